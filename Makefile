@@ -1,0 +1,29 @@
+# The two commands of the README:
+#   make run   builds VURN_cenA and starts it on the sample census edition in ./workdir
+#   make test  installs what is missing, builds everything and runs every test, then builds the
+#              Qt-free libraries once more with AddressSanitizer and UBSan and runs their tests
+JOBS    ?= $(shell nproc)
+BUILD   ?= build
+ASAN    ?= build-asan
+WORKDIR ?= workdir
+
+.PHONY: run test deps build build-asan
+
+deps:
+	@scripts/setup-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: deps
+	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVURN_WITH_QT=OFF -DVURN_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+
+test: build build-asan
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+run: build
+	@mkdir -p $(WORKDIR)
+	cd $(WORKDIR) && ../$(BUILD)/bin/VURN_cenA

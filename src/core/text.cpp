@@ -1,0 +1,35 @@
+#include "core/text.h"
+
+#include <string>
+
+namespace vurn {
+
+std::string fixedWidth(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string_view trimRight(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return text.substr(0, end);
+}
+
+std::string_view trimLeft(std::string_view text) {
+    std::size_t begin = 0;
+    while (begin < text.size() && text[begin] == ' ') ++begin;
+    return text.substr(begin);
+}
+
+std::string_view trim(std::string_view text) { return trimLeft(trimRight(text)); }
+
+bool isBlank(std::string_view text) { return trimRight(text).empty(); }
+
+bool sameText(std::string_view a, std::string_view b) { return trimRight(a) == trimRight(b); }
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+std::string decimal(long long n) { return std::to_string(n); }
+
+}  // namespace vurn

@@ -1,0 +1,78 @@
+// Message boxes through the prompter, the I/O error report and the progress arithmetic.
+#include <gtest/gtest.h>
+
+#include "core/io_status.h"
+#include "core/message_boxes.h"
+#include "core/progress_estimate.h"
+#include "support/scripted_prompter.h"
+
+namespace vurn {
+namespace {
+
+using test::ScriptedPrompter;
+
+TEST(MessageBoxes, AnswersMapToTheResultsCallersTest) {
+    ScriptedPrompter boxes;
+    boxes.answer(BoxAnswer::Cancel);
+    boxes.answer(BoxAnswer::Ok);
+    boxes.answer(BoxAnswer::Yes);
+    boxes.answer(BoxAnswer::No);
+    boxes.answer(BoxAnswer::Yes);
+    boxes.answer(BoxAnswer::No);
+    boxes.answer(BoxAnswer::Cancel);
+    EXPECT_TRUE(WARNC("a"));
+    EXPECT_FALSE(WARNC("b"));
+    EXPECT_TRUE(ASK_YN("c"));
+    EXPECT_FALSE(ASK_YN2("d"));
+    EXPECT_EQ(ASK_YNC("e"), "Yes");
+    EXPECT_EQ(ASK_YNC("f"), "No");
+    EXPECT_EQ(ASK_YNC("g"), "Cancel");
+    EXPECT_EQ(boxes.unscriptedCount(), 0);
+}
+
+TEST(MessageBoxes, TrailingBlanksAreNotShownAndAFailedBoxCountsAsTheSafeAnswer) {
+    ScriptedPrompter boxes;
+    WARN("Teksten er for lang   ");
+    TELL("     ");
+    EXPECT_FALSE(WARNC("x"));
+    EXPECT_FALSE(ASK_YN("y"));
+    EXPECT_EQ(ASK_YNC("z"), "Cancel");
+    ASSERT_EQ(boxes.shown().size(), 5u);
+    EXPECT_EQ(boxes.shown()[0].text, "Teksten er for lang");
+    EXPECT_EQ(boxes.shown()[0].kind, BoxKind::Warn);
+    EXPECT_EQ(boxes.shown()[1].text, "");
+    EXPECT_EQ(boxTitle(BoxKind::AskYesNoCancel), std::string("VURN bekr\xE6" "ftelse"));
+}
+
+TEST(IostatError, TextsForOpenAndUnopenedUnits) {
+    ScriptedPrompter boxes;
+    disconnectUnit(unit::kDatabase);
+    IOSTAT_ERROR(unit::kDatabase, 0, "ReadRecord");
+    EXPECT_TRUE(boxes.shown().empty());
+    IOSTAT_ERROR(unit::kDatabase, 5, "ReadRecord");
+    connectUnit(unit::kDatabase);
+    IOSTAT_ERROR(unit::kDatabase, -1, "ReadRecord  ");
+    disconnectUnit(unit::kDatabase);
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"File 3 is not opened", "File 3 - IOSTAT error #-1 in ReadRecord"}));
+}
+
+TEST(ProgressEstimate, PercentTimesAndMidnight) {
+    EXPECT_EQ(progressPercent(5, 10), 50);
+    EXPECT_EQ(progressPercent(1, 1000), 1);
+    EXPECT_EQ(progressPercent(12, 10), 100);
+    EXPECT_EQ(progressPercent(3'000'000'000LL, 4'000'000'000LL), 75);
+    EXPECT_EQ(elapsedSeconds(23 * 3600 + 59 * 60 + 50, 20), 30);
+
+    const ProgressTimes t = estimateTimes(100, 1000, 20);
+    EXPECT_EQ(t.estimatedTotal, 200);
+    EXPECT_TRUE(t.worthShowing());
+    EXPECT_EQ(minutesSeconds(t.elapsed), "0:20");
+    EXPECT_EQ(minutesSeconds(t.remaining()), "3:00");
+    EXPECT_EQ(minutesSeconds(185), "3:05");
+    EXPECT_FALSE(estimateTimes(100, 1000, 1).worthShowing());  // estimate of 10 s
+    EXPECT_EQ(estimateTimes(2'000'000'000, 2'000'000'000, 3600).estimatedTotal, 3600);
+}
+
+}  // namespace
+}  // namespace vurn
