@@ -1,0 +1,71 @@
+#include "platform/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include "core/file_filter.h"
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "platform/dialog_layer.h"
+#include "platform/qt_text.h"
+
+namespace vurn {
+namespace {
+
+enum class FileDialogKind { Open, SaveWithQuestion, SaveWithoutQuestion };
+
+// "Datafil (xxxx.csv)" + "*.tif;*.jpg" -> "Datafil (xxxx.csv) (*.tif *.jpg)": Qt reads the
+// patterns from the last parentheses and shows only the description.
+QStringList qtFilters(const std::string& filterText) {
+    QStringList filters;
+    const auto pairs = FILTERSPLIT(filterText);
+    if (!pairs) return filters;
+    for (const auto& f : *pairs) {
+        QString pattern = toQString(f.pattern);
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << toQString(f.description) + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    return filters;
+}
+
+void runFileDialog(FileDialogKind kind, WindowHandle owner, std::string& name, const std::string& title,
+                   const std::string& filter, const std::string& defaultExtension, std::size_t maxLength) {
+    ModalScope modal;
+    QFileDialog dialog(widgetOf(owner), toQString(trimRight(title)));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(kind == FileDialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(kind == FileDialogKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (kind == FileDialogKind::SaveWithoutQuestion) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (kind == FileDialogKind::SaveWithQuestion) dialog.setDefaultSuffix(toQString(trim(defaultExtension)));
+    const QStringList filters = qtFilters(filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!isBlank(name)) dialog.selectFile(toQString(trim(name)));
+
+    name.clear();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const std::string chosen = fromQString(dialog.selectedFiles().first());
+    if (chosen.size() > maxLength) {
+        WARN("Stien er for lang (mere end " + decimal(static_cast<long long>(maxLength)) + " tegn):\r" + chosen);
+        return;
+    }
+    name = chosen;
+}
+
+}  // namespace
+
+void FIND_FILEW(WindowHandle owner, std::string& name, const std::string& title, const std::string& filter,
+                std::size_t maxLength) {
+    runFileDialog(FileDialogKind::Open, owner, name, title, filter, {}, maxLength);
+}
+
+void SAVE_FILEW_EXT(WindowHandle owner, std::string& name, const std::string& title, const std::string& filter,
+                    const std::string& defaultExtension, std::size_t maxLength) {
+    runFileDialog(FileDialogKind::SaveWithQuestion, owner, name, title, filter, defaultExtension, maxLength);
+}
+
+void SAVE_FILEW_O(WindowHandle owner, std::string& name, const std::string& title, const std::string& filter,
+                  std::size_t maxLength) {
+    runFileDialog(FileDialogKind::SaveWithoutQuestion, owner, name, title, filter, {}, maxLength);
+}
+
+}  // namespace vurn

@@ -1,0 +1,133 @@
+#include "platform/progress_window.h"
+
+#include <QDialog>
+#include <QTime>
+#include <memory>
+#include <vector>
+
+#include "core/progress_estimate.h"
+#include "core/text.h"
+#include "platform/dialog_layer.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kProgressDialog = 155;
+constexpr int kBar = 1141;
+constexpr int kMessage = 1142;
+constexpr int kElapsed = 1143;
+constexpr int kRemaining = 1144;
+constexpr int kStep = 1145;
+constexpr int kStatus = 1146;
+constexpr int kOf = 1147;
+constexpr int kMaxWindows = 6;
+
+// One shown progress window with its own clock: an outer level keeps estimating from its own
+// start after a nested level has ended.
+struct ProgressLevel {
+    DialogRecord dialog;
+    std::int64_t startSecond = 0;      // seconds since midnight at this level's start
+    std::int64_t lastClockSecond = -1; // the clock second of the last estimate (-1: none yet)
+    std::int64_t estimateDrawn = 0;    // the estimated total last drawn
+};
+
+struct ProgressState {
+    std::vector<std::unique_ptr<ProgressLevel>> levels;  // bottom first; the last is on top
+    int startsBeyondLimit = 0;  // starts past kMaxWindows that share the top window
+    std::function<std::int64_t()> clock;
+};
+
+ProgressState& state() {
+    static ProgressState s;
+    return s;
+}
+
+std::int64_t nowSecondOfDay() {
+    if (state().clock) return state().clock();
+    const QTime t = QTime::currentTime();
+    return 3600 * t.hour() + 60 * t.minute() + t.second();
+}
+
+ProgressLevel* top() { return state().levels.empty() ? nullptr : state().levels.back().get(); }
+
+void setText(int control, std::string_view text) {
+    if (ProgressLevel* level = top()) DLGSETTEXT(level->dialog, control, std::string(text));
+}
+
+void start() {
+    ProgressState& s = state();
+    if (static_cast<int>(s.levels.size()) >= kMaxWindows) {
+        ++s.startsBeyondLimit;
+        return;
+    }
+    auto level = std::make_unique<ProgressLevel>();
+    if (!DLGLOAD(kProgressDialog, level->dialog)) return;
+    DLGSHOWMODELESS(level->dialog, 1);
+    DLGSETTEXT(level->dialog, kMessage, " ");
+    DLGSETTEXT(level->dialog, kStatus, " ");
+    DLGSETNUMBER(level->dialog, kBar, 0);
+    level->startSecond = nowSecondOfDay();
+    level->lastClockSecond = level->startSecond % 60;
+    s.levels.push_back(std::move(level));
+}
+
+void finish() {
+    ProgressState& s = state();
+    if (s.startsBeyondLimit > 0) {
+        --s.startsBeyondLimit;
+        return;
+    }
+    if (s.levels.empty()) return;
+    DLGCLOSE(s.levels.back()->dialog);
+    DLGRELEASE(s.levels.back()->dialog);
+    s.levels.pop_back();
+}
+
+void update(std::int32_t step, std::int32_t total) {
+    ProgressLevel* level = top();
+    if (level == nullptr) return;
+    if (total <= 0) {
+        level->lastClockSecond = -1;
+        return;
+    }
+    DLGSETNUMBER(level->dialog, kBar, progressPercent(step, total));
+    const std::int64_t now = nowSecondOfDay();
+    if (step <= 10 || now % 60 == level->lastClockSecond) return;
+    level->lastClockSecond = now % 60;
+    const ProgressTimes times = estimateTimes(step, total, elapsedSeconds(level->startSecond, now));
+    if (times.worthShowing()) {
+        DLGSETTEXT(level->dialog, kElapsed, minutesSeconds(times.elapsed));
+        DLGSETTEXT(level->dialog, kRemaining, minutesSeconds(times.remaining()));
+    } else {
+        DLGSETTEXT(level->dialog, kElapsed, " ");
+        DLGSETTEXT(level->dialog, kRemaining, " ");
+    }
+    if (times.estimatedTotal != level->estimateDrawn) {
+        // The long operation does not return to the event loop: paint now, without input.
+        if (QDialog* d = dialogWidget(level->dialog)) d->repaint();
+        level->estimateDrawn = times.estimatedTotal;
+    }
+}
+
+}  // namespace
+
+void PROGRESS(std::int32_t step, std::int32_t total) {
+    if (step == 0) {
+        start();
+    } else if (step < 0) {
+        finish();
+    } else {
+        update(step, total);
+    }
+}
+
+void P_MESSAGE(const std::string& text) { setText(kMessage, trimRight(text)); }
+void P_STATUS(const std::string& text) { setText(kStatus, trimRight(text)); }
+void P_STEP(const std::string& text) { setText(kStep, trim(text)); }
+void P_OF(const std::string& text) { setText(kOf, trimRight(text)); }
+
+void setProgressClock(std::function<std::int64_t()> secondsOfDay) { state().clock = std::move(secondsOfDay); }
+
+int progressLevels() { return static_cast<int>(state().levels.size()); }
+
+}  // namespace vurn
