@@ -71,10 +71,7 @@ struct DefinitionReading {
     bool headerLineSeen = false;  // a group header line ended the transcription groups
     std::string stopReason;       // the message of the structural error that stopped the reading
 
-    std::string item(std::size_t width) {
-        int overflow = 0;
-        return fixedWidth(A_PARAM(file, overflow), width);
-    }
+    std::string item(std::size_t width) { return memberItem(file, width); }
     void stop(std::string message) {
         WARN(message);
         stopReason = std::move(message);

@@ -131,6 +131,11 @@ std::string A_PARAM(SeparatedFile& file, int& overflow) {
     return asItem(std::move(item));
 }
 
+std::string memberItem(SeparatedFile& file, std::size_t width) {
+    int overflow = 0;
+    return fixedWidth(A_PARAM(file, overflow), width);
+}
+
 const char* const kNotANumberWarning = "Skema fejl - manglende feltnummer";
 
 std::optional<std::int32_t> integerItem(SeparatedFile& file) {

@@ -69,6 +69,8 @@ std::string_view textAfterLastSeparator(std::string_view line, char separator);
 // The next item of the file's current line, removed with its separator from the line (see the
 // top of this file). overflow becomes -1 when the item did not fit the line.
 std::string A_PARAM(SeparatedFile& file, int& overflow);
+// The next item cut or blank-padded to width, the width of the member it goes to.
+std::string memberItem(SeparatedFile& file, std::size_t width);
 // The next item, cut to 10 characters, read as a whole number (a blank item reads as 0);
 // nothing when it is no number.
 std::optional<std::int32_t> integerItem(SeparatedFile& file);

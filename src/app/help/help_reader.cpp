@@ -34,10 +34,7 @@ struct HelpReading {
     bool tooManyReported = false;  // the section's entries above 60 were reported
     std::string failure;           // the message that ended the load
 
-    std::string item(std::size_t width) {
-        int overflow = 0;
-        return fixedWidth(A_PARAM(file, overflow), width);
-    }
+    std::string item(std::size_t width) { return memberItem(file, width); }
     void fail(std::string message) {
         WARN(message);
         failure = std::move(message);
