@@ -20,6 +20,10 @@
 // Every problem is shown with WARN as it is met. A structural error stops the reading; the
 // definition is then rejected, and so is a definition whose heading line does not begin
 // "Skema;" (without a message of its own).
+//
+// After the reading the caller sets the table view's current group to 0 and blanks the
+// transcription number, and the table view takes each group's defaultTableColumns as its
+// starting columns; those belong to their own units of state.
 #include <string>
 #include <string_view>
 
