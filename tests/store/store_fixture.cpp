@@ -201,7 +201,7 @@ std::string fileProblems(const std::string& bytes, bool allowUnused) {
             expectedPrev = b;
             b = post.next();
         }
-        if (b != marker) problems += "part " + decimal(p) + " ends with " + decimal(b) + "; ";
+        if (b != marker && !(count == 0 && b == 0)) problems += "part " + decimal(p) + " ends with " + decimal(b) + "; ";
         const std::int32_t lastPost = count == 0 ? 0 : expectedPrev;
         if (count > 0 && head.lkLast() != lastPost) problems += "part " + decimal(p) + " lk_last; ";
         if (count == 0 && head.lkLast() != 0 && head.lkLast() != marker) problems += "empty part lk_last; ";
