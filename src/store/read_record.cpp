@@ -57,10 +57,37 @@ bool findByIndex(StoreState& store, const ReadSource& source, int part, std::int
     return true;
 }
 
+// Sequence numbers found wrong during a search, rewritten only when the search ends without
+// meeting a loop (a walk round a loop would number it wrongly).
+using SeqRepairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+// Reads post b into A as the t-th post of its part, noting a repair when its seq-# differs.
+Status readNumbered(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& a, SeqRepairs& repairs) {
+    Status s = blocks.readPost(b, a);
+    if (s.ok() && a.seq() != t) {
+        a.seq() = t;
+        repairs.emplace_back(b, t);
+    }
+    return s;
+}
+
+Status applyRepairs(const BlockStore& blocks, const SeqRepairs& repairs) {
+    RecordBlock post;
+    for (const auto& [block, seq] : repairs) {
+        Status s = blocks.read(block, post);
+        if (!s.ok()) return s;
+        post.seq() = seq;
+        s = blocks.writeRepair(block, post);
+        if (!s.ok()) return s;
+    }
+    return Status::okStatus();
+}
+
 // The search from the group's current post: back along prev while the stored seq-# is above
 // s, then forward along next, once round through the part head when the end comes first.
 Status walkFromCurrentPost(StoreState& store, const ReadSource& source, int group, int part, std::int32_t s,
                            FoundPost& found) {
+    SeqRepairs repairs;
     const BlockStore& blocks = source.blocks;
     RecordBlock& a = store.blockA;
     std::int32_t b = store.cursors.at(group).currentPost;
@@ -102,14 +129,14 @@ Status walkFromCurrentPost(StoreState& store, const ReadSource& source, int grou
         if (!st.ok()) return st;
         if (!forward.visit(b)) return loopingStatus();
         ++t;
-        st = readPostAsNumber(blocks, b, t, a);
+        st = readNumbered(blocks, b, t, a, repairs);
         if (!st.ok()) return st;
         aHoldsPost = true;
         if (t == s) break;
         b = a.next();
     }
     found = FoundPost{b, t, aHoldsPost};
-    return Status::okStatus();
+    return applyRepairs(blocks, repairs);
 }
 
 // The search from the part head along next, counting.
@@ -120,19 +147,20 @@ Status searchFromHead(StoreState& store, const ReadSource& source, int part, std
     if (!st.ok()) return st;
     std::int32_t b = head.link();
     std::int32_t t = 0;
+    SeqRepairs repairs;
     WalkGuard guard(blocks.last());
     while (b > blocks.nParts() + 1) {
         st = blocks.checkPost(b);
         if (!st.ok()) return st;
         if (!guard.visit(b)) return loopingStatus();
         ++t;
-        st = readPostAsNumber(blocks, b, t, store.blockA);
+        st = readNumbered(blocks, b, t, store.blockA, repairs);
         if (!st.ok()) return st;
         if (t == s) break;
         b = store.blockA.next();
     }
     found = FoundPost{b, t, t > 0};
-    return Status::okStatus();
+    return applyRepairs(blocks, repairs);
 }
 
 // A cross-reference rule's read of post b into B: false (and "---") when b names no post
