@@ -327,7 +327,11 @@ bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const 
             s = repairCensusFields(store, notices);
         }
     }
-    if (s.ok()) buildAllPartIndexes(db);
+    if (s.ok()) {
+        buildAllPartIndexes(db);
+        // A current post names a block of the file open before: every group starts from its head.
+        for (GroupCursor& cursor : store.cursors) cursor.currentPost = 0;
+    }
     const bool result = finish(store, s, notices, "Open_Base");
     if (!result) disconnectDatabase(db);
     db.isOpen = result;

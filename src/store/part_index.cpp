@@ -14,17 +14,12 @@ Status buildPartIndex(const BlockStore& blocks, int part, PartIndex& index) {
     Status s = blocks.read(part + 1, block);
     if (!s.ok()) return s;
     WalkGuard guard(blocks.last());
-    std::int32_t previous = 0;
     std::int32_t b = block.link();
-    if (b > 0 && !blocks.isPostBlock(b)) return Status::okStatus();
     while (b > 0) {
         if (!blocks.isPostBlock(b) || !guard.visit(b)) return Status::okStatus();
         s = blocks.read(b, block);
         if (!s.ok()) return s;
-        const bool prevRight = previous == 0 ? block.prev() <= 0 : block.prev() == previous;
-        if (!prevRight) return Status::okStatus();
         index.posts.push_back(b);
-        previous = b;
         b = block.next();
     }
     index.trusted = true;

@@ -10,10 +10,10 @@
 
 namespace vurn {
 
-// Walks part p from its head and records its posts. The index is trusted only when the list is
-// sound: every link names a post block of the file, no block comes twice, every prev names the
-// post before (the first post's prev is not positive), and the last next is not positive. An
-// I/O error is returned; damage just leaves the index untrusted.
+// Walks part p from its head along next and records its posts. The index is trusted only when
+// that way is sound: every link names a post block of the file, no block comes twice, and the
+// last next is not positive. (The prev links play no part: the index, not they, finds a post's
+// predecessor.) An I/O error is returned; damage just leaves the index untrusted.
 Status buildPartIndex(const BlockStore& blocks, int part, PartIndex& index);
 
 // Builds the index of every part of the open file.

@@ -22,7 +22,7 @@ std::string leftAdjusted(std::int32_t n, std::size_t width) {
 std::string versionWithoutSuffix(const std::string& version) { return version.substr(0, version.find('-')); }
 
 // The search through the part's index. Answers (returns true) when the index is trusted and
-// the post it names still has the neighbours the index gives; otherwise the index is dropped
+// the post it names still has the next link the index gives; otherwise the index is dropped
 // and the walks answer.
 bool findByIndex(StoreState& store, const ReadSource& source, int part, std::int32_t s, FoundPost& found,
                  Status& status) {
@@ -42,9 +42,8 @@ bool findByIndex(StoreState& store, const ReadSource& source, int part, std::int
     RecordBlock& a = store.blockA;
     status = blocks.readPost(b, a);
     if (!status.ok()) return true;
-    const bool prevRight = k == 1 ? a.prev() <= 0 : a.prev() == posts[static_cast<std::size_t>(k - 2)];
     const bool nextRight = k == count ? a.next() <= 0 : a.next() == posts[static_cast<std::size_t>(k)];
-    if (!prevRight || !nextRight) {
+    if (!nextRight) {
         forgetPartIndex(db, part);
         return false;
     }

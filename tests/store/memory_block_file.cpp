@@ -56,6 +56,7 @@ public:
         bool shortRead = false;
         Status s = owner_.countCall(false, shortRead);
         if (!s.ok()) return s;
+        if (owner_.faults().failSync) return Status::ioError(owner_.faults().ioStatus, "planned failure of a sync");
         content_->durable = content_->bytes;
         return Status::okStatus();
     }

@@ -21,6 +21,7 @@ struct FaultPlan {
     int failWrite = 0;             // this write (1-based) fails
     bool failLaterWrites = false;  // with failWrite: every write after it fails too
     int shortReadCall = 0;         // this call, when it is a read, returns only half a block
+    bool failSync = false;         // every sync fails (and makes nothing durable)
     int ioStatus = 5;              // the status a planned failure reports
 };
 
