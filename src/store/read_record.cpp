@@ -56,6 +56,14 @@ bool findByIndex(StoreState& store, const ReadSource& source, int part, std::int
     return true;
 }
 
+// The walk from the current post counts on from stored seq-#s; one that no post of this file
+// can have is damage, and the search from the part head, which counts from 1, takes over.
+bool plausibleSeq(const BlockStore& blocks, std::int32_t seq) { return seq >= 1 && seq <= blocks.last(); }
+
+Status seqOutOfRange(std::int32_t block, std::int32_t seq) {
+    return Status::corruption("post " + decimal(block) + " har l\xF8" "benummer " + decimal(seq));
+}
+
 // Sequence numbers found wrong during a search, rewritten only when the search ends without
 // meeting a loop (a walk round a loop would number it wrongly).
 using SeqRepairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
@@ -94,6 +102,7 @@ Status walkFromCurrentPost(StoreState& store, const ReadSource& source, int grou
     if (!st.ok()) return st;
     bool aHoldsPost = true;
     std::int32_t t = a.seq();
+    if (!plausibleSeq(blocks, t)) return seqOutOfRange(b, t);
     bool looping = false;
     if (t > 1 && t != s) b = a.prev();
     WalkGuard backward(blocks.last());
@@ -107,6 +116,7 @@ Status walkFromCurrentPost(StoreState& store, const ReadSource& source, int grou
         st = blocks.readPost(b, a);
         if (!st.ok()) return st;
         t = a.seq();
+        if (!plausibleSeq(blocks, t)) return seqOutOfRange(b, t);
         if (t > 1 && t != s) b = a.prev();
     }
     WalkGuard forward(blocks.last());
@@ -350,7 +360,8 @@ Status readData(StoreState& store, const ReadSource& source, int group, std::int
     FoundPost found;
     Status status = findPost(store, source, group, part, s, found);
     if (!status.ok()) return status;
-    cursor.currentPost = found.block;
+    // A search that did not find its number ends at the part's end marker.
+    cursor.currentPost = found.block >= -(source.blocks.nParts() + 1) ? found.block : -(part + 1);
     cursor.seq = found.seq;
     ShownRecordLayout layout;
     bool modified = false;

@@ -212,6 +212,16 @@ Status renumberAfterInsert(OpenDatabase& db, int part, std::int32_t b, std::int3
     return Status::okStatus();
 }
 
+// n_seq after an insert: one more than before. A number no part of this file can hold (below 0,
+// or as many as there are post blocks already) is replaced by the count the index knows, or at
+// least by the new post's position.
+std::int32_t countAfterInsert(const OpenDatabase& db, int part, std::int32_t nSeq, std::int32_t position) {
+    const std::int32_t postBlocks = db.header.last() - db.header.nParts() - 1;
+    if (nSeq >= 0 && nSeq < postBlocks) return nSeq + 1;
+    const PartIndex& index = db.index.at(part);
+    return index.trusted ? static_cast<std::int32_t>(index.posts.size()) + 1 : position;
+}
+
 Status insertPost(StoreState& store, int group, int part, std::int32_t before, std::string_view text,
                   Notices& notices) {
     OpenDatabase& db = store.database;
@@ -234,7 +244,7 @@ Status insertPost(StoreState& store, int group, int part, std::int32_t before, s
     RecordBlock& head = db.partHeads.at(part);
     s = blocks.read(part + 1, head);
     if (!s.ok()) return s;
-    head.nSeq() += 1;
+    head.nSeq() = countAfterInsert(db, part, head.nSeq(), place.seq);
     s = blocks.write(part + 1, head);
     if (!s.ok()) return s;
     GroupCursor& cursor = store.cursors.at(group);
@@ -356,6 +366,7 @@ Status writeRecord(StoreState& store, int group, std::int32_t n, Notices& notice
     if (packed > kPostTextSize) return Status::invalidArgument(postTooLongMessage(packed));
     const std::int32_t heads = db.header.nParts() + 1;
     if (n >= -heads && n <= heads) n = 0;
+    if (n < -db.header.last() || n > db.header.last()) return blockOutsideFile(n);
     Status s;
     if (n > 0) {
         s = overwritePost(store, n, text, notices);
