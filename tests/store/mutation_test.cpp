@@ -19,17 +19,9 @@ namespace {
 class Mutation : public test::StoreTest {
 protected:
     Mutation() {
-        host.formDefinition = test::makeForm(
-            {{"Hus", {{"Nr", "Auto", ""}, {"Boern", "X+nr", ""}, {"Foerste", "X+ref", ""}, {"Adresse", "", ""}}, 2},
-             {"Person",
-              {{"Nr", "Auto", ""},
-               {"Hus", "X-ref", ""},
-               {"Plads", "X-nr", ""},
-               {"Navn", "", ""},
-               {"Adresse", "Kopi:   4X-ref", ""},
-               {"Forrige", "Kopi:   4prev", ""}},
-              -1},
-             {"Noter", {{"Tekst", "", ""}}}});
+        std::vector<test::GroupSpec> groups = test::householdGroups();
+        groups.push_back({"Noter", {{"Tekst", "", ""}}});
+        host.formDefinition = test::makeForm(groups);
     }
 
     // Three houses with two, one and no persons; long texts; one deleted post on the free list.

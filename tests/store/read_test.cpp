@@ -234,20 +234,7 @@ TEST_F(ReadData, ReadRecordTakesTheBlockAndKeepsTheSequenceNumber) {
 class ComputedValues : public ReadData {
 protected:
     ComputedValues() {
-        host.formDefinition = test::makeForm(
-            {{"Hus", {{"Nr", "Auto", ""}, {"Boern", "X+nr", ""}, {"Foerste", "X+ref", ""}, {"Adresse", "", ""}}, 2},
-             {"Person",
-              {{"Nr", "Auto", ""},
-               {"Hus", "X-ref", ""},
-               {"Plads", "X-nr", ""},
-               {"Navn", "", ""},
-               {"Adresse", "Kopi:   4X-ref", ""},
-               {"Forrige", "Kopi:   4prev", ""},
-               {"Ukendt", "Kopi:   4andet", ""},
-               {"Stor", "Kopi:  61prev", ""},
-               {"Version", "Version_VURN", ""},
-               {"Def", "Version_def", ""}},
-              -1}});
+        host.formDefinition = test::makeForm(test::householdGroups());
         StoreFileBuilder file(2);
         file.list(1, {4, 5}, {postText({"Ribe"}), postText({"Ho"})});
         file.block(4).lkX() = 6;

@@ -42,6 +42,22 @@ FormDefinition makeForm(const std::vector<GroupSpec>& dataGroups) {
     return form;
 }
 
+std::vector<GroupSpec> householdGroups() {
+    return {{"Hus", {{"Nr", "Auto", ""}, {"Boern", "X+nr", ""}, {"Foerste", "X+ref", ""}, {"Adresse", "", ""}}, 2},
+            {"Person",
+             {{"Nr", "Auto", ""},
+              {"Hus", "X-ref", ""},
+              {"Plads", "X-nr", ""},
+              {"Navn", "", ""},
+              {"Adresse", "Kopi:   4X-ref", ""},
+              {"Forrige", "Kopi:   4prev", ""},
+              {"Ukendt", "Kopi:   4andet", ""},
+              {"Stor", "Kopi:  61prev", ""},
+              {"Version", "Version_VURN", ""},
+              {"Def", "Version_def", ""}},
+             -1}};
+}
+
 FormDefinition plainForm(int dataGroups, int fields) {
     std::vector<GroupSpec> groups;
     for (int g = 1; g <= dataGroups; ++g) {

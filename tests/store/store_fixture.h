@@ -29,6 +29,10 @@ struct GroupSpec {
 
 // The data groups given, then the special groups "-DOC-" and "-USER-" with two fields each.
 FormDefinition makeForm(const std::vector<GroupSpec>& dataGroups);
+// A parent group "Hus" (1) and its child group "Person" (2) with every keyword whose value
+// READ_DATA computes: Auto, X+nr, X+ref, X-ref, X-nr, Kopi: (from the parent, from the post
+// before, with an unknown word, with a field number above 60), Version_VURN, Version_def.
+std::vector<GroupSpec> householdGroups();
 // n data groups of `fields` plain fields each (column names "Felt<g>_<f>").
 FormDefinition plainForm(int dataGroups, int fields);
 
