@@ -12,7 +12,6 @@
 namespace vurn {
 namespace {
 
-constexpr int kHeadNamesWidth = kBlockTextSize - 6;  // after "<id> - "
 
 // The column names of data group g joined by "|": the first whole, every later one cut before
 // its own first "|", trailing blanks removed before each "|".
