@@ -12,7 +12,6 @@
 namespace vurn {
 namespace {
 
-
 // The column names of data group g joined by "|": the first whole, every later one cut before
 // its own first "|", trailing blanks removed before each "|".
 std::string joinedColumnNames(const FormDefinition& form, int group) {
