@@ -50,7 +50,7 @@ std::int32_t indexedSequence(const PartIndex& index, std::int32_t block) {
 
 Status locateInPart(OpenDatabase& db, int part, std::int32_t post, ListPlace& place) {
     const PartIndex& index = db.index.at(part);
-    if (index.trusted) {
+    if (ensurePartIndex(db, part)) {
         place.seq = indexedSequence(index, post);
         if (place.seq == 0) return Status::corruption("blok " + decimal(post) + " er ikke en post i delen");
         place.predecessor = place.seq == 1 ? part + 1 : index.posts[static_cast<std::size_t>(place.seq - 2)];

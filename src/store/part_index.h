@@ -29,7 +29,7 @@ void forgetPartIndex(OpenDatabase& db, int part);
 std::int32_t indexedSequence(const PartIndex& index, std::int32_t block);
 
 // Where a post stands in its part's list, found without changing anything: from the index when
-// it is trusted, else by a bounded walk along the next links from the head.
+// it is (or can be made) trusted, else by a bounded walk along the next links from the head.
 struct ListPlace {
     std::int32_t predecessor = 0;  // block of the post before it, or the part head (p+1) when it is first
     std::int32_t seq = 0;          // its position, 1-based

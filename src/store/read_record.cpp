@@ -213,10 +213,10 @@ struct RuleContext {
 
 // The "Kopi:" rule: one blank and the start of value n of another post.
 Status copyValue(RuleContext& rule, const std::string& keyword, std::string& value, bool& keepWindow) {
-    const std::string spec = fixedWidth(keyword, 50).substr(5);
-    const std::optional<std::int32_t> n = readInteger(spec.substr(0, 4));
+    const std::string afterKopi = fixedWidth(keyword, 50).substr(5);  // field number (4), word (6)
+    const std::optional<std::int32_t> n = readInteger(afterKopi.substr(0, 4));
     if (!n || *n <= 0 || *n > kMaxFields) return Status::okStatus();
-    const std::string word = spec.substr(4, 6);
+    const std::string word = afterKopi.substr(4, 6);
     StoreState& store = rule.store;
     const FormDefinition& form = store.host->form();
     std::int32_t sourcePost = 0;

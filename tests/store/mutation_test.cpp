@@ -19,7 +19,7 @@ namespace {
 class Mutation : public test::StoreTest {
 protected:
     Mutation() {
-        std::vector<test::GroupSpec> groups = test::householdGroups();
+        std::vector<test::GroupPlan> groups = test::householdGroups();
         groups.push_back({"Noter", {{"Tekst", "", ""}}});
         host.formDefinition = test::makeForm(groups);
     }

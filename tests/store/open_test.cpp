@@ -52,7 +52,7 @@ TEST_F(OpenBase, HeadTextCutsLaterNamesAtTheirBarAndFillsWithoutNul) {
     host.formDefinition = test::makeForm({{"Lang", {{"A|a   ", "", ""}, {"B  |bb", "", ""}, {"C   ", "", ""}}}});
     EXPECT_EQ(partHeadText(host, 1, false), fixedWidth("G01 - A|a|B|C" + nul(), kBlockTextSize));
 
-    std::vector<test::FieldSpec> wide(9, test::FieldSpec{std::string(60, 'n'), "", ""});
+    std::vector<test::FieldPlan> wide(9, test::FieldPlan{std::string(60, 'n'), "", ""});
     host.formDefinition = test::makeForm({{"Bred", wide}});
     const std::string text = partHeadText(host, 1, false);
     EXPECT_EQ(text.size(), static_cast<std::size_t>(kBlockTextSize));

@@ -12,14 +12,14 @@ namespace vurn::test {
 
 namespace {
 
-void addGroup(FormDefinition& form, const GroupSpec& spec) {
+void addGroup(FormDefinition& form, const GroupPlan& plan) {
     const int g = ++form.groupCount;
     GroupDefinition& group = form.group(g);
-    group.groupTitle = spec.title;
-    group.groupLink = spec.link;
-    group.fieldCount = static_cast<std::int32_t>(spec.fields.size());
+    group.groupTitle = plan.title;
+    group.groupLink = plan.link;
+    group.fieldCount = static_cast<std::int32_t>(plan.fields.size());
     for (int f = 1; f <= group.fieldCount; ++f) {
-        const FieldSpec& field = spec.fields[static_cast<std::size_t>(f - 1)];
+        const FieldPlan& field = plan.fields[static_cast<std::size_t>(f - 1)];
         FieldDefinition& definition = group.fields.at(f);
         definition.columnName = field.columnName;
         definition.keyword = field.keyword;
@@ -30,9 +30,9 @@ void addGroup(FormDefinition& form, const GroupSpec& spec) {
 
 }  // namespace
 
-FormDefinition makeForm(const std::vector<GroupSpec>& dataGroups) {
+FormDefinition makeForm(const std::vector<GroupPlan>& dataGroups) {
     FormDefinition form;
-    for (const GroupSpec& spec : dataGroups) addGroup(form, spec);
+    for (const GroupPlan& plan : dataGroups) addGroup(form, plan);
     form.dataGroupCount = form.groupCount;
     addGroup(form, {"Dokumentation", {{"DocID", "DocID", ""}, {"Kilde", "", ""}}});
     form.docGroup = form.groupCount;
@@ -42,7 +42,7 @@ FormDefinition makeForm(const std::vector<GroupSpec>& dataGroups) {
     return form;
 }
 
-std::vector<GroupSpec> householdGroups() {
+std::vector<GroupPlan> householdGroups() {
     return {{"Hus", {{"Nr", "Auto", ""}, {"Boern", "X+nr", ""}, {"Foerste", "X+ref", ""}, {"Adresse", "", ""}}, 2},
             {"Person",
              {{"Nr", "Auto", ""},
@@ -59,11 +59,11 @@ std::vector<GroupSpec> householdGroups() {
 }
 
 FormDefinition plainForm(int dataGroups, int fields) {
-    std::vector<GroupSpec> groups;
+    std::vector<GroupPlan> groups;
     for (int g = 1; g <= dataGroups; ++g) {
-        GroupSpec spec{"Gruppe " + decimal(g), {}, 0};
-        for (int f = 1; f <= fields; ++f) spec.fields.push_back({"Felt" + decimal(g) + "_" + decimal(f), "", ""});
-        groups.push_back(spec);
+        GroupPlan plan{"Gruppe " + decimal(g), {}, 0};
+        for (int f = 1; f <= fields; ++f) plan.fields.push_back({"Felt" + decimal(g) + "_" + decimal(f), "", ""});
+        groups.push_back(plan);
     }
     return makeForm(groups);
 }

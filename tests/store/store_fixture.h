@@ -15,24 +15,24 @@
 
 namespace vurn::test {
 
-struct FieldSpec {
+struct FieldPlan {
     std::string columnName;
     std::string keyword;
     std::string label;
 };
 
-struct GroupSpec {
+struct GroupPlan {
     std::string title;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldPlan> fields;
     int link = 0;  // groupLink: +k child group k, -k parent group k
 };
 
 // The data groups given, then the special groups "-DOC-" and "-USER-" with two fields each.
-FormDefinition makeForm(const std::vector<GroupSpec>& dataGroups);
+FormDefinition makeForm(const std::vector<GroupPlan>& dataGroups);
 // A parent group "Hus" (1) and its child group "Person" (2) with every keyword whose value
 // READ_DATA computes: Auto, X+nr, X+ref, X-ref, X-nr, Kopi: (from the parent, from the post
 // before, with an unknown word, with a field number above 60), Version_VURN, Version_def.
-std::vector<GroupSpec> householdGroups();
+std::vector<GroupPlan> householdGroups();
 // n data groups of `fields` plain fields each (column names "Felt<g>_<f>").
 FormDefinition plainForm(int dataGroups, int fields);
 
