@@ -1,0 +1,226 @@
+// Speed and memory of the record store on real files (POSIX, in the system's temporary folder):
+//   BM_Append/N       one more post appended to a part of N posts (each save ends with fsync)
+//   BM_AppendNoSync/N the same on a file system whose sync does nothing: the store's own cost
+//   BM_ReadBySeq      READ_DATA of a random post of a part of 100,000 posts
+//   BM_Open           OPEN_BASE + CLOSE_BASE of a file of 100,000 posts; the counters give the
+//                     memory the open adds (resident set) and the part index's share of it
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "core/text.h"
+#include "store/base_io.h"
+#include "store/block_format.h"
+#include "store/read_record.h"
+#include "store/store_state.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kFields = 10;
+
+class BenchHost : public StoreHost {
+public:
+    explicit BenchHost(std::string folder) : folder_(std::move(folder)) {
+        GroupDefinition& group = form_.group(1);
+        group.groupTitle = "Personer";
+        group.fieldCount = kFields;
+        for (int f = 1; f <= kFields; ++f) group.fields.at(f).columnName = "Felt" + decimal(f);
+        form_.groupCount = 1;
+        form_.dataGroupCount = 1;
+    }
+    const FormDefinition& form() const override { return form_; }
+    std::string groupId(int) const override { return "PER"; }
+    int currentGroup() const override { return 1; }
+    std::string dataFolder() const override { return folder_; }
+    std::string startFolder() const override { return folder_; }
+    std::string projectBaseName() const override { return "CENA_Projekt"; }
+    std::string transcriptionNumber() const override { return "12345678"; }
+    std::string sourceForm() const override { return ""; }
+    std::string programVersion() const override { return "bench"; }
+
+private:
+    FormDefinition form_;
+    std::string folder_;
+};
+
+// A file system that opens real files but whose sync does nothing.
+class NoSyncFileSystem : public BlockFileSystem {
+    class File : public BlockFile {
+    public:
+        explicit File(std::unique_ptr<BlockFile> inner) : inner_(std::move(inner)) {}
+        Status readBlock(std::int32_t n, BlockBytes& b) override { return inner_->readBlock(n, b); }
+        Status writeBlock(std::int32_t n, const BlockBytes& b) override { return inner_->writeBlock(n, b); }
+        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
+        Status sync() override { return Status::okStatus(); }
+        Status close() override { return inner_->close(); }
+
+    private:
+        std::unique_ptr<BlockFile> inner_;
+    };
+
+public:
+    Status fileSize(const std::string& path, std::int64_t& bytes) override {
+        return posixFileSystem().fileSize(path, bytes);
+    }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        std::unique_ptr<BlockFile> inner;
+        Status s = posixFileSystem().open(path, mode, inner);
+        if (s.ok()) file = std::make_unique<File>(std::move(inner));
+        return s;
+    }
+};
+
+std::string censusPost(std::int64_t k) {
+    const std::string values[kFields] = {decimal(k), "Hansen", "Peter", "Husfader", "gift", "42", "Ribe", "Landmand",
+                                         "Ribe Landsogn", "Nr. " + decimal(k % 97)};
+    std::string text;
+    for (const std::string& v : values) text += v + '\0';
+    return text + '\0';
+}
+
+void putBlock(std::ofstream& out, const RecordBlock& block) {
+    const BlockBytes bytes = encodeBlock(block);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes a file of one part holding posts 1..n in blocks 3..n+2.
+void writeFileOfPosts(const std::string& path, std::int32_t n) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    RecordBlock header;
+    header.nParts() = 1;
+    header.last() = n + 2;
+    header.setText("12345678PER -   ---");
+    putBlock(out, header);
+    RecordBlock head;
+    head.link() = n > 0 ? 3 : 0;
+    head.lkLast() = n > 0 ? n + 2 : 0;
+    head.nSeq() = n;
+    head.setText(std::string("PER - Felt1|Felt2|Felt3|Felt4|Felt5") + '\0');
+    putBlock(out, head);
+    for (std::int32_t k = 1; k <= n; ++k) {
+        RecordBlock post;
+        post.next() = k < n ? k + 3 : -2;
+        post.prev() = k > 1 ? k + 1 : -2;
+        post.seq() = k;
+        post.setText(censusPost(k));
+        putBlock(out, post);
+    }
+}
+
+// A StoreState on a fresh file of n posts in a temporary folder, installed while it lives.
+class BenchStore {
+public:
+    explicit BenchStore(std::int32_t n, BlockFileSystem& files = posixFileSystem()) {
+        char pattern[] = "/tmp/vurn-bench-XXXXXX";
+        folder_ = std::string(mkdtemp(pattern)) + "/";
+        host_ = std::make_unique<BenchHost>(folder_);
+        writeFileOfPosts(folder_ + "12345678.vdb", n);
+        store_.fileSystem = &files;
+        store_.host = host_.get();
+        previous_ = installStoreState(&store_);
+    }
+    ~BenchStore() {
+        CLOSE_BASE(3);
+        installStoreState(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+    bool open() { return OPEN_BASE(3, "12345678", false, "O"); }
+    StoreState& store() { return store_; }
+
+private:
+    std::string folder_;
+    std::unique_ptr<BenchHost> host_;
+    StoreState store_;
+    StoreState* previous_ = nullptr;
+};
+
+void setPostValues(StoreState& store, std::int64_t k) {
+    const std::string text = censusPost(k);
+    std::size_t at = 0;
+    for (int f = 1; f <= kFields; ++f) {
+        const std::size_t nul = text.find('\0', at);
+        store.values.current.at(f) = text.substr(at, nul - at);
+        at = nul + 1;
+    }
+    store.values.currentCount = kFields;
+}
+
+void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
+    BenchStore bench(static_cast<std::int32_t>(state.range(0)), files);
+    if (!bench.open()) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    std::int64_t k = state.range(0);
+    for (auto _ : state) {
+        setPostValues(bench.store(), ++k);
+        std::int32_t status = 0;
+        WRITE_DATA(status, 0, "A");
+        if (status != 0) state.SkipWithError("append failed");
+    }
+}
+
+void BM_Append(benchmark::State& state) { appendBenchmark(state, posixFileSystem()); }
+void BM_AppendNoSync(benchmark::State& state) {
+    NoSyncFileSystem files;
+    appendBenchmark(state, files);
+}
+
+void BM_ReadBySeq(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    BenchStore bench(n);
+    if (!bench.open()) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    std::mt19937 random(7);
+    for (auto _ : state) {
+        std::int32_t status = 0;
+        READ_DATA(status, 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(n)));
+        if (status != 0) state.SkipWithError("read failed");
+    }
+}
+
+long residentKiB() {
+    long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void BM_Open(benchmark::State& state) {
+    BenchStore bench(static_cast<std::int32_t>(state.range(0)));
+    // The first open, measured alone: later ones reuse the memory the first one took.
+    const long before = residentKiB();
+    if (!bench.open()) state.SkipWithError("open failed");
+    const long after = residentKiB();
+    const std::size_t indexBytes = bench.store().database.index.at(1).posts.capacity() * sizeof(std::int32_t);
+    CLOSE_BASE(3);
+    for (auto _ : state) {
+        if (!bench.open()) state.SkipWithError("open failed");
+        CLOSE_BASE(3);
+    }
+    state.counters["first_open_rss_KiB"] = static_cast<double>(after - before);
+    state.counters["index_KiB"] = static_cast<double>(indexBytes) / 1024.0;
+    state.counters["StoreState_KiB"] = static_cast<double>(sizeof(StoreState)) / 1024.0;
+}
+
+BENCHMARK(BM_Append)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendNoSync)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadBySeq)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Open)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vurn
+
+BENCHMARK_MAIN();

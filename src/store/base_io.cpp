@@ -1,0 +1,366 @@
+#include "store/base_io.h"
+
+#include "core/case_conversion.h"
+#include "core/io_status.h"
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "store/block_io.h"
+#include "store/part_index.h"
+#include "store/read_record.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+// The column names of data group g joined by "|": the first whole, every later one cut before
+// its own first "|", trailing blanks removed before each "|".
+std::string joinedColumnNames(const FormDefinition& form, int group) {
+    std::string joined;
+    if (group < 1 || group > kMaxGroups) return joined;
+    const GroupDefinition& g = form.group(group);
+    for (int f = 1; f <= g.fieldCount && f <= kMaxFields; ++f) {
+        const std::string& name = g.fields.at(f).columnName;
+        if (f == 1) {
+            joined = name;
+        } else {
+            joined = std::string(trimRight(joined)) + "|" + name.substr(0, name.find('|'));
+        }
+    }
+    return std::string(trimRight(joined));
+}
+
+// lead + names cut to what is left of the text, one NUL after them when there is room.
+std::string headTextWith(std::string_view lead, std::string names) {
+    const std::size_t room = kBlockTextSize - lead.size();
+    if (names.size() > room) names.resize(room);
+    std::string text = std::string(lead) + std::string(trimRight(names));
+    if (text.size() < static_cast<std::size_t>(kBlockTextSize)) text += kNul;
+    return fixedWidth(text, kBlockTextSize);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "CEN", an optional hyphen and a four-digit year beginning with 1: the year's last two digits
+// and the first non-blank character after it; otherwise the code as it is.
+std::string normalisedCensusCode(const std::string& code) {
+    if (startsWith(code, "CEN")) {
+        const std::size_t yearAt = code.size() > 3 && code[3] == '-' ? 4 : 3;
+        const std::string year = code.substr(yearAt, 4);
+        if (year.size() == 4 && year[0] == '1' && isDigit(year[1]) && isDigit(year[2]) && isDigit(year[3])) {
+            const std::string_view after = trimLeft(std::string_view(code).substr(yearAt + 4));
+            return year.substr(2, 2) + (after.empty() ? std::string(" ") : std::string(1, after[0]));
+        }
+    }
+    if (isBlank(code)) return "???";
+    return code;
+}
+
+void markClosed(OpenDatabase& db) {
+    db.isOpen = false;
+    db.index.fill(PartIndex{});
+}
+
+// Takes the status for the shared word and shows the notices and a failure.
+bool finish(StoreState& store, const Status& status, const Notices& notices, std::string_view routine) {
+    store.ioStatus = status.ioStatus();
+    showNotices(notices);
+    reportFailure(status, unit::kDatabase, routine, false);
+    return status.ok();
+}
+
+}  // namespace
+
+std::string transcriptionHeaderText(const StoreHost& host) {
+    std::string text = fixedWidth(host.transcriptionNumber(), 8);
+    text.resize(kBlockTextSize, ' ');
+    const int dataGroups = host.form().dataGroupCount;
+    for (int g = 1; g <= dataGroups && g <= kMaxGroups; ++g) {
+        text.replace(static_cast<std::size_t>(8 + 8 * (g - 1)), 11, fixedWidth(host.groupId(g), 3) + " -   ---");
+    }
+    return text;
+}
+
+std::string projectBaseHeaderText(std::string_view projectBaseName) {
+    std::string text = std::string(trimRight(fixedWidth(projectBaseName, 16))) + " database";
+    text += kNul;
+    text += kNul;
+    return fixedWidth(text, kBlockTextSize);
+}
+
+std::string partHeadText(const StoreHost& host, int part, bool projectBase) {
+    const FormDefinition& form = host.form();
+    std::string lead;
+    if (projectBase) {
+        lead = form.dataGroupCount + part == form.docGroup ? "Doc_ID - " : "User_ID - ";
+    } else {
+        lead = fixedWidth(host.groupId(part), 3) + " - ";
+    }
+    return headTextWith(lead, joinedColumnNames(form, part));
+}
+
+std::string censusTypeOfPostText(std::string_view postText) {
+    std::string text(postText);
+    const std::size_t firstNul = text.find(kNul);
+    if (firstNul != std::string::npos) text[firstNul] = '|';
+    const std::size_t bar = text.find('|');
+    std::string code = bar == std::string::npos ? std::string() : text.substr(bar + 1, 10);
+    code = fixedWidth(code.substr(0, code.find(kNul)), 10);
+    CAPS(code);
+    return fixedWidth(normalisedCensusCode(code).substr(0, 3), 10);
+}
+
+std::string databasePath(const StoreHost& host, std::string_view name) {
+    const bool projectBase = sameText(name, host.projectBaseName());
+    const std::string folder = projectBase ? host.startFolder() : host.dataFolder();
+    return std::string(trimRight(folder)) + std::string(trimRight(name)) + ".vdb";
+}
+
+Status connectDatabase(StoreState& store, OpenMode mode) {
+    OpenDatabase& db = store.database;
+    disconnectDatabase(db);
+    db.fileSize = 0;
+    if (mode != OpenMode::Replace) {
+        std::int64_t size = 0;
+        if (store.fileSystem->fileSize(db.path, size).ok()) db.fileSize = size;
+    }
+    std::unique_ptr<BlockFile> file;
+    Status s = store.fileSystem->open(db.path, mode, file);
+    if (!s.ok()) return s;
+    db.file = std::move(file);
+    db.readOnly = mode == OpenMode::ReadOnly;
+    db.newFile = mode == OpenMode::Replace;
+    connectUnit(unit::kDatabase);
+    return s;
+}
+
+Status disconnectDatabase(OpenDatabase& db) {
+    markClosed(db);
+    if (!db.file) return Status::okStatus();
+    Status s = db.file->close();
+    db.file.reset();
+    disconnectUnit(unit::kDatabase);
+    return s;
+}
+
+Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notices& notices) {
+    if (!db.file) return Status::ioError(9, "no database file is open");
+    BlockBytes bytes;
+    Status s = db.file->readBlock(1, bytes);
+    if (!s.ok()) return s;
+    db.header = decodeBlock(bytes);
+    RecordBlock& header = db.header;
+    if (header.free() < 0) header.free() = 0;
+    if (header.nParts() < 1 || header.nParts() > kMaxParts || header.last() <= header.nParts()) {
+        return damagedHeader(header.nParts(), header.last());
+    }
+    std::int64_t size = 0;
+    s = db.file->size(size);
+    if (!s.ok()) return s;
+    const std::int64_t wholeBlocks = size / kBlockSize;
+    if (header.last() > wholeBlocks) {
+        const auto present = static_cast<std::int32_t>(wholeBlocks);
+        if (present <= header.nParts()) return damagedHeader(header.nParts(), header.last());
+        notices.push_back(lastLoweredMessage(header.last(), present));
+        header.last() = present;
+    }
+    if (startsWith(header.textView(), "????")) {
+        header.setText(projectBase ? projectBaseHeaderText(host.projectBaseName()) : transcriptionHeaderText(host));
+        databaseBlocks(db).writeRepair(1, header);
+    }
+    RecordBlock partOneHead;
+    s = databaseBlocks(db).read(2, partOneHead);
+    if (!s.ok()) return s;
+    db.formatLevel = formatLevelOfHeadText(partOneHead.textView());
+    return s;
+}
+
+Status initBase(OpenDatabase& db, const StoreHost& host, bool projectBase) {
+    if (!db.newFile || !db.file) return Status::invalidArgument("INIT_BASE: no new database file is open");
+    const FormDefinition& form = host.form();
+    const int parts = projectBase ? 2 : form.dataGroupCount;
+    if (parts < 1 || parts > kMaxParts) return Status::invalidArgument("INIT_BASE: the form has no data groups");
+    db.header = RecordBlock();
+    db.header.nParts() = parts;
+    db.header.setText(projectBase ? projectBaseHeaderText(host.projectBaseName()) : transcriptionHeaderText(host));
+    db.header.last() = 1;
+    const BlockStore blocks = databaseBlocks(db);
+    for (int p = 1; p <= parts; ++p) {
+        RecordBlock& head = db.partHeads.at(p);
+        head = RecordBlock();
+        head.setText(partHeadText(host, p, projectBase));
+        db.header.last() = p + 1;
+        Status s = blocks.write(p + 1, head);
+        if (!s.ok()) return s;
+    }
+    db.formatLevel = 3;
+    return blocks.write(1, db.header);
+}
+
+Status checkParts(StoreState& store, PartCheck& check) {
+    OpenDatabase& db = store.database;
+    const StoreHost& host = *store.host;
+    const BlockStore blocks = databaseBlocks(db);
+    check = PartCheck{};
+    db.censusCode = fixedWidth("REG", 10);
+    for (int p = 1; p <= db.header.nParts(); ++p) {
+        RecordBlock head;
+        Status s = blocks.read(p + 1, head);
+        if (!s.ok()) return s;
+        const std::string id = fixedWidth(host.groupId(p), 3);
+        if (head.textView().substr(0, 3) != id) {
+            check.misfit = true;
+            break;
+        }
+        if (!host.form().CensusFormFlag) continue;
+        if (p == 1) {
+            if (!blocks.isPostBlock(head.link())) break;
+            RecordBlock post;
+            s = blocks.readPost(head.link(), post);
+            if (!s.ok()) return s;
+            db.censusCode = censusTypeOfPostText(post.textView());
+        } else if (blocks.isPostBlock(head.link()) && !sameText(db.censusCode, id)) {
+            check.questionPart = p;
+            break;
+        }
+    }
+    return Status::okStatus();
+}
+
+Status repairCensusFields(StoreState& store, Notices& notices) {
+    OpenDatabase& db = store.database;
+    const BlockStore blocks = databaseBlocks(db);
+    RecordBlock head;
+    Status s = blocks.read(2, head);
+    if (!s.ok() || !blocks.isPostBlock(head.link())) return s;
+    const std::int32_t post = head.link();
+    s = readRecord(store, databaseSource(store), post, 0, 1);
+    if (!s.ok()) return s;
+    const GroupDefinition& group = store.host->form().group(1);
+    for (int f = 1; f <= group.fieldCount; ++f) {
+        std::string& value = store.values.current.at(f);
+        if (isBlank(value) && group.fields.at(f).label.find(": T\xE6lling:") != std::string::npos) {
+            value = fixedWidth(store.host->sourceForm(), 200);
+        }
+    }
+    store.values.currentCount = group.fieldCount;
+    return writeRecord(store, 1, post, notices);
+}
+
+Status attachExtractFile(StoreState& store, std::unique_ptr<BlockFile> file) {
+    ExtractDatabase& extract = store.extract;
+    extract = ExtractDatabase{};
+    disconnectUnit(unit::kExtractDatabase);
+    if (!file) return Status::invalidArgument("no extract file");
+    BlockBytes bytes;
+    Status s = file->readBlock(1, bytes);
+    std::int64_t size = 0;
+    if (s.ok()) s = file->size(size);
+    if (!s.ok()) return s;
+    const RecordBlock header = decodeBlock(bytes);
+    if (header.nParts() < 1 || header.nParts() > kMaxParts) return damagedHeader(header.nParts(), header.last());
+    extract.bounds.nParts() = header.nParts();
+    extract.bounds.last() = static_cast<std::int32_t>(std::min<std::int64_t>(size / kBlockSize, INT32_MAX));
+    extract.file = std::move(file);
+    connectUnit(unit::kExtractDatabase);
+    return s;
+}
+
+bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const std::string& mode) {
+    StoreState& store = storeState();
+    OpenDatabase& db = store.database;
+    const StoreHost& host = *store.host;
+    if (unitNumber == unit::kDatabase && db.isOpen) return false;
+    disconnectDatabase(db);
+    if (sameText(name, host.projectBaseName())) {
+        db.header.nParts() = 2;
+    } else if (isBlank(name)) {
+        return false;
+    }
+    db.path = databasePath(host, name);
+    const char modeLetter = mode.empty() ? ' ' : mode[0];
+    Notices notices;
+    Status s;
+    bool checkTheParts = false;
+    switch (modeLetter) {
+        case 'R':
+            s = connectDatabase(store, OpenMode::ReadOnly);
+            if (s.ok()) s = loadBase(db, host, projectBase, notices);
+            break;
+        case 'N':
+            s = connectDatabase(store, OpenMode::Replace);
+            if (s.ok()) s = initBase(db, host, projectBase);
+            break;
+        case 'O':
+            s = connectDatabase(store, OpenMode::ReadWrite);
+            if (s.ok()) s = loadBase(db, host, projectBase, notices);
+            checkTheParts = s.ok() && !projectBase;
+            break;
+        default:
+            WARN(std::string(message::kIllegalAccess) + modeLetter);
+            return false;
+    }
+    showNotices(notices);
+    notices.clear();
+    if (checkTheParts) {
+        PartCheck check;
+        s = checkParts(store, check);
+        bool repairWanted = false;
+        if (s.ok() && check.questionPart > 0) {
+            repairWanted = ASK_YN2(wrongCensusQuestion(db.censusCode, host.groupId(check.questionPart)));
+        }
+        if (s.ok() && (check.misfit || db.header.nParts() != host.form().dataGroupCount)) {
+            disconnectDatabase(db);
+            const bool cancelled = WARNC(message::kConverting);
+            if (cancelled) {
+                s = Status::cancelled();
+            } else if (store.converter == nullptr) {
+                s = Status::invalidArgument(std::string(message::kCannotConvert));
+            } else {
+                store.converter->convertBase(unitNumber, name, db.censusCode);
+                WARN(message::kConverted);
+                s = connectDatabase(store, OpenMode::ReadWrite);
+                if (s.ok()) s = loadBase(db, host, projectBase, notices);
+            }
+        } else if (s.ok() && repairWanted) {
+            s = repairCensusFields(store, notices);
+        }
+    }
+    if (s.ok()) {
+        buildAllPartIndexes(db);
+        // A current post names a block of the file open before: every group starts from its head.
+        for (GroupCursor& cursor : store.cursors) cursor.currentPost = 0;
+    }
+    const bool result = finish(store, s, notices, "Open_Base");
+    if (!result) disconnectDatabase(db);
+    db.isOpen = result;
+    if (result) db.openName = name;
+    return result;
+}
+
+bool INIT_BASE(int unitNumber, bool projectBase, const std::string& name) {
+    StoreState& store = storeState();
+    const Status s = initBase(store.database, *store.host, projectBase);
+    if (s.ok()) buildAllPartIndexes(store.database);
+    store.ioStatus = s.ioStatus();
+    return s.ok();
+}
+
+bool LOAD_BASE(int unitNumber, bool projectBase) {
+    StoreState& store = storeState();
+    Notices notices;
+    const Status s = loadBase(store.database, *store.host, projectBase, notices);
+    if (s.ok()) buildAllPartIndexes(store.database);
+    return finish(store, s, notices, "Load_Base");
+}
+
+bool CLOSE_BASE(int unitNumber) {
+    StoreState& store = storeState();
+    OpenDatabase& db = store.database;
+    const bool wasOpen = db.isOpen;
+    const Status s = disconnectDatabase(db);
+    if (!wasOpen) return false;
+    store.ioStatus = s.ioStatus();
+    return s.ok();
+}
+
+}  // namespace vurn

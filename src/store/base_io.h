@@ -1,0 +1,73 @@
+#pragma once
+// Opening, creating, loading and closing the database on unit 3 (and attaching the second
+// database of an extract on unit 8).
+//
+//   OPEN_BASE(3, "12345678", false, "O")   the transcription 12345678.vdb in the data folder,
+//                                          for update, checked against the form
+//   OPEN_BASE(3, projectBaseName, true, "N")   a new project base in the start folder
+//   CLOSE_BASE(3)
+//
+// One database is open at a time; OPEN_BASE refuses while one is open. After a successful
+// open the index of every part's list is built (see part_index.h).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/status.h"
+#include "store/block_file.h"
+#include "store/store_messages.h"
+#include "store/store_state.h"
+
+namespace vurn {
+
+// Header text of a transcription's database: the transcription number in characters 1-8, from
+// character 9 on for each data group g its id and " -   " at 9+8(g-1), "---" after the last.
+std::string transcriptionHeaderText(const StoreHost& host);
+// Header text of the project base: its name without trailing blanks, " database", two NULs.
+std::string projectBaseHeaderText(std::string_view projectBaseName);
+// Part head text: "<id> - " (project base: "Doc_ID - " / "User_ID - ") and the column names of
+// data group p joined by "|", one NUL after them unless they fill the text.
+std::string partHeadText(const StoreHost& host, int part, bool projectBase);
+// The census code (10 characters) a census form's first post names in its second value:
+// "CEN-1845" and "CEN1845" give "45", "CEN1845 B" gives "45B", a blank value "???".
+std::string censusTypeOfPostText(std::string_view postText);
+
+// The file name: start folder (project base) or data folder, the name without trailing blanks,
+// ".vdb".
+std::string databasePath(const StoreHost& host, std::string_view name);
+
+// Opens db.path on unit 3 (taking its size first unless it is replaced) and connects the unit.
+Status connectDatabase(StoreState& store, OpenMode mode);
+// Closes unit 3 when a file is connected; the indexes go with it.
+Status disconnectDatabase(OpenDatabase& db);
+
+// Reads the header and finds the format level. A header whose numbers no file can have
+// (nParts outside 1..50, last not above nParts) is damage. A last beyond the end of the file is
+// lowered to the blocks present, with a notice. A header text beginning "????" is rebuilt
+// (written back unless the file is open for reading only).
+Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notices& notices);
+// Writes the header and the empty part heads of a file opened as new; format level 3.
+Status initBase(OpenDatabase& db, const StoreHost& host, bool projectBase);
+
+// What the part check of an open for update found.
+struct PartCheck {
+    bool misfit = false;    // a part's id differs from its group's id
+    int questionPart = 0;   // a part whose id differs from the census code of part 1 (0: none)
+};
+// Compares the parts of the loaded file with the form's data groups and, for a census form,
+// finds the census code of part 1's first post (db.censusCode).
+Status checkParts(StoreState& store, PartCheck& check);
+// The census repair: fields of part 1's first post whose label holds ": Tælling:" and
+// whose value is blank get the source form of the documentation; the post is written back.
+Status repairCensusFields(StoreState& store, Notices& notices);
+
+// Attaches the second database of an extract, opened by the caller for reading, to unit 8.
+Status attachExtractFile(StoreState& store, std::unique_ptr<BlockFile> file);
+
+bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const std::string& mode);
+bool INIT_BASE(int unitNumber, bool projectBase, const std::string& name);
+bool LOAD_BASE(int unitNumber, bool projectBase);
+bool CLOSE_BASE(int unitNumber);
+
+}  // namespace vurn

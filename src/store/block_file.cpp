@@ -1,0 +1,119 @@
+#include "store/block_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vurn {
+namespace {
+
+Status errnoStatus(const char* what) { return Status::ioError(errno, std::string(what) + ": " + std::strerror(errno)); }
+
+Status badBlockNumber(std::int32_t n) {
+    return Status::invalidArgument("block number " + std::to_string(n) + " is not a block of a file");
+}
+
+off_t blockOffset(std::int32_t n) { return static_cast<off_t>(n - 1) * kBlockSize; }
+
+class PosixBlockFile : public BlockFile {
+public:
+    explicit PosixBlockFile(int fd) : fd_(fd) {}
+    ~PosixBlockFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    Status readBlock(std::int32_t n, BlockBytes& bytes) override {
+        return transfer(n, "read", [&](std::size_t done) {
+            return ::pread(fd_, bytes.data() + done, bytes.size() - done, blockOffset(n) + static_cast<off_t>(done));
+        });
+    }
+
+    Status writeBlock(std::int32_t n, const BlockBytes& bytes) override {
+        return transfer(n, "write", [&](std::size_t done) {
+            return ::pwrite(fd_, bytes.data() + done, bytes.size() - done, blockOffset(n) + static_cast<off_t>(done));
+        });
+    }
+
+    Status size(std::int64_t& bytes) override {
+        if (fd_ < 0) return closedStatus();
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) return errnoStatus("fstat");
+        bytes = static_cast<std::int64_t>(info.st_size);
+        return Status::okStatus();
+    }
+
+    Status sync() override {
+        if (fd_ < 0) return closedStatus();
+        if (::fsync(fd_) != 0) return errnoStatus("fsync");
+        return Status::okStatus();
+    }
+
+    Status close() override {
+        if (fd_ < 0) return closedStatus();
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) return errnoStatus("close");
+        return Status::okStatus();
+    }
+
+private:
+    // Moves one whole block with step(bytes done so far), retrying short transfers; a read that
+    // meets the end of the file first is the end-of-file status.
+    template <typename Step>
+    Status transfer(std::int32_t n, const char* what, Step step) {
+        if (fd_ < 0) return closedStatus();
+        if (n < 1) return badBlockNumber(n);
+        std::size_t done = 0;
+        while (done < static_cast<std::size_t>(kBlockSize)) {
+            const ssize_t moved = step(done);
+            if (moved < 0 && errno == EINTR) continue;
+            if (moved < 0) return errnoStatus(what);
+            if (moved == 0) return Status::ioError(kEndOfFileStatus, "end of file in block " + std::to_string(n));
+            done += static_cast<std::size_t>(moved);
+        }
+        return Status::okStatus();
+    }
+
+    static Status closedStatus() { return Status::ioError(EBADF, "the file is closed"); }
+    int fd_;
+};
+
+class PosixFileSystem : public BlockFileSystem {
+public:
+    Status fileSize(const std::string& path, std::int64_t& bytes) override {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) return errnoStatus("stat");
+        bytes = static_cast<std::int64_t>(info.st_size);
+        return Status::okStatus();
+    }
+
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        int flags = O_CLOEXEC;
+        switch (mode) {
+            case OpenMode::ReadOnly:
+                flags |= O_RDONLY;
+                break;
+            case OpenMode::Replace:
+                flags |= O_RDWR | O_CREAT | O_TRUNC;
+                break;
+            case OpenMode::ReadWrite:
+                flags |= O_RDWR;
+                break;
+        }
+        const int fd = ::open(path.c_str(), flags, 0666);
+        if (fd < 0) return errnoStatus("open");
+        file = std::make_unique<PosixBlockFile>(fd);
+        return Status::okStatus();
+    }
+};
+
+}  // namespace
+
+BlockFileSystem& posixFileSystem() {
+    static PosixFileSystem fileSystem;
+    return fileSystem;
+}
+
+}  // namespace vurn

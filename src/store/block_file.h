@@ -1,0 +1,59 @@
+#pragma once
+// BlockFile: the one way the record store touches a database file. Five operations, whole
+// 512-byte blocks only, nothing cached: every write goes straight to the operating system,
+// because other routines read the same file through a handle of their own meanwhile.
+//
+// Production opens files through posixFileSystem() (pread/pwrite); tests use an in-memory file
+// that can fail a chosen call, give short reads, or lose what was not synced.
+//
+//   std::unique_ptr<BlockFile> file;
+//   Status s = posixFileSystem().open("/data/12345678.vdb", OpenMode::ReadWrite, file);
+//   BlockBytes block;
+//   if (s.ok()) s = file->readBlock(1, block);
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/status.h"
+#include "store/block_format.h"
+
+namespace vurn {
+
+// The I/O status of a read that met the end of the file before a whole block (as a failed
+// direct-access read reports it).
+constexpr int kEndOfFileStatus = -1;
+
+enum class OpenMode {
+    ReadOnly,   // an existing file, read access only
+    Replace,    // a new empty file, replacing any existing one; read and write access
+    ReadWrite,  // an existing file, read and write access
+};
+
+class BlockFile {
+public:
+    virtual ~BlockFile() = default;
+    // Reads block n (n >= 1). A block that does not lie wholly inside the file is an I/O error
+    // with status kEndOfFileStatus.
+    virtual Status readBlock(std::int32_t n, BlockBytes& bytes) = 0;
+    // Writes block n (n >= 1) at byte (n-1)*512; the file grows when n is past its end.
+    virtual Status writeBlock(std::int32_t n, const BlockBytes& bytes) = 0;
+    // The size of the file in bytes.
+    virtual Status size(std::int64_t& bytes) = 0;
+    // Makes every write so far durable.
+    virtual Status sync() = 0;
+    // Closes the file; every later call fails.
+    virtual Status close() = 0;
+};
+
+class BlockFileSystem {
+public:
+    virtual ~BlockFileSystem() = default;
+    // The size in bytes of an existing file, without opening it for the store.
+    virtual Status fileSize(const std::string& path, std::int64_t& bytes) = 0;
+    virtual Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) = 0;
+};
+
+// Files on disk, through POSIX open/pread/pwrite/fsync.
+BlockFileSystem& posixFileSystem();
+
+}  // namespace vurn

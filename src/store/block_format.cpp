@@ -1,0 +1,64 @@
+#include "store/block_format.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+
+namespace vurn {
+
+void RecordBlock::setText(std::string_view value) {
+    const std::string fixed = fixedWidth(value, kBlockTextSize);
+    std::copy(fixed.begin(), fixed.end(), text.begin());
+}
+
+BlockBytes encodeBlock(const RecordBlock& block) {
+    BlockBytes bytes{};
+    for (int w = 0; w < kBlockWordCount; ++w) {
+        const auto value = static_cast<std::uint32_t>(block.words[static_cast<std::size_t>(w)]);
+        for (int b = 0; b < 4; ++b) {
+            bytes[static_cast<std::size_t>(4 * w + b)] = static_cast<unsigned char>((value >> (8 * b)) & 0xFFu);
+        }
+    }
+    for (int i = 0; i < kBlockTextSize; ++i) {
+        bytes[static_cast<std::size_t>(24 + i)] = static_cast<unsigned char>(block.text[static_cast<std::size_t>(i)]);
+    }
+    return bytes;
+}
+
+RecordBlock decodeBlock(const BlockBytes& bytes) {
+    RecordBlock block;
+    for (int w = 0; w < kBlockWordCount; ++w) {
+        std::uint32_t value = 0;
+        for (int b = 0; b < 4; ++b) {
+            value |= static_cast<std::uint32_t>(bytes[static_cast<std::size_t>(4 * w + b)]) << (8 * b);
+        }
+        block.words[static_cast<std::size_t>(w)] = static_cast<std::int32_t>(value);
+    }
+    for (int i = 0; i < kBlockTextSize; ++i) {
+        block.text[static_cast<std::size_t>(i)] = static_cast<char>(bytes[static_cast<std::size_t>(24 + i)]);
+    }
+    return block;
+}
+
+RecordBlock makeFreeBlock(std::int32_t nextFree) {
+    RecordBlock block;
+    block.nextFree() = nextFree;
+    block.setText(kFreeBlockMark);
+    return block;
+}
+
+bool hasFreeBlockShape(const RecordBlock& block) {
+    const auto& w = block.words;
+    if (w[0] != 0 || w[2] != 0 || w[3] != 0 || w[4] != 0 || w[5] != 0) return false;
+    const std::string_view text = block.textView();
+    return startsWith(text, kFreeBlockMark) && isBlank(text.substr(kFreeBlockMark.size()));
+}
+
+int formatLevelOfHeadText(std::string_view headText) {
+    if (headText.find("????") != std::string_view::npos) return 1;
+    const std::size_t nul = headText.find(kNul);
+    // Positions count from 1: index 19 is character position 20.
+    return (nul != std::string_view::npos && nul >= 19) ? 3 : 2;
+}
+
+}  // namespace vurn

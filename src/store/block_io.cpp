@@ -1,0 +1,119 @@
+#include "store/block_io.h"
+
+#include <cerrno>
+
+namespace vurn {
+namespace {
+
+Status notConnected() { return Status::ioError(EBADF, "no database file is open"); }
+
+}  // namespace
+
+Status BlockStore::read(std::int32_t b, RecordBlock& block) const {
+    if (file_ == nullptr) return notConnected();
+    if (b < 1 || b > last()) return blockOutsideFile(b);
+    BlockBytes bytes;
+    Status s = file_->readBlock(b, bytes);
+    if (s.ok()) block = decodeBlock(bytes);
+    return s;
+}
+
+Status BlockStore::checkPost(std::int32_t b) const {
+    if (isPostBlock(b)) return Status::okStatus();
+    return b > last() ? blockOutsideFile(b) : blockIsNoPost(b);
+}
+
+Status BlockStore::readPost(std::int32_t b, RecordBlock& block) const {
+    Status s = checkPost(b);
+    return s.ok() ? read(b, block) : s;
+}
+
+Status BlockStore::write(std::int32_t b, const RecordBlock& block) const {
+    if (file_ == nullptr) return notConnected();
+    if (b < 1 || b > last()) return blockOutsideFile(b);
+    return file_->writeBlock(b, encodeBlock(block));
+}
+
+Status BlockStore::writeRepair(std::int32_t b, const RecordBlock& block) const {
+    return readOnly_ ? Status::okStatus() : write(b, block);
+}
+
+Status readPostAsNumber(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& block) {
+    Status s = blocks.readPost(b, block);
+    if (s.ok() && block.seq() != t) {
+        block.seq() = t;
+        s = blocks.writeRepair(b, block);
+    }
+    return s;
+}
+
+BlockStore databaseBlocks(OpenDatabase& db) { return BlockStore(db.file.get(), db.header, db.readOnly); }
+
+BlockStore extractBlocks(ExtractDatabase& extract) { return BlockStore(extract.file.get(), extract.bounds, true); }
+
+WalkGuard::WalkGuard(std::int32_t last) : last_(last < 0 ? 0 : last) {}
+
+bool WalkGuard::visit(std::int32_t b) {
+    if (b < 1 || b > last_ || ++steps_ > last_) return false;
+    if (seen_.empty()) seen_.assign(static_cast<std::size_t>(last_) + 1, false);
+    if (seen_[static_cast<std::size_t>(b)]) return false;
+    seen_[static_cast<std::size_t>(b)] = true;
+    return true;
+}
+
+void WalkGuard::restart() { seen_.clear(); }
+
+Status allocateBlock(OpenDatabase& db, std::int32_t& block, Notices& notices) {
+    const BlockStore blocks = databaseBlocks(db);
+    const RecordBlock before = db.header;
+    const std::int32_t free = db.header.free();
+    block = 0;
+    if (free > 0) {
+        RecordBlock candidate;
+        if (blocks.isPostBlock(free)) {
+            Status s = blocks.read(free, candidate);
+            if (!s.ok()) return s;
+        }
+        if (blocks.isPostBlock(free) && hasFreeBlockShape(candidate)) {
+            block = free;
+            db.header.free() = candidate.nextFree() > 0 ? candidate.nextFree() : 0;
+        } else {
+            notices.emplace_back(message::kFreeListDropped);
+            db.header.free() = 0;
+        }
+    }
+    if (block == 0) {
+        block = db.header.last() + 1;
+        db.header.last() = block;
+    }
+    Status s = blocks.write(1, db.header);
+    if (!s.ok()) {
+        db.header = before;
+        block = 0;
+    }
+    return s;
+}
+
+Status freeBlocks(OpenDatabase& db, std::int32_t first, std::int32_t owner, RecordBlock& work) {
+    const BlockStore blocks = databaseBlocks(db);
+    WalkGuard guard(blocks.last());
+    std::int32_t b = first;
+    while (blocks.isPostBlock(b) && guard.visit(b)) {
+        Status s = blocks.read(b, work);
+        if (!s.ok()) return s;
+        if (hasFreeBlockShape(work)) break;
+        if (owner == 0) owner = (work.owner() > 0 && work.prev() == 0 && work.seq() == 0) ? work.owner() : b;
+        if (b != owner && work.owner() != owner) break;
+        const std::int32_t next = work.nextContinuation();
+        work = makeFreeBlock(db.header.free() > 0 ? db.header.free() : 0);
+        s = blocks.write(b, work);
+        if (!s.ok()) return s;
+        db.header.free() = b;
+        b = next;
+    }
+    return blocks.write(1, db.header);
+}
+
+Status syncDatabase(OpenDatabase& db) { return db.file ? db.file->sync() : notConnected(); }
+
+}  // namespace vurn

@@ -1,0 +1,90 @@
+#pragma once
+// Block access with range checks, bounded walks, and the allocation and release of blocks.
+//
+// No number read from a file is used before it is checked here: a link must name a block of
+// the file (1..last), a post link a block after the part heads (nParts+1 < b <= last). Every
+// walk of links read from a file goes through a WalkGuard, which ends it after `last` steps or
+// at the first block seen twice.
+#include <cstdint>
+#include <vector>
+
+#include "core/status.h"
+#include "store/block_file.h"
+#include "store/block_format.h"
+#include "store/store_messages.h"
+#include "store/store_state.h"
+
+namespace vurn {
+
+// One database file as the reads and writes see it: its blocks, the bounds its header gives
+// (the header is followed as it changes), and whether repairs may be written.
+class BlockStore {
+public:
+    BlockStore(BlockFile* file, const RecordBlock& header, bool readOnly)
+        : file_(file), header_(&header), readOnly_(readOnly) {}
+
+    std::int32_t nParts() const { return header_->nParts(); }
+    std::int32_t last() const { return header_->last(); }
+    bool isPostBlock(std::int32_t b) const { return b > nParts() + 1 && b <= last(); }
+    bool readOnly() const { return readOnly_; }
+
+    // Ok when b may hold a post or a continuation, else the damage it is.
+    Status checkPost(std::int32_t b) const;
+    // Any block 1..last.
+    Status read(std::int32_t b, RecordBlock& block) const;
+    // A block that may hold a post or a continuation: nParts+1 < b <= last.
+    Status readPost(std::int32_t b, RecordBlock& block) const;
+    // Any block 1..last.
+    Status write(std::int32_t b, const RecordBlock& block) const;
+    // A repair found while reading: written, except on a file open for reading only, where it
+    // stays in memory.
+    Status writeRepair(std::int32_t b, const RecordBlock& block) const;
+
+private:
+    BlockFile* file_;
+    const RecordBlock* header_;
+    bool readOnly_;
+};
+
+// Reads post b into block as the t-th post of its part and rewrites its seq-# when it differs
+// (as a repair: in memory only on a file open for reading only).
+Status readPostAsNumber(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& block);
+
+BlockStore databaseBlocks(OpenDatabase& db);
+BlockStore extractBlocks(ExtractDatabase& extract);
+
+// Bounds a walk along links read from a file: at most `last` steps, and never a block twice.
+//
+//   WalkGuard guard(blocks.last());
+//   while (blocks.isPostBlock(b)) { if (!guard.visit(b)) return chainLoops(b); ... }
+class WalkGuard {
+public:
+    explicit WalkGuard(std::int32_t last);
+    // True when b may be visited: not seen since the last restart and the step bound not met.
+    bool visit(std::int32_t b);
+    // Forgets the blocks seen, for a walk that starts over from its head; the step bound stays.
+    void restart();
+
+private:
+    std::int32_t last_;
+    std::int64_t steps_ = 0;
+    std::vector<bool> seen_;
+};
+
+// Takes a block for new content and writes the header to block 1 at once: the front of the
+// free list when it is a sound free block of this file, otherwise last+1. A free list that
+// points outside the file or at a block in use is dropped (free := 0) with a notice. When the
+// header cannot be written, the header in memory is left as it was.
+Status allocateBlock(OpenDatabase& db, std::int32_t& block, Notices& notices);
+
+// Puts blocks on the free list (last in, first out) and then writes the header, also when
+// nothing was freed: first, then every block after it through word 3. owner names the post the
+// blocks belong to; 0 takes it from the first block (a continuation's owner, else the block
+// itself). Only blocks after the part heads and within last, owned by that post and not free
+// already are freed; the walk ends at any other block.
+Status freeBlocks(OpenDatabase& db, std::int32_t first, std::int32_t owner, RecordBlock& work);
+
+// Makes every write so far durable.
+Status syncDatabase(OpenDatabase& db);
+
+}  // namespace vurn

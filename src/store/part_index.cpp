@@ -1,0 +1,76 @@
+#include "store/part_index.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+
+namespace vurn {
+
+Status buildPartIndex(const BlockStore& blocks, int part, PartIndex& index) {
+    index.trusted = false;
+    index.unsound = true;
+    index.posts.clear();
+    RecordBlock block;
+    Status s = blocks.read(part + 1, block);
+    if (!s.ok()) return s;
+    WalkGuard guard(blocks.last());
+    std::int32_t b = block.link();
+    while (b > 0) {
+        if (!blocks.isPostBlock(b) || !guard.visit(b)) return Status::okStatus();
+        s = blocks.read(b, block);
+        if (!s.ok()) return s;
+        index.posts.push_back(b);
+        b = block.next();
+    }
+    index.trusted = true;
+    index.unsound = false;
+    return Status::okStatus();
+}
+
+void buildAllPartIndexes(OpenDatabase& db) {
+    db.index.fill(PartIndex{});
+    const BlockStore blocks = databaseBlocks(db);
+    for (int p = 1; p <= db.header.nParts() && p <= kMaxParts; ++p) {
+        if (!buildPartIndex(blocks, p, db.index.at(p)).ok()) break;
+    }
+}
+
+bool ensurePartIndex(OpenDatabase& db, int part) {
+    PartIndex& index = db.index.at(part);
+    if (!index.trusted && !index.unsound) buildPartIndex(databaseBlocks(db), part, index);
+    return index.trusted;
+}
+
+void forgetPartIndex(OpenDatabase& db, int part) { db.index.at(part) = PartIndex{}; }
+
+std::int32_t indexedSequence(const PartIndex& index, std::int32_t block) {
+    const auto it = std::find(index.posts.begin(), index.posts.end(), block);
+    return it == index.posts.end() ? 0 : static_cast<std::int32_t>(it - index.posts.begin()) + 1;
+}
+
+Status locateInPart(OpenDatabase& db, int part, std::int32_t post, ListPlace& place) {
+    const PartIndex& index = db.index.at(part);
+    if (ensurePartIndex(db, part)) {
+        place.seq = indexedSequence(index, post);
+        if (place.seq == 0) return Status::corruption("blok " + decimal(post) + " er ikke en post i delen");
+        place.predecessor = place.seq == 1 ? part + 1 : index.posts[static_cast<std::size_t>(place.seq - 2)];
+        return Status::okStatus();
+    }
+    const BlockStore blocks = databaseBlocks(db);
+    RecordBlock block;
+    Status s = blocks.read(part + 1, block);
+    if (!s.ok()) return s;
+    WalkGuard guard(blocks.last());
+    place.predecessor = part + 1;
+    place.seq = 1;
+    for (std::int32_t b = block.link(); blocks.isPostBlock(b) && guard.visit(b); b = block.next()) {
+        if (b == post) return Status::okStatus();
+        s = blocks.read(b, block);
+        if (!s.ok()) return s;
+        place.predecessor = b;
+        ++place.seq;
+    }
+    return Status::corruption("blok " + decimal(post) + " er ikke en post i delen");
+}
+
+}  // namespace vurn

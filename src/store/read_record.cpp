@@ -1,0 +1,423 @@
+#include "store/read_record.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/io_status.h"
+#include "core/number_text.h"
+#include "core/text.h"
+#include "store/field_packing.h"
+#include "store/part_index.h"
+
+namespace vurn {
+namespace {
+
+// n left-adjusted in width characters; asterisks when it does not fit.
+std::string leftAdjusted(std::int32_t n, std::size_t width) {
+    const std::string digits = decimal(n);
+    return digits.size() > width ? std::string(width, '*') : fixedWidth(digits, width);
+}
+
+// A version text cut before its first "-".
+std::string versionWithoutSuffix(const std::string& version) { return version.substr(0, version.find('-')); }
+
+// The search through the part's index. Answers (returns true) when the index is trusted and
+// the post it names still has the next link the index gives; otherwise the index is dropped
+// and the walks answer.
+bool findByIndex(StoreState& store, const ReadSource& source, int part, std::int32_t s, FoundPost& found,
+                 Status& status) {
+    OpenDatabase& db = store.database;
+    if (!source.indexed || s < 1 || !ensurePartIndex(db, part)) return false;
+    const std::vector<std::int32_t>& posts = db.index.at(part).posts;
+    const BlockStore& blocks = source.blocks;
+    if (posts.empty()) {
+        RecordBlock& head = db.partHeads.at(part);
+        status = blocks.read(part + 1, head);
+        found = FoundPost{head.link(), 0, false};
+        return true;
+    }
+    const auto count = static_cast<std::int32_t>(posts.size());
+    const std::int32_t k = std::min(s, count);
+    const std::int32_t b = posts[static_cast<std::size_t>(k - 1)];
+    RecordBlock& a = store.blockA;
+    status = blocks.readPost(b, a);
+    if (!status.ok()) return true;
+    const bool nextRight = k == count ? a.next() <= 0 : a.next() == posts[static_cast<std::size_t>(k)];
+    if (!nextRight) {
+        forgetPartIndex(db, part);
+        return false;
+    }
+    if (a.seq() != k) {
+        a.seq() = k;
+        status = blocks.writeRepair(b, a);
+        if (!status.ok()) return true;
+    }
+    found = s <= count ? FoundPost{b, k, true} : FoundPost{a.next(), count, true};
+    return true;
+}
+
+// The walk from the current post counts on from stored seq-#s; one that no post of this file
+// can have is damage, and the search from the part head, which counts from 1, takes over.
+bool plausibleSeq(const BlockStore& blocks, std::int32_t seq) { return seq >= 1 && seq <= blocks.last(); }
+
+Status seqOutOfRange(std::int32_t block, std::int32_t seq) {
+    return Status::corruption("post " + decimal(block) + " har l\xF8" "benummer " + decimal(seq));
+}
+
+// Sequence numbers found wrong during a search, rewritten only when the search ends without
+// meeting a loop (a walk round a loop would number it wrongly).
+using SeqRepairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+// Reads post b into A as the t-th post of its part, noting a repair when its seq-# differs.
+Status readNumbered(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& a, SeqRepairs& repairs) {
+    Status s = blocks.readPost(b, a);
+    if (s.ok() && a.seq() != t) {
+        a.seq() = t;
+        repairs.emplace_back(b, t);
+    }
+    return s;
+}
+
+Status applyRepairs(const BlockStore& blocks, const SeqRepairs& repairs) {
+    RecordBlock post;
+    for (const auto& [block, seq] : repairs) {
+        Status s = blocks.read(block, post);
+        if (!s.ok()) return s;
+        post.seq() = seq;
+        s = blocks.writeRepair(block, post);
+        if (!s.ok()) return s;
+    }
+    return Status::okStatus();
+}
+
+// The search from the group's current post: back along prev while the stored seq-# is above
+// s, then forward along next, once round through the part head when the end comes first.
+Status walkFromCurrentPost(StoreState& store, const ReadSource& source, int group, int part, std::int32_t s,
+                           FoundPost& found) {
+    SeqRepairs repairs;
+    const BlockStore& blocks = source.blocks;
+    RecordBlock& a = store.blockA;
+    std::int32_t b = store.cursors.at(group).currentPost;
+    Status st = blocks.readPost(b, a);
+    if (!st.ok()) return st;
+    bool aHoldsPost = true;
+    std::int32_t t = a.seq();
+    if (!plausibleSeq(blocks, t)) return seqOutOfRange(b, t);
+    bool looping = false;
+    if (t > 1 && t != s) b = a.prev();
+    WalkGuard backward(blocks.last());
+    while (b > 0 && t > s) {
+        st = blocks.checkPost(b);
+        if (!st.ok()) return st;
+        if (!backward.visit(b)) {
+            looping = true;
+            break;
+        }
+        st = blocks.readPost(b, a);
+        if (!st.ok()) return st;
+        t = a.seq();
+        if (!plausibleSeq(blocks, t)) return seqOutOfRange(b, t);
+        if (t > 1 && t != s) b = a.prev();
+    }
+    WalkGuard forward(blocks.last());
+    while (t != s && b > blocks.nParts() + 1) {
+        b = a.next();
+        if (b <= 0) {
+            if (looping) return loopingStatus();
+            looping = true;
+            RecordBlock& head = store.database.partHeads.at(part);
+            st = blocks.read(part + 1, head);
+            if (!st.ok()) return st;
+            t = 0;
+            b = head.link();
+            aHoldsPost = false;
+            forward.restart();
+        }
+        if (b <= blocks.nParts() + 1) break;
+        st = blocks.checkPost(b);
+        if (!st.ok()) return st;
+        if (!forward.visit(b)) return loopingStatus();
+        ++t;
+        st = readNumbered(blocks, b, t, a, repairs);
+        if (!st.ok()) return st;
+        aHoldsPost = true;
+        if (t == s) break;
+        b = a.next();
+    }
+    found = FoundPost{b, t, aHoldsPost};
+    return applyRepairs(blocks, repairs);
+}
+
+// The search from the part head along next, counting.
+Status searchFromHead(StoreState& store, const ReadSource& source, int part, std::int32_t s, FoundPost& found) {
+    const BlockStore& blocks = source.blocks;
+    RecordBlock& head = store.database.partHeads.at(part);
+    Status st = blocks.read(part + 1, head);
+    if (!st.ok()) return st;
+    std::int32_t b = head.link();
+    std::int32_t t = 0;
+    SeqRepairs repairs;
+    WalkGuard guard(blocks.last());
+    while (b > blocks.nParts() + 1) {
+        st = blocks.checkPost(b);
+        if (!st.ok()) return st;
+        if (!guard.visit(b)) return loopingStatus();
+        ++t;
+        st = readNumbered(blocks, b, t, store.blockA, repairs);
+        if (!st.ok()) return st;
+        if (t == s) break;
+        b = store.blockA.next();
+    }
+    found = FoundPost{b, t, t > 0};
+    return applyRepairs(blocks, repairs);
+}
+
+// A cross-reference rule's read of post b into B: false (and "---") when b names no post
+// block, so that a damaged link does not hide the post that holds it.
+bool readLinkedPost(const BlockStore& blocks, std::int32_t b, RecordBlock& into, Status& status) {
+    if (!blocks.isPostBlock(b)) return false;
+    status = blocks.read(b, into);
+    return status.ok();
+}
+
+// The "Auto" rule: the value shows the post's sequence number.
+void autoValue(std::string& value, std::int32_t seq, bool& modified) {
+    std::optional<std::int32_t> n = readInteger(fixedWidth(value, 8));
+    if (!n) {
+        if (value.find("tom") != std::string::npos) {
+            n = 0;
+        } else {
+            const std::size_t end = trimRight(value).size();
+            if (end > 0 && value[end - 1] == '*') {
+                value[end - 1] = ' ';
+                n = readInteger(fixedWidth(value, 8));
+                modified = true;
+            }
+        }
+    }
+    const std::string shown = fixedWidth(decimal(seq), 8);
+    if (seq > 0 && (!n || *n != seq || !sameText(value, shown))) {
+        value = shown;
+        modified = true;
+    }
+}
+
+// The state the rules of one record share.
+struct RuleContext {
+    StoreState& store;
+    const ReadSource& source;
+    int group;
+    RecordBlock post;                  // the post being shown (working block A as the search left it)
+    std::int32_t rememberedParent = 0;  // lk_x met in an "X-ref" field of this post
+};
+
+// The "Kopi:" rule: one blank and the start of value n of another post.
+Status copyValue(RuleContext& rule, const std::string& keyword, std::string& value, bool& keepWindow) {
+    const std::string afterKopi = fixedWidth(keyword, 50).substr(5);  // field number (4), word (6)
+    const std::optional<std::int32_t> n = readInteger(afterKopi.substr(0, 4));
+    if (!n || *n <= 0 || *n > kMaxFields) return Status::okStatus();
+    const std::string word = afterKopi.substr(4, 6);
+    StoreState& store = rule.store;
+    const FormDefinition& form = store.host->form();
+    std::int32_t sourcePost = 0;
+    int sourceGroup = 0;
+    if (word == "X-ref ") {
+        const int parentGroup = -form.group(rule.group).groupLink;
+        if (parentGroup >= 1 && parentGroup <= kMaxGroups) {
+            sourceGroup = parentGroup;
+            sourcePost = rule.rememberedParent > 0 ? rule.rememberedParent : store.cursors.at(parentGroup).currentPost;
+        }
+    } else if (word == "prev  ") {
+        sourceGroup = rule.group;
+        sourcePost = rule.post.prev();
+    } else {
+        keepWindow = true;
+        return Status::okStatus();
+    }
+    Status status;
+    if (sourceGroup == 0 || !readLinkedPost(rule.source.blocks, sourcePost, store.blockB, status)) {
+        value = "---";
+        return status;
+    }
+    std::string text;
+    RecordBlock continuation;
+    status = continuePostText(rule.source.blocks, store.blockB, sourcePost, continuation, text);
+    if (!status.ok()) return status;
+    unpackFields(text, form, sourceGroup, store.database.formatLevel, store.blockB.seq(), store.values.second,
+                 store.values.secondCount);
+    value = " " + store.values.second.at(*n).substr(0, kValueSize - 1);
+    return status;
+}
+
+// The values of the computed fields, in field order, and what the entry window needs besides.
+Status computeFieldValues(RuleContext& rule, std::int32_t seqShown, ShownRecordLayout& layout, bool& modified) {
+    StoreState& store = rule.store;
+    const FormDefinition& form = store.host->form();
+    const GroupDefinition& group = form.group(rule.group);
+    const RecordBlock& post = rule.post;
+    for (int f = 1; f <= group.fieldCount && f <= kMaxFields; ++f) {
+        const std::string& keyword = group.fields.at(f).keyword;
+        std::string& value = store.values.current.at(f);
+        Status status;
+        if (!isComputedKeyword(keyword)) {
+            if (layout.focusField == 0) layout.focusField = f;
+        } else if (isAutoKeyword(keyword)) {
+            autoValue(value, seqShown, modified);
+        } else if (startsWith(keyword, "X+ref") || startsWith(keyword, "X-ref")) {
+            if (startsWith(keyword, "X-ref")) {
+                layout.linkButtonEnabled = true;
+                rule.rememberedParent = post.lkX();
+            }
+            value = readLinkedPost(rule.source.blocks, post.lkX(), store.blockB, status)
+                        ? leftAdjusted(store.blockB.seq(), 6)
+                        : std::string("---");
+        } else if (startsWith(keyword, "X+nr") || startsWith(keyword, "X-nr")) {
+            if (startsWith(keyword, "X+nr")) layout.linkButtonEnabled = true;
+            value = leftAdjusted(post.nrX(), 2);
+        } else if (startsWith(keyword, "Kopi:")) {
+            status = copyValue(rule, keyword, value, layout.windowKept.at(f));
+        } else if (sameText(keyword, "Version_VURN")) {
+            value = versionWithoutSuffix(fixedWidth(store.host->programVersion(), 60));
+        } else if (sameText(keyword, "Version_def")) {
+            value = versionWithoutSuffix(form.DefinitionVersion);
+        }
+        if (!status.ok()) return status;
+    }
+    return Status::okStatus();
+}
+
+}  // namespace
+
+ReadSource databaseSource(StoreState& store) {
+    return ReadSource{databaseBlocks(store.database), unit::kDatabase, "ReadRecord", "Read_Data", true, true};
+}
+
+ReadSource extractSource(StoreState& store) {
+    return ReadSource{extractBlocks(store.extract), unit::kExtractDatabase, "ReadRecord_x", "Read_Data_x", false, false};
+}
+
+Status continuePostText(const BlockStore& blocks, const RecordBlock& first, std::int32_t post, RecordBlock& work,
+                        std::string& text) {
+    text.assign(kPostTextSize, ' ');
+    std::copy(first.text.begin(), first.text.end(), text.begin());
+    WalkGuard guard(blocks.last());
+    guard.visit(post);
+    std::int32_t c = first.lkData();
+    for (int k = 1; c > 0 && k <= kMaxContinuationBlocks; ++k) {
+        Status s = blocks.readPost(c, work);
+        if (!s.ok()) return s;
+        if (!guard.visit(c)) return chainLoops(c);
+        const std::size_t at = static_cast<std::size_t>(kBlockTextSize) * static_cast<std::size_t>(k);
+        const std::size_t length = std::min<std::size_t>(kBlockTextSize, kPostTextSize - at);
+        std::copy_n(work.text.begin(), length, text.begin() + static_cast<std::ptrdiff_t>(at));
+        c = work.nextContinuation();
+    }
+    return Status::okStatus();
+}
+
+Status readRecord(StoreState& store, const ReadSource& source, std::int32_t b, int cursorGroup, int unpackGroup) {
+    Status s = source.blocks.readPost(b, store.blockA);
+    if (!s.ok()) return s;
+    store.values.currentCount = 0;
+    store.blockB = store.blockA;
+    std::string text;
+    s = continuePostText(source.blocks, store.blockA, b, store.blockB, text);
+    if (!s.ok()) return s;
+    if (cursorGroup >= 1 && cursorGroup <= kMaxGroups) store.cursors.at(cursorGroup).currentPost = b;
+    unpackFields(text, store.host->form(), unpackGroup, store.database.formatLevel, store.blockA.seq(),
+                 store.values.current, store.values.currentCount);
+    return s;
+}
+
+Status findPost(StoreState& store, const ReadSource& source, int group, int part, std::int32_t s, FoundPost& found) {
+    Status status;
+    if (findByIndex(store, source, part, s, found, status)) return status;
+    if (store.cursors.at(group).currentPost > 0) {
+        status = walkFromCurrentPost(store, source, group, part, s, found);
+        // Damage met on the way from the current post: the part head's way along next decides.
+        if (status.kind() != Status::Kind::Corruption || isLooping(status)) return status;
+    }
+    return searchFromHead(store, source, part, s, found);
+}
+
+bool isComputedKeyword(std::string_view keyword) {
+    return isAutoKeyword(keyword) || isCrossKeyword(keyword) || startsWith(keyword, "Kopi:") ||
+           sameText(keyword, "Version_VURN") || sameText(keyword, "Version_def") || startsWith(keyword, "Skema ") ||
+           fixedWidth(keyword, 6) == "AO    " || startsWith(keyword, "AOopsl");
+}
+
+Status readData(StoreState& store, const ReadSource& source, int group, std::int32_t s, bool& quietFailure) {
+    quietFailure = false;
+    if (group < 1 || group > kMaxGroups) return Status::invalidArgument("Read_Data: ingen gruppe er valgt");
+    const FormDefinition& form = store.host->form();
+    const int part = partOfGroup(form, group);
+    if (part < 1 || part > source.blocks.nParts()) {
+        return Status::invalidArgument("Read_Data: gruppen har ingen del i databasen");
+    }
+    GroupCursor& cursor = store.cursors.at(group);
+    cursor.modified = false;
+    store.blockA.setText("");
+    FoundPost found;
+    Status status = findPost(store, source, group, part, s, found);
+    if (!status.ok()) return status;
+    // A search that did not find its number ends at the part's end marker.
+    cursor.currentPost = found.block >= -(source.blocks.nParts() + 1) ? found.block : -(part + 1);
+    cursor.seq = found.seq;
+    ShownRecordLayout layout;
+    bool modified = false;
+    if (found.postInA) {
+        std::string text;
+        store.blockB = store.blockA;
+        status = continuePostText(source.blocks, store.blockA, found.block > 0 ? found.block : 0, store.blockB, text);
+        if (!status.ok()) return status;
+        unpackFields(text, form, group, store.database.formatLevel, store.blockA.seq(), store.values.current,
+                     store.values.currentCount);
+        RuleContext rule{store, source, group, store.blockA};
+        status = computeFieldValues(rule, found.seq, layout, modified);
+        if (!status.ok()) {
+            quietFailure = !source.reportRuleReads;
+            return status;
+        }
+    } else {
+        store.values.current.fill(std::string());
+        store.values.currentCount = 0;
+        for (int f = 1; f <= form.group(group).fieldCount && layout.focusField == 0; ++f) {
+            if (!isComputedKeyword(form.field(group, f).keyword)) layout.focusField = f;
+        }
+    }
+    if (store.shower != nullptr && store.shower->showRecord(group, store.values.current, layout)) modified = true;
+    if (modified) cursor.modified = true;
+    return status;
+}
+
+namespace {
+
+void readRecordRoutine(ReadSource source, std::int32_t& status, std::int32_t block) {
+    StoreState& store = storeState();
+    const int group = store.host->currentGroup();
+    const Status s = readRecord(store, source, block, group, std::abs(group));
+    status = s.ioStatus();
+    reportFailure(s, source.unitNumber, source.readRecordName);
+}
+
+void readDataRoutine(ReadSource source, std::int32_t& status, std::int32_t seq) {
+    StoreState& store = storeState();
+    const int group = store.host->currentGroup();
+    bool quiet = false;
+    const Status s = readData(store, source, group, seq, quiet);
+    status = isLooping(s) ? -1 : s.ioStatus();
+    if (!quiet) reportFailure(s, source.unitNumber, source.readDataName);
+    if (store.shower != nullptr && group >= 1 && group <= kMaxGroups) store.shower->readDataEnded(group);
+}
+
+}  // namespace
+
+void READRECORD(std::int32_t& status, std::int32_t block) { readRecordRoutine(databaseSource(storeState()), status, block); }
+
+void READ_DATA(std::int32_t& status, std::int32_t seq) { readDataRoutine(databaseSource(storeState()), status, seq); }
+
+void READRECORD_X(std::int32_t& status, std::int32_t block) { readRecordRoutine(extractSource(storeState()), status, block); }
+
+void READ_DATA_X(std::int32_t& status, std::int32_t seq) { readDataRoutine(extractSource(storeState()), status, seq); }
+
+}  // namespace vurn

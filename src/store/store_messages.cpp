@@ -1,0 +1,81 @@
+#include "store/store_messages.h"
+
+#include "core/io_status.h"
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "store/block_format.h"
+
+namespace vurn {
+
+std::string wrongCensusQuestion(std::string_view censusCode, std::string_view groupId) {
+    return "Forkert t\xE6llingstype: \"" + std::string(trimRight(censusCode)) + "\" jeg forventer \"" +
+           std::string(trimRight(groupId)) + "\" skal jeg fors\xF8ge at reparere?";
+}
+
+std::string linkCutMessage(std::string_view groupTitle) {
+    return "Forbindelse afbrudt til " + std::string(trimRight(groupTitle)) + " p\xE5 grund af fejl - kontroller";
+}
+
+std::string crossReferenceFixedMessage(std::string_view groupTitle) {
+    return "Krydsreference rettet - check " + std::string(trimRight(groupTitle));
+}
+
+std::string lastLoweredMessage(std::int32_t oldLast, std::int32_t newLast) {
+    return std::string(message::kDamagePrefix) + "filen har kun " + decimal(newLast) + " hele blokke, men hovedblokken n\xE6vner blok " +
+           decimal(oldLast) + "; sidste blok er sat til " + decimal(newLast);
+}
+
+std::string postTooLongMessage(std::int32_t packedLength) {
+    return "Posten er for lang - den fylder " + decimal(packedLength) + " tegn, men h\xF8jst " + decimal(kPostTextSize) +
+           " tegn kan gemmes. Posten er ikke gemt";
+}
+
+Status blockOutsideFile(std::int32_t block) {
+    return Status::corruption("henvisning til blok " + decimal(block) + " uden for databasen");
+}
+
+Status blockIsNoPost(std::int32_t block) {
+    return Status::corruption("henvisning til blok " + decimal(block) + ", som ikke er en post");
+}
+
+Status chainLoops(std::int32_t block) {
+    return Status::corruption("k\xE6" "den l\xF8" "ber i ring ved blok " + decimal(block));
+}
+
+Status damagedHeader(std::int32_t nParts, std::int32_t last) {
+    return Status::corruption("hovedblokken er \xF8" "delagt (antal dele " + decimal(nParts) + ", sidste blok " +
+                              decimal(last) + ")");
+}
+
+Status loopingStatus() { return Status::corruption(std::string(message::kLoopingReadData)); }
+
+bool isLooping(const Status& status) {
+    return status.kind() == Status::Kind::Corruption && status.message() == message::kLoopingReadData;
+}
+
+void reportFailure(const Status& status, int unitNumber, std::string_view routine, bool reportIo) {
+    switch (status.kind()) {
+        case Status::Kind::Ok:
+        case Status::Kind::Cancelled:
+            return;
+        case Status::Kind::IoError:
+            if (reportIo) IOSTAT_ERROR(unitNumber, status.ioStatus(), routine);
+            return;
+        case Status::Kind::Corruption:
+            if (isLooping(status)) {
+                WARN(status.message());
+                return;
+            }
+            WARN(std::string(message::kDamagePrefix) + status.message() + " (i " + std::string(routine) + ")");
+            return;
+        default:
+            if (!status.message().empty()) WARN(status.message());
+            return;
+    }
+}
+
+void showNotices(const Notices& notices) {
+    for (const std::string& text : notices) WARN(text);
+}
+
+}  // namespace vurn

@@ -1,0 +1,59 @@
+#pragma once
+// The record store's own messages (cp1252). Damage found in a file is reported as
+// "Problem i databasen - " + what was found + " (i " + routine + ")"; repairs made on the way
+// collect as Notices that the upper-case routine shows when the call is over.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/status.h"
+
+namespace vurn {
+
+// Warnings about repairs made during a call, in the order they were made.
+using Notices = std::vector<std::string>;
+
+namespace message {
+inline constexpr std::string_view kLoopingReadData = "Looping during Read_Data";
+inline constexpr std::string_view kBrokenEndAppend =
+    "Problem i databasen - fejl slutlink (i WriteRecord / Append) repareret";
+inline constexpr std::string_view kBrokenEndInsert =
+    "Problem i databasen - fejl slutlink (i WriteRecord / Insert) repareret";
+inline constexpr std::string_view kIllegalAccess = "Illegal database access: ";
+inline constexpr std::string_view kConverting = "Databasen konverteres";
+inline constexpr std::string_view kConverted = "Databasen er konverteret";
+inline constexpr std::string_view kCannotConvert = "Databasen passer ikke til skemaet og kan ikke konverteres her";
+inline constexpr std::string_view kDamagePrefix = "Problem i databasen - ";
+inline constexpr std::string_view kFreeListDropped =
+    "Problem i databasen - listen over frie blokke er \xF8" "delagt; nye blokke tages fra filens ende";
+}  // namespace message
+
+// "Forkert tællingstype: "<code>" jeg forventer "<id>" skal jeg forsøge at reparere?"
+std::string wrongCensusQuestion(std::string_view censusCode, std::string_view groupId);
+// "Forbindelse afbrudt til <title> på grund af fejl - kontroller"
+std::string linkCutMessage(std::string_view groupTitle);
+// "Krydsreference rettet - check <title>"
+std::string crossReferenceFixedMessage(std::string_view groupTitle);
+// The file is shorter than its header says: last lowered to the blocks present.
+std::string lastLoweredMessage(std::int32_t oldLast, std::int32_t newLast);
+// A post whose packed text does not fit the 5000 characters of a post.
+std::string postTooLongMessage(std::int32_t packedLength);
+
+// Damage found at a block: Status::corruption with the text that follows "Problem i databasen - ".
+Status blockOutsideFile(std::int32_t block);
+Status blockIsNoPost(std::int32_t block);
+Status chainLoops(std::int32_t block);
+Status damagedHeader(std::int32_t nParts, std::int32_t last);
+// A walk of READ_DATA that came round again: "Looping during Read_Data", status -1.
+Status loopingStatus();
+bool isLooping(const Status& status);
+
+// Shows a failed store call: an I/O error with IOSTAT_ERROR on the unit (when reportIo), damage
+// with "Problem i databasen - ... (i routine)", any other refusal with its own text (a
+// cancelled call shows nothing).
+void reportFailure(const Status& status, int unitNumber, std::string_view routine, bool reportIo = true);
+// Shows each notice with WARN.
+void showNotices(const Notices& notices);
+
+}  // namespace vurn

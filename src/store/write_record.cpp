@@ -1,0 +1,508 @@
+#include "store/write_record.h"
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "core/io_status.h"
+#include "core/text.h"
+#include "store/block_io.h"
+#include "store/field_packing.h"
+#include "store/list_check.h"
+#include "store/part_index.h"
+#include "store/read_record.h"
+
+namespace vurn {
+namespace {
+
+// The blocks a new PostText needs: its first block and the continuation blocks.
+struct NewPostBlocks {
+    std::int32_t first = 0;                     // the post's first block (0 when the post exists)
+    std::vector<std::int32_t> continuations;    // continuation blocks in text order
+    std::vector<std::string_view> texts;        // their 488-character pieces of the text
+};
+
+// The continuation pieces of a PostText: 488 characters each from character 489 on, as long as
+// the rest of the text is not all blank.
+std::vector<std::string_view> continuationTexts(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = kBlockTextSize; at < text.size() && !isBlank(text.substr(at)); at += kBlockTextSize) {
+        pieces.push_back(text.substr(at, kBlockTextSize));
+    }
+    return pieces;
+}
+
+// Allocates the blocks of a post's text (the first block too when withFirst), in text order,
+// and writes the continuation blocks, the last first, so that each is whole before any block
+// names it.
+Status prepareText(OpenDatabase& db, std::string_view text, bool withFirst, std::int32_t owner, NewPostBlocks& out,
+                   Notices& notices) {
+    out.texts = continuationTexts(text);
+    if (withFirst) {
+        Status s = allocateBlock(db, out.first, notices);
+        if (!s.ok()) return s;
+        owner = out.first;
+    }
+    for (std::size_t i = 0; i < out.texts.size(); ++i) {
+        std::int32_t block = 0;
+        Status s = allocateBlock(db, block, notices);
+        if (!s.ok()) return s;
+        out.continuations.push_back(block);
+    }
+    const BlockStore blocks = databaseBlocks(db);
+    for (std::size_t i = out.continuations.size(); i-- > 0;) {
+        RecordBlock continuation;
+        continuation.owner() = owner;
+        continuation.nextContinuation() = i + 1 < out.continuations.size() ? out.continuations[i + 1] : 0;
+        continuation.setText(out.texts[i]);
+        Status s = blocks.write(out.continuations[i], continuation);
+        if (!s.ok()) return s;
+    }
+    return Status::okStatus();
+}
+
+std::int32_t firstContinuation(const NewPostBlocks& text) {
+    return text.continuations.empty() ? 0 : text.continuations.front();
+}
+
+// The child rule: a post of a child group names the parent group's current post, as child 1.
+void applyChildRule(const StoreState& store, int group, RecordBlock& post) {
+    const int link = store.host->form().group(group).groupLink;
+    post.lkX() = 0;
+    post.nrX() = 0;
+    if (link < 0 && -link <= kMaxGroups) {
+        const std::int32_t parentPost = store.cursors.at(-link).currentPost;
+        post.lkX() = parentPost > store.database.header.nParts() + 1 ? parentPost : 0;
+        post.nrX() = 1;
+    }
+}
+
+// A new post's first block.
+RecordBlock newPost(const StoreState& store, int group, std::int32_t next, std::int32_t prev, std::int32_t seq,
+                    std::int32_t lkData, std::string_view text) {
+    RecordBlock post;
+    post.next() = next;
+    post.prev() = prev;
+    post.lkData() = lkData;
+    post.seq() = seq;
+    applyChildRule(store, group, post);
+    post.setText(text.substr(0, kBlockTextSize));
+    return post;
+}
+
+// Sets word 1 (a post's next, a head's link) or word 2 (prev, lk_last) of block b.
+Status setLinkWord(const BlockStore& blocks, std::int32_t b, int word, std::int32_t value, RecordBlock& work) {
+    Status s = blocks.read(b, work);
+    if (!s.ok()) return s;
+    work.word(word) = value;
+    return blocks.write(b, work);
+}
+
+// The walk of an append through a list the index cannot vouch for: from the part head (or,
+// when the cursor agrees with the head, from the group's current post) to the last post,
+// rewriting wrong seq-#s. A next that names a part head, lies outside the file or comes back
+// into the list is a broken end: the block read last gets the end marker, with a notice.
+Status appendWalk(StoreState& store, int group, int part, std::int32_t& last, std::int32_t& count, Notices& notices) {
+    const BlockStore blocks = databaseBlocks(store.database);
+    const GroupCursor& cursor = store.cursors.at(group);
+    RecordBlock& a = store.blockA;
+    Status s = blocks.read(part + 1, a);
+    if (!s.ok()) return s;
+    std::int32_t b = a.link();
+    count = 0;
+    if (a.lkLast() == cursor.currentPost && cursor.seq > 0 && a.nSeq() == cursor.seq &&
+        cursor.seq == cursor.recordCount) {
+        b = cursor.currentPost;
+        count = cursor.seq - 1;
+    }
+    last = part + 1;
+    WalkGuard guard(blocks.last());
+    while (b > 0) {
+        if (!blocks.isPostBlock(b) || !guard.visit(b)) {
+            a.word(1) = -(part + 1);
+            s = blocks.write(last, a);
+            if (!s.ok()) return s;
+            notices.emplace_back(message::kBrokenEndAppend);
+            break;
+        }
+        ++count;
+        last = b;
+        s = readPostAsNumber(blocks, b, count, a);
+        if (!s.ok()) return s;
+        if (a.next() == b) break;
+        b = a.next();
+    }
+    return Status::okStatus();
+}
+
+// The end of the list by the index, when the blocks still agree with it.
+bool endByIndex(OpenDatabase& db, int part, std::int32_t& last, std::int32_t& count, RecordBlock& work) {
+    if (!ensurePartIndex(db, part)) return false;
+    const std::vector<std::int32_t>& posts = db.index.at(part).posts;
+    const BlockStore blocks = databaseBlocks(db);
+    bool agrees = blocks.read(part + 1, work).ok() &&
+                  (posts.empty() ? work.link() <= 0 : work.link() == posts.front());
+    if (agrees && !posts.empty()) agrees = blocks.read(posts.back(), work).ok() && work.next() <= 0;
+    if (!agrees) {
+        forgetPartIndex(db, part);
+        return false;
+    }
+    last = posts.empty() ? part + 1 : posts.back();
+    count = static_cast<std::int32_t>(posts.size());
+    return true;
+}
+
+Status appendPost(StoreState& store, int group, int part, std::string_view text, Notices& notices) {
+    OpenDatabase& db = store.database;
+    const BlockStore blocks = databaseBlocks(db);
+    RecordBlock& a = store.blockA;
+    const std::int32_t endMarker = -(part + 1);
+    std::int32_t last = 0;
+    std::int32_t count = 0;
+    const bool indexed = endByIndex(db, part, last, count, a);
+    if (!indexed) {
+        Status s = appendWalk(store, group, part, last, count, notices);
+        if (!s.ok()) return s;
+    }
+    NewPostBlocks post;
+    Status s = prepareText(db, text, true, 0, post, notices);
+    if (!s.ok()) return s;
+    a = newPost(store, group, endMarker, count == 0 ? endMarker : last, count + 1, firstContinuation(post), text);
+    s = blocks.write(post.first, a);
+    if (!s.ok()) return s;
+    s = setLinkWord(blocks, last, 1, post.first, a);
+    if (!s.ok()) return s;
+    RecordBlock& head = db.partHeads.at(part);
+    s = blocks.read(part + 1, head);
+    if (!s.ok()) return s;
+    head.nSeq() = count + 1;
+    head.lkLast() = post.first;
+    s = blocks.write(part + 1, head);
+    if (!s.ok()) return s;
+    GroupCursor& cursor = store.cursors.at(group);
+    cursor.recordCount = count + 1;
+    cursor.seq = count + 1;
+    cursor.currentPost = post.first;
+    if (indexed) db.index.at(part).posts.push_back(post.first);
+    return s;
+}
+
+// Renumbers the list from post b, which is the (t+1)-th, to its end. A next that names a
+// part head, lies outside the file or comes back into the list is a broken end: the post read
+// last gets the end marker, with a notice.
+Status renumberAfterInsert(OpenDatabase& db, int part, std::int32_t b, std::int32_t t, RecordBlock& work,
+                           Notices& notices) {
+    const BlockStore blocks = databaseBlocks(db);
+    WalkGuard guard(blocks.last());
+    std::int32_t readLast = 0;
+    while (b > 0) {
+        if (!blocks.isPostBlock(b) || !guard.visit(b)) {
+            work.next() = -(part + 1);
+            Status s = blocks.write(readLast, work);
+            if (!s.ok()) return s;
+            notices.emplace_back(message::kBrokenEndInsert);
+            forgetPartIndex(db, part);
+            break;
+        }
+        Status s = readPostAsNumber(blocks, b, ++t, work);
+        if (!s.ok()) return s;
+        readLast = b;
+        b = work.next();
+    }
+    return Status::okStatus();
+}
+
+// n_seq after an insert: one more than before. A number no part of this file can hold (below 0,
+// or as many as there are post blocks already) is replaced by the count the index knows, or at
+// least by the new post's position.
+std::int32_t countAfterInsert(const OpenDatabase& db, int part, std::int32_t nSeq, std::int32_t position) {
+    const std::int32_t postBlocks = db.header.last() - db.header.nParts() - 1;
+    if (nSeq >= 0 && nSeq < postBlocks) return nSeq + 1;
+    const PartIndex& index = db.index.at(part);
+    return index.trusted ? static_cast<std::int32_t>(index.posts.size()) + 1 : position;
+}
+
+Status insertPost(StoreState& store, int group, int part, std::int32_t before, std::string_view text,
+                  Notices& notices) {
+    OpenDatabase& db = store.database;
+    const BlockStore blocks = databaseBlocks(db);
+    RecordBlock& a = store.blockA;
+    const std::int32_t endMarker = -(part + 1);
+    ListPlace place;
+    Status s = locateInPart(db, part, before, place);
+    if (!s.ok()) return s;
+    const bool indexed = db.index.at(part).trusted;
+    NewPostBlocks post;
+    s = prepareText(db, text, true, 0, post, notices);
+    if (!s.ok()) return s;
+    const std::int32_t prev = place.predecessor == part + 1 ? endMarker : place.predecessor;
+    a = newPost(store, group, before, prev, place.seq, firstContinuation(post), text);
+    s = blocks.write(post.first, a);
+    if (s.ok()) s = setLinkWord(blocks, place.predecessor, 1, post.first, a);
+    if (s.ok()) s = setLinkWord(blocks, before, 2, post.first, a);
+    if (!s.ok()) return s;
+    RecordBlock& head = db.partHeads.at(part);
+    s = blocks.read(part + 1, head);
+    if (!s.ok()) return s;
+    head.nSeq() = countAfterInsert(db, part, head.nSeq(), place.seq);
+    s = blocks.write(part + 1, head);
+    if (!s.ok()) return s;
+    GroupCursor& cursor = store.cursors.at(group);
+    cursor.recordCount = head.nSeq();
+    cursor.currentPost = post.first;
+    cursor.seq = place.seq;
+    if (indexed) {
+        std::vector<std::int32_t>& posts = db.index.at(part).posts;
+        posts.insert(posts.begin() + (place.seq - 1), post.first);
+    }
+    return renumberAfterInsert(db, part, post.first, place.seq - 1, a, notices);
+}
+
+Status overwritePost(StoreState& store, std::int32_t n, std::string_view text, Notices& notices) {
+    OpenDatabase& db = store.database;
+    const BlockStore blocks = databaseBlocks(db);
+    RecordBlock& a = store.blockA;
+    Status s = blocks.readPost(n, a);
+    if (!s.ok()) return s;
+    const std::int32_t oldText = a.lkData();
+    NewPostBlocks post;
+    s = prepareText(db, text, false, n, post, notices);
+    if (!s.ok()) return s;
+    s = blocks.read(n, a);
+    if (!s.ok()) return s;
+    a.lkData() = firstContinuation(post);
+    a.setText(text.substr(0, kBlockTextSize));
+    s = blocks.write(n, a);
+    if (!s.ok() || oldText <= 0) return s;
+    return freeBlocks(db, oldText, n, store.blockB);
+}
+
+// Renumbers the posts after block `from` (the part head or a post at position t) to the end.
+Status renumberAfterDelete(OpenDatabase& db, std::int32_t from, std::int32_t t, RecordBlock& work) {
+    const BlockStore blocks = databaseBlocks(db);
+    Status s = blocks.read(from, work);
+    WalkGuard guard(blocks.last());
+    for (std::int32_t b = work.word(1); s.ok() && blocks.isPostBlock(b) && guard.visit(b); b = work.next()) {
+        s = readPostAsNumber(blocks, b, ++t, work);
+    }
+    return s;
+}
+
+// Numbers the run of children of parent post R 1, 2, 3, ... from its first child.
+Status renumberChildren(OpenDatabase& db, std::int32_t parent, RecordBlock& work) {
+    const BlockStore blocks = databaseBlocks(db);
+    Status s = blocks.readPost(parent, work);
+    WalkGuard guard(blocks.last());
+    std::int32_t k = 0;
+    for (std::int32_t b = work.lkX(); s.ok() && blocks.isPostBlock(b) && guard.visit(b); b = work.next()) {
+        s = blocks.read(b, work);
+        if (!s.ok() || work.lkX() != parent) break;
+        if (work.nrX() != ++k) {
+            work.nrX() = k;
+            s = blocks.write(b, work);
+        }
+    }
+    return s;
+}
+
+// The parent's side of a child deletion: its count goes down by one, and its first-child link
+// moves on when the child was the first.
+Status detachFromParent(StoreState& store, std::int32_t post, std::int32_t next, ListCheckResult& check,
+                        Notices& notices) {
+    check = ListCheckResult{};
+    Status s = listCheck(store, post, std::abs(store.host->currentGroup()), check, notices);
+    store.deleteCheck = check;
+    if (!s.ok() || check.parent <= 0) return s;
+    const BlockStore blocks = databaseBlocks(store.database);
+    RecordBlock& parent = store.blockB;
+    s = blocks.readPost(check.parent, parent);
+    if (!s.ok()) return s;
+    parent.nrX() = check.count - 1;
+    if (check.count <= 1) {
+        parent.lkX() = 0;
+    } else if (post == check.first) {
+        parent.lkX() = next;
+    }
+    return blocks.write(check.parent, parent);
+}
+
+Status unlinkAndFree(StoreState& store, int part, std::int32_t post, const ListPlace& place) {
+    OpenDatabase& db = store.database;
+    const BlockStore blocks = databaseBlocks(db);
+    RecordBlock& a = store.blockA;
+    const std::int32_t endMarker = -(part + 1);
+    Status s = blocks.readPost(post, a);
+    if (!s.ok()) return s;
+    const std::int32_t next = blocks.isPostBlock(a.next()) ? a.next() : endMarker;
+    const std::int32_t prev = place.predecessor == part + 1 ? endMarker : place.predecessor;
+    s = setLinkWord(blocks, place.predecessor, 1, next, a);
+    if (s.ok()) s = setLinkWord(blocks, next > 0 ? next : part + 1, 2, prev, a);
+    if (s.ok()) s = blocks.readPost(post, a);
+    if (!s.ok()) return s;
+    if (a.lkData() > 0) {
+        s = freeBlocks(db, a.lkData(), post, store.blockB);
+        if (s.ok()) s = blocks.read(post, a);
+        if (!s.ok()) return s;
+        a.lkData() = 0;
+        s = blocks.write(post, a);
+        if (!s.ok()) return s;
+    }
+    return freeBlocks(db, post, post, store.blockB);
+}
+
+}  // namespace
+
+Status writeRecord(StoreState& store, int group, std::int32_t n, Notices& notices) {
+    OpenDatabase& db = store.database;
+    if (group < 1 || group > kMaxGroups) return Status::invalidArgument("WriteRecord: ingen gruppe er valgt");
+    const FormDefinition& form = store.host->form();
+    const int part = partOfGroup(form, group);
+    if (part < 1 || part > db.header.nParts()) {
+        return Status::invalidArgument("WriteRecord: gruppen har ingen del i databasen");
+    }
+    std::string text(kPostTextSize, ' ');
+    const std::int32_t packed = packFields(store.values.current, firstStoredField(form, group, db.formatLevel),
+                                           store.values.currentCount, text);
+    if (packed > kPostTextSize) return Status::invalidArgument(postTooLongMessage(packed));
+    const std::int32_t heads = db.header.nParts() + 1;
+    if (n >= -heads && n <= heads) n = 0;
+    if (n < -db.header.last() || n > db.header.last()) return blockOutsideFile(n);
+    Status s;
+    if (n > 0) {
+        s = overwritePost(store, n, text, notices);
+    } else {
+        s = n < 0 ? insertPost(store, group, part, -n, text, notices) : appendPost(store, group, part, text, notices);
+        if (!s.ok()) forgetPartIndex(db, part);
+    }
+    return s.ok() ? syncDatabase(db) : s;
+}
+
+Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& notices) {
+    OpenDatabase& db = store.database;
+    if (post <= 0) return Status::notFound("");
+    if (group < 1 || group > kMaxGroups) return Status::invalidArgument("Delete_Record: ingen gruppe er valgt");
+    const FormDefinition& form = store.host->form();
+    const int part = partOfGroup(form, group);
+    if (part < 1 || part > db.header.nParts()) {
+        return Status::invalidArgument("Delete_Record: gruppen har ingen del i databasen");
+    }
+    const BlockStore blocks = databaseBlocks(db);
+    Status s = blocks.readPost(post, store.blockA);
+    if (!s.ok()) return s;
+    const std::int32_t next = blocks.isPostBlock(store.blockA.next()) ? store.blockA.next() : 0;
+    ListPlace place;
+    s = locateInPart(db, part, post, place);
+    if (!s.ok()) return s;
+    ListCheckResult check;
+    if (store.blockA.lkX() != 0 && form.group(group).groupLink < 0) {
+        s = detachFromParent(store, post, next, check, notices);
+        if (!s.ok()) return s;
+    }
+    const bool indexed = db.index.at(part).trusted;
+    s = unlinkAndFree(store, part, post, place);
+    if (s.ok()) s = renumberAfterDelete(db, place.predecessor, place.seq - 1, store.blockA);
+    if (s.ok() && check.parent > 0) s = renumberChildren(db, check.parent, store.blockB);
+    if (!s.ok()) {
+        forgetPartIndex(db, part);
+        return s;
+    }
+    if (indexed) {
+        std::vector<std::int32_t>& posts = db.index.at(part).posts;
+        posts.erase(posts.begin() + (place.seq - 1));
+    }
+    GroupCursor& cursor = store.cursors.at(group);
+    cursor.recordCount = cursor.recordCount > 0 ? cursor.recordCount - 1 : 0;
+    cursor.currentPost = 0;
+    return syncDatabase(db);
+}
+
+Status deletePostAndChildren(StoreState& store, int group, std::int32_t post, Notices& notices) {
+    const BlockStore blocks = databaseBlocks(store.database);
+    Status s = blocks.readPost(post, store.blockA);
+    if (!s.ok()) return s;
+    const int child = store.host->form().group(group).groupLink;
+    if (child >= 1 && child <= kMaxGroups) {
+        WalkGuard guard(blocks.last());
+        while (store.blockA.lkX() > 0) {
+            const std::int32_t firstChild = store.blockA.lkX();
+            if (!guard.visit(firstChild)) break;
+            s = deleteRecord(store, firstChild, child, notices);
+            if (s.ok()) s = blocks.readPost(post, store.blockA);
+            if (!s.ok()) return s;
+            if (store.blockA.lkX() == firstChild) break;
+        }
+    }
+    return deleteRecord(store, post, group, notices);
+}
+
+namespace {
+
+// Takes the status of a writing routine and shows its notices and any damage or refusal; I/O
+// errors are left to the callers, which test the status.
+bool finishWrite(StoreState& store, const Status& status, std::int32_t& statusWord, const Notices& notices,
+                 std::string_view routine) {
+    statusWord = status.ioStatus();
+    showNotices(notices);
+    reportFailure(status, unit::kDatabase, routine, false);
+    return status.ok();
+}
+
+}  // namespace
+
+void WRITERECORD(std::int32_t& status, std::int32_t n) {
+    StoreState& store = storeState();
+    Notices notices;
+    const Status s = writeRecord(store, store.host->currentGroup(), n, notices);
+    finishWrite(store, s, status, notices, "WriteRecord");
+}
+
+void WRITE_DATA(std::int32_t& status, std::int32_t unused, const std::string& mode) {
+    StoreState& store = storeState();
+    const int group = store.host->currentGroup();
+    if (group < 1 || group > kMaxGroups) {
+        finishWrite(store, Status::invalidArgument("Write_Data: ingen gruppe er valgt"), status, {}, "Write_Data");
+        return;
+    }
+    GroupCursor& cursor = store.cursors.at(group);
+    const char letter = mode.empty() ? ' ' : mode[0];
+    std::int32_t n = cursor.currentPost;
+    if (letter == 'A' || letter == 'n') n = 0;
+    if (letter == 'I' || letter == 'J' || letter == 'a' || letter == 'i') n = -cursor.currentPost;
+    Notices notices;
+    Status s = writeRecord(store, group, n, notices);
+    if (s.ok() && letter == 'i') {
+        ListCheckResult check;
+        s = listCheck(store, cursor.currentPost, group, check, notices);
+        store.insertCheck = check;
+    }
+    if (finishWrite(store, s, status, notices, "Write_Data")) cursor.modified = false;
+}
+
+bool DELETE_DATA(std::int32_t seq) {
+    StoreState& store = storeState();
+    const int group = store.host->currentGroup();
+    if (group < 1 || group > kMaxGroups) return false;
+    GroupCursor& cursor = store.cursors.at(group);
+    cursor.currentPost = 0;
+    READ_DATA(store.ioStatus, seq);
+    if (store.ioStatus != 0 || !databaseBlocks(store.database).isPostBlock(cursor.currentPost)) return false;
+    Notices notices;
+    const Status s = deletePostAndChildren(store, group, cursor.currentPost, notices);
+    return finishWrite(store, s, store.ioStatus, notices, "Delete_Data");
+}
+
+bool DELETE_RECORD(std::int32_t post, std::int32_t group) {
+    StoreState& store = storeState();
+    Notices notices;
+    const Status s = deleteRecord(store, post, group, notices);
+    return finishWrite(store, s, store.ioStatus, notices, "Delete_Record");
+}
+
+void FREE_RECORD(std::int32_t& status, std::int32_t block) {
+    StoreState& store = storeState();
+    OpenDatabase& db = store.database;
+    const Status s = status == 0 ? freeBlocks(db, block, 0, store.blockB) : databaseBlocks(db).write(1, db.header);
+    status = s.ioStatus();
+}
+
+}  // namespace vurn

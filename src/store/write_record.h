@@ -1,0 +1,44 @@
+#pragma once
+// Writing posts: WRITERECORD appends, inserts or overwrites a post of the current group's part
+// with the current values; WRITE_DATA chooses by the edit-mode letter; DELETE_DATA and
+// DELETE_RECORD unlink and free posts; FREE_RECORD puts a chain of blocks on the free list.
+//
+//   WRITERECORD(status, 0)      append
+//   WRITERECORD(status, -X)     insert before the post in block X
+//   WRITERECORD(status, X)      write over the post in block X (the group's current post)
+//
+// Every change keeps the part's doubly linked list, the seq-#s, the part head, the header and
+// the free list consistent, and each save ends with the file synced. The blocks of a new text
+// are written before anything links to them, and an overwritten post keeps its old blocks until
+// its first block names the new ones: a save that fails at any write leaves every post saved
+// before it readable (at worst a few blocks are left unused, which the whole-file check frees).
+#include <cstdint>
+#include <string>
+
+#include "core/status.h"
+#include "store/store_messages.h"
+#include "store/store_state.h"
+
+namespace vurn {
+
+// WRITERECORD for group g: packs the current values (refused when the packed text would pass
+// 5000 characters) and appends (n = 0), inserts before post -n (n < 0) or writes over post n
+// (n > 0). An n that names a part head or an end marker (|n| <= nParts+1) appends. A broken
+// end of the list met on the way is repaired, with a notice.
+Status writeRecord(StoreState& store, int group, std::int32_t n, Notices& notices);
+
+// DELETE_RECORD: unlinks post `post` from the part of group g, frees its blocks, renumbers
+// the posts after it and, for a child post, the parent's run of children.
+Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& notices);
+
+// The deletion of DELETE_DATA once the post is found: the post's children first (for a parent
+// group), then the post. Stops, keeping the parent, when a child cannot be deleted.
+Status deletePostAndChildren(StoreState& store, int group, std::int32_t post, Notices& notices);
+
+void WRITERECORD(std::int32_t& status, std::int32_t n);
+void WRITE_DATA(std::int32_t& status, std::int32_t unused, const std::string& mode);
+bool DELETE_DATA(std::int32_t seq);
+bool DELETE_RECORD(std::int32_t post, std::int32_t group);
+void FREE_RECORD(std::int32_t& status, std::int32_t block);
+
+}  // namespace vurn

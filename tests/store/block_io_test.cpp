@@ -1,0 +1,160 @@
+// Allocation and release of blocks, the range checks and the bounded walks of the block layer.
+#include <gtest/gtest.h>
+
+#include "store/base_io.h"
+#include "store/block_io.h"
+#include "store/store_fixture.h"
+
+namespace vurn {
+namespace {
+
+using test::StoreFileBuilder;
+using test::postText;
+
+class BlockLayer : public test::StoreTest {
+protected:
+    BlockLayer() { host.formDefinition = test::plainForm(1, 4); }
+
+    std::int32_t allocate() {
+        std::int32_t block = 0;
+        Notices notices;
+        EXPECT_TRUE(allocateBlock(store.database, block, notices).ok());
+        allNotices.insert(allNotices.end(), notices.begin(), notices.end());
+        return block;
+    }
+    RecordBlock blockOnDisk(std::int32_t n) { return test::decodeFile(fileBytes()).at(static_cast<std::size_t>(n - 1)); }
+
+    Notices allNotices;
+};
+
+TEST_F(BlockLayer, ReleasedChainComesBackLastInFirstOut) {
+    // Post 3 whose text goes on in blocks 4 and 5: freed in the order 3, 4, 5.
+    StoreFileBuilder file(1);
+    file.list(1, {3}, {postText({"A"})});
+    file.block(3).lkData() = 4;
+    file.continuation(4, 3, 5, "x").continuation(5, 3, 0, "y");
+    openFile(file.bytes());
+    RecordBlock work;
+    ASSERT_TRUE(freeBlocks(store.database, 3, 0, work).ok());
+    EXPECT_EQ(store.database.header.free(), 5);
+    EXPECT_EQ(blockOnDisk(1).free(), 5);
+    EXPECT_EQ(blockOnDisk(5).nextFree(), 4);
+    EXPECT_EQ(blockOnDisk(4).nextFree(), 3);
+    EXPECT_EQ(blockOnDisk(3).nextFree(), 0);
+    EXPECT_TRUE(hasFreeBlockShape(blockOnDisk(3)));
+
+    EXPECT_EQ(allocate(), 5);
+    EXPECT_EQ(allocate(), 4);
+    EXPECT_EQ(allocate(), 3);
+    EXPECT_EQ(allocate(), 6);
+    EXPECT_EQ(blockOnDisk(1).last(), 6);
+    EXPECT_EQ(blockOnDisk(1).free(), 0);
+    EXPECT_TRUE(allNotices.empty());
+}
+
+TEST_F(BlockLayer, FreeListThatNamesNoFreeBlockIsDroppedAndTheFileGrows) {
+    struct Case {
+        const char* damage;
+        std::int32_t free;
+    };
+    const Case cases[] = {
+        {"beyond last", 9},
+        {"a live post", 3},
+        {"a part head", 2},
+        {"the header", 1},
+        {"a block with words set", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        StoreFileBuilder file(1);
+        file.list(1, {3}, {postText({"Hansen"})});
+        file.continuation(4, 3, 0, "???");  // looks free by its text, but word 1 names its owner
+        file.header().free() = c.free;
+        openFile(file.bytes());
+        allNotices.clear();
+        EXPECT_EQ(allocate(), 5);
+        EXPECT_EQ(allNotices, Notices{std::string(message::kFreeListDropped)});
+        EXPECT_EQ(store.database.header.free(), 0);
+        EXPECT_EQ(test::partTexts(fileBytes(), 1), std::vector<std::string>{postText({"Hansen"})});
+        disconnectDatabase(store.database);
+    }
+}
+
+TEST_F(BlockLayer, ReleaseStopsAtLoopsForeignBlocksHeadsAndFreeBlocks) {
+    struct Case {
+        const char* damage;
+        std::int32_t nextOfFive;  // where the second continuation block of post 3 leads
+        std::int32_t expectedFree;
+    };
+    // Post 3 owns continuations 4 and 5; post 6 is another post of the part; 7 is free already.
+    const Case cases[] = {
+        {"loop back to 4", 4, 5},
+        {"into the part head", 2, 5},
+        {"into another post", 6, 5},
+        {"into a free block", 7, 5},
+        {"beyond last", 99, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        StoreFileBuilder file(1);
+        file.list(1, {3, 6}, {postText({"A"}), postText({"B"})});
+        file.block(3).lkData() = 4;
+        file.continuation(4, 3, 5, "x").continuation(5, 3, c.nextOfFive, "y");
+        file.freeBlock(7, 0);
+        file.header().free() = 7;
+        openFile(file.bytes());
+        RecordBlock work;
+        ASSERT_TRUE(freeBlocks(store.database, 4, 3, work).ok());
+        EXPECT_EQ(store.database.header.free(), c.expectedFree);
+        const RecordBlock six = blockOnDisk(6);
+        EXPECT_EQ(six.seq(), 2);
+        EXPECT_EQ(blockOnDisk(2).link(), 3);
+        EXPECT_EQ(blockOnDisk(7).nextFree(), 0);
+        EXPECT_EQ(blockOnDisk(4).nextFree(), 7);
+        disconnectDatabase(store.database);
+    }
+}
+
+TEST_F(BlockLayer, FailedHeaderWriteLeavesTheHeaderInMemoryAsItWas) {
+    StoreFileBuilder file(1);
+    file.freeBlock(3, 0);
+    file.header().free() = 3;
+    openFile(file.bytes());
+    files.plan({.failWrite = 1});
+    std::int32_t block = 7;
+    Notices notices;
+    EXPECT_FALSE(allocateBlock(store.database, block, notices).ok());
+    EXPECT_EQ(block, 0);
+    EXPECT_EQ(store.database.header.free(), 3);
+    EXPECT_EQ(store.database.header.last(), 3);
+}
+
+TEST_F(BlockLayer, ReadsAndWritesStayInsideTheFile) {
+    host.formDefinition = test::plainForm(2, 4);
+    StoreFileBuilder file(2);
+    file.list(1, {4}, {postText({"A"})});
+    openFile(file.bytes());
+    const BlockStore blocks = databaseBlocks(store.database);
+    RecordBlock block;
+    EXPECT_EQ(blocks.read(5, block).kind(), Status::Kind::Corruption);
+    EXPECT_EQ(blocks.read(0, block).kind(), Status::Kind::Corruption);
+    EXPECT_EQ(blocks.read(-3, block).kind(), Status::Kind::Corruption);
+    EXPECT_EQ(blocks.readPost(3, block).kind(), Status::Kind::Corruption);
+    EXPECT_TRUE(blocks.readPost(4, block).ok());
+    EXPECT_EQ(blocks.write(5, block).kind(), Status::Kind::Corruption);
+    EXPECT_EQ(fileBytes().size(), 4u * kBlockSize);
+}
+
+TEST(WalkGuard, EndsAtTheFirstRepeatAndAfterLastSteps) {
+    WalkGuard guard(4);
+    EXPECT_TRUE(guard.visit(3));
+    EXPECT_TRUE(guard.visit(4));
+    EXPECT_FALSE(guard.visit(3));
+    EXPECT_FALSE(guard.visit(5));
+    guard.restart();
+    EXPECT_TRUE(guard.visit(3));
+    EXPECT_FALSE(guard.visit(4));  // the fifth step of a walk in a file of 4 blocks
+}
+
+}  // namespace
+}  // namespace vurn

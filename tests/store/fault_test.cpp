@@ -1,0 +1,136 @@
+// A save that fails at any write (the disk refuses one write, or every write from one on, as
+// when the machine stops) leaves a file that opens, whose lists hold either every post as it was
+// before the save or the save done whole, and whose every post reads.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/text.h"
+#include "store/base_io.h"
+#include "store/read_record.h"
+#include "store/store_fixture.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+using test::postText;
+
+struct Save {
+    const char* name;
+    std::function<std::int32_t(test::StoreTest&)> run;  // the status the save leaves
+};
+
+class FailedSaves : public test::StoreTest {
+protected:
+    FailedSaves() { host.formDefinition = test::plainForm(2, 3); }
+
+    // Part 1: "a", a long "b", "d", a long "e" (block of a deleted "c" on the free list); part 2: "x", "y".
+    std::string baseFile() {
+        createFile();
+        for (const std::string& v : {std::string("a"), std::string(1500, 'b'), std::string("c"), std::string("d"),
+                                     std::string(700, 'e')}) {
+            append(1, {v, "1", "2"});
+        }
+        EXPECT_TRUE(DELETE_DATA(3));
+        append(2, {"x"});
+        append(2, {"y"});
+        EXPECT_TRUE(CLOSE_BASE(3));
+        return fileBytes();
+    }
+
+    std::int32_t writeAt(int group, std::int32_t seq, const std::string& mode, const std::string& value) {
+        if (seq > 0) readValues(group, seq);
+        host.group = group;
+        setValues(group, {value, "n", ""});
+        std::int32_t status = 0;
+        WRITE_DATA(status, 0, mode);
+        return status;
+    }
+
+    std::int32_t deleteAt(int group, std::int32_t seq) {
+        host.group = group;
+        return DELETE_DATA(seq) ? 0 : 1;
+    }
+
+    std::vector<std::vector<std::string>> allTexts() const {
+        return {test::partTexts(fileBytes(), 1), test::partTexts(fileBytes(), 2)};
+    }
+
+    // Opens the file and reads every post of both parts through the store.
+    void expectEveryPostReads(const std::vector<std::vector<std::string>>& texts) {
+        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O")) << ::testing::PrintToString(boxes.texts());
+        for (int p = 1; p <= 2; ++p) {
+            const std::vector<std::string>& part = texts[static_cast<std::size_t>(p - 1)];
+            for (std::size_t s = 1; s <= part.size(); ++s) {
+                const std::vector<std::string> values = readValues(p, static_cast<std::int32_t>(s));
+                ASSERT_EQ(store.ioStatus, 0);
+                EXPECT_EQ(postText(values), part[s - 1]);
+            }
+        }
+        EXPECT_TRUE(CLOSE_BASE(3));
+    }
+};
+
+TEST_F(FailedSaves, EveryWriteOfEverySaveMayFail) {
+    const std::string long1(1800, 'L');
+    const std::vector<Save> saves = {
+        {"append a short post", [&](auto&) { return writeAt(1, 0, "A", "new"); }},
+        {"append a long post", [&](auto&) { return writeAt(1, 0, "A", long1); }},
+        {"append to the other part", [&](auto&) { return writeAt(2, 0, "A", long1); }},
+        {"insert before the first", [&](auto&) { return writeAt(1, 1, "I", long1); }},
+        {"insert in the middle", [&](auto&) { return writeAt(1, 3, "I", "mid"); }},
+        {"overwrite long with short", [&](auto&) { return writeAt(1, 2, "C", "kort"); }},
+        {"overwrite short with long", [&](auto&) { return writeAt(1, 1, "C", long1); }},
+        {"delete a long post", [&](auto&) { return deleteAt(1, 2); }},
+        {"delete the last post", [&](auto&) { return deleteAt(1, 4); }},
+    };
+    const std::string base = baseFile();
+    files.putFile(dataPath(), base);
+    const auto before = allTexts();
+    for (const Save& save : saves) {
+        SCOPED_TRACE(save.name);
+        files.putFile(dataPath(), base);
+        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        files.plan({});
+        boxes.clear();
+        ASSERT_EQ(save.run(*this), 0) << ::testing::PrintToString(boxes.texts());
+        const int writes = files.writeCount();
+        EXPECT_TRUE(CLOSE_BASE(3));
+        const auto after = allTexts();
+        ASSERT_NE(after, before);
+        expectEveryPostReads(after);
+
+        for (int k = 1; k <= writes; ++k) {
+            for (bool laterToo : {false, true}) {
+                SCOPED_TRACE("write " + decimal(k) + (laterToo ? " and every later write" : " alone"));
+                files.putFile(dataPath(), base);
+                ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+                files.plan({.failWrite = k, .failLaterWrites = laterToo});
+                EXPECT_NE(save.run(*this), 0);
+                files.plan({});
+                disconnectDatabase(store.database);
+                const auto left = allTexts();
+                EXPECT_TRUE(left == before || left == after) << ::testing::PrintToString(left);
+                expectEveryPostReads(left);
+            }
+        }
+    }
+}
+
+TEST_F(FailedSaves, ASaveThatCannotBeSyncedFailsAndACrashLosesOnlyIt) {
+    files.putFile(dataPath(), baseFile());
+    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    ASSERT_EQ(writeAt(1, 0, "A", "synced"), 0);
+    const auto synced = allTexts();
+    files.plan({.failSync = true});
+    EXPECT_NE(writeAt(1, 0, "A", "lost"), 0);
+    files.plan({});
+    disconnectDatabase(store.database);
+    files.crash();
+    EXPECT_EQ(allTexts(), synced);
+    expectEveryPostReads(synced);
+}
+
+}  // namespace
+}  // namespace vurn

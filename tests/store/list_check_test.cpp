@@ -1,0 +1,122 @@
+// LISTCHECK: the run of children around a child post and its parent's two words.
+#include <gtest/gtest.h>
+
+#include "store/base_io.h"
+#include "store/list_check.h"
+#include "store/store_fixture.h"
+
+namespace vurn {
+namespace {
+
+using test::StoreFileBuilder;
+
+// Houses 4 (three children 6, 7, 8) and 5 (child 9) in part 1; the children in part 2.
+class ListCheck : public test::StoreTest {
+protected:
+    ListCheck() {
+        host.formDefinition =
+            test::makeForm({{"Hus", {{"Adresse", "", ""}}, 2}, {"Personer i huset", {{"Navn", "", ""}}, -1}});
+        host.group = 2;
+        file.list(1, {4, 5}, {});
+        file.list(2, {6, 7, 8, 9}, {});
+        for (std::int32_t child : {6, 7, 8}) file.block(child).lkX() = 4;
+        file.block(9).lkX() = 5;
+        for (std::int32_t child : {6, 7, 8}) file.block(child).nrX() = child - 5;
+        file.block(9).nrX() = 1;
+        file.block(4).lkX() = 6;
+        file.block(4).nrX() = 3;
+        file.block(5).lkX() = 9;
+        file.block(5).nrX() = 1;
+    }
+    void open() { openFile(file.bytes()); }
+    RecordBlock blockAt(std::int32_t n) const { return test::decodeFile(fileBytes()).at(static_cast<std::size_t>(n - 1)); }
+    ListCheckResult check(std::int32_t post, std::int32_t parent = 0) {
+        ListCheckResult r;
+        r.parent = parent;
+        LISTCHECK(post, r.first, r.last, r.parent, r.parentSeq, r.count);
+        return r;
+    }
+
+    StoreFileBuilder file{2};
+};
+
+TEST_F(ListCheck, RenumbersTheRunAndSetsTheParentSilently) {
+    file.block(7).nrX() = 1;
+    file.block(4).nrX() = 2;
+    open();
+    const ListCheckResult r = check(7);
+    EXPECT_EQ(r.first, 6);
+    EXPECT_EQ(r.last, 8);
+    EXPECT_EQ(r.count, 3);
+    EXPECT_EQ(r.parent, 4);
+    EXPECT_EQ(r.parentSeq, 1);
+    EXPECT_EQ(blockAt(6).nrX(), 1);
+    EXPECT_EQ(blockAt(7).nrX(), 2);
+    EXPECT_EQ(blockAt(8).nrX(), 3);
+    EXPECT_EQ(blockAt(4).nrX(), 3);
+    EXPECT_EQ(blockAt(4).lkX(), 6);
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(ListCheck, AWrongFirstChildLinkIsCorrectedWithAWarning) {
+    file.block(4).lkX() = 7;
+    open();
+    check(8);
+    EXPECT_EQ(blockAt(4).lkX(), 6);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Krydsreference rettet - check Personer i huset"});
+}
+
+TEST_F(ListCheck, AChildAfterAnotherParentsRunStartsItsOwnRun) {
+    open();
+    const ListCheckResult r = check(9);
+    EXPECT_EQ(r.first, 9);
+    EXPECT_EQ(r.last, 9);
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(r.parentSeq, 2);
+}
+
+TEST_F(ListCheck, AGivenParentThatTheChildDoesNotNameIsCutOff) {
+    open();
+    const ListCheckResult r = check(9, 4);
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::string>{"Forbindelse afbrudt til Personer i huset p\xE5 grund af fejl - kontroller"});
+    EXPECT_EQ(blockAt(4).lkX(), 0);
+    EXPECT_EQ(blockAt(4).nrX(), 0);
+    EXPECT_EQ(r.parent, 5);
+    EXPECT_EQ(r.count, 1);
+}
+
+TEST_F(ListCheck, AChildWithoutAParentLinkTakesTheGivenParent) {
+    file.block(9).lkX() = 0;
+    open();
+    const ListCheckResult r = check(9, 5);
+    EXPECT_EQ(blockAt(9).lkX(), 5);
+    EXPECT_EQ(r.count, 1);
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(ListCheck, NothingHappensWithoutAPostOrWithoutAnyParent) {
+    file.block(9).lkX() = 0;
+    open();
+    const std::string before = fileBytes();
+    ListCheckResult r{11, 12, 0, 14, 15};
+    LISTCHECK(0, r.first, r.last, r.parent, r.parentSeq, r.count);
+    EXPECT_EQ(r.first, 11);
+    EXPECT_EQ(r.count, 15);
+    r = check(9);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(store.ioStatus, 0);
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(ListCheck, WalksAreBoundedOnALoopingList) {
+    file.block(8).next() = 6;
+    file.block(6).prev() = 8;
+    open();
+    const ListCheckResult r = check(7);
+    EXPECT_EQ(r.count, 3);
+    EXPECT_EQ(store.ioStatus, 0);
+}
+
+}  // namespace
+}  // namespace vurn

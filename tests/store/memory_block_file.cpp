@@ -1,0 +1,129 @@
+#include "store/memory_block_file.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace vurn::test {
+namespace {
+
+class MemoryBlockFile : public BlockFile {
+public:
+    MemoryBlockFile(MemoryFileSystem& owner, std::shared_ptr<MemoryFileContent> content, bool writable)
+        : owner_(owner), content_(std::move(content)), writable_(writable) {}
+
+    Status readBlock(std::int32_t n, BlockBytes& bytes) override {
+        if (!content_) return closed();
+        bool shortRead = false;
+        Status s = owner_.countCall(false, shortRead);
+        if (!s.ok()) return s;
+        if (n < 1) return Status::invalidArgument("block number below 1");
+        const std::size_t offset = static_cast<std::size_t>(n - 1) * kBlockSize;
+        const std::string& data = content_->bytes;
+        std::size_t available = offset < data.size() ? std::min<std::size_t>(kBlockSize, data.size() - offset) : 0;
+        if (shortRead) available = std::min<std::size_t>(available, kBlockSize / 2);
+        if (available < static_cast<std::size_t>(kBlockSize)) {
+            return Status::ioError(kEndOfFileStatus, "end of file in block " + std::to_string(n));
+        }
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), kBlockSize, bytes.begin());
+        return Status::okStatus();
+    }
+
+    Status writeBlock(std::int32_t n, const BlockBytes& bytes) override {
+        if (!content_) return closed();
+        bool shortRead = false;
+        Status s = owner_.countCall(true, shortRead);
+        if (!s.ok()) return s;
+        if (!writable_) return Status::ioError(EBADF, "the file is open for reading only");
+        if (n < 1) return Status::invalidArgument("block number below 1");
+        const std::size_t offset = static_cast<std::size_t>(n - 1) * kBlockSize;
+        std::string& data = content_->bytes;
+        if (data.size() < offset + kBlockSize) data.resize(offset + kBlockSize, '\0');
+        std::copy(bytes.begin(), bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(offset));
+        return Status::okStatus();
+    }
+
+    Status size(std::int64_t& bytes) override {
+        if (!content_) return closed();
+        bool shortRead = false;
+        Status s = owner_.countCall(false, shortRead);
+        if (!s.ok()) return s;
+        bytes = static_cast<std::int64_t>(content_->bytes.size());
+        return Status::okStatus();
+    }
+
+    Status sync() override {
+        if (!content_) return closed();
+        bool shortRead = false;
+        Status s = owner_.countCall(false, shortRead);
+        if (!s.ok()) return s;
+        if (owner_.faults().failSync) return Status::ioError(owner_.faults().ioStatus, "planned failure of a sync");
+        content_->durable = content_->bytes;
+        return Status::okStatus();
+    }
+
+    Status close() override {
+        if (!content_) return closed();
+        content_.reset();
+        return Status::okStatus();
+    }
+
+private:
+    static Status closed() { return Status::ioError(EBADF, "the file is closed"); }
+    MemoryFileSystem& owner_;
+    std::shared_ptr<MemoryFileContent> content_;
+    bool writable_;
+};
+
+}  // namespace
+
+Status MemoryFileSystem::fileSize(const std::string& path, std::int64_t& bytes) {
+    const auto it = files_.find(path);
+    if (it == files_.end()) return Status::ioError(ENOENT, "no such file: " + path);
+    bytes = static_cast<std::int64_t>(it->second->bytes.size());
+    return Status::okStatus();
+}
+
+Status MemoryFileSystem::open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) {
+    auto it = files_.find(path);
+    if (mode == OpenMode::Replace) {
+        if (it == files_.end()) it = files_.emplace(path, std::make_shared<MemoryFileContent>()).first;
+        it->second->bytes.clear();
+    } else if (it == files_.end()) {
+        return Status::ioError(ENOENT, "no such file: " + path);
+    }
+    file = std::make_unique<MemoryBlockFile>(*this, it->second, mode != OpenMode::ReadOnly);
+    return Status::okStatus();
+}
+
+void MemoryFileSystem::putFile(const std::string& path, const std::string& bytes) {
+    files_[path] = std::make_shared<MemoryFileContent>(MemoryFileContent{bytes, bytes});
+}
+
+std::string MemoryFileSystem::fileBytes(const std::string& path) const {
+    const auto it = files_.find(path);
+    return it == files_.end() ? std::string() : it->second->bytes;
+}
+
+void MemoryFileSystem::crash() {
+    for (auto& [path, content] : files_) content->bytes = content->durable;
+}
+
+void MemoryFileSystem::plan(const FaultPlan& faults) {
+    faults_ = faults;
+    calls_ = 0;
+    writes_ = 0;
+    writesBroken_ = false;
+}
+
+Status MemoryFileSystem::countCall(bool isWrite, bool& shortRead) {
+    ++calls_;
+    if (isWrite) ++writes_;
+    shortRead = !isWrite && calls_ == faults_.shortReadCall;
+    const bool planned = calls_ == faults_.failCall || (isWrite && writes_ == faults_.failWrite) ||
+                         (isWrite && writesBroken_);
+    if (isWrite && writes_ == faults_.failWrite && faults_.failLaterWrites) writesBroken_ = true;
+    if (planned) return Status::ioError(faults_.ioStatus, "planned failure of call " + std::to_string(calls_));
+    return Status::okStatus();
+}
+
+}  // namespace vurn::test

@@ -1,0 +1,135 @@
+// Seeded random damage: bytes and words of a sound file are changed, and the store opens the
+// file, reads every part, follows the cross references and saves, inserts and deletes posts.
+// Whatever it meets, it must not crash, hang, or write outside the file.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+
+#include "core/text.h"
+#include "store/base_io.h"
+#include "store/list_check.h"
+#include "store/read_record.h"
+#include "store/store_fixture.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+class Mutation : public test::StoreTest {
+protected:
+    Mutation() {
+        std::vector<test::GroupPlan> groups = test::householdGroups();
+        groups.push_back({"Noter", {{"Tekst", "", ""}}});
+        host.formDefinition = test::makeForm(groups);
+    }
+
+    // Three houses with two, one and no persons; long texts; one deleted post on the free list.
+    std::string soundFile() {
+        createFile();
+        const std::string names[] = {"Ribe", "Ho", "Varde"};
+        int person = 0;
+        for (int h = 0; h < 3; ++h) {
+            append(1, {"", "", "", names[h] + std::string(static_cast<std::size_t>(h * 600), 'h')});
+            for (int k = 0; k < 2 - h; ++k) {
+                const std::int32_t post = append(2, {"", "", "", "P" + decimal(++person) + std::string(700, 'p')});
+                std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
+                LISTCHECK(post, first, last, parent, parentSeq, count);
+            }
+        }
+        for (int k = 0; k < 4; ++k) append(3, {"Note " + decimal(k) + std::string(static_cast<std::size_t>(k * 500), 'n')});
+        host.group = 3;
+        EXPECT_TRUE(DELETE_DATA(2));
+        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_EQ(test::fileProblems(fileBytes()), "");
+        return fileBytes();
+    }
+
+    void mutate(std::string& bytes, std::mt19937& random) {
+        const auto blocks = static_cast<std::int32_t>(bytes.size() / kBlockSize);
+        const int changes = 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < changes; ++i) {
+            const std::int32_t block = 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(blocks));
+            const std::size_t at = static_cast<std::size_t>(block - 1) * kBlockSize;
+            switch (random() % 8) {
+                case 0:
+                    bytes[at + random() % kBlockSize] = static_cast<char>(random());
+                    break;
+                case 1:
+                    if (random() % 4 == 0) bytes.resize(random() % bytes.size());
+                    break;
+                default: {
+                    const std::int32_t values[] = {0,
+                                                   -1,
+                                                   1,
+                                                   2,
+                                                   -2 - static_cast<std::int32_t>(random() % 4),
+                                                   blocks,
+                                                   blocks + 1,
+                                                   block,
+                                                   1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(blocks)),
+                                                   std::numeric_limits<std::int32_t>::min(),
+                                                   std::numeric_limits<std::int32_t>::max(),
+                                                   static_cast<std::int32_t>(random())};
+                    const std::int32_t value = values[random() % std::size(values)];
+                    const std::size_t word = at + 4 * (random() % kBlockWordCount);
+                    if (word + 4 > bytes.size()) break;
+                    for (int b = 0; b < 4; ++b) bytes[word + static_cast<std::size_t>(b)] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * b)) & 0xFF);
+                }
+            }
+        }
+    }
+
+    // Everything a transcriber's day does to a file, on whatever the file holds.
+    void useTheFile(const std::string& mode) {
+        if (!OPEN_BASE(3, host.transcription, false, mode)) return;
+        ++opened;
+        const std::int32_t last = store.database.header.last();
+        for (int group = 1; group <= 3; ++group) {
+            for (std::int32_t s : {1, 2, 3, 4, 2, 9, 1}) readValues(group, s);
+        }
+        host.group = 2;
+        for (std::int32_t b = 1; b <= last + 1; ++b) READRECORD(store.ioStatus, b);
+        if (mode == "O") {
+            std::int32_t status = 0;
+            readValues(2, 2);
+            setValues(2, {"", "", "", "Ny", "", ""});
+            WRITE_DATA(status, 0, "i");
+            readValues(1, 1);
+            setValues(1, {"", "", "", std::string(1200, 'x')});
+            WRITE_DATA(status, 0, "C");
+            setValues(1, {"", "", "", "Sidst"});
+            WRITE_DATA(status, 0, "A");
+            host.group = 1;
+            DELETE_DATA(2);
+            host.group = 3;
+            DELETE_DATA(1);
+            readValues(3, 2);
+            FREE_RECORD(status, store.cursors.at(3).currentPost);
+        }
+        CLOSE_BASE(3);
+    }
+
+    int opened = 0;  // opens that succeeded
+};
+
+TEST_F(Mutation, DamagedFilesNeverCrashHangOrGrowBeyondTheirSaves) {
+    const std::string sound = soundFile();
+    const std::size_t soundBlocks = sound.size() / kBlockSize;
+    for (unsigned seed = 1; seed <= 1500; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::string bytes = sound;
+        mutate(bytes, random);
+        for (const char* mode : {"R", "O"}) {
+            files.putFile(dataPath(), bytes);
+            useTheFile(mode);
+            // The saves above take at most 16 new blocks; nothing may be written past them.
+            ASSERT_LE(fileBytes().size(), (std::max(soundBlocks, bytes.size() / kBlockSize) + 16) * kBlockSize);
+        }
+    }
+    EXPECT_GT(opened, 1000);  // most damage still lets the file open
+}
+
+}  // namespace
+}  // namespace vurn

@@ -1,0 +1,277 @@
+// Opening, creating, loading and closing a database file: the header and head texts of new
+// files, the checks of a loaded header, the part check with conversion and census repair.
+#include <gtest/gtest.h>
+
+#include "core/io_status.h"
+#include "core/text.h"
+#include "store/base_io.h"
+#include "store/read_record.h"
+#include "store/store_fixture.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+using test::StoreFileBuilder;
+using test::postText;
+
+std::string nul(int n = 1) { return std::string(static_cast<std::size_t>(n), '\0'); }
+
+class OpenBase : public test::StoreTest {};
+
+TEST_F(OpenBase, NewTranscriptionFileHasHeaderAndEmptyHeads) {
+    createFile();
+    const std::string bytes = fileBytes();
+    ASSERT_EQ(bytes.size(), 4u * kBlockSize);
+    const auto blocks = test::decodeFile(bytes);
+    EXPECT_EQ(blocks[0].words, (std::array<std::int32_t, 6>{3, 0, 0, 4, 0, 0}));
+    EXPECT_EQ(blocks[0].textView(), fixedWidth("12345678G01 -   G02 -   G03 -   ---", kBlockTextSize));
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(blocks[static_cast<std::size_t>(p)].words, (std::array<std::int32_t, 6>{}));
+    }
+    const std::string names = "G01 - Felt1_1|Felt1_2|Felt1_3|Felt1_4";
+    EXPECT_EQ(blocks[1].textView(), fixedWidth(names + nul(), kBlockTextSize));
+    EXPECT_EQ(store.database.formatLevel, 3);
+    EXPECT_TRUE(store.database.isOpen);
+    EXPECT_EQ(store.database.openName, "12345678");
+    EXPECT_EQ(test::fileProblems(bytes), "");
+}
+
+TEST_F(OpenBase, NewProjectBaseNamesItsPartsByTheDocumentationGroup) {
+    ASSERT_TRUE(OPEN_BASE(3, host.projectBase, true, "New"));
+    const auto blocks = test::decodeFile(files.fileBytes("/start/CENA_Projekt.vdb"));
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(blocks[0].nParts(), 2);
+    EXPECT_EQ(blocks[0].textView(), fixedWidth("CENA_Projekt database" + nul(2), kBlockTextSize));
+    // The documentation group follows the three data groups, so part 1 is its part.
+    EXPECT_EQ(blocks[1].textView(), fixedWidth("Doc_ID - Felt1_1|Felt1_2|Felt1_3|Felt1_4" + nul(), kBlockTextSize));
+    EXPECT_EQ(blocks[2].textView(), fixedWidth("User_ID - Felt2_1|Felt2_2|Felt2_3|Felt2_4" + nul(), kBlockTextSize));
+}
+
+TEST_F(OpenBase, HeadTextCutsLaterNamesAtTheirBarAndFillsWithoutNul) {
+    host.formDefinition = test::makeForm({{"Lang", {{"A|a   ", "", ""}, {"B  |bb", "", ""}, {"C   ", "", ""}}}});
+    EXPECT_EQ(partHeadText(host, 1, false), fixedWidth("G01 - A|a|B|C" + nul(), kBlockTextSize));
+
+    std::vector<test::FieldPlan> wide(9, test::FieldPlan{std::string(60, 'n'), "", ""});
+    host.formDefinition = test::makeForm({{"Bred", wide}});
+    const std::string text = partHeadText(host, 1, false);
+    EXPECT_EQ(text.size(), static_cast<std::size_t>(kBlockTextSize));
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_EQ(text.substr(0, 6), "G01 - ");
+}
+
+TEST_F(OpenBase, ModesAndRefusals) {
+    EXPECT_FALSE(OPEN_BASE(3, "        ", false, "O"));
+    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));  // no such file: no message
+    EXPECT_NE(store.ioStatus, 0);
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "X"));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Illegal database access: X"});
+    EXPECT_FALSE(INIT_BASE(3, false, host.transcription));
+    EXPECT_FALSE(files.exists(dataPath()));
+
+    createFile();
+    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));  // one is open already
+    EXPECT_TRUE(CLOSE_BASE(3));
+    EXPECT_FALSE(CLOSE_BASE(3));
+    EXPECT_FALSE(isUnitConnected(unit::kDatabase));
+
+    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "R"));
+    EXPECT_TRUE(store.database.readOnly);
+    host.group = 1;
+    setValues(1, {"Hansen"});
+    std::int32_t status = 0;
+    WRITERECORD(status, 0);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(fileBytes().size(), 4u * kBlockSize);
+}
+
+TEST_F(OpenBase, DamagedHeadersAreRefusedWithAMessage) {
+    struct Case {
+        const char* damage;
+        std::int32_t nParts;
+        std::int32_t last;
+    };
+    const Case cases[] = {{"no parts", 0, 4}, {"51 parts", 51, 60}, {"99 parts", 99, 120}, {"last not above nParts", 3, 3},
+                          {"negative last", 3, -7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        StoreFileBuilder file(3);
+        file.header().nParts() = c.nParts;
+        file.header().last() = c.last;
+        files.putFile(dataPath(), file.bytes());
+        boxes.clear();
+        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_FALSE(store.database.isOpen);
+        EXPECT_FALSE(isUnitConnected(unit::kDatabase));
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        EXPECT_TRUE(startsWith(boxes.texts()[0], "Problem i databasen - hovedblokken er")) << boxes.texts()[0];
+    }
+    files.putFile(dataPath(), StoreFileBuilder(3).bytes().substr(0, kBlockSize));  // block 2 missing
+    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "R"));
+}
+
+TEST_F(OpenBase, LastBeyondTheEndOfTheFileIsLoweredAndTheFileGrowsFromThere) {
+    StoreFileBuilder file(3);
+    file.list(1, {5}, {postText({"Hansen"})});
+    file.header().last() = 9;
+    std::string bytes = file.bytes() + std::string(100, 'x');  // and a torn block at the end
+    openFile(bytes);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{
+                                 "Problem i databasen - filen har kun 5 hele blokke, men hovedblokken n\xE6vner blok 9; "
+                                 "sidste blok er sat til 5"});
+    EXPECT_EQ(store.database.header.last(), 5);
+    EXPECT_EQ(append(1, {"Jensen"}), 6);
+    EXPECT_EQ(fileBytes().size(), 6u * kBlockSize);
+    EXPECT_EQ(test::partTexts(fileBytes(), 1), (std::vector<std::string>{postText({"Hansen"}), postText({"Jensen", "", "", ""})}));
+    EXPECT_EQ(test::fileProblems(fileBytes()), "");
+}
+
+TEST_F(OpenBase, QuestionMarkHeaderIsRebuiltOnDiskOrInMemoryOnly) {
+    StoreFileBuilder file(3);
+    file.header().setText("????");
+    file.header().free() = -4;
+    files.putFile(dataPath(), file.bytes());
+    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "R"));
+    EXPECT_EQ(store.database.header.textView().substr(0, 16), "12345678G01 -   ");
+    EXPECT_EQ(store.database.header.free(), 0);
+    EXPECT_EQ(fileBytes(), file.bytes());
+    ASSERT_TRUE(CLOSE_BASE(3));
+    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_EQ(test::decodeFile(fileBytes())[0].textView().substr(0, 16), "12345678G01 -   ");
+}
+
+TEST_F(OpenBase, FormatLevelComesFromPartOneHead) {
+    StoreFileBuilder file(3);
+    file.head(1).setText("G01 - Navn" + nul());
+    openFile(file.bytes());
+    EXPECT_EQ(store.database.formatLevel, 2);
+}
+
+class ConvertSpy : public DatabaseConverter {
+public:
+    void convertBase(int unitNumber, const std::string& name, const std::string& censusCode) override {
+        ++calls;
+        lastName = name;
+        lastCode = censusCode;
+    }
+    int calls = 0;
+    std::string lastName;
+    std::string lastCode;
+};
+
+TEST_F(OpenBase, FileThatDoesNotFitTheFormIsOfferedForConversion) {
+    struct Case {
+        const char* misfit;
+        int fileParts;
+        const char* idOfPart2;
+    };
+    const Case cases[] = {{"a part id differs", 3, "XYZ"}, {"fewer parts", 2, "G02"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.misfit);
+        StoreFileBuilder file(c.fileParts);
+        file.head(2).setText(std::string(c.idOfPart2) + " - Felt" + nul());
+        files.putFile(dataPath(), file.bytes());
+
+        boxes.clear();
+        boxes.answer(BoxAnswer::Cancel);
+        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen konverteres"});
+        EXPECT_FALSE(store.database.isOpen);
+        EXPECT_FALSE(isUnitConnected(unit::kDatabase));
+
+        boxes.clear();
+        boxes.answer(BoxAnswer::Ok);
+        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));  // no conversion is installed
+        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Databasen konverteres", std::string(message::kCannotConvert)}));
+
+        ConvertSpy converter;
+        store.converter = &converter;
+        boxes.clear();
+        boxes.answer(BoxAnswer::Ok);
+        EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));  // the spy leaves the file as it was
+        EXPECT_EQ(converter.calls, 1);
+        EXPECT_EQ(converter.lastName, "12345678");
+        EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Databasen konverteres", "Databasen er konverteret"}));
+        EXPECT_TRUE(CLOSE_BASE(3));
+        store.converter = nullptr;
+    }
+}
+
+TEST(CensusType, FromTheSecondValueOfTheFirstPost) {
+    struct Case {
+        std::string value;
+        std::string code;
+    };
+    const Case cases[] = {{"CEN-1845", "45"},  {"CEN1845", "45"},   {"CEN1845 B", "45B"}, {"cen-1787", "87"},
+                          {"", "???"},         {"REG-1845", "REG"}, {"CEN-2001", "CEN"},  {"CEN-18", "CEN"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(censusTypeOfPostText(fixedWidth(postText({"1", c.value, "x"}), kBlockTextSize)),
+                  fixedWidth(c.code, 10))
+            << c.value;
+    }
+}
+
+class CensusCheck : public OpenBase {
+protected:
+    CensusCheck() {
+        host.formDefinition = test::makeForm({{"Del 1", {{"Nr", "", ""}, {"Skema", "", ""}, {"Sogn", "", "Sogn: T\xE6lling: x"}}},
+                                              {"1845", {{"Navn", "", ""}}},
+                                              {"1850", {{"Navn", "", ""}}}});
+        host.formDefinition.CensusFormFlag = true;
+        host.ids = {"DEL", "45 ", "50 "};
+        host.source = "CEN-1845";
+    }
+    // Part 1's first post names the census `code`; part `other` (census 1845 or 1850) holds a post.
+    std::string fileWithCensus(const std::string& code, int other = 3) {
+        StoreFileBuilder file(3);
+        file.head(1).setText("DEL - Nr" + nul());
+        file.head(2).setText("45  - Navn" + nul());
+        file.head(3).setText("50  - Navn" + nul());
+        file.list(1, {5}, {postText({"1", code, " "})});
+        file.list(other, {6}, {postText({"Hansen"})});
+        return file.bytes();
+    }
+};
+
+TEST_F(CensusCheck, WrongCensusAskedAndNoLeavesTheFileOpenAndUnchanged) {
+    const std::string bytes = fileWithCensus("CEN-1845");
+    files.putFile(dataPath(), bytes);
+    boxes.answer(BoxAnswer::No);
+    EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{
+                                 "Forkert t\xE6llingstype: \"45\" jeg forventer \"50\" skal jeg fors\xF8ge at reparere?"});
+    EXPECT_EQ(boxes.shown()[0].kind, BoxKind::AskYesNoDefaultNo);
+    EXPECT_EQ(fileBytes(), bytes);
+}
+
+TEST_F(CensusCheck, YesFillsTheBlankCensusFieldOfTheFirstPostFromTheDocumentation) {
+    files.putFile(dataPath(), fileWithCensus("CEN-1845"));
+    host.group = 3;  // another group is current: the repair still follows group 1
+    boxes.answer(BoxAnswer::Yes);
+    EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_EQ(test::partTexts(fileBytes(), 1), std::vector<std::string>{postText({"1", "CEN-1845", "CEN-1845"})});
+    EXPECT_EQ(test::fileProblems(fileBytes()), "");
+}
+
+TEST_F(CensusCheck, NoAnswerStillComparesTheNumberOfParts) {
+    host.formDefinition.dataGroupCount = 2;  // the file's third part has no group any more
+    host.formDefinition.docGroup = 3;
+    files.putFile(dataPath(), fileWithCensus("CEN-1850", 2));
+    boxes.answer(BoxAnswer::No);
+    boxes.answer(BoxAnswer::Cancel);
+    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+    ASSERT_EQ(boxes.texts().size(), 2u);
+    EXPECT_TRUE(startsWith(boxes.texts()[0], "Forkert t\xE6llingstype: \"50\" jeg forventer \"45\""));
+    EXPECT_EQ(boxes.texts()[1], "Databasen konverteres");
+}
+
+TEST_F(CensusCheck, WithoutTheCensusFlagNoQuestionIsAsked) {
+    host.formDefinition.CensusFormFlag = false;
+    files.putFile(dataPath(), fileWithCensus("CEN-1845"));
+    EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
+}  // namespace vurn
