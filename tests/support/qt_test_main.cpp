@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "platform/platform_setup.h"
+
 namespace vurn::test {
 void startModalWatchdog();
 }
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     QTemporaryDir configHome;
     setenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
+    vurn::setUpPlatform();
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ::testing::InitGoogleTest(&argc, argv);
     vurn::test::startModalWatchdog();

@@ -1,0 +1,94 @@
+// Every dialog template loads, has its caption, and holds every control the program addresses
+// by id, of the right kind and with its caption.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/dialog_layer.h"
+#include "platform/qt_text.h"
+#include "dialog_controls_table.h"
+
+namespace vurn {
+namespace {
+
+bool hasKind(QWidget* w, const std::string& kind) {
+    if (kind == "button") return qobject_cast<QPushButton*>(w) != nullptr;
+    if (kind == "check") return qobject_cast<QCheckBox*>(w) != nullptr;
+    if (kind == "radio") return qobject_cast<QRadioButton*>(w) != nullptr;
+    if (kind == "edit") return qobject_cast<QLineEdit*>(w) != nullptr;
+    if (kind == "multiedit") return qobject_cast<QPlainTextEdit*>(w) != nullptr;
+    if (kind == "static") return qobject_cast<QLabel*>(w) != nullptr;
+    if (kind == "list") return qobject_cast<QListWidget*>(w) != nullptr;
+    if (kind == "combo") return qobject_cast<QComboBox*>(w) != nullptr;
+    if (kind == "tab") return qobject_cast<QTabBar*>(w) != nullptr;
+    if (kind == "listview") return qobject_cast<QTreeWidget*>(w) != nullptr;
+    if (kind == "spin") return qobject_cast<QSpinBox*>(w) != nullptr;
+    if (kind == "scroll") return qobject_cast<QScrollBar*>(w) != nullptr;
+    if (kind == "track") return qobject_cast<QSlider*>(w) != nullptr;
+    if (kind == "progress") return qobject_cast<QProgressBar*>(w) != nullptr;
+    if (kind == "group") return qobject_cast<QGroupBox*>(w) != nullptr;
+    return false;
+}
+
+QString captionOf(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    return {};
+}
+
+TEST(DialogTemplates, EveryTemplateLoadsWithItsCaption) {
+    for (const auto& t : test::kDialogTemplates) {
+        DialogRecord r;
+        ASSERT_TRUE(DLGLOAD(t.dialogId, r)) << t.dialogId;
+        EXPECT_EQ(dialogWidget(r)->windowTitle(), toQString(t.caption)) << t.dialogId;
+        DLGRELEASE(r);
+    }
+}
+
+TEST(DialogTemplates, EveryControlExistsWithItsKindAndCaption) {
+    for (const auto& t : test::kDialogTemplates) {
+        DialogRecord r;
+        ASSERT_TRUE(DLGLOAD(t.dialogId, r));
+        for (const auto& c : test::kDialogControls) {
+            if (c.dialogId != t.dialogId) continue;
+            QWidget* w = dialogControl(r, c.controlId);
+            ASSERT_NE(w, nullptr) << "dialog " << c.dialogId << " control " << c.controlId;
+            EXPECT_TRUE(hasKind(w, c.kind)) << "dialog " << c.dialogId << " control " << c.controlId << " " << c.kind;
+            if (c.caption != nullptr) {
+                EXPECT_EQ(captionOf(w), toQString(c.caption)) << "dialog " << c.dialogId << " control " << c.controlId;
+            }
+        }
+        DLGRELEASE(r);
+    }
+}
+
+TEST(DialogTemplates, EveryWiredControlExists) {
+    for (const auto& cb : test::kDialogCallbacks) {
+        DialogRecord r;
+        ASSERT_TRUE(DLGLOAD(cb.dialogId, r)) << cb.dialogId;
+        if (cb.controlId != cb.dialogId) {
+            EXPECT_NE(dialogControl(r, cb.controlId), nullptr) << "dialog " << cb.dialogId << " control " << cb.controlId;
+        }
+        DLGRELEASE(r);
+    }
+}
+
+}  // namespace
+}  // namespace vurn
