@@ -11,6 +11,7 @@
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
+#include "entry/rules/field_frame.h"
 
 namespace vurn {
 namespace {
@@ -133,10 +134,6 @@ std::string takeMonthWord(std::string_view& rest) {
     const std::string word(rest.substr(0, std::min<std::size_t>(stop, 5)));
     rest = trimLeft(rest.substr(stop));
     return word;
-}
-
-bool holdsUncertaintyMarker(std::string_view text) {
-    return text.find("??") != std::string_view::npos || text.find("!!") != std::string_view::npos;
 }
 
 // The judgement of a reading: the written date, or the form without a day, the year alone,

@@ -1,0 +1,82 @@
+#include "entry/rules/field_frame.h"
+
+#include "core/number_text.h"
+#include "core/text.h"
+
+namespace vurn {
+namespace {
+
+// The window text a field hands to the rules: at most 1999 characters.
+constexpr std::size_t kWindowTextWidth = 1999;
+
+}  // namespace
+
+std::string_view fieldText(const GroupTexts& texts, int f) {
+    if (f < 1 || static_cast<std::size_t>(f) > texts.size()) return {};
+    return texts[static_cast<std::size_t>(f - 1)];
+}
+
+bool keywordIs(std::string_view keyword, std::string_view word) { return trimRight(keyword) == word; }
+
+bool holdsUncertaintyMarker(std::string_view text) {
+    return text.find("??") != std::string_view::npos || text.find("!!") != std::string_view::npos;
+}
+
+WorkText cutOverLength(std::string_view windowText, int fieldLength) {
+    const std::string_view text = trimRight(windowText.substr(0, kWindowTextWidth));
+    if (fieldLength < 1 || text.size() <= static_cast<std::size_t>(fieldLength)) return {std::string(text), ""};
+    const auto length = static_cast<std::size_t>(fieldLength);
+    const std::size_t aroundFrom = length > 10 ? length - 10 : 1;
+    const std::string_view before = text.substr(aroundFrom - 1, length - aroundFrom + 1);
+    return {std::string(text.substr(0, length)),
+            "Teksten er for lang - alt efter * droppes\r......\r" + std::string(before) + " * " +
+                std::string(text.substr(length))};
+}
+
+FieldRule chooseFieldRule(const FieldDefinition& field, std::string_view workText, bool dataGroup) {
+    const std::string_view k = field.keyword;
+    if (trimRight(workText) == "=") return FieldRule::PreviousValue;
+    if (startsWith(k, "UserID") || startsWith(k, "CorrID")) return FieldRule::UserId;
+    if (startsWith(k, "DocID")) return FieldRule::DocId;
+    if (!startsWith(workText, "\"")) {
+        if (startsWith(k, "Abc")) return FieldRule::Name;
+        if (startsWith(k, "A:")) return FieldRule::FirstWord;
+    }
+    if (field.typeCode == "Dato    " || field.typeCode == "Alder   ") return FieldRule::DateOrAge;
+    if (!dataGroup && (keywordIs(k, "Sogn") || keywordIs(k, "Herred") || keywordIs(k, "Amt") ||
+                       startsWith(k, "Sognekode"))) {
+        return FieldRule::Parish;
+    }
+    if (keywordIs(k, "CMKU") || keywordIs(k, "CMK")) return FieldRule::SexCode;
+    if (startsWith(k, "C ")) return FieldRule::CodeList;
+    if (startsWith(k, "CJa")) return FieldRule::TwoLetterCode;
+    if (startsWith(k, "C")) return FieldRule::OneLetterCode;
+    if (keywordIs(k, "Sti")) return FieldRule::DataFolder;
+    if (keywordIs(k, "Del")) return FieldRule::SinglePart;
+    if (keywordIs(k, "Dele")) return FieldRule::SeveralParts;
+    if (keywordIs(k, "Periode")) return FieldRule::Period;
+    if (!dataGroup && startsWith(k, "Skema")) return FieldRule::SourceForm;
+    return FieldRule::Plain;
+}
+
+FieldOutcome plainRule(std::string_view workText) {
+    FieldOutcome outcome;
+    if (startsWith(workText, " ")) outcome.shownText = std::string(trim(workText));
+    return outcome;
+}
+
+std::optional<int> rememberListNumber(std::string_view keyword) {
+    const std::size_t colon = keyword.find(':');
+    if (colon == std::string_view::npos || startsWith(keyword, "Kopi")) return std::nullopt;
+    const std::string_view digits = keyword.substr(colon + 1, 2);
+    if (isBlank(digits)) return std::nullopt;
+    const auto list = readInteger(digits);
+    if (!list) return std::nullopt;
+    return *list;
+}
+
+RememberStep rememberStep(std::string_view keyword, std::string_view finalText) {
+    return {!isBlank(finalText), rememberListNumber(keyword)};
+}
+
+}  // namespace vurn
