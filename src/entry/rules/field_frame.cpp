@@ -1,5 +1,6 @@
 #include "entry/rules/field_frame.h"
 
+#include "core/case_conversion.h"
 #include "core/number_text.h"
 #include "core/text.h"
 
@@ -17,6 +18,13 @@ std::string_view fieldText(const GroupTexts& texts, int f) {
 }
 
 bool keywordIs(std::string_view keyword, std::string_view word) { return trimRight(keyword) == word; }
+
+void upperCaseAt(std::string& text, std::size_t i) {
+    if (i >= text.size()) return;
+    std::string letter(1, text[i]);
+    CAPS(letter);
+    text[i] = letter[0];
+}
 
 bool holdsUncertaintyMarker(std::string_view text) {
     return text.find("??") != std::string_view::npos || text.find("!!") != std::string_view::npos;

@@ -45,6 +45,10 @@ std::string_view fieldText(const GroupTexts& texts, int f);
 // A keyword "is" a word when it equals the word followed by blanks only.
 bool keywordIs(std::string_view keyword, std::string_view word);
 
+// Upper-cases the one character at position i (CAPS, Latin-1 letters included); nothing when
+// the text is shorter.
+void upperCaseAt(std::string& text, std::size_t i);
+
 // "??" or "!!" anywhere marks an uncertain reading, which the date, code, sex and period rules
 // accept exactly as typed.
 bool holdsUncertaintyMarker(std::string_view text);
@@ -85,6 +89,7 @@ enum class FieldRule {
 FieldRule chooseFieldRule(const FieldDefinition& field, std::string_view workText, bool dataGroup);
 
 // The field without a rule of its own: a text typed with leading blanks is shown left-adjusted.
+// workText: the work text as cut, before it is left-adjusted.
 FieldOutcome plainRule(std::string_view workText);
 
 // The remember step, run after a rule that ends with Remember (and for every field left while

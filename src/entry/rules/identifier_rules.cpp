@@ -2,6 +2,7 @@
 
 #include "core/case_conversion.h"
 #include "core/text.h"
+#include "entry/rules/field_frame.h"
 
 namespace vurn {
 namespace {
@@ -12,7 +13,7 @@ bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
 
 DocIdEntry docIdEntry(std::string_view text, std::string_view currentNumber) {
     std::string number = lowcase(std::string(trim(text)));
-    if (!number.empty()) number[0] = caps(number.substr(0, 1))[0];
+    upperCaseAt(number, 0);
     const bool unchanged = sameText(number, currentNumber);
     return {std::string(trimRight(std::string_view(number).substr(0, 8))), unchanged};
 }

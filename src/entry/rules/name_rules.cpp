@@ -1,5 +1,7 @@
 #include "entry/rules/name_rules.h"
 
+#include <algorithm>
+
 #include "core/case_conversion.h"
 #include "core/text.h"
 
@@ -14,12 +16,6 @@ std::string firstNameOf(std::string_view name) {
     return std::string(trimRight(first.substr(0, 100)));
 }
 
-void capitaliseAt(std::string& text, std::size_t i) {
-    std::string letter = text.substr(i, 1);
-    CAPS(letter);
-    text[i] = letter[0];
-}
-
 bool isNameSeparator(char c) { return c == ' ' || c == '-'; }
 
 }  // namespace
@@ -30,7 +26,7 @@ NameOutcome nameRule(std::string_view text, std::string_view nameWords, std::opt
     const std::string smallWords = std::string(trimRight(nameWords)) + " ";
     const auto capitaliseWord = [&](std::size_t begin, std::size_t end) {  // the word name[begin, end)
         const std::string framed = " " + name.substr(begin, end - begin) + " ";
-        if (begin < name.size() && smallWords.find(framed) == std::string::npos) capitaliseAt(name, begin);
+        if (begin < name.size() && smallWords.find(framed) == std::string::npos) upperCaseAt(name, begin);
     };
     // From the end towards the front; wordEnd is one past the last character of the word being
     // read, 0 right after a separator until the next word's last character is met.
@@ -64,12 +60,11 @@ std::optional<std::string_view> sexFieldAfter(const GroupDefinition& group, cons
 
 std::string firstWordRule(std::string_view text) {
     std::string shown(trimRight(text));
-    if (shown.empty()) return shown;
-    capitaliseAt(shown, 0);
+    upperCaseAt(shown, 0);
     const std::size_t firstBlank = shown.find(' ');
     const std::size_t wordEnd = firstBlank == std::string::npos ? shown.size() : firstBlank;
     for (std::size_t j = 1; j + 1 < wordEnd; ++j) {
-        if (shown[j] == '-') capitaliseAt(shown, j + 1);
+        if (shown[j] == '-') upperCaseAt(shown, j + 1);
     }
     return shown;
 }

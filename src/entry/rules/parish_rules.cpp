@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/case_conversion.h"
 #include "core/text.h"
 
 namespace vurn {
@@ -10,7 +9,7 @@ namespace {
 
 std::string withCapitalFirst(std::string_view text) {
     std::string shown(trimRight(text));
-    if (!shown.empty()) shown[0] = caps(shown.substr(0, 1))[0];
+    upperCaseAt(shown, 0);
     return shown;
 }
 
