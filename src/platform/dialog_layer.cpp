@@ -411,6 +411,14 @@ void DLGRELEASE(DialogRecord& dialog) {
     dialog.runningModal = false;
 }
 
+DialogCallback registeredCallback(const DialogRecord& dialog, int controlId, int eventKind) {
+    if (!dialog.widget) return nullptr;
+    int kind = eventKind;
+    if (eventKind == kMainEvent) kind = controlId == dialog.templateId ? INIT : dialog.widget->mainEventOf(controlId);
+    const auto it = dialog.callbacks.find({controlId, kind});
+    return it == dialog.callbacks.end() ? nullptr : it->second;
+}
+
 QWidget* dialogControl(const DialogRecord& dialog, int controlId) {
     return dialog.widget ? dialog.widget->control(controlId) : nullptr;
 }
