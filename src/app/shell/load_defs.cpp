@@ -1,6 +1,7 @@
 #include "app/shell/load_defs.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "app/definition/definition_reader.h"
 #include "app/definition/edition_files.h"
@@ -13,8 +14,11 @@ std::string logRefusedMessage(const std::string& logPath) {
     return "Programmet k\xF8rer allerede- eller logfilen " + logPath + " er skrivebeskyttet";
 }
 
-bool loadDefinitions(const std::string& executablePath, const std::string& startFolder, const CalendarDate& today,
+bool loadDefinitions(const std::string& executablePath, const CalendarDate& today,
                      ProgramIdentity& identity, LogFile& log, FormDefinition& definition) {
+    std::error_code ignored;
+    std::string startFolder = std::filesystem::current_path(ignored).string();
+    if (startFolder.empty() || startFolder.back() != '/') startFolder += '/';
     identity.StartFolder = startFolder;
     if (executablePath.empty()) return false;
     const std::filesystem::path executable = std::filesystem::absolute(executablePath).lexically_normal();

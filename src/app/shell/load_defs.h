@@ -22,11 +22,11 @@ struct CalendarDate {
 // The message of a log file that another running copy holds or that cannot be written.
 std::string logRefusedMessage(const std::string& logPath);
 
-// LOAD_DEFS with its inputs given: the executable's path as it was started, the folder the
-// program was started in (with a trailing "/") and today's date. Fills identity, opens log and
+// LOAD_DEFS with its inputs given: the executable's path as it was started and today's date;
+// the current folder is the start folder. Fills identity, opens log and
 // reads the definition. False, after the warning that says why, when the log cannot be had or
 // the definition is rejected; false without a word when the executable's path is unknown.
-bool loadDefinitions(const std::string& executablePath, const std::string& startFolder, const CalendarDate& today,
+bool loadDefinitions(const std::string& executablePath, const CalendarDate& today,
                      ProgramIdentity& identity, LogFile& log, FormDefinition& definition);
 
 }  // namespace vurn

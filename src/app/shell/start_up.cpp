@@ -5,8 +5,6 @@
 #include <QStandardPaths>
 #include <QWidget>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include "app/help/help_reader.h"
 #include "app/shell/dialog_setup.h"
@@ -55,17 +53,10 @@ CalendarDate today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-std::string currentFolder() {
-    std::error_code ignored;
-    std::string folder = std::filesystem::current_path(ignored).string();
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
-
 // LOAD_DEFS: the program's identity, the log and the definition; then the state that starts
 // from the definition: the table view's columns, and the stop flags before the settings.
 bool LOAD_DEFS(ShellState& shell, EntryState& entry) {
-    if (!loadDefinitions(shell.executablePath, currentFolder(), today(), shell.identity, shell.log,
+    if (!loadDefinitions(shell.executablePath, today(), shell.identity, shell.log,
                          shell.definition)) {
         return false;
     }

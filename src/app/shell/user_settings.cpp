@@ -167,7 +167,8 @@ std::vector<std::string> readSettingsValues(const StoredValue& stored, const Set
         return true;
     });
     values.read("Margins", [&](const std::string& text) {
-        const std::vector<std::string_view> items = listItems(fixedWidth(text, 30));
+        const std::string first30 = fixedWidth(text, 30);
+        const std::vector<std::string_view> items = listItems(first30);
         for (std::size_t m = 0; m < settings.Margins.size() && m < items.size(); ++m) {
             const std::optional<double> margin = readMargin(items[m]);
             if (!margin || *margin < 0.0 || *margin > kMaxMargin) return false;
