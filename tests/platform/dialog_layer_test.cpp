@@ -69,6 +69,19 @@ protected:
     DialogRecord dialog;
 };
 
+TEST_F(DialogLayerTest, ARegisteredCallbackCanBeReadBackByItsKind) {
+    DLGSETCALLBACK(dialog, kTestDialog, recordEvent);
+    DLGSETCALLBACK(dialog, 3, closeWithResult7);
+    DLGSETCALLBACK(dialog, 1057, recordEvent, DBLCLICK);
+    EXPECT_EQ(registeredCallback(dialog, kTestDialog), recordEvent);
+    EXPECT_EQ(registeredCallback(dialog, kTestDialog, DESTROY), recordEvent);
+    EXPECT_EQ(registeredCallback(dialog, 3), closeWithResult7);
+    EXPECT_EQ(registeredCallback(dialog, 3, CLICKED), closeWithResult7);
+    EXPECT_EQ(registeredCallback(dialog, 1057, DBLCLICK), recordEvent);
+    EXPECT_EQ(registeredCallback(dialog, 1057), nullptr);  // its main event is SELCHANGE
+    EXPECT_EQ(registeredCallback(dialog, 1001), nullptr);
+}
+
 TEST_F(DialogLayerTest, AButtonWithoutCallbackEndsTheModalRunWithItsId) {
     answerNextModal([](QWidget* w) { clickControl(w, 3); });
     EXPECT_EQ(DLGRUNMODAL(dialog), 3);
