@@ -35,7 +35,10 @@ void VURN_SUB(DialogRecord& dialog, int controlId, int eventKind) {
             if (shell.FrameReady && shell.seams.VURN_RESIZING) shell.seams.VURN_RESIZING();
             break;
         case DESTROY:
-            QCoreApplication::exit(0);
+            // The quit message: the loop ends once this event is handled. Telling Qt to quit
+            // while no loop runs would end every later loop at once, so it is only told then.
+            shell.quitPosted = true;
+            if (shell.loop) QCoreApplication::exit(0);
             break;
         default:
             break;

@@ -75,6 +75,7 @@ struct ShellState {
     int ScreenHeight = 0;
     std::string HelpTitle;           // 100: the help window's caption
     std::unique_ptr<MessageLoopFilter> loop;  // routes input to the filters while the loop runs
+    bool quitPosted = false;         // the frame is gone: the loop ends (or does not begin)
 };
 
 }  // namespace vurn

@@ -72,7 +72,10 @@ bool LOAD_DEFS(ShellState& shell, EntryState& entry) {
 
 ProgramRun::ProgramRun(StartRequest request) : request_(std::move(request)) {}
 
-ProgramRun::~ProgramRun() = default;
+ProgramRun::~ProgramRun() {
+    // A run that did not reach its shutdown (a failed start) still lets go of its windows.
+    if (states_) releaseDialogs(states_->shell.dialogs);
+}
 
 bool ProgramRun::start() {
     states_ = std::make_unique<ProgramStates>();
@@ -96,6 +99,7 @@ bool ProgramRun::start() {
 
 int ProgramRun::messageLoop() {
     ShellState& shell = states_->shell;
+    if (shell.quitPosted) return 0;
     shell.loop = std::make_unique<MessageLoopFilter>(LoopFilters{CLICKON, CHECKMOUSEACTION, KEYCLICKACTION},
                                                      shell.LoopMessage);
     const int result = QApplication::exec();
