@@ -377,6 +377,8 @@ bool DLGSHOWMODELESS(DialogRecord& dialog, int showCommand, WindowHandle parent)
     LayerDialog* d = dialog.widget;
     if (QWidget* p = widgetOf(parent)) {
         d->setParent(p, Qt::Widget);
+        // A dialog inside a window stays where its template puts it (a QDialog would centre itself).
+        d->setAttribute(Qt::WA_Moved);
     } else {
         d->setParent(nullptr, Qt::Window);
     }

@@ -194,6 +194,7 @@ TEST_F(DialogLayerTest, SizechangeReachesItsOwnCallbackWhileShown) {
 
 TEST_F(DialogLayerTest, ModelessChildIsEmbeddedAndCreatedHiddenWithShowCommand0) {
     QWidget frame;
+    frame.resize(900, 700);
     const WindowHandle frameHandle = registerWindow(&frame);
     frame.show();
     ASSERT_TRUE(DLGSHOWMODELESS(dialog, 0, frameHandle));
@@ -202,6 +203,7 @@ TEST_F(DialogLayerTest, ModelessChildIsEmbeddedAndCreatedHiddenWithShowCommand0)
     EXPECT_FALSE(isWindowVisible(dialog.window));
     showWindow(dialog.window, true);
     EXPECT_TRUE(isWindowVisible(dialog.window));
+    EXPECT_EQ(dialogWidget(dialog)->pos(), QPoint(0, 0));  // where the template puts it, not centred
     DLGRELEASE(dialog);  // released before its parent: the parent must not delete it again
 }
 
