@@ -165,7 +165,9 @@ TEST_F(ShellTest, EveryDialogHasItsWindowAndItsHiddenControlsAreHidden) {
                                         &d.documentationPage, &d.importPanel, &d.tabHost, &d.startPage}) {
         ASSERT_NE(inFrame->window, kNoWindow) << inFrame->templateId;
         EXPECT_EQ(widgetOf(inFrame->window)->parentWidget(), widgetOf(d.frame.window)) << inFrame->templateId;
-        if (inFrame != &d.startPage) EXPECT_FALSE(isWindowVisible(inFrame->window)) << inFrame->templateId;
+        if (inFrame != &d.startPage) {
+            EXPECT_FALSE(isWindowVisible(inFrame->window)) << inFrame->templateId;
+        }
     }
     for (const DialogRecord* own : {&d.remarkEditor, &d.imageStrip}) {
         ASSERT_NE(own->window, kNoWindow);
