@@ -1,6 +1,6 @@
 #pragma once
 // What the rest of the program calls of the start page, the entry window and their dialogs.
-// In this version the start page is shown empty and its commands, like the entry window's and
+// In this version the start page is shown as its template has it, and its commands, like the entry window's and
 // those of the list, table, editor, parts and stop dialogs, tell that they are not yet
 // available; "Generel hjælp" shows the general help, and "Afslut programmet" (and the frame's
 // hidden Cancel, which its close box and Esc press) end the program (entry_state.h holds the
@@ -9,7 +9,8 @@
 
 namespace vurn {
 
-// The project setup at start-up: shows the start page.
+// The project setup at start-up: shows the start page. (The project base, the parish list and
+// the start page's texts, user and transcription come with the start page's own version.)
 void PROJECTSETUP();
 
 // The start page's dispatcher (dialog 142).
