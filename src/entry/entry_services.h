@@ -1,8 +1,8 @@
 #pragma once
 // What the rest of the program calls of the start page, the entry window and their dialogs.
-// In this version the start page is shown as its template has it, and its commands, like the entry window's and
-// those of the list, table, editor, parts and stop dialogs, tell that they are not yet
-// available; "Generel hjælp" shows the general help, and "Afslut programmet" (and the frame's
+// In this version the start page is shown as its template has it, and its commands, like the
+// entry window's and those of the list, table, editor, parts and stop dialogs, tell that they
+// are not yet available; "Generel hjælp" shows the general help, and "Afslut programmet" (and the frame's
 // hidden Cancel, which its close box and Esc press) end the program (entry_state.h holds the
 // state they share).
 #include "platform/dialog_layer.h"
