@@ -29,7 +29,8 @@ struct EntryState {
     bool TableMode = false;                               // the table view is shown instead of the form
     int TableGroup = 0;                                   // the data group the table view shows
     OneBasedArray<std::vector<int>, kMaxGroups> TableColumns{};  // per group the fields shown as columns, in order
-    OneBasedArray<std::array<int, kMaxFields + 1>, kMaxGroups> ColumnWidths{};  // per group and field 0..60: pixels, 0 unknown
+    // per group and field 0..60: the column width in pixels, 0 not yet known
+    OneBasedArray<std::array<int, kMaxFields + 1>, kMaxGroups> ColumnWidths{};
     std::string chosenLine = fixedWidth("", 200);         // 200: the line chosen in the last list dialog
     bool proofReading = false;                            // the transcription is opened for proof-reading
     bool ImportRunning = false;                           // an import runs

@@ -18,7 +18,9 @@ void VURN_MATCH(DialogRecord& dialog, int controlId, int eventKind) {
     commandNotYetAvailable(dialog, controlId, eventKind);
 }
 
-void SEARCH(DialogRecord& dialog, int controlId, int eventKind) { commandNotYetAvailable(dialog, controlId, eventKind); }
+void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
+    commandNotYetAvailable(dialog, controlId, eventKind);
+}
 
 void SAVE_NAMESLIST() {}
 

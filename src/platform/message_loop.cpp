@@ -14,7 +14,9 @@ namespace vurn {
 namespace {
 
 std::intptr_t pointParam(int x, int y) {
-    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
+    const auto low = static_cast<std::uint32_t>(x & 0xFFFF);
+    const auto high = static_cast<std::uint32_t>(y & 0xFFFF);
+    return static_cast<std::intptr_t>((high << 16) | low);
 }
 
 std::uintptr_t mouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
@@ -177,7 +179,8 @@ bool MessageLoopFilter::eventFilter(QObject* watched, QEvent* event) {
         QWidget* focus = QApplication::focusWidget();
         message.message = msg::WM_MOUSEWHEEL;
         message.window = registerWindow(focus != nullptr ? focus : receiver);
-        message.wParam = (static_cast<std::uintptr_t>(delta) << 16) | mouseKeyFlags(wheel->buttons(), wheel->modifiers());
+        message.wParam =
+            (static_cast<std::uintptr_t>(delta) << 16) | mouseKeyFlags(wheel->buttons(), wheel->modifiers());
         message.lParam = pointParam(screen.x(), screen.y());
         message.point = {screen.x(), screen.y()};
     } else {

@@ -147,7 +147,8 @@ TEST(Settings, EachDamagedValueFallsBackWithALogLine) {
         c.check(settings);
         ASSERT_EQ(lines.size(), 1u);
         const std::string& shown = c.text;
-        EXPECT_EQ(lines[0], "Indstillingen " + std::string(c.name) + " = \"" + shown.substr(0, shown.find_last_not_of(' ') + 1) +
+        const std::string trimmed = shown.substr(0, shown.find_last_not_of(' ') + 1);
+        EXPECT_EQ(lines[0], "Indstillingen " + std::string(c.name) + " = \"" + trimmed +
                                 "\" kan ikke bruges og er sprunget over");
     }
 }

@@ -74,8 +74,8 @@ void VURN_INIT(DialogRecord& frame) {
         DialogRecord& setup = shell.dialogs.printSetup;
         DLGSETNUMBER(setup, kFirstMarginSpin + m, 0, RANGEMIN);
         DLGSETNUMBER(setup, kFirstMarginSpin + m, kMaxMarginSpin, RANGEMAX);
-        DLGSETNUMBER(setup, kFirstMarginSpin + m, static_cast<int>(print.Margins[static_cast<std::size_t>(m)] * 10 + 1e-6),
-                     POSITION);
+        const double margin = print.Margins[static_cast<std::size_t>(m)];
+        DLGSETNUMBER(setup, kFirstMarginSpin + m, static_cast<int>(margin * 10 + 1e-6), POSITION);
     }
     DLGSETTEXT(shell.dialogs.startPage, kStatusText, entry.SourceForm);
 

@@ -185,7 +185,8 @@ void WRITEREGISTRY(const std::string& key) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSettings settings(path, QSettings::IniFormat);
     settings.clear();
-    for (const SettingsValueText& value : settingsValueTexts(gatherSettings(), framePlacement(), shell.definition.groupCount)) {
+    const int groupCount = shell.definition.groupCount;
+    for (const SettingsValueText& value : settingsValueTexts(gatherSettings(), framePlacement(), groupCount)) {
         settings.setValue(QString::fromLatin1(value.name.c_str()), toQString(value.text));
     }
     settings.sync();

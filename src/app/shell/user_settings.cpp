@@ -230,8 +230,8 @@ bool placeOnScreens(FramePlacement& placement, const std::vector<ScreenArea>& sc
 }
 
 std::string unusableSettingLine(std::string_view name, std::string_view storedText) {
-    return "Indstillingen " + std::string(name) + " = \"" + std::string(trimRight(fixedWidth(storedText, kShownValueWidth))) +
-           "\" kan ikke bruges og er sprunget over";
+    const std::string shown(trimRight(fixedWidth(storedText, kShownValueWidth)));
+    return "Indstillingen " + std::string(name) + " = \"" + shown + "\" kan ikke bruges og er sprunget over";
 }
 
 std::string windowOffScreenLine(std::string_view storedText) {
