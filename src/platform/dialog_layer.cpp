@@ -377,6 +377,8 @@ bool DLGSHOWMODELESS(DialogRecord& dialog, int showCommand, WindowHandle parent)
     LayerDialog* d = dialog.widget;
     if (QWidget* p = widgetOf(parent)) {
         d->setParent(p, Qt::Widget);
+        // A dialog inside a window stays where its template puts it (a QDialog would centre itself).
+        d->setAttribute(Qt::WA_Moved);
     } else {
         d->setParent(nullptr, Qt::Window);
     }
@@ -409,6 +411,14 @@ void DLGRELEASE(DialogRecord& dialog) {
     dialog.window = kNoWindow;
     dialog.templateId = 0;
     dialog.runningModal = false;
+}
+
+DialogCallback registeredCallback(const DialogRecord& dialog, int controlId, int eventKind) {
+    if (!dialog.widget) return nullptr;
+    int kind = eventKind;
+    if (eventKind == kMainEvent) kind = controlId == dialog.templateId ? INIT : dialog.widget->mainEventOf(controlId);
+    const auto it = dialog.callbacks.find({controlId, kind});
+    return it == dialog.callbacks.end() ? nullptr : it->second;
 }
 
 QWidget* dialogControl(const DialogRecord& dialog, int controlId) {

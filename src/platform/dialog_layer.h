@@ -98,6 +98,10 @@ void DLGSETRESULT(DialogRecord& dialog, int result);
 void DLGCLOSE(DialogRecord& dialog);
 void DLGRELEASE(DialogRecord& dialog);
 
+// The routine registered for the event of a control, resolved as DLGSETCALLBACK resolves it:
+// kMainEvent is the control's main event, and INIT for the dialog's own id. nullptr when none.
+DialogCallback registeredCallback(const DialogRecord& dialog, int controlId, int eventKind = kMainEvent);
+
 // The control's widget (nullptr when the dialog has no such control), for the few places that
 // need the widget itself (the list-view wrappers, the field windows' parent).
 QWidget* dialogControl(const DialogRecord& dialog, int controlId);

@@ -69,6 +69,19 @@ protected:
     DialogRecord dialog;
 };
 
+TEST_F(DialogLayerTest, ARegisteredCallbackCanBeReadBackByItsKind) {
+    DLGSETCALLBACK(dialog, kTestDialog, recordEvent);
+    DLGSETCALLBACK(dialog, 3, closeWithResult7);
+    DLGSETCALLBACK(dialog, 1057, recordEvent, DBLCLICK);
+    EXPECT_EQ(registeredCallback(dialog, kTestDialog), recordEvent);
+    EXPECT_EQ(registeredCallback(dialog, kTestDialog, DESTROY), recordEvent);
+    EXPECT_EQ(registeredCallback(dialog, 3), closeWithResult7);
+    EXPECT_EQ(registeredCallback(dialog, 3, CLICKED), closeWithResult7);
+    EXPECT_EQ(registeredCallback(dialog, 1057, DBLCLICK), recordEvent);
+    EXPECT_EQ(registeredCallback(dialog, 1057), nullptr);  // its main event is SELCHANGE
+    EXPECT_EQ(registeredCallback(dialog, 1001), nullptr);
+}
+
 TEST_F(DialogLayerTest, AButtonWithoutCallbackEndsTheModalRunWithItsId) {
     answerNextModal([](QWidget* w) { clickControl(w, 3); });
     EXPECT_EQ(DLGRUNMODAL(dialog), 3);
@@ -181,6 +194,7 @@ TEST_F(DialogLayerTest, SizechangeReachesItsOwnCallbackWhileShown) {
 
 TEST_F(DialogLayerTest, ModelessChildIsEmbeddedAndCreatedHiddenWithShowCommand0) {
     QWidget frame;
+    frame.resize(900, 700);
     const WindowHandle frameHandle = registerWindow(&frame);
     frame.show();
     ASSERT_TRUE(DLGSHOWMODELESS(dialog, 0, frameHandle));
@@ -189,6 +203,7 @@ TEST_F(DialogLayerTest, ModelessChildIsEmbeddedAndCreatedHiddenWithShowCommand0)
     EXPECT_FALSE(isWindowVisible(dialog.window));
     showWindow(dialog.window, true);
     EXPECT_TRUE(isWindowVisible(dialog.window));
+    EXPECT_EQ(dialogWidget(dialog)->pos(), QPoint(0, 0));  // where the template puts it, not centred
     DLGRELEASE(dialog);  // released before its parent: the parent must not delete it again
 }
 

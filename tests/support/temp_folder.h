@@ -20,6 +20,19 @@ private:
     std::filesystem::path path_;
 };
 
+// Makes the folder the process's current folder for the lifetime of the object, and the one
+// before it current again afterwards (the programs take their start folder from it).
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 // Writes bytes to a file, replacing it.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 // The whole file as bytes ("" when it cannot be read).

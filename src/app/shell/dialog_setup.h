@@ -1,0 +1,22 @@
+#pragma once
+// Every dialog of the program and every callback registered for it. The start page (142) is
+// loaded and wired first (loadStartPage); DIALOG_SETUP then loads all other dialogs, wires them,
+// shows the frame and creates the hidden windows, most of them inside the frame. A template that
+// cannot be loaded or a window that cannot be made ends it with false.
+#include <string>
+
+#include "app/shell/shell_state.h"
+
+namespace vurn {
+
+// Loads the start page and registers its 18 callbacks.
+bool loadStartPage(ShellState& shell);
+
+// showCommand: how the frame is shown (1 normal, 3 maximised). Every fixed dialog but the
+// modal ones and 144 has a window afterwards, hidden except the frame.
+bool DIALOG_SETUP(int showCommand, ShellState& shell);
+
+// Releases every dialog record, the frame last.
+void releaseDialogs(ShellDialogs& dialogs);
+
+}  // namespace vurn

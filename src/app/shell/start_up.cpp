@@ -1,0 +1,160 @@
+#include "app/shell/start_up.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QWidget>
+#include <ctime>
+
+#include "app/help/help_reader.h"
+#include "app/shell/dialog_setup.h"
+#include "app/shell/frame.h"
+#include "app/shell/load_defs.h"
+#include "app/shell/registry.h"
+#include "app/shell/shell_state.h"
+#include "core/installed_state.h"
+#include "entry/entry_state.h"
+#include "imagestrip/image_strip_state.h"
+#include "input/input_services.h"
+#include "input/input_state.h"
+#include "platform/headless_prompter.h"
+#include "platform/qt_prompter.h"
+#include "platform/qt_text.h"
+#include "print/print_state.h"
+#include "store/store_state.h"
+
+namespace vurn {
+
+// Every unit of shared state of the program, made in start-up order when the run begins,
+// installed while it lasts, and released in the reverse order.
+struct ProgramStates {
+    ShellState shell;
+    Installation<ShellState> shellInstalled{shell};
+    StoreState store;
+    EntryState entry;
+    Installation<EntryState> entryInstalled{entry};
+    InputState input;
+    Installation<InputState> inputInstalled{input};
+    ImageStripState strip;
+    Installation<ImageStripState> stripInstalled{strip};
+    PrintState print;
+    Installation<PrintState> printInstalled{print};
+    StoreState* storeBefore = installStoreState(&store);
+
+    ~ProgramStates() { installStoreState(storeBefore); }
+};
+
+namespace {
+
+CalendarDate today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// LOAD_DEFS: the program's identity, the log and the definition; then the state that starts
+// from the definition: the table view's columns, and the stop flags before the settings.
+bool LOAD_DEFS(ShellState& shell, EntryState& entry) {
+    if (!loadDefinitions(shell.executablePath, today(), shell.identity, shell.log,
+                         shell.definition)) {
+        return false;
+    }
+    entry.TableGroup = 0;
+    entry.TranscriptionNumber = fixedWidth("", 8);
+    for (int g = 1; g <= kMaxGroups; ++g) entry.TableColumns.at(g) = shell.definition.group(g).defaultTableColumns;
+    shell.AutoField = autoFieldFlags(shell.definition);
+    shell.NoStop = shell.AutoField;
+    return true;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(StartRequest request) : request_(std::move(request)) {}
+
+ProgramRun::~ProgramRun() {
+    // A run that did not reach its shutdown (a failed start) still lets go of its windows.
+    if (states_) releaseDialogs(states_->shell.dialogs);
+}
+
+bool ProgramRun::start() {
+    states_ = std::make_unique<ProgramStates>();
+    ShellState& shell = states_->shell;
+    shell.executablePath = request_.executablePath;
+    shell.seams = wiredNeighbourSeams();
+    auto fail = [this] {
+        if (request_.failureBox) request_.failureBox(kStartFailureText);
+        return false;
+    };
+    if (!LOAD_DEFS(shell, states_->entry)) return fail();
+    if (!LOAD_HELP(shell.identity.ProgramFolder, shell.identity.ProgramName, shell.definition, shell.help)) {
+        return fail();
+    }
+    READREGISTRY(registryKey(shell.identity.ProgramName), false);
+    if (!loadStartPage(shell)) return fail();
+    if (!DIALOG_SETUP(request_.showCommand, shell)) return fail();
+    VURN_INIT(shell.dialogs.frame);
+    return true;
+}
+
+int ProgramRun::messageLoop() {
+    ShellState& shell = states_->shell;
+    if (shell.quitPosted) return 0;
+    shell.loop = std::make_unique<MessageLoopFilter>(LoopFilters{CLICKON, CHECKMOUSEACTION, KEYCLICKACTION},
+                                                     shell.LoopMessage);
+    const int result = QApplication::exec();
+    shell.loop.reset();
+    return result;
+}
+
+void ProgramRun::shutDown() {
+    if (!states_) return;
+    CLOSELOG();
+    releaseDialogs(states_->shell.dialogs);
+    states_.reset();
+}
+
+void CLOSELOG() {
+    ShellState& shell = installed<ShellState>();
+    std::vector<std::vector<std::string>> lists;
+    for (const RememberList& list : installed<InputState>().RememberLists) lists.emplace_back(list.begin(), list.end());
+    for (const std::string& line : rememberListLines(lists)) shell.log.writeLine(line);
+    shell.log.close();
+}
+
+int WinMain(const StartRequest& request) {
+    ProgramRun run(request);
+    if (!run.start()) return 1;
+    const int result = run.messageLoop();
+    run.shutDown();
+    return result;
+}
+
+std::string executablePathOf(const char* argv0) {
+    if (argv0 == nullptr || argv0[0] == '\0') return {};
+    const QString given = QString::fromLocal8Bit(argv0);
+    if (given.contains(QLatin1Char('/'))) return given.toLocal8Bit().toStdString();
+    return QStandardPaths::findExecutable(given).toLocal8Bit().toStdString();
+}
+
+int runProgram(const char* argv0) {
+    QtPrompter boxes;
+    HeadlessPrompter headlessBoxes;
+    Prompter* previous = setPrompter(runsWithoutScreen() ? static_cast<Prompter*>(&headlessBoxes) : &boxes);
+    const int result = WinMain({executablePathOf(argv0), 1, showFailureBox});
+    setPrompter(previous);
+    return result;
+}
+
+void showFailureBox(const std::string& text) {
+    if (runsWithoutScreen()) {
+        writeBoxToStandardError("Error", text);
+        return;
+    }
+    ModalScope modal;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), toQString(text), QMessageBox::Ok,
+                    isInstalled<ShellState>() ? widgetOf(installed<ShellState>().FrameWindow) : nullptr);
+    box.exec();
+}
+
+}  // namespace vurn

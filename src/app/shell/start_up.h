@@ -1,0 +1,74 @@
+#pragma once
+// The run of VURN_cenA (and of its other editions, the same program under another name):
+// start-up, the message loop and shutdown.
+//
+// Start-up, in this order: the program's own path; the edition, the log file and the definition
+// file (LOAD_DEFS); the help file (LOAD_HELP); the settings (READREGISTRY, all but the frame's
+// placement); the start page and its callbacks; every other dialog with its callbacks, the frame
+// shown (its INIT places it) and the hidden windows (DIALOG_SETUP); VURN_INIT. A step that fails
+// ends the start with the box "Error initializing application VURN" (after the failing step's
+// own warning, when it has one).
+//
+// The loop runs until the frame is closed ("Afslut programmet", the frame's Cancel, its close
+// box). Then the remember lists go into the log, the log is closed and every dialog is released,
+// the frame last.
+//
+//   ProgramRun run({"/opt/vurn/VURN_cenA", 1, showFailureBox});
+//   if (!run.start()) return 1;
+//   const int code = run.messageLoop();
+//   run.shutDown();
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vurn {
+
+struct ProgramStates;
+
+struct StartRequest {
+    std::string executablePath;  // the program's own path as it was started (links not followed)
+    int showCommand = 1;         // how the frame is first shown: 1 normal, 3 maximised
+    // Shows the start-up failure box: the text, the title "Error", one OK button.
+    std::function<void(const std::string& text)> failureBox;
+};
+
+inline constexpr const char* kStartFailureText = "Error initializing application VURN";
+
+class ProgramRun {
+public:
+    explicit ProgramRun(StartRequest request);
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // The start-up; false after the failure box.
+    bool start();
+    // The message loop, with the input filters, until the frame is closed; the loop's result.
+    int messageLoop();
+    // CLOSELOG and the release of every dialog.
+    void shutDown();
+
+private:
+    StartRequest request_;
+    std::unique_ptr<ProgramStates> states_;  // every unit of shared state, installed while the run lasts
+};
+
+// The whole run; the exit code: the loop's result, or 1 when the start failed.
+int WinMain(const StartRequest& request);
+
+// The program's own path from argv[0]: as given when it names a folder, else found on PATH;
+// empty when it cannot be found.
+std::string executablePathOf(const char* argv0);
+
+// The failure box of the programs: a real box, or on a platform without a screen (offscreen)
+// a line on standard error.
+void showFailureBox(const std::string& text);
+
+// The program's main after the QApplication is made: the message boxes (real ones, or on a
+// platform without a screen lines on standard error), the executable's path, WinMain.
+int runProgram(const char* argv0);
+
+// CLOSELOG: the remember lists into the log, and the log closed.
+void CLOSELOG();
+
+}  // namespace vurn

@@ -1,0 +1,102 @@
+// The real program started as a process on the offscreen platform, as a build server or a
+// script starts it. Without a screen its message boxes are lines on standard error, so a
+// refused start is heard there and nobody has to answer a box.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+
+#include "app/shell/log_file.h"
+#include "support/modal_answer.h"
+#include "support/temp_folder.h"
+
+namespace vurn {
+namespace {
+
+using test::TempFolder;
+using test::waitUntil;
+
+constexpr int kStartTimeoutMs = 20000;
+
+// A copy of the program started in a folder, with settings of its own.
+class ProgramCopy {
+public:
+    ProgramCopy(const TempFolder& folder, const TempFolder& configHome, const QString& program = VURN_PROGRAM) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(configHome.path().string()));
+        process_.setProcessEnvironment(environment);
+        process_.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        process_.start(program, {});
+    }
+    ~ProgramCopy() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    bool running() const { return process_.state() == QProcess::Running; }
+    bool finish() { return process_.waitForFinished(kStartTimeoutMs); }
+    int exitCode() const { return process_.exitCode(); }
+    std::string errorOutput() { return process_.readAllStandardError().toStdString(); }
+    // SIGKILL: the copy ends at once, without a word and without closing anything.
+    void killHard() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+};
+
+// True while a running copy holds the log of the folder.
+bool logIsHeld(const std::string& logPath) {
+    LogFile probe;
+    return !probe.open(logPath);
+}
+
+TEST(ProgramProcess, OneCopyPerFolderAndAKilledCopyDoesNotBlockTheNext) {
+    TempFolder folder;
+    TempFolder configHome;
+    const std::string logPath = folder.path().string() + "/VURN_cenA.log";
+
+    ProgramCopy first(folder, configHome);
+    ASSERT_TRUE(waitUntil([&] { return test::readFile(logPath).find("\r\n") != std::string::npos; }, kStartTimeoutMs));
+    const std::string log = test::readFile(logPath);
+    EXPECT_EQ(log.rfind("VURN_cenA - logfil ", 0), 0u);
+    EXPECT_TRUE(first.running());
+
+    ProgramCopy second(folder, configHome);
+    ASSERT_TRUE(second.finish());
+    EXPECT_NE(second.exitCode(), 0);
+    const std::string refused = second.errorOutput();
+    EXPECT_NE(refused.find("Advarsel: Programmet k\xC3\xB8rer allerede- eller logfilen " + logPath +
+                           " er skrivebeskyttet"),
+              std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("Error: Error initializing application VURN"), std::string::npos) << refused;
+    EXPECT_TRUE(first.running());
+    EXPECT_EQ(test::readFile(logPath), log);
+
+    first.killHard();
+    ProgramCopy third(folder, configHome);
+    EXPECT_TRUE(waitUntil([&] { return logIsHeld(logPath); }, kStartTimeoutMs));
+    EXPECT_TRUE(third.running());
+    EXPECT_EQ(third.errorOutput().find("Advarsel"), std::string::npos);
+}
+
+TEST(ProgramProcess, AnEditionIsTheProgramUnderAnotherName) {
+    TempFolder folder;
+    TempFolder configHome;
+    // VURN_reg is a link to the program beside it, with its own definition and help files there.
+    ProgramCopy reg(folder, configHome, QStringLiteral(VURN_PROGRAM_FOLDER "/VURN_reg"));
+    const std::string logPath = folder.path().string() + "/VURN_reg.log";
+    EXPECT_TRUE(waitUntil([&] { return logIsHeld(logPath); }, kStartTimeoutMs));
+    EXPECT_EQ(test::readFile(logPath).rfind("VURN_reg - logfil ", 0), 0u);
+    EXPECT_TRUE(reg.running());
+    EXPECT_FALSE(std::filesystem::exists(folder / "VURN_cenA.log"));
+}
+
+}  // namespace
+}  // namespace vurn

@@ -1,0 +1,450 @@
+// The program started in-process: each edition under its own name, every dialog and callback
+// wired, the settings written at a regular exit and read at the next start, damaged settings,
+// start-up failures, the frame's own callback, the general help and the commands not yet there.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/help/help_window.h"
+#include "app/shell/frame.h"
+#include "app/shell/registry.h"
+#include "app/shell/shell_state.h"
+#include "app/shell/start_up.h"
+#include "core/installed_state.h"
+#include "entry/entry_services.h"
+#include "entry/entry_state.h"
+#include "imagestrip/image_strip_services.h"
+#include "imagestrip/image_strip_state.h"
+#include "input/input_services.h"
+#include "input/input_state.h"
+#include "interchange/interchange_services.h"
+#include "platform/dialog_controls_table.h"
+#include "platform/qt_text.h"
+#include "platform/timers.h"
+#include "print/print_services.h"
+#include "print/print_state.h"
+#include "store/store_state.h"
+#include "support/modal_answer.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_folder.h"
+
+namespace vurn {
+namespace {
+
+using test::answerNextModal;
+using test::clickControl;
+using test::ScriptedPrompter;
+using test::TempFolder;
+
+const std::string kDataDir = VURN_DATA_DIR;
+
+// Presses a button of a dialog as its own click does. Until the relayout fits the start page to
+// the frame, some of its buttons lie below the frame's lower edge, where a mouse cannot reach.
+void pressButton(const DialogRecord& dialog, int controlId) {
+    auto* button = qobject_cast<QAbstractButton*>(dialogControl(dialog, controlId));
+    ASSERT_NE(button, nullptr) << controlId;
+    button->click();
+}
+
+// The file's first line names the program the definition belongs to.
+std::string renamedDefinition(const std::string& bytes, const std::string& from, const std::string& to) {
+    return to + bytes.substr(from.size());
+}
+
+// An installation of one edition: a program folder with the edition's definition and help files
+// beside the program, an empty start folder that is the current folder, and a folder of its own
+// for the settings.
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest() {
+        configHomeBefore_ = std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
+        setenv("XDG_CONFIG_HOME", configFolder.path().c_str(), 1);
+    }
+    ~ShellTest() override {
+        run.reset();
+        setenv("XDG_CONFIG_HOME", configHomeBefore_.c_str(), 1);
+    }
+
+    void installEdition(const std::string& name) {
+        const bool reg = name.rfind("VURN_reg", 0) == 0;
+        const std::string shipped = reg ? "VURN_reg" : "VURN_cenA";
+        test::writeFile(programFolder / (name + "def.csv"),
+                        renamedDefinition(test::readFile(kDataDir + "/" + shipped + "def.csv"), shipped, name));
+        test::writeFile(programFolder / (name + "hlp.csv"), test::readFile(kDataDir + "/" + shipped + "hlp.csv"));
+    }
+
+    bool start(const std::string& name) {
+        run = std::make_unique<ProgramRun>(StartRequest{
+            (programFolder / name).string(), 1, [this](const std::string& text) { failureBoxes.push_back(text); }});
+        return run->start();
+    }
+
+    // "Afslut programmet" on the start page, then the end of the run.
+    void exitAndShutDown() {
+        clickControl(dialogWidget(shell().dialogs.startPage), 30017);
+        run->shutDown();
+        run.reset();
+    }
+
+    ShellState& shell() { return installed<ShellState>(); }
+    std::string start() const { return startFolder.path().string() + "/"; }
+    std::string settingsFile(const std::string& name) const {
+        return configFolder.path().string() + "/PEXA/" + name + ".ini";
+    }
+
+    TempFolder programFolder;
+    TempFolder startFolder;
+    TempFolder configFolder;
+    test::WorkingFolder startedIn{startFolder.path()};
+    ScriptedPrompter boxes;
+    std::vector<std::string> failureBoxes;
+    std::unique_ptr<ProgramRun> run;
+
+private:
+    std::string configHomeBefore_;
+};
+
+struct EditionCase {
+    const char* name;
+    const char* editionCode;
+    bool census;
+    bool reg;
+    const char* digits;
+};
+
+TEST_F(ShellTest, EachEditionStartsUnderItsOwnNameWithItsOwnFiles) {
+    const EditionCase cases[] = {
+        {"VURN_cenA", "cenA_ ", true, false, "A "}, {"VURN_cenB", "cenB_ ", true, false, "B "},
+        {"VURN_reg", "reg_  ", false, true, "  "},  {"VURN_regA", "regA_ ", false, true, "A "},
+        {"VURN_regB", "regB_ ", false, true, "B "},
+    };
+    for (const EditionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        installEdition(c.name);
+        ASSERT_TRUE(start(c.name));
+        EXPECT_TRUE(boxes.texts().empty());
+        const ProgramIdentity& identity = shell().identity;
+        EXPECT_EQ(identity.ProgramName, c.name);
+        EXPECT_EQ(identity.EditionCode, c.editionCode);
+        EXPECT_EQ(identity.IsCensusEdition, c.census);
+        EXPECT_EQ(identity.IsRegisterEdition, c.reg);
+        EXPECT_EQ(identity.EditionDigits, c.digits);
+        EXPECT_EQ(identity.StartFolder, start());
+        EXPECT_EQ(identity.LogPath, start() + c.name + ".log");
+        EXPECT_EQ(identity.DefinitionPath, (programFolder / (std::string(c.name) + "def.csv")).string());
+        EXPECT_EQ(shell().help.HelpPath, (programFolder / (std::string(c.name) + "hlp.csv")).string());
+        EXPECT_EQ(test::readFile(identity.LogPath).rfind(std::string(c.name) + " - logfil ", 0), 0u);
+        EXPECT_EQ(settingsFilePath(registryKey(c.name)), settingsFile(c.name));
+        const std::string caption = fromQString(dialogWidget(shell().dialogs.frame)->windowTitle());
+        EXPECT_EQ(caption, std::string(trim(shell().definition.DefinitionTitle)) +
+                               " - Version: 3.12 - 3. oktober 2013");
+        EXPECT_TRUE(isWindowVisible(shell().dialogs.startPage.window));
+        exitAndShutDown();
+        EXPECT_TRUE(std::filesystem::exists(settingsFile(c.name)));
+    }
+}
+
+TEST_F(ShellTest, EveryDialogHasItsWindowAndItsHiddenControlsAreHidden) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    const ShellDialogs& d = shell().dialogs;
+    EXPECT_TRUE(isWindowVisible(d.frame.window));
+    for (const DialogRecord* inFrame : {&d.tableView, &d.columnChooser, &d.userPage, &d.rememberPopup,
+                                        &d.documentationPage, &d.importPanel, &d.tabHost, &d.startPage}) {
+        ASSERT_NE(inFrame->window, kNoWindow) << inFrame->templateId;
+        EXPECT_EQ(widgetOf(inFrame->window)->parentWidget(), widgetOf(d.frame.window)) << inFrame->templateId;
+        if (inFrame != &d.startPage) {
+            EXPECT_FALSE(isWindowVisible(inFrame->window)) << inFrame->templateId;
+        }
+    }
+    for (const DialogRecord* own : {&d.remarkEditor, &d.imageStrip}) {
+        ASSERT_NE(own->window, kNoWindow);
+        EXPECT_TRUE(widgetOf(own->window)->isWindow());
+        EXPECT_FALSE(isWindowVisible(own->window));
+    }
+    EXPECT_EQ(d.help.window, kNoWindow);  // modal: a window only while it runs
+    const std::map<const DialogRecord*, std::vector<int>> hidden = {
+        {&d.frame, {1111, 1112, 1113, 1114, 1115, 1116, 1117, 1118, 1119, 1120, 2, 3, 30012}},
+        {&d.startPage, {1018}},  {&d.help, {2}},      {&d.partsChoice, {2}},
+        {&d.imageStrip, {2}},    {&d.documentationPage, {1041}},
+    };
+    for (const auto& [dialog, controls] : hidden) {
+        for (int control : controls) {
+            ASSERT_NE(dialogControl(*dialog, control), nullptr) << dialog->templateId << "/" << control;
+            EXPECT_TRUE(dialogControl(*dialog, control)->isHidden()) << dialog->templateId << "/" << control;
+        }
+    }
+}
+
+int eventKindNamed(const std::string& name) {
+    static const std::map<std::string, int> kinds = {{"main", kMainEvent},  {"INIT", INIT},
+                                                      {"CHANGE", CHANGE},    {"SELCHANGE", SELCHANGE},
+                                                      {"DBLCLICK", DBLCLICK}, {"UPDATE", UPDATE},
+                                                      {"SIZECHANGE", SIZECHANGE}};
+    return kinds.at(name);
+}
+
+TEST_F(ShellTest, EveryCallbackOfEveryDialogIsRegistered) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    ShellDialogs& d = shell().dialogs;
+    const std::map<int, DialogRecord*> dialogs = {
+        {101, &d.frame},          {132, &d.listChoice},     {134, &d.help},          {138, &d.remarkEditor},
+        {139, &d.tableView},      {140, &d.columnChooser},  {141, &d.tabHost},       {142, &d.startPage},
+        {144, &d.linkedRecords},  {145, &d.smallList},      {156, &d.printSetup},    {157, &d.logViewer},
+        {160, &d.importPanel},    {162, &d.about},          {163, &d.userPage},      {164, &d.documentationPage},
+        {186, &d.importRules},    {192, &d.printOptions},   {196, &d.exportChoices}, {197, &d.windowFontSize},
+        {203, &d.transcriber},    {204, &d.query},          {223, &d.selectionList}, {228, &d.stopSetup},
+        {229, &d.rememberPopup},  {230, &d.backupChoice},   {231, &d.partsChoice},   {232, &d.imageStrip},
+        {233, &d.search},         {234, &d.searchReplace},
+    };
+    const std::map<std::string, DialogCallback> routines = {
+        {"VURN_SETUP", VURN_SETUP},       {"VURN_APPLY", VURN_APPLY},         {"STATISTICS", STATISTICS},
+        {"VURN_SUB", VURN_SUB},           {"AO_STRIP_SUB", AO_STRIP_SUB},     {"VURN_TABLE", VURN_TABLE},
+        {"FDVI_BUTTONS", FDVI_BUTTONS},   {"IMPORT_SETUP", IMPORT_SETUP},     {"RULE_SETUP", RULE_SETUP},
+        {"VURN_TABSETUP", VURN_TABSETUP}, {"CHANGETAB", CHANGETAB},           {"EDITOR_SUB", EDITOR_SUB},
+        {"VURN_LISTINIT", VURN_LISTINIT}, {"VURN_SELECT", VURN_SELECT},       {"INIT_SUBLIST", INIT_SUBLIST},
+        {"INIT_TABLE", INIT_TABLE},       {"SHOW_TABLE", SHOW_TABLE},         {"SHOW_SETUP", SHOW_SETUP},
+        {"VURN_MATCH", VURN_MATCH},       {"SELECT_PARTS", SELECT_PARTS},     {"STOP_SETUP", STOP_SETUP},
+        {"HELP_INIT", HELP_INIT},         {"VURN_PRINT", VURN_PRINT},         {"SETUPFONT_MM", SETUPFONT_MM},
+        {"SEARCH", SEARCH},               {"VURN_BACKUPLIST", shell().seams.VURN_BACKUPLIST},
+        {"VURN_BACKUPINIT", shell().seams.VURN_BACKUPINIT},
+    };
+    for (const test::DialogTemplate& t : test::kDialogTemplates) {
+        if (t.dialogId == 155) continue;  // the progress window keeps a record per level of its own
+        ASSERT_EQ(dialogs.count(t.dialogId), 1u) << "no record for dialog " << t.dialogId;
+        EXPECT_EQ(dialogs.at(t.dialogId)->templateId, t.dialogId);
+    }
+    for (const test::DialogCallback& c : test::kDialogCallbacks) {
+        SCOPED_TRACE(std::to_string(c.dialogId) + "/" + std::to_string(c.controlId) + " " + c.eventKind + " " +
+                     c.routine);
+        ASSERT_EQ(routines.count(c.routine), 1u);
+        const DialogRecord& dialog = *dialogs.at(c.dialogId);
+        const int kind = eventKindNamed(c.eventKind);
+        ASSERT_NE(routines.at(c.routine), nullptr);
+        EXPECT_EQ(registeredCallback(dialog, c.controlId, kind), routines.at(c.routine));
+        if (c.controlId == c.dialogId && kind == kMainEvent) {
+            EXPECT_EQ(registeredCallback(dialog, c.controlId, DESTROY), routines.at(c.routine));
+        }
+    }
+}
+
+TEST_F(ShellTest, ARegularExitWritesTheSettingsAndTheNextStartReadsThemBack) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    const QString family = QFontDatabase::families().value(0);
+    ASSERT_FALSE(family.isEmpty());
+    shell().WinFontSize = 10;
+    shell().NoStop.at(1).at(5) = !shell().AutoField.at(1).at(5);  // the stop setup changed a field
+    installed<EntryState>().TranscriptionNumber = "12345678";
+    installed<EntryState>().UserId = "AB1234";
+    installed<ImageStripState>().zoomLevel = 3;
+    installed<ImageStripState>().gamma = 61;
+    installed<PrintState>().FontName = fromQString(family);
+    installed<PrintState>().Margins = {2.5, 1.5, 1.0, 0.5};
+    storeState().cursors.at(1).seq = 7;
+    QWidget* frame = dialogWidget(shell().dialogs.frame);
+    frame->setGeometry(30, 40, 600, 450);
+    exitAndShutDown();
+    const std::string stored = test::readFile(settingsFile("VURN_cenA"));
+    EXPECT_NE(stored.find("Doc_ID=12345678"), std::string::npos);
+    EXPECT_NE(stored.find("User_ID=AB1234"), std::string::npos);
+
+    ASSERT_TRUE(start("VURN_cenA"));
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(shell().WinFontSize, 10);
+    EXPECT_NE(shell().NoStop.at(1).at(5), shell().AutoField.at(1).at(5));  // kept between runs
+    EXPECT_EQ(installed<ImageStripState>().zoomLevel, 3);
+    EXPECT_EQ(installed<ImageStripState>().gamma, 61);
+    EXPECT_EQ(installed<PrintState>().FontName, fromQString(family));
+    EXPECT_EQ(installed<PrintState>().Margins, (std::array<double, 4>{2.5, 1.5, 1.0, 0.5}));
+    EXPECT_EQ(storeState().cursors.at(1).seq, 7);
+    EXPECT_EQ(dialogWidget(shell().dialogs.frame)->geometry(), QRect(30, 40, 600, 450));
+    int position = 0;
+    DLGGETNUMBER(shell().dialogs.printSetup, 1208, position, POSITION);
+    EXPECT_EQ(position, 25);  // the spins show the margins in tenths
+    // The start begins with no user and no transcription, in the start folder.
+    EXPECT_EQ(installed<EntryState>().TranscriptionNumber, "        ");
+    EXPECT_EQ(installed<EntryState>().UserId, "      ");
+    EXPECT_EQ(installed<EntryState>().DataFolder, start());
+}
+
+TEST_F(ShellTest, TheLoopRunsUntilTheProgramIsLeft) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    QTimer::singleShot(0, [this] { pressButton(shell().dialogs.startPage, 30017); });
+    EXPECT_EQ(run->messageLoop(), 0);
+    EXPECT_EQ(shell().dialogs.frame.window, kNoWindow);
+    run->shutDown();
+}
+
+TEST_F(ShellTest, ClosingTheFrameTakesTheExitsRoad) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    std::vector<std::string> backups;
+    shell().seams.BACKUP = [&backups](const std::string& folder, const std::string& number) {
+        backups.push_back(folder + "|" + number);
+    };
+    installed<EntryState>().TranscriptionNumber = "00000042";
+    dialogWidget(shell().dialogs.frame)->close();
+    EXPECT_EQ(shell().dialogs.frame.window, kNoWindow);  // DESTROY ran
+    EXPECT_EQ(backups, std::vector<std::string>{start() + "|00000042"});
+    EXPECT_TRUE(std::filesystem::exists(settingsFile("VURN_cenA")));
+}
+
+TEST_F(ShellTest, TheRememberListsGoToTheLogAtTheEnd) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    installed<InputState>().RememberLists.at(3)[0] = fixedWidth("Ribe", 60);
+    installed<InputState>().RememberLists.at(3)[1] = fixedWidth("Kolding", 60);
+    const std::string logPath = shell().identity.LogPath;
+    exitAndShutDown();
+    const std::string log = test::readFile(logPath);
+    EXPECT_NE(log.find("\r\nHuskeliste nr.  3\r\nRibe\r\nKolding\r\n"), std::string::npos);
+}
+
+TEST_F(ShellTest, DamagedSettingsGiveAVisibleFrameAndLogLines) {
+    installEdition("VURN_cenA");
+    std::filesystem::create_directories(configFolder / "PEXA");
+    test::writeFile(settingsFile("VURN_cenA"),
+                    "[General]\n"
+                    "Window=\"  9000  9000  9600  9500     1     0\"\n"
+                    "WinFontSize=\"00 \"\n"
+                    "FontName=Nobody Has This Font\n"
+                    "FontSize=0\n"
+                    "Data_Path=/gone/for/good/\n");
+    ASSERT_TRUE(start("VURN_cenA"));
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(shell().WinFontSize, 8);
+    EXPECT_EQ(installed<PrintState>().FontName, "TimesNewRoman");
+    EXPECT_EQ(installed<PrintState>().FontSize, "10");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(dialogWidget(shell().dialogs.frame)->geometry()));
+    EXPECT_TRUE(isWindowVisible(shell().dialogs.frame.window));
+    shell().log.close();
+    const std::string log = test::readFile(shell().identity.LogPath);
+    for (const char* name : {"WinFontSize", "FontName", "FontSize", "Data_Path"}) {
+        EXPECT_NE(log.find(std::string("Indstillingen ") + name + " = "), std::string::npos) << name;
+    }
+    EXPECT_NE(log.find("Indstillingen Window = \"9000  9000  9600  9500     1     0\" ligger uden for sk\xE6rmen"),
+              std::string::npos);
+}
+
+TEST_F(ShellTest, ASettingsFileWithoutAWindowIsReported) {
+    installEdition("VURN_cenA");
+    std::filesystem::create_directories(configFolder / "PEXA");
+    test::writeFile(settingsFile("VURN_cenA"), "[General]\nWinFontSize=\"10 \"\n");
+    ASSERT_TRUE(start("VURN_cenA"));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Registry problem with \"Window\" error: 2"});
+    EXPECT_EQ(shell().WinFontSize, 10);
+}
+
+TEST_F(ShellTest, AMissingDefinitionEndsTheStartAndWritesNoSettings) {
+    EXPECT_EQ(WinMain({(programFolder / "VURN_cenA").string(), 1,
+                       [this](const std::string& text) { failureBoxes.push_back(text); }}),
+              1);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].rfind("Jeg kan ikke finde definitionsfilen: " + start() + "VURN_cenAdef.csv", 0), 0u);
+    EXPECT_EQ(failureBoxes, std::vector<std::string>{"Error initializing application VURN"});
+    EXPECT_FALSE(std::filesystem::exists(configFolder / "PEXA"));
+}
+
+TEST_F(ShellTest, AMissingHelpFileEndsTheStart) {
+    installEdition("VURN_cenA");
+    std::filesystem::remove(programFolder / "VURN_cenAhlp.csv");
+    EXPECT_FALSE(start("VURN_cenA"));
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].rfind("Jeg kan ikke finde Hj\xE6lpefilen: ", 0), 0u);
+    EXPECT_EQ(failureBoxes, std::vector<std::string>{"Error initializing application VURN"});
+}
+
+TEST_F(ShellTest, TheGeneralHelpOpensFromTheStartPage) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    QString caption;
+    QString text;
+    bool cancelHidden = false;
+    answerNextModal([&](QWidget* w) {
+        caption = w->windowTitle();
+        text = w->findChild<QLabel*>(QStringLiteral("c1106"))->text();
+        cancelHidden = w->findChild<QWidget*>(QStringLiteral("c2"))->isHidden();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    pressButton(shell().dialogs.startPage, 30021);
+    EXPECT_EQ(test::pendingModalAnswers(), 0);
+    EXPECT_EQ(caption, QStringLiteral("Generelt vedr. indtastningsprogrammet"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Velkommen til VURN_cenA")));
+    EXPECT_TRUE(text.contains(QLatin1Char('\n')));  // the help's line breaks
+    EXPECT_TRUE(cancelHidden);
+    EXPECT_EQ(shell().dialogs.help.window, kNoWindow);
+}
+
+TEST_F(ShellTest, CommandsOfLaterVersionsSaySoAndUnknownIdsAreReported) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    clickControl(dialogWidget(shell().dialogs.startPage), 1019);
+    clickControl(dialogWidget(shell().dialogs.startPage), 30016);
+    clickControl(dialogWidget(shell().dialogs.frame), 1059);
+    VURN_APPLY(shell().dialogs.frame, 30012, CLICKED);
+    VURN_APPLY(shell().dialogs.frame, 1052, SELCHANGE);
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
+                                 "\"Brugerdata\" er endnu ikke tilg\xE6ngelig i denne version",
+                                 "\"Import\" er endnu ikke tilg\xE6ngelig i denne version",
+                                 "\"Gem\" er endnu ikke tilg\xE6ngelig i denne version",
+                                 "VURN_Apply - ID=30012  er endnu ikke programmeret",
+                                 "VURN_Apply - callbacktype=-10    er endnu ikke programmeret",
+                             }));
+    EXPECT_TRUE(isWindowVisible(shell().dialogs.frame.window));  // nothing else happened
+}
+
+// The states of a run, made by hand for the frame's own callback.
+struct FrameOnly {
+    std::unique_ptr<ShellState> shell = std::make_unique<ShellState>();
+    Installation<ShellState> installedShell{*shell};
+    FrameOnly() {
+        shell->identity.ProgramName = "VURN_cenA";
+        DLGLOAD(101, shell->dialogs.frame);
+        DLGSETCALLBACK(shell->dialogs.frame, 101, VURN_SUB);
+        DLGSETCALLBACK(shell->dialogs.frame, 101, VURN_SUB, SIZECHANGE);
+    }
+    ~FrameOnly() { DLGRELEASE(shell->dialogs.frame); }
+};
+
+TEST_F(ShellTest, TheFramesInitTouchesNoOtherDialog) {
+    FrameOnly states;
+    ASSERT_TRUE(DLGSHOWMODELESS(states.shell->dialogs.frame, 1));
+    EXPECT_EQ(states.shell->FrameWindow, states.shell->dialogs.frame.window);
+    EXPECT_FALSE(states.shell->FrameReady);
+    EXPECT_FALSE(states.shell->FrameRect.isEmpty());
+    EXPECT_EQ(states.shell->dialogs.startPage.templateId, 0);  // nothing else was loaded or made
+    EXPECT_EQ(states.shell->dialogs.tabHost.window, kNoWindow);
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(ShellTest, AResizeBeforeTheFrameIsReadyArmsNoRelayout) {
+    FrameOnly states;
+    states.shell->seams.VURN_RESIZING = [] { armTimer(TimerSlot::Relayout, 1000, [] {}); };
+    ASSERT_TRUE(DLGSHOWMODELESS(states.shell->dialogs.frame, 1));
+    QWidget* frame = dialogWidget(states.shell->dialogs.frame);
+    frame->resize(frame->width() + 20, frame->height());
+    EXPECT_FALSE(isTimerArmed(TimerSlot::Relayout));
+    states.shell->FrameReady = true;
+    frame->resize(frame->width() + 20, frame->height());
+    EXPECT_TRUE(isTimerArmed(TimerSlot::Relayout));
+    killTimer(TimerSlot::Relayout);
+}
+
+}  // namespace
+}  // namespace vurn
