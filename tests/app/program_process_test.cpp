@@ -77,7 +77,8 @@ TEST(ProgramProcess, OneCopyPerFolderAndAKilledCopyDoesNotBlockTheNext) {
         << refused;
     EXPECT_NE(refused.find("Error: Error initializing application VURN"), std::string::npos) << refused;
     EXPECT_TRUE(first.running());
-    EXPECT_EQ(test::readFile(logPath), log);
+    // The refused copy left the first copy's log as it was (the first may have added lines since).
+    EXPECT_EQ(test::readFile(logPath).rfind(log, 0), 0u);
 
     first.killHard();
     ProgramCopy third(folder, configHome);
