@@ -1,0 +1,24 @@
+#include "app/form_windows/form_fonts.h"
+
+#include <QFontMetrics>
+
+#include "platform/qt_text.h"
+
+namespace vurn {
+
+QFont formFont(FormFontRole role, int fontSize) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(role == FormFontRole::Title ? 6 + fontSize : 4 + fontSize);
+    font.setWeight(role == FormFontRole::Normal ? QFont::Normal : QFont::Bold);
+    return font;
+}
+
+FormTextMeasurer::FormTextMeasurer(int fontSize)
+    : normal_(formFont(FormFontRole::Normal, fontSize)), bold_(formFont(FormFontRole::Bold, fontSize)) {}
+
+int FormTextMeasurer::textWidth(std::string_view cp1252, FontWeight weight) const {
+    const QFontMetrics metrics(weight == FontWeight::Bold ? bold_ : normal_);
+    return metrics.horizontalAdvance(toQString(cp1252));
+}
+
+}  // namespace vurn
