@@ -71,6 +71,8 @@ TEST(FormLayout, EachKindOfLayoutCodePlacesItsField) {
         {"a blank code under a multi-line field goes below it",
          {{"A", "   1 100  96M   40Rediger"}, {"B", ""}}, 20, 70, 120},
         {"usynlig keeps the place of the field before it", {first, {"B", "usynlig"}, {"C", ""}}, 20, 50, 120},
+        {"usynlig on field 1 keeps field 1's place", {{"A", "usynlig"}, {"B", ""}}, 20, 50, 170},
+        {"a column without a start begins at the page's left", {first, {"B", "9999 100 100"}}, 10, 30, 110},
         {"Invisible keeps the place of the field before it",
          {first, {"B", "            Invisible"}, {"C", ""}}, 20, 50, 120},
         {"font size 10: rows of 24, label widths scaled", {{"A", "   1 120  50"}, {"B", ""}}, 20, 54, 170, 10},

@@ -20,6 +20,7 @@
 #include "app/definition/definition_reader.h"
 #include "app/form/form_type.h"
 #include "app/form_fixture.h"
+#include "app/form_screen.h"
 #include "app/form_windows/field_windows.h"
 #include "app/form_windows/form_fonts.h"
 #include "app/form_windows/relayout.h"
@@ -37,6 +38,7 @@ namespace {
 
 using test::FieldSpec;
 using test::FormFixture;
+using test::FormScreen;
 using test::waitUntil;
 
 std::unique_ptr<FormDefinition> shippedDefinition() {
@@ -45,70 +47,6 @@ std::unique_ptr<FormDefinition> shippedDefinition() {
     EXPECT_TRUE(readDefinition(bytes, "VURN_cenA", *definition).ok());
     return definition;
 }
-
-// The frame with its tab host and special pages, as the shell sets them up, and the form built
-// into them by the tab host's initialisation.
-class FormScreen {
-public:
-    FormScreen(FormDefinition& definition, int width, int height, int fontSize, bool minimised = false)
-        : windows_(std::make_unique<FormWindows>()), fontSize_(fontSize) {
-        partInUse_.fill(true);
-        DLGLOAD(101, frame_);
-        DLGSHOWMODELESS(frame_, minimised ? 2 : 1);
-        frameWidget()->resize(width, height);
-        DLGLOAD(141, tabHost_);
-        DLGSHOWMODELESS(tabHost_, 1, frame_.window);
-        for (auto [record, id] : {std::pair{&userPage_, 163}, {&docPage_, 164}, {&importPage_, 160}}) {
-            DLGLOAD(id, *record);
-            DLGSHOWMODELESS(*record, 0, frame_.window);
-        }
-        host_.frame = &frame_;
-        host_.userPage = &userPage_;
-        host_.documentationPage = &docPage_;
-        host_.importDocumentationPage = &importPage_;
-        host_.definition = &definition;
-        host_.windows = windows_.get();
-        host_.partInUse = &partInUse_;
-        host_.winFontSize = &fontSize_;
-        host_.afterRelayout = [this] { ++relayouts_; };
-        VURN_TABSETUP(host_, tabHost_, 141, INIT);
-        current_ = this;
-        DLGSETCALLBACK(frame_, 101, [](DialogRecord&, int, int) { VURN_RESIZING(current_->host_); }, SIZECHANGE);
-    }
-    ~FormScreen() {
-        stopFormTimers();
-        current_ = nullptr;
-        DLGRELEASE(frame_);
-        for (DialogRecord& page : windows_->groupPages) DLGRELEASE(page);
-        for (DialogRecord* record : {&tabHost_, &userPage_, &docPage_, &importPage_}) DLGRELEASE(*record);
-    }
-    FormScreen(const FormScreen&) = delete;
-    FormScreen& operator=(const FormScreen&) = delete;
-
-    FormHost& host() { return host_; }
-    FormWindows& windows() { return *windows_; }
-    PartFlags& partInUse() { return partInUse_; }
-    int& fontSize() { return fontSize_; }
-    int relayouts() const { return relayouts_; }
-    QDialog* frameWidget() { return dialogWidget(frame_); }
-    DialogRecord& frame() { return frame_; }
-    DialogRecord& tabHost() { return tabHost_; }
-    QWidget* input(int g, int f) { return widgetOf(windows_->input.at(g).at(f)); }
-    QWidget* page(int g) { return dialogWidget(*pageOfGroup(host_, g)); }
-
-private:
-    static inline FormScreen* current_ = nullptr;
-    DialogRecord frame_;
-    DialogRecord tabHost_;
-    DialogRecord userPage_;
-    DialogRecord docPage_;
-    DialogRecord importPage_;
-    std::unique_ptr<FormWindows> windows_;
-    PartFlags partInUse_{};
-    int fontSize_;
-    FormHost host_;
-    int relayouts_ = 0;
-};
 
 QRect textRect(const QLabel* label) {
     const QFontMetrics metrics(label->font());
@@ -152,6 +90,7 @@ TEST(FormWindows, TheShippedDefinitionBuildsEveryGroupPage) {
                         EXPECT_EQ(edit->objectName(), QStringLiteral("c%1").arg(fieldControlId(g, f)));
                         EXPECT_EQ(edit->maxLength(), kFieldTextCapacity);
                         EXPECT_EQ(inputOfControl(screen.windows(), fieldControlId(g, f)), handleOf(edit));
+                        EXPECT_EQ(fieldOfInput(screen.windows(), handleOf(edit)), std::make_pair(g, f));
                     }
                     if (fl.input.controlId != 0) {
                         EXPECT_TRUE(ids.insert(fl.input.controlId).second);

@@ -1,7 +1,5 @@
 #include "app/form_windows/form_fonts.h"
 
-#include <QFontMetrics>
-
 #include "platform/qt_text.h"
 
 namespace vurn {
@@ -17,8 +15,7 @@ FormTextMeasurer::FormTextMeasurer(int fontSize)
     : normal_(formFont(FormFontRole::Normal, fontSize)), bold_(formFont(FormFontRole::Bold, fontSize)) {}
 
 int FormTextMeasurer::textWidth(std::string_view cp1252, FontWeight weight) const {
-    const QFontMetrics metrics(weight == FontWeight::Bold ? bold_ : normal_);
-    return metrics.horizontalAdvance(toQString(cp1252));
+    return (weight == FontWeight::Bold ? bold_ : normal_).horizontalAdvance(toQString(cp1252));
 }
 
 }  // namespace vurn

@@ -4,6 +4,7 @@
 // buttons and marks, the same in bold for headings and "N" labels, and 6 + s pixels bold for the
 // group titles and the start page's title.
 #include <QFont>
+#include <QFontMetrics>
 
 #include "app/form/form_layout.h"
 
@@ -20,8 +21,8 @@ public:
     int textWidth(std::string_view cp1252, FontWeight weight) const override;
 
 private:
-    QFont normal_;
-    QFont bold_;
+    QFontMetrics normal_;
+    QFontMetrics bold_;
 };
 
 }  // namespace vurn
