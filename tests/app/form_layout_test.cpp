@@ -76,6 +76,7 @@ TEST(FormLayout, EachKindOfLayoutCodePlacesItsField) {
         {"Invisible keeps the place of the field before it",
          {first, {"B", "            Invisible"}, {"C", ""}}, 20, 50, 120},
         {"font size 10: rows of 24, label widths scaled", {{"A", "   1 120  50"}, {"B", ""}}, 20, 54, 170, 10},
+        {"an impossible font size is kept to the largest", {{"A", "   1 120  50"}, {"B", ""}}, 20, 82, 380, 100000},
         {"a negative column is reported and goes on below", {first, {"B", "  -1 100  50"}}, 20, 50, 120, 8, 1},
         {"unreadable numbers are reported and read as 0", {first, {"B", " x1  100  50"}}, 20, 50, 120, 8, 1},
         {"an unreadable + offset is reported and reads as 0", {first, {"B", "   0  50  75+   x5"}}, 420, 30, 470, 8, 1},
@@ -298,6 +299,17 @@ TEST(FormLayout, AnInputGivesWayToTheLinkButton) {
     const GroupLayout g = layOut(form, 1);
     ASSERT_TRUE(g.linkButton);
     EXPECT_EQ(g.field(2).input.rect.right(), g.linkButton->rect.x - 5);
+}
+
+TEST(FormLayout, ALinkButtonThatWouldSqueezeAnInputStandsInTheTitleRow) {
+    FormFixture form;
+    form.addGroup("Husstande", {{"A", "   1 100  80"}, {"Sted", "   2  50  96", 60}});
+    form.addGroup("Personer", {{"A", "   1 100  48"}});
+    form.link(1, 2, "&Personer", "&Husstande");
+    form.addDocumentationGroup({{"A", "   1 100  48"}});
+    const GroupLayout g = layOut(form, 1);
+    EXPECT_EQ(g.linkButton->rect, (PixelRect{724, 2, 66, 24}));
+    EXPECT_EQ(g.field(2).input.rect, (PixelRect{700, 30, 58, 18}));
 }
 
 TEST(FormLayout, AnInputPushedOffThePageMovesBackUpToItsLabelsText) {

@@ -67,6 +67,11 @@ TEST(FormWindows, TheShippedDefinitionBuildsEveryGroupPage) {
                 ASSERT_NE(page, nullptr);
                 const GroupLayout& layout = screen.windows().layout.at(static_cast<std::size_t>(g - 1));
                 std::vector<std::pair<std::string, QRect>> ink;
+                auto* title = qobject_cast<QLabel*>(widgetOf(screen.windows().title.at(g)));
+                ASSERT_NE(title, nullptr);
+                const QRect titleText = textRect(title);
+                ink.push_back({"title", titleText.translated((title->width() - titleText.width()) / 2, 0)});
+                if (QWidget* link = widgetOf(screen.windows().linkButton.at(g))) ink.push_back({"link button", link->geometry()});
                 for (int f = 1; f <= definition->group(g).fieldCount; ++f) {
                     SCOPED_TRACE("group " + std::to_string(g) + " field " + std::to_string(f));
                     const FieldLayout& fl = layout.field(f);

@@ -17,6 +17,7 @@ constexpr int kHeadingWidth = 250;
 constexpr int kButtonHeight = 20;
 constexpr int kLinkButtonHeight = 24;
 constexpr int kLinkButtonY = 26;
+constexpr int kTitleRowButtonY = 2;
 constexpr int kTitleY = 5;
 // Room a push button needs around its caption; a button is never narrower than its caption
 // plus this, so that no caption is cut off.
@@ -32,6 +33,8 @@ constexpr int kDigitsCheckedUpTo = 10;
 // The space a page keeps free right of its last button.
 constexpr int kPageRightMargin = 8;
 constexpr char kLayoutWarning[] = "Layout fejl i definitionsfilen - label:";
+constexpr int kSmallestFontSize = 6;
+constexpr int kLargestFontSize = 24;
 
 // A frame opened by an "R" field, closed by the next "R" or column start, or at the group's end.
 struct OpenFrame {
@@ -49,9 +52,9 @@ public:
           geo_(geometry),
           measurer_(measurer),
           rightEdgeCarry_(rightEdgeCarry),
-          s_(geometry.fontSize),
-          rowH_(2 * geometry.fontSize + 4),
-          labelWidth_(kDefaultLabelWidth * geometry.fontSize / 8) {}
+          s_(usableFontSize(geometry.fontSize)),
+          rowH_(2 * s_ + 4),
+          labelWidth_(kDefaultLabelWidth * s_ / 8) {}
 
     GroupLayout build() {
         const GroupDefinition& group = def_.group(g_);
@@ -293,7 +296,31 @@ private:
         if (const std::size_t paren = caption.find('('); paren != std::string::npos) caption.resize(paren);
         caption = std::string(trimRight(caption));
         const int width = fitCaption(measurer_.textWidth(caption, FontWeight::Normal) + 8, caption);
-        out_.linkButton = ButtonLayout{{geo_.clientWidth - width - 10, kLinkButtonY, width, kLinkButtonHeight}, caption, true};
+        PixelRect rect{geo_.clientWidth - width - 10, kLinkButtonY, width, kLinkButtonHeight};
+        // Where it would leave an input on its rows too little room, it stands in the title's
+        // row instead, right of the title.
+        if (squeezesAnInput(rect) && !besideTitle(rect.x)) rect.y = kTitleRowButtonY;
+        out_.linkButton = ButtonLayout{rect, caption, true};
+    }
+
+    // True when an input on the rows of the link button at rect would be narrower than ten
+    // characters (or its field's length) for the link button's sake.
+    bool squeezesAnInput(const PixelRect& rect) const {
+        for (std::size_t i = 0; i < out_.fields.size(); ++i) {
+            const FieldLayout& fl = out_.fields[i];
+            const int f = static_cast<int>(i) + 1;
+            if (hidden_.count(f) != 0 || fl.y >= rect.bottom() || rect.y >= fl.y + rowH_ || fl.inputX >= rect.x) continue;
+            const int fair = std::min(digitsWidth(fieldDef(f).fieldLength), rightEdge(fl) - fl.inputX);
+            if (rect.x - 5 - fl.inputX < fair) return true;
+        }
+        return false;
+    }
+
+    // True when the group's title, centred in the title font, would reach x.
+    bool besideTitle(int x) const {
+        const long long bold = measurer_.textWidth(out_.titleText, FontWeight::Bold);
+        const long long titleWidth = bold * (6 + s_) / (4 + s_);
+        return (geo_.clientWidth + titleWidth) / 2 + 5 > x;
     }
 
     // The narrowest input that shows length characters: as many digits inside an edit's frame.
@@ -463,6 +490,8 @@ private:
 };
 
 }  // namespace
+
+int usableFontSize(int winFontSize) { return std::clamp(winFontSize, kSmallestFontSize, kLargestFontSize); }
 
 bool isSpecialGroup(const FormDefinition& definition, int group) {
     return group == definition.docGroup || group == definition.importDocGroup || group == definition.userGroup;

@@ -49,6 +49,11 @@ public:
     virtual int textWidth(std::string_view cp1252, FontWeight weight) const = 0;
 };
 
+// The window font size a build uses for a WinFontSize setting: the setting, kept within the
+// sizes a form can be laid out in (a setting is only ever 8, 10 or 12 unless the stored value
+// was changed by hand).
+int usableFontSize(int winFontSize);
+
 // The frame's client size and the window font size (WinFontSize) a build lays out for.
 struct FormGeometry {
     int clientWidth = 0;   // W

@@ -227,7 +227,7 @@ void restoreTexts(const FormWindows& windows, const KeptTexts& kept) {
 void CREATEALLWINDOWS(FormHost& host) {
     FormWindows& windows = *host.windows;
     FormDefinition& def = *host.definition;
-    const int fontSize = *host.winFontSize;
+    const int fontSize = usableFontSize(*host.winFontSize);
     if (host.startPage != nullptr) {
         if (QWidget* title = dialogControl(*host.startPage, 1015)) title->setFont(formFont(FormFontRole::Title, fontSize));
     }

@@ -6,7 +6,8 @@ namespace vurn {
 
 QFont formFont(FormFontRole role, int fontSize) {
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(role == FormFontRole::Title ? 6 + fontSize : 4 + fontSize);
+    const int s = usableFontSize(fontSize);
+    font.setPixelSize(role == FormFontRole::Title ? 6 + s : 4 + s);
     font.setWeight(role == FormFontRole::Normal ? QFont::Normal : QFont::Bold);
     return font;
 }

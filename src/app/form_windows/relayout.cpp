@@ -41,7 +41,7 @@ void layOutImportPage(FormHost& host, int cw, int ch) {
     if (page == nullptr || dialogWidget(*page) == nullptr || g < 1 || g > static_cast<int>(host.windows->layout.size())) return;
     const GroupLayout& layout = host.windows->layout[static_cast<std::size_t>(g - 1)];
     if (layout.fields.empty()) return;
-    const int s = *host.winFontSize;
+    const int s = usableFontSize(*host.winFontSize);
     const int rowH = 2 * s + 4;
     const int yn = layout.fields.back().y;
     const int xn = layout.fields.back().inputX;
