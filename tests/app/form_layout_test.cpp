@@ -290,23 +290,25 @@ TEST(FormLayout, AButtonRightOfAFullWidthInputStaysOnThePage) {
     EXPECT_EQ(f.button->rect.x, f.input.rect.right() + 5);
 }
 
-TEST(FormLayout, AnInputGivesWayToTheLinkButton) {
+// Households (group 1, with the fields given) linked to persons (group 2), and a documentation page.
+FormFixture linkedHouseholds(const std::vector<FieldSpec>& householdFields, const std::string& caption) {
     FormFixture form;
-    form.addGroup("Husstande", {{"A", "   1 100  48"}, {"Stednavn", "   2 100  96", 60}});
+    form.addGroup("Husstande", householdFields);
     form.addGroup("Personer", {{"A", "   1 100  48"}});
-    form.link(1, 2, "&Personer", "&Husstande");
+    form.link(1, 2, caption, "&Husstande");
     form.addDocumentationGroup({{"A", "   1 100  48"}});
+    return form;
+}
+
+TEST(FormLayout, AnInputGivesWayToTheLinkButton) {
+    FormFixture form = linkedHouseholds({{"A", "   1 100  48"}, {"Stednavn", "   2 100  96", 60}}, "&Personer");
     const GroupLayout g = layOut(form, 1);
     ASSERT_TRUE(g.linkButton);
     EXPECT_EQ(g.field(2).input.rect.right(), g.linkButton->rect.x - 5);
 }
 
 TEST(FormLayout, ALinkButtonThatWouldSqueezeAnInputStandsInTheTitleRow) {
-    FormFixture form;
-    form.addGroup("Husstande", {{"A", "   1 100  80"}, {"Sted", "   2  50  96", 60}});
-    form.addGroup("Personer", {{"A", "   1 100  48"}});
-    form.link(1, 2, "&Personer", "&Husstande");
-    form.addDocumentationGroup({{"A", "   1 100  48"}});
+    FormFixture form = linkedHouseholds({{"A", "   1 100  80"}, {"Sted", "   2  50  96", 60}}, "&Personer");
     const GroupLayout g = layOut(form, 1);
     EXPECT_EQ(g.linkButton->rect, (PixelRect{724, 2, 66, 24}));
     EXPECT_EQ(g.field(2).input.rect, (PixelRect{700, 30, 58, 18}));
@@ -320,11 +322,7 @@ TEST(FormLayout, AnInputPushedOffThePageMovesBackUpToItsLabelsText) {
 }
 
 TEST(FormLayout, LinkButtonOfALinkedDataGroup) {
-    FormFixture form;
-    form.addGroup("Husstande", {{"A", "   1 100  48"}});
-    form.addGroup("Personer", {{"A", "   1 100  48"}});
-    form.link(1, 2, "&Personer (alle)", "&Husstande");
-    form.addDocumentationGroup({{"A", "   1 100  48"}});
+    FormFixture form = linkedHouseholds({{"A", "   1 100  48"}}, "&Personer (alle)");
     form.definition().group(3).linkCaption = fixedWidth("&Dok", 40);
     const GroupLayout parent = layOut(form, 1);
     ASSERT_TRUE(parent.linkButton);
