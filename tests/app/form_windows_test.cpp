@@ -252,8 +252,7 @@ TEST(TabHost, RebuildCaptionsAndTheMinimisedStart) {
     EXPECT_NE(dialogWidget(screen.windows().groupPages.at(2)), nullptr);  // loaded although minimised
     EXPECT_EQ(screen.input(1, 1), nullptr);                                // built at the restore
     screen.frameWidget()->showNormal();
-    RESIZE_TIMER(screen.host());
-    EXPECT_NE(screen.input(1, 1), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return screen.input(1, 1) != nullptr; }));
     REBUILD_TABS(screen.host());
     EXPECT_EQ(bar->tabText(0), QStringLiteral("F\u00F8dsel og D\u00E5b"));
     EXPECT_EQ(bar->tabText(1), QStringLiteral("D\u00F8d og Begravede"));

@@ -199,6 +199,8 @@ void destroyGroupWindows(FormWindows& windows, int group, KeptTexts& kept) {
                 kept.focusGroup = group;
                 kept.focusField = f;
                 kept.cursorPosition = cursorOf(w);
+                // The focus waits on the page, so that no other field receives it meanwhile.
+                w->parentWidget()->setFocus();
             }
         }
         destroyWindow(input);

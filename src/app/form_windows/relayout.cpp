@@ -1,6 +1,7 @@
 #include "app/form_windows/relayout.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <algorithm>
 
 #include "app/form_windows/field_windows.h"
@@ -67,6 +68,34 @@ void layOutImportPage(FormHost& host, int cw, int ch) {
     moveControl(*page, 1162, listWidth + 25, yc, cw - listWidth - 45, ch - yc - 45);
 }
 
+// Arms the relayout when a minimised frame is restored: a restore need not change the frame's
+// size, so no size change would come to lay out what was skipped while it was minimised.
+class RelayoutWhenRestored : public QObject {
+public:
+    RelayoutWhenRestored(FormHost& host, QWidget* frame) : QObject(frame), host_(host) {
+        setObjectName(QStringLiteral("relayoutWhenRestored"));
+        frame->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange && !static_cast<QWidget*>(watched)->isMinimized()) {
+            VURN_RESIZING(host_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    FormHost& host_;
+};
+
+void relayoutWhenRestored(FormHost& host, QWidget* frame) {
+    if (frame->findChild<QObject*>(QStringLiteral("relayoutWhenRestored"), Qt::FindDirectChildrenOnly) == nullptr) {
+        new RelayoutWhenRestored(host, frame);
+    }
+}
+
 }  // namespace
 
 FrameMinimum frameMinimum(int fontSize) {
@@ -89,7 +118,11 @@ void RESIZE_TIMER(FormHost& host) {
 
 bool RESIZE_VURN(FormHost& host) {
     QWidget* frame = dialogWidget(*host.frame);
-    if (frame == nullptr || frame->isMinimized()) return false;
+    if (frame == nullptr) return false;
+    if (frame->isMinimized()) {
+        relayoutWhenRestored(host, frame);
+        return false;
+    }
     const FrameMinimum minimum = frameMinimum(*host.winFontSize);
     frame->setMinimumSize(minimum.width, minimum.height);
     if (frame->width() < minimum.width || frame->height() < minimum.height) {

@@ -25,8 +25,8 @@ void VURN_RESIZING(FormHost& host);
 void RESIZE_TIMER(FormHost& host);
 
 // Lays the frame out for its client size and rebuilds the form windows, keeping their texts.
-// While the frame is minimised nothing is done and the windows stay as they are: the restore's
-// size change lays it out again. Returns true when it laid the frame out.
+// While the frame is minimised nothing is done and the windows stay as they are; the relayout
+// is armed again when the frame is restored. Returns true when it laid the frame out.
 bool RESIZE_VURN(FormHost& host);
 
 // The frame-icon timer's procedure: the frame gets the program's icon again, every second.
