@@ -1,0 +1,259 @@
+#include "app/form_windows/field_windows.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "app/form_windows/form_fonts.h"
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "platform/qt_text.h"
+#include "platform/window_handles.h"
+
+namespace vurn {
+namespace {
+
+QRect toQRect(const PixelRect& r) { return {r.x, r.y, std::max(0, r.width), std::max(0, r.height)}; }
+
+// Registers a new child of the page and shows it (a page that is shown already does not show
+// children added later by itself).
+WindowHandle place(QWidget* w, const PixelRect& rect, const QFont& font) {
+    w->setGeometry(toQRect(rect));
+    w->setFont(font);
+    w->show();
+    return registerWindow(w);
+}
+
+// A static text as the classic form draws it: plain text from the top left of its box, on the
+// page's own background, so that a frame's top line passing behind a label stops at it (the
+// first label in a frame stands in the line like a group box's caption).
+QLabel* staticText(QWidget* page, const std::string& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop) {
+    auto* label = new QLabel(toQString(text), page);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+WindowHandle makeButton(QWidget* page, const ButtonLayout& layout, const QFont& font, int controlId = 0) {
+    auto* button = new QPushButton(toQString(layout.caption), page);
+    // Enter in an edit of the page must never press a button.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(layout.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    if (controlId != 0) button->setObjectName(QStringLiteral("c%1").arg(controlId));
+    return place(button, layout.rect, font);
+}
+
+WindowHandle makeFrame(QWidget* page, const PixelRect& rect) {
+    auto* frame = new QFrame(page);
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Plain);
+    frame->setLineWidth(1);
+    // A frame surrounds fields: it must neither hide them nor take their clicks.
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    frame->setGeometry(toQRect(rect));
+    frame->show();
+    frame->lower();
+    return registerWindow(frame);
+}
+
+WindowHandle makeInput(QWidget* page, const InputLayout& input, const QFont& font) {
+    QWidget* w = nullptr;
+    switch (input.kind) {
+        case InputKind::None: return kNoWindow;
+        case InputKind::Edit:
+        case InputKind::Hidden: {
+            auto* edit = new QLineEdit(page);
+            edit->setMaxLength(kFieldTextCapacity);
+            w = edit;
+            break;
+        }
+        case InputKind::MultiLineEdit: {
+            auto* edit = new QPlainTextEdit(page);
+            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            edit->setTabChangesFocus(true);
+            w = edit;
+            break;
+        }
+        case InputKind::Box:
+        case InputKind::CentredBox: {
+            QLabel* box = staticText(page, input.text,
+                                     (input.kind == InputKind::CentredBox ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+            box->setFrameShape(QFrame::Box);
+            box->setFrameShadow(QFrame::Plain);
+            box->setIndent(2);
+            w = box;
+            break;
+        }
+    }
+    if (input.controlId != 0) w->setObjectName(QStringLiteral("c%1").arg(input.controlId));
+    const WindowHandle handle = place(w, input.rect, font);
+    if (input.kind == InputKind::Hidden) w->hide();
+    return handle;
+}
+
+void destroyWindow(WindowHandle& handle) {
+    delete widgetOf(handle);
+    handle = kNoWindow;
+}
+
+// The widget the focus is in, or goes back to when its window is active again.
+bool hasFocusInItsWindow(QWidget* w) { return w->window()->focusWidget() == w; }
+
+int cursorOf(QWidget* w) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->cursorPosition();
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) return multi->textCursor().position();
+    return -1;
+}
+
+void setCursorOf(QWidget* w, int position) {
+    if (position < 0) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setCursorPosition(position);
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
+        QTextCursor cursor = multi->textCursor();
+        cursor.setPosition(std::min(position, multi->document()->characterCount() - 1));
+        multi->setTextCursor(cursor);
+    }
+}
+
+}  // namespace
+
+WindowHandle inputOfControl(const FormWindows& windows, int controlId) {
+    const int group = (controlId - 5001) / 60;
+    const int field = controlId - 5000 - 60 * group;
+    if (group < 1 || group > kMaxGroups || field < 1 || field > kMaxFields) return kNoWindow;
+    return windows.input.at(group).at(field);
+}
+
+std::pair<int, int> fieldOfInput(const FormWindows& windows, WindowHandle input) {
+    if (input == kNoWindow) return {0, 0};
+    for (int g = 1; g <= kMaxGroups; ++g) {
+        for (int f = 1; f <= kMaxFields; ++f) {
+            if (windows.input.at(g).at(f) == input) return {g, f};
+        }
+    }
+    return {0, 0};
+}
+
+DialogRecord* pageOfGroup(const FormHost& host, int group) {
+    const FormDefinition& def = *host.definition;
+    if (group == def.userGroup) return host.userPage;
+    if (group == def.docGroup) return host.documentationPage;
+    if (group == def.importDocGroup) return host.importDocumentationPage;
+    if (group < 1 || group > kMaxGroupPages) return nullptr;
+    return &host.windows->groupPages.at(group);
+}
+
+void buildGroupWindows(FormWindows& windows, const GroupLayout& layout, QWidget* page, int fontSize) {
+    const int g = layout.group;
+    const QFont normal = formFont(FormFontRole::Normal, fontSize);
+    const QFont bold = formFont(FormFontRole::Bold, fontSize);
+    page->setGeometry(toQRect(layout.pane));
+    windows.title.at(g) = place(staticText(page, layout.titleText, Qt::AlignHCenter | Qt::AlignTop), layout.title,
+                                formFont(FormFontRole::Title, fontSize));
+    const int fieldCount = static_cast<int>(layout.fields.size());
+    for (int f = 1; f <= fieldCount; ++f) {
+        const FieldLayout& fl = layout.field(f);
+        if (fl.heading) windows.heading.at(g).at(f) = place(staticText(page, fl.headingText), *fl.heading, bold);
+        if (fl.frame) windows.frame.at(g).at(f) = makeFrame(page, *fl.frame);
+        if (fl.label) {
+            windows.label.at(g).at(f) = place(staticText(page, fl.labelText), *fl.label, fl.labelBold ? bold : normal);
+        }
+    }
+    if (layout.linkButton) {
+        windows.linkButton.at(g) = makeButton(page, *layout.linkButton, normal, kLinkButtonId);
+        showWindow(windows.linkButton.at(g), false);
+    }
+    std::string kinds(kMaxFields, ' ');
+    for (int f = 1; f <= fieldCount; ++f) {
+        const FieldLayout& fl = layout.field(f);
+        const bool buttonBeforeInput = fl.letter == 'M' || fl.letter == 'L';
+        if (fl.button && buttonBeforeInput) windows.button.at(g).at(f) = makeButton(page, *fl.button, normal);
+        windows.input.at(g).at(f) = makeInput(page, fl.input, normal);
+        if (fl.mark) windows.mark.at(g).at(f) = place(staticText(page, "*"), *fl.mark, normal);
+        if (fl.button && !buttonBeforeInput) windows.button.at(g).at(f) = makeButton(page, *fl.button, normal);
+        kinds[static_cast<std::size_t>(f - 1)] = fl.buttonKind;
+    }
+    if (layout.endFrame) windows.endFrame.at(g) = makeFrame(page, *layout.endFrame);
+    windows.buttonKind.at(g) = kinds;
+    windows.L1.at(g) = layout.L1;
+    windows.L2.at(g) = layout.L2;
+}
+
+void destroyGroupWindows(FormWindows& windows, int group, KeptTexts& kept) {
+    for (int f = 1; f <= kMaxFields; ++f) {
+        for (FieldWindows* table : {&windows.heading, &windows.label, &windows.mark, &windows.frame, &windows.button}) {
+            destroyWindow(table->at(group).at(f));
+        }
+        WindowHandle& input = windows.input.at(group).at(f);
+        if (QWidget* w = widgetOf(input)) {
+            kept.texts[{group, f}] = windowText(input);
+            if (hasFocusInItsWindow(w)) {
+                kept.focusGroup = group;
+                kept.focusField = f;
+                kept.cursorPosition = cursorOf(w);
+                // The focus waits on the page, so that no other field receives it meanwhile.
+                w->parentWidget()->setFocus();
+            }
+        }
+        destroyWindow(input);
+    }
+    destroyWindow(windows.title.at(group));
+    destroyWindow(windows.linkButton.at(group));
+    destroyWindow(windows.endFrame.at(group));
+    windows.buttonKind.at(group) = std::string(kMaxFields, ' ');
+    windows.L1.at(group) = 0;
+    windows.L2.at(group) = 0;
+}
+
+void restoreTexts(const FormWindows& windows, const KeptTexts& kept) {
+    for (const auto& [place, text] : kept.texts) {
+        const WindowHandle input = windows.input.at(place.first).at(place.second);
+        if (input != kNoWindow) setWindowText(input, text);
+    }
+    if (kept.focusGroup == 0) return;
+    const WindowHandle focus = windows.input.at(kept.focusGroup).at(kept.focusField);
+    if (QWidget* w = widgetOf(focus)) {
+        setFocus(focus);
+        setCursorOf(w, kept.cursorPosition);
+    }
+}
+
+void CREATEALLWINDOWS(FormHost& host) {
+    FormWindows& windows = *host.windows;
+    FormDefinition& def = *host.definition;
+    const int fontSize = usableFontSize(*host.winFontSize);
+    if (host.startPage != nullptr) {
+        if (QWidget* title = dialogControl(*host.startPage, 1015)) title->setFont(formFont(FormFontRole::Title, fontSize));
+    }
+    QWidget* frame = dialogWidget(*host.frame);
+    if (frame == nullptr) return;
+    windows.groupId = makeGroupIds(def);
+    windows.headerTemplate = makeHeaderTemplate(def, windows.groupId);
+    windows.layout = layOutForm(def, {frame->width(), frame->height(), fontSize}, FormTextMeasurer(fontSize));
+    for (const GroupLayout& layout : windows.layout) {
+        for (const std::string& warning : layout.warnings) WARN(warning);
+        DialogRecord* page = pageOfGroup(host, layout.group);
+        QWidget* pageWidget = page == nullptr ? nullptr : dialogWidget(*page);
+        if (pageWidget == nullptr) continue;
+        buildGroupWindows(windows, layout, pageWidget, fontSize);
+        if (!layout.linkCaptionFromButton.empty()) {
+            def.group(layout.group).linkCaption = fixedWidth(layout.linkCaptionFromButton, 40);
+        }
+    }
+}
+
+KeptTexts DESTROYALLWINDOWS(FormWindows& windows) {
+    KeptTexts kept;
+    for (int g = 1; g <= kMaxGroups; ++g) destroyGroupWindows(windows, g, kept);
+    return kept;
+}
+
+}  // namespace vurn
