@@ -30,6 +30,10 @@ std::string postTooLongMessage(std::int32_t packedLength) {
            " tegn kan gemmes. Posten er ikke gemt";
 }
 
+std::string backupFailedMessage(int error) {
+    return "Problemer med sikkerhedskopien - LastError= " + decimal(error);
+}
+
 Status blockOutsideFile(std::int32_t block) {
     return Status::corruption("henvisning til blok " + decimal(block) + " uden for databasen");
 }
