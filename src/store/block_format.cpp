@@ -54,6 +54,14 @@ bool hasFreeBlockShape(const RecordBlock& block) {
     return startsWith(text, kFreeBlockMark) && isBlank(text.substr(kFreeBlockMark.size()));
 }
 
+std::vector<std::string_view> continuationPieces(std::string_view postText) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = kBlockTextSize; at < postText.size() && !isBlank(postText.substr(at)); at += kBlockTextSize) {
+        pieces.push_back(postText.substr(at, kBlockTextSize));
+    }
+    return pieces;
+}
+
 int formatLevelOfHeadText(std::string_view headText) {
     if (headText.find("????") != std::string_view::npos) return 1;
     const std::size_t nul = headText.find(kNul);

@@ -53,6 +53,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vurn {
 
@@ -127,6 +128,10 @@ RecordBlock decodeBlock(const BlockBytes& bytes);
 RecordBlock makeFreeBlock(std::int32_t nextFree);
 // True when the block looks like a free block: all words 0 but word 2, text "???" and blanks.
 bool hasFreeBlockShape(const RecordBlock& block);
+
+// The continuation pieces of a PostText: 488 characters each from character 489 on, as long as
+// the rest of the text is not all blank.
+std::vector<std::string_view> continuationPieces(std::string_view postText);
 
 // The format level of a file from the text of part 1's head: 1 when it holds "????", else 3
 // when its first NUL lies at character position 20 or later, else 2 (also without any NUL).

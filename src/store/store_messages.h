@@ -35,7 +35,15 @@ inline constexpr std::string_view kKeepExisting = "Jeg forts\xE6tter med den eks
 inline constexpr std::string_view kRestoreFailed =
     "Kopieringen lykkedes desv\xE6rre ikke\rJeg forts\xE6tter med den eksisterende base";
 inline constexpr std::string_view kRestoredNotRepaired = "Fejl i Databasen er ikke blevet korrigeret";
+// Conversion.
+inline constexpr std::string_view kConversionProblem = "Jeg har problemer med konvertering af databasen";
+inline constexpr std::string_view kOldDatabaseInTheWay =
+    "Problemer med konverteringen - den gamle kan ikke slettes - fjern skrivebeskyttelsen";
 }  // namespace message
+
+// An old part with posts that the conversion could not give to any group; its posts are kept
+// in the copy of the old file.
+std::string partNotConvertedMessage(std::string_view partId, std::string_view keptCopy);
 
 // "Problemer med sikkerhedskopien - LastError= " and the operating system's error number.
 std::string backupFailedMessage(int error);
