@@ -10,6 +10,7 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "store/base_io.h"
+#include "store/data_check.h"
 
 namespace vurn {
 namespace {
@@ -139,6 +140,17 @@ Status restoreBackupCopy(StoreState& store, std::string_view folder, std::string
         notices.emplace_back(message::kRestoreFailed);
     }
     return s;
+}
+
+void restoreAndCheck(StoreState& store, const std::string& folder, const std::string& name, int copy) {
+    Notices notices;
+    restoreBackupCopy(store, folder, name, copy, notices);
+    showNotices(notices);
+    for (GroupCursor& cursor : store.cursors) {
+        cursor.currentPost = 0;
+        cursor.seq = 0;
+    }
+    if (!dataCheck(store, name)) WARN(message::kRestoredNotRepaired);
 }
 
 void BACKUP(const std::string& folder, const std::string& name) {

@@ -54,6 +54,11 @@ int chosenBackupCopy(std::string_view line);
 Status restoreBackupCopy(StoreState& store, std::string_view folder, std::string_view name, int copy,
                          Notices& notices);
 
+// The end of the restore command once the user has confirmed it: copy `copy` back (warnings
+// shown), every group's current post and seq cleared, then the whole-file check of the database
+// ("Fejl i Databasen er ikke blevet korrigeret" when the check could not be done).
+void restoreAndCheck(StoreState& store, const std::string& folder, const std::string& name, int copy);
+
 void BACKUP(const std::string& folder, const std::string& name);
 
 }  // namespace vurn
