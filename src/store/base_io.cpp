@@ -265,7 +265,8 @@ Status attachExtractFile(StoreState& store, std::unique_ptr<BlockFile> file) {
     return s;
 }
 
-bool openBase(StoreState& store, int unitNumber, const std::string& name, bool projectBase, const std::string& mode) {
+bool openBase(StoreState& store, int unitNumber, const std::string& name, bool projectBase, const std::string& mode,
+              bool indexLists) {
     OpenDatabase& db = store.database;
     const StoreHost& host = *store.host;
     if (unitNumber == unit::kDatabase && db.isOpen) return false;
@@ -328,7 +329,7 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
         }
     }
     if (s.ok()) {
-        buildAllPartIndexes(db);
+        if (indexLists) buildAllPartIndexes(db);
         // A current post names a block of the file open before: every group starts from its head.
         for (GroupCursor& cursor : store.cursors) cursor.currentPost = 0;
     }

@@ -81,20 +81,28 @@ std::string seqText(std::int32_t seq) { return decimal(seq); }
 
 // --- Reading -------------------------------------------------------------------------------
 
-// Reads the words of blocks 1..last (and block 2's text, for the format level).
+// Blocks read at a time by the pass over the file (1 MiB).
+constexpr std::int32_t kBlocksPerRead = 2048;
+
+// Reads the words of blocks 1..last (and block 2's text, for the format level), in one pass.
 Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText) {
     const auto size = static_cast<std::size_t>(r.last) + 1;
     r.words.assign(size, {});
     r.owners.assign(size, kNotMet);
     r.marks.assign(size, 0);
     r.freeShaped.assign(size, 0);
-    RecordBlock block;
-    for (std::int32_t b = 1; b <= r.last; ++b) {
-        Status s = blocks.read(b, block);
+    std::vector<unsigned char> bytes;
+    for (std::int32_t first = 1; first <= r.last; first += kBlocksPerRead) {
+        const std::int32_t count = std::min(kBlocksPerRead, r.last - first + 1);
+        Status s = blocks.readRange(first, count, bytes);
         if (!s.ok()) return s;
-        r.words[static_cast<std::size_t>(b)] = block.words;
-        r.freeShaped[static_cast<std::size_t>(b)] = hasFreeBlockShape(block) ? 1 : 0;
-        if (b == 2) partOneHeadText.assign(block.textView());
+        for (std::int32_t k = 0; k < count; ++k) {
+            const unsigned char* block = bytes.data() + static_cast<std::size_t>(k) * kBlockSize;
+            const auto b = static_cast<std::size_t>(first + k);
+            r.words[b] = decodeWords(block);
+            r.freeShaped[b] = hasFreeBlockShape(block) ? 1 : 0;
+            if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
+        }
     }
     return Status::okStatus();
 }
@@ -505,12 +513,12 @@ bool dataCheck(StoreState& store, const std::string& name) {
 
     const bool projectBase = sameText(name, host.projectBaseName());
     if (db.isOpen && !sameText(db.openName, name)) closeBase(store);
-    if (!db.isOpen && !openBase(store, unit::kDatabase, name, projectBase, "O")) {
+    if (!db.isOpen && !openBase(store, unit::kDatabase, name, projectBase, "O", false)) {
         // A file the user may not change is still checked; its repairs are then refused.
         // (Only EACCES and EROFS: a refusal that is no I/O error leaves the status word at 1.)
         const int refused = store.ioStatus;
         if (!(refused == EACCES || refused == EROFS) ||
-            !openBase(store, unit::kDatabase, name, projectBase, "R")) {
+            !openBase(store, unit::kDatabase, name, projectBase, "R", false)) {
             WARN("Jeg kan ikke \xE5" "bne Databasen " + shownName + " - (strukturfejl)");
             return false;
         }
