@@ -417,8 +417,38 @@ std::string withoutLeadingValues(const std::string& text, int count) {
 
 void reportReadFailure(const Status& s) { IOSTAT_ERROR(unit::kDatabase, s.ioStatus(), "DataCheck"); }
 
+// A level-1 post of part p without its first `leading` values, over its whole text: the post's
+// block and its continuation blocks are read, and their texts written back shifted.
+void stripLeadingValues(const BlockStore& blocks, CheckRun& r, int p, std::int32_t post, int leading,
+                        WriteOutcome& outcome) {
+    std::vector<std::int32_t> chain = {post};
+    for (std::int32_t c = r.w(post, 3); r.belongsTo(c, p) && chain.size() <= kMaxContinuationBlocks; c = r.w(c, 3)) {
+        chain.push_back(c);
+    }
+    std::vector<RecordBlock> chainBlocks(chain.size());
+    std::string text;
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        Status s = blocks.read(chain[k], chainBlocks[k]);
+        if (!s.ok()) {
+            reportReadFailure(s);
+            return;
+        }
+        text += chainBlocks[k].textView();
+    }
+    const std::string stripped = withoutLeadingValues(text, leading);
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        chainBlocks[k].setText(std::string_view(stripped).substr(k * kBlockTextSize, kBlockTextSize));
+        Status s = blocks.write(chain[k], chainBlocks[k]);
+        if (!s.ok()) outcome = {true, s.ioStatus()};
+    }
+}
+
 // Level 1 to level 2: the part heads lose their "???" texts (part 1's first, which makes the file
 // level 2), then the posts lose their leading "Auto" and "X" values, each over its whole text.
+// Heads first: a check stopped half-way then leaves some posts with their leading values at
+// level 2 (shown one field on, nothing lost); the other order would let the next check strip
+// the posts already stripped a second time and lose their first values. The backup copy made
+// before holds the file as it was.
 void convertLevelOne(const BlockStore& blocks, CheckRun& r, WriteOutcome& outcome) {
     RecordBlock block;
     for (int p = 1; p <= r.nParts; ++p) {
@@ -439,31 +469,7 @@ void convertLevelOne(const BlockStore& blocks, CheckRun& r, WriteOutcome& outcom
     for (int p = 1; p <= r.nParts; ++p) {
         const int leading = leadingComputedFields(r.form, p);
         if (leading == 0) continue;
-        for (std::int32_t post : chainOf(r, p)) {
-            std::vector<std::int32_t> chain = {post};
-            for (std::int32_t c = r.w(post, 3); r.belongsTo(c, p) && chain.size() <= static_cast<std::size_t>(r.last);
-                 c = r.w(c, 3)) {
-                chain.push_back(c);
-            }
-            std::vector<RecordBlock> chainBlocks(chain.size());
-            std::string text;
-            bool readAll = true;
-            for (std::size_t k = 0; k < chain.size() && readAll; ++k) {
-                Status s = blocks.read(chain[k], chainBlocks[k]);
-                if (!s.ok()) {
-                    reportReadFailure(s);
-                    readAll = false;
-                }
-                text += chainBlocks[k].textView();
-            }
-            if (!readAll) continue;
-            const std::string stripped = withoutLeadingValues(text, leading);
-            for (std::size_t k = 0; k < chain.size(); ++k) {
-                chainBlocks[k].setText(std::string_view(stripped).substr(k * kBlockTextSize, kBlockTextSize));
-                Status s = blocks.write(chain[k], chainBlocks[k]);
-                if (!s.ok()) outcome = {true, s.ioStatus()};
-            }
-        }
+        for (std::int32_t post : chainOf(r, p)) stripLeadingValues(blocks, r, p, post, leading, outcome);
     }
 }
 
@@ -481,8 +487,50 @@ void rewriteMarkedBlocks(const BlockStore& blocks, CheckRun& r, WriteOutcome& ou
     }
 }
 
-void warnAll(const Notices& warnings) {
-    for (const std::string& text : warnings) WARN(text);
+// Writes every repair decided: the level-1 texts, the lost blocks, the header, the words of the
+// marked blocks, then syncs. False when a lost block or the header could not be written (the
+// file then keeps errors the check cannot name); a failed rewrite of words goes to outcome.
+bool writeRepairs(OpenDatabase& db, CheckRun& r, WriteOutcome& outcome) {
+    const BlockStore blocks = databaseBlocks(db);
+    if (r.level == 1) convertLevelOne(blocks, r, outcome);
+    for (std::int32_t b : r.lostBlocks) {
+        if (!blocks.write(b, makeFreeBlock(r.w(b, 2))).ok()) return false;
+    }
+    RecordBlock header = db.header;
+    header.free() = r.free;
+    header.last() = r.newLast;
+    if ((r.free != r.storedFree || r.newLast != r.storedLast) && !blocks.write(1, header).ok()) return false;
+    rewriteMarkedBlocks(blocks, r, outcome);
+    if (!outcome.failed) {
+        const Status synced = syncDatabase(db);
+        if (!synced.ok()) outcome = {true, synced.ioStatus()};
+    }
+    db.header = header;
+    return true;
+}
+
+// The warnings and log lines of the analysis, in the order found.
+void reportFindings(StoreState& store, const CheckRun& r) {
+    if (r.level == 1) WARN("Databasen " + r.name + " konverteres til version 2");
+    for (const std::string& text : r.warnings) WARN(text);
+    if (store.log != nullptr) {
+        for (const std::string& line : r.logLines) store.log->writeLine(line);
+    }
+    if (r.detached > 0) {
+        WARN("Forkerte forbindelser mellem posterne er fjernet - detailler ses i logfilen " +
+             (store.log != nullptr ? store.log->path() : std::string()));
+    }
+}
+
+// Opens the file for the check: for update, or, when the user may not change it, for reading
+// (its repairs are then refused). The file open under this name is used as it is.
+bool openForCheck(StoreState& store, const std::string& name, bool projectBase) {
+    OpenDatabase& db = store.database;
+    if (db.isOpen && !sameText(db.openName, name)) closeBase(store);
+    if (db.isOpen || openBase(store, unit::kDatabase, name, projectBase, "O", false)) return true;
+    // Only EACCES and EROFS: a refusal that is no I/O error leaves the status word at 1.
+    const int refused = store.ioStatus;
+    return (refused == EACCES || refused == EROFS) && openBase(store, unit::kDatabase, name, projectBase, "R", false);
 }
 
 // Ends the check: verdict in the status text, file closed.
@@ -509,90 +557,53 @@ bool dataCheck(StoreState& store, const std::string& name) {
     const StoreHost& host = *store.host;
     const std::string shownName(trimRight(name));
     const std::string prefix = "Databasen " + shownName;
+    const std::string cannotOpen = "Jeg kan ikke \xE5" "bne Databasen " + shownName + " - (strukturfejl)";
     if (store.statusLine != nullptr) store.statusLine->showStatus(prefix + " kontrolleres");
 
     const bool projectBase = sameText(name, host.projectBaseName());
-    if (db.isOpen && !sameText(db.openName, name)) closeBase(store);
-    if (!db.isOpen && !openBase(store, unit::kDatabase, name, projectBase, "O", false)) {
-        // A file the user may not change is still checked; its repairs are then refused.
-        // (Only EACCES and EROFS: a refusal that is no I/O error leaves the status word at 1.)
-        const int refused = store.ioStatus;
-        if (!(refused == EACCES || refused == EROFS) ||
-            !openBase(store, unit::kDatabase, name, projectBase, "R", false)) {
-            WARN("Jeg kan ikke \xE5" "bne Databasen " + shownName + " - (strukturfejl)");
-            return false;
-        }
+    if (!openForCheck(store, name, projectBase)) {
+        WARN(cannotOpen);
+        return false;
     }
-
     // The size now, not at the open: posts appended since then lie beyond the size taken then.
     std::int64_t size = db.fileSize;
     if (db.file) db.file->size(size);
-    const std::int64_t wholeBlocks = size / kBlockSize;
-    const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(wholeBlocks, INT32_MAX));
+    const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(size / kBlockSize, INT32_MAX));
     if (last <= db.header.nParts()) {
         closeBase(store);
-        WARN("Jeg kan ikke \xE5" "bne Databasen " + shownName + " - (strukturfejl)");
+        WARN(cannotOpen);
         return false;
     }
     db.header.last() = last;
     const BlockStore blocks = databaseBlocks(db);
     CheckRun r(host.form(), projectBase, shownName, db.header.nParts(), last);
     if (!runAnalysis(blocks, r).ok()) {
+        // Not checked is no success: the callers stop on false.
         WARN("Jeg kan ikke l\xE6se databasen " + shownName + " - kald p\xE5 hj\xE6lp");
         closeBase(store);
-        return true;
+        return false;
     }
-    if (r.level == 1) WARN(prefix + " konverteres til version 2");
-    warnAll(r.warnings);
-    if (store.log != nullptr) {
-        for (const std::string& line : r.logLines) store.log->writeLine(line);
-    }
-    if (r.detached > 0) {
-        WARN("Forkerte forbindelser mellem posterne er fjernet - detailler ses i logfilen " +
-             (store.log != nullptr ? store.log->path() : std::string()));
-    }
+    reportFindings(store, r);
 
     const std::string unrepaired = prefix + " indeholder fejl, der ikke kunne repareres";
-    if (!r.needsWrites()) {
-        finishCheck(store, prefix + " er godkendt");
-        return true;
-    }
-    if (db.readOnly) {
-        WARN(prefix + " er skrivebeskyttet og kan ikke repareres");
-        finishCheck(store, unrepaired);
+    const std::string readOnly = prefix + " er skrivebeskyttet og kan ikke repareres";
+    if (!r.needsWrites() || db.readOnly) {
+        if (r.needsWrites()) WARN(readOnly);
+        finishCheck(store, r.needsWrites() ? unrepaired : prefix + " er godkendt");
         return true;
     }
     const Status kept = backupDatabase(*store.fileOps, projectBase ? host.startFolder() : host.dataFolder(), name);
     if (!kept.ok()) WARN(kept.message());
 
     WriteOutcome outcome;
-    if (r.level == 1) convertLevelOne(blocks, r, outcome);
-    RecordBlock header = db.header;
-    header.free() = r.free;
-    header.last() = r.newLast;
-    for (std::int32_t b : r.lostBlocks) {
-        if (!blocks.write(b, makeFreeBlock(r.w(b, 2))).ok()) {
-            WARN("Jeg kan ikke reparere databasen - kald p\xE5 hj\xE6lp");
-            closeBase(store);
-            return false;
-        }
-    }
-    if ((r.free != r.storedFree || r.newLast != r.storedLast) && !blocks.write(1, header).ok()) {
+    if (!writeRepairs(db, r, outcome)) {
         WARN("Jeg kan ikke reparere databasen - kald p\xE5 hj\xE6lp");
         closeBase(store);
         return false;
     }
-    rewriteMarkedBlocks(blocks, r, outcome);
-    if (!outcome.failed) {
-        const Status synced = syncDatabase(db);
-        if (!synced.ok()) outcome = {true, synced.ioStatus()};
-    }
-    db.header = header;
-
     std::string verdict = prefix + " er godkendt";
     if (outcome.failed) {
-        WARN(isReadOnlyStatus(outcome.status) ? prefix + " er skrivebeskyttet og kan ikke repareres"
-                                              : std::string("Skrivefejl under reparationen"));
+        WARN(isReadOnlyStatus(outcome.status) ? readOnly : std::string("Skrivefejl under reparationen"));
         verdict = unrepaired;
     } else if (std::find(r.marks.begin(), r.marks.end(), 1) != r.marks.end()) {
         WARN("DataCheck - gennemf\xF8rt med rettelser");

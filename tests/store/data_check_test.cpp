@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "core/text.h"
 #include "store/backup.h"
@@ -478,12 +479,14 @@ TEST_F(DataCheck, EveryReadOrWriteMayFailAndTheNextCheckStillRepairsAll) {
     f.list(2, {9}, {post("Y")});
     f.block(9).next() = 4;  // into part 1's list
     const Texts expected = {{post("A"), post("B"), post("C"), post("D")}, {post("Y")}};
+    std::set<std::string> failures;  // what the checks that met the failure said
     for (int failing = 1;; ++failing) {
         SCOPED_TRACE(failing);
         files.putFile(dataPath(), f.bytes());
         files.plan(test::FaultPlan{.failCall = failing});
-        check();
+        const bool result = check();
         const bool failed = files.callCount() >= failing;
+        if (failed) failures.insert((result ? "true: " : "false: ") + (boxes.texts().empty() ? "" : boxes.texts().back()));
         files.plan(test::FaultPlan{});
         EXPECT_FALSE(store.database.isOpen);
         ASSERT_TRUE(check());
@@ -491,6 +494,11 @@ TEST_F(DataCheck, EveryReadOrWriteMayFailAndTheNextCheckStillRepairsAll) {
         EXPECT_EQ((Texts{test::partTexts(fileBytes(), 1), test::partTexts(fileBytes(), 2)}), expected);
         if (!failed) break;
     }
+    // (A failed size of the open file is no failure: the size taken at the open serves.)
+    EXPECT_EQ(failures, (std::set<std::string>{"false: " + kCannotOpenBox, "true: " + kRepairedBox,
+                                               "false: Jeg kan ikke l\xE6se databasen 12345678 - kald p\xE5 hj\xE6lp",
+                                               "false: Jeg kan ikke reparere databasen - kald p\xE5 hj\xE6lp",
+                                               "true: Skrivefejl under reparationen"}));
 }
 
 TEST_F(DataCheck, AFileOpenUnderItsNameIsCheckedAsItIsNowAndLeftClosed) {
