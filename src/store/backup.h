@@ -9,7 +9,8 @@
 //     .vd9 (the old .vd9 goes), ..., .vd1 to .vd2, and the copy becomes .vd1. Only the copies
 //     before the first missing number move: with .vd1, .vd2 and .vd4, the .vd4 stays.
 // Copies keep the modification time of the database, so two backups without a change between
-// them make one copy. Whatever fails, the copies that existed stay as they were.
+// them make one copy. Whatever fails, the copies that existed stay as they were (only the
+// oldest copy, which was to go anyway, may be gone).
 //
 // The restore copies a chosen copy back over the database: the copy is taken aside first, the
 // database as it is becomes a backup copy itself (so a restore can be undone by restoring .vd1),

@@ -197,6 +197,21 @@ TEST_F(MemoryBackups, RestoreOfTheOldestCopyWhenNineExist) {
                                                   "copy 6", "copy 7", "copy 8"}));
 }
 
+TEST_F(MemoryBackups, ARestoredCopyThatCannotBeCheckedIsSaidToBeUnrepaired) {
+    putCopies(1);
+    test::StoreFileBuilder unusable(2);
+    unusable.header().nParts() = 60;
+    files.putFile(copy(1), unusable.bytes());
+    store.cursors.at(2) = GroupCursor{9, 3, 5, false};
+    restoreAndCheck(store, host.data, "12345678", 1);
+    EXPECT_EQ(files.fileBytes(copy(0)), unusable.bytes());
+    EXPECT_EQ(files.fileBytes(copy(1)), "current");
+    EXPECT_EQ(store.cursors.at(2).currentPost, 0);
+    EXPECT_EQ(store.cursors.at(2).seq, 0);
+    ASSERT_FALSE(boxes.texts().empty());
+    EXPECT_EQ(boxes.texts().back(), "Fejl i Databasen er ikke blevet korrigeret");
+}
+
 TEST_F(MemoryBackups, AFailedRestoreLeavesTheDatabaseAndTheCopies) {
     putCopies(2);
     const std::vector<std::string> before = copies();
