@@ -4,10 +4,16 @@
 //   BM_ReadBySeq      READ_DATA of a random post of a part of 100,000 posts
 //   BM_Open           OPEN_BASE + CLOSE_BASE of a file of 100,000 posts; the counters give the
 //                     memory the open adds (resident set) and the part index's share of it
+//   BM_DataCheck      DATACHECK of a sound file of 100,000 posts (it opens, checks and closes)
+//   BM_ReadEveryBlock the same file read once from start to end, one block at a time through
+//                     the store's BlockFile: the yardstick of the check (aim: at most twice this)
+//   BM_ReadWholeFile  the same file read once in 1 MiB pieces with read(2), for comparison
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -17,6 +23,7 @@
 #include "core/text.h"
 #include "store/base_io.h"
 #include "store/block_format.h"
+#include "store/data_check.h"
 #include "store/read_record.h"
 #include "store/store_state.h"
 #include "store/write_record.h"
@@ -134,6 +141,7 @@ public:
     }
     bool open() { return OPEN_BASE(3, "12345678", false, "O"); }
     StoreState& store() { return store_; }
+    std::string path() const { return folder_ + "12345678.vdb"; }
 
 private:
     std::string folder_;
@@ -215,10 +223,51 @@ void BM_Open(benchmark::State& state) {
     state.counters["StoreState_KiB"] = static_cast<double>(sizeof(StoreState)) / 1024.0;
 }
 
+void BM_DataCheck(benchmark::State& state) {
+    BenchStore bench(static_cast<std::int32_t>(state.range(0)));
+    for (auto _ : state) {
+        if (!DATACHECK("12345678")) state.SkipWithError("check failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
+}
+
+void BM_ReadEveryBlock(benchmark::State& state) {
+    BenchStore bench(static_cast<std::int32_t>(state.range(0)));
+    for (auto _ : state) {
+        std::unique_ptr<BlockFile> file;
+        std::int64_t size = 0;
+        if (!posixFileSystem().open(bench.path(), OpenMode::ReadOnly, file).ok() || !file->size(size).ok()) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        BlockBytes bytes;
+        for (std::int32_t b = 1; b <= size / kBlockSize; ++b) {
+            if (!file->readBlock(b, bytes).ok()) state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(bytes);
+        }
+        file->close();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
+}
+
+void BM_ReadWholeFile(benchmark::State& state) {
+    BenchStore bench(static_cast<std::int32_t>(state.range(0)));
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        const int fd = ::open(bench.path().c_str(), O_RDONLY | O_CLOEXEC);
+        while (::read(fd, buffer.data(), buffer.size()) > 0) benchmark::DoNotOptimize(buffer.data());
+        ::close(fd);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
+}
+
 BENCHMARK(BM_Append)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendNoSync)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadBySeq)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Open)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCheck)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryBlock)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWholeFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vurn

@@ -265,8 +265,8 @@ Status attachExtractFile(StoreState& store, std::unique_ptr<BlockFile> file) {
     return s;
 }
 
-bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const std::string& mode) {
-    StoreState& store = storeState();
+bool openBase(StoreState& store, int unitNumber, const std::string& name, bool projectBase, const std::string& mode,
+              bool indexLists) {
     OpenDatabase& db = store.database;
     const StoreHost& host = *store.host;
     if (unitNumber == unit::kDatabase && db.isOpen) return false;
@@ -315,8 +315,11 @@ bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const 
                 s = Status::cancelled();
             } else if (store.converter == nullptr) {
                 s = Status::invalidArgument(std::string(message::kCannotConvert));
+            } else if (!store.converter->convertBase(unitNumber, name, db.censusCode)) {
+                // The file still does not fit the form: writing to it would put records into
+                // the wrong parts. The conversion has said why.
+                s = Status::cancelled();
             } else {
-                store.converter->convertBase(unitNumber, name, db.censusCode);
                 WARN(message::kConverted);
                 s = connectDatabase(store, OpenMode::ReadWrite);
                 if (s.ok()) s = loadBase(db, host, projectBase, notices);
@@ -326,7 +329,7 @@ bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const 
         }
     }
     if (s.ok()) {
-        buildAllPartIndexes(db);
+        if (indexLists) buildAllPartIndexes(db);
         // A current post names a block of the file open before: every group starts from its head.
         for (GroupCursor& cursor : store.cursors) cursor.currentPost = 0;
     }
@@ -335,6 +338,19 @@ bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const 
     db.isOpen = result;
     if (result) db.openName = name;
     return result;
+}
+
+bool closeBase(StoreState& store) {
+    OpenDatabase& db = store.database;
+    const bool wasOpen = db.isOpen;
+    const Status s = disconnectDatabase(db);
+    if (!wasOpen) return false;
+    store.ioStatus = s.ioStatus();
+    return s.ok();
+}
+
+bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const std::string& mode) {
+    return openBase(storeState(), unitNumber, name, projectBase, mode);
 }
 
 bool INIT_BASE(int unitNumber, bool projectBase, const std::string& name) {
@@ -353,14 +369,6 @@ bool LOAD_BASE(int unitNumber, bool projectBase) {
     return finish(store, s, notices, "Load_Base");
 }
 
-bool CLOSE_BASE(int unitNumber) {
-    StoreState& store = storeState();
-    OpenDatabase& db = store.database;
-    const bool wasOpen = db.isOpen;
-    const Status s = disconnectDatabase(db);
-    if (!wasOpen) return false;
-    store.ioStatus = s.ioStatus();
-    return s.ok();
-}
+bool CLOSE_BASE(int unitNumber) { return closeBase(storeState()); }
 
 }  // namespace vurn

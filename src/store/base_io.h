@@ -65,6 +65,12 @@ Status repairCensusFields(StoreState& store, Notices& notices);
 // Attaches the second database of an extract, opened by the caller for reading, to unit 8.
 Status attachExtractFile(StoreState& store, std::unique_ptr<BlockFile> file);
 
+// OPEN_BASE and CLOSE_BASE on the given store. Without indexLists the part indexes are left to
+// be built at their first use (the whole-file check reads the file its own way).
+bool openBase(StoreState& store, int unitNumber, const std::string& name, bool projectBase, const std::string& mode,
+              bool indexLists = true);
+bool closeBase(StoreState& store);
+
 bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const std::string& mode);
 bool INIT_BASE(int unitNumber, bool projectBase, const std::string& name);
 bool LOAD_BASE(int unitNumber, bool projectBase);

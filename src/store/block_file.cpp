@@ -1,5 +1,6 @@
 #include "store/block_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -28,6 +29,22 @@ public:
         return transfer(n, "read", [&](std::size_t done) {
             return ::pread(fd_, bytes.data() + done, bytes.size() - done, blockOffset(n) + static_cast<off_t>(done));
         });
+    }
+
+    Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
+        if (fd_ < 0) return closedStatus();
+        if (first < 1 || count < 0) return badBlockNumber(first);
+        const std::size_t total = static_cast<std::size_t>(count) * kBlockSize;
+        bytes.resize(total);
+        std::size_t done = 0;
+        while (done < total) {
+            const ssize_t moved = ::pread(fd_, bytes.data() + done, total - done, blockOffset(first) + static_cast<off_t>(done));
+            if (moved < 0 && errno == EINTR) continue;
+            if (moved < 0) return errnoStatus("read");
+            if (moved == 0) return Status::ioError(kEndOfFileStatus, "end of file in block " + std::to_string(first));
+            done += static_cast<std::size_t>(moved);
+        }
+        return Status::okStatus();
     }
 
     Status writeBlock(std::int32_t n, const BlockBytes& bytes) override {
@@ -110,6 +127,17 @@ public:
 };
 
 }  // namespace
+
+Status BlockFile::readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) {
+    bytes.resize(static_cast<std::size_t>(count < 0 ? 0 : count) * kBlockSize);
+    BlockBytes block;
+    for (std::int32_t k = 0; k < count; ++k) {
+        Status s = readBlock(first + k, block);
+        if (!s.ok()) return s;
+        std::copy(block.begin(), block.end(), bytes.begin() + static_cast<std::ptrdiff_t>(k) * kBlockSize);
+    }
+    return Status::okStatus();
+}
 
 BlockFileSystem& posixFileSystem() {
     static PosixFileSystem fileSystem;

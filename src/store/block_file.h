@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/status.h"
 #include "store/block_format.h"
@@ -35,6 +36,9 @@ public:
     // Reads block n (n >= 1). A block that does not lie wholly inside the file is an I/O error
     // with status kEndOfFileStatus.
     virtual Status readBlock(std::int32_t n, BlockBytes& bytes) = 0;
+    // Reads `count` whole blocks from block `first` on into bytes (count*512 bytes), for a pass
+    // over a whole file. By default one readBlock each; a file may do it in larger reads.
+    virtual Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes);
     // Writes block n (n >= 1) at byte (n-1)*512; the file grows when n is past its end.
     virtual Status writeBlock(std::int32_t n, const BlockBytes& bytes) = 0;
     // The size of the file in bytes.

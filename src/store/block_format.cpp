@@ -25,15 +25,19 @@ BlockBytes encodeBlock(const RecordBlock& block) {
     return bytes;
 }
 
-RecordBlock decodeBlock(const BlockBytes& bytes) {
-    RecordBlock block;
+std::array<std::int32_t, kBlockWordCount> decodeWords(const unsigned char* block) {
+    std::array<std::int32_t, kBlockWordCount> words{};
     for (int w = 0; w < kBlockWordCount; ++w) {
         std::uint32_t value = 0;
-        for (int b = 0; b < 4; ++b) {
-            value |= static_cast<std::uint32_t>(bytes[static_cast<std::size_t>(4 * w + b)]) << (8 * b);
-        }
-        block.words[static_cast<std::size_t>(w)] = static_cast<std::int32_t>(value);
+        for (int b = 0; b < 4; ++b) value |= static_cast<std::uint32_t>(block[4 * w + b]) << (8 * b);
+        words[static_cast<std::size_t>(w)] = static_cast<std::int32_t>(value);
     }
+    return words;
+}
+
+RecordBlock decodeBlock(const BlockBytes& bytes) {
+    RecordBlock block;
+    block.words = decodeWords(bytes.data());
     for (int i = 0; i < kBlockTextSize; ++i) {
         block.text[static_cast<std::size_t>(i)] = static_cast<char>(bytes[static_cast<std::size_t>(24 + i)]);
     }
@@ -47,11 +51,28 @@ RecordBlock makeFreeBlock(std::int32_t nextFree) {
     return block;
 }
 
-bool hasFreeBlockShape(const RecordBlock& block) {
-    const auto& w = block.words;
+namespace {
+
+bool freeShape(const std::array<std::int32_t, kBlockWordCount>& w, std::string_view text) {
     if (w[0] != 0 || w[2] != 0 || w[3] != 0 || w[4] != 0 || w[5] != 0) return false;
-    const std::string_view text = block.textView();
     return startsWith(text, kFreeBlockMark) && isBlank(text.substr(kFreeBlockMark.size()));
+}
+
+}  // namespace
+
+bool hasFreeBlockShape(const RecordBlock& block) { return freeShape(block.words, block.textView()); }
+
+bool hasFreeBlockShape(const unsigned char* block) {
+    const std::string_view text(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
+    return freeShape(decodeWords(block), text);
+}
+
+std::vector<std::string_view> continuationPieces(std::string_view postText) {
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = kBlockTextSize; at < postText.size() && !isBlank(postText.substr(at)); at += kBlockTextSize) {
+        pieces.push_back(postText.substr(at, kBlockTextSize));
+    }
+    return pieces;
 }
 
 int formatLevelOfHeadText(std::string_view headText) {

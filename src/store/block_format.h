@@ -53,6 +53,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vurn {
 
@@ -122,11 +123,19 @@ struct RecordBlock {
 
 BlockBytes encodeBlock(const RecordBlock& block);
 RecordBlock decodeBlock(const BlockBytes& bytes);
+// The six words of the block that starts at `block` (512 bytes).
+std::array<std::int32_t, kBlockWordCount> decodeWords(const unsigned char* block);
 
 // A free block that continues the free list with nextFree.
 RecordBlock makeFreeBlock(std::int32_t nextFree);
 // True when the block looks like a free block: all words 0 but word 2, text "???" and blanks.
 bool hasFreeBlockShape(const RecordBlock& block);
+// The same for the block that starts at `block` (512 bytes).
+bool hasFreeBlockShape(const unsigned char* block);
+
+// The continuation pieces of a PostText: 488 characters each from character 489 on, as long as
+// the rest of the text is not all blank.
+std::vector<std::string_view> continuationPieces(std::string_view postText);
 
 // The format level of a file from the text of part 1's head: 1 when it holds "????", else 3
 // when its first NUL lies at character position 20 or later, else 2 (also without any NUL).

@@ -18,6 +18,12 @@ Status BlockStore::read(std::int32_t b, RecordBlock& block) const {
     return s;
 }
 
+Status BlockStore::readRange(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) const {
+    if (file_ == nullptr) return notConnected();
+    if (first < 1 || count < 0 || first > last() - count + 1) return blockOutsideFile(first + count - 1);
+    return file_->readBlocks(first, count, bytes);
+}
+
 Status BlockStore::checkPost(std::int32_t b) const {
     if (isPostBlock(b)) return Status::okStatus();
     return b > last() ? blockOutsideFile(b) : blockIsNoPost(b);

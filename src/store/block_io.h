@@ -34,6 +34,8 @@ public:
     Status read(std::int32_t b, RecordBlock& block) const;
     // A block that may hold a post or a continuation: nParts+1 < b <= last.
     Status readPost(std::int32_t b, RecordBlock& block) const;
+    // Blocks first..first+count-1, all within 1..last, as bytes (count*512).
+    Status readRange(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) const;
     // Any block 1..last.
     Status write(std::int32_t b, const RecordBlock& block) const;
     // A repair found while reading: written, except on a file open for reading only, where it

@@ -30,6 +30,15 @@ std::string postTooLongMessage(std::int32_t packedLength) {
            " tegn kan gemmes. Posten er ikke gemt";
 }
 
+std::string backupFailedMessage(int error) {
+    return "Problemer med sikkerhedskopien - LastError= " + decimal(error);
+}
+
+std::string partNotConvertedMessage(std::string_view partId, std::string_view keptCopy) {
+    return "Delen \"" + std::string(trimRight(partId)) +
+           "\" passer ikke til skemaet - dens poster er ikke overf\xF8rt, men findes stadig i " + std::string(keptCopy);
+}
+
 Status blockOutsideFile(std::int32_t block) {
     return Status::corruption("henvisning til blok " + decimal(block) + " uden for databasen");
 }

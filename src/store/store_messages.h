@@ -27,7 +27,26 @@ inline constexpr std::string_view kCannotConvert = "Databasen passer ikke til sk
 inline constexpr std::string_view kDamagePrefix = "Problem i databasen - ";
 inline constexpr std::string_view kFreeListDropped =
     "Problem i databasen - listen over frie blokke er \xF8" "delagt; nye blokke tages fra filens ende";
+// Backups and restore.
+inline constexpr std::string_view kBackupOldestKept =
+    "Problemer med sikkerhedskopien - den \xE6ldste kan ikke slettes - fjern skrivebeskyttelsen";
+inline constexpr std::string_view kRestoreQuestion = "Skal jeg genskabe databasen fra backup: ";
+inline constexpr std::string_view kKeepExisting = "Jeg forts\xE6tter med den eksisterende base";
+inline constexpr std::string_view kRestoreFailed =
+    "Kopieringen lykkedes desv\xE6rre ikke\rJeg forts\xE6tter med den eksisterende base";
+inline constexpr std::string_view kRestoredNotRepaired = "Fejl i Databasen er ikke blevet korrigeret";
+// Conversion.
+inline constexpr std::string_view kConversionProblem = "Jeg har problemer med konvertering af databasen";
+inline constexpr std::string_view kOldDatabaseInTheWay =
+    "Problemer med konverteringen - den gamle kan ikke slettes - fjern skrivebeskyttelsen";
 }  // namespace message
+
+// An old part with posts that the conversion could not give to any group; its posts are kept
+// in the copy of the old file.
+std::string partNotConvertedMessage(std::string_view partId, std::string_view keptCopy);
+
+// "Problemer med sikkerhedskopien - LastError= " and the operating system's error number.
+std::string backupFailedMessage(int error);
 
 // "Forkert tællingstype: "<code>" jeg forventer "<id>" skal jeg forsøge at reparere?"
 std::string wrongCensusQuestion(std::string_view censusCode, std::string_view groupId);

@@ -3,10 +3,11 @@
 // one at start-up and installs it (installStoreState); the upper-case routines work on the
 // installed one, the lower-case functions on the one they are given. Tests make their own.
 //
-// What the store needs from the layers above it comes through three small seams that those
-// layers install: StoreHost (the form, the current group, folders and names), RecordShower
-// (the entry window, which shows a record READ_DATA found) and DatabaseConverter (the
-// conversion of a file that no longer fits the form).
+// What the store needs from the layers above it comes through small seams that those layers
+// install: StoreHost (the form, the current group, folders and names), RecordShower (the entry
+// window, which shows a record READ_DATA found), DatabaseConverter (the conversion of a file
+// that no longer fits the form), StoreLog (the program's log file) and StatusLine (the start
+// page's status text, where the whole-file check reports).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/one_based_array.h"
 #include "store/block_file.h"
 #include "store/block_format.h"
+#include "store/file_operations.h"
 
 namespace vurn {
 
@@ -124,7 +126,26 @@ class DatabaseConverter {
 public:
     virtual ~DatabaseConverter() = default;
     // Rebuilds the closed database file `name` for the current form; census code as found.
-    virtual void convertBase(int unitNumber, const std::string& name, const std::string& censusCode) = 0;
+    // True when the database file now is the converted one; false when it is still the file
+    // as it was (the conversion said why).
+    virtual bool convertBase(int unitNumber, const std::string& name, const std::string& censusCode) = 0;
+};
+
+// The program's log file as the store writes to it (the whole-file check, the conversion).
+class StoreLog {
+public:
+    virtual ~StoreLog() = default;
+    // One line, cp1252, without its line end.
+    virtual void writeLine(const std::string& line) = 0;
+    // The log file's full path, for the messages that point the user to it.
+    virtual std::string path() const = 0;
+};
+
+// The start page's status text (control 1091 of dialog 142).
+class StatusLine {
+public:
+    virtual ~StatusLine() = default;
+    virtual void showStatus(const std::string& text) = 0;
 };
 
 struct StoreState {
@@ -132,6 +153,9 @@ struct StoreState {
     StoreHost* host = nullptr;                         // the form, current group, folders, names
     RecordShower* shower = nullptr;                    // the entry window's part of READ_DATA (none: nothing shown)
     DatabaseConverter* converter = nullptr;            // the conversion (none: a misfit file is not opened)
+    FileOperations* fileOps = &diskFileOperations();   // copies, renames and times of whole files
+    StoreLog* log = nullptr;                           // the program's log file (none: lines are dropped)
+    StatusLine* statusLine = nullptr;                  // the start page's status text (none: not shown)
     OpenDatabase database;                             // the database on unit 3
     ExtractDatabase extract;                           // the database on unit 8
     RecordValues values;                               // current, second and previous values

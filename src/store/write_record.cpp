@@ -22,22 +22,12 @@ struct NewPostBlocks {
     std::vector<std::string_view> texts;        // their 488-character pieces of the text
 };
 
-// The continuation pieces of a PostText: 488 characters each from character 489 on, as long as
-// the rest of the text is not all blank.
-std::vector<std::string_view> continuationTexts(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    for (std::size_t at = kBlockTextSize; at < text.size() && !isBlank(text.substr(at)); at += kBlockTextSize) {
-        pieces.push_back(text.substr(at, kBlockTextSize));
-    }
-    return pieces;
-}
-
 // Allocates the blocks of a post's text (the first block too when withFirst), in text order,
 // and writes the continuation blocks, the last first, so that each is whole before any block
 // names it.
 Status prepareText(OpenDatabase& db, std::string_view text, bool withFirst, std::int32_t owner, NewPostBlocks& out,
                    Notices& notices) {
-    out.texts = continuationTexts(text);
+    out.texts = continuationPieces(text);
     if (withFirst) {
         Status s = allocateBlock(db, out.first, notices);
         if (!s.ok()) return s;

@@ -39,6 +39,7 @@ public:
         std::string& data = content_->bytes;
         if (data.size() < offset + kBlockSize) data.resize(offset + kBlockSize, '\0');
         std::copy(bytes.begin(), bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(offset));
+        content_->modified = owner_.tick();
         return Status::okStatus();
     }
 
@@ -85,9 +86,13 @@ Status MemoryFileSystem::fileSize(const std::string& path, std::int64_t& bytes) 
 
 Status MemoryFileSystem::open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) {
     auto it = files_.find(path);
+    if (mode != OpenMode::ReadOnly && readOnly_.count(path) != 0) {
+        return Status::ioError(EACCES, "permission denied: " + path);
+    }
     if (mode == OpenMode::Replace) {
         if (it == files_.end()) it = files_.emplace(path, std::make_shared<MemoryFileContent>()).first;
         it->second->bytes.clear();
+        it->second->modified = tick();
     } else if (it == files_.end()) {
         return Status::ioError(ENOENT, "no such file: " + path);
     }
@@ -96,7 +101,45 @@ Status MemoryFileSystem::open(const std::string& path, OpenMode mode, std::uniqu
 }
 
 void MemoryFileSystem::putFile(const std::string& path, const std::string& bytes) {
-    files_[path] = std::make_shared<MemoryFileContent>(MemoryFileContent{bytes, bytes});
+    files_[path] = std::make_shared<MemoryFileContent>(MemoryFileContent{bytes, bytes, tick()});
+}
+
+Status MemoryFileSystem::modifiedTime(const std::string& path, std::int64_t& nanoseconds) {
+    const auto it = files_.find(path);
+    if (it == files_.end()) return Status::ioError(ENOENT, "no such file: " + path);
+    nanoseconds = it->second->modified;
+    return Status::okStatus();
+}
+
+Status MemoryFileSystem::removeFile(const std::string& path) {
+    Status s = countFileOperation();
+    if (s.ok()) files_.erase(path);
+    return s;
+}
+
+Status MemoryFileSystem::renameFile(const std::string& from, const std::string& to) {
+    std::shared_ptr<MemoryFileContent> content;
+    Status s = startFileOperation(from, content);
+    if (!s.ok()) return s;
+    files_.erase(from);
+    files_[to] = std::move(content);
+    return s;
+}
+
+Status MemoryFileSystem::copyFile(const std::string& from, const std::string& to) {
+    std::shared_ptr<MemoryFileContent> source;
+    Status s = startFileOperation(from, source);
+    if (s.ok()) files_[to] = std::make_shared<MemoryFileContent>(MemoryFileContent{source->bytes, source->bytes, source->modified});
+    return s;
+}
+
+Status MemoryFileSystem::startFileOperation(const std::string& from, std::shared_ptr<MemoryFileContent>& content) {
+    Status s = countFileOperation();
+    if (!s.ok()) return s;
+    const auto it = files_.find(from);
+    if (it == files_.end()) return Status::ioError(ENOENT, "no such file: " + from);
+    content = it->second;
+    return s;
 }
 
 std::string MemoryFileSystem::fileBytes(const std::string& path) const {
@@ -113,6 +156,16 @@ void MemoryFileSystem::plan(const FaultPlan& faults) {
     calls_ = 0;
     writes_ = 0;
     writesBroken_ = false;
+    fileOperations_ = 0;
+    fileOperationsBroken_ = false;
+}
+
+Status MemoryFileSystem::countFileOperation() {
+    ++fileOperations_;
+    const bool planned = fileOperations_ == faults_.failFileOperation || fileOperationsBroken_;
+    if (fileOperations_ == faults_.failFileOperation && faults_.failLaterFileOperations) fileOperationsBroken_ = true;
+    if (planned) return Status::ioError(faults_.ioStatus, "planned failure of file operation " + std::to_string(fileOperations_));
+    return Status::okStatus();
 }
 
 Status MemoryFileSystem::countCall(bool isWrite, bool& shortRead) {

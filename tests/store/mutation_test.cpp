@@ -1,13 +1,17 @@
 // Seeded random damage: bytes and words of a sound file are changed, and the store opens the
 // file, reads every part, follows the cross references and saves, inserts and deletes posts.
-// Whatever it meets, it must not crash, hang, or write outside the file.
+// Whatever it meets, it must not crash, hang, or write outside the file. The whole-file check
+// repairs whatever damage lets the file open, keeping every post the store could read.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <random>
+#include <set>
 
 #include "core/text.h"
 #include "store/base_io.h"
+#include "store/data_check.h"
 #include "store/list_check.h"
 #include "store/read_record.h"
 #include "store/store_fixture.h"
@@ -110,6 +114,41 @@ protected:
         CLOSE_BASE(3);
     }
 
+    // The first blocks of the posts READ_DATA finds in each part, with their first block's text.
+    std::map<std::int32_t, std::string> readablePosts() {
+        std::map<std::int32_t, std::string> posts;
+        if (!OPEN_BASE(3, host.transcription, false, "R")) return posts;
+        const std::vector<RecordBlock> blocks = test::decodeFile(fileBytes());
+        for (int group = 1; group <= 3; ++group) {
+            store.cursors.at(group) = GroupCursor{};
+            for (std::int32_t s = 1; s <= store.database.header.last(); ++s) {
+                readValues(group, s);
+                const std::int32_t found = store.cursors.at(group).currentPost;
+                if (store.ioStatus != 0 || found <= store.database.header.nParts() + 1) break;
+                const RecordBlock& block = blocks.at(static_cast<std::size_t>(found - 1));
+                if (!hasFreeBlockShape(block)) posts[found] = std::string(block.textView());
+            }
+        }
+        CLOSE_BASE(3);
+        return posts;
+    }
+
+    // Every block of every part's list: posts and their continuation blocks.
+    static std::set<std::int32_t> blocksInLists(const std::string& bytes) {
+        const std::vector<RecordBlock> blocks = test::decodeFile(bytes);
+        std::set<std::int32_t> inLists;
+        const std::int32_t nParts = blocks[0].nParts();
+        auto holds = [&](std::int32_t b) { return b > nParts + 1 && b <= blocks[0].last() && inLists.insert(b).second; };
+        for (int p = 1; p <= nParts; ++p) {
+            for (std::int32_t b = blocks[static_cast<std::size_t>(p)].link(); holds(b); b = blocks[static_cast<std::size_t>(b - 1)].next()) {
+                for (std::int32_t c = blocks[static_cast<std::size_t>(b - 1)].lkData(); holds(c);
+                     c = blocks[static_cast<std::size_t>(c - 1)].nextContinuation()) {
+                }
+            }
+        }
+        return inLists;
+    }
+
     int opened = 0;  // opens that succeeded
 };
 
@@ -129,6 +168,40 @@ TEST_F(Mutation, DamagedFilesNeverCrashHangOrGrowBeyondTheirSaves) {
         }
     }
     EXPECT_GT(opened, 1000);  // most damage still lets the file open
+}
+
+TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
+    test::LogCollector log;
+    test::StatusSpy status;
+    store.log = &log;
+    store.statusLine = &status;
+    const std::string sound = soundFile();
+    int repaired = 0;
+    for (unsigned seed = 1; seed <= 1500; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::string bytes = sound;
+        mutate(bytes, random);
+        files.putFile(dataPath(), bytes);
+        const std::map<std::int32_t, std::string> before = readablePosts();
+        const int levelBefore = store.database.formatLevel;
+        if (!DATACHECK(host.transcription) || status.shown.back().find("indeholder fejl") != std::string::npos) continue;
+        ++repaired;
+        const std::string after = fileBytes();
+        ASSERT_EQ(test::fileProblems(after), "");
+        const std::set<std::int32_t> kept = blocksInLists(after);
+        const std::vector<RecordBlock> blocks = test::decodeFile(after);
+        for (const auto& [block, text] : before) {
+            EXPECT_TRUE(kept.count(block) != 0) << "post in block " << block << " was dropped";
+            if (levelBefore != 1) {
+                EXPECT_EQ(std::string(blocks.at(static_cast<std::size_t>(block - 1)).textView()), text);
+            }
+        }
+        ASSERT_TRUE(DATACHECK(host.transcription));
+        EXPECT_EQ(status.shown.back(), "Databasen 12345678 er godkendt");
+        EXPECT_EQ(fileBytes(), after);
+    }
+    EXPECT_GT(repaired, 1000);
 }
 
 }  // namespace

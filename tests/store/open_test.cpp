@@ -150,11 +150,13 @@ TEST_F(OpenBase, FormatLevelComesFromPartOneHead) {
 
 class ConvertSpy : public DatabaseConverter {
 public:
-    void convertBase(int unitNumber, const std::string& name, const std::string& censusCode) override {
+    bool convertBase(int unitNumber, const std::string& name, const std::string& censusCode) override {
         ++calls;
         lastName = name;
         lastCode = censusCode;
+        return converts;
     }
+    bool converts = true;  // what the spy answers: the file is the converted one
     int calls = 0;
     std::string lastName;
     std::string lastCode;
@@ -194,6 +196,14 @@ TEST_F(OpenBase, FileThatDoesNotFitTheFormIsOfferedForConversion) {
         EXPECT_EQ(converter.lastName, "12345678");
         EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Databasen konverteres", "Databasen er konverteret"}));
         EXPECT_TRUE(CLOSE_BASE(3));
+
+        // A conversion that failed leaves the misfit file closed: nothing may be written to it.
+        converter.converts = false;
+        boxes.clear();
+        boxes.answer(BoxAnswer::Ok);
+        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen konverteres"});
+        EXPECT_FALSE(store.database.isOpen);
         store.converter = nullptr;
     }
 }

@@ -238,6 +238,7 @@ std::string fileProblems(const std::string& bytes, bool allowUnused) {
 
 StoreTest::StoreTest() {
     store.fileSystem = &files;
+    store.fileOps = &files;
     store.host = &host;
     store.shower = &shower;
     previous_ = installStoreState(&store);

@@ -76,6 +76,21 @@ public:
     bool corrects = false;       // what showRecord answers
 };
 
+// The program's log as a list of lines.
+class LogCollector : public StoreLog {
+public:
+    void writeLine(const std::string& line) override { lines.push_back(line); }
+    std::string path() const override { return "/log/VURN_cenA.log"; }
+    std::vector<std::string> lines;
+};
+
+// The start page's status text, every text shown in order.
+class StatusSpy : public StatusLine {
+public:
+    void showStatus(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
 // A PostText: each value and a NUL, then one more NUL.
 std::string postText(const std::vector<std::string>& values);
 

@@ -1,0 +1,161 @@
+#include "store/backup.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <utility>
+
+#include "core/message_boxes.h"
+#include "core/number_text.h"
+#include "core/text.h"
+#include "store/base_io.h"
+#include "store/data_check.h"
+
+namespace vurn {
+namespace {
+
+// Where the database is copied before the copies move up, and where a chosen copy is copied
+// before it replaces the database: a failed copy never touches the files that count.
+constexpr std::string_view kBackupAsideExtension = ".vd1.tmp";
+constexpr std::string_view kRestoreAsideExtension = ".vdb.tmp";
+
+constexpr std::array<const char*, 12> kMonths = {"-jan-", "-feb-", "-mar-", "-apr-", "-may-", "-jun-",
+                                                 "-jul-", "-aug-", "-sep-", "-oct-", "-nov-", "-dec-"};
+
+Status failedBackup(const Status& s) { return Status::ioError(s.ioStatus(), backupFailedMessage(s.ioStatus())); }
+
+using Renames = std::vector<std::pair<std::string, std::string>>;
+
+// Puts renamed copies back where they were, the last rename first.
+void undoRenames(FileOperations& files, const Renames& done) {
+    for (auto it = done.rbegin(); it != done.rend(); ++it) files.renameFile(it->second, it->first);
+}
+
+}  // namespace
+
+std::string siblingFileName(std::string_view folder, std::string_view name, std::string_view extension) {
+    return std::string(trimRight(folder)) + std::string(trimRight(name)) + std::string(extension);
+}
+
+std::string backupCopyName(std::string_view folder, std::string_view name, int copy) {
+    return siblingFileName(folder, name, copy == 0 ? std::string(".vdb") : ".vd" + decimal(copy));
+}
+
+Status backupDatabase(FileOperations& files, std::string_view folder, std::string_view name) {
+    const std::string database = backupCopyName(folder, name, 0);
+    const std::string newest = backupCopyName(folder, name, 1);
+    if (!files.fileExists(database)) return Status::okStatus();
+    if (files.fileExists(newest)) {
+        std::int64_t databaseTime = 0;
+        std::int64_t newestTime = 0;
+        if (files.modifiedTime(database, databaseTime).ok() && files.modifiedTime(newest, newestTime).ok() &&
+            databaseTime == newestTime) {
+            return Status::okStatus();
+        }
+    }
+    const std::string aside = siblingFileName(folder, name, kBackupAsideExtension);
+    Status s = files.copyFile(database, aside);
+    if (!s.ok()) {
+        files.removeFile(aside);
+        return failedBackup(s);
+    }
+    int present = 0;
+    while (present < kBackupCopies - 1 && files.fileExists(backupCopyName(folder, name, present + 1))) ++present;
+    Renames moved;
+    for (int k = present; k >= 1 && s.ok(); --k) {
+        const std::string from = backupCopyName(folder, name, k);
+        const std::string to = backupCopyName(folder, name, k + 1);
+        if (files.fileExists(to)) {
+            // Only the oldest copy can be in the way, before anything has moved.
+            s = files.removeFile(to);
+            if (!s.ok()) {
+                files.removeFile(aside);
+                return Status::ioError(s.ioStatus(), std::string(message::kBackupOldestKept));
+            }
+        }
+        s = files.renameFile(from, to);
+        if (s.ok()) moved.emplace_back(from, to);
+    }
+    if (s.ok()) s = files.renameFile(aside, newest);
+    if (!s.ok()) {
+        undoRenames(files, moved);
+        files.removeFile(aside);
+        return failedBackup(s);
+    }
+    return s;
+}
+
+std::string backupTimeText(std::int64_t nanoseconds) {
+    constexpr std::int64_t kPerSecond = 1000000000;
+    std::int64_t seconds = nanoseconds / kPerSecond;
+    if (nanoseconds % kPerSecond < 0) --seconds;
+    const auto time = static_cast<std::time_t>(seconds);
+    std::tm fields{};
+    gmtime_r(&time, &fields);
+    char text[32];
+    std::snprintf(text, sizeof text, "%2d%s%4d%3d:%02d", fields.tm_mday, kMonths[static_cast<std::size_t>(fields.tm_mon)],
+                  fields.tm_year + 1900, fields.tm_hour, fields.tm_min);
+    return text;
+}
+
+std::vector<std::string> backupListLines(FileOperations& files, std::string_view folder, std::string_view name) {
+    std::vector<std::string> lines = {fixedWidth(" \t    Database\t      fra", kBackupLineSize)};
+    for (int copy = 0; copy <= kBackupCopies; ++copy) {
+        if (copy == 1) lines.push_back(fixedWidth("Nr\t    Backupfil\t      fra", kBackupLineSize));
+        const std::string file = backupCopyName(folder, name, copy);
+        std::int64_t time = 0;
+        if (!files.fileExists(file) || !files.modifiedTime(file, time).ok()) break;
+        const std::string number = copy == 0 ? std::string(" ") : (copy < 10 ? " " : "") + decimal(copy);
+        lines.push_back(fixedWidth(number + "\t" + file + "\t" + std::string(trimRight(backupTimeText(time))),
+                                   kBackupLineSize));
+    }
+    return lines;
+}
+
+int chosenBackupCopy(std::string_view line) {
+    if (line.size() < 3 || line[2] != '\t') return 0;
+    const std::optional<std::int32_t> number = readInteger(line.substr(0, 2));
+    return number && *number >= 1 && *number <= kBackupCopies ? *number : 0;
+}
+
+Status restoreBackupCopy(StoreState& store, std::string_view folder, std::string_view name, int copy,
+                         Notices& notices) {
+    if (copy < 1 || copy > kBackupCopies) return Status::invalidArgument("no backup copy " + decimal(copy));
+    FileOperations& files = *store.fileOps;
+    OpenDatabase& db = store.database;
+    if (db.isOpen && sameText(db.openName, name) && !closeBase(store)) {
+        notices.emplace_back(message::kRestoreFailed);
+        return Status::ioError(store.ioStatus, "the open database could not be closed");
+    }
+    const std::string aside = siblingFileName(folder, name, kRestoreAsideExtension);
+    Status s = files.copyFile(backupCopyName(folder, name, copy), aside);
+    if (s.ok()) {
+        s = backupDatabase(files, folder, name);
+        if (!s.ok()) notices.push_back(s.message());
+    }
+    if (s.ok()) s = files.renameFile(aside, backupCopyName(folder, name, 0));
+    if (!s.ok()) {
+        files.removeFile(aside);
+        notices.emplace_back(message::kRestoreFailed);
+    }
+    return s;
+}
+
+void restoreAndCheck(StoreState& store, const std::string& folder, const std::string& name, int copy) {
+    Notices notices;
+    restoreBackupCopy(store, folder, name, copy, notices);
+    showNotices(notices);
+    for (GroupCursor& cursor : store.cursors) {
+        cursor.currentPost = 0;
+        cursor.seq = 0;
+    }
+    if (!dataCheck(store, name)) WARN(message::kRestoredNotRepaired);
+}
+
+void BACKUP(const std::string& folder, const std::string& name) {
+    const Status s = backupDatabase(*storeState().fileOps, folder, name);
+    if (!s.ok()) WARN(s.message());
+}
+
+}  // namespace vurn

@@ -1,0 +1,51 @@
+#pragma once
+// DATACHECK: the whole-file check and repair of a database file.
+//
+// The check reads the six words of every block of the file into tables, decides every repair
+// there, and only then writes: first a backup copy of the file as it was (BACKUP), then the
+// repairs, through the store's block access. What it found goes to the program's log file, the
+// user sees warnings and a one-line verdict in the start page's status text:
+//   "Databasen 12345678 er godkendt"     nothing needed repairing
+//   "Databasen 12345678 er repareret"    words of blocks were rewritten
+//   "Databasen 12345678 indeholder fejl, der ikke kunne repareres"   a rewrite failed
+//
+// What it repairs, part by part along each chain of posts:
+//   - a link that names no post of the part (outside the file, a part head, a free block, a
+//     post of another part, or a post met before: a loop) ends the chain there; when a post
+//     that nothing names any more has the cut post as its prev, the chain is joined to it
+//     again, so a damaged link loses no post;
+//   - a continuation chain that leaves the file, meets a block that is no continuation of this
+//     post or comes back to itself ends at the last good block ("overskydende tekst slettet");
+//   - a free list that names a block in use, or anything but a free block, is rebuilt; blocks
+//     that nothing names become free blocks, in rising order; last drops to the highest block
+//     in use;
+//   - prev links, seq-#s, the part heads' link, lk_last and n_seq follow the chains;
+//   - cross references: a parent's first-child link and count follow its run of children; a
+//     child whose parent reference is wrong keeps its values and loses the link (logged);
+//   - a format-level-1 file loses the leading computed values of its posts (level 2).
+// A repair never removes a post that can be read: posts stay in their chains, and what is cut
+// off is only what no reader could reach.
+#include <string>
+
+#include "app/definition/form_definition.h"
+#include "core/status.h"
+#include "store/block_io.h"
+#include "store/store_state.h"
+
+namespace vurn {
+
+// Reads every block of the file (blocks.last() of them) and decides every repair the check
+// would make, writing nothing. whole: nothing needs repairing, and the parts' posts are
+// counted in postCounts (index p-1 for part p).
+Status analyseWholeFile(const BlockStore& blocks, const FormDefinition& form, bool projectBase, bool& whole,
+                        std::vector<std::int32_t>& postCounts);
+
+// DATACHECK on the given store: checks and repairs the database `name` (a transcription
+// number, or the project base's name) and leaves it closed. False when the file could not be
+// opened or read, or a lost block or the header could not be rewritten; true otherwise (the
+// warnings and the verdict say what happened).
+bool dataCheck(StoreState& store, const std::string& name);
+
+bool DATACHECK(const std::string& name);
+
+}  // namespace vurn

@@ -1,0 +1,36 @@
+#pragma once
+// FileOperations: what the record store does with database files as whole files, beside the
+// block access of BlockFile: the rolling backups, the restore and the conversion test, copy,
+// rename and remove files and compare their modification times.
+//
+// Production works on disk through std::filesystem (diskFileOperations); tests use the
+// in-memory file system, which can fail any of these calls.
+//
+//   FileOperations& files = diskFileOperations();
+//   Status s = files.copyFile("/data/12345678.vdb", "/data/12345678.vd1");   // keeps the time
+#include <cstdint>
+#include <string>
+
+#include "core/status.h"
+
+namespace vurn {
+
+class FileOperations {
+public:
+    virtual ~FileOperations() = default;
+    virtual bool fileExists(const std::string& path) = 0;
+    // The file's last-write time in nanoseconds since 1970-01-01 00:00 UTC.
+    virtual Status modifiedTime(const std::string& path, std::int64_t& nanoseconds) = 0;
+    // Removes the file; a file that does not exist is no failure.
+    virtual Status removeFile(const std::string& path) = 0;
+    // Gives the file the name `to` in one step, replacing a file of that name.
+    virtual Status renameFile(const std::string& from, const std::string& to) = 0;
+    // Copies the file to `to` (replacing it), makes the copy durable and gives it the
+    // modification time of the original: the backup rotation compares the two times.
+    virtual Status copyFile(const std::string& from, const std::string& to) = 0;
+};
+
+// Files on disk through std::filesystem; renames and copies are synced to the disk.
+FileOperations& diskFileOperations();
+
+}  // namespace vurn

@@ -1,0 +1,524 @@
+// The whole-file check: one small file built block by block for each kind of damage, with the
+// exact warnings, log lines and verdict; after the repair the file is sound, a second check
+// approves it without writing, and every post the store could read before is still there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "core/text.h"
+#include "store/backup.h"
+#include "store/base_io.h"
+#include "store/data_check.h"
+#include "store/read_record.h"
+#include "store/store_fixture.h"
+
+namespace vurn {
+namespace {
+
+using test::postText;
+using test::StoreFileBuilder;
+
+const std::string kRepairedBox = "DataCheck - gennemf\xF8rt med rettelser";
+const std::string kLoopBox = "Uendelig l\xF8kke i Databasen - afsk\xE6res";
+const std::string kCannotOpenBox = "Jeg kan ikke \xE5" "bne Databasen 12345678 - (strukturfejl)";
+const std::string kApproved = "Databasen 12345678 er godkendt";
+const std::string kRepaired = "Databasen 12345678 er repareret";
+const std::string kUnrepaired = "Databasen 12345678 indeholder fejl, der ikke kunne repareres";
+const std::string kDetachedBox =
+    "Forkerte forbindelser mellem posterne er fjernet - detailler ses i logfilen /log/VURN_cenA.log";
+
+std::string post(const std::string& name) { return postText({name, "v", "w"}); }
+
+using Texts = std::vector<std::vector<std::string>>;
+
+struct DamageCase {
+    const char* damage;
+    std::function<std::string()> file;  // the damaged file's bytes
+    std::vector<BoxAnswer> answers;     // answers to the questions the open asks
+    bool result;
+    std::vector<std::string> boxes;     // every box shown, in order
+    std::vector<std::string> log;       // every log line
+    std::string verdict;                // the status text at the end ("" when the file did not open)
+    Texts textsAfter;                   // the PostTexts of each part after the repair
+};
+
+class DataCheck : public test::StoreTest {
+protected:
+    DataCheck() {
+        host.formDefinition = test::plainForm(2, 3);
+        store.log = &log;
+        store.statusLine = &status;
+    }
+
+    // The PostText of every post READ_DATA finds, part by part, on the file opened for reading;
+    // a free block that a chain names is no post.
+    Texts readablePosts() {
+        Texts texts;
+        if (!OPEN_BASE(3, host.transcription, false, "R")) return texts;
+        for (int p = 1; p <= store.database.header.nParts(); ++p) {
+            texts.emplace_back();
+            store.cursors.at(p) = GroupCursor{};
+            for (std::int32_t s = 1; s <= store.database.header.last(); ++s) {
+                readValues(p, s);
+                const std::int32_t found = store.cursors.at(p).currentPost;
+                if (store.ioStatus != 0 || found <= store.database.header.nParts() + 1) break;
+                RecordBlock work;
+                std::string text;
+                if (hasFreeBlockShape(test::decodeFile(fileBytes()).at(static_cast<std::size_t>(found - 1))) ||
+                    !continuePostText(databaseBlocks(store.database), store.blockA, found, work, text).ok()) {
+                    continue;
+                }
+                texts.back().emplace_back(trimRight(text));
+            }
+        }
+        CLOSE_BASE(3);
+        return texts;
+    }
+
+    static std::vector<std::string> flat(const Texts& texts) {
+        std::vector<std::string> all;
+        for (const auto& part : texts) all.insert(all.end(), part.begin(), part.end());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
+    bool check() {
+        boxes.clear();
+        log.lines.clear();
+        status.shown.clear();
+        return DATACHECK(host.transcription);
+    }
+
+    void run(const DamageCase& c) {
+        SCOPED_TRACE(c.damage);
+        const std::string damaged = c.file();
+        files.putFile(dataPath(), damaged);
+        const Texts before = readablePosts();
+        for (BoxAnswer a : c.answers) boxes.answer(a);
+        EXPECT_EQ(check(), c.result);
+        EXPECT_EQ(boxes.texts(), c.boxes);
+        EXPECT_EQ(log.lines, c.log);
+        std::vector<std::string> shown = {"Databasen 12345678 kontrolleres"};
+        if (!c.verdict.empty()) shown.push_back(c.verdict);
+        EXPECT_EQ(status.shown, shown);
+        EXPECT_FALSE(store.database.isOpen);
+        const std::string repaired = fileBytes();
+        if (!c.result) {
+            EXPECT_EQ(repaired, damaged);
+            return;
+        }
+        EXPECT_EQ(test::fileProblems(repaired), "");
+        for (std::size_t p = 0; p < c.textsAfter.size(); ++p) {
+            EXPECT_EQ(test::partTexts(repaired, static_cast<int>(p + 1)), c.textsAfter[p]) << "part " << p + 1;
+        }
+        // No post that could be read is lost (a post in two parts' lists stays in one of them).
+        const std::vector<std::string> after = flat(c.textsAfter);
+        for (const std::string& text : flat(before)) {
+            EXPECT_TRUE(std::binary_search(after.begin(), after.end(), text)) << text.substr(0, 20);
+        }
+        // Whatever was written, the file as it was is kept as the newest backup copy.
+        if (repaired != damaged) {
+            EXPECT_EQ(files.fileBytes(backupCopyName(host.data, "12345678", 1)), damaged);
+        }
+        // Repaired once, whole: the second check approves it and writes nothing.
+        EXPECT_TRUE(check());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
+        EXPECT_EQ(status.shown.back(), kApproved);
+        EXPECT_EQ(fileBytes(), repaired);
+    }
+
+    test::LogCollector log;
+    test::StatusSpy status;
+};
+
+// Part 1 holds A, B, C (and D) in blocks 4, 5, 6 (7) of a file of two parts.
+StoreFileBuilder partOneOf(std::vector<std::int32_t> blocks) {
+    StoreFileBuilder file(2);
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < blocks.size(); ++k) texts.push_back(post(std::string(1, static_cast<char>('A' + k))));
+    file.list(1, blocks, texts);
+    return file;
+}
+
+TEST_F(DataCheck, EachKindOfDamage) {
+    const std::string longText = postText({std::string(1000, 'k'), "v", "w"});
+    const std::vector<DamageCase> cases = {
+        {"broken chain end: the last post names a part head",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5, 6});
+             f.block(6).next() = 2;
+             return f.bytes();
+         },
+         {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
+        {"loop in a chain",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5, 6});
+             f.block(6).next() = 5;
+             return f.bytes();
+         },
+         {}, true, {kLoopBox, kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
+        {"a loop hides the post after it, which names the cut post as its prev",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5, 6, 7});
+             f.block(6).next() = 5;
+             return f.bytes();
+         },
+         {}, true, {kLoopBox, kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C"), post("D")}, {}}},
+        {"a damaged next that names no block of the file",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5, 6});
+             f.block(5).next() = 999;
+             return f.bytes();
+         },
+         {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
+        {"a block in two chains",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5});
+             f.list(2, {6}, {post("Y")});
+             f.block(6).next() = 5;
+             return f.bytes();
+         },
+         {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("B")}, {post("Y")}}},
+        {"a free block inside a chain",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5, 6});
+             f.freeBlock(5, 0);
+             f.header().free() = 5;
+             return f.bytes();
+         },
+         {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("C")}, {}}},
+        {"a header count past the end of the file",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5});
+             f.header().last() = 20;
+             return f.bytes();
+         },
+         {}, true, {lastLoweredMessage(20, 5)}, {}, kApproved, {{post("A"), post("B")}, {}}},
+        {"a continuation block that points back",
+         [&] {
+             StoreFileBuilder f(2);
+             f.list(1, {4}, {longText});
+             f.block(4).lkData() = 5;
+             f.continuation(5, 4, 6, longText.substr(488, 488));
+             f.continuation(6, 4, 5, longText.substr(976));
+             return f.bytes();
+         },
+         {}, true, {kRepairedBox}, {" Gruppe 1 - L\xF8" "be nr. 1 overskydende tekst slettet"}, kRepaired,
+         {{longText}, {}}},
+        {"a continuation chain that leaves the file",
+         [&] {
+             StoreFileBuilder f(2);
+             f.list(1, {4}, {longText});
+             f.block(4).lkData() = 5;
+             f.continuation(5, 4, 77, longText.substr(488, 488));
+             return f.bytes();
+         },
+         {}, true, {kRepairedBox}, {" Gruppe 1 - L\xF8" "be nr. 1 overskydende tekst slettet"}, kRepaired,
+         {{longText.substr(0, 976)}, {}}},
+        {"a truncated last block",
+         [] {
+             std::string bytes = partOneOf({4, 5, 6}).bytes();
+             bytes.resize(bytes.size() - 256);
+             return bytes;
+         },
+         {}, true, {lastLoweredMessage(6, 5), kRepairedBox}, {}, kRepaired, {{post("A"), post("B")}, {}}},
+        {"a part count no file can have",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5});
+             f.header().nParts() = 60;
+             return f.bytes();
+         },
+         {}, false,
+         {"Problem i databasen - hovedblokken er \xF8" "delagt (antal dele 60, sidste blok 5) (i Open_Base)",
+          kCannotOpenBox},
+         {}, "", {}},
+        {"a part count the form does not have, conversion declined",
+         [] {
+             StoreFileBuilder f(3);
+             f.list(1, {5}, {post("A")});
+             return f.bytes();
+         },
+         {BoxAnswer::Cancel}, false, {"Databasen konverteres", kCannotOpenBox}, {}, "", {}},
+        {"blocks nothing names, below the last in use",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 6, 8});
+             f.block(5).setText("rester");
+             f.block(7).prev() = 0;
+             return f.bytes();
+         },
+         {}, true, {}, {}, kApproved, {{post("A"), post("B"), post("C")}, {}}},
+        {"blocks nothing names, at the end only",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5});
+             f.block(7).setText("rester");
+             return f.bytes();
+         },
+         {}, true, {}, {}, kApproved, {{post("A"), post("B")}, {}}},
+        {"a part whose only post was deleted",
+         [] {
+             StoreFileBuilder f(2);
+             f.head(1).link() = -2;
+             f.head(1).lkLast() = -2;
+             f.head(1).nSeq() = 1;
+             f.freeBlock(4, 0);
+             f.header().free() = 4;
+             return f.bytes();
+         },
+         {}, true, {kRepairedBox}, {}, kRepaired, {{}, {}}},
+        {"a free list that names a post",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5});
+             f.header().free() = 5;
+             return f.bytes();
+         },
+         {}, true, {}, {}, kApproved, {{post("A"), post("B")}, {}}},
+        {"wrong prev links and seq-#s",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5, 6});
+             f.block(5).prev() = 9;
+             f.block(6).seq() = 7;
+             f.head(1).lkLast() = 4;
+             return f.bytes();
+         },
+         {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
+    };
+    for (const DamageCase& c : cases) run(c);
+}
+
+TEST_F(DataCheck, RepairsOfTheDamageTableLeaveTheseWords) {
+    // The free list rebuilt from unused blocks rises; last drops to the highest block in use.
+    StoreFileBuilder f = partOneOf({4, 6, 8});
+    f.block(10).setText("rester");
+    files.putFile(dataPath(), f.bytes());
+    ASSERT_TRUE(check());
+    const std::vector<RecordBlock> blocks = test::decodeFile(fileBytes());
+    EXPECT_EQ(blocks[0].free(), 5);
+    EXPECT_EQ(blocks[4].nextFree(), 7);
+    EXPECT_EQ(blocks[6].nextFree(), 0);
+    EXPECT_EQ(blocks[0].last(), 8);
+    EXPECT_TRUE(hasFreeBlockShape(blocks[8]));
+    EXPECT_TRUE(hasFreeBlockShape(blocks[9]));
+}
+
+// A parent group "Hus" (1) with child group "Person" (2), as the entry form links them.
+class ChildCheck : public DataCheck {
+protected:
+    ChildCheck() {
+        host.formDefinition = test::makeForm({{"Hus", {{"Adresse", "", ""}}, 2}, {"Person", {{"Navn", "", ""}}, -1}});
+    }
+    // House 4 (and 5); persons 6, 7, 8 naming house 4 as its children 1, 2, 3.
+    static StoreFileBuilder family() {
+        StoreFileBuilder f(2);
+        f.list(1, {4, 5}, {postText({"Ribe"}), postText({"Varde"})});
+        f.list(2, {6, 7, 8}, {postText({"Ane"}), postText({"Bo"}), postText({"Per"})});
+        f.block(4).lkX() = 6;
+        f.block(4).nrX() = 3;
+        for (std::int32_t b : {6, 7, 8}) {
+            f.block(b).lkX() = 4;
+            f.block(b).nrX() = b - 5;
+        }
+        return f;
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> crossReferences() const {
+        std::vector<std::pair<std::int32_t, std::int32_t>> refs;
+        for (const RecordBlock& b : test::decodeFile(fileBytes())) refs.emplace_back(b.lkX(), b.nrX());
+        return refs;
+    }
+};
+
+TEST_F(ChildCheck, RunsOfChildrenAndTheirParents) {
+    const std::string firstError = " Fejl fundet ved datakontrol af databasen: 12345678.vdb";
+    auto detached = [](const char* seq) {
+        return " Person - L\xF8" "be nr. " + std::string(seq) + " mister forbindelsen p\xE5 grund af forkert reference til Hus";
+    };
+    struct Words {
+        std::int32_t block, lkX, nrX;
+    };
+    struct Case {
+        const char* damage;
+        std::vector<Words> changes;  // cross references set in the family's blocks
+        std::vector<std::string> boxes;
+        std::vector<std::string> log;
+        std::vector<std::pair<std::int32_t, std::int32_t>> refsOfPosts;  // (lk_x, nr_x) of blocks 4..8
+    };
+    const std::vector<std::pair<std::int32_t, std::int32_t>> sound = {{6, 3}, {0, 0}, {4, 1}, {4, 2}, {4, 3}};
+    const std::vector<Case> cases = {
+        {"sound", {}, {}, {}, sound},
+        {"a child whose parent is a part head loses the link and keeps its values", {{8, 2, 3}},
+         {kDetachedBox, kRepairedBox}, {firstError, detached("3")}, {{6, 2}, {0, 0}, {4, 1}, {4, 2}, {0, 0}}},
+        {"a child whose parent lies outside the file", {{6, 40, 1}}, {kDetachedBox, kRepairedBox},
+         {firstError, detached("1")}, {{7, 2}, {0, 0}, {0, 0}, {4, 1}, {4, 2}}},
+        {"a child with no parent (lk_x 0) is kept as it is", {{8, 0, 0}}, {kRepairedBox}, {},
+         {{6, 2}, {0, 0}, {4, 1}, {4, 2}, {0, 0}}},
+        {"a parent whose first-child word is 0 gets its run", {{4, 0, 0}}, {kRepairedBox}, {}, sound},
+        {"a parent whose first-child word names its second child", {{4, 7, 3}}, {kRepairedBox}, {}, sound},
+        {"a parent whose first child names another parent", {{5, 6, 1}}, {kRepairedBox}, {}, sound},
+        {"children numbered wrongly and a wrong count", {{7, 4, 1}, {4, 6, 9}}, {kRepairedBox}, {}, sound},
+        {"a second run of the same parent loses its link", {{7, 5, 1}, {5, 7, 1}}, {kDetachedBox, kRepairedBox},
+         {firstError, detached("3")}, {{6, 1}, {7, 1}, {4, 1}, {5, 1}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        StoreFileBuilder f = family();
+        for (const Words& w : c.changes) {
+            f.block(w.block).lkX() = w.lkX;
+            f.block(w.block).nrX() = w.nrX;
+        }
+        files.putFile(dataPath(), f.bytes());
+        EXPECT_TRUE(check());
+        EXPECT_EQ(boxes.texts(), c.boxes);
+        EXPECT_EQ(log.lines, c.log);
+        const auto refs = crossReferences();
+        EXPECT_EQ(std::vector(refs.begin() + 3, refs.end()), c.refsOfPosts);
+        EXPECT_EQ(test::partTexts(fileBytes(), 2), (std::vector<std::string>{postText({"Ane"}), postText({"Bo"}),
+                                                                            postText({"Per"})}));
+        EXPECT_TRUE(check());
+        EXPECT_EQ(status.shown.back(), kApproved);
+    }
+}
+
+TEST_F(ChildCheck, TheProjectBaseKeepsItsRecordsWhateverTheirLinks) {
+    StoreFileBuilder f = family();
+    f.block(8).lkX() = 2;
+    f.block(4).lkX() = 0;
+    const std::string projectBase = host.start + host.projectBase + ".vdb";
+    files.putFile(projectBase, f.bytes());
+    boxes.clear();
+    EXPECT_TRUE(DATACHECK(host.projectBase));
+    EXPECT_EQ(files.fileBytes(projectBase), f.bytes());
+    EXPECT_EQ(status.shown.back(), "Databasen CENA_Projekt er godkendt");
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
+}
+
+TEST_F(DataCheck, ANewFileWithoutPostsIsApproved) {
+    createFile();
+    ASSERT_TRUE(CLOSE_BASE(3));
+    const std::string created = fileBytes();
+    EXPECT_TRUE(check());
+    EXPECT_EQ(status.shown.back(), kApproved);
+    EXPECT_EQ(fileBytes(), created);
+    EXPECT_EQ(test::decodeFile(fileBytes())[0].last(), 3);
+}
+
+TEST_F(DataCheck, LevelOneLosesTheLeadingComputedValuesOfEveryPostWhole) {
+    host.formDefinition = test::makeForm(
+        {{"Hus", {{"Nr", "Auto", ""}, {"Boern", "X+nr", ""}, {"Adresse", "", ""}, {"Note", "", ""}}, 0}, {"Andet", {{"Tekst", "", ""}}, 0}});
+    const std::string note(700, 'n');
+    const std::string levelOne = postText({"1", "2", "Ribe", note});
+    StoreFileBuilder f(2);
+    f.head(1).setText("G01 - ????");
+    f.head(2).setText("G02 - ????");
+    f.list(1, {4}, {levelOne});
+    f.block(4).lkData() = 5;
+    f.continuation(5, 4, 0, levelOne.substr(488));
+    f.list(2, {6}, {postText({"Alene"})});
+    files.putFile(dataPath(), f.bytes());
+
+    EXPECT_TRUE(check());
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen 12345678 konverteres til version 2"});
+    EXPECT_EQ(status.shown.back(), kApproved);
+    EXPECT_EQ(files.fileBytes(backupCopyName(host.data, "12345678", 1)), f.bytes());
+    EXPECT_EQ(test::partTexts(fileBytes(), 1), std::vector<std::string>{postText({"Ribe", note})});
+    EXPECT_EQ(test::partTexts(fileBytes(), 2), std::vector<std::string>{postText({"Alene"})});
+    const std::vector<RecordBlock> blocks = test::decodeFile(fileBytes());
+    EXPECT_EQ(blocks[1].textView(), fixedWidth("G01 - ", kBlockTextSize));
+    EXPECT_EQ(store.database.formatLevel, 2);
+
+    // Level 2 now: read through the store, the values sit in their fields.
+    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "R"));
+    EXPECT_EQ(readValues(1, 1), (std::vector<std::string>{"1", "0", "Ribe", note}));
+    CLOSE_BASE(3);
+    EXPECT_TRUE(check());
+    EXPECT_EQ(status.shown.back(), kApproved);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
+}
+
+TEST_F(DataCheck, AFileTheUserMayNotChangeIsCheckedButNotRepaired) {
+    StoreFileBuilder f = partOneOf({4, 5, 6});
+    f.block(6).next() = 5;
+    files.putFile(dataPath(), f.bytes());
+    files.makeReadOnly(dataPath());
+    EXPECT_TRUE(check());
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{kLoopBox, "Databasen 12345678 er skrivebeskyttet og kan ikke repareres"}));
+    EXPECT_EQ(status.shown.back(), kUnrepaired);
+    EXPECT_EQ(fileBytes(), f.bytes());
+    EXPECT_FALSE(files.exists(backupCopyName(host.data, "12345678", 1)));
+}
+
+TEST_F(DataCheck, AFailedRewriteSaysTheFileKeepsItsErrors) {
+    struct Case {
+        int ioStatus;
+        std::string box;
+    };
+    for (const Case& c : {Case{5, "Skrivefejl under reparationen"},
+                          Case{30, "Databasen 12345678 er skrivebeskyttet og kan ikke repareres"}}) {
+        StoreFileBuilder f = partOneOf({4, 5, 6});
+        f.block(6).next() = 2;
+        files.putFile(dataPath(), f.bytes());
+        files.plan(test::FaultPlan{.failWrite = 1, .failLaterWrites = true, .ioStatus = c.ioStatus});
+        EXPECT_TRUE(check());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(status.shown.back(), kUnrepaired);
+        files.plan(test::FaultPlan{});
+    }
+    // A lost block that cannot be freed.
+    StoreFileBuilder f = partOneOf({4, 6});
+    files.putFile(dataPath(), f.bytes());
+    files.plan(test::FaultPlan{.failWrite = 1, .failLaterWrites = true});
+    EXPECT_FALSE(check());
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Jeg kan ikke reparere databasen - kald p\xE5 hj\xE6lp"});
+    EXPECT_FALSE(store.database.isOpen);
+}
+
+TEST_F(DataCheck, EveryReadOrWriteMayFailAndTheNextCheckStillRepairsAll) {
+    StoreFileBuilder f = partOneOf({4, 5, 6, 8});
+    f.block(6).next() = 5;  // a loop that hides post 8
+    f.block(7).setText("rester");
+    f.list(2, {9}, {post("Y")});
+    f.block(9).next() = 4;  // into part 1's list
+    const Texts expected = {{post("A"), post("B"), post("C"), post("D")}, {post("Y")}};
+    std::set<std::string> failures;  // what the checks that met the failure said
+    for (int failing = 1;; ++failing) {
+        SCOPED_TRACE(failing);
+        files.putFile(dataPath(), f.bytes());
+        files.plan(test::FaultPlan{.failCall = failing});
+        const bool result = check();
+        const bool failed = files.callCount() >= failing;
+        if (failed) failures.insert((result ? "true: " : "false: ") + (boxes.texts().empty() ? "" : boxes.texts().back()));
+        files.plan(test::FaultPlan{});
+        EXPECT_FALSE(store.database.isOpen);
+        ASSERT_TRUE(check());
+        EXPECT_EQ(test::fileProblems(fileBytes()), "");
+        EXPECT_EQ((Texts{test::partTexts(fileBytes(), 1), test::partTexts(fileBytes(), 2)}), expected);
+        if (!failed) break;
+    }
+    // (A failed size of the open file is no failure: the size taken at the open serves.)
+    EXPECT_EQ(failures, (std::set<std::string>{"false: " + kCannotOpenBox, "true: " + kRepairedBox,
+                                               "false: Jeg kan ikke l\xE6se databasen 12345678 - kald p\xE5 hj\xE6lp",
+                                               "false: Jeg kan ikke reparere databasen - kald p\xE5 hj\xE6lp",
+                                               "true: Skrivefejl under reparationen"}));
+}
+
+TEST_F(DataCheck, AFileOpenUnderItsNameIsCheckedAsItIsNowAndLeftClosed) {
+    createFile();
+    append(1, {"A"});
+    append(1, {"B"});
+    EXPECT_TRUE(check());
+    EXPECT_EQ(status.shown.back(), kApproved);
+    EXPECT_FALSE(store.database.isOpen);
+    EXPECT_EQ(test::partTexts(fileBytes(), 1), (std::vector<std::string>{postText({"A", "", ""}), postText({"B", "", ""})}));
+}
+
+TEST_F(DataCheck, AnotherOpenFileIsClosedFirst) {
+    files.putFile(host.start + host.projectBase + ".vdb", StoreFileBuilder(2).bytes());
+    ASSERT_TRUE(OPEN_BASE(3, host.projectBase, true, "O"));
+    files.putFile(dataPath(), partOneOf({4}).bytes());
+    EXPECT_TRUE(check());
+    EXPECT_EQ(status.shown.back(), kApproved);
+    EXPECT_FALSE(store.database.isOpen);
+}
+
+}  // namespace
+}  // namespace vurn
