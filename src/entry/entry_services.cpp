@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/backup/backup_window.h"
 #include "app/help/help_window.h"
 #include "app/shell/not_yet_available.h"
 #include "app/shell/registry.h"
@@ -19,6 +20,7 @@ constexpr int kGeneralHelp = 30021;
 constexpr int kExit = 30017;
 constexpr int kCancel = 2;
 constexpr int kRecordNumber = 1063;
+constexpr int kBackupChoiceDialog = 230;
 
 // The commands VURN_APPLY serves in a full version.
 const std::set<int>& knownCommands() {
@@ -91,6 +93,10 @@ void VURN_LISTINIT(DialogRecord& dialog, int controlId, int eventKind) {
 }
 
 void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind) {
+    if (dialog.templateId == kBackupChoiceDialog) {
+        VURN_SELECT_BACKUPCHOICE(dialog, controlId, eventKind);
+        return;
+    }
     commandNotYetAvailable(dialog, controlId, eventKind);
 }
 

@@ -81,10 +81,16 @@ TEST(ProgramProcess, OneCopyPerFolderAndAKilledCopyDoesNotBlockTheNext) {
     EXPECT_EQ(test::readFile(logPath).rfind(log, 0), 0u);
 
     first.killHard();
+    const auto killedCopysLogTime = std::filesystem::last_write_time(logPath);
     ProgramCopy third(folder, configHome);
-    EXPECT_TRUE(waitUntil([&] { return logIsHeld(logPath); }, kStartTimeoutMs));
+    // The new copy writes its own log; only then may the test probe the lock (a probe taken
+    // while the copy starts would be the "second copy" that the copy refuses).
+    EXPECT_TRUE(waitUntil([&] { return std::filesystem::last_write_time(logPath) != killedCopysLogTime; },
+                          kStartTimeoutMs));
     EXPECT_TRUE(third.running());
-    EXPECT_EQ(third.errorOutput().find("Advarsel"), std::string::npos);
+    EXPECT_TRUE(logIsHeld(logPath));
+    const std::string thirdErrors = third.errorOutput();
+    EXPECT_EQ(thirdErrors.find("Advarsel"), std::string::npos) << thirdErrors;
 }
 
 TEST(ProgramProcess, AnEditionIsTheProgramUnderAnotherName) {
@@ -93,8 +99,8 @@ TEST(ProgramProcess, AnEditionIsTheProgramUnderAnotherName) {
     // VURN_reg is a link to the program beside it, with its own definition and help files there.
     ProgramCopy reg(folder, configHome, QStringLiteral(VURN_PROGRAM_FOLDER "/VURN_reg"));
     const std::string logPath = folder.path().string() + "/VURN_reg.log";
-    EXPECT_TRUE(waitUntil([&] { return logIsHeld(logPath); }, kStartTimeoutMs));
-    EXPECT_EQ(test::readFile(logPath).rfind("VURN_reg - logfil ", 0), 0u);
+    EXPECT_TRUE(waitUntil([&] { return test::readFile(logPath).rfind("VURN_reg - logfil ", 0) == 0; }, kStartTimeoutMs));
+    EXPECT_TRUE(logIsHeld(logPath));
     EXPECT_TRUE(reg.running());
     EXPECT_FALSE(std::filesystem::exists(folder / "VURN_cenA.log"));
 }

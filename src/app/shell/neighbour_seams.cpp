@@ -1,13 +1,17 @@
 #include "app/shell/neighbour_seams.h"
 
-#include "app/shell/not_yet_available.h"
+#include "app/backup/backup_window.h"
+#include "store/backup.h"
 
 namespace vurn {
 
 NeighbourSeams wiredNeighbourSeams() {
     NeighbourSeams seams;
-    seams.VURN_BACKUPLIST = commandNotYetAvailable;
-    seams.VURN_BACKUPINIT = commandNotYetAvailable;
+    seams.VURN_BACKUPLIST = VURN_BACKUPLIST;
+    seams.VURN_BACKUPINIT = VURN_BACKUPINIT;
+    seams.BACKUP = [](const std::string& dataFolder, const std::string& transcriptionNumber) {
+        BACKUP(dataFolder, transcriptionNumber);
+    };
     return seams;
 }
 

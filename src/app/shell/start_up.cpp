@@ -6,12 +6,14 @@
 #include <QWidget>
 #include <ctime>
 
+#include "app/backup/backup_window.h"
 #include "app/help/help_reader.h"
 #include "app/shell/dialog_setup.h"
 #include "app/shell/frame.h"
 #include "app/shell/load_defs.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell_state.h"
+#include "app/shell/store_adapters.h"
 #include "core/installed_state.h"
 #include "entry/entry_state.h"
 #include "imagestrip/image_strip_state.h"
@@ -21,6 +23,7 @@
 #include "platform/qt_prompter.h"
 #include "platform/qt_text.h"
 #include "print/print_state.h"
+#include "store/convert_base.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -40,8 +43,24 @@ struct ProgramStates {
     PrintState print;
     Installation<PrintState> printInstalled{print};
     StoreState* storeBefore = installStoreState(&store);
+    BackupWindowState backupWindows;
+    BackupWindowState* backupWindowsBefore = installBackupWindowState(&backupWindows);
+    ProgramLogForStore storeLog{shell.log};
+    StartPageStatusLine storeStatusLine{shell.dialogs.startPage};
+    CurrentLayoutConverter converter;
 
-    ~ProgramStates() { installStoreState(storeBefore); }
+    ProgramStates() {
+        store.log = &storeLog;
+        store.statusLine = &storeStatusLine;
+        store.converter = &converter;
+        backupWindows.choiceDialog = &shell.dialogs.backupChoice;
+    }
+    ~ProgramStates() {
+        installBackupWindowState(backupWindowsBefore);
+        installStoreState(storeBefore);
+    }
+    ProgramStates(const ProgramStates&) = delete;
+    ProgramStates& operator=(const ProgramStates&) = delete;
 };
 
 namespace {
