@@ -66,7 +66,7 @@ void exitProgram() {
     const InputState& input = installed<InputState>();
     WRITEREGISTRY(registryKey(shell.identity.ProgramName));
     if (shell.seams.BACKUP) shell.seams.BACKUP(entry.DataFolder, entry.TranscriptionNumber);
-    if (input.NamesChanged && sameText(input.namesLoadedFor, entry.TranscriptionNumber)) SAVE_NAMESLIST();
+    if (input.NamesChanged && sameText(input.NamesFileOwner, entry.TranscriptionNumber)) SAVE_NAMESLIST();
     DLGCLOSE(shell.dialogs.frame);
 }
 

@@ -1,64 +1,53 @@
-#include "entry/rules/parish_list.h"
+#include "input/parish_list.h"
 
 #include "core/case_conversion.h"
 #include "core/text.h"
+#include "input/line_reader.h"
 
 namespace vurn {
 namespace {
 
-constexpr std::size_t kLineWidth = 200;
 constexpr std::size_t kNameWidth = 60;
 constexpr std::size_t kLabelWidth = 20;
 constexpr std::size_t kValueWidth = 40;
-constexpr std::size_t kMaxChoices = 100;
 
-std::vector<std::string> splitAt(std::string_view line, char separator) {
-    std::vector<std::string> items;
+std::vector<std::string_view> splitAt(std::string_view line, char separator) {
+    std::vector<std::string_view> items;
     std::size_t begin = 0;
     for (std::size_t end = line.find(separator); end != std::string_view::npos; end = line.find(separator, begin)) {
-        items.emplace_back(line.substr(begin, end - begin));
+        items.push_back(line.substr(begin, end - begin));
         begin = end + 1;
     }
-    items.emplace_back(line.substr(begin));
+    items.push_back(line.substr(begin));
     return items;
 }
 
-// The first column of a row as it is compared: 60 characters, upper-cased.
-std::string comparedName(const std::vector<std::string>& row) { return caps(fixedWidth(row.empty() ? "" : row[0], kNameWidth)); }
+// The row as the choice list shows it: its first n separators turned into TABs.
+std::string displayForm(std::string_view line, char separator, std::size_t n) {
+    std::string shown(line);
+    std::size_t turned = 0;
+    for (std::size_t at = shown.find(separator); at != std::string::npos && turned < n; at = shown.find(separator, at + 1)) {
+        shown[at] = '\t';
+        ++turned;
+    }
+    return shown;
+}
 
 }  // namespace
 
-ParishList parseParishList(std::string_view bytes) {
-    ParishList list;
-    char separator = '\t';
-    bool headerRead = false;
-    std::size_t begin = 0;
-    while (begin < bytes.size()) {
-        std::size_t end = bytes.find('\n', begin);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(begin, end - begin);
-        begin = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        line = line.substr(0, kLineWidth);
-        if (!headerRead) {
-            separator = line.find(';') != std::string_view::npos   ? ';'
-                        : line.find(',') != std::string_view::npos ? ','
-                                                                   : '\t';
-            list.header = splitAt(line, separator);
-            headerRead = true;
-        } else if (!isBlank(line)) {
-            list.rows.push_back(splitAt(line, separator));
-        }
-    }
-    return list;
+char parishListSeparator(std::string_view header) {
+    if (header.find(';') != std::string_view::npos) return ';';
+    if (header.find(',') != std::string_view::npos) return ',';
+    return '\t';
 }
 
-ParishColumns parishColumns(const std::vector<std::string>& header, std::size_t n) {
+ParishColumns parishColumns(std::string_view header, std::size_t n) {
     ParishColumns columns;
+    const std::vector<std::string_view> items = splitAt(header, parishListSeparator(header));
     bool nameFound = false;
     bool typeFound = false;
     for (std::size_t k = 0; k < n; ++k) {
-        std::string label = k < header.size() ? std::string(trimRight(std::string_view(header[k]).substr(0, kLabelWidth))) : "";
+        std::string label = k < items.size() ? std::string(trimRight(items[k].substr(0, kLabelWidth))) : "";
         if (label == "Sogn" || label == "Navn") {
             nameFound = true;
             label = "Sogn";
@@ -87,41 +76,65 @@ std::string parishSearchName(std::string_view name) {
     return fixedWidth(search, kNameWidth);
 }
 
-ParishMatches matchParishRows(const ParishList& list, const ParishColumns& columns, std::string_view searchName,
-                              char placeKind, std::string_view parishCode) {
-    ParishMatches matches;
-    const std::string search = fixedWidth(searchName, kNameWidth);
-    const std::string wanted(trimRight(search));
-    for (std::size_t r = 0; r < list.rows.size(); ++r) {
-        const std::vector<std::string>& row = list.rows[r];
-        const std::string name = comparedName(row);
-        const bool townRow = name.find("(G)") != std::string::npos;
-        const bool ofKind = townRow ? placeKind == 'G' : placeKind == 'S' || placeKind == 'B';
+ParishSearchResult searchParishList(std::istream& list, const ParishSearch& search) {
+    ParishSearchResult result;
+    LineReader lines(list, kParishLineWidth);
+    std::string line;
+    result.headerRead = lines.next(line);
+    const char separator = parishListSeparator(line);
+    result.columns = parishColumns(line, search.pairs);
+    if (!result.columns.warnings.empty()) {
+        result.readFailed = lines.readFailed();
+        return result;
+    }
+    const std::string searchName = parishSearchName(search.name);
+    const std::string wanted(trimRight(searchName));
+    while (lines.next(line)) {
+        if (isBlank(line)) continue;
+        const std::size_t firstSeparator = line.find(separator);
+        const std::string name =
+            caps(fixedWidth(firstSeparator == std::string::npos ? "" : line.substr(0, firstSeparator), kNameWidth));
+        const bool streetRow = name.find("(G)") != std::string::npos;
+        const bool ofKind = streetRow ? search.placeKind == 'G' : search.placeKind == 'S' || search.placeKind == 'B';
         if (!ofKind) continue;
         const bool match = startsWith(name, wanted) || name.find(" " + wanted) != std::string::npos ||
                            name.find("+" + wanted) != std::string::npos;
         if (!match) continue;
-        if (matches.rows.size() < kMaxChoices) {
-            matches.rows.push_back(r);
+        std::string shown = displayForm(line, separator, search.pairs);
+        if (result.choiceLines.size() < kMaxParishChoices) {
+            result.choiceLines.push_back(std::move(shown));
         } else {
-            matches.rows.back() = r;
+            result.choiceLines.back() = std::move(shown);
         }
-        const bool confirmedByCode = name == search && columns.codeColumn && *columns.codeColumn < row.size() &&
-                                     sameText(row[*columns.codeColumn], trimRight(parishCode));
-        if (confirmedByCode) {
-            matches.rows = {r};
-            matches.confirmed = r;
+        if (name != searchName) continue;
+        const std::vector<std::string_view> items = splitAt(line, separator);
+        const std::size_t code = *result.columns.codeColumn;
+        if (code < items.size() && sameText(items[code], search.parishCode)) {
+            result.choiceLines = {result.choiceLines.back()};
+            result.confirmed = true;
             break;
         }
     }
-    return matches;
+    result.readFailed = lines.readFailed();
+    return result;
 }
 
-std::vector<ParishAnswer> parishAnswers(const ParishColumns& columns, const std::vector<std::string>& row) {
+std::vector<ParishAnswer> parishAnswers(const std::vector<std::string>& labels, std::string_view choiceLine) {
     std::vector<ParishAnswer> answers;
-    for (std::size_t k = 0; k < columns.labels.size(); ++k) {
-        const std::string_view value = k < row.size() ? std::string_view(row[k]) : std::string_view();
-        answers.push_back({columns.labels[k], std::string(trimRight(value.substr(0, kValueWidth)))});
+    std::string_view rest = choiceLine;
+    bool ended = false;
+    for (const std::string& label : labels) {
+        std::string_view value;
+        if (!ended) {
+            const std::size_t tab = rest.find('\t');
+            value = rest.substr(0, tab);
+            if (tab == std::string_view::npos) {
+                ended = true;
+            } else {
+                rest.remove_prefix(tab + 1);
+            }
+        }
+        answers.push_back({label, std::string(trimRight(value.substr(0, kValueWidth)))});
     }
     return answers;
 }
