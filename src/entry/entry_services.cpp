@@ -9,6 +9,7 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "entry/entry_state.h"
+#include "entry/selection_list.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 
@@ -91,6 +92,10 @@ void VURN_LISTINIT(DialogRecord& dialog, int controlId, int eventKind) {
 }
 
 void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind) {
+    if (dialog.templateId == 223) {
+        VURN_SELECT_SELECTIONLIST(dialog, controlId, eventKind);
+        return;
+    }
     commandNotYetAvailable(dialog, controlId, eventKind);
 }
 
