@@ -29,8 +29,10 @@ std::optional<std::int32_t> readInteger(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
-std::vector<std::int32_t> readIntegerList(std::string_view text) {
-    std::vector<std::int32_t> numbers;
+std::vector<std::int32_t> readIntegerList(std::string_view text) { return readIntegerItems(text).numbers; }
+
+IntegerItems readIntegerItems(std::string_view text) {
+    IntegerItems items;
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && (text[i] == ' ' || text[i] == ',')) ++i;
@@ -38,11 +40,14 @@ std::vector<std::int32_t> readIntegerList(std::string_view text) {
         std::size_t end = i;
         while (end < text.size() && text[end] != ' ' && text[end] != ',') ++end;
         const auto n = readInteger(text.substr(i, end - i));
-        if (!n) break;
-        numbers.push_back(*n);
+        if (!n) {
+            items.allNumbers = false;
+            break;
+        }
+        items.numbers.push_back(*n);
         i = end;
     }
-    return numbers;
+    return items;
 }
 
 }  // namespace vurn

@@ -7,7 +7,8 @@
 //   readInteger("4 2")   fails     readInteger("12a") fails  readInteger("99999999999") fails
 //
 // readIntegerList reads a list of numbers separated by blanks or commas, stopping at the first
-// item that is not a number: "5 x 7" gives {5}; "3,4 , 9" gives {3, 4, 9}.
+// item that is not a number: "5 x 7" gives {5}; "3,4 , 9" gives {3, 4, 9}. readIntegerItems
+// also tells whether it stopped at such an item: "5 x 7" gives {5} and false.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -17,5 +18,11 @@ namespace vurn {
 
 std::optional<std::int32_t> readInteger(std::string_view text);
 std::vector<std::int32_t> readIntegerList(std::string_view text);
+
+struct IntegerItems {
+    std::vector<std::int32_t> numbers;  // the numbers before the first item that is not one
+    bool allNumbers = true;             // false when an item that is not a number ended the list
+};
+IntegerItems readIntegerItems(std::string_view text);
 
 }  // namespace vurn

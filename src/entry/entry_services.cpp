@@ -10,6 +10,7 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "entry/entry_state.h"
+#include "entry/selection_list.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 
@@ -21,6 +22,7 @@ constexpr int kExit = 30017;
 constexpr int kCancel = 2;
 constexpr int kRecordNumber = 1063;
 constexpr int kBackupChoiceDialog = 230;
+constexpr int kSelectionListDialog = 223;
 
 // The commands VURN_APPLY serves in a full version.
 const std::set<int>& knownCommands() {
@@ -68,7 +70,7 @@ void exitProgram() {
     const InputState& input = installed<InputState>();
     WRITEREGISTRY(registryKey(shell.identity.ProgramName));
     if (shell.seams.BACKUP) shell.seams.BACKUP(entry.DataFolder, entry.TranscriptionNumber);
-    if (input.NamesChanged && sameText(input.namesLoadedFor, entry.TranscriptionNumber)) SAVE_NAMESLIST();
+    if (input.NamesChanged && sameText(input.NamesFileOwner, entry.TranscriptionNumber)) SAVE_NAMESLIST();
     DLGCLOSE(shell.dialogs.frame);
 }
 
@@ -95,6 +97,10 @@ void VURN_LISTINIT(DialogRecord& dialog, int controlId, int eventKind) {
 void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind) {
     if (dialog.templateId == kBackupChoiceDialog) {
         VURN_SELECT_BACKUPCHOICE(dialog, controlId, eventKind);
+        return;
+    }
+    if (dialog.templateId == kSelectionListDialog) {
+        VURN_SELECT_SELECTIONLIST(dialog, controlId, eventKind);
         return;
     }
     commandNotYetAvailable(dialog, controlId, eventKind);

@@ -2,9 +2,9 @@
 // What the rest of the program calls of the start page, the entry window and their dialogs.
 // In this version the start page is shown as its template has it, and its commands, like the
 // entry window's and those of the list, table, editor, parts and stop dialogs, tell that they
-// are not yet available; "Generel hjælp" shows the general help, and "Afslut programmet" (and the frame's
-// hidden Cancel, which its close box and Esc press) end the program (entry_state.h holds the
-// state they share).
+// are not yet available; "Generel hjælp" shows the general help, "Afslut programmet" (and the frame's
+// hidden Cancel, which its close box and Esc press) end the program, and the selection list
+// (223) lets the parish look-up's user choose a line (entry_state.h holds the state they share).
 #include "platform/dialog_layer.h"
 
 namespace vurn {
@@ -29,6 +29,7 @@ void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind);
 void CHANGETAB(DialogRecord& dialog, int controlId, int eventKind);
 void EDITOR_SUB(DialogRecord& dialog, int controlId, int eventKind);
 void VURN_LISTINIT(DialogRecord& dialog, int controlId, int eventKind);
+// The list dialogs' shared handler (dialog 223: VURN_SELECT_SELECTIONLIST, entry/selection_list.h).
 void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind);
 void INIT_SUBLIST(DialogRecord& dialog, int controlId, int eventKind);
 void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind);

@@ -32,6 +32,10 @@ struct EntryState {
     // per group and field 0..60: the column width in pixels, 0 not yet known
     OneBasedArray<std::array<int, kMaxFields + 1>, kMaxGroups> ColumnWidths{};
     std::string chosenLine = fixedWidth("", 200);         // 200: the line chosen in the last list dialog
+    int chosenIndex = 0;                                  // its place in the list, 0: none chosen
+    std::string SelectMode = fixedWidth("", 10);          // 10: what the selection list (223) shows:
+                                                          // "User" the users, "Sogn" the parishes
+    std::string ParishListPath = fixedWidth("", 260);     // 260: the parish list the project setup found
     bool proofReading = false;                            // the transcription is opened for proof-reading
     bool ImportRunning = false;                           // an import runs
     bool ExportRunning = false;                           // an export (or its extract) runs

@@ -22,6 +22,4 @@ void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
     commandNotYetAvailable(dialog, controlId, eventKind);
 }
 
-void SAVE_NAMESLIST() {}
-
 }  // namespace vurn

@@ -6,6 +6,7 @@
 
 #include "core/one_based_array.h"
 #include "core/text.h"
+#include "input/name_sex.h"
 
 namespace vurn {
 
@@ -22,19 +23,26 @@ inline RememberList blankRememberList() {
     return list;
 }
 
+using RememberListSet = OneBasedArray<RememberList, kRememberLists>;
+
 struct InputState {
     std::string searchText = fixedWidth("", 2000);  // 2000: the text of the search dialogs
     bool searchBackward = false;                    // the search dialog's direction option
     bool SearchActive = false;                      // a search or search-and-replace dialog runs
-    std::string namesLoadedFor = fixedWidth("", 8);  // 8: the transcription whose names file is loaded
+    // 8: the transcription whose names file the tables belong to; blank when none does (no
+    // transcription, or its names file could not be read): then they are written nowhere
+    std::string NamesFileOwner = fixedWidth("", 8);
     bool NamesChanged = false;                      // the learned names, remember lists or table columns changed
-    int learnedNameCount = 0;                       // first names learned with their sex
+    LearnedNameTable NameSexTable;                  // the first names learned with their sex, at most 2000
     int currentRememberList = 0;                    // the remember list the popup shows, 0: none
     int autofillMatchCount = 0;                     // matches of the automatic completion
     bool folderPickerOpen = false;                  // the click handler's folder picker is open
     std::string PlaceKind = "S";                    // 1: shared by the form-type routine and the parish lookup
-    OneBasedArray<RememberList, kRememberLists> RememberLists = [] {
-        OneBasedArray<RememberList, kRememberLists> lists;
+    // 6: the parish code of the current page (the documentation's parish code) that confirms a
+    // parish list row of the same name in a look-up; its callers set it before each look-up
+    std::string parishCode = fixedWidth("", 6);
+    RememberListSet RememberLists = [] {
+        RememberListSet lists;
         lists.fill(blankRememberList());
         return lists;
     }();  // 20 lists of 50 entries of 60 characters

@@ -81,6 +81,9 @@ TEST(NumberText, ListStopsAtTheFirstItemThatIsNoNumber) {
     EXPECT_EQ(readIntegerList(" 5 x 7"), (std::vector<std::int32_t>{5}));
     EXPECT_EQ(readIntegerList("3,4 , 9"), (std::vector<std::int32_t>{3, 4, 9}));
     EXPECT_EQ(readIntegerList(""), std::vector<std::int32_t>{});
+    EXPECT_FALSE(readIntegerItems(" 5 x 7").allNumbers);
+    EXPECT_TRUE(readIntegerItems("3,4 , 9").allNumbers);
+    EXPECT_TRUE(readIntegerItems("").allNumbers);
 }
 
 }  // namespace

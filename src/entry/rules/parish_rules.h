@@ -11,15 +11,9 @@
 
 #include "app/definition/form_definition.h"
 #include "entry/rules/field_frame.h"
+#include "input/parish_list.h"
 
 namespace vurn {
-
-// One answer of a parish look-up: a column name of the parish list (20 characters) and the
-// value of the chosen row in that column (40 characters).
-struct ParishAnswer {
-    std::string name;
-    std::string value;
-};
 
 // What LOOKUPSOGN is asked for.
 struct ParishLookupRequest {
