@@ -2,12 +2,14 @@
 
 #include <set>
 
+#include "app/form_windows/tab_host.h"
 #include "app/help/help_window.h"
 #include "app/shell/not_yet_available.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
+#include "entry/entry_context.h"
 #include "entry/entry_state.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
@@ -75,7 +77,9 @@ void STATISTICS(DialogRecord& dialog, int controlId, int eventKind) {
 }
 
 void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
+    if (eventKind != INIT) return;
+    VURN_TABSETUP(shellState().formHost, dialog, controlId, eventKind);
+    entryState().LastFieldFocus = focusWindow();
 }
 
 void CHANGETAB(DialogRecord& dialog, int controlId, int eventKind) {
