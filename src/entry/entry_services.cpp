@@ -3,12 +3,14 @@
 #include <set>
 
 #include "app/backup/backup_window.h"
+#include "app/form_windows/tab_host.h"
 #include "app/help/help_window.h"
 #include "app/shell/not_yet_available.h"
 #include "app/shell/registry.h"
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
+#include "entry/entry_context.h"
 #include "entry/entry_state.h"
 #include "entry/selection_list.h"
 #include "input/input_services.h"
@@ -79,7 +81,9 @@ void STATISTICS(DialogRecord& dialog, int controlId, int eventKind) {
 }
 
 void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
+    if (eventKind != INIT) return;
+    VURN_TABSETUP(shellState().formHost, dialog, controlId, eventKind);
+    entryState().LastFieldFocus = focusWindow();
 }
 
 void CHANGETAB(DialogRecord& dialog, int controlId, int eventKind) {

@@ -3,12 +3,15 @@
 // The program makes one at start-up and installs it (core/installed_state.h); the start-up sets
 // the values that depend on the definition and the settings.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/definition/form_definition.h"
 #include "core/one_based_array.h"
 #include "core/text.h"
+#include "entry/project/documentation_record.h"
+#include "platform/window_handles.h"
 
 namespace vurn {
 
@@ -17,15 +20,33 @@ struct EntryState {
     std::string TranscriptionNumber = fixedWidth("", 8);  // 8: the current transcription
     std::string UserId = fixedWidth("", 6);               // 6: the current user
     std::string ProjectBaseName = fixedWidth("", 16);     // 16: the project base's name, once the project setup ran
-    std::string SourceForm = fixedWidth("", 200);         // 200: first field of the current documentation
+    std::string ParishListPath;                           // full path of the parish list the project setup found
+    DocumentationRecord Doc;                              // the documentation of the current transcription
+    std::string SkemaWord = fixedWidth("", 40);           // 40: the form-type words of the "Skema " field's keyword
+    bool AnyProjectRecords = false;                       // the project base holds a user profile or a documentation record
+    bool DocFound = false;                                // the current transcription has its documentation record
+    bool NewUserProfile = false;                          // the user page holds a new profile not yet stored
+    bool NewDocumentation = false;                        // the documentation page holds a new record not yet stored
+    bool AnonymousImport = false;                         // "Anonym Import" was chosen in the user list
+    std::string SelectMode = fixedWidth("", 10);          // 10: what the selection list (223) lists: "User", "Sogn"
+    int UserCount = 0;                                    // user profiles, as the last lookup or list counted them
+    int FoundUserSeq = 0;                                 // sequence number of the profile the user lookup found last
+    int DocCount = 0;                                     // documentation records, as the last lookup counted them
+    int FoundDocSeq = 0;                                  // sequence number of the record the documentation lookup found last
+    OneBasedArray<std::int32_t, kMaxGroups> PostCounts{};  // records per group of the transcription, as counted last
     int currentGroup = 0;                                 // 0: the start page; negative: the table view of -g
+    int currentField = 0;                                 // the field being left or found missing; 0: none
     OneBasedArray<char, kMaxGroups> EditMode = [] {
         OneBasedArray<char, kMaxGroups> modes;
         modes.fill(' ');
         return modes;
     }();                                                  // per group what a save does; ' ' browse
     OneBasedArray<bool, kMaxGroups> PartInUse{};          // the group is one of the transcription's parts
-    bool RebuildTabs = false;                             // the tab host must build its tabs again
+    OneBasedArray<bool, kMaxGroups> GroupScanned{};       // the group's chain was checked at its first opening in this run
+    OneBasedArray<bool, kMaxGroups> EmptyRecord{};        // every field the mandatory check examined was blank
+    WindowHandle LastFieldFocus = kNoWindow;              // the field window the commands give the focus back to
+    bool BubbleHelp = false;                              // the start page's "Vis hjælp i bobler" when a page was opened
+    int LinkedRowChoice = 0;                              // the line chosen in the linked-records list; 0: the first
     bool TableMode = false;                               // the table view is shown instead of the form
     int TableGroup = 0;                                   // the data group the table view shows
     OneBasedArray<std::vector<int>, kMaxGroups> TableColumns{};  // per group the fields shown as columns, in order
@@ -33,10 +54,7 @@ struct EntryState {
     OneBasedArray<std::array<int, kMaxFields + 1>, kMaxGroups> ColumnWidths{};
     std::string chosenLine = fixedWidth("", 200);         // 200: the line chosen in the last list dialog
     int chosenIndex = 0;                                  // its place in the list, 0: none chosen
-    std::string SelectMode = fixedWidth("", 10);          // 10: what the selection list (223) shows:
-                                                          // "User" the users, "Sogn" the parishes
-    std::string ParishListPath = fixedWidth("", 260);     // 260: the parish list the project setup found
-    bool proofReading = false;                            // the transcription is opened for proof-reading
+    bool proofReading = false;                            // the documentation names a proof-reader ("CorrID")
     bool ImportRunning = false;                           // an import runs
     bool ExportRunning = false;                           // an export (or its extract) runs
     bool EditorOpen = false;                              // the remark editor is shown

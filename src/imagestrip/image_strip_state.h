@@ -14,6 +14,8 @@ struct ImageStripState {
     std::string loadedFile = fixedWidth("", 260);       // 260: the file the strip has loaded
     std::string currentImageFile = fixedWidth("", 260);  // 260: the current record's image file
     std::string positionText = fixedWidth("", 12);      // 12: "[x,y]", the stored view position
+    std::string rememberedReference = fixedWidth("", 260);  // 260: the image reference a blank one takes
+    int referenceField = 0;                             // the current record's image-reference field (1..60)
     std::string AO_Root;                                // root folder of the source images (a setting)
     int zoomLevel = 5;                                  // 1..5: zoom 1/4, 1/3, 1/2, 3/4, 1/1 (a setting)
     int gamma = 50;                                     // gamma position 0..100 (a setting)

@@ -113,15 +113,26 @@ struct EntryList {
     }
 };
 
+// A caption's carriage return (the program's line break in button and static texts) shown as a
+// line break, and read back as the carriage return.
+QString withLineBreaks(const QString& text) {
+    QString shown = text;
+    return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+QString withCarriageReturns(const QString& text) {
+    QString read = text;
+    return read.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+}
+
 bool setMainText(QWidget* w, const QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(text);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         m->setPlainText(text);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setText(text);
+        l->setText(withLineBreaks(text));
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        b->setText(text);
+        b->setText(withLineBreaks(text));
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
         g->setTitle(text);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -142,9 +153,9 @@ bool getMainText(QWidget* w, QString& text) {
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
         text = m->toPlainText();
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        text = l->text();
+        text = withCarriageReturns(l->text());
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        text = b->text();
+        text = withCarriageReturns(b->text());
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
         text = g->title();
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {

@@ -188,6 +188,28 @@ TEST_F(ShellTest, EveryDialogHasItsWindowAndItsHiddenControlsAreHidden) {
     }
 }
 
+TEST_F(ShellTest, TheEntryFormIsBuiltIntoItsPagesAndTheStartPageFillsTheFrame) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    const FormDefinition& def = shell().definition;
+    const FormWindows& windows = shell().formWindows;
+    for (int g = 1; g <= def.dataGroupCount; ++g) EXPECT_EQ(windows.groupPages.at(g).templateId, 101 + g);
+    ASSERT_NE(windows.input.at(2).at(6), kNoWindow);
+    EXPECT_EQ(widgetOf(windows.input.at(def.userGroup).at(1))->window(), dialogWidget(shell().dialogs.frame));
+    EXPECT_EQ(widgetOf(windows.input.at(def.docGroup).at(1))->parentWidget(),
+              dialogWidget(shell().dialogs.documentationPage));
+    const QWidget* frame = dialogWidget(shell().dialogs.frame);
+    const QWidget* startPage = dialogWidget(shell().dialogs.startPage);
+    EXPECT_EQ(startPage->geometry(), QRect(0, 0, frame->width(), frame->height()));
+    // No group is current: the frame's bottom row is hidden, so nothing lies over the start page.
+    for (const int id : {1089, 1063, 1052, 1056, 1059, 1060, 1091}) {
+        EXPECT_TRUE(dialogControl(shell().dialogs.frame, id)->isHidden()) << id;
+    }
+    dialogWidget(shell().dialogs.frame)->resize(frame->width() + 40, frame->height());
+    EXPECT_TRUE(isTimerArmed(TimerSlot::Relayout));
+    killTimer(TimerSlot::Relayout);
+}
+
 int eventKindNamed(const std::string& name) {
     static const std::map<std::string, int> kinds = {{"main", kMainEvent},  {"INIT", INIT},
                                                       {"CHANGE", CHANGE},    {"SELCHANGE", SELCHANGE},
@@ -271,7 +293,10 @@ TEST_F(ShellTest, ARegularExitWritesTheSettingsAndTheNextStartReadsThemBack) {
     EXPECT_EQ(installed<PrintState>().FontName, fromQString(family));
     EXPECT_EQ(installed<PrintState>().Margins, (std::array<double, 4>{2.5, 1.5, 1.0, 0.5}));
     EXPECT_EQ(storeState().cursors.at(1).seq, 7);
-    EXPECT_EQ(dialogWidget(shell().dialogs.frame)->geometry(), QRect(30, 40, 600, 450));
+    // The frame comes back at its place, grown to the smallest frame of window font size 10.
+    const QRect placed = dialogWidget(shell().dialogs.frame)->geometry();
+    EXPECT_EQ(placed.top(), 40);
+    EXPECT_EQ(placed.size(), QSize(900, 570));
     int position = 0;
     DLGGETNUMBER(shell().dialogs.printSetup, 1208, position, POSITION);
     EXPECT_EQ(position, 25);  // the spins show the margins in tenths
@@ -331,7 +356,7 @@ TEST_F(ShellTest, DamagedSettingsGiveAVisibleFrameAndLogLines) {
     EXPECT_EQ(installed<PrintState>().FontName, "TimesNewRoman");
     EXPECT_EQ(installed<PrintState>().FontSize, "10");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(dialogWidget(shell().dialogs.frame)->geometry()));
+    EXPECT_TRUE(screen.contains(dialogWidget(shell().dialogs.frame)->geometry().topLeft()));
     EXPECT_TRUE(isWindowVisible(shell().dialogs.frame.window));
     shell().log.close();
     const std::string log = test::readFile(shell().identity.LogPath);

@@ -227,6 +227,15 @@ TEST_F(DialogLayerTest, NumbersFlagsAndRanges) {
     EXPECT_FALSE(DLGSETTEXT(dialog, 4242, "no such control"));
 }
 
+TEST_F(DialogLayerTest, ACarriageReturnInACaptionIsALineBreak) {
+    DLGSETTEXT(dialog, 3, "&Indtastning: K1234\rRibe\r1801");
+    EXPECT_EQ(qobject_cast<QPushButton*>(dialogControl(dialog, 3))->text(),
+              QStringLiteral("&Indtastning: K1234\nRibe\n1801"));
+    std::string caption;
+    DLGGETTEXT(dialog, 3, caption);
+    EXPECT_EQ(caption, "&Indtastning: K1234\rRibe\r1801");
+}
+
 TEST(DialogLayer, AnUnknownTemplateDoesNotLoad) {
     DialogRecord r;
     EXPECT_FALSE(DLGLOAD(8999, r));

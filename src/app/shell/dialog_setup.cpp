@@ -1,11 +1,15 @@
 #include "app/shell/dialog_setup.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <initializer_list>
 
 #include "app/help/help_window.h"
+#include "app/form_windows/relayout.h"
 #include "app/shell/frame.h"
+#include "app/shell/page_layout.h"
 #include "entry/entry_services.h"
+#include "entry/navigation_row.h"
 #include "entry/entry_state.h"
 #include "core/installed_state.h"
 #include "imagestrip/image_strip_services.h"
@@ -27,6 +31,31 @@ void hideControls(DialogRecord& dialog, std::initializer_list<int> controls) {
     for (int control : controls) {
         if (QWidget* widget = dialogControl(dialog, control)) widget->hide();
     }
+}
+
+// The entry form's host: the frame, the tab host, the start page and the three special pages,
+// the definition, the form's windows, the parts in use and the window font size. Each relayout
+// lays out the start page and the table view too, and ends with the form type and the
+// navigation row.
+void setUpFormHost(ShellState& shell) {
+    ShellDialogs& d = shell.dialogs;
+    FormHost& host = shell.formHost;
+    host.frame = &d.frame;
+    host.tabHost = &d.tabHost;
+    host.startPage = &d.startPage;
+    host.userPage = &d.userPage;
+    host.documentationPage = &d.documentationPage;
+    host.importDocumentationPage = &d.importPanel;
+    host.definition = &shell.definition;
+    host.windows = &shell.formWindows;
+    host.partInUse = &installed<EntryState>().PartInUse;
+    host.winFontSize = &shell.WinFontSize;
+    host.frameIcon = QApplication::windowIcon();
+    host.layOutOtherPages = [&shell](int clientWidth, int clientHeight) {
+        layOutStartPage(shell.dialogs.startPage, clientWidth, clientHeight, shell.WinFontSize);
+        layOutTableView(shell.dialogs.tableView, clientWidth, clientHeight, shell.WinFontSize);
+    };
+    host.afterRelayout = afterFormRelayout;
 }
 
 }  // namespace
@@ -152,7 +181,9 @@ bool DIALOG_SETUP(int showCommand, ShellState& shell) {
 
     // (8 and 9, the frame's icon and the table view's image list, come with the relayout and the
     // table view.)
-    // 10. The hidden windows inside the frame.
+    // 10. The hidden windows inside the frame; the tab host comes last, so that its INIT builds
+    // the entry form into pages that exist.
+    setUpFormHost(shell);
     for (DialogRecord* child : {&d.tableView, &d.startPage, &d.columnChooser, &d.userPage, &d.rememberPopup,
                                 &d.documentationPage, &d.importPanel, &d.tabHost}) {
         if (!DLGSHOWMODELESS(*child, 0, shell.FrameWindow)) return false;
@@ -160,7 +191,10 @@ bool DIALOG_SETUP(int showCommand, ShellState& shell) {
     return true;
 }
 
-void releaseDialogs(ShellDialogs& d) {
+void releaseDialogs(ShellState& shell) {
+    stopFormTimers();
+    for (DialogRecord& page : shell.formWindows.groupPages) DLGRELEASE(page);
+    ShellDialogs& d = shell.dialogs;
     for (DialogRecord* dialog :
          {&d.importRules, &d.printOptions, &d.printSetup, &d.columnChooser, &d.tableView, &d.linkedRecords, &d.about,
           &d.exportChoices, &d.imageStrip, &d.remarkEditor, &d.partsChoice, &d.help, &d.backupChoice,

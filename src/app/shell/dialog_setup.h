@@ -13,10 +13,12 @@ namespace vurn {
 bool loadStartPage(ShellState& shell);
 
 // showCommand: how the frame is shown (1 normal, 3 maximised). Every fixed dialog but the
-// modal ones and 144 has a window afterwards, hidden except the frame.
+// modal ones and 144 has a window afterwards, hidden except the frame; the entry form is built
+// into the tab host and the user, documentation and import pages (the tab host's INIT).
 bool DIALOG_SETUP(int showCommand, ShellState& shell);
 
-// Releases every dialog record, the frame last.
-void releaseDialogs(ShellDialogs& dialogs);
+// Stops the entry form's timers and releases every dialog record: the group pages first, the
+// frame last.
+void releaseDialogs(ShellState& shell);
 
 }  // namespace vurn

@@ -66,7 +66,7 @@ void VURN_INIT(DialogRecord& frame) {
 
     entry.PartInUse.fill(false);
     entry.PartInUse.at(1) = true;
-    entry.RebuildTabs = true;
+    shell.formWindows.RebuildTabs = true;
     shell.FrameReady = true;
 
     const PrintState& print = installed<PrintState>();
@@ -77,7 +77,7 @@ void VURN_INIT(DialogRecord& frame) {
         const double margin = print.Margins[static_cast<std::size_t>(m)];
         DLGSETNUMBER(setup, kFirstMarginSpin + m, static_cast<int>(margin * 10 + 1e-6), POSITION);
     }
-    DLGSETTEXT(shell.dialogs.startPage, kStatusText, entry.SourceForm);
+    DLGSETTEXT(shell.dialogs.startPage, kStatusText, entry.Doc.SourceForm);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         shell.ScreenWidth = screen->geometry().width();

@@ -1,7 +1,8 @@
 #pragma once
 // Routines of neighbouring pieces of the program that the shell calls or wires but that are
 // built beside it: the rolling backups of the record store (the BACKUP at exit and the backup
-// list's two dialog callbacks) and the relayout of the frame after a size change. Each is wired
+// list's two dialog callbacks), the relayout of the frame after a size change, the whole-file
+// check the start page runs, and the names file and remember lists of the entry aids. Each is wired
 // in one place, wiredNeighbourSeams(); until a piece is there its seam holds the honest
 // stand-in: a callback that tells the user the command is not yet available, or no routine at
 // all (nothing is called).
@@ -20,6 +21,13 @@ struct NeighbourSeams {
     std::function<void(const std::string& dataFolder, const std::string& transcriptionNumber)> BACKUP;
     // VURN_RESIZING: arms the relayout of the frame after a size change.
     std::function<void()> VURN_RESIZING;
+    // DATACHECK(name): the whole-file check and repair of a database file (a transcription
+    // number or the project base's name); false when the file could not be checked or repaired.
+    std::function<bool(const std::string& name)> DATACHECK;
+    // LOAD_NAMESLIST: reads the names file of the current transcription.
+    std::function<void()> LOAD_NAMESLIST;
+    // REMEMBER_IT(list, text): puts a text on top of remember list 1..20.
+    std::function<void(int list, const std::string& text)> REMEMBER_IT;
 };
 
 // The seams as this build wires them.

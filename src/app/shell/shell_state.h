@@ -1,13 +1,16 @@
 #pragma once
 // ShellState: what the application shell keeps for the whole run: who the program is, the
-// definition and help texts read at start, the log, every fixed dialog, the frame, the loop's
-// message record and the stop flags. WinMain makes it first of all the program's states and
-// releases it last; the routines reach it as installed<ShellState>() (core/installed_state.h).
+// definition and help texts read at start, the log, every fixed dialog, the entry form's
+// windows, the frame, the loop's message record and the stop flags. WinMain makes it first of
+// all the program's states and releases it last; the routines reach it as installed<ShellState>()
+// (core/installed_state.h).
 #include <QRect>
 #include <memory>
 #include <string>
 
 #include "app/definition/form_definition.h"
+#include "app/form_windows/form_host.h"
+#include "app/form_windows/form_windows.h"
 #include "app/help/help_store.h"
 #include "app/shell/log_file.h"
 #include "app/shell/neighbour_seams.h"
@@ -60,6 +63,8 @@ struct ShellState {
     HelpStore help;                  // the help texts, read once at start
     LogFile log;                     // the log file, open from LOAD_DEFS to CLOSELOG
     ShellDialogs dialogs;            // every fixed dialog
+    FormWindows formWindows;         // the entry form's group pages and field windows, and the tab maps
+    FormHost formHost;               // what the entry form is built into (filled by DIALOG_SETUP)
     NeighbourSeams seams;            // routines of neighbouring pieces, as wired
     WindowHandle FrameWindow = kNoWindow;  // the main frame's window, once its INIT has run
     bool FrameReady = false;         // false from the frame's INIT until VURN_INIT has finished

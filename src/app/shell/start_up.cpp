@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/backup/backup_window.h"
+#include "app/form_windows/relayout.h"
 #include "app/help/help_reader.h"
 #include "app/shell/dialog_setup.h"
 #include "app/shell/frame.h"
@@ -16,6 +17,7 @@
 #include "app/shell/store_adapters.h"
 #include "core/installed_state.h"
 #include "entry/entry_state.h"
+#include "entry/store_link.h"
 #include "imagestrip/image_strip_state.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
@@ -34,6 +36,7 @@ struct ProgramStates {
     ShellState shell;
     Installation<ShellState> shellInstalled{shell};
     StoreState store;
+    EntryStoreLink storeLink;  // the store's view of the entry window, installed in store
     EntryState entry;
     Installation<EntryState> entryInstalled{entry};
     InputState input;
@@ -93,14 +96,17 @@ ProgramRun::ProgramRun(StartRequest request) : request_(std::move(request)) {}
 
 ProgramRun::~ProgramRun() {
     // A run that did not reach its shutdown (a failed start) still lets go of its windows.
-    if (states_) releaseDialogs(states_->shell.dialogs);
+    if (states_) releaseDialogs(states_->shell);
 }
 
 bool ProgramRun::start() {
     states_ = std::make_unique<ProgramStates>();
+    states_->store.host = &states_->storeLink;
+    states_->store.shower = &states_->storeLink;
     ShellState& shell = states_->shell;
     shell.executablePath = request_.executablePath;
     shell.seams = wiredNeighbourSeams();
+    shell.seams.VURN_RESIZING = [&shell] { VURN_RESIZING(shell.formHost); };
     auto fail = [this] {
         if (request_.failureBox) request_.failureBox(kStartFailureText);
         return false;
@@ -129,7 +135,7 @@ int ProgramRun::messageLoop() {
 void ProgramRun::shutDown() {
     if (!states_) return;
     CLOSELOG();
-    releaseDialogs(states_->shell.dialogs);
+    releaseDialogs(states_->shell);
     states_.reset();
 }
 

@@ -1,0 +1,55 @@
+#include "app/form/start_page_layout.h"
+
+namespace vurn {
+
+std::vector<ControlPlace> startPageLayout(int cw, int ch, int winFontSize, int pictureWidth) {
+    const int s = usableFontSize(winFontSize);
+    const int B = 15 * s;
+    const int T = 7 * s + 6;
+    const int R = 2 * s + 4;
+    const int xm = (cw - B) / 2;
+    const int xr = cw - B - 50;
+    const int wm = cw - 30 * s - 110;
+    const int y3 = (ch - 580) / 3 + 180;
+    const int y4 = (2 * ch - 1160) / 3 + 280;
+    const int lineStep = 2 * s + 14;
+    const int r1 = ch - R - s - 14;
+    const int r2 = r1 - lineStep;
+    const int r3 = r2 - lineStep;
+    const int r4 = r3 - lineStep;
+    const int r5 = r4 - lineStep;
+    const int valueWidth = cw - 2 * B - 65;
+    const int yp = r5 - 3 * (3 * s / 2) + 2 * R - 42;
+    const int aboutY = ch - R - 28;
+    std::vector<ControlPlace> places = {
+        {1015, {10, 10, cw - 20, -1}},
+        {1019, {50, 50, B, T}},
+        {1020, {xm, 50, B, T}},
+        {1016, {xr, 50, B, T}},
+        {1105, {50, T + 55, B, R}},
+        {1104, {xm, T + 55, B, R}},
+        {1103, {xr, T + 55, B, R}},
+        {30016, {(xm + 150) / 4, y3, B, T}},
+        {30020, {xm, y3, B, T}},
+        {1151, {(xm + 3 * xr) / 4, y3, B, T}},
+        {30018, {50, y4, B, T}},
+        {1092, {(cw - wm) / 2, y4, wm, T}},
+        {30017, {xr, y4, B, T}},
+        {1018, {(cw - B + 22) / 2, r1, B, R}},
+        {1156, {(cw - pictureWidth) / 2, yp, -1, -1}},
+        {1091, {(cw - wm) / 2, yp - 3 * s / 2 - 14, wm, R}},
+        {1109, {xr, aboutY, B, R}},
+        {30021, {xr, aboutY - lineStep, B, R}},
+        {30022, {xr, aboutY - 2 * lineStep, B, R}},
+        {3, {xr, aboutY - 3 * lineStep, B, R}},
+        {4, {xr, aboutY - 4 * lineStep, B, R}},
+    };
+    const int lines[][3] = {{1115, 1094, r1}, {1114, 1093, r2}, {1117, 1097, r3}, {1113, 1095, r4}, {1112, 1096, r5}};
+    for (const auto& [label, value, y] : lines) {
+        places.push_back({label, {10, y, B, R}});
+        places.push_back({value, {B + 12, y, valueWidth, R}});
+    }
+    return places;
+}
+
+}  // namespace vurn

@@ -1,0 +1,54 @@
+#include "app/shell/page_layout.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include "app/form/start_page_layout.h"
+#include "app/form_windows/form_fonts.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kStartTitle = 1015;
+constexpr int kStartPicture = 1156;
+constexpr int kTableTitle = 1125;
+constexpr int kTableList = 1118;
+constexpr int kTableBottomRow[] = {3, 1161, 1053, 1054, 1055, 1153, 1092, 1155, 1060, 1058};
+
+}  // namespace
+
+void layOutStartPage(DialogRecord& startPage, int clientWidth, int clientHeight, int winFontSize) {
+    QWidget* page = dialogWidget(startPage);
+    if (page == nullptr) return;
+    page->setGeometry(0, 0, clientWidth, clientHeight);
+    const QWidget* picture = dialogControl(startPage, kStartPicture);
+    const int pictureWidth = picture != nullptr ? picture->width() : 0;
+    const QFont normal = formFont(FormFontRole::Normal, winFontSize);
+    for (const ControlPlace& place : startPageLayout(clientWidth, clientHeight, winFontSize, pictureWidth)) {
+        QWidget* control = dialogControl(startPage, place.controlId);
+        if (control == nullptr) continue;
+        const PixelRect& r = place.rect;
+        control->setGeometry(r.x, r.y, r.width < 0 ? control->width() : r.width,
+                             r.height < 0 ? control->height() : r.height);
+        if (place.controlId != kStartTitle && place.controlId != kStartPicture) control->setFont(normal);
+    }
+}
+
+void layOutTableView(DialogRecord& tableView, int clientWidth, int clientHeight, int winFontSize) {
+    QWidget* view = dialogWidget(tableView);
+    if (view == nullptr) return;
+    view->setGeometry(0, 0, clientWidth, clientHeight);
+    if (QWidget* title = dialogControl(tableView, kTableTitle)) {
+        title->setGeometry(0, 0, clientWidth - 4, 20);
+        title->setFont(formFont(FormFontRole::Title, winFontSize));
+    }
+    if (QWidget* list = dialogControl(tableView, kTableList)) {
+        list->setGeometry(0, 40, clientWidth - 4, clientHeight - 72);
+        list->setFont(formFont(FormFontRole::Normal, winFontSize));
+    }
+    for (const int id : kTableBottomRow) {
+        if (QWidget* control = dialogControl(tableView, id)) control->move(control->x(), clientHeight - 25);
+    }
+}
+
+}  // namespace vurn

@@ -1,0 +1,75 @@
+#include "entry/entry_context.h"
+
+#include <QWidget>
+#include <algorithm>
+
+#include "core/installed_state.h"
+#include "core/text.h"
+
+namespace vurn {
+
+ShellState& shellState() { return installed<ShellState>(); }
+EntryState& entryState() { return installed<EntryState>(); }
+FormDefinition& formDefinition() { return shellState().definition; }
+
+int fieldCountOf(int group) {
+    const FormDefinition& def = formDefinition();
+    if (group < 1 || group > std::min(def.groupCount, kMaxGroups)) return 0;
+    return std::clamp(def.group(group).fieldCount, 0, kMaxFields);
+}
+
+bool isProjectGroup(int group) {
+    const FormDefinition& def = formDefinition();
+    return group > 0 && (group == def.docGroup || group == def.userGroup);
+}
+
+bool isChildGroup(int group) {
+    const FormDefinition& def = formDefinition();
+    return group >= 1 && group <= std::min(def.groupCount, kMaxGroups) && def.group(group).groupLink < 0;
+}
+
+int recordCountOf(int group) {
+    if (group < 1 || group > kMaxGroups) return 0;
+    return storeState().cursors.at(group).recordCount;
+}
+
+WindowHandle fieldWindow(int group, int field) {
+    if (group < 1 || group > kMaxGroups || field < 1 || field > kMaxFields) return kNoWindow;
+    return shellState().formWindows.input.at(group).at(field);
+}
+
+std::string fieldText(int group, int field) { return windowText(fieldWindow(group, field)).substr(0, kValueSize - 1); }
+
+std::vector<std::string> groupTexts(int group) {
+    std::vector<std::string> texts;
+    for (int f = 1; f <= fieldCountOf(group); ++f) texts.push_back(fieldText(group, f));
+    return texts;
+}
+
+void setFieldText(int group, int field, std::string_view text) {
+    setWindowText(fieldWindow(group, field), std::string(trimRight(text)));
+}
+
+void clearFieldTexts(int group) {
+    for (int f = 1; f <= fieldCountOf(group); ++f) setWindowText(fieldWindow(group, f), "");
+}
+
+void focusField(int group, int field) {
+    const WindowHandle window = fieldWindow(group, field);
+    setFocus(window);
+    entryState().LastFieldFocus = window;
+}
+
+std::pair<int, int> focusedField() { return fieldOfInput(shellState().formWindows, focusWindow()); }
+
+void showControl(DialogRecord& dialog, int controlId, bool show) {
+    if (QWidget* control = dialogControl(dialog, controlId)) control->setVisible(show);
+}
+
+void enableControl(DialogRecord& dialog, int controlId, bool enable) { DLGSETFLAG(dialog, controlId, enable); }
+
+void setCaption(DialogRecord& dialog, int controlId, const std::string& caption) {
+    DLGSETTEXT(dialog, controlId, caption);
+}
+
+}  // namespace vurn

@@ -1,0 +1,69 @@
+#pragma once
+// DocumentationRecord: the documentation of the current transcription as the documentation
+// lookup found it last, and the keywords by which documentation items find their fields: the
+// fields of the documentation page that fill each item, and the fields of group 1
+// ("Hovedvinduet") that repeat an item and are kept in step with it when a transcription is
+// opened. Texts are blank-padded cp1252.
+#include <string>
+#include <string_view>
+
+#include "core/text.h"
+
+namespace vurn {
+
+struct DocumentationRecord {
+    std::string IdCode = fixedWidth("", 6);             // 6: the source's code ("C &I" field)
+    std::string SourceForm = fixedWidth("", 200);       // 200: the census form or the parts text; "???" when not found
+    std::string Periode = fixedWidth("", 20);           // 20: period of years
+    std::string BookKind = fixedWidth("", 20);          // 20: register kind code
+    std::string Arkivsignatur = fixedWidth("", 20);     // 20: archive signature
+    std::string Amt = fixedWidth("", 30);               // 30: county
+    std::string Herred = fixedWidth("", 30);            // 30: hundred
+    std::string Sogn = fixedWidth("", 100);             // 100: parish
+    std::string Kildebem = fixedWidth("", 2000);        // 2000: source remarks
+    std::string Indtasterbem = fixedWidth("", 2000);    // 2000: transcriber remarks
+    std::string Eksporttidspunkt = fixedWidth("", 40);  // 40: time of the last export
+};
+
+// The items of the record, and the transcription number that group 1 also repeats.
+enum class DocItem {
+    None,
+    TranscriptionNumber,
+    IdCode,
+    SourceForm,
+    Periode,
+    BookKind,
+    Arkivsignatur,
+    Amt,
+    Herred,
+    Sogn,
+    Kildebem,
+    Indtasterbem,
+    Eksporttidspunkt,
+};
+
+// The item a field of the documentation page fills (the lookup), by its 50-character keyword:
+// "C &I..." IdCode; "Skema ...", "Dele", "Del" SourceForm; "Periode"; "C HMB KMB" BookKind;
+// "Arkivsignatur"; "Amt"; "Herred"; "Sogn"; "Kildebem..."; "Indtasterbem..."; "Eksporttidspunkt".
+DocItem documentationPageItem(std::string_view keyword);
+
+// The item a field of group 1 repeats (the opening of a transcription), the first that applies:
+// "ZRV ..." the transcription number; "Sogn"; "Herred"; "Amt"; "C HMB KMB..." and "Skema ..."
+// BookKind; "Periode"; "Arkivsignatur"; "Dele" and "Del" SourceForm; "C &I..." IdCode;
+// "Kildebem..."; "Indtasterbem..."; "Eksporttidspunkt".
+DocItem groupOneItem(std::string_view keyword);
+
+// The record's text of an item (None and TranscriptionNumber have none: nullptr).
+std::string* itemText(DocumentationRecord& record, DocItem item);
+
+// A census form value gets its hyphen: "CEN1801  " -> "CEN-1801 ". The width stays (the last
+// character drops off; values are blank-padded). Any other value is returned as it is.
+std::string withCensusHyphen(std::string_view value);
+
+// An image root folder is cut after its first "\data\": "D:\a\data\b\c" -> "D:\a\data\".
+std::string imageRootOf(std::string_view folder);
+
+// A version text cut at its first "-" (blanks from there on): "3.12 - 3. oktober" -> "3.12 ".
+std::string versionBeforeDash(std::string_view version);
+
+}  // namespace vurn

@@ -1,0 +1,76 @@
+#include "entry/project/project_texts.h"
+
+#include "core/case_conversion.h"
+#include "core/text.h"
+
+namespace vurn {
+
+std::string transcriptionCaption(std::string_view lead, std::string_view number, std::string_view parish,
+                                 std::string_view period) {
+    return std::string(lead) + std::string(trimRight(number)) + kCR + std::string(trimRight(parish)) + kCR +
+           std::string(trimRight(period));
+}
+
+std::string readyForEntryStatus(std::string_view number) {
+    return "Nu kan du indtaste data til " + std::string(trim(number)) + kCR +
+           " eller v\xE6lge en anden indtastning ved tryk p\xE5 Dokumentation";
+}
+
+std::string parishListVersion(std::string_view firstLine) {
+    const std::string_view line = firstLine.substr(0, 100);
+    for (const char separator : {';', '\t', ','}) {
+        const std::size_t at = line.rfind(separator);
+        if (at != std::string_view::npos) return std::string(line.substr(at + 1));
+    }
+    return std::string(line);
+}
+
+std::string transcriptionDatabasePath(std::string_view dataFolder, std::string_view number) {
+    return std::string(trimRight(dataFolder)) + std::string(trim(number)) + ".vdb";
+}
+
+bool isUsableTranscriptionNumber(std::string_view number) {
+    const std::string_view name = trim(number);
+    if (name.empty() || name.find("..") != std::string_view::npos) return false;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 32) return false;
+        if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+std::string unusableNumberMessage(std::string_view number) {
+    return "Indtastningsnummeret " + std::string(trim(number)) + " kan ikke bruges som navn p\xE5 en fil i datamappen";
+}
+
+std::string missingFieldMessage(int field, std::string_view label) {
+    std::string number = decimal(field);
+    if (number.size() < 2) number = " " + number;
+    return "Manglende obligatoriske data - felt nr. " + number + " - " + fixedWidth(label, 80);
+}
+
+std::string userIdFromName(std::string_view name) {
+    std::string rest = fixedWidth(name, 30);
+    std::string id;
+    for (int k = 0; k < 3 && !isBlank(rest); ++k) {
+        id += rest[0];
+        const std::size_t blank = rest.find(' ');
+        rest = blank == std::string::npos ? std::string() : std::string(trimLeft(std::string_view(rest).substr(blank)));
+    }
+    CAPS(id);
+    return fixedWidth(id, 6);
+}
+
+std::string unusedUserId(std::string_view id, const std::function<bool(const std::string&)>& taken) {
+    const std::string base(trimRight(id));
+    if (!taken(fixedWidth(base, 6))) return fixedWidth(base, 6);
+    for (int n = 2; n < 100000; ++n) {
+        const std::string digits = decimal(n);
+        if (digits.size() >= 6) break;
+        const std::string variant = fixedWidth(base.substr(0, 6 - digits.size()) + digits, 6);
+        if (!taken(variant)) return variant;
+    }
+    return fixedWidth("", 6);
+}
+
+}  // namespace vurn

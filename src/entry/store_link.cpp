@@ -1,0 +1,148 @@
+#include "entry/store_link.h"
+
+#include <QLineEdit>
+#include <filesystem>
+
+#include "app/form_windows/skema_type.h"
+#include "core/installed_state.h"
+#include "core/text.h"
+#include "entry/entry_context.h"
+#include "entry/project/documentation_record.h"
+#include "entry/rules/identifier_rules.h"
+#include "imagestrip/image_strip_state.h"
+#include "input/input_state.h"
+
+namespace vurn {
+namespace {
+
+constexpr std::size_t kPathWidth = 260;
+
+bool fileExists(std::string_view path) {
+    std::error_code error;
+    return !isBlank(path) && std::filesystem::exists(std::string(trimRight(path)), error);
+}
+
+// "Skema ": the documentation's form and its form type; a census form gets its hyphen.
+bool showSourceForm(const std::string& keyword, std::string& value) {
+    EntryState& entry = entryState();
+    bool corrected = false;
+    entry.Doc.SourceForm = fixedWidth(value, 200);
+    entry.SkemaWord = fixedWidth(skemaWord(keyword), 40);
+    if (startsWith(entry.Doc.SourceForm, "CEN1")) {
+        value = std::string(trimRight(withCensusHyphen(fixedWidth(value, kValueSize))));
+        entry.Doc.SourceForm = fixedWidth(value, 200);
+        corrected = true;
+    }
+    applyFormType();
+    return corrected;
+}
+
+// "AO    ": the image root folder, cut after its "\data\", when the folder exists.
+void showImageRoot(const std::string& value) {
+    ImageStripState& strip = installed<ImageStripState>();
+    const std::string folder = fixedWidth(value, kPathWidth);
+    if (fileExists(folder) && folder.find("\\data\\") != std::string::npos) {
+        strip.AO_Root = imageRootOf(trimRight(folder));
+        strip.rememberedReference = folder;
+    } else {
+        strip.AO_Root.clear();
+        strip.rememberedReference = fixedWidth("", kPathWidth);
+    }
+}
+
+// "AOopsl": the record's image reference names the strip's current image file and position.
+void showImageReference(std::string& value, int field) {
+    ImageStripState& strip = installed<ImageStripState>();
+    std::string reference = fixedWidth(value, kPathWidth);
+    if (isBlank(reference)) {
+        reference = strip.rememberedReference;
+        value = std::string(trimRight(reference));
+    } else if (startsWith(reference, ".\\")) {
+        reference = fixedWidth(std::string(trimRight(strip.AO_Root)) + reference.substr(2), kPathWidth);
+    }
+    const std::string trimmed(trimLeft(reference));
+    const std::string path = trimmed.substr(0, trimmed.find(' '));
+    const std::string root(trimRight(strip.AO_Root));
+    if (fileExists(path) && !root.empty() && startsWith(path, root)) {
+        strip.currentImageFile = fixedWidth(path, kPathWidth);
+        const std::size_t blank = trimmed.find(' ');
+        strip.positionText = fixedWidth(blank == std::string::npos ? "" : trimLeft(std::string_view(trimmed).substr(blank)), 12);
+    } else {
+        strip.currentImageFile = fixedWidth("", kPathWidth);
+    }
+    strip.referenceField = field;
+}
+
+// The field whose window has the focus, or is the one to give it back to (0 when none).
+int focusedFieldOf(int group) {
+    const WindowHandle focus = focusWindow();
+    const WindowHandle last = entryState().LastFieldFocus;
+    for (int f = 1; f <= fieldCountOf(group); ++f) {
+        const WindowHandle window = fieldWindow(group, f);
+        if (window != kNoWindow && (window == focus || window == last)) return f;
+    }
+    return 0;
+}
+
+void giveFocusTo(int group, int field) {
+    if (field < 1) return;
+    focusField(group, field);
+    if (auto* edit = qobject_cast<QLineEdit*>(widgetOf(fieldWindow(group, field)))) edit->selectAll();
+}
+
+}  // namespace
+
+const FormDefinition& EntryStoreLink::form() const { return formDefinition(); }
+
+std::string EntryStoreLink::groupId(int group) const {
+    if (group < 1 || group > kMaxGroups) return "   ";
+    return fixedWidth(shellState().formWindows.groupId.at(group), 3);
+}
+
+int EntryStoreLink::currentGroup() const { return entryState().currentGroup; }
+std::string EntryStoreLink::dataFolder() const { return entryState().DataFolder; }
+std::string EntryStoreLink::startFolder() const { return shellState().identity.StartFolder; }
+std::string EntryStoreLink::projectBaseName() const { return entryState().ProjectBaseName; }
+std::string EntryStoreLink::transcriptionNumber() const { return entryState().TranscriptionNumber; }
+std::string EntryStoreLink::sourceForm() const { return entryState().Doc.SourceForm; }
+std::string EntryStoreLink::programVersion() const { return shellState().ProgramVersion; }
+
+bool EntryStoreLink::showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) {
+    bool corrected = false;
+    const FormDefinition& def = formDefinition();
+    for (int f = 1; f <= fieldCountOf(group); ++f) {
+        const std::string& keyword = def.field(group, f).keyword;
+        std::string& value = values.at(f);
+        if (startsWith(keyword, "Skema ")) {
+            corrected = showSourceForm(keyword, value) || corrected;
+        } else if (fixedWidth(keyword, 6) == "AO    ") {
+            showImageRoot(value);
+        } else if (startsWith(keyword, "AOopsl")) {
+            showImageReference(value, f);
+        }
+        if (!layout.windowKept.at(f)) setFieldText(group, f, value);
+    }
+    int focus = layout.focusField;
+    if (entryState().EditMode.at(group) == 'K') {
+        if (const int kept = focusedFieldOf(group)) focus = kept;
+    }
+    giveFocusTo(group, focus);
+    if (layout.linkButtonEnabled) enableWindow(shellState().formWindows.linkButton.at(group), true);
+    return corrected;
+}
+
+void EntryStoreLink::readDataEnded(int group) {
+    char& mode = entryState().EditMode.at(group);
+    if (mode != 'K') mode = ' ';
+}
+
+void applyFormType() {
+    EntryState& entry = entryState();
+    if (isBlank(entry.Doc.SourceForm)) return;
+    std::string& place = installed<InputState>().PlaceKind;
+    if (place.empty()) place = "S";
+    SKEMA_TYPE(entry.Doc.SourceForm, entry.Doc.BookKind, entry.SkemaWord, place[0], storeState().ioStatus,
+               formDefinition(), shellState().formWindows);
+}
+
+}  // namespace vurn

@@ -1,0 +1,34 @@
+#pragma once
+// What the record store reads from the entry window (StoreHost: the form, the current group,
+// the folders, the names) and how a record it has read is shown (RecordShower). The program
+// installs one EntryStoreLink in its StoreState at start-up.
+//
+// Showing a record: the presentation keywords first ("Skema ": the documentation's form type;
+// "AO    ": the image root folder; "AOopsl": the record's source image), then every value
+// without trailing blanks into its field window, the focus into the first field the user
+// types (in proof-reading, the field that had it), and the group's link button enabled when
+// the record has links.
+#include "store/store_state.h"
+
+namespace vurn {
+
+class EntryStoreLink : public StoreHost, public RecordShower {
+public:
+    const FormDefinition& form() const override;
+    std::string groupId(int group) const override;
+    int currentGroup() const override;
+    std::string dataFolder() const override;
+    std::string startFolder() const override;
+    std::string projectBaseName() const override;
+    std::string transcriptionNumber() const override;
+    std::string sourceForm() const override;
+    std::string programVersion() const override;
+
+    bool showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) override;
+    void readDataEnded(int group) override;
+};
+
+// The documentation's form type from its SourceForm (SKEMA_TYPE), when that is not blank.
+void applyFormType();
+
+}  // namespace vurn

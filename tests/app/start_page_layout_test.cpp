@@ -1,0 +1,43 @@
+// The start page's controls for the frame's client size and the window font size.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/form/start_page_layout.h"
+
+namespace vurn {
+namespace {
+
+std::map<int, PixelRect> placesOf(int width, int height, int fontSize, int pictureWidth = 100) {
+    std::map<int, PixelRect> places;
+    for (const ControlPlace& place : startPageLayout(width, height, fontSize, pictureWidth)) {
+        places[place.controlId] = place.rect;
+    }
+    return places;
+}
+
+TEST(StartPageLayout, TheTopButtonsSpreadOverTheWidth) {
+    const auto places = placesOf(800, 450, 8);
+    EXPECT_EQ(places.at(1019), (PixelRect{50, 50, 120, 62}));
+    EXPECT_EQ(places.at(1020), (PixelRect{340, 50, 120, 62}));
+    EXPECT_EQ(places.at(1016), (PixelRect{630, 50, 120, 62}));
+    EXPECT_EQ(places.at(1103), (PixelRect{630, 117, 120, 20}));
+    EXPECT_EQ(places.at(1015).height, -1);  // the title keeps its own height
+}
+
+TEST(StartPageLayout, TheLinesRunUpFromTheBottomAndFollowTheFontSize) {
+    const auto small = placesOf(1024, 700, 8);
+    EXPECT_EQ(small.at(1094), (PixelRect{132, 658, 1024 - 240 - 65, 20}));  // r1 = 700 - 20 - 8 - 14
+    EXPECT_EQ(small.at(1093).y, 658 - 30);
+    EXPECT_EQ(small.at(1096).y, 658 - 4 * 30);
+    EXPECT_EQ(small.at(1109), (PixelRect{854, 652, 120, 20}));
+    EXPECT_EQ(small.at(4).y, 652 - 4 * 30);
+    EXPECT_EQ(small.at(1156).x, (1024 - 100) / 2);
+    const auto large = placesOf(1024, 700, 12);
+    EXPECT_EQ(large.at(1019).width, 180);
+    EXPECT_EQ(large.at(1019).height, 90);
+    EXPECT_EQ(large.at(1094).y, 700 - 28 - 12 - 14);
+}
+
+}  // namespace
+}  // namespace vurn
