@@ -1,0 +1,73 @@
+#pragma once
+// VURN_cenA started in-process on the shipped census edition for the window tests of the start
+// page and the entry window: a program folder with the definition, help file and parish list,
+// an empty start folder that is the current folder, and a settings folder of its own. The
+// helpers press buttons and type into the field windows as a user does.
+//
+//   EntryProgram program;
+//   program.start();
+//   program.press(program.startPage(), 1019);      // "&Brugerdata"
+//   program.type(userGroup, 2, "Anna Berg");
+//   program.pressFrame(1059);                       // "&Gem"
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/shell_state.h"
+#include "app/shell/start_up.h"
+#include "entry/entry_state.h"
+#include "store/store_state.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_folder.h"
+
+namespace vurn::test {
+
+class EntryProgram {
+public:
+    EntryProgram();
+    ~EntryProgram();
+    EntryProgram(const EntryProgram&) = delete;
+    EntryProgram& operator=(const EntryProgram&) = delete;
+
+    // The start-up; false when it failed.
+    bool start();
+    // "Afslut programmet" and the end of the run (the settings written).
+    void exit();
+
+    ShellState& shell();
+    EntryState& entry();
+    StoreState& store();
+    const FormDefinition& form();
+    DialogRecord& startPage();
+    DialogRecord& frame();
+
+    // Presses a button as its click does (also one that is hidden or disabled, as a key would).
+    void press(DialogRecord& dialog, int controlId);
+    void pressFrame(int controlId) { press(frame(), controlId); }
+    // Types a text into field f of group g, replacing what it showed, as the user does.
+    void type(int group, int field, const std::string& cp1252);
+    std::string text(int group, int field);
+    // Whether the control of a dialog is enabled and its text (cp1252).
+    bool enabled(DialogRecord& dialog, int controlId);
+    std::string caption(DialogRecord& dialog, int controlId);
+
+    // Sets up a user and a documentation record through the pages, as a first run does:
+    // user "Anna Marie Berg Holm", transcription K1234 of CEN-1845 with its persons, parish Ribe.
+    void createUserAndDocumentation(const std::string& number = "k1234");
+    // "&Indtastning etc." on the start page.
+    void openForEntry();
+
+    std::filesystem::path startFolderPath() const { return startFolder_.path(); }
+    ScriptedPrompter boxes;
+
+private:
+    TempFolder programFolder_;
+    TempFolder startFolder_;
+    TempFolder configFolder_;
+    WorkingFolder startedIn_{startFolder_.path()};
+    std::string configHomeBefore_;
+    std::unique_ptr<ProgramRun> run_;
+};
+
+}  // namespace vurn::test
