@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "core/installed_state.h"
 #include "entry/parts_choice.h"
 #include "platform/qt_text.h"
+#include "store/block_file.h"
+#include "store/block_format.h"
 #include "support/modal_answer.h"
 
 namespace vurn::test {
@@ -88,19 +91,27 @@ std::string EntryProgram::caption(DialogRecord& dialog, int controlId) {
     return text;
 }
 
-void EntryProgram::createUserAndDocumentation(const std::string& number) {
-    const int u = form().userGroup;
-    const int d = form().docGroup;
+void EntryProgram::createUserAndDocumentation(const std::string& number, const std::string& part) {
     press(startPage(), 1019);
-    type(u, 2, "Anna Marie Berg Holm");
+    type(form().userGroup, 2, "Anna Marie Berg Holm");
     pressFrame(1059);
     press(startPage(), 1020);
+    fillDocumentation(number, part);
+}
+
+void EntryProgram::addDocumentation(const std::string& number, const std::string& part) {
+    press(startPage(), 1020);
+    pressFrame(1056);
+    fillDocumentation(number, part);
+}
+
+void EntryProgram::fillDocumentation(const std::string& number, const std::string& part) {
+    const int d = form().docGroup;
     type(d, 1, number);
-    // The "Vælg" button of the census field offers the part choice: the persons of 1845, which
-    // bring their households along.
-    answerNextModal([](QWidget* dialog) {
+    // The "Vælg" button of the census field offers the part choice.
+    answerNextModal([part](QWidget* dialog) {
         for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-            if (button->text() == QStringLiteral("CEN-1845-Personer")) button->click();
+            if (button->text() == toQString(part)) button->click();
         }
         clickControl(dialog, 1);
     });
@@ -110,6 +121,62 @@ void EntryProgram::createUserAndDocumentation(const std::string& number) {
     type(d, 11, "C 123");
     type(d, 13, "AMB");
     pressFrame(1059);
+}
+
+void EntryProgram::selectTab(int group) {
+    auto* tabs = qobject_cast<QTabBar*>(dialogControl(shell().dialogs.tabHost, 1006));
+    ASSERT_NE(tabs, nullptr);
+    const int tab = shell().formWindows.tabs.TabOfGroup.at(group);
+    ASSERT_GT(tab, 0) << group;
+    tabs->setCurrentIndex(tab - 1);
+}
+
+void EntryProgram::saveRecord(const std::vector<std::pair<int, std::string>>& fields) {
+    const int g = entry().currentGroup;
+    for (const auto& [field, text] : fields) type(g, field, text);
+    pressFrame(1059);
+}
+
+std::vector<std::vector<std::string>> EntryProgram::storedRecords(const std::string& fileName, int part) {
+    std::vector<std::vector<std::string>> records;
+    std::unique_ptr<BlockFile> file;
+    if (!posixFileSystem().open((startFolderPath() / fileName).string(), OpenMode::ReadOnly, file).ok()) return records;
+    auto block = [&file](std::int32_t n, RecordBlock& into) {
+        BlockBytes bytes;
+        if (!file->readBlock(n, bytes).ok()) return false;
+        into = decodeBlock(bytes);
+        return true;
+    };
+    RecordBlock header;
+    RecordBlock head;
+    if (!block(1, header) || !block(part + 1, head)) return records;
+    std::int32_t b = head.link();
+    for (int seq = 1; b > header.nParts() + 1 && b <= header.last() && seq <= header.last(); ++seq) {
+        RecordBlock post;
+        if (!block(b, post) || post.seq() != seq) break;
+        std::string text(post.textView());
+        RecordBlock continuation;
+        for (std::int32_t c = post.lkData(); c > 0 && block(c, continuation); c = continuation.nextContinuation()) {
+            text += std::string(continuation.textView());
+        }
+        std::vector<std::string> values;
+        for (std::size_t at = 0; at < text.size() && text[at] != '\0';) {
+            const std::size_t nul = text.find('\0', at);
+            values.emplace_back(trimRight(std::string_view(text).substr(at, nul - at)));
+            at = nul == std::string::npos ? text.size() : nul + 1;
+        }
+        records.push_back(values);
+        b = post.next();
+    }
+    return records;
+}
+
+std::vector<std::string> EntryProgram::storedColumn(const std::string& fileName, int part, int value) {
+    std::vector<std::string> column;
+    for (const std::vector<std::string>& record : storedRecords(fileName, part)) {
+        column.push_back(static_cast<std::size_t>(value) <= record.size() ? record[static_cast<std::size_t>(value - 1)] : "");
+    }
+    return column;
 }
 
 void EntryProgram::openForEntry() { press(startPage(), 1016); }

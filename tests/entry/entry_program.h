@@ -53,15 +53,30 @@ public:
     std::string caption(DialogRecord& dialog, int controlId);
 
     // Sets up a user and a documentation record through the pages, as a first run does:
-    // user "Anna Marie Berg Holm", transcription K1234 of CEN-1845 with its persons, parish Ribe.
-    void createUserAndDocumentation(const std::string& number = "k1234");
+    // user "Anna Marie Berg Holm", transcription K1234 of the census part chosen (the persons
+    // of 1845 bring their households along), parish Ribe.
+    void createUserAndDocumentation(const std::string& number = "k1234", const std::string& part = "CEN-1845-Personer");
+    // A further documentation record, made with "&Ny" on the documentation page.
+    void addDocumentation(const std::string& number, const std::string& part);
     // "&Indtastning etc." on the start page.
     void openForEntry();
+    // Selects the tab of group g as the user clicks it.
+    void selectTab(int group);
+    // Types values into fields (field number, text) of the current group and presses "&Gem".
+    void saveRecord(const std::vector<std::pair<int, std::string>>& fields);
+
+    // The records of part p of a database file, read without the program: per post in list
+    // order the values it stores (the PostText split at its NULs); a damaged list ends it.
+    std::vector<std::vector<std::string>> storedRecords(const std::string& fileName, int part);
+    // Value v (1-based) of each stored record of part p: {"Hans", "Maren", ...}.
+    std::vector<std::string> storedColumn(const std::string& fileName, int part, int value);
 
     std::filesystem::path startFolderPath() const { return startFolder_.path(); }
     ScriptedPrompter boxes;
 
 private:
+    void fillDocumentation(const std::string& number, const std::string& part);
+
     TempFolder programFolder_;
     TempFolder startFolder_;
     TempFolder configFolder_;

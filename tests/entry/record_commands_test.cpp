@@ -1,0 +1,117 @@
+// The entry window's record commands on the shipped census definition: records typed and saved,
+// inserted, changed, deleted and navigated, with the database file read back after each step.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "entry/entry_services.h"
+#include "entry_program.h"
+#include "support/modal_answer.h"
+
+namespace vurn::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr int kPersons1801 = 2;  // CEN-1801: one record per person, not linked
+constexpr int kNameField = 6;
+constexpr int kAgeField = 8;
+constexpr int kStoredName = 5;  // field 1 ("Auto") is not stored
+constexpr int kStoredAge = 7;
+constexpr int kFirst = 1052, kPrevious = 1053, kNext = 1057, kLast = 1058, kInsert = 1054, kDelete = 1055;
+constexpr int kNew = 1056, kChange = 1061, kSave = 1059, kBack = 1060;
+
+class RecordCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.openForEntry();
+        program.selectTab(kPersons1801);
+        ASSERT_EQ(program.entry().currentGroup, kPersons1801);
+        program.boxes.clear();
+    }
+
+    void typePerson(const std::string& name, const std::string& age) {
+        program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, name}, {kAgeField, age}});
+    }
+    Names storedNames() { return program.storedColumn("K1801.vdb", kPersons1801, kStoredName); }
+    Names storedAges() { return program.storedColumn("K1801.vdb", kPersons1801, kStoredAge); }
+    std::string shownName() { return program.text(kPersons1801, kNameField); }
+    int seq() { return program.store().cursors.at(kPersons1801).seq; }
+    char mode() { return program.entry().EditMode.at(kPersons1801); }
+    // The number typed into the record-number box, and Enter.
+    void goToNumber(const std::string& typed) {
+        auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), 1063));
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QString::fromStdString(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(RecordCommands, AppendInsertChangeDeleteAndNavigateLeaveTheFileAsTheFormShowsIt) {
+    typePerson("Hans Jensen", "40");
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen"}));
+    EXPECT_EQ(mode(), 'A');  // "&Gem" pressed "&Ny": the next person follows
+    EXPECT_EQ(seq(), 2);
+    EXPECT_EQ(program.text(kPersons1801, 3), "Ribe");  // "Huskes" keeps the place
+    EXPECT_EQ(shownName(), "");
+    typePerson("Maren Hansdatter", "38");
+    typePerson("Peder Hansen", "12");
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter", "Peder Hansen"}));
+    EXPECT_TRUE(program.boxes.texts().empty());
+
+    program.pressFrame(kFirst);  // the untouched new record is left without a question
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(mode(), ' ');
+    EXPECT_EQ(shownName(), "Hans Jensen");
+    program.pressFrame(kNext);
+    EXPECT_EQ(shownName(), "Maren Hansdatter");
+
+    program.pressFrame(kInsert);
+    EXPECT_EQ(mode(), 'I');
+    typePerson("Karen Pedersdatter", "30");
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Karen Pedersdatter", "Maren Hansdatter", "Peder Hansen"}));
+    EXPECT_EQ(mode(), ' ');
+    EXPECT_EQ(seq(), 2);
+    EXPECT_EQ(shownName(), "Karen Pedersdatter");
+
+    goToNumber("3");
+    EXPECT_EQ(shownName(), "Maren Hansdatter");
+    program.pressFrame(kChange);
+    EXPECT_EQ(mode(), 'C');
+    program.type(kPersons1801, kAgeField, "39");
+    program.pressFrame(kSave);
+    EXPECT_EQ(storedAges(), (Names{"40", "30", "39", "12"}));
+    EXPECT_EQ(storedNames().size(), 4u);
+    EXPECT_EQ(shownName(), "Maren Hansdatter");
+    EXPECT_EQ(mode(), ' ');
+
+    program.pressFrame(kFirst);
+    program.boxes.answer(BoxAnswer::Yes);
+    program.pressFrame(kDelete);
+    EXPECT_EQ(program.boxes.texts().back(), "Vil du virkelig slette denne post?");
+    EXPECT_EQ(storedNames(), (Names{"Karen Pedersdatter", "Maren Hansdatter", "Peder Hansen"}));
+    EXPECT_EQ(shownName(), "Karen Pedersdatter");
+    EXPECT_EQ(seq(), 1);
+
+    program.pressFrame(kLast);
+    EXPECT_EQ(shownName(), "Peder Hansen");
+    EXPECT_EQ(seq(), 3);
+    program.pressFrame(kNext);  // on the last record the key stays there
+    EXPECT_EQ(seq(), 3);
+    goToNumber("2");
+    EXPECT_EQ(shownName(), "Maren Hansdatter");
+    goToNumber("99");  // beyond the last record: the last
+    EXPECT_EQ(shownName(), "Peder Hansen");
+    program.pressFrame(kPrevious);
+    EXPECT_EQ(shownName(), "Maren Hansdatter");
+    EXPECT_EQ(program.caption(program.frame(), 1062).substr(0, 1), "3");
+}
+
+}  // namespace
+}  // namespace vurn::test
