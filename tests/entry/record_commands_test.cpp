@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <functional>
 #include <QTest>
 
+#include "core/message_boxes.h"
 #include "entry/entry_services.h"
 #include "entry_program.h"
 #include "support/modal_answer.h"
@@ -111,6 +113,140 @@ TEST_F(RecordCommands, AppendInsertChangeDeleteAndNavigateLeaveTheFileAsTheFormS
     program.pressFrame(kPrevious);
     EXPECT_EQ(shownName(), "Maren Hansdatter");
     EXPECT_EQ(program.caption(program.frame(), 1062).substr(0, 1), "3");
+}
+
+TEST_F(RecordCommands, TheRoadOfOneSaveInAppendMode) {
+    typePerson("Hans Jensen", "40");
+    // saved, read back and shown, and "&Ny" pressed: an empty record for the next person
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen"}));
+    EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 1);
+    EXPECT_EQ(mode(), 'A');
+    EXPECT_EQ(program.text(kPersons1801, 1), "2");  // the "Auto" field shows the next number
+    EXPECT_EQ(program.caption(program.frame(), 1060), "Af&bryd");
+    EXPECT_TRUE(program.enabled(program.frame(), kSave));
+    EXPECT_FALSE(program.enabled(program.frame(), kNew));
+    EXPECT_EQ(program.caption(program.frame(), 1091), "A");
+    EXPECT_EQ(program.store().values.prevValues.at(kPersons1801).at(kNameField), "Hans Jensen");
+}
+
+TEST_F(RecordCommands, EachModesSaveStoresTheRecordWhereTheModeSays) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;  // from record 1 of Hans, Maren shown in browse mode
+        char before;
+        Names stored;
+        char after;
+    };
+    const Case cases[] = {
+        {"new at the end", [&] { program.pressFrame(kNew); }, 'A', {"Hans", "Maren", "Ny"}, 'A'},
+        {"insert", [&] { program.pressFrame(kInsert); }, 'I', {"Ny", "Hans", "Maren"}, ' '},
+        {"insert while proof-reading",
+         [&] {
+             program.entry().EditMode.at(kPersons1801) = 'K';
+             program.pressFrame(kInsert);
+         },
+         'J', {"Ny", "Hans", "Maren"}, ' '},
+        {"correction", [&] { program.pressFrame(kChange); }, 'C', {"Ny", "Maren"}, ' '},
+        {"proof-reading", [&] { program.entry().EditMode.at(kPersons1801) = 'K'; }, 'K', {"Ny", "Maren"}, 'K'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.entry().EditMode.at(kPersons1801) = ' ';
+        while (!storedNames().empty()) {
+            program.pressFrame(kFirst);
+            program.boxes.answer(BoxAnswer::Yes);
+            program.pressFrame(kDelete);
+        }
+        program.pressFrame(kNew);
+        typePerson("Hans", "40");
+        typePerson("Maren", "38");
+        program.pressFrame(kFirst);
+        ASSERT_EQ(shownName(), "Hans");
+        c.prepare();
+        EXPECT_EQ(mode(), c.before);
+        program.saveRecord({{kNameField, "Ny"}, {3, "Ribe"}, {4, "1"}, {kAgeField, "1"}});
+        EXPECT_EQ(storedNames(), c.stored);
+        EXPECT_EQ(mode(), c.after);
+        program.entry().EditMode.at(kPersons1801) = ' ';
+    }
+    program.pressFrame(kFirst);
+    const Names before = storedNames();
+    program.pressFrame(kSave);  // browse: "&Gem" leaves the entry window, nothing stored
+    EXPECT_EQ(program.entry().currentGroup, 0);
+    EXPECT_EQ(storedNames(), before);
+    EXPECT_TRUE(program.boxes.unscriptedCount() == 0);
+}
+
+TEST_F(RecordCommands, APendingRecordTheUserTypedIntoIsNotDroppedWithoutAQuestion) {
+    typePerson("Hans", "40");
+    typePerson("Maren", "38");
+    program.type(kPersons1801, kNameField, "Peder");
+    program.type(kPersons1801, kAgeField, "12");
+    program.boxes.answer(BoxAnswer::No);
+    program.pressFrame(kFirst);
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal den nye post gemmes?"}));
+    EXPECT_EQ(storedNames(), (Names{"Hans", "Maren"}));
+    EXPECT_EQ(shownName(), "Hans");
+
+    program.pressFrame(kNew);
+    program.type(kPersons1801, kNameField, "Peder");
+    program.type(kPersons1801, kAgeField, "12");
+    program.boxes.answer(BoxAnswer::Yes);
+    program.pressFrame(kFirst);
+    EXPECT_EQ(storedNames(), (Names{"Hans", "Maren", "Peder"}));
+    EXPECT_EQ(shownName(), "Hans");
+
+    program.pressFrame(kChange);
+    program.type(kPersons1801, kAgeField, "41");
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::No);
+    program.pressFrame(kLast);
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?"}));
+    EXPECT_EQ(storedAges(), (Names{"40", "38", "12"}));
+
+    program.pressFrame(kNew);
+    program.type(kPersons1801, kNameField, "Ane");
+    program.boxes.clear();
+    program.pressFrame(kDelete);  // "Slet" by its key while a record is pending: nothing
+    program.pressFrame(kBack);    // "Af&bryd" drops the new record without a question
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(storedNames(), (Names{"Hans", "Maren", "Peder"}));
+    EXPECT_EQ(mode(), ' ');
+    EXPECT_EQ(shownName(), "Peder");
+    program.pressFrame(kBack);  // "Til&bage" to the start page
+    EXPECT_EQ(program.entry().currentGroup, 0);
+    EXPECT_TRUE(isWindowVisible(program.startPage().window));
+}
+
+TEST_F(RecordCommands, AMissingMandatoryFieldIsNamedAndGetsTheFocus) {
+    program.type(kPersons1801, 2, "1801");
+    program.type(kPersons1801, 3, "Ribe");
+    program.type(kPersons1801, 4, "1");
+    program.type(kPersons1801, kNameField, "Hans");
+    program.pressFrame(kSave);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_EQ(program.boxes.texts()[0], "Manglende obligatoriske data - felt nr.  8 - Alder");
+    EXPECT_EQ(program.entry().LastFieldFocus, program.shell().formWindows.input.at(kPersons1801).at(kAgeField));
+    EXPECT_TRUE(storedNames().empty());
+    EXPECT_EQ(mode(), 'A');
+    program.type(kPersons1801, kAgeField, "40");
+    program.pressFrame(kSave);
+    EXPECT_EQ(storedNames(), (Names{"Hans"}));
+}
+
+TEST_F(RecordCommands, AnEmptyNewRecordIsDroppedAndTheOnlyRecordCanBeDeleted) {
+    program.type(kPersons1801, 2, "");  // "Kildeår" keeps nothing in a first record
+    program.pressFrame(kSave);
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_TRUE(storedNames().empty());
+    EXPECT_EQ(mode(), ' ');
+    typePerson("Hans", "40");
+    program.pressFrame(kFirst);
+    program.boxes.answer(BoxAnswer::Yes);
+    program.pressFrame(kDelete);
+    EXPECT_TRUE(storedNames().empty());
+    EXPECT_EQ(program.caption(program.frame(), 1063).substr(0, 1), "0");
+    EXPECT_EQ(program.caption(program.frame(), 1062).substr(0, 1), "0");
 }
 
 }  // namespace
