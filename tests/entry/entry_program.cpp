@@ -137,8 +137,8 @@ void EntryProgram::saveRecord(const std::vector<std::pair<int, std::string>>& fi
     pressFrame(1059);
 }
 
-std::vector<std::vector<std::string>> EntryProgram::storedRecords(const std::string& fileName, int part) {
-    std::vector<std::vector<std::string>> records;
+std::vector<EntryProgram::StoredPost> EntryProgram::storedPosts(const std::string& fileName, int part) {
+    std::vector<StoredPost> records;
     std::unique_ptr<BlockFile> file;
     if (!posixFileSystem().open((startFolderPath() / fileName).string(), OpenMode::ReadOnly, file).ok()) return records;
     auto block = [&file](std::int32_t n, RecordBlock& into) {
@@ -159,13 +159,13 @@ std::vector<std::vector<std::string>> EntryProgram::storedRecords(const std::str
         for (std::int32_t c = post.lkData(); c > 0 && block(c, continuation); c = continuation.nextContinuation()) {
             text += std::string(continuation.textView());
         }
-        std::vector<std::string> values;
+        StoredPost stored{b, post.lkX(), post.nrX(), {}};
         for (std::size_t at = 0; at < text.size() && text[at] != '\0';) {
             const std::size_t nul = text.find('\0', at);
-            values.emplace_back(trimRight(std::string_view(text).substr(at, nul - at)));
+            stored.values.emplace_back(trimRight(std::string_view(text).substr(at, nul - at)));
             at = nul == std::string::npos ? text.size() : nul + 1;
         }
-        records.push_back(values);
+        records.push_back(stored);
         b = post.next();
     }
     return records;
@@ -173,8 +173,9 @@ std::vector<std::vector<std::string>> EntryProgram::storedRecords(const std::str
 
 std::vector<std::string> EntryProgram::storedColumn(const std::string& fileName, int part, int value) {
     std::vector<std::string> column;
-    for (const std::vector<std::string>& record : storedRecords(fileName, part)) {
-        column.push_back(static_cast<std::size_t>(value) <= record.size() ? record[static_cast<std::size_t>(value - 1)] : "");
+    for (const StoredPost& post : storedPosts(fileName, part)) {
+        const auto at = static_cast<std::size_t>(value);
+        column.push_back(at >= 1 && at <= post.values.size() ? post.values[at - 1] : "");
     }
     return column;
 }

@@ -65,9 +65,15 @@ public:
     // Types values into fields (field number, text) of the current group and presses "&Gem".
     void saveRecord(const std::vector<std::pair<int, std::string>>& fields);
 
-    // The records of part p of a database file, read without the program: per post in list
-    // order the values it stores (the PostText split at its NULs); a damaged list ends it.
-    std::vector<std::vector<std::string>> storedRecords(const std::string& fileName, int part);
+    // The posts of part p of a database file, read without the program, in list order; a
+    // damaged list ends it.
+    struct StoredPost {
+        std::int32_t block = 0;
+        std::int32_t lkX = 0;  // a child's parent post, a parent's first child
+        std::int32_t nrX = 0;  // a child's place in its run, a parent's number of children
+        std::vector<std::string> values;  // the PostText split at its NULs
+    };
+    std::vector<StoredPost> storedPosts(const std::string& fileName, int part);
     // Value v (1-based) of each stored record of part p: {"Hans", "Maren", ...}.
     std::vector<std::string> storedColumn(const std::string& fileName, int part, int value);
 

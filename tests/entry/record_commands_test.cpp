@@ -249,5 +249,48 @@ TEST_F(RecordCommands, AnEmptyNewRecordIsDroppedAndTheOnlyRecordCanBeDeleted) {
     EXPECT_EQ(program.caption(program.frame(), 1062).substr(0, 1), "0");
 }
 
+TEST_F(RecordCommands, ANewRecordCopiesThePersonBeforeItAndThePreviousOccupation) {
+    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, "Hans Jensen"}, {kAgeField, "40"}, {11, "Smed"}});
+    EXPECT_EQ(program.text(kPersons1801, 12), " Hans Jensen");  // "Kopi: 6prev": the last record so far
+    EXPECT_EQ(program.text(kPersons1801, 13), " Smed");         // "Kopi: 11F7": the occupation saved last
+    typePerson("Maren", "38");
+    EXPECT_EQ(program.text(kPersons1801, 12), " Maren");
+    program.pressFrame(kFirst);
+    program.pressFrame(kNext);
+    program.pressFrame(kInsert);  // inserted before Maren: the record before it is Hans
+    EXPECT_EQ(program.text(kPersons1801, 12), " Hans Jensen");
+}
+
+TEST_F(RecordCommands, ProofReadingAsksForEachChangedFieldWhenTheRecordIsLeft) {
+    typePerson("Hans", "40");
+    typePerson("Maren", "38");
+    program.pressFrame(kFirst);
+    program.entry().EditMode.at(kPersons1801) = 'K';
+    program.type(kPersons1801, kNameField, "Hans Jensen");
+    program.type(kPersons1801, kAgeField, "41");
+    program.boxes.answer(BoxAnswer::No);
+    program.boxes.answer(BoxAnswer::No);
+    program.pressFrame(kNext);
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?", "Skal rettelsen gemmes?"}));
+    EXPECT_EQ(storedNames(), (Names{"Hans", "Maren"}));
+    EXPECT_EQ(mode(), 'K');  // proof-reading stays
+
+    program.pressFrame(kFirst);
+    program.type(kPersons1801, kNameField, "Hans Jensen");
+    program.type(kPersons1801, kAgeField, "41");
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);
+    program.pressFrame(kNext);
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?"}));
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren"}));
+    EXPECT_EQ(storedAges(), (Names{"41", "38"}));
+    EXPECT_EQ(shownName(), "Maren");
+
+    program.type(kPersons1801, kAgeField, "37");
+    program.pressFrame(kSave);  // proof-reading: save and go on to the next record
+    EXPECT_EQ(storedAges(), (Names{"41", "37"}));
+    EXPECT_EQ(mode(), 'K');
+}
+
 }  // namespace
 }  // namespace vurn::test
