@@ -12,6 +12,7 @@
 #include "entry/project/documentation_record.h"
 #include "entry/project/project_texts.h"
 #include "entry/project_base.h"
+#include "entry/project_setup.h"
 #include "entry/rules/field_frame.h"
 #include "entry/rules/identifier_rules.h"
 #include "entry/store_link.h"
@@ -73,8 +74,6 @@ void takeDocumentationValues(int d, FieldValues& values) {
             entry.proofReading = !isBlank(value);
         } else if (fixedWidth(keyword, 6) == "AO    ") {
             installed<ImageStripState>().AO_Root = imageRootOf(trimRight(value));
-        } else if (isPostCountField(keyword)) {
-            value = postSum();
         } else if (isVersionField(keyword)) {
             value = versionValue(keyword);
         }
@@ -83,6 +82,18 @@ void takeDocumentationValues(int d, FieldValues& values) {
         setFieldText(d, f, value);
     }
     if (def.CensusFormFlag) applyFormType();
+    // The records of this transcription, counted now: the counts of the last statistics may
+    // belong to another transcription.
+    const std::string number = fixedWidth(values.at(1), 8);
+    if (!isUsableTranscriptionNumber(number) ||
+        !countTranscriptionPosts(transcriptionDatabasePath(entry.DataFolder, number))) {
+        entry.PostCounts.fill(0);
+    }
+    for (int f = 1; f <= fieldCountOf(d); ++f) {
+        if (!isPostCountField(def.field(d, f).keyword)) continue;
+        values.at(f) = postSum();
+        setFieldText(d, f, values.at(f));
+    }
 }
 
 // The stored documentation numbers, for a new record's check.

@@ -45,8 +45,9 @@ void showParishListVersion(DialogRecord& startPage, const std::string& path) {
     DLGSETTEXT(startPage, kParishVersion, parishListVersion(line));
 }
 
-// The posts of every part of the transcription's file, read from its part heads.
-bool countPosts(const std::string& path) {
+}  // namespace
+
+bool countTranscriptionPosts(const std::string& path) {
     EntryState& entry = entryState();
     entry.PostCounts.fill(0);
     std::unique_ptr<BlockFile> file;
@@ -63,8 +64,6 @@ bool countPosts(const std::string& path) {
     return true;
 }
 
-}  // namespace
-
 bool checkWholeFile(const std::string& name) {
     const auto& check = shellState().seams.DATACHECK;
     return !check || check(name);
@@ -77,7 +76,7 @@ bool ANYDATA() {
         WARN("Databasen er tom og klar til indtastning");
         return false;
     }
-    if (!countPosts(*path)) return false;
+    if (!countTranscriptionPosts(*path)) return false;
     const int dataGroups = std::min(formDefinition().dataGroupCount, kMaxGroups);
     for (int g = 2; g <= dataGroups; ++g) {
         if (entryState().PostCounts.at(g) > 0) return true;

@@ -16,6 +16,9 @@ void PROJECTSETUP();
 // counts the records of every part into PostCounts, through a handle of its own. A missing file
 // gives the warning "Databasen er tom og klar til indtastning" and false.
 bool ANYDATA();
+// The records of every part of a transcription's database file into PostCounts (all 0 first);
+// false when the file cannot be read.
+bool countTranscriptionPosts(const std::string& path);
 
 // The start page's captions of "&Indtastning" (1016) and "&Korrektur" (1151) for the current
 // transcription, and its status line 1092 "Nu kan du indtaste data til ...".

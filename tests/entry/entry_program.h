@@ -78,6 +78,7 @@ public:
     std::vector<std::string> storedColumn(const std::string& fileName, int part, int value);
 
     std::filesystem::path startFolderPath() const { return startFolder_.path(); }
+    std::filesystem::path programFolderPath() const { return programFolder_.path(); }
     ScriptedPrompter boxes;
 
 private:

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "entry/project_setup.h"
 #include "entry_program.h"
 
 namespace vurn::test {
@@ -54,6 +55,29 @@ TEST(FirstRun, UserDocumentationPartsAndEntryMakeTheFilesAndTheNextStartFindsThe
     program.press(program.startPage(), 1019);
     EXPECT_EQ(program.text(program.form().userGroup, 1), "AMB");
     EXPECT_EQ(program.text(program.form().userGroup, 2), "Anna Marie Berg Holm");
+}
+
+TEST(FirstRun, WithoutAParishListTheSetupStopsAtItsWarning) {
+    EntryProgram program;
+    std::filesystem::remove(program.programFolderPath() / "cenA_sogne.csv");
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Jeg kan ikke finde sognelisten: cenA_sogne.csv"}));
+    EXPECT_FALSE(program.store().database.isOpen);
+    EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "cenA_Projekt.vdb"));
+}
+
+TEST(FirstRun, AProjectBaseTheCheckCannotRepairStopsTheSetup) {
+    EntryProgram program;
+    ASSERT_TRUE(program.start());
+    std::vector<std::string> checked;
+    program.shell().seams.DATACHECK = [&checked](const std::string& name) {
+        checked.push_back(name);
+        return false;
+    };
+    PROJECTSETUP();
+    EXPECT_EQ(checked, (std::vector<std::string>{"cenA_Projekt    "}));
+    EXPECT_EQ(program.boxes.texts(),
+              (std::vector<std::string>{"En permanent fejl i Projektbasen kan ikke korrigeres - kald p\xE5 hj\xE6lp"}));
 }
 
 }  // namespace

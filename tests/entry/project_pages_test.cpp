@@ -4,7 +4,12 @@
 
 #include <functional>
 
+#include <QListWidget>
+
 #include "core/message_boxes.h"
+#include "entry/documentation.h"
+#include "entry/user_profiles.h"
+#include "support/modal_answer.h"
 #include "entry_program.h"
 
 namespace vurn::test {
@@ -119,6 +124,45 @@ TEST_F(ProjectPages, ANewDocumentationRecordShowsTheVersions) {
     EXPECT_EQ(program.text(documentationGroup(), 21), "Version: 3.12");
     EXPECT_EQ(program.entry().TranscriptionNumber, "        ");
     EXPECT_TRUE(program.entry().NewDocumentation);
+}
+
+TEST_F(ProjectPages, AUserIsPickedFromTheUserList) {
+    program.createUserAndDocumentation("k1234", "CEN-1801");
+    program.press(program.startPage(), 1019);
+    program.pressFrame(kNew);
+    program.type(userGroup(), 1, "BO");
+    program.type(userGroup(), 2, "Bo Dam");
+    program.pressFrame(kSave);
+    program.press(program.startPage(), 1019);
+    answerNextModal([](QWidget* list) {
+        auto* lines = list->findChild<QListWidget*>(QStringLiteral("c1057"));
+        ASSERT_EQ(lines->count(), 2);
+        EXPECT_TRUE(lines->item(1)->text().startsWith(QStringLiteral("BO\tBo Dam")));
+        lines->setCurrentRow(1);
+        clickControl(list, 1);
+    });
+    program.entry().UserId = fixedWidth("", 6);
+    EXPECT_TRUE(SELECTUSER(program.entry().UserId, program.shell().dialogs.selectionList, 1057));
+    EXPECT_EQ(program.entry().UserId, "BO    ");
+    answerNextModal([](QWidget* list) { clickControl(list, 30016); });
+    program.entry().UserId = fixedWidth("", 6);
+    EXPECT_TRUE(SELECTUSER(program.entry().UserId, program.shell().dialogs.selectionList, 1057));
+    EXPECT_EQ(program.entry().UserId, "Import");
+    EXPECT_TRUE(program.entry().AnonymousImport);
+}
+
+TEST_F(ProjectPages, TheDocumentationLookupFoldsTheFirstCharacterAndCountsItsOwnRecords) {
+    program.createUserAndDocumentation("k1234", "CEN-1801");
+    program.openForEntry();
+    program.selectTab(2);
+    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans"}, {8, "40"}});
+    program.pressFrame(kBack);
+    program.pressFrame(kBack);
+    program.entry().PostCounts.at(2) = 99;  // as another transcription's statistics left them
+    EXPECT_TRUE(LOOKUPDOC("k1234"));
+    EXPECT_EQ(program.text(documentationGroup(), 19), "1");  // "Poster": this transcription's record
+    EXPECT_FALSE(LOOKUPDOC("k9"));
+    EXPECT_EQ(program.entry().Doc.SourceForm, fixedWidth("???", 200));
 }
 
 TEST_F(ProjectPages, TwoTranscriptionsInOneProjectBaseKeepOneFileOpenAtATime) {

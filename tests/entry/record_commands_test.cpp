@@ -292,5 +292,29 @@ TEST_F(RecordCommands, ProofReadingAsksForEachChangedFieldWhenTheRecordIsLeft) {
     EXPECT_EQ(mode(), 'K');
 }
 
+TEST_F(RecordCommands, CancellingANewRecordInAnEmptyGroupStoresNothing) {
+    program.type(kPersons1801, 2, "1801");
+    program.type(kPersons1801, 3, "Ribe");
+    program.type(kPersons1801, 4, "1");
+    program.type(kPersons1801, kNameField, "Hans");
+    program.type(kPersons1801, kAgeField, "40");
+    program.pressFrame(kBack);  // "Af&bryd"
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(program.entry().currentGroup, 0);
+    EXPECT_TRUE(storedNames().empty());
+}
+
+TEST_F(RecordCommands, CorrectingWhileProofReadingKeepsK) {
+    typePerson("Hans", "40");
+    program.pressFrame(kFirst);
+    program.entry().EditMode.at(kPersons1801) = 'K';
+    program.pressFrame(kChange);
+    EXPECT_EQ(mode(), 'K');
+    program.type(kPersons1801, kAgeField, "41");
+    program.pressFrame(kSave);
+    EXPECT_EQ(storedAges(), (Names{"41"}));
+    EXPECT_EQ(mode(), 'K');
+}
+
 }  // namespace
 }  // namespace vurn::test
