@@ -1,5 +1,8 @@
 #include "entry/entry_services.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <set>
 
 #include "app/backup/backup_window.h"
@@ -10,9 +13,12 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
+#include "core/number_text.h"
 #include "entry/entry_context.h"
 #include "entry/entry_state.h"
 #include "entry/selection_list.h"
+#include "entry/record_commands.h"
+#include "entry/user_profiles.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 
@@ -26,11 +32,61 @@ constexpr int kRecordNumber = 1063;
 constexpr int kBackupChoiceDialog = 230;
 constexpr int kSelectionListDialog = 223;
 
-// The commands VURN_APPLY serves in a full version.
+// The commands VURN_APPLY serves in a full version, besides the record commands.
 const std::set<int>& knownCommands() {
-    static const std::set<int> commands = {3,    1042, 1052, 1053, 1054, 1055,  1056,  1057,  1058,
-                                           1059, 1060, 1061, 1063, 1064, 30016, 30020, 30022};
+    static const std::set<int> commands = {3, 1042, 1064, 30016, 30020, 30022};
     return commands;
+}
+
+constexpr int kFirst = 1052, kPrevious = 1053, kNext = 1057, kLast = 1058;
+constexpr int kInsert = 1054, kDelete = 1055, kNew = 1056, kSave = 1059, kBack = 1060, kChange = 1061;
+
+bool isRecordCommand(int id) {
+    return id == kFirst || id == kPrevious || id == kNext || id == kLast || id == kInsert || id == kDelete ||
+           id == kNew || id == kSave || id == kBack || id == kChange;
+}
+
+// The number typed into the record-number box: its first 6 characters, digits only.
+std::optional<int> typedRecordNumber(DialogRecord& dialog) {
+    std::string text;
+    if (!DLGGETTEXT(dialog, kRecordNumber, text)) return std::nullopt;
+    const std::string first6 = text.substr(0, 6);
+    if (isBlank(first6) || first6.find_first_not_of("0123456789 ") != std::string::npos) return std::nullopt;
+    const std::optional<std::int32_t> n = readInteger(first6);
+    if (!n) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+void runRecordCommand(DialogRecord& dialog, int id, int eventKind, bool searching, bool noGroup) {
+    const EntryState& entry = entryState();
+    const int g = entry.currentGroup;
+    const int seq = g >= 1 && g <= kMaxGroups ? std::abs(storeState().cursors.at(g).seq) : 0;
+    const int count = recordCountOf(g);
+    if (searching) return;
+    switch (id) {
+        case kInsert:
+            if (!entry.TableMode) insertCommand();
+            return;
+        case kDelete:
+            if (!noGroup) deleteCommand();
+            return;
+        case kBack:
+            backCommand();
+            return;
+        default:
+            break;
+    }
+    if (noGroup) return;
+    switch (id) {
+        case kFirst: goToRecord(1); break;
+        case kPrevious: goToRecord(std::max(seq - 1, 1)); break;
+        case kNext: goToRecord(std::min(seq + 1, count)); break;
+        case kLast: goToRecord(count); break;
+        case kNew: newRecordCommand(eventKind); break;
+        case kChange: changeCommand(); break;
+        case kSave: saveCommand(dialog, eventKind); break;
+        default: break;
+    }
 }
 
 // "ID=" + the number in 6 characters, left-adjusted.
@@ -40,22 +96,25 @@ std::string notProgrammed(const std::string& what, int number) {
 
 }  // namespace
 
-void PROJECTSETUP() { showWindow(installed<ShellState>().dialogs.startPage.window, true); }
-
-void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
 void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == UPDATE) {
-        if (controlId != kRecordNumber) WARN(notProgrammed("ID", controlId));
+        if (controlId != kRecordNumber) {
+            WARN(notProgrammed("ID", controlId));
+        } else if (const std::optional<int> typed = typedRecordNumber(dialog)) {
+            goToRecord(*typed);
+        }
         return;
     }
     if (eventKind != CLICKED) {
         WARN(notProgrammed("callbacktype", eventKind));
         return;
     }
-    if (controlId == kGeneralHelp) {
+    const EntryState& entry = entryState();
+    const bool searching = installed<InputState>().SearchActive;
+    const bool noGroup = entry.currentGroup == 0;
+    if (isRecordCommand(controlId)) {
+        runRecordCommand(dialog, controlId, eventKind, searching, noGroup);
+    } else if (controlId == kGeneralHelp) {
         HELP(1, 0);
     } else if (controlId == kExit || controlId == kCancel) {
         exitProgram();
@@ -84,10 +143,6 @@ void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind != INIT) return;
     VURN_TABSETUP(shellState().formHost, dialog, controlId, eventKind);
     entryState().LastFieldFocus = focusWindow();
-}
-
-void CHANGETAB(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
 }
 
 void EDITOR_SUB(DialogRecord& dialog, int controlId, int eventKind) {
@@ -123,10 +178,6 @@ void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
 }
 
 void SHOW_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
-void SELECT_PARTS(DialogRecord& dialog, int controlId, int eventKind) {
     commandNotYetAvailable(dialog, controlId, eventKind);
 }
 

@@ -1,19 +1,20 @@
 #pragma once
-// What the rest of the program calls of the start page, the entry window and their dialogs.
-// In this version the start page is shown as its template has it, and its commands, like the
-// entry window's and those of the list, table, editor, parts and stop dialogs, tell that they
-// are not yet available; "Generel hjælp" shows the general help, "Afslut programmet" (and the frame's
-// hidden Cancel, which its close box and Esc press) end the program, and the selection list
-// (223) lets the parish look-up's user choose a line (entry_state.h holds the state they share).
+// What the rest of the program calls of the start page, the entry window and their dialogs (the
+// callbacks the shell registers). The start page, the user and documentation pages, the entry
+// window's record commands, the tab change and the part choice are served; the statistics, the
+// table view, the remark editor, the list dialogs other than the user list, the stop setup and
+// the frame's other commands tell that they are not yet available. "Generel hjælp" shows the
+// general help, and "Afslut programmet" (and the frame's hidden Cancel, which its close box and
+// Esc press) end the program (entry_state.h holds the state they share).
 #include "platform/dialog_layer.h"
 
 namespace vurn {
 
-// The project setup at start-up: shows the start page. (The project base, the parish list and
-// the start page's texts, user and transcription come with the start page's own version.)
-void PROJECTSETUP();
-
-// The start page's dispatcher (dialog 142).
+// The start page's dispatcher (dialog 142): the user page (1019), the documentation page
+// (1020), entry (1016) and proof-reading (1151) of the current transcription, the about box
+// (1109), the window font size (4); and, while the user or documentation page is current, the
+// frame's "&Ny" (1056), "&Gem" (1059) and "&Ret" (1061) of that page. An unknown id:
+//   "Ukendt funktion - VURN_Setup"
 void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind);
 // The entry window's dispatcher (the frame's buttons, the start page's Import, Eksport,
 // Generel hjælp, Vis logfilen and Afslut, the log viewer's print button, the linked list's
@@ -25,16 +26,22 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind);
 void exitProgram();
 
 void STATISTICS(DialogRecord& dialog, int controlId, int eventKind);
+// The tab host's INIT: builds the entry form (the group pages and their field windows).
 void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind);
+// The tab control's SELCHANGE: the record of the group being left is saved when it was changed
+// (a missing mandatory field keeps the old tab selected), then the chosen tab's group is made
+// current. With the event INIT only the save runs.
 void CHANGETAB(DialogRecord& dialog, int controlId, int eventKind);
 void EDITOR_SUB(DialogRecord& dialog, int controlId, int eventKind);
 void VURN_LISTINIT(DialogRecord& dialog, int controlId, int eventKind);
-// The list dialogs' shared handler (dialog 223: VURN_SELECT_SELECTIONLIST, entry/selection_list.h).
+// The list dialogs' commands; the selection list of users (223) is served.
 void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind);
 void INIT_SUBLIST(DialogRecord& dialog, int controlId, int eventKind);
 void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind);
 void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind);
 void SHOW_SETUP(DialogRecord& dialog, int controlId, int eventKind);
+// The part-choice dialog (231): its INIT makes a button per data group, OK takes the checked
+// parts, "Vælg alle" checks every part.
 void SELECT_PARTS(DialogRecord& dialog, int controlId, int eventKind);
 void STOP_SETUP(DialogRecord& dialog, int controlId, int eventKind);
 void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind);

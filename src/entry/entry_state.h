@@ -44,8 +44,10 @@ struct EntryState {
     OneBasedArray<bool, kMaxGroups> PartInUse{};          // the group is one of the transcription's parts
     OneBasedArray<bool, kMaxGroups> GroupScanned{};       // the group's chain was checked at its first opening in this run
     OneBasedArray<bool, kMaxGroups> EmptyRecord{};        // every field the mandatory check examined was blank
+    std::vector<std::string> PendingStartTexts;           // the field texts a pending record started with (NEW_DATA, "&Ret")
     WindowHandle LastFieldFocus = kNoWindow;              // the field window the commands give the focus back to
     bool BubbleHelp = false;                              // the start page's "Vis hjælp i bobler" when a page was opened
+    OneBasedArray<WindowHandle, kMaxGroups> PartButton{};  // per group its button in the part choice's last showing
     int LinkedRowChoice = 0;                              // the line chosen in the linked-records list; 0: the first
     bool TableMode = false;                               // the table view is shown instead of the form
     int TableGroup = 0;                                   // the data group the table view shows

@@ -9,6 +9,7 @@
 #include "entry/rules/field_frame.h"
 #include "entry/store_link.h"
 #include "imagestrip/image_strip_state.h"
+#include "input/remember_lists.h"
 
 namespace vurn {
 namespace {
@@ -51,8 +52,7 @@ void showFieldButtons(int g, char mode, const ImageStripState& strip) {
             showWindow(button, importShown == 1 && editing);
         }
         const std::optional<int> list = rememberListNumber(keyword);
-        const auto& remember = shellState().seams.REMEMBER_IT;
-        if (list && remember) remember(*list, fieldText(g, f).substr(0, 200));
+        if (list) REMEMBER_IT(*list, fieldText(g, f).substr(0, 200));
     }
 }
 

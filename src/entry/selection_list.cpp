@@ -49,7 +49,7 @@ void VURN_SELECT_SELECTIONLIST(DialogRecord& dialog, int controlId, int eventKin
         setListTabStops(dialog, kList, users ? kUserTabStops : kParishTabStops);
         return;
     }
-    if (controlId == kAnonymousImport) {
+    if (controlId == kAnonymousImport || controlId == kNewUser) {
         DLGSETRESULT(dialog, kAnonymousImport);
         DLGCLOSE(dialog);
         return;

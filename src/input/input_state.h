@@ -7,23 +7,9 @@
 #include "core/one_based_array.h"
 #include "core/text.h"
 #include "input/name_sex.h"
+#include "input/remember_lists.h"
 
 namespace vurn {
-
-constexpr int kRememberLists = 20;
-constexpr int kRememberEntries = 50;
-constexpr std::size_t kRememberEntryWidth = 60;
-
-// One remember list, most recent entry first; a blank entry ends the list.
-using RememberList = std::array<std::string, kRememberEntries>;
-
-inline RememberList blankRememberList() {
-    RememberList list;
-    list.fill(fixedWidth("", kRememberEntryWidth));
-    return list;
-}
-
-using RememberListSet = OneBasedArray<RememberList, kRememberLists>;
 
 struct InputState {
     std::string searchText = fixedWidth("", 2000);  // 2000: the text of the search dialogs

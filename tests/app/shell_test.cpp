@@ -83,6 +83,8 @@ protected:
         test::writeFile(programFolder / (name + "def.csv"),
                         renamedDefinition(test::readFile(kDataDir + "/" + shipped + "def.csv"), shipped, name));
         test::writeFile(programFolder / (name + "hlp.csv"), test::readFile(kDataDir + "/" + shipped + "hlp.csv"));
+        const std::string edition = name.substr(name.find('_') + 1);
+        test::writeFile(programFolder / (edition + "_sogne.csv"), test::readFile(kDataDir + "/cenA_sogne.csv"));
     }
 
     bool start(const std::string& name) {
@@ -419,15 +421,13 @@ TEST_F(ShellTest, TheGeneralHelpOpensFromTheStartPage) {
 TEST_F(ShellTest, CommandsOfLaterVersionsSaySoAndUnknownIdsAreReported) {
     installEdition("VURN_cenA");
     ASSERT_TRUE(start("VURN_cenA"));
-    clickControl(dialogWidget(shell().dialogs.startPage), 1019);
     clickControl(dialogWidget(shell().dialogs.startPage), 30016);
-    clickControl(dialogWidget(shell().dialogs.frame), 1059);
+    VURN_APPLY(shell().dialogs.frame, 1064, CLICKED);
     VURN_APPLY(shell().dialogs.frame, 30012, CLICKED);
     VURN_APPLY(shell().dialogs.frame, 1052, SELCHANGE);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
-                                 "\"Brugerdata\" er endnu ikke tilg\xE6ngelig i denne version",
                                  "\"Import\" er endnu ikke tilg\xE6ngelig i denne version",
-                                 "\"Gem\" er endnu ikke tilg\xE6ngelig i denne version",
+                                 "\"Stop kontrol\" er endnu ikke tilg\xE6ngelig i denne version",
                                  "VURN_Apply - ID=30012  er endnu ikke programmeret",
                                  "VURN_Apply - callbacktype=-10    er endnu ikke programmeret",
                              }));

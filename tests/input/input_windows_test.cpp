@@ -33,7 +33,7 @@ const std::string kDataDir = VURN_DATA_DIR;
 class InputWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* file : {"VURN_cenAdef.csv", "VURN_cenAhlp.csv"}) {
+        for (const char* file : {"VURN_cenAdef.csv", "VURN_cenAhlp.csv", "cenA_sogne.csv"}) {
             test::writeFile(programFolder / file, test::readFile(kDataDir + "/" + file));
         }
         ASSERT_TRUE(start());
@@ -45,6 +45,7 @@ protected:
     bool start() {
         run = std::make_unique<ProgramRun>(StartRequest{(programFolder / "VURN_cenA").string(), 1, nullptr});
         if (!run->start()) return false;
+        boxes.clear();  // what the first start in an empty folder tells
         entry().DataFolder = dataFolder.path().string() + "/";
         entry().TranscriptionNumber = fixedWidth("K1234", 8);
         entry().ParishListPath = fixedWidth(kDataDir + "/cenA_sogne.csv", 260);

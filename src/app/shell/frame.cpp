@@ -9,6 +9,7 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "entry/entry_services.h"
+#include "entry/project_setup.h"
 #include "entry/entry_state.h"
 #include "imagestrip/image_strip_state.h"
 #include "print/print_state.h"

@@ -21,13 +21,6 @@ struct NeighbourSeams {
     std::function<void(const std::string& dataFolder, const std::string& transcriptionNumber)> BACKUP;
     // VURN_RESIZING: arms the relayout of the frame after a size change.
     std::function<void()> VURN_RESIZING;
-    // DATACHECK(name): the whole-file check and repair of a database file (a transcription
-    // number or the project base's name); false when the file could not be checked or repaired.
-    std::function<bool(const std::string& name)> DATACHECK;
-    // LOAD_NAMESLIST: reads the names file of the current transcription.
-    std::function<void()> LOAD_NAMESLIST;
-    // REMEMBER_IT(list, text): puts a text on top of remember list 1..20.
-    std::function<void(int list, const std::string& text)> REMEMBER_IT;
 };
 
 // The seams as this build wires them.

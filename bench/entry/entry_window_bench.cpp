@@ -1,0 +1,172 @@
+// The entry window's record commands on a transcription of 100,000 persons (CEN-1801), on real
+// widgets: saving a new person after the last one ("&Gem" in append mode: the write, the
+// re-read and the next new record), saving a correction, the next and the previous record, and
+// going to a typed record number. Each should stay well within one frame (16 ms). Also the
+// once-a-run check of the group's chain at its first opening.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "entry/entry_services.h"
+#include "entry/open_window.h"
+#include "entry_program.h"
+#include "platform/platform_setup.h"
+#include "store/block_file.h"
+#include "store/block_format.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kPersons = 2;
+constexpr int kPostCount = 100000;
+constexpr int kFirst = 1052, kPrevious = 1053, kNext = 1057, kChange = 1061, kSave = 1059;
+
+// Appends `count` persons to part 2 of a transcription file that has none, block by block.
+void appendPersons(const std::string& path, int count) {
+    std::unique_ptr<BlockFile> file;
+    if (!posixFileSystem().open(path, OpenMode::ReadWrite, file).ok()) return;
+    BlockBytes bytes;
+    file->readBlock(1, bytes);
+    RecordBlock header = decodeBlock(bytes);
+    file->readBlock(kPersons + 1, bytes);
+    RecordBlock head = decodeBlock(bytes);
+    const std::int32_t first = header.last() + 1;
+    const std::int32_t endMarker = -(kPersons + 1);
+    for (int k = 1; k <= count; ++k) {
+        RecordBlock post;
+        const std::int32_t b = first + k - 1;
+        post.next() = k == count ? endMarker : b + 1;
+        post.prev() = k == 1 ? endMarker : b - 1;
+        post.seq() = k;
+        const std::string values[] = {"1801", "Ribe", std::to_string(k / 5 + 1), "", "Person " + std::to_string(k), "",
+                                      std::to_string(k % 90)};
+        std::string text;
+        for (const std::string& value : values) text += (value.empty() ? std::string(" ") : value) + '\0';
+        post.setText(text + '\0');
+        file->writeBlock(b, encodeBlock(post));
+    }
+    head.link() = first;
+    head.lkLast() = first + count - 1;
+    head.nSeq() = count;
+    file->writeBlock(kPersons + 1, encodeBlock(head));
+    header.last() = first + count - 1;
+    file->writeBlock(1, encodeBlock(header));
+    file->sync();
+    file->close();
+}
+
+// The program with a transcription of 100,000 persons open on their tab.
+struct BigTranscription {
+    test::EntryProgram program;
+    BigTranscription() {
+        program.start();
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.openForEntry();
+        program.pressFrame(1060);
+        program.exit();
+        appendPersons((program.startFolderPath() / "K1801.vdb").string(), kPostCount);
+        program.start();
+        program.openForEntry();
+        program.selectTab(kPersons);
+    }
+    void goToNumber(int n) {
+        auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), 1063));
+        box->setText(QString::number(n));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+};
+
+BigTranscription& big() {
+    static BigTranscription transcription;
+    return transcription;
+}
+
+void BM_SaveANewPersonAfterTheLast(benchmark::State& state) {
+    BigTranscription& t = big();
+    t.goToNumber(kPostCount);
+    t.program.pressFrame(1056);
+    int n = 0;
+    for (auto _ : state) {
+        setWindowText(t.program.shell().formWindows.input.at(kPersons).at(6), "Ny person " + std::to_string(++n));
+        setWindowText(t.program.shell().formWindows.input.at(kPersons).at(8), "30");
+        t.program.pressFrame(kSave);
+    }
+    t.program.pressFrame(1060);
+}
+BENCHMARK(BM_SaveANewPersonAfterTheLast)->Unit(benchmark::kMillisecond);
+
+void BM_SaveACorrection(benchmark::State& state) {
+    BigTranscription& t = big();
+    t.goToNumber(kPostCount / 2);
+    int n = 0;
+    for (auto _ : state) {
+        t.program.pressFrame(kChange);
+        setWindowText(t.program.shell().formWindows.input.at(kPersons).at(8), std::to_string(++n % 90));
+        t.program.pressFrame(kSave);
+    }
+}
+BENCHMARK(BM_SaveACorrection)->Unit(benchmark::kMillisecond);
+
+void BM_NextRecord(benchmark::State& state) {
+    BigTranscription& t = big();
+    t.goToNumber(kPostCount / 2);
+    for (auto _ : state) t.program.pressFrame(kNext);
+}
+BENCHMARK(BM_NextRecord)->Unit(benchmark::kMillisecond);
+
+void BM_PreviousRecord(benchmark::State& state) {
+    BigTranscription& t = big();
+    t.goToNumber(kPostCount / 2);
+    for (auto _ : state) t.program.pressFrame(kPrevious);
+}
+BENCHMARK(BM_PreviousRecord)->Unit(benchmark::kMillisecond);
+
+void BM_GoToTypedNumber(benchmark::State& state) {
+    BigTranscription& t = big();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> number(1, kPostCount);
+    for (auto _ : state) t.goToNumber(number(random));
+}
+BENCHMARK(BM_GoToTypedNumber)->Unit(benchmark::kMillisecond);
+
+void BM_FirstRecord(benchmark::State& state) {
+    BigTranscription& t = big();
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.goToNumber(kPostCount);
+        state.ResumeTiming();
+        t.program.pressFrame(kFirst);
+    }
+}
+BENCHMARK(BM_FirstRecord)->Unit(benchmark::kMillisecond);
+
+// The first opening of the group in a run walks its whole chain once, with the progress window.
+void BM_FirstOpeningOfTheGroupInARun(benchmark::State& state) {
+    BigTranscription& t = big();
+    for (auto _ : state) {
+        t.program.entry().GroupScanned.at(kPersons) = false;
+        OPENWINDOW(kPersons);
+    }
+}
+BENCHMARK(BM_FirstOpeningOfTheGroupInARun)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace vurn
+
+namespace vurn::test {
+void startModalWatchdog();
+}
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    vurn::setUpPlatform();
+    vurn::test::startModalWatchdog();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,171 @@
+#include "entry/accept.h"
+
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "entry/documentation.h"
+#include "entry/editing/edit_modes.h"
+#include "entry/editing/mandatory_fields.h"
+#include "entry/entry_context.h"
+#include "entry/entry_services.h"
+#include "entry/navigation_row.h"
+#include "entry/open_window.h"
+#include "entry/project/project_texts.h"
+#include "entry/rules/field_frame.h"
+#include "store/block_io.h"
+#include "store/list_check.h"
+#include "store/read_record.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kNewCommand = 1056;
+
+// An "Auto" field keeps its number without a trailing "*": "12*" is saved, and shown, as "12".
+std::string withoutAutoMark(int g, int f, std::string text) {
+    const std::size_t end = trimRight(text).size();
+    if (end > 0 && text[end - 1] == '*') text.erase(end - 1);
+    setFieldText(g, f, text);
+    return text;
+}
+
+// The first child of a parent is saved: the parent post names it as its first child, with one
+// child. The status of that block read and write.
+std::int32_t linkParentToFirstChild(StoreState& store, int g) {
+    if (!isChildGroup(g)) {
+        WARN("Intern fejl - mode: \"n\"");
+        return store.ioStatus;
+    }
+    const BlockStore blocks = databaseBlocks(store.database);
+    const std::int32_t child = store.cursors.at(g).currentPost;
+    const std::int32_t parent = store.blockA.lkX();
+    RecordBlock block;
+    Status s = blocks.isPostBlock(parent) ? blocks.readPost(parent, block) : Status::notFound("");
+    if (s.ok()) {
+        block.lkX() = child;
+        block.nrX() = 1;
+        s = blocks.write(parent, block);
+        if (s.ok()) s = syncDatabase(store.database);
+    }
+    return s.ioStatus();
+}
+
+void pressNew() { VURN_APPLY(shellState().dialogs.tabHost, kNewCommand, CLICKED); }
+
+// Record 1 of group 1 was saved: its remarks go into the documentation, which opens the project
+// base; then the transcription's file is opened again and every data group stands where it
+// stood, group 1 with the values being edited.
+void updateDocumentationKeepingGroupOne(StoreState& store) {
+    EntryState& entry = entryState();
+    const OneBasedArray<GroupCursor, kMaxGroups> cursors = store.cursors;
+    const FieldValues values = store.values.current;
+    const std::int32_t count = store.values.currentCount;
+    UPDATE_DOC();
+    entry.currentGroup = 1;
+    if (!openTranscriptionFile()) return;
+    const int dataGroups = formDefinition().dataGroupCount;
+    for (int g = 1; g <= dataGroups && g <= kMaxGroups; ++g) store.cursors.at(g) = cursors.at(g);
+    store.values.current = values;
+    store.values.currentCount = count;
+}
+
+}  // namespace
+
+bool CHECKOBLIGATORIC(int group, int& field) {
+    field = 0;
+    if (group <= 0 || group > kMaxGroups) return true;
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const MandatoryCheck check = checkMandatoryFields(formDefinition().group(group), groupTexts(group),
+                                                      store.values.current);
+    entry.EmptyRecord.at(group) = check.empty;
+    if (check.modified) store.cursors.at(group).modified = true;
+    field = check.missingField;
+    return check.passed;
+}
+
+void reportMissingField(int group, int field) {
+    WARN(missingFieldMessage(field, formDefinition().field(group, field).label));
+    focusField(group, field);
+}
+
+bool ACCEPT_DATA() {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const int g = entry.currentGroup;
+    if (g < 1 || g > kMaxGroups) return true;
+    char& mode = entry.EditMode.at(g);
+    if (mode == ' ') return true;
+    int missing = 0;
+    if (!CHECKOBLIGATORIC(g, missing)) {
+        entry.currentField = missing;
+        reportMissingField(g, missing);
+        return false;
+    }
+    if (entry.EmptyRecord.at(g)) {
+        if (mode == 'A' || mode == 'a') mode = ' ';
+        return true;
+    }
+    const FormDefinition& def = formDefinition();
+    for (int f = 1; f <= fieldCountOf(g); ++f) {
+        std::string text = fieldText(g, f);
+        if (startsWith(def.field(g, f).keyword, "Auto")) text = withoutAutoMark(g, f, text);
+        store.values.current.at(f) = std::string(trimRight(text));
+    }
+    store.values.currentCount = fieldCountOf(g);
+    std::int32_t& status = store.ioStatus;
+    status = 0;
+    GroupCursor& cursor = store.cursors.at(g);
+    if (cursor.modified) {
+        const char m = mode;
+        const std::int32_t s = cursor.seq;
+        WRITE_DATA(status, s, std::string(1, m));
+        if (status == 0) {
+            switch (m) {
+                case 'A':
+                    SETUP_NAVIGATION(g);
+                    break;
+                case 'a': {
+                    READ_DATA(status, cursor.seq);
+                    std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
+                    LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
+                    SETUP_NAVIGATION(g);
+                    if (status == 0 && g > 1) pressNew();
+                    break;
+                }
+                case 'n':
+                    READ_DATA(status, cursor.seq);
+                    if (status == 0) status = linkParentToFirstChild(store, g);
+                    SETUP_NAVIGATION(g);
+                    if (status == 0 && g > 1) {
+                        pressNew();
+                        mode = 'a';
+                    }
+                    break;
+                default:
+                    mode = modeAfterSave(m);
+                    break;
+            }
+            if (g == 1 && s == 1) updateDocumentationKeepingGroupOne(store);
+        }
+    }
+    const bool saved = status == 0;
+    for (int f = 1; f <= fieldCountOf(g); ++f) {
+        const std::string& value = store.values.current.at(f);
+        if (!isBlank(value)) store.values.prevValues.at(g).at(f) = value;
+    }
+    return saved;
+}
+
+bool UPDATEFIELD(int& field, int& group, int& /*nextField*/, bool /*interactive*/) {
+    if (fieldCountOf(group) < field || field < 1) return true;
+    const WorkText work = cutOverLength(fieldText(group, field), formDefinition().field(group, field).fieldLength);
+    if (!work.warning.empty()) {
+        WARN(work.warning);
+        setFieldText(group, field, work.text);
+    }
+    if (group == entryState().currentGroup) storeState().values.current.at(field) = work.text;
+    return true;
+}
+
+}  // namespace vurn

@@ -1,0 +1,258 @@
+#include "entry/documentation.h"
+
+#include <algorithm>
+
+#include "core/case_conversion.h"
+#include "core/installed_state.h"
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "entry/accept.h"
+#include "entry/entry_context.h"
+#include "entry/open_window.h"
+#include "entry/project/documentation_record.h"
+#include "entry/project/project_texts.h"
+#include "entry/project_base.h"
+#include "entry/project_setup.h"
+#include "entry/rules/field_frame.h"
+#include "entry/rules/identifier_rules.h"
+#include "entry/store_link.h"
+#include "imagestrip/image_strip_state.h"
+#include "store/base_io.h"
+#include "store/field_packing.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+std::string firstUpper(std::string text) {
+    upperCaseAt(text, 0);
+    return text;
+}
+
+// The sum of the records of the data groups after the first, as counted last.
+std::string postSum() {
+    long long sum = 0;
+    const EntryState& entry = entryState();
+    for (int g = 2; g <= std::min(formDefinition().dataGroupCount, kMaxGroups); ++g) sum += entry.PostCounts.at(g);
+    return decimal(sum);
+}
+
+bool isPostCountField(const std::string& keyword) { return startsWith(fixedWidth(keyword, 50), "Poster "); }
+
+// The value a version field shows: the program's or the definition's version, cut at its "-".
+std::string versionValue(const std::string& keyword) {
+    if (keywordIs(keyword, "Version_VURN")) return versionBeforeDash(fixedWidth(shellState().ProgramVersion, 60));
+    return versionBeforeDash(fixedWidth(formDefinition().DefinitionVersion, 40));
+}
+bool isVersionField(const std::string& keyword) {
+    return keywordIs(keyword, "Version_VURN") || keywordIs(keyword, "Version_def");
+}
+
+// A folder text as the data folder: ending with its separator; blank is the start folder.
+std::string dataFolderOf(const std::string& value) {
+    if (isBlank(value)) return shellState().identity.StartFolder;
+    return dataFolderText(value);
+}
+
+// The documentation page shows record values and fills the DocumentationRecord and the
+// settings its fields name.
+void takeDocumentationValues(int d, FieldValues& values) {
+    EntryState& entry = entryState();
+    FormDefinition& def = formDefinition();
+    values.at(1) = firstUpper(values.at(1));
+    def.CensusFormFlag = false;
+    for (int f = 1; f <= fieldCountOf(d); ++f) {
+        const std::string& keyword = def.field(d, f).keyword;
+        std::string& value = values.at(f);
+        if (startsWith(keyword, "Skema ")) {
+            def.CensusFormFlag = true;
+            value = std::string(trimRight(withCensusHyphen(fixedWidth(value, kValueSize))));
+            entry.SkemaWord = fixedWidth(skemaWord(keyword), 40);
+        } else if (keywordIs(keyword, "Sti")) {
+            entry.DataFolder = dataFolderOf(value);
+        } else if (keywordIs(keyword, "CorrID")) {
+            entry.proofReading = !isBlank(value);
+        } else if (fixedWidth(keyword, 6) == "AO    ") {
+            installed<ImageStripState>().AO_Root = imageRootOf(trimRight(value));
+        } else if (isVersionField(keyword)) {
+            value = versionValue(keyword);
+        }
+        const DocItem item = documentationPageItem(keyword);
+        if (std::string* slot = itemText(entry.Doc, item)) *slot = fixedWidth(value, slot->size());
+        setFieldText(d, f, value);
+    }
+    if (def.CensusFormFlag) applyFormType();
+    // The records of this transcription, counted now: the counts of the last statistics may
+    // belong to another transcription.
+    const std::string number = fixedWidth(values.at(1), 8);
+    if (!isUsableTranscriptionNumber(number) ||
+        !countTranscriptionPosts(transcriptionDatabasePath(entry.DataFolder, number))) {
+        entry.PostCounts.fill(0);
+    }
+    for (int f = 1; f <= fieldCountOf(d); ++f) {
+        if (!isPostCountField(def.field(d, f).keyword)) continue;
+        values.at(f) = postSum();
+        setFieldText(d, f, values.at(f));
+    }
+}
+
+// The stored documentation numbers, for a new record's check.
+bool documentationExists(const std::string& number) {
+    bool found = false;
+    std::int32_t count = 0;
+    walkProjectPart(formDefinition().docGroup, count, [&](std::int32_t, const RecordBlock& first) {
+        found = sameText(firstUpper(postIdentifier(first, "")), number);
+        return !found;
+    });
+    return found;
+}
+
+}  // namespace
+
+std::string documentationNumber(const std::string& typed) { return firstUpper(fixedWidth(typed, 8)); }
+
+bool LOOKUPDOC(const std::string& number) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    const int d = def.docGroup;
+    entry.DocCount = 0;
+    entry.Doc.SourceForm = fixedWidth("???", 200);
+    for (GroupCursor& cursor : store.cursors) {
+        cursor.currentPost = 0;
+        cursor.seq = 0;
+    }
+    if (isBlank(number) || d < 1 || !openProjectBase()) return false;
+    const std::string wanted = documentationNumber(number);
+    std::int32_t foundPost = 0;
+    RecordBlock foundBlock;
+    std::int32_t count = 0;
+    walkProjectPart(d, count, [&](std::int32_t post, const RecordBlock& first) {
+        if (!sameText(firstUpper(postIdentifier(first, "")), wanted)) return true;
+        foundPost = post;
+        foundBlock = first;
+        return false;
+    });
+    entry.DocCount = count;
+    std::string text;
+    if (foundPost == 0 || !wholePostText(foundPost, foundBlock, text)) return false;
+    unpackFields(text, def, d, store.database.formatLevel, foundBlock.seq(), store.values.current,
+                 store.values.currentCount);
+    takeDocumentationValues(d, store.values.current);
+    focusField(d, 1);
+    entry.FoundDocSeq = foundBlock.seq();
+    store.cursors.at(d).currentPost = foundPost;
+    store.cursors.at(d).seq = foundBlock.seq();
+    return true;
+}
+
+void SETUP_DOC() {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    const int d = def.docGroup;
+    store.values.current.fill(std::string());
+    if (store.database.isOpen && sameText(store.database.openName, entry.ProjectBaseName)) {
+        entry.NewUserProfile = false;
+        entry.NewDocumentation = false;
+        if (!LOOKUPDOC(entry.TranscriptionNumber)) {
+            entry.TranscriptionNumber = fixedWidth("", 8);
+            for (int f = 1; f <= fieldCountOf(d); ++f) {
+                const std::string& keyword = def.field(d, f).keyword;
+                std::string value;
+                if (isVersionField(keyword)) value = versionValue(keyword);
+                if (isPostCountField(keyword)) value = postSum();
+                store.values.current.at(f) = value;
+                setFieldText(d, f, value);
+            }
+        }
+    }
+    focusField(d, 1);
+}
+
+bool ACCEPT_DOC() {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    const int d = def.docGroup;
+    int missing = 0;
+    if (!CHECKOBLIGATORIC(d, missing)) {
+        reportMissingField(d, missing);
+        return false;
+    }
+    char& mode = entry.EditMode.at(d);
+    if (entry.EmptyRecord.at(d)) {
+        if (mode == 'A' || mode == 'a') mode = ' ';
+        return true;
+    }
+    GroupCursor& cursor = store.cursors.at(d);
+    for (int f = 1; f <= fieldCountOf(d); ++f) {
+        const std::string& keyword = def.field(d, f).keyword;
+        if (startsWith(keyword, "DocID")) {
+            const std::string typed = fixedWidth(trimLeft(fieldText(d, f)), 8);
+            const std::string number = documentationNumber(typed);
+            if (!isUsableTranscriptionNumber(number)) {
+                WARN(unusableNumberMessage(number));
+                focusField(d, f);
+                return false;
+            }
+            if (number != typed) cursor.modified = true;
+            if (entry.NewDocumentation && documentationExists(number)) {
+                WARN("Der findes allerede en dokumentation for " + std::string(trim(number)));
+                focusField(d, f);
+                return false;
+            }
+            entry.TranscriptionNumber = number;
+            setFieldText(d, f, number);
+        } else if (startsWith(keyword, "Sti  ")) {
+            entry.DataFolder = dataFolderOf(fixedWidth(fieldText(d, f), 260));
+        }
+    }
+    if (!entry.NewDocumentation && !cursor.modified) return true;
+    if (!storeProjectPage(d, entry.NewDocumentation)) return false;
+    entry.NewDocumentation = false;
+    return true;
+}
+
+void UPDATE_DOC() {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    std::string code;
+    std::string sourceRemarks;
+    std::string transcriberRemarks;
+    bool changed = false;
+    for (int f = 1; f <= fieldCountOf(1); ++f) {
+        const std::string& keyword = def.field(1, f).keyword;
+        const std::string& value = store.values.current.at(f);
+        if (startsWith(keyword, "C &I")) {
+            changed = changed || !sameText(fixedWidth(value, 6), entry.Doc.IdCode);
+            code = fixedWidth(value, 20);
+        } else if (startsWith(keyword, "Kildebem")) {
+            changed = changed || !sameText(fixedWidth(value, kValueSize), entry.Doc.Kildebem);
+            sourceRemarks = value;
+        } else if (startsWith(keyword, "Indtasterbem")) {
+            changed = changed || !sameText(fixedWidth(value, kValueSize), entry.Doc.Indtasterbem);
+            transcriberRemarks = value;
+        }
+    }
+    if (!changed || !LOOKUPDOC(entry.TranscriptionNumber)) return;
+    const int d = def.docGroup;
+    for (int f = 1; f <= fieldCountOf(d); ++f) {
+        const std::string& keyword = def.field(d, f).keyword;
+        if (startsWith(keyword, "C &I")) store.values.current.at(f) = std::string(trimRight(code));
+        if (startsWith(keyword, "Kildebem")) store.values.current.at(f) = sourceRemarks;
+        if (startsWith(keyword, "Indtasterbem")) store.values.current.at(f) = transcriberRemarks;
+    }
+    store.values.currentCount = fieldCountOf(d);
+    entry.currentGroup = d;
+    WRITERECORD(store.ioStatus, store.cursors.at(d).currentPost);
+    if (store.ioStatus == 0) {
+        entry.Doc.IdCode = fixedWidth(code, 6);
+        entry.Doc.Kildebem = fixedWidth(sourceRemarks, kValueSize);
+        entry.Doc.Indtasterbem = fixedWidth(transcriberRemarks, kValueSize);
+    }
+    CLOSE_BASE(3);
+}
+
+}  // namespace vurn

@@ -1,0 +1,141 @@
+#include "entry/new_data.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "entry/editing/new_record.h"
+#include "entry/entry_context.h"
+#include "store/block_io.h"
+#include "store/field_packing.h"
+#include "store/read_record.h"
+
+namespace vurn {
+namespace {
+
+// The post a "prev" copy reads: the record just before where the new one goes. A new record
+// after the last one (or a first child, which goes to the end) follows the part's last post;
+// a record inserted before the current post, or after a parent's last child, follows the
+// current post's predecessor.
+std::int32_t postBeforeNewRecord(StoreState& store, int group, char mode) {
+    const GroupCursor& cursor = store.cursors.at(group);
+    const BlockStore blocks = databaseBlocks(store.database);
+    const int part = partOfGroup(formDefinition(), group);
+    if (part < 1 || part > blocks.nParts()) return 0;
+    const bool atTheEnd = mode == 'A' || mode == 'n' || !blocks.isPostBlock(cursor.currentPost);
+    RecordBlock block;
+    if (atTheEnd) return blocks.read(part + 1, block).ok() ? block.lkLast() : 0;
+    return blocks.readPost(cursor.currentPost, block).ok() ? block.prev() : 0;
+}
+
+// The value a "Kopi:" field copies from another post (its first block only), or "---" when
+// there is no such post; false when the post cannot be read.
+bool copiedValue(StoreState& store, int sourceGroup, std::int32_t sourcePost, int field, std::string& value,
+                 std::int32_t& status) {
+    const BlockStore blocks = databaseBlocks(store.database);
+    if (sourceGroup < 1 || !blocks.isPostBlock(sourcePost)) {
+        value = "---";
+        return true;
+    }
+    const Status read = blocks.readPost(sourcePost, store.blockB);
+    status = read.ioStatus();
+    if (!read.ok()) return false;
+    unpackFields(store.blockB.textView(), formDefinition(), sourceGroup, store.database.formatLevel,
+                 store.blockB.seq(), store.values.second, store.values.secondCount);
+    value = store.values.second.at(field);
+    return true;
+}
+
+}  // namespace
+
+void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReference, std::int32_t linkNumber,
+              char mode) {
+    StoreState& store = storeState();
+    EntryState& entry = entryState();
+    const int g = entry.currentGroup;
+    if (g < 1 || g > kMaxGroups) return;
+    GroupCursor& cursor = store.cursors.at(g);
+    if (mode == 'A' && cursor.recordCount > 0) READ_DATA(status, cursor.recordCount);
+    const std::int32_t previousPost = postBeforeNewRecord(store, g, mode);
+    store.values.current.fill(std::string());
+    const FormDefinition& def = formDefinition();
+    bool first = true;
+    auto takeFocus = [&](int f) {
+        focusField(g, f);
+        first = false;
+    };
+    for (int f = 1; f <= fieldCountOf(g); ++f) {
+        const std::string& keyword = def.field(g, f).keyword;
+        switch (newFieldRule(keyword)) {
+            case NewFieldRule::Sequence:
+                setFieldText(g, f, decimal(seq));
+                break;
+            case NewFieldRule::CountUp:
+                if (const auto next = countedUp(fieldText(g, f))) {
+                    setFieldText(g, f, *next);
+                } else {
+                    status = 1;
+                }
+                break;
+            case NewFieldRule::Keep:
+                if (first && isRememberedField(keyword) && isBlank(fieldText(g, f))) takeFocus(f);
+                break;
+            case NewFieldRule::ParentReference:
+                setFieldText(g, f, decimal(parentReference));
+                break;
+            case NewFieldRule::LinkNumber:
+                setFieldText(g, f, decimal(linkNumber));
+                break;
+            case NewFieldRule::NoChildren:
+                setFieldText(g, f, " ---");
+                enableWindow(shellState().formWindows.linkButton.at(g), false);
+                break;
+            case NewFieldRule::ZeroChildren:
+                setFieldText(g, f, "0");
+                break;
+            case NewFieldRule::Copy: {
+                const std::optional<CopyRule> rule = copyRule(keyword);
+                if (!rule) break;
+                if (rule->word == "F7    ") {
+                    setFieldText(g, f, " " + std::string(trim(store.values.prevValues.at(g).at(rule->field).substr(0, 100))));
+                    break;
+                }
+                const int parent = -def.group(g).groupLink;
+                std::int32_t source = 0;
+                int sourceGroup = 0;
+                if (rule->word == "X-ref " && parent >= 1 && parent <= kMaxGroups) {
+                    sourceGroup = parent;
+                    source = store.cursors.at(parent).currentPost;
+                } else if (rule->word == "prev  ") {
+                    sourceGroup = g;
+                    source = previousPost;
+                } else {
+                    break;
+                }
+                std::string& value = store.values.current.at(f);
+                if (!copiedValue(store, sourceGroup, source, rule->field, value, status)) {
+                    f = fieldCountOf(g);  // a post that cannot be read ends the preparation here
+                    break;
+                }
+                setFieldText(g, f, " " + std::string(trim(value)));
+                break;
+            }
+            case NewFieldRule::Empty:
+                setFieldText(g, f, "");
+                if (first && !shellState().NoStop.at(g).at(std::min(f, kMaxFields))) takeFocus(f);
+                break;
+        }
+    }
+    if (mode == 'A' || mode == 'n') {
+        cursor.seq = seq;
+        cursor.currentPost = 0;
+    } else if (mode == 'a') {
+        cursor.seq = seq;
+    } else if (mode == 'I' || mode == 'i') {
+        cursor.seq = -seq;
+    }
+    cursor.modified = false;
+    entry.EditMode.at(g) = mode;
+    entry.PendingStartTexts = groupTexts(g);
+}
+
+}  // namespace vurn

@@ -1,0 +1,19 @@
+#pragma once
+// NEW_DATA: prepares the current group's form for a new record before the user types it. It
+// sets the EditMode that tells the later save where the record goes and gives each field its
+// starting text by its keyword (editing/new_record.h): the sequence number, a counter one up,
+// the previous record's text kept, the links to the parent, a copied value, or nothing. The
+// first field the user types gets the focus. A new record counts as not modified.
+//
+//   NEW_DATA(status, count + 1, 0, 0, 'A')    a new record after the last one
+//   NEW_DATA(status, 4, parentSeq, 2, 'a')     the second child of a parent, as record 4
+#include <cstdint>
+
+namespace vurn {
+
+// status: the I/O status of the reads made here. seq: the new record's sequence number.
+// parentReference and linkNumber fill "X-ref" and "X-nr" fields (0 when not linked).
+void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReference, std::int32_t linkNumber,
+              char mode);
+
+}  // namespace vurn

@@ -1,0 +1,98 @@
+#include <algorithm>
+
+#include "app/form_windows/tab_host.h"
+#include "core/installed_state.h"
+#include "core/text.h"
+#include "entry/entry_context.h"
+#include "entry/entry_services.h"
+#include "entry/navigation_row.h"
+#include "entry/new_data.h"
+#include "entry/open_window.h"
+#include "entry/project/documentation_record.h"
+#include "input/input_services.h"
+#include "entry/project/parts_in_use.h"
+#include "entry/rules/field_frame.h"
+#include "entry/start_page.h"
+#include "input/input_state.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kBubbleHelp = 1018;
+
+// Group 1 repeats items of the documentation: each field that differs from its item gets the
+// item, and the record is saved when anything changed. The first field the user types gets the
+// focus.
+void keepGroupOneInStepWithDocumentation() {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    GroupCursor& cursor = store.cursors.at(1);
+    bool focusPending = true;
+    bool changed = false;
+    for (int f = 1; f <= fieldCountOf(1); ++f) {
+        const std::string& keyword = def.field(1, f).keyword;
+        const DocItem item = groupOneItem(keyword);
+        if (item == DocItem::None) {
+            if (focusPending && !shellState().NoStop.at(1).at(f)) {
+                focusField(1, f);
+                focusPending = false;
+            }
+            continue;
+        }
+        const std::string* itemValue = itemText(entry.Doc, item);
+        const std::string source(trimRight(itemValue != nullptr ? *itemValue : entry.TranscriptionNumber));
+        if (!sameText(trimLeft(fieldText(1, f)), source)) {
+            setFieldText(1, f, source);
+            store.values.current.at(f) = source;
+            changed = true;
+        } else if (keywordIs(keyword, "Del")) {
+            setFieldText(1, f, source);
+        }
+    }
+    if (!changed) return;
+    store.values.currentCount = fieldCountOf(1);
+    WRITERECORD(store.ioStatus, std::max(cursor.currentPost, 0));
+    cursor.modified = false;
+}
+
+}  // namespace
+
+void openTranscription(DialogRecord& calling, bool proofReading) {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    FormDefinition& def = formDefinition();
+    def.CensusFormFlag = isSingleCensusForm(def);
+    entry.PartInUse = partsInUseAtOpening(entry.Doc.SourceForm, def, def.CensusFormFlag);
+
+    DLGGETFLAG(calling, kBubbleHelp, entry.BubbleHelp);
+    showWindow(calling.window, false);
+    for (DialogRecord* page : {&shell.dialogs.userPage, &shell.dialogs.documentationPage}) showWindow(page->window, false);
+    showWindow(shell.dialogs.tabHost.window, true);
+    if (shell.formWindows.RebuildTabs) REBUILD_TABS(shell.formHost);
+
+    int tab = 1;
+    DLGGETNUMBER(shell.dialogs.tabHost, kTabControlId, tab, SELECTION);
+    const int g = tab >= 1 && tab <= kMaxGroups ? shell.formWindows.tabs.GroupOfTab.at(tab) : 0;
+    if (g < 1) return;
+    showGroupPage(shell.formHost, g);
+    OPENWINDOW(g);
+    if (recordCountOf(g) == 0) {
+        store.values.current.fill(std::string());
+        if (g != 1) NEW_DATA(store.ioStatus, 1, 0, 0, 'A');
+    }
+    if (g == 1) keepGroupOneInStepWithDocumentation();
+    if (proofReading && store.database.isOpen) {
+        const int parts = std::min({store.database.header.nParts(), def.dataGroupCount, kMaxGroups});
+        for (int later = 2; later <= parts; ++later) entry.EditMode.at(later) = 'K';
+    }
+    if (!sameText(entry.TranscriptionNumber, installed<InputState>().NamesFileOwner)) {
+        LOAD_NAMESLIST();
+    }
+    CHANGETAB(shell.dialogs.tabHost, kTabControlId, SELCHANGE);
+    SETUP_NAVIGATION(entry.currentGroup);
+}
+
+}  // namespace vurn

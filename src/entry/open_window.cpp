@@ -1,0 +1,357 @@
+#include "entry/open_window.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "app/form_windows/tab_host.h"
+#include "core/installed_state.h"
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "entry/accept.h"
+#include "entry/editing/edit_modes.h"
+#include "entry/entry_context.h"
+#include "entry/entry_services.h"
+#include "entry/navigation_row.h"
+#include "entry/new_data.h"
+#include "entry/project/project_texts.h"
+#include "imagestrip/image_strip_state.h"
+#include "platform/progress_window.h"
+#include "store/base_io.h"
+#include "store/block_io.h"
+#include "store/list_check.h"
+#include "store/part_index.h"
+#include "store/read_record.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kLinkedRecordsList = 144;
+
+// The hourglass while a long step runs.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// Opens the database `name` (the project base or a transcription) unless it is open already;
+// another open database is closed first. A missing file is created; an existing one that cannot
+// be opened stays as it is.
+bool openDatabase(const std::string& name, bool projectBase) {
+    StoreState& store = storeState();
+    OpenDatabase& db = store.database;
+    if (db.isOpen && !sameText(db.openName, name)) CLOSE_BASE(3);
+    if (db.isOpen) return true;
+    const bool exists = fileExists(databasePath(*store.host, name));
+    return OPEN_BASE(3, name, projectBase, exists ? "O" : "N");
+}
+
+std::string rightAdjusted(int n, std::size_t width) {
+    const std::string digits = decimal(n);
+    return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
+}
+
+// The transcription number a documentation post names: its first value, 8 characters.
+std::string numberOfPost(const RecordBlock& post) {
+    const std::string_view text = post.textView();
+    return fixedWidth(text.substr(0, std::min(text.find('\0'), std::size_t{8})), 8);
+}
+
+// The check of group g's chain at its first opening in this run. Returns when the walk is
+// through; a repair that fails is told and the walk goes on.
+void checkChainAtFirstOpening(int g) {
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    OpenDatabase& db = store.database;
+    const BlockStore blocks = databaseBlocks(db);
+    const int part = partOfGroup(def, g);
+    if (part < 1 || part > blocks.nParts()) return;
+    WaitCursor wait;
+    PROGRESS(0, 0);
+    P_STEP("");
+    P_OF("");
+    P_MESSAGE("Jeg kontrollerer " + std::string(trim(def.group(g).groupTitle)));
+    const bool documentation = g == def.docGroup;
+    if (documentation) installed<ImageStripState>().rememberedReference = fixedWidth("", 260);
+    GroupCursor& cursor = store.cursors.at(g);
+    const std::int32_t endMarker = -(part + 1);
+    int restarts = 0;
+    bool restart = true;
+    while (restart && restarts++ <= blocks.last()) {
+        restart = false;
+        RecordBlock head;
+        if (!blocks.read(part + 1, head).ok()) break;
+        cursor.recordCount = head.nSeq();
+        std::vector<std::string> numbersSeen;
+        WalkGuard guard(blocks.last());
+        std::int32_t b = head.link();
+        int walked = 0;
+        while (blocks.isPostBlock(b) && guard.visit(b)) {
+            RecordBlock post;
+            if (!blocks.readPost(b, post).ok()) break;
+            ++walked;
+            PROGRESS(walked, cursor.recordCount);
+            P_STATUS(rightAdjusted(walked, 6) + " / " + fixedWidth(decimal(cursor.recordCount), 6));
+            std::string duplicateWarning;
+            if (g == 1 && walked >= 2) {
+                duplicateWarning = "Jeg reparerer databasen - intern fejl";
+            } else if (documentation) {
+                const std::string number = numberOfPost(post);
+                if (std::find(numbersSeen.begin(), numbersSeen.end(), number) != numbersSeen.end()) {
+                    duplicateWarning = "Dobbelt dokumentation for " + number + " fjernes";
+                }
+                numbersSeen.push_back(number);
+            }
+            if (!duplicateWarning.empty()) {
+                WARN(duplicateWarning);
+                if (DELETE_DATA(walked)) {
+                    restart = true;
+                    break;
+                }
+                WARN("Reparationen lykkedes ikke");
+            }
+            if (!blocks.isPostBlock(post.next()) && post.next() != endMarker) {
+                post.next() = endMarker;
+                if (blocks.write(b, post).ok()) syncDatabase(db);
+                forgetPartIndex(db, part);
+                WARN("Slutmarkering repareret");
+                break;
+            }
+            b = post.next();
+        }
+        if (!restart && walked != head.nSeq()) {
+            head.nSeq() = walked;
+            if (blocks.write(part + 1, head).ok()) syncDatabase(db);
+            db.partHeads.at(part) = head;
+            cursor.recordCount = walked;
+        }
+    }
+    entryState().GroupScanned.at(g) = true;
+    PROGRESS(-1, 0);
+}
+
+// The title line of a data group's page: "CEN-1845 - K1234: (Ribe, Ribe herred, Ribe amt)".
+void setPageTitle(int g) {
+    const EntryState& entry = entryState();
+    std::string places;
+    for (const std::string* item : {&entry.Doc.Sogn, &entry.Doc.Herred, &entry.Doc.Amt}) {
+        if (!places.empty()) places += ", ";
+        places += std::string(trim(*item));
+    }
+    setWindowText(shellState().formWindows.title.at(g), std::string(trim(formDefinition().group(g).groupTitle)) +
+                                                            " - " + std::string(trim(entry.TranscriptionNumber)) +
+                                                            ": (" + places + ")");
+}
+
+// The run of children of parent post `parent` (from its first child): first, last and count.
+struct ChildRun {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    std::int32_t count = 0;
+};
+ChildRun childRunOf(std::int32_t firstChild, std::int32_t parent) {
+    ChildRun run;
+    std::int32_t parentPost = parent;
+    std::int32_t parentSeq = 0;
+    LISTCHECK(firstChild, run.first, run.last, parentPost, parentSeq, run.count);
+    return run;
+}
+
+}  // namespace
+
+bool openProjectBase() { return openDatabase(entryState().ProjectBaseName, true); }
+
+std::optional<std::string> transcriptionFile() {
+    const EntryState& entry = entryState();
+    if (!isUsableTranscriptionNumber(entry.TranscriptionNumber)) return std::nullopt;
+    return transcriptionDatabasePath(entry.DataFolder, entry.TranscriptionNumber);
+}
+
+bool openTranscriptionFile() {
+    const EntryState& entry = entryState();
+    if (isBlank(entry.TranscriptionNumber)) {
+        if (storeState().database.isOpen) CLOSE_BASE(3);
+        return false;
+    }
+    if (!isUsableTranscriptionNumber(entry.TranscriptionNumber)) {
+        if (storeState().database.isOpen) CLOSE_BASE(3);
+        WARN(unusableNumberMessage(entry.TranscriptionNumber));
+        return false;
+    }
+    return openDatabase(entry.TranscriptionNumber, false);
+}
+
+void OPENWINDOW(int g) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    if (isProjectGroup(g)) {
+        openProjectBase();
+    } else if (g > 0) {
+        openTranscriptionFile();
+    }
+    entry.currentGroup = g;
+    if (g < 1 || g > kMaxGroups) return;
+    if (store.database.isOpen) {
+        if (g != def.importDocGroup && !entry.GroupScanned.at(g)) checkChainAtFirstOpening(g);
+        if (def.docGroup > 0 && g >= def.docGroup) entry.GroupScanned.at(g) = true;
+    }
+    GroupCursor& cursor = store.cursors.at(g);
+    if (cursor.seq <= 0) cursor.seq = cursor.recordCount;
+    clearFieldTexts(g);
+    if (cursor.seq > 0 && store.database.isOpen) {
+        READ_DATA(store.ioStatus, cursor.seq);
+    } else if (g <= def.dataGroupCount) {
+        cursor.modified = false;
+    }
+}
+
+void selectTabOf(int g) {
+    const FormWindows& windows = shellState().formWindows;
+    if (g < 1 || g > kMaxGroups || windows.tabs.TabOfGroup.at(g) < 1) return;
+    DLGSETNUMBER(shellState().dialogs.tabHost, kTabControlId, windows.tabs.TabOfGroup.at(g), SELECTION);
+}
+
+void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const int current = entry.currentGroup;
+    if (entry.EditorOpen) {
+        selectTabOf(current);
+        return;
+    }
+    if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
+    int tab = 0;
+    DLGGETNUMBER(shell.dialogs.tabHost, kTabControlId, tab, SELECTION);
+    const int t = tab >= 1 && tab <= kMaxGroups ? shell.formWindows.tabs.GroupOfTab.at(tab) : 0;
+    if (current >= 1 && current <= kMaxGroups && t != current) {
+        int missing = 0;
+        bool passed = CHECKOBLIGATORIC(current, missing);
+        if (store.cursors.at(current).modified) passed = ACCEPT_DATA();
+        if (!passed) {
+            selectTabOf(current);
+            return;
+        }
+    }
+    if (t <= 0 || eventKind == INIT) return;
+    showGroupPage(shell.formHost, t);
+    OPENWINDOW(t);
+    if (t > 1) setPageTitle(t);
+    const int parent = -formDefinition().group(t).groupLink;
+    if (parent >= 1 && parent <= kMaxGroups) {
+        const GroupCursor& parentCursor = store.cursors.at(parent);
+        if (parentCursor.seq > 0 && parentCursor.currentPost > 0 && entry.EditMode.at(parent) == 'A') {
+            prepareNextChild(t, parentCursor.currentPost);
+        }
+    } else if (store.cursors.at(t).recordCount == 0) {
+        store.values.current.fill(std::string());
+        NEW_DATA(store.ioStatus, 1, 0, 0, 'A');
+    }
+    SETUP_NAVIGATION(t);
+}
+
+void prepareNextChild(int childGroup, std::int32_t parentPost) {
+    StoreState& store = storeState();
+    EntryState& entry = entryState();
+    const BlockStore blocks = databaseBlocks(store.database);
+    const int parentGroup = -formDefinition().group(childGroup).groupLink;
+    RecordBlock parent;
+    if (parentGroup < 1 || parentGroup > kMaxGroups || !blocks.isPostBlock(parentPost) ||
+        !blocks.readPost(parentPost, parent).ok()) {
+        return;
+    }
+    GroupCursor& parentCursor = store.cursors.at(parentGroup);
+    parentCursor.currentPost = parentPost;
+    parentCursor.seq = parent.seq();
+    entry.currentGroup = childGroup;
+    GroupCursor& cursor = store.cursors.at(childGroup);
+    const ChildRun run = blocks.isPostBlock(parent.lkX()) ? childRunOf(parent.lkX(), parentPost) : ChildRun{};
+    RecordBlock last;
+    if (run.count < 1 || !blocks.readPost(run.last, last).ok()) {
+        cursor.currentPost = 0;
+        NEW_DATA(store.ioStatus, cursor.recordCount + 1, parent.seq(), 1, 'n');
+        return;
+    }
+    cursor.currentPost = blocks.isPostBlock(last.next()) ? last.next() : 0;
+    NEW_DATA(store.ioStatus, last.seq() + 1, parent.seq(), run.count + 1, 'a');
+}
+
+void LINKDOWN(int& a, int& b, int& s) {
+    if (s <= 0) return;
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    entry.currentGroup = a;
+    READ_DATA(store.ioStatus, s);
+    if (store.ioStatus != 0) return;
+    const std::int32_t parentPost = store.cursors.at(a).currentPost;
+    const std::int32_t firstChild = store.blockA.lkX();
+    const std::int32_t parentSeq = s;
+    entry.currentGroup = b;
+    GroupCursor& cursor = store.cursors.at(b);
+    const BlockStore blocks = databaseBlocks(store.database);
+    if (!blocks.isPostBlock(firstChild)) {
+        s = cursor.recordCount + 1;
+        prepareNextChild(b, parentPost);
+        entry.LinkedRowChoice = 0;
+        return;
+    }
+    const ChildRun run = childRunOf(firstChild, parentPost);
+    RecordBlock last;
+    if (run.count < 1 || !blocks.readPost(run.last, last).ok()) return;
+    std::int32_t shown = last.seq();
+    if (isBrowsing(entry.EditMode.at(b))) {
+        const int k = std::clamp(entry.LinkedRowChoice == 0 ? 1 : entry.LinkedRowChoice, 1, run.count);
+        shown = last.seq() - run.count + k;
+    }
+    cursor.currentPost = 0;
+    READ_DATA(store.ioStatus, shown);
+    cursor.seq = shown;
+    entry.LinkedRowChoice = 0;
+    (void)parentSeq;
+}
+
+void LINKUP(int& a, int& b, int& s) {
+    StoreState& store = storeState();
+    EntryState& entry = entryState();
+    if (s <= 0 || s > recordCountOf(a)) return;
+    entry.currentGroup = a;
+    READ_DATA(store.ioStatus, s);
+    if (store.ioStatus != 0) return;
+    const std::int32_t child = store.cursors.at(a).currentPost;
+    const std::int32_t parentPost = store.blockA.lkX();
+    std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
+    LISTCHECK(child, first, last, parent, parentSeq, count);
+    entry.currentGroup = b;
+    const BlockStore blocks = databaseBlocks(store.database);
+    if (!blocks.isPostBlock(parentPost)) {
+        store.ioStatus = -1;
+        return;
+    }
+    RecordBlock parentBlock;
+    if (!blocks.readPost(parentPost, parentBlock).ok()) return;
+    if (parentBlock.lkX() != first && blocks.isPostBlock(first)) {
+        parentBlock.lkX() = first;
+        if (blocks.write(parentPost, parentBlock).ok()) syncDatabase(store.database);
+    }
+    const FormDefinition& def = formDefinition();
+    for (int f = 1; f <= fieldCountOf(b); ++f) {
+        if (!startsWith(def.field(b, f).keyword, "Auto")) continue;
+        store.cursors.at(b).currentPost = 0;
+        READ_DATA(store.ioStatus, parentBlock.seq());
+        setFieldText(b, f, decimal(parentBlock.seq()));
+        SETUP_NAVIGATION(b);
+    }
+}
+
+}  // namespace vurn

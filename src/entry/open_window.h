@@ -1,0 +1,45 @@
+#pragma once
+// Making a group current. One database file is open at a time: the project base for the user
+// and documentation groups, the transcription's own file for the data groups; making a group of
+// the other file current closes the open one first. A file is created only when it does not
+// exist; an existing file that cannot be opened is never replaced.
+//
+// The first time a group is made current in a run its chain of records is checked (with the
+// progress window): a second record of group 1 and a second documentation record of the same
+// transcription are deleted with a message, a broken chain end is mended with a message, and a
+// wrong record count in the part head is corrected silently.
+#include <optional>
+#include <string>
+
+#include "platform/dialog_layer.h"
+
+namespace vurn {
+
+void OPENWINDOW(int group);
+
+// The project base made the open database (opened, or created when it does not exist); true
+// when it is open afterwards.
+bool openProjectBase();
+// The current transcription's file made the open database, in the same way; false (with a
+// message) when its number cannot name a file in the data folder, or without one when no
+// transcription is chosen or the file cannot be opened.
+bool openTranscriptionFile();
+// The current transcription's database file path, when its number can name a file.
+std::optional<std::string> transcriptionFile();
+
+// Follows the link from parent record s of group a down to its children in group b: the
+// child group shows the record of the run that the linked-records list chose (the first when
+// none was chosen), or, when the parent has no children yet, a new first child (mode 'n') whose
+// sequence number s receives.
+void LINKDOWN(int& parentGroup, int& childGroup, int& seq);
+// Follows the link from child record s of group a up to its parent in group b.
+void LINKUP(int& childGroup, int& parentGroup, int& seq);
+
+// Prepares, in child group g, the next child of the parent post given: after the last child of
+// its run (mode 'a'), or its first child at the end of the group (mode 'n').
+void prepareNextChild(int childGroup, std::int32_t parentPost);
+
+// Selects the tab of group g in the tab host without running the tab change.
+void selectTabOf(int group);
+
+}  // namespace vurn

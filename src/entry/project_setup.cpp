@@ -1,0 +1,179 @@
+#include "entry/project_setup.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "entry/documentation.h"
+#include "entry/entry_context.h"
+#include "entry/navigation_row.h"
+#include "entry/open_window.h"
+#include "entry/project/project_texts.h"
+#include "store/block_file.h"
+#include "store/data_check.h"
+#include "store/read_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kTitle = 1015, kDefinitionVersion = 1096, kHelpVersion = 1095, kParishVersion = 1097;
+constexpr int kProjectBasePath = 1093, kDatabasePath = 1094, kStatus = 1092, kBubbleHelp = 1018;
+constexpr int kEntry = 1016, kDocumentation = 1020, kUserOverview = 1105, kDocumentationOverview = 1104;
+constexpr int kStatistics = 1103, kProofReading = 1151, kExport = 30020;
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// Step 1: the parish list in the program folder, else in the start folder; empty when neither.
+std::string findParishList(const ProgramIdentity& identity) {
+    const std::string name = std::string(trim(identity.EditionCode)) + "sogne.csv";
+    std::error_code error;
+    const std::string inProgramFolder = std::filesystem::absolute(identity.ProgramFolder + name, error).string();
+    if (fileExists(inProgramFolder)) return inProgramFolder;
+    const std::string inStartFolder = identity.StartFolder + name;
+    return fileExists(inStartFolder) ? inStartFolder : std::string();
+}
+
+void showParishListVersion(DialogRecord& startPage, const std::string& path) {
+    std::ifstream list(path, std::ios::binary);
+    if (!list) return;
+    std::string line;
+    if (!std::getline(list, line)) return;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    DLGSETTEXT(startPage, kParishVersion, parishListVersion(line));
+}
+
+}  // namespace
+
+bool countTranscriptionPosts(const std::string& path) {
+    EntryState& entry = entryState();
+    entry.PostCounts.fill(0);
+    std::unique_ptr<BlockFile> file;
+    if (!storeState().fileSystem->open(path, OpenMode::ReadOnly, file).ok()) return false;
+    BlockBytes bytes;
+    if (!file->readBlock(1, bytes).ok()) return false;
+    const RecordBlock header = decodeBlock(bytes);
+    const int parts = std::min(header.nParts(), kMaxParts);
+    for (int p = 2; p <= parts; ++p) {
+        if (!file->readBlock(p + 1, bytes).ok()) break;
+        entry.PostCounts.at(p) = std::max(0, decodeBlock(bytes).nSeq());
+    }
+    file->close();
+    return true;
+}
+
+bool checkWholeFile(const std::string& name) { return DATACHECK(name); }
+
+bool ANYDATA() {
+    const std::optional<std::string> path = transcriptionFile();
+    entryState().PostCounts.fill(0);
+    if (!path || !fileExists(*path)) {
+        WARN("Databasen er tom og klar til indtastning");
+        return false;
+    }
+    if (!countTranscriptionPosts(*path)) return false;
+    const int dataGroups = std::min(formDefinition().dataGroupCount, kMaxGroups);
+    for (int g = 2; g <= dataGroups; ++g) {
+        if (entryState().PostCounts.at(g) > 0) return true;
+    }
+    return false;
+}
+
+void showTranscriptionCaptions() {
+    ShellState& shell = shellState();
+    const EntryState& entry = entryState();
+    DLGSETTEXT(shell.dialogs.startPage, kEntry,
+               transcriptionCaption(kEntryCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn, entry.Doc.Periode));
+    DLGSETTEXT(shell.dialogs.startPage, kProofReading,
+               transcriptionCaption(kProofCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn, entry.Doc.Periode));
+}
+
+void showReadyStatus() {
+    DLGSETTEXT(shellState().dialogs.startPage, kStatus, readyForEntryStatus(entryState().TranscriptionNumber));
+}
+
+void PROJECTSETUP() {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = shell.definition;
+    DialogRecord& start = shell.dialogs.startPage;
+    const ProgramIdentity& identity = shell.identity;
+
+    entry.ParishListPath = findParishList(identity);
+    if (entry.ParishListPath.empty()) {
+        WARN("Jeg kan ikke finde sognelisten: " + std::string(trim(identity.EditionCode)) + "sogne.csv");
+        return;
+    }
+    showParishListVersion(start, entry.ParishListPath);
+
+    DLGSETTEXT(start, kTitle, def.DefinitionTitle);
+    DLGSETTEXT(start, kDefinitionVersion, def.DefinitionVersion);
+    DLGSETTEXT(start, kHelpVersion, shell.help.HelpVersion);
+    showWindow(start.window, true);
+    for (DialogRecord* hidden : {&shell.dialogs.tabHost, &shell.dialogs.userPage, &shell.dialogs.documentationPage}) {
+        showWindow(hidden->window, false);
+    }
+    DLGSETFLAG(start, kBubbleHelp, false);
+    entry.GroupScanned.fill(false);
+    entry.NewUserProfile = false;
+    entry.NewDocumentation = false;
+
+    entry.ProjectBaseName = fixedWidth(std::string(trim(identity.EditionCode)) + "Projekt", 16);
+    const std::string projectBasePath = identity.StartFolder + std::string(trimRight(entry.ProjectBaseName)) + ".vdb";
+    if (fileExists(projectBasePath) && !checkWholeFile(entry.ProjectBaseName)) {
+        WARN("En permanent fejl i Projektbasen kan ikke korrigeres - kald p\xE5 hj\xE6lp");
+        return;
+    }
+
+    OPENWINDOW(def.docGroup);
+    OPENWINDOW(def.userGroup);
+    const int users = recordCountOf(def.userGroup);
+    for (int k = 1; k <= users; ++k) READ_DATA(store.ioStatus, k);
+
+    const int documents = recordCountOf(def.docGroup);
+    entry.AnyProjectRecords = documents > 0 || users > 0;
+    DLGSETFLAG(start, kDocumentation, entry.AnyProjectRecords);
+    DLGSETFLAG(start, kUserOverview, users > 0);
+    DLGSETFLAG(start, kDocumentationOverview, false);
+    if (entry.AnyProjectRecords) {
+        OPENWINDOW(def.docGroup);
+        if (isBlank(entry.TranscriptionNumber) && store.cursors.at(def.docGroup).seq > 0) {
+            entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
+        }
+        DLGSETTEXT(start, kProjectBasePath, store.database.path);
+        DLGSETTEXT(start, kDatabasePath, " ");
+        entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
+        if (!entry.DocFound && recordCountOf(def.docGroup) > 0) {
+            entry.currentGroup = def.docGroup;
+            store.cursors.at(def.docGroup).currentPost = 0;
+            READ_DATA(store.ioStatus, 1);
+            entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
+            entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
+        }
+        if (entry.DocFound) {
+            showReadyStatus();
+            showTranscriptionCaptions();
+            const std::optional<std::string> file = transcriptionFile();
+            const bool exists = file && fileExists(*file);
+            DLGSETFLAG(start, kExport, exists && ANYDATA());
+            DLGSETTEXT(start, kExport,
+                       transcriptionCaption(kExportCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn,
+                                            entry.Doc.Periode));
+            DLGSETTEXT(start, kDatabasePath, file ? *file : std::string(" "));
+            if (exists) checkWholeFile(entry.TranscriptionNumber);
+        } else {
+            DLGSETTEXT(start, kStatus, kFillInDocumentationStatus);
+            DLGSETFLAG(start, kExport, false);
+        }
+        for (const int id : {kEntry, kStatistics, kProofReading}) DLGSETFLAG(start, id, entry.DocFound);
+    }
+    entry.currentGroup = 0;
+    DLGSETFLAG(start, kDocumentationOverview, recordCountOf(def.docGroup) > 0);
+    SETUP_NAVIGATION(0);
+}
+
+}  // namespace vurn

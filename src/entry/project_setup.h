@@ -1,0 +1,31 @@
+#pragma once
+// The project setup and the start page's texts for the current transcription.
+//
+// PROJECTSETUP (at start-up, and after an import) finds the parish list and shows its version,
+// checks the project base (EditionCode + "Projekt.vdb" in the start folder), makes the current
+// transcription valid against the documentation records (the documentation group's current
+// record, else the first record), and sets the start page's texts and buttons. No group is
+// current afterwards; the project base is the open database.
+#include <string>
+
+namespace vurn {
+
+void PROJECTSETUP();
+
+// True when some data group after the first holds records in the current transcription's file;
+// counts the records of every part into PostCounts, through a handle of its own. A missing file
+// gives the warning "Databasen er tom og klar til indtastning" and false.
+bool ANYDATA();
+// The records of every part of a transcription's database file into PostCounts (all 0 first);
+// false when the file cannot be read.
+bool countTranscriptionPosts(const std::string& path);
+
+// The start page's captions of "&Indtastning" (1016) and "&Korrektur" (1151) for the current
+// transcription, and its status line 1092 "Nu kan du indtaste data til ...".
+void showTranscriptionCaptions();
+void showReadyStatus();
+
+// The whole-file check of a database (the check's own seam); true when it is not wired.
+bool checkWholeFile(const std::string& name);
+
+}  // namespace vurn

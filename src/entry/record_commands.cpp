@@ -1,0 +1,436 @@
+#include "entry/record_commands.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/form_windows/tab_host.h"
+#include "core/installed_state.h"
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "entry/accept.h"
+#include "entry/editing/edit_modes.h"
+#include "entry/editing/new_record.h"
+#include "entry/entry_context.h"
+#include "entry/entry_services.h"
+#include "entry/navigation_row.h"
+#include "entry/new_data.h"
+#include "entry/open_window.h"
+#include "entry/project/project_texts.h"
+#include "entry/project_setup.h"
+#include "imagestrip/image_strip_services.h"
+#include "imagestrip/image_strip_state.h"
+#include "input/input_services.h"
+#include "input/input_state.h"
+#include "interchange/interchange_services.h"
+#include "store/block_io.h"
+#include "store/list_check.h"
+#include "store/read_record.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kNew = 1056, kInsert = 1054, kSave = 1059, kChange = 1061, kBack = 1060, kImageButton = 1010;
+constexpr int kDatabasePath = 1094;
+constexpr std::size_t kCompareWidth = 300;
+
+int currentGroupNumber() { return entryState().currentGroup; }
+
+GroupCursor& cursorOf(int g) { return storeState().cursors.at(g); }
+
+DialogRecord& pageOfProjectGroup(int g) {
+    ShellDialogs& d = shellState().dialogs;
+    return g == formDefinition().userGroup ? d.userPage : d.documentationPage;
+}
+
+bool isProgramField(const std::string& keyword) {
+    return startsWith(keyword, "ZRV") || startsWith(keyword, "Kopi") || startsWith(keyword, "Auto") ||
+           startsWith(keyword, "X");
+}
+
+// Proof-reading: each field whose text differs from the stored value asks whether the
+// correction is to be saved; a yes saves the record and ends the comparison.
+void offerProofReadingCorrections(int g) {
+    const FormDefinition& def = formDefinition();
+    StoreState& store = storeState();
+    bool leading = true;
+    for (int f = 1; f <= fieldCountOf(g); ++f) {
+        if (isProgramField(def.field(g, f).keyword)) continue;
+        const std::string text(trimLeft(fieldText(g, f).substr(0, kCompareWidth)));
+        if (leading && isBlank(text)) continue;
+        leading = false;
+        if (sameText(text, store.values.current.at(f).substr(0, kCompareWidth))) continue;
+        if (ASK_YN("Skal rettelsen gemmes?")) {
+            ACCEPT_DATA();
+            return;
+        }
+    }
+}
+
+// A pending record the user typed into is saved or dropped as the user answers; false when the
+// user wants it saved and the save failed (the record stays).
+bool settlePendingRecord(int g) {
+    char& mode = entryState().EditMode.at(g);
+    if (mode == 'K') {
+        offerProofReadingCorrections(g);
+        return true;
+    }
+    if (!isBrowsing(mode) && pendingRecordTyped(g)) {
+        const std::string question = mode == 'C' ? "Skal rettelsen gemmes?" : "Skal den nye post gemmes?";
+        if (ASK_YN(question) && !ACCEPT_DATA()) return false;
+    }
+    if (mode != 'K') mode = ' ';
+    return true;
+}
+
+// After a read of a child record its parent post is the parent group's current post.
+void followParentOf(int g) {
+    StoreState& store = storeState();
+    const int parent = -formDefinition().group(g).groupLink;
+    if (parent < 1 || parent > kMaxGroups || store.blockA.lkX() <= 0) return;
+    const BlockStore blocks = databaseBlocks(store.database);
+    RecordBlock block;
+    if (!blocks.isPostBlock(store.blockA.lkX()) || !blocks.readPost(store.blockA.lkX(), block).ok()) return;
+    store.cursors.at(parent).currentPost = store.blockA.lkX();
+    store.cursors.at(parent).seq = block.seq();
+}
+
+// The documentation record read on the documentation page names the current transcription and
+// whether it is being proof-read.
+void takeShownDocumentation(int d) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    for (int f = 1; f <= fieldCountOf(d); ++f) {
+        const std::string& keyword = def.field(d, f).keyword;
+        if (startsWith(keyword, "DocID ")) entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
+        if (sameText(keyword, "CorrID")) {
+            entry.proofReading = !isBlank(store.values.current.at(f));
+            for (int g = 2; g <= std::min(def.dataGroupCount, kMaxGroups); ++g) {
+                entry.EditMode.at(g) = entry.proofReading ? 'K' : ' ';
+            }
+        }
+    }
+}
+
+// The strip follows the record's image: redrawn, or loaded when it is another file.
+void followImage() {
+    ImageStripState& strip = installed<ImageStripState>();
+    if (!strip.StripShown || isBlank(strip.currentImageFile)) return;
+    if (sameText(strip.currentImageFile, strip.loadedFile)) return;
+    strip.StripShown = false;
+    AO_STRIP_SUB(shellState().dialogs.frame, kImageButton, CLICKED);
+}
+
+// "&Ny" moves the image reference of the new record 50 pixels down the page.
+void advanceImageReference(int g) {
+    const FormDefinition& def = formDefinition();
+    for (int f = 2; f <= fieldCountOf(g); ++f) {
+        if (!startsWith(def.field(g, f).keyword, "AOopsl")) continue;
+        if (const std::optional<ImageStep> step = nextImagePosition(fieldText(g, f))) {
+            setFieldText(g, f, step->fieldText);
+            installed<ImageStripState>().positionText = fixedWidth(step->positionText, 12);
+        }
+        return;
+    }
+}
+
+// "&Gem" in proof-reading: the image reference of the next record, from the strip's remembered
+// reference when blank, from the previous record when it is "-".
+void takeImageReferenceOfNextRecord(int g) {
+    StoreState& store = storeState();
+    ImageStripState& strip = installed<ImageStripState>();
+    const FormDefinition& def = formDefinition();
+    for (int f = 1; f <= fieldCountOf(g); ++f) {
+        if (!startsWith(def.field(g, f).keyword, "AOopsl")) continue;
+        std::string& value = store.values.current.at(f);
+        if (isBlank(value)) {
+            value = std::string(trimRight(strip.rememberedReference));
+        } else if (trim(value) == "-") {
+            value = store.values.prevValues.at(g).at(f);
+            setFieldText(g, f, value);
+            if (entryState().EditMode.at(g) != ' ') cursorOf(g).modified = true;
+        }
+        const std::string path = std::string(trimLeft(value)).substr(0, std::string(trimLeft(value)).find(' '));
+        const std::string root(trimRight(strip.AO_Root));
+        if (!root.empty() && startsWith(value, root) && std::filesystem::exists(path)) {
+            strip.currentImageFile = fixedWidth(path, 260);
+            strip.positionText = fixedWidth(trimLeft(value.substr(path.size())), 12);
+        } else {
+            strip.currentImageFile = fixedWidth("", 260);
+        }
+        strip.referenceField = f;
+        return;
+    }
+}
+
+// Leaves the entry window for the start page.
+void showStartPageAgain(int g) {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    showWindow(shell.dialogs.startPage.window, true);
+    showWindow(shell.dialogs.tabHost.window, false);
+    showWindow(shell.dialogs.userPage.window, false);
+    showWindow(shell.dialogs.documentationPage.window, false);
+    if (g >= 1 && g <= kMaxGroups) entry.GroupScanned.at(g) = false;
+    entry.currentGroup = 0;
+    SAVE_NAMESLIST();
+}
+
+void readShown(int g, int s) {
+    StoreState& store = storeState();
+    if (recordCountOf(g) <= 0) {
+        clearFieldTexts(g);
+        cursorOf(g).seq = 0;
+        entryState().EditMode.at(g) = entryState().EditMode.at(g) == 'K' ? 'K' : ' ';
+        return;
+    }
+    READ_DATA(store.ioStatus, std::clamp(s, 1, recordCountOf(g)));
+}
+
+}  // namespace
+
+bool pendingRecordTyped(int g) {
+    const std::vector<std::string>& start = entryState().PendingStartTexts;
+    for (int f = 1; f <= fieldCountOf(g); ++f) {
+        const std::string before = static_cast<std::size_t>(f) <= start.size() ? start[static_cast<std::size_t>(f - 1)] : "";
+        if (!sameText(trimLeft(fieldText(g, f)), trimLeft(before))) return true;
+    }
+    return false;
+}
+
+void goToRecord(int s) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const int g = currentGroupNumber();
+    if (g < 1 || g > kMaxGroups) return;
+    if (!settlePendingRecord(g)) {
+        SETUP_NAVIGATION(g);
+        return;
+    }
+    if (const auto [fieldGroup, field] = focusedField(); field > 0) entry.LastFieldFocus = fieldWindow(fieldGroup, field);
+    const int count = recordCountOf(g);
+    bool read = false;
+    if (count > 0) {
+        READ_DATA(store.ioStatus, std::clamp(s, 1, count));
+        read = store.ioStatus == 0;
+        if (!read) WARN("L\xE6sefejl i databasen");
+    }
+    if (read && g == formDefinition().docGroup) {
+        takeShownDocumentation(g);
+    } else if (read) {
+        followImage();
+    }
+    SETUP_NAVIGATION(g);
+    if (read && isChildGroup(g)) followParentOf(g);
+    setFocus(entry.LastFieldFocus);
+}
+
+void newRecordCommand(int eventKind) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    const int g = currentGroupNumber();
+    if (isProjectGroup(g)) {
+        VURN_SETUP(pageOfProjectGroup(g), kNew, eventKind);
+        if (g == def.docGroup) entry.DataFolder = shellState().identity.StartFolder;
+    } else if (g == 1) {
+        WARN("Hovedvinduet kan kun rumme en post");
+    } else if (g > 1 && g <= kMaxGroups) {
+        const char mode = entry.EditMode.at(g);
+        const bool typed = mode == 'K' || !isBrowsing(mode) ? pendingRecordTyped(g) : false;
+        if (mode == 'K') offerProofReadingCorrections(g);
+        if ((cursorOf(g).modified || typed) && mode != 'K' && !ACCEPT_DATA()) {
+            WARN("Fejl ved gemning af rettede data");
+        } else if (isBrowsing(entry.EditMode.at(g))) {
+            if (isChildGroup(g)) {
+                std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
+                LISTCHECK(cursorOf(g).currentPost, first, last, parent, parentSeq, count);
+                if (last > 0) prepareNextChild(g, parent);
+            } else {
+                store.values.current.fill(std::string());
+                NEW_DATA(store.ioStatus, recordCountOf(g) + 1, 0, 0, 'A');
+            }
+        }
+    }
+    SETUP_NAVIGATION(g);
+    if (g > 1 && g <= kMaxGroups && !isProjectGroup(g)) advanceImageReference(g);
+}
+
+void insertCommand() {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    const int g = currentGroupNumber();
+    if (g == 0) {
+        if (entry.DocFound) VURN_SETUP(shellState().dialogs.startPage, 1016, CLICKED);
+        return;
+    }
+    if (isProjectGroup(g) || g < 1 || g > def.dataGroupCount) return;
+    if (g == 1) {
+        WARN("Hovedvinduet kan kun rumme \xE9n post");
+        return;
+    }
+    const char mode = entry.EditMode.at(g);
+    if (!isBrowsing(mode) || recordCountOf(g) == 0) return;
+    if (cursorOf(g).modified && !ACCEPT_DATA()) {
+        WARN("Fejl ved gemning af rettede data");
+        SETUP_NAVIGATION(g);
+        return;
+    }
+    GroupCursor& cursor = cursorOf(g);
+    if (isChildGroup(g)) {
+        std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
+        LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
+        const int parentGroup = -def.group(g).groupLink;
+        const BlockStore blocks = databaseBlocks(store.database);
+        RecordBlock parentBlock;
+        RecordBlock current;
+        if (blocks.isPostBlock(parent) && blocks.readPost(parent, parentBlock).ok() &&
+            blocks.readPost(cursor.currentPost, current).ok()) {
+            store.cursors.at(parentGroup).currentPost = parent;
+            store.cursors.at(parentGroup).seq = parentBlock.seq();
+            NEW_DATA(store.ioStatus, current.seq(), parentBlock.seq(), current.nrX(), 'i');
+        }
+    } else {
+        NEW_DATA(store.ioStatus, std::abs(cursor.seq), 0, 0, entry.EditMode.at(g) == 'K' ? 'J' : 'I');
+    }
+    SETUP_NAVIGATION(g);
+}
+
+void changeCommand() {
+    EntryState& entry = entryState();
+    const int g = currentGroupNumber();
+    if (isProjectGroup(g)) VURN_SETUP(pageOfProjectGroup(g), kChange, CLICKED);
+    if (g < 1 || g > kMaxGroups) return;
+    cursorOf(g).modified = true;
+    if (entry.EditMode.at(g) == ' ') {
+        entry.EditMode.at(g) = 'C';
+        entry.PendingStartTexts = groupTexts(g);
+    }
+    if (const auto [fieldGroup, field] = focusedField(); field > 0) entry.LastFieldFocus = fieldWindow(fieldGroup, field);
+    setFocus(entry.LastFieldFocus);
+    SETUP_NAVIGATION(g);
+}
+
+void saveCommand(DialogRecord& dialog, int eventKind) {
+    EntryState& entry = entryState();
+    const int g = currentGroupNumber();
+    entry.currentField = 0;
+    if (isProjectGroup(g)) {
+        VURN_SETUP(pageOfProjectGroup(g), kSave, CLICKED);
+        SETUP_NAVIGATION(entry.currentGroup);
+        return;
+    }
+    if (g < 1 || g > kMaxGroups) return;
+    GroupCursor& cursor = cursorOf(g);
+    const char mode = entry.EditMode.at(g);
+    if (mode == 'K') {
+        if (!ACCEPT_DATA()) {
+            SETUP_NAVIGATION(g);
+            return;
+        }
+        readShown(g, std::abs(cursor.seq) + 1);
+        takeImageReferenceOfNextRecord(g);
+        followImage();
+        SETUP_NAVIGATION(g);
+        return;
+    }
+    if (mode == ' ') {
+        showStartPageAgain(g);
+        SETUP_NAVIGATION(0);
+        return;
+    }
+    if (auto [fieldGroup, field] = focusedField(); field > 0) {
+        int next = field;
+        UPDATEFIELD(field, fieldGroup, next, false);
+    }
+    if (!ACCEPT_DATA()) {
+        SETUP_NAVIGATION(g);
+        return;
+    }
+    const char after = entry.EditMode.at(g);
+    if (after != 'a') {
+        const int seq = std::abs(cursor.seq);
+        readShown(g, entry.EmptyRecord.at(g) ? std::max(seq - 1, 1) : seq);
+        if (after == 'A') VURN_APPLY(dialog, kNew, eventKind);
+    }
+    SETUP_NAVIGATION(g);
+}
+
+void deleteCommand() {
+    EntryState& entry = entryState();
+    const FormDefinition& def = formDefinition();
+    const int g = currentGroupNumber();
+    if (g < 1 || g > kMaxGroups) return;
+    const bool browsing = isBrowsing(entry.EditMode.at(g));
+    if (!browsing || recordCountOf(g) == 0 || g == 1) return;
+    std::string question = "Vil du virkelig slette denne post?";
+    if (g == def.docGroup) {
+        question = "Hvis du sletter dokumentationen kan du miste hele indtastningen.\rVil du slette den alligevel?";
+    } else if (g == def.userGroup) {
+        question = "Hvis du sletter en brugerprofil kan du miste alle brugerens indtastninger.\r"
+                   "Vil du alligevel slette denne bruger?";
+    }
+    if (!ASK_YN2(question)) return;
+    const int s = std::abs(cursorOf(g).seq);
+    if (DELETE_DATA(s)) {
+        readShown(g, std::max(s - 1, 1));
+    } else {
+        WARN("Sletningen lykkedes ikke");
+    }
+    SETUP_NAVIGATION(g);
+}
+
+void backCommand() {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    const FormDefinition& def = formDefinition();
+    const int g = currentGroupNumber();
+    if (g > 0 && g == def.importDocGroup) {
+        IMPORT_SETUP(shell.dialogs.frame, kBack, CLICKED);
+        return;
+    }
+    if (entry.TableMode) {
+        SHOW_TABLE(shell.dialogs.tableView, kBack, CLICKED);
+        return;
+    }
+    ImageStripState& strip = installed<ImageStripState>();
+    if (strip.StripShown) {
+        showWindow(shell.dialogs.imageStrip.window, false);
+        strip.StripShown = false;
+        DLGSETTEXT(shell.dialogs.frame, kImageButton, "Vis &AO");
+    }
+    if (installed<InputState>().NamesChanged) SAVE_NAMESLIST();
+    if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
+    if (g == 0) {
+        VURN_SETUP(shell.dialogs.startPage, 1019, CLICKED);
+        return;
+    }
+    if (g < 0 || g > kMaxGroups) return;
+    const char mode = entry.EditMode.at(g);
+    if (recordCountOf(g) > 0 && !isBrowsing(mode)) {
+        readShown(g, std::abs(cursorOf(g).seq));
+    } else {
+        if (!isBrowsing(mode)) entry.EditMode.at(g) = ' ';
+        DLGSETNUMBER(shell.dialogs.tabHost, kTabControlId, 1, SELECTION);
+        CHANGETAB(shell.dialogs.tabHost, kTabControlId, INIT);
+        int tab = 0;
+        DLGGETNUMBER(shell.dialogs.tabHost, kTabControlId, tab, SELECTION);
+        if (tab != 1 && g != 1 && shell.formWindows.tabs.TabOfGroup.at(g) > 0) {
+            SETUP_NAVIGATION(g);
+            return;
+        }
+        entry.EditMode.fill(' ');
+        showStartPageAgain(g);
+    }
+    if (g == def.docGroup) {
+        DLGSETTEXT(shell.dialogs.startPage, kDatabasePath,
+                   std::string(trim(entry.DataFolder)) + std::string(trim(entry.TranscriptionNumber)) + ".vdb");
+        showTranscriptionCaptions();
+    }
+    SETUP_NAVIGATION(entry.currentGroup);
+}
+
+}  // namespace vurn

@@ -1,0 +1,27 @@
+#pragma once
+// The entry window's record commands, pressed by the frame's buttons, the keys and the program
+// itself (VURN_APPLY in entry_services.h dispatches them): the navigation buttons and the
+// record-number box, "&Ny", "&Indsæt", "Slet", "&Ret", "&Gem" and "Til&bage" / "Af&bryd".
+// Each command updates the navigation row last.
+//
+// A command that a button of the row would not allow does nothing when a key presses it
+// ("Slet" and "&Indsæt" outside browsing). Moving to another record while a new, inserted or
+// corrected record holds what the user typed asks first whether to save it; only "Af&bryd"
+// drops it without a question.
+#include "platform/dialog_layer.h"
+
+namespace vurn {
+
+// Go to record s of the current group (1..count).
+void goToRecord(int s);
+void newRecordCommand(int eventKind);
+void insertCommand();
+void changeCommand();
+void saveCommand(DialogRecord& dialog, int eventKind);
+void deleteCommand();
+void backCommand();
+
+// True when the fields of the current group's pending record differ from what they started with.
+bool pendingRecordTyped(int group);
+
+}  // namespace vurn

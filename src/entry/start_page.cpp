@@ -1,0 +1,275 @@
+#include "entry/start_page.h"
+
+#include <filesystem>
+
+#include "app/form_windows/relayout.h"
+#include "app/form_windows/tab_host.h"
+#include "app/shell/not_yet_available.h"
+#include "core/case_conversion.h"
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "entry/documentation.h"
+#include "entry/entry_context.h"
+#include "entry/entry_services.h"
+#include "entry/navigation_row.h"
+#include "entry/new_data.h"
+#include "entry/open_window.h"
+#include "entry/project/documentation_record.h"
+#include "entry/project/parts_in_use.h"
+#include "entry/project/project_texts.h"
+#include "entry/project_setup.h"
+#include "entry/rules/field_frame.h"
+#include "entry/rules/identifier_rules.h"
+#include "entry/user_profiles.h"
+#include "input/input_state.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kUserPage = 1019, kDocumentationPage = 1020, kEntry = 1016, kProofReading = 1151;
+constexpr int kPrintDocumentation = 1041, kNew = 1056, kSave = 1059, kChange = 1061, kAbout = 1109;
+constexpr int kFontSize = 4, kMessageLine = 1091, kBubbleHelp = 1018, kStatus = 1092, kDatabasePath = 1094;
+constexpr int kUserOverview = 1105, kDocumentationOverview = 1104, kExport = 30020;
+constexpr int kAboutTitle = 1005, kAboutVersion = 1003, kAboutCredits = 1226;
+constexpr int kNormal = 1221, kMedium = 1222, kLarge = 1223;
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// The calling dialog gives way to a page: its check box tells whether help is shown in bubbles.
+void leaveForPage(DialogRecord& calling, DialogRecord& page) {
+    EntryState& entry = entryState();
+    DLGGETFLAG(calling, kBubbleHelp, entry.BubbleHelp);
+    showWindow(calling.window, false);
+    showWindow(page.window, true);
+}
+
+void openUserPage(DialogRecord& calling) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const int u = formDefinition().userGroup;
+    leaveForPage(calling, shellState().dialogs.userPage);
+    CAPS(entry.UserId);
+    entry.GroupScanned.fill(false);
+    for (GroupCursor& cursor : store.cursors) {
+        cursor.currentPost = 0;
+        cursor.seq = 1;
+    }
+    OPENWINDOW(u);
+    SETUP_USER();
+    if (recordCountOf(u) == 0) {
+        store.values.current.fill(std::string());
+        NEW_DATA(store.ioStatus, 1, 0, 0, 'A');
+    }
+    SETUP_NAVIGATION(u);
+}
+
+void openDocumentationPage(DialogRecord& calling) {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    if (entry.TableMode) return;
+    const int d = formDefinition().docGroup;
+    leaveForPage(calling, shell.dialogs.documentationPage);
+    OPENWINDOW(d);
+    if (isBlank(entry.TranscriptionNumber) && store.cursors.at(d).seq > 0) {
+        entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
+    }
+    if (const std::optional<std::string> file = transcriptionFile()) {
+        DLGSETTEXT(shell.dialogs.startPage, kDatabasePath, *file);
+    }
+    showReadyStatus();
+    SETUP_DOC();
+    if (recordCountOf(d) == 0) {
+        store.values.current.fill(std::string());
+        NEW_DATA(store.ioStatus, 1, 0, 0, 'A');
+    }
+    SETUP_NAVIGATION(d);
+    DLGSETNUMBER(shell.dialogs.tabHost, kTabControlId, 1, SELECTION);
+    shell.formWindows.RebuildTabs = true;
+}
+
+// "&Ny" on a project page: an empty page for a new profile or documentation record.
+void newProjectRecord() {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    const int g = entry.currentGroup;
+    if (g != def.userGroup && g != def.docGroup) {
+        WARN("Setup append - Data window");
+        SETUP_NAVIGATION(g);
+        return;
+    }
+    GroupCursor& cursor = store.cursors.at(g);
+    cursor.seq = cursor.recordCount + 1;
+    store.values.current.fill(std::string());
+    for (int f = 1; f <= fieldCountOf(g); ++f) {
+        const std::string& keyword = def.field(g, f).keyword;
+        std::string value;
+        if (g == def.docGroup && keywordIs(keyword, "Version_VURN")) {
+            value = versionBeforeDash(fixedWidth(shellState().ProgramVersion, 60));
+        } else if (g == def.docGroup && keywordIs(keyword, "Version_def")) {
+            value = versionBeforeDash(fixedWidth(def.DefinitionVersion, 40));
+        }
+        store.values.current.at(f) = std::string(trimRight(value));
+        setFieldText(g, f, value);
+    }
+    if (g == def.userGroup) {
+        entry.UserId = fixedWidth("", 6);
+        entry.NewUserProfile = true;
+    } else {
+        entry.TranscriptionNumber = fixedWidth("", 8);
+        entry.NewDocumentation = true;
+    }
+    focusField(g, 1);
+    entry.EditMode.at(g) = 'A';
+    cursor.modified = false;
+    SETUP_NAVIGATION(g);
+}
+
+// Back to the start page after a project page was saved.
+void returnToStartPage(DialogRecord& page) {
+    ShellState& shell = shellState();
+    showWindow(page.window, false);
+    showWindow(shell.dialogs.startPage.window, true);
+}
+
+void saveUserPage() {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    DialogRecord& start = shell.dialogs.startPage;
+    const FormDefinition& def = formDefinition();
+    if (!ACCEPT_USER()) return;
+    returnToStartPage(shell.dialogs.userPage);
+    SETUP_NAVIGATION(entry.currentGroup);
+    entry.AnyProjectRecords = recordCountOf(def.docGroup) > 0 || recordCountOf(def.userGroup) > 0;
+    DLGSETFLAG(start, kDocumentationPage, entry.AnyProjectRecords);
+    DLGSETFLAG(start, kUserOverview, entry.AnyProjectRecords);
+    entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
+    DLGSETFLAG(start, kEntry, entry.DocFound);
+    if (entry.DocFound) {
+        showTranscriptionCaptions();
+        if (ANYDATA()) DLGSETTEXT(start, kExport, exportCaption(entry.TranscriptionNumber));
+    }
+    entry.currentGroup = 0;
+    SETUP_NAVIGATION(0);
+}
+
+void saveDocumentationPage() {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    DialogRecord& start = shell.dialogs.startPage;
+    const FormDefinition& def = formDefinition();
+    if (!ACCEPT_DOC()) return;
+    returnToStartPage(shell.dialogs.documentationPage);
+    entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
+    if (entry.DocFound) {
+        showTranscriptionCaptions();
+        showReadyStatus();
+    }
+    DLGSETFLAG(start, kEntry, entry.DocFound);
+    entry.DocFound = recordCountOf(def.docGroup) > 0;
+    DLGSETFLAG(start, kDocumentationOverview, entry.DocFound);
+    DLGSETFLAG(start, kProofReading, entry.DocFound);
+    DLGSETFLAG(start, kExport, ANYDATA());
+    if (entry.DocFound) DLGSETTEXT(start, kExport, exportCaption(entry.TranscriptionNumber));
+    const std::optional<std::string> file = transcriptionFile();
+    if (file && fileExists(*file)) checkWholeFile(entry.TranscriptionNumber);
+    entry.currentGroup = 0;
+    SETUP_NAVIGATION(0);
+}
+
+void changeProjectRecord() {
+    EntryState& entry = entryState();
+    const FormDefinition& def = formDefinition();
+    if (entry.currentGroup == def.userGroup) {
+        entry.NewUserProfile = false;
+    } else if (entry.currentGroup == def.docGroup) {
+        entry.NewDocumentation = false;
+    } else {
+        WARN("Setup change - Data window");
+    }
+}
+
+void showAboutBox() {
+    ShellState& shell = shellState();
+    DialogRecord& about = shell.dialogs.about;
+    DLGSETTEXT(about, kAboutTitle, "VURN - Morvaskel " + shell.identity.ProgramName);
+    DLGSETTEXT(about, kAboutVersion, shell.ProgramVersion);
+    DLGSETTEXT(about, kAboutCredits, "Indtastningsprogram til folket\xE6llinger og kirkeb\xF8ger");
+    DLGRUNMODAL(about);
+}
+
+void chooseWindowFontSize() {
+    ShellState& shell = shellState();
+    DialogRecord& dialog = shell.dialogs.windowFontSize;
+    const int checked = shell.WinFontSize == 12 ? kLarge : shell.WinFontSize == 10 ? kMedium : kNormal;
+    DLGSETFLAG(dialog, checked, true);
+    if (DLGRUNMODAL(dialog) != 1) return;
+    const int sizes[][2] = {{kNormal, 8}, {kMedium, 10}, {kLarge, 12}};
+    for (const auto& [button, size] : sizes) {
+        bool on = false;
+        DLGGETFLAG(dialog, button, on);
+        if (on) {
+            shell.WinFontSize = size;
+            break;
+        }
+    }
+    VURN_RESIZING(shell.formHost);
+    entryState().LastFieldFocus = focusWindow();
+}
+
+}  // namespace
+
+void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    const FormDefinition& def = formDefinition();
+    DLGSETTEXT(shell.dialogs.startPage, kMessageLine, " ");
+    if (eventKind != CLICKED) return;
+    const bool projectPage = entry.currentGroup == def.userGroup || entry.currentGroup == def.docGroup;
+    switch (controlId) {
+        case kUserPage:
+            openUserPage(dialog);
+            break;
+        case kDocumentationPage:
+            openDocumentationPage(dialog);
+            break;
+        case kEntry:
+        case kProofReading:
+            openTranscription(dialog, controlId == kProofReading);
+            break;
+        case kPrintDocumentation:
+            commandNotYetAvailable(dialog, controlId, eventKind);
+            break;
+        case kNew:
+            newProjectRecord();
+            break;
+        case kSave:
+            if (entry.currentGroup == def.userGroup) {
+                saveUserPage();
+            } else if (entry.currentGroup == def.docGroup) {
+                saveDocumentationPage();
+            } else {
+                WARN("Setup accept - Data window");
+            }
+            break;
+        case kChange:
+            changeProjectRecord();
+            break;
+        case kAbout:
+            showAboutBox();
+            break;
+        case kFontSize:
+            chooseWindowFontSize();
+            break;
+        default:
+            if (!projectPage || controlId != 1054) WARN("Ukendt funktion - VURN_Setup");
+            break;
+    }
+}
+
+}  // namespace vurn

@@ -1,0 +1,187 @@
+#include "entry/user_profiles.h"
+
+#include "core/case_conversion.h"
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "entry/accept.h"
+#include "entry/entry_context.h"
+#include "entry/open_window.h"
+#include "entry/project/project_texts.h"
+#include "entry/project_base.h"
+#include "entry/rules/field_frame.h"
+#include "entry/rules/identifier_rules.h"
+#include "store/field_packing.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kListOk = 1;
+constexpr int kNewUser = 4;
+constexpr int kAnonymousImport = 30016;
+constexpr int kList = 1057;
+constexpr int kTranscriberFields[] = {1228, 1234, 1235, 1236, 1237, 1238, 1239};
+
+bool isProjectBaseOpen() {
+    const OpenDatabase& db = storeState().database;
+    return db.isOpen && sameText(db.openName, entryState().ProjectBaseName);
+}
+
+// The field of the user page that holds the id (keyword "UserID"), 0 when it has none.
+int idField() {
+    const int u = formDefinition().userGroup;
+    for (int f = 1; f <= fieldCountOf(u); ++f) {
+        if (keywordIs(formDefinition().field(u, f).keyword, "UserID")) return f;
+    }
+    return 0;
+}
+
+bool idIsTaken(const std::string& id) {
+    for (const std::string& stored : storedUserIds()) {
+        if (sameText(stored, id)) return true;
+    }
+    return false;
+}
+
+// A profile as the user list shows it: its values up to the last one but one, tab-separated.
+std::string listLine(const RecordBlock& first) {
+    std::string text(first.textView());
+    const std::size_t end = text.find(std::string(2, '\0'));
+    if (end != std::string::npos) text.replace(end, std::string::npos, text.size() - end, ' ');
+    for (char& c : text) {
+        if (c == '\0') c = '\t';
+    }
+    const std::size_t lastTab = text.rfind('\t');
+    if (lastTab != std::string::npos) text.replace(lastTab, std::string::npos, text.size() - lastTab, ' ');
+    return std::string(trimRight(text));
+}
+
+// The id of a chosen line: what stands before its first tab, or the whole line.
+std::string idOfLine(const std::string& line) { return fixedWidth(line.substr(0, line.find('\t')), 6); }
+
+}  // namespace
+
+std::vector<std::string> storedUserIds() {
+    std::vector<std::string> ids;
+    std::int32_t count = 0;
+    walkProjectPart(formDefinition().userGroup, count, [&](std::int32_t, const RecordBlock& first) {
+        ids.push_back(postIdentifier(first, "???"));
+        return true;
+    });
+    return ids;
+}
+
+bool LOOKUPUSER(const std::string& id) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const int u = formDefinition().userGroup;
+    entry.UserCount = 0;
+    entry.FoundUserSeq = 0;
+    if (isBlank(id) || u < 1 || !openProjectBase()) return false;
+    std::int32_t foundPost = 0;
+    RecordBlock found;
+    std::int32_t count = 0;
+    walkProjectPart(u, count, [&](std::int32_t post, const RecordBlock& first) {
+        if (!sameText(postIdentifier(first, "???"), fixedWidth(id, 8))) return true;
+        foundPost = post;
+        found = first;
+        return false;
+    });
+    entry.UserCount = count;
+    if (foundPost == 0) return false;
+    if (entry.NewUserProfile) {
+        clearFieldTexts(u);
+        return true;
+    }
+    std::string text;
+    if (!wholePostText(foundPost, found, text)) return false;
+    unpackFields(text.substr(0, 1000), formDefinition(), u, store.database.formatLevel, found.seq(),
+                 store.values.current, store.values.currentCount);
+    for (int f = 1; f <= fieldCountOf(u); ++f) setFieldText(u, f, store.values.current.at(f));
+    focusField(u, 1);
+    entry.FoundUserSeq = found.seq();
+    store.cursors.at(u).seq = found.seq();
+    return true;
+}
+
+void SETUP_USER() {
+    EntryState& entry = entryState();
+    if (isProjectBaseOpen()) {
+        entry.NewUserProfile = false;
+        CAPS(entry.UserId);
+        if (!LOOKUPUSER(entry.UserId)) entry.UserId = fixedWidth("", 6);
+    }
+    focusField(formDefinition().userGroup, 1);
+}
+
+bool ACCEPT_USER() {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    const int u = def.userGroup;
+    int missing = 0;
+    bool passed = CHECKOBLIGATORIC(u, missing);
+    if (!passed && missing < fieldCountOf(u) && keywordIs(def.field(u, missing).keyword, "UserID") &&
+        !isBlank(store.values.current.at(missing + 1))) {
+        const std::string initials = userIdFromName(store.values.current.at(missing + 1));
+        if (!isBlank(initials)) {
+            setFieldText(u, missing, unusedUserId(initials, idIsTaken));
+            passed = CHECKOBLIGATORIC(u, missing);
+        }
+    }
+    if (!passed) {
+        reportMissingField(u, missing);
+        return false;
+    }
+    char& mode = entry.EditMode.at(u);
+    if (entry.EmptyRecord.at(u)) {
+        if (mode == 'A' || mode == 'a') mode = ' ';
+        return true;
+    }
+    GroupCursor& cursor = store.cursors.at(u);
+    if (!entry.NewUserProfile && !cursor.modified) return true;
+    const int id = idField();
+    const std::string typedId = id > 0 ? fixedWidth(trimLeft(fieldText(u, id)), 6) : fixedWidth("", 6);
+    if (entry.NewUserProfile && id > 0 && idIsTaken(typedId)) {
+        WARN(kUsedIdWarning);
+        focusField(u, id);
+        return false;
+    }
+    if (!storeProjectPage(u, entry.NewUserProfile)) return false;
+    entry.NewUserProfile = false;
+    if (id > 0) entry.UserId = fixedWidth(trimLeft(fieldText(u, id)), 6);
+    return true;
+}
+
+bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl) {
+    EntryState& entry = entryState();
+    entry.UserCount = 0;
+    DLGSETNUMBER(list, listControl, 0, ITEMCOUNT);
+    if (!isBlank(id) || !isProjectBaseOpen()) return false;
+    std::int32_t count = 0;
+    walkProjectPart(formDefinition().userGroup, count, [&](std::int32_t, const RecordBlock& first) {
+        DLGSETTEXT(list, listControl, listLine(first), APPEND);
+        ++entry.UserCount;
+        return true;
+    });
+    entry.SelectMode = fixedWidth("User", 10);
+    entry.chosenLine = fixedWidth("", 200);
+    const int result = DLGRUNMODAL(list);
+    if (result == kListOk) {
+        entry.UserId = idOfLine(std::string(trimRight(entry.chosenLine)));
+        entry.AnonymousImport = false;
+    } else if (result == kAnonymousImport) {
+        entry.UserId = fixedWidth("Import", 6);
+        entry.AnonymousImport = true;
+    } else if (result == kNewUser) {
+        DialogRecord& transcriber = shellState().dialogs.transcriber;
+        for (const int field : kTranscriberFields) DLGSETTEXT(transcriber, field, "");
+        WARN("Er endnu ikke f\xE6rdigprogrammeret - desv\xE6rre");
+        DLGRUNMODAL(transcriber);
+    } else {
+        entry.UserId = fixedWidth("", 6);
+    }
+    return !isBlank(entry.UserId);
+}
+
+}  // namespace vurn

@@ -1,0 +1,26 @@
+#pragma once
+// The user profiles: posts of the user part of the project base, entered on the user page (the
+// fields of the group tagged "-USER-"). The current user is identified by a 6-character id.
+//
+//   LOOKUPUSER("AMB")   the profile AMB shown on the page (while the page holds a new profile,
+//                       a found id is taken: the page is emptied)
+//   SETUP_USER()        the page prepared when the start page opens it
+//   ACCEPT_USER()       the page checked and saved; a missing id is made from the name's initials
+//   SELECTUSER(...)     a registered user picked from the selection list (dialog 223)
+#include <string>
+#include <vector>
+
+#include "platform/dialog_layer.h"
+
+namespace vurn {
+
+bool LOOKUPUSER(const std::string& id);
+void SETUP_USER();
+bool ACCEPT_USER();
+// id: the current user id, blank. True when an id was chosen (it becomes the current user id).
+bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl);
+
+// The ids of the stored profiles, in order (8 characters each, as a profile is identified).
+std::vector<std::string> storedUserIds();
+
+}  // namespace vurn

@@ -1,0 +1,185 @@
+#include "entry_program.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTest>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "core/installed_state.h"
+#include "entry/parts_choice.h"
+#include "platform/qt_text.h"
+#include "store/block_file.h"
+#include "store/block_format.h"
+#include "support/modal_answer.h"
+
+namespace vurn::test {
+namespace {
+
+const std::string kDataDir = VURN_DATA_DIR;
+
+}  // namespace
+
+EntryProgram::EntryProgram() {
+    const char* before = std::getenv("XDG_CONFIG_HOME");
+    configHomeBefore_ = before != nullptr ? before : "";
+    setenv("XDG_CONFIG_HOME", configFolder_.path().c_str(), 1);
+    for (const char* file : {"VURN_cenAdef.csv", "VURN_cenAhlp.csv", "cenA_sogne.csv"}) {
+        writeFile(programFolder_ / file, readFile(kDataDir + "/" + file));
+    }
+}
+
+EntryProgram::~EntryProgram() {
+    run_.reset();
+    setenv("XDG_CONFIG_HOME", configHomeBefore_.c_str(), 1);
+}
+
+bool EntryProgram::start() {
+    run_ = std::make_unique<ProgramRun>(StartRequest{(programFolder_ / "VURN_cenA").string(), 1, nullptr});
+    return run_->start();
+}
+
+void EntryProgram::exit() {
+    press(startPage(), 30017);
+    run_->shutDown();
+    run_.reset();
+}
+
+ShellState& EntryProgram::shell() { return installed<ShellState>(); }
+EntryState& EntryProgram::entry() { return installed<EntryState>(); }
+StoreState& EntryProgram::store() { return storeState(); }
+const FormDefinition& EntryProgram::form() { return shell().definition; }
+DialogRecord& EntryProgram::startPage() { return shell().dialogs.startPage; }
+DialogRecord& EntryProgram::frame() { return shell().dialogs.frame; }
+
+void EntryProgram::press(DialogRecord& dialog, int controlId) {
+    auto* button = qobject_cast<QAbstractButton*>(dialogControl(dialog, controlId));
+    ASSERT_NE(button, nullptr) << controlId;
+    const bool wasEnabled = button->isEnabled();
+    button->setEnabled(true);
+    button->click();
+    if (dialogControl(dialog, controlId) == button) button->setEnabled(wasEnabled && button->isEnabled());
+}
+
+void EntryProgram::type(int group, int field, const std::string& cp1252) {
+    QWidget* input = widgetOf(shell().formWindows.input.at(group).at(field));
+    ASSERT_NE(input, nullptr) << group << "/" << field;
+    input->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(input)) {
+        edit->clear();
+        QTest::keyClicks(edit, toQString(cp1252));
+    } else if (auto* multi = qobject_cast<QPlainTextEdit*>(input)) {
+        multi->clear();
+        QTest::keyClicks(multi, toQString(cp1252));
+    } else {
+        setWindowText(shell().formWindows.input.at(group).at(field), cp1252);
+    }
+}
+
+std::string EntryProgram::text(int group, int field) { return windowText(shell().formWindows.input.at(group).at(field)); }
+
+bool EntryProgram::enabled(DialogRecord& dialog, int controlId) {
+    const QWidget* control = dialogControl(dialog, controlId);
+    return control != nullptr && control->isEnabled();
+}
+
+std::string EntryProgram::caption(DialogRecord& dialog, int controlId) {
+    std::string text;
+    DLGGETTEXT(dialog, controlId, text);
+    return text;
+}
+
+void EntryProgram::createUserAndDocumentation(const std::string& number, const std::string& part) {
+    press(startPage(), 1019);
+    type(form().userGroup, 2, "Anna Marie Berg Holm");
+    pressFrame(1059);
+    press(startPage(), 1020);
+    fillDocumentation(number, part);
+}
+
+void EntryProgram::addDocumentation(const std::string& number, const std::string& part) {
+    press(startPage(), 1020);
+    pressFrame(1056);
+    fillDocumentation(number, part);
+}
+
+void EntryProgram::fillDocumentation(const std::string& number, const std::string& part) {
+    const int d = form().docGroup;
+    type(d, 1, number);
+    // The "Vælg" button of the census field offers the part choice.
+    answerNextModal([part](QWidget* dialog) {
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->text() == toQString(part)) button->click();
+        }
+        clickControl(dialog, 1);
+    });
+    WindowHandle census = shell().formWindows.input.at(d).at(2);
+    ASK_DELE(census, true, true);
+    type(d, 3, "Ribe");
+    type(d, 11, "C 123");
+    type(d, 13, "AMB");
+    pressFrame(1059);
+}
+
+void EntryProgram::selectTab(int group) {
+    auto* tabs = qobject_cast<QTabBar*>(dialogControl(shell().dialogs.tabHost, 1006));
+    ASSERT_NE(tabs, nullptr);
+    const int tab = shell().formWindows.tabs.TabOfGroup.at(group);
+    ASSERT_GT(tab, 0) << group;
+    tabs->setCurrentIndex(tab - 1);
+}
+
+void EntryProgram::saveRecord(const std::vector<std::pair<int, std::string>>& fields) {
+    const int g = entry().currentGroup;
+    for (const auto& [field, text] : fields) type(g, field, text);
+    pressFrame(1059);
+}
+
+std::vector<EntryProgram::StoredPost> EntryProgram::storedPosts(const std::string& fileName, int part) {
+    std::vector<StoredPost> records;
+    std::unique_ptr<BlockFile> file;
+    if (!posixFileSystem().open((startFolderPath() / fileName).string(), OpenMode::ReadOnly, file).ok()) return records;
+    auto block = [&file](std::int32_t n, RecordBlock& into) {
+        BlockBytes bytes;
+        if (!file->readBlock(n, bytes).ok()) return false;
+        into = decodeBlock(bytes);
+        return true;
+    };
+    RecordBlock header;
+    RecordBlock head;
+    if (!block(1, header) || !block(part + 1, head)) return records;
+    std::int32_t b = head.link();
+    for (int seq = 1; b > header.nParts() + 1 && b <= header.last() && seq <= header.last(); ++seq) {
+        RecordBlock post;
+        if (!block(b, post) || post.seq() != seq) break;
+        std::string text(post.textView());
+        RecordBlock continuation;
+        for (std::int32_t c = post.lkData(); c > 0 && block(c, continuation); c = continuation.nextContinuation()) {
+            text += std::string(continuation.textView());
+        }
+        StoredPost stored{b, post.lkX(), post.nrX(), {}};
+        for (std::size_t at = 0; at < text.size() && text[at] != '\0';) {
+            const std::size_t nul = text.find('\0', at);
+            stored.values.emplace_back(trimRight(std::string_view(text).substr(at, nul - at)));
+            at = nul == std::string::npos ? text.size() : nul + 1;
+        }
+        records.push_back(stored);
+        b = post.next();
+    }
+    return records;
+}
+
+std::vector<std::string> EntryProgram::storedColumn(const std::string& fileName, int part, int value) {
+    std::vector<std::string> column;
+    for (const StoredPost& post : storedPosts(fileName, part)) {
+        const auto at = static_cast<std::size_t>(value);
+        column.push_back(at >= 1 && at <= post.values.size() ? post.values[at - 1] : "");
+    }
+    return column;
+}
+
+void EntryProgram::openForEntry() { press(startPage(), 1016); }
+
+}  // namespace vurn::test

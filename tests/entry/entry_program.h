@@ -1,0 +1,95 @@
+#pragma once
+// VURN_cenA started in-process on the shipped census edition for the window tests of the start
+// page and the entry window: a program folder with the definition, help file and parish list,
+// an empty start folder that is the current folder, and a settings folder of its own. The
+// helpers press buttons and type into the field windows as a user does.
+//
+//   EntryProgram program;
+//   program.start();
+//   program.press(program.startPage(), 1019);      // "&Brugerdata"
+//   program.type(userGroup, 2, "Anna Berg");
+//   program.pressFrame(1059);                       // "&Gem"
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/shell_state.h"
+#include "app/shell/start_up.h"
+#include "entry/entry_state.h"
+#include "store/store_state.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_folder.h"
+
+namespace vurn::test {
+
+class EntryProgram {
+public:
+    EntryProgram();
+    ~EntryProgram();
+    EntryProgram(const EntryProgram&) = delete;
+    EntryProgram& operator=(const EntryProgram&) = delete;
+
+    // The start-up; false when it failed.
+    bool start();
+    // "Afslut programmet" and the end of the run (the settings written).
+    void exit();
+
+    ShellState& shell();
+    EntryState& entry();
+    StoreState& store();
+    const FormDefinition& form();
+    DialogRecord& startPage();
+    DialogRecord& frame();
+
+    // Presses a button as its click does (also one that is hidden or disabled, as a key would).
+    void press(DialogRecord& dialog, int controlId);
+    void pressFrame(int controlId) { press(frame(), controlId); }
+    // Types a text into field f of group g, replacing what it showed, as the user does.
+    void type(int group, int field, const std::string& cp1252);
+    std::string text(int group, int field);
+    // Whether the control of a dialog is enabled and its text (cp1252).
+    bool enabled(DialogRecord& dialog, int controlId);
+    std::string caption(DialogRecord& dialog, int controlId);
+
+    // Sets up a user and a documentation record through the pages, as a first run does:
+    // user "Anna Marie Berg Holm", transcription K1234 of the census part chosen (the persons
+    // of 1845 bring their households along), parish Ribe.
+    void createUserAndDocumentation(const std::string& number = "k1234", const std::string& part = "CEN-1845-Personer");
+    // A further documentation record, made with "&Ny" on the documentation page.
+    void addDocumentation(const std::string& number, const std::string& part);
+    // "&Indtastning etc." on the start page.
+    void openForEntry();
+    // Selects the tab of group g as the user clicks it.
+    void selectTab(int group);
+    // Types values into fields (field number, text) of the current group and presses "&Gem".
+    void saveRecord(const std::vector<std::pair<int, std::string>>& fields);
+
+    // The posts of part p of a database file, read without the program, in list order; a
+    // damaged list ends it.
+    struct StoredPost {
+        std::int32_t block = 0;
+        std::int32_t lkX = 0;  // a child's parent post, a parent's first child
+        std::int32_t nrX = 0;  // a child's place in its run, a parent's number of children
+        std::vector<std::string> values;  // the PostText split at its NULs
+    };
+    std::vector<StoredPost> storedPosts(const std::string& fileName, int part);
+    // Value v (1-based) of each stored record of part p: {"Hans", "Maren", ...}.
+    std::vector<std::string> storedColumn(const std::string& fileName, int part, int value);
+
+    std::filesystem::path startFolderPath() const { return startFolder_.path(); }
+    std::filesystem::path programFolderPath() const { return programFolder_.path(); }
+    ScriptedPrompter boxes;
+
+private:
+    void fillDocumentation(const std::string& number, const std::string& part);
+
+    TempFolder programFolder_;
+    TempFolder startFolder_;
+    TempFolder configFolder_;
+    WorkingFolder startedIn_{startFolder_.path()};
+    std::string configHomeBefore_;
+    std::unique_ptr<ProgramRun> run_;
+};
+
+}  // namespace vurn::test

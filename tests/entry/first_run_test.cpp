@@ -1,0 +1,86 @@
+// The first run in an empty folder, driven through the start page and its pages: a user, a
+// documentation record, the parts, the transcription opened for entry; and the next start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "entry/project_setup.h"
+#include "entry_program.h"
+
+namespace vurn::test {
+namespace {
+
+bool contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(FirstRun, UserDocumentationPartsAndEntryMakeTheFilesAndTheNextStartFindsThem) {
+    EntryProgram program;
+    ASSERT_TRUE(program.start());
+    EXPECT_TRUE(program.boxes.texts().empty());
+    const std::filesystem::path projectBase = program.startFolderPath() / "cenA_Projekt.vdb";
+    EXPECT_TRUE(std::filesystem::exists(projectBase));  // the first opening created it
+    for (const int id : {1016, 1020, 1103, 1104, 1105, 1151, 30020}) {
+        EXPECT_FALSE(program.enabled(program.startPage(), id)) << id;
+    }
+
+    program.createUserAndDocumentation();
+    const std::vector<std::string> texts = program.boxes.texts();
+    EXPECT_TRUE(contains(texts, "N\xE5r du v\xE6lger CEN-1845-Personer medtages CEN-1845 ogs\xE5"));
+    EXPECT_EQ(program.entry().TranscriptionNumber, "K1234   ");
+    EXPECT_EQ(program.entry().UserId, "AMB   ");
+    EXPECT_TRUE(program.enabled(program.startPage(), 1016));
+    EXPECT_TRUE(program.enabled(program.startPage(), 1020));
+    EXPECT_EQ(program.caption(program.startPage(), 1016), "&Indtastning: K1234\rRibe\r");
+    EXPECT_EQ(program.entry().Doc.SourceForm.substr(0, 27), "CEN-1845 CEN-1845-Personer ");
+
+    program.openForEntry();
+    EXPECT_TRUE(std::filesystem::exists(program.startFolderPath() / "K1234.vdb"));
+    EXPECT_EQ(program.entry().currentGroup, 1);
+    const FormWindows& windows = program.shell().formWindows;
+    EXPECT_EQ(windows.tabs.tabCount, 3);  // Hovedvinduet, CEN-1845, CEN-1845-Personer
+    EXPECT_EQ(windows.tabs.GroupOfTab.at(2), 3);
+    EXPECT_EQ(windows.tabs.GroupOfTab.at(3), 4);
+    EXPECT_EQ(program.text(1, 3), "Ribe");         // group 1 repeats the documentation
+    EXPECT_EQ(program.store().cursors.at(1).recordCount, 1);
+
+    program.pressFrame(1060);  // "Til&bage" to the start page
+    EXPECT_EQ(program.entry().currentGroup, 0);
+    program.exit();
+
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(program.entry().TranscriptionNumber, "K1234   ");
+    EXPECT_TRUE(program.enabled(program.startPage(), 1016));
+    EXPECT_EQ(program.caption(program.startPage(), 1016), "&Indtastning: K1234\rRibe\r");
+    program.press(program.startPage(), 1019);
+    EXPECT_EQ(program.text(program.form().userGroup, 1), "AMB");
+    EXPECT_EQ(program.text(program.form().userGroup, 2), "Anna Marie Berg Holm");
+}
+
+TEST(FirstRun, WithoutAParishListTheSetupStopsAtItsWarning) {
+    EntryProgram program;
+    std::filesystem::remove(program.programFolderPath() / "cenA_sogne.csv");
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Jeg kan ikke finde sognelisten: cenA_sogne.csv"}));
+    EXPECT_FALSE(program.store().database.isOpen);
+    EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "cenA_Projekt.vdb"));
+}
+
+TEST(FirstRun, AProjectBaseTheCheckCannotRepairStopsTheSetup) {
+    EntryProgram program;
+    ASSERT_TRUE(program.start());
+    // A project base whose header claims 60 parts: no check can make a project base of it.
+    std::string header(512, ' ');
+    for (int i = 0; i < 24; ++i) header[i] = '\0';
+    header[0] = 60;
+    test::writeFile(program.startFolderPath() / "cenA_Projekt.vdb", header);
+    program.boxes.clear();
+    PROJECTSETUP();
+    ASSERT_FALSE(program.boxes.texts().empty());
+    EXPECT_EQ(program.boxes.texts().back(),
+              "En permanent fejl i Projektbasen kan ikke korrigeres - kald p\xE5 hj\xE6lp");
+    EXPECT_FALSE(program.store().database.isOpen);
+}
+
+}  // namespace
+}  // namespace vurn::test

@@ -1,0 +1,143 @@
+// Households and their persons (CEN-1845 and CEN-1845-Personer): new-record defaults, the first
+// and further children of a household, and children staying with their household when
+// households are inserted and deleted around them.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/message_boxes.h"
+#include "entry/open_window.h"
+#include "entry_program.h"
+
+namespace vurn::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr int kHouseholds = 3;
+constexpr int kPersons = 4;
+constexpr int kFirst = 1052, kNext = 1057, kInsert = 1054, kDelete = 1055, kBack = 1060;
+
+class LinkedRecords : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k1845", "CEN-1845-Personer");
+        program.openForEntry();
+        program.selectTab(kHouseholds);
+        ASSERT_EQ(program.entry().currentGroup, kHouseholds);
+        program.boxes.clear();
+    }
+
+    // Each person of the file with the household number of the household it names.
+    std::map<std::string, std::string> householdOfPerson() {
+        std::map<std::int32_t, std::string> households;
+        for (const auto& post : program.storedPosts("K1845.vdb", kHouseholds)) households[post.block] = post.values.at(2);
+        std::map<std::string, std::string> persons;
+        for (const auto& post : program.storedPosts("K1845.vdb", kPersons)) {
+            persons[post.values.at(2)] = households.count(post.lkX) ? households[post.lkX] : "?";
+        }
+        return persons;
+    }
+    // Each household's number with its count of children and whether its first child is right.
+    std::map<std::string, int> childrenOfHousehold() {
+        std::map<std::string, int> children;
+        const auto persons = program.storedPosts("K1845.vdb", kPersons);
+        for (const auto& post : program.storedPosts("K1845.vdb", kHouseholds)) {
+            int counted = 0;
+            std::int32_t first = 0;
+            for (const auto& person : persons) {
+                if (person.lkX != post.block) continue;
+                if (counted++ == 0) first = person.block;
+            }
+            EXPECT_EQ(post.lkX, first) << post.values.at(2);
+            children[post.values.at(2)] = post.nrX;
+            EXPECT_EQ(post.nrX, counted) << post.values.at(2);
+        }
+        return children;
+    }
+    void goDownFromHousehold(int seq) {
+        program.selectTab(kPersons);
+        int parent = kHouseholds;
+        int child = kPersons;
+        LINKDOWN(parent, child, seq);
+    }
+    std::string shown(int group, int field) { return program.text(group, field); }
+
+    EntryProgram program;
+};
+
+TEST_F(LinkedRecords, NewRecordsCountUpKeepAndCopyTheirFields) {
+    EXPECT_EQ(program.entry().EditMode.at(kHouseholds), 'A');  // an empty group starts a new record
+    EXPECT_EQ(shown(kHouseholds, 2), " ---");                   // "X+ref": no children yet
+    EXPECT_EQ(shown(kHouseholds, 3), "0");
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    EXPECT_EQ(shown(kHouseholds, 6), "42");    // "Tæl op"
+    EXPECT_EQ(shown(kHouseholds, 5), "Ribe");  // "Huskes"
+    EXPECT_EQ(shown(kHouseholds, 4), "1845");  // "Kildeår"
+    EXPECT_EQ(shown(kHouseholds, 1), "2");     // "Auto"
+    program.saveRecord({});
+    EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"41", "42"}));
+    EXPECT_EQ(shown(kHouseholds, 6), "43");
+
+    goDownFromHousehold(1);
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'n');
+    EXPECT_EQ(shown(kPersons, 2), "1");      // "X-ref": the household
+    EXPECT_EQ(shown(kPersons, 3), "1");      // "X-nr": the first child
+    EXPECT_EQ(shown(kPersons, 4), " 1845");  // "Kopi:" from the household
+    EXPECT_EQ(shown(kPersons, 5), " Ribe");
+}
+
+TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAndDeleted) {
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    program.saveRecord({});  // household 42
+    program.pressFrame(kBack);
+
+    goDownFromHousehold(1);
+    program.saveRecord({{6, "Hans"}, {8, "40"}});
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'a');  // the next child follows at once
+    EXPECT_EQ(shown(kPersons, 3), "2");
+    program.saveRecord({{6, "Maren"}, {8, "38"}});
+    program.pressFrame(kBack);
+    program.selectTab(kHouseholds);
+    program.pressFrame(kNext);
+    goDownFromHousehold(2);
+    program.saveRecord({{6, "Ole"}, {8, "50"}});
+    program.pressFrame(kBack);
+    program.selectTab(kHouseholds);
+    program.pressFrame(kFirst);
+    goDownFromHousehold(1);
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), ' ');
+    EXPECT_EQ(shown(kPersons, 6), "Hans");  // the household's first person
+    program.pressFrame(kNext);
+    program.pressFrame(kNext);
+    EXPECT_EQ(shown(kPersons, 6), "Ole");
+    program.pressFrame(kFirst);
+    program.pressFrame(kNext);
+    program.pressFrame(kInsert);  // a person inserted before Maren, in household 41
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'i');
+    program.saveRecord({{6, "Karen"}, {8, "9"}});
+
+    using Households = std::map<std::string, std::string>;
+    EXPECT_EQ(program.storedColumn("K1845.vdb", kPersons, 3), (Names{"Hans", "Karen", "Maren", "Ole"}));
+    EXPECT_EQ(householdOfPerson(), (Households{{"Hans", "41"}, {"Karen", "41"}, {"Maren", "41"}, {"Ole", "42"}}));
+    EXPECT_EQ(childrenOfHousehold(), (std::map<std::string, int>{{"41", 3}, {"42", 1}}));
+
+    program.selectTab(kHouseholds);
+    program.pressFrame(kFirst);
+    program.pressFrame(kInsert);
+    program.saveRecord({{6, "40"}});
+    EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"40", "41", "42"}));
+    EXPECT_EQ(householdOfPerson(), (Households{{"Hans", "41"}, {"Karen", "41"}, {"Maren", "41"}, {"Ole", "42"}}));
+    EXPECT_EQ(childrenOfHousehold(), (std::map<std::string, int>{{"40", 0}, {"41", 3}, {"42", 1}}));
+
+    program.pressFrame(kNext);  // household 41 with its three persons
+    program.boxes.answer(BoxAnswer::Yes);
+    program.pressFrame(kDelete);
+    EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"40", "42"}));
+    EXPECT_EQ(householdOfPerson(), (Households{{"Ole", "42"}}));
+    EXPECT_EQ(childrenOfHousehold(), (std::map<std::string, int>{{"40", 0}, {"42", 1}}));
+}
+
+}  // namespace
+}  // namespace vurn::test

@@ -1,0 +1,195 @@
+// Opening a transcription, making groups current and the start page's own commands: group 1 kept
+// in step with the documentation, proof-reading, the names file, the first-open check of a
+// group's chain, a tab change that a missing field stops, and the window font size.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTabBar>
+
+#include "app/form_windows/tab_host.h"
+#include "core/message_boxes.h"
+#include "core/installed_state.h"
+#include "entry/entry_services.h"
+#include "input/input_state.h"
+#include "input/remember_lists.h"
+#include "entry_program.h"
+#include "platform/timers.h"
+#include "store/block_file.h"
+#include "store/write_record.h"
+#include "support/modal_answer.h"
+
+namespace vurn::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr int kSave = 1059, kChange = 1061, kBack = 1060;
+
+// Changes one block of a database file in place, as damage would.
+void changeBlock(const std::filesystem::path& file, std::int32_t n, const std::function<void(RecordBlock&)>& change) {
+    std::unique_ptr<BlockFile> f;
+    ASSERT_TRUE(posixFileSystem().open(file.string(), OpenMode::ReadWrite, f).ok());
+    BlockBytes bytes;
+    ASSERT_TRUE(f->readBlock(n, bytes).ok());
+    RecordBlock block = decodeBlock(bytes);
+    change(block);
+    ASSERT_TRUE(f->writeBlock(n, encodeBlock(block)).ok());
+    f->close();
+}
+
+RecordBlock blockOf(const std::filesystem::path& file, std::int32_t n) {
+    std::unique_ptr<BlockFile> f;
+    BlockBytes bytes{};
+    if (posixFileSystem().open(file.string(), OpenMode::ReadOnly, f).ok()) f->readBlock(n, bytes);
+    return decodeBlock(bytes);
+}
+
+class Opening : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.boxes.clear();
+    }
+    std::filesystem::path file() { return program.startFolderPath() / "K1801.vdb"; }
+    void restart() {
+        program.exit();
+        ASSERT_TRUE(program.start());
+    }
+    void addPersons() {
+        program.selectTab(2);
+        for (const char* name : {"Hans", "Maren"}) program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, name}, {8, "1"}});
+        program.pressFrame(kBack);
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(Opening, GroupOneIsWrittenOnlyWhenItDiffersFromTheDocumentation) {
+    program.openForEntry();
+    const RecordBlock head = blockOf(file(), 2);
+    ASSERT_EQ(head.nSeq(), 1);
+    const RecordBlock first = blockOf(file(), head.link());
+    program.pressFrame(kBack);
+    program.openForEntry();  // nothing changed: nothing written
+    EXPECT_EQ(blockOf(file(), head.link()).textView(), first.textView());
+    EXPECT_EQ(blockOf(file(), 1).last(), blockOf(file(), 1).last());
+    EXPECT_TRUE(program.boxes.texts().empty());
+
+    // A remark typed into group 1 is written back into the documentation, and the
+    // transcription stays open with group 1 as it was saved.
+    program.pressFrame(kChange);
+    program.type(1, 10, "Skrevet af AMB");
+    program.pressFrame(kSave);
+    EXPECT_EQ(program.store().database.openName, "K1801   ");
+    EXPECT_EQ(program.entry().currentGroup, 1);
+    EXPECT_EQ(program.text(1, 10), "Skrevet af AMB");
+    EXPECT_EQ(program.storedColumn("cenA_Projekt.vdb", 2, 25), (Texts{"Skrevet af AMB"}));
+    program.pressFrame(kBack);
+    program.openForEntry();
+    EXPECT_EQ(program.text(1, 10), "Skrevet af AMB");  // the documentation in memory followed
+}
+
+TEST_F(Opening, ProofReadingPutsTheLaterGroupsInK) {
+    program.openForEntry();
+    addPersons();
+    program.pressFrame(kBack);
+    program.press(program.startPage(), 1151);
+    for (int g = 2; g <= program.form().dataGroupCount; ++g) EXPECT_EQ(program.entry().EditMode.at(g), 'K') << g;
+    EXPECT_EQ(program.entry().EditMode.at(1), ' ');
+    program.pressFrame(kBack);
+    EXPECT_EQ(program.entry().EditMode.at(2), ' ');  // leaving the entry window ends it
+}
+
+TEST_F(Opening, TheNamesFileIsLoadedOnceForEachTranscription) {
+    // Leaving the entry window writes the names file; a value remembered after that lives only
+    // in memory, so it shows whether the next opening read the file again.
+    const auto newestValue = [] { return std::string(trimRight(installed<InputState>().RememberLists.at(1)[0])); };
+    program.openForEntry();
+    REMEMBER_IT(1, "Ribe");
+    program.pressFrame(kBack);
+    REMEMBER_IT(1, "Aarhus");
+    program.openForEntry();
+    EXPECT_EQ(newestValue(), "Aarhus");  // the same transcription: not read again
+    program.pressFrame(kBack);
+    REMEMBER_IT(1, "Odense");
+    installed<InputState>().NamesFileOwner = "K9999   ";
+    program.openForEntry();
+    EXPECT_EQ(newestValue(), "Aarhus");  // the lists belonged to another transcription: read again
+}
+
+TEST_F(Opening, TheFirstOpeningInARunMendsTheChain) {
+    program.openForEntry();
+    addPersons();
+    restart();
+    changeBlock(file(), 3, [](RecordBlock& head) { head.nSeq() = 7; });  // part 2's head counts wrong
+    const std::int32_t lastPerson = blockOf(file(), 3).lkLast();
+    changeBlock(file(), lastPerson, [](RecordBlock& post) { post.next() = 0; });  // a broken end
+    program.openForEntry();
+    program.selectTab(2);
+    EXPECT_EQ(program.boxes.texts(), (Texts{"Slutmarkering repareret"}));
+    EXPECT_EQ(blockOf(file(), 3).nSeq(), 2);
+    EXPECT_EQ(blockOf(file(), lastPerson).next(), -3);
+    EXPECT_EQ(program.store().cursors.at(2).recordCount, 2);
+    program.boxes.clear();
+    program.pressFrame(kBack);
+    program.selectTab(2);  // checked once in a run
+    EXPECT_TRUE(program.boxes.texts().empty());
+}
+
+TEST_F(Opening, ASecondMainRecordAndADoubleDocumentationAreRemovedWithAMessage) {
+    program.openForEntry();
+    program.entry().currentGroup = 1;
+    WRITERECORD(program.store().ioStatus, 0);  // a second record of "Hovedvinduet"
+    ASSERT_EQ(program.storedPosts("K1801.vdb", 1).size(), 2u);
+    program.pressFrame(kBack);
+    program.press(program.startPage(), 1020);
+    program.entry().currentGroup = program.form().docGroup;
+    WRITERECORD(program.store().ioStatus, 0);  // the same documentation once more
+    ASSERT_EQ(program.storedPosts("cenA_Projekt.vdb", 2).size(), 2u);
+    program.pressFrame(kBack);
+    restart();
+    EXPECT_EQ(program.boxes.texts(), (Texts{"Dobbelt dokumentation for K1801    fjernes"}));
+    EXPECT_EQ(program.storedPosts("cenA_Projekt.vdb", 2).size(), 1u);
+    program.boxes.clear();
+    program.openForEntry();
+    EXPECT_EQ(program.boxes.texts(), (Texts{"Jeg reparerer databasen - intern fejl"}));
+    EXPECT_EQ(program.storedPosts("K1801.vdb", 1).size(), 1u);
+}
+
+TEST_F(Opening, AMissingMandatoryFieldKeepsTheOldTab) {
+    program.openForEntry();
+    program.selectTab(2);
+    program.type(2, 6, "Hans");
+    program.selectTab(1);
+    EXPECT_EQ(program.boxes.texts(), (Texts{"Manglende obligatoriske data - felt nr.  2 - T\xE6llings\xE5r"}));
+    EXPECT_EQ(program.entry().currentGroup, 2);
+    int tab = 0;
+    DLGGETNUMBER(program.shell().dialogs.tabHost, kTabControlId, tab, SELECTION);
+    EXPECT_EQ(tab, 2);
+    for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{{2, "1801"}, {3, "Ribe"}, {4, "1"}, {8, "4"}}) {
+        program.type(2, field, text);
+    }
+    program.selectTab(1);  // now the record is saved on the way
+    EXPECT_EQ(program.entry().currentGroup, 1);
+    EXPECT_EQ(program.storedColumn("K1801.vdb", 2, 5), (Texts{"Hans"}));
+}
+
+TEST_F(Opening, TheWindowFontSizeIsChosenAndTheFormLaidOutAgain) {
+    answerNextModal([](QWidget* dialog) { clickControl(dialog, 2); });
+    program.press(program.startPage(), 4);
+    EXPECT_EQ(program.shell().WinFontSize, 8);
+    EXPECT_FALSE(isTimerArmed(TimerSlot::Relayout));
+    answerNextModal([](QWidget* dialog) {
+        dialog->findChild<QAbstractButton*>(QStringLiteral("c1223"))->click();  // "Stor"
+        clickControl(dialog, 1);
+    });
+    program.press(program.startPage(), 4);
+    EXPECT_EQ(program.shell().WinFontSize, 12);
+    EXPECT_TRUE(isTimerArmed(TimerSlot::Relayout));
+    EXPECT_TRUE(waitUntil([] { return !isTimerArmed(TimerSlot::Relayout); }));
+    EXPECT_EQ(widgetOf(program.shell().formWindows.input.at(2).at(6))->font().pixelSize(), 16);
+}
+
+}  // namespace
+}  // namespace vurn::test

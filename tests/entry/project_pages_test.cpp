@@ -1,0 +1,200 @@
+// The user page and the documentation page: each check of a profile and of a documentation
+// record with its message, and two transcriptions in one project base.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QListWidget>
+
+#include "core/message_boxes.h"
+#include "entry/documentation.h"
+#include "entry/user_profiles.h"
+#include "support/modal_answer.h"
+#include "entry_program.h"
+
+namespace vurn::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr int kNew = 1056, kSave = 1059, kNext = 1057, kBack = 1060;
+constexpr int kUserPart = 1;
+constexpr int kDocumentationPart = 2;
+const std::string kProjectBase = "cenA_Projekt.vdb";
+
+class ProjectPages : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(program.start()); }
+    Texts storedIds(int part) { return program.storedColumn(kProjectBase, part, 1); }
+    int userGroup() { return program.form().userGroup; }
+    int documentationGroup() { return program.form().docGroup; }
+
+    EntryProgram program;
+};
+
+TEST_F(ProjectPages, EachCheckOfAUserProfile) {
+    program.press(program.startPage(), 1019);
+    program.type(userGroup(), 1, "AMB");
+    program.type(userGroup(), 2, "Anna Berg");
+    program.pressFrame(kSave);
+    ASSERT_EQ(storedIds(kUserPart), (Texts{"AMB"}));
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::string>> typed;
+        Texts messages;
+        Texts ids;  // the stored ids afterwards
+    };
+    const Case cases[] = {
+        {"a blank page writes nothing", {}, {}, {"AMB"}},
+        {"the id is made from the initials", {{2, "Bo Ib Ulla Dam"}}, {}, {"AMB", "BIU"}},
+        {"a made-up id that is taken is varied", {{2, "Anna Marie Berg"}}, {}, {"AMB", "BIU", "AMB2"}},
+        {"no id and no name", {{3, "Torvet 1"}},
+         {"Manglende obligatoriske data - felt nr.  1 - Bruger-id"}, {"AMB", "BIU", "AMB2"}},
+        {"no name", {{1, "XY"}}, {"Manglende obligatoriske data - felt nr.  2 - Navn"}, {"AMB", "BIU", "AMB2"}},
+        {"a typed id that is taken", {{1, "BIU"}, {2, "Bent"}}, {"Denne id er allerede brugt"}, {"AMB", "BIU", "AMB2"}},
+        {"an over-long text is cut", {{1, "LT"}, {2, "Lise"}, {5, "12345678901234567890123"}},
+         {"Teksten er for lang - alt efter * droppes\r......\r01234567890 * 123"}, {"AMB", "BIU", "AMB2", "LT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.boxes.clear();
+        if (program.entry().currentGroup != userGroup()) program.press(program.startPage(), 1019);
+        program.pressFrame(kNew);
+        for (const auto& [field, text] : c.typed) program.type(userGroup(), field, text);
+        program.pressFrame(kSave);
+        EXPECT_EQ(program.boxes.texts(), c.messages);
+        EXPECT_EQ(storedIds(kUserPart), c.ids);
+        if (!c.messages.empty() && c.ids.size() < 4) program.pressFrame(kBack);
+    }
+    EXPECT_EQ(program.storedColumn(kProjectBase, kUserPart, 5).back(), "12345678901234567890");
+}
+
+TEST_F(ProjectPages, EachCheckOfADocumentationRecord) {
+    program.createUserAndDocumentation("k1234", "CEN-1801");
+    ASSERT_EQ(storedIds(kDocumentationPart), (Texts{"K1234"}));
+    const int d = documentationGroup();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::string>> typed;
+        Texts messages;
+        Texts numbers;  // the stored numbers afterwards
+    };
+    const std::vector<std::pair<int, std::string>> filled = {{2, "CEN-1801"}, {3, "Ribe"}, {11, "C 1"}, {13, "AMB"}};
+    auto with = [&filled](std::vector<std::pair<int, std::string>> typed) {
+        typed.insert(typed.end(), filled.begin(), filled.end());
+        return typed;
+    };
+    const Case cases[] = {
+        {"a page with only its versions", {}, {"Manglende obligatoriske data - felt nr.  1 - Indtastningsnr."}, {"K1234"}},
+        {"the number's first character is upper-cased", with({{1, "k77"}}), {"Databasen er tom og klar til indtastning"},
+         {"K1234", "K77"}},
+        {"a number that names another folder", with({{1, "../x"}}),
+         {"Indtastningsnummeret ../x kan ikke bruges som navn p\xE5 en fil i datamappen"}, {"K1234", "K77"}},
+        {"a drive letter", with({{1, "C:x"}}),
+         {"Indtastningsnummeret C:x kan ikke bruges som navn p\xE5 en fil i datamappen"}, {"K1234", "K77"}},
+        {"a number that is documented already", with({{1, "K77"}}),
+         {"Der findes allerede en dokumentation for K77"}, {"K1234", "K77"}},
+        {"no parish", {{1, "K9"}, {2, "CEN-1801"}, {11, "C 1"}, {13, "AMB"}},
+         {"Manglende obligatoriske data - felt nr.  3 - Sogn|Gade|By|Gade"}, {"K1234", "K77"}},
+        {"an over-long period is cut", with({{1, "K10"}, {10, "1801-1802-1803"}}),
+         {"Teksten er for lang - alt efter * droppes\r......\r1801-1802 * -1803", "Databasen er tom og klar til indtastning"},
+         {"K1234", "K77", "K10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.boxes.clear();
+        if (program.entry().currentGroup != d) program.press(program.startPage(), 1020);
+        program.pressFrame(kNew);
+        for (const auto& [field, text] : c.typed) program.type(d, field, text);
+        program.pressFrame(kSave);
+        EXPECT_EQ(program.boxes.texts(), c.messages);
+        EXPECT_EQ(storedIds(kDocumentationPart), c.numbers);
+    }
+    EXPECT_EQ(program.storedColumn(kProjectBase, kDocumentationPart, 10).back(), "1801-1802");
+}
+
+TEST_F(ProjectPages, ANewDocumentationRecordShowsTheVersions) {
+    program.createUserAndDocumentation("k1234", "CEN-1801");
+    program.press(program.startPage(), 1020);
+    EXPECT_EQ(program.text(documentationGroup(), 1), "K1234");
+    program.pressFrame(kNew);
+    EXPECT_EQ(program.text(documentationGroup(), 1), "");
+    EXPECT_EQ(program.text(documentationGroup(), 20), "Definition 1.0");
+    EXPECT_EQ(program.text(documentationGroup(), 21), "Version: 3.12");
+    EXPECT_EQ(program.entry().TranscriptionNumber, "        ");
+    EXPECT_TRUE(program.entry().NewDocumentation);
+}
+
+TEST_F(ProjectPages, AUserIsPickedFromTheUserList) {
+    program.createUserAndDocumentation("k1234", "CEN-1801");
+    program.press(program.startPage(), 1019);
+    program.pressFrame(kNew);
+    program.type(userGroup(), 1, "BO");
+    program.type(userGroup(), 2, "Bo Dam");
+    program.pressFrame(kSave);
+    program.press(program.startPage(), 1019);
+    answerNextModal([](QWidget* list) {
+        auto* lines = list->findChild<QListWidget*>(QStringLiteral("c1057"));
+        ASSERT_EQ(lines->count(), 2);
+        EXPECT_TRUE(lines->item(1)->text().startsWith(QStringLiteral("BO\tBo Dam")));
+        lines->setCurrentRow(1);
+        clickControl(list, 1);
+    });
+    program.entry().UserId = fixedWidth("", 6);
+    EXPECT_TRUE(SELECTUSER(program.entry().UserId, program.shell().dialogs.selectionList, 1057));
+    EXPECT_EQ(program.entry().UserId, "BO    ");
+    answerNextModal([](QWidget* list) { clickControl(list, 30016); });
+    program.entry().UserId = fixedWidth("", 6);
+    EXPECT_TRUE(SELECTUSER(program.entry().UserId, program.shell().dialogs.selectionList, 1057));
+    EXPECT_EQ(program.entry().UserId, "Import");
+    EXPECT_TRUE(program.entry().AnonymousImport);
+}
+
+TEST_F(ProjectPages, TheDocumentationLookupFoldsTheFirstCharacterAndCountsItsOwnRecords) {
+    program.createUserAndDocumentation("k1234", "CEN-1801");
+    program.openForEntry();
+    program.selectTab(2);
+    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans"}, {8, "40"}});
+    program.pressFrame(kBack);
+    program.pressFrame(kBack);
+    program.entry().PostCounts.at(2) = 99;  // as another transcription's statistics left them
+    EXPECT_TRUE(LOOKUPDOC("k1234"));
+    EXPECT_EQ(program.text(documentationGroup(), 19), "1");  // "Poster": this transcription's record
+    EXPECT_FALSE(LOOKUPDOC("k9"));
+    EXPECT_EQ(program.entry().Doc.SourceForm, fixedWidth("???", 200));
+}
+
+TEST_F(ProjectPages, TwoTranscriptionsInOneProjectBaseKeepOneFileOpenAtATime) {
+    program.createUserAndDocumentation("k1", "CEN-1801");
+    program.addDocumentation("k2", "CEN-1801");
+    EXPECT_EQ(storedIds(kDocumentationPart), (Texts{"K1", "K2"}));
+    EXPECT_EQ(program.entry().TranscriptionNumber, "K2      ");
+
+    program.openForEntry();
+    program.selectTab(2);
+    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Anders"}, {8, "50"}});
+    EXPECT_EQ(program.store().database.openName, "K2      ");
+    program.pressFrame(kBack);
+    program.pressFrame(kBack);
+    EXPECT_EQ(program.entry().currentGroup, 0);
+
+    // The documentation page shows K2; its record before is K1, which becomes the current one.
+    program.press(program.startPage(), 1020);
+    EXPECT_TRUE(program.store().database.isOpen);
+    EXPECT_EQ(program.store().database.openName, program.entry().ProjectBaseName);
+    program.pressFrame(1052);
+    EXPECT_EQ(program.entry().TranscriptionNumber, "K1      ");
+    program.pressFrame(kBack);
+    EXPECT_EQ(program.caption(program.startPage(), 1016), "&Indtastning: K1\rRibe\r");
+    program.openForEntry();
+    EXPECT_EQ(program.store().database.openName, "K1      ");
+    program.selectTab(2);
+    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Bodil"}, {8, "20"}});
+    EXPECT_EQ(program.storedColumn("K1.vdb", 2, 5), (Texts{"Bodil"}));
+    EXPECT_EQ(program.storedColumn("K2.vdb", 2, 5), (Texts{"Anders"}));
+    EXPECT_EQ(program.store().database.path, (program.startFolderPath() / "K1.vdb").string());
+}
+
+}  // namespace
+}  // namespace vurn::test

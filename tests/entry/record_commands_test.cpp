@@ -1,0 +1,320 @@
+// The entry window's record commands on the shipped census definition: records typed and saved,
+// inserted, changed, deleted and navigated, with the database file read back after each step.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <functional>
+#include <QTest>
+
+#include "core/message_boxes.h"
+#include "entry/entry_services.h"
+#include "entry_program.h"
+#include "support/modal_answer.h"
+
+namespace vurn::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr int kPersons1801 = 2;  // CEN-1801: one record per person, not linked
+constexpr int kNameField = 6;
+constexpr int kAgeField = 8;
+constexpr int kStoredName = 5;  // field 1 ("Auto") is not stored
+constexpr int kStoredAge = 7;
+constexpr int kFirst = 1052, kPrevious = 1053, kNext = 1057, kLast = 1058, kInsert = 1054, kDelete = 1055;
+constexpr int kNew = 1056, kChange = 1061, kSave = 1059, kBack = 1060;
+
+class RecordCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.openForEntry();
+        program.selectTab(kPersons1801);
+        ASSERT_EQ(program.entry().currentGroup, kPersons1801);
+        program.boxes.clear();
+    }
+
+    void typePerson(const std::string& name, const std::string& age) {
+        program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, name}, {kAgeField, age}});
+    }
+    Names storedNames() { return program.storedColumn("K1801.vdb", kPersons1801, kStoredName); }
+    Names storedAges() { return program.storedColumn("K1801.vdb", kPersons1801, kStoredAge); }
+    std::string shownName() { return program.text(kPersons1801, kNameField); }
+    int seq() { return program.store().cursors.at(kPersons1801).seq; }
+    char mode() { return program.entry().EditMode.at(kPersons1801); }
+    // The number typed into the record-number box, and Enter.
+    void goToNumber(const std::string& typed) {
+        auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), 1063));
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QString::fromStdString(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(RecordCommands, AppendInsertChangeDeleteAndNavigateLeaveTheFileAsTheFormShowsIt) {
+    typePerson("Hans Jensen", "40");
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen"}));
+    EXPECT_EQ(mode(), 'A');  // "&Gem" pressed "&Ny": the next person follows
+    EXPECT_EQ(seq(), 2);
+    EXPECT_EQ(program.text(kPersons1801, 3), "Ribe");  // "Huskes" keeps the place
+    EXPECT_EQ(shownName(), "");
+    typePerson("Maren Hansdatter", "38");
+    typePerson("Peder Hansen", "12");
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter", "Peder Hansen"}));
+    EXPECT_TRUE(program.boxes.texts().empty());
+
+    program.pressFrame(kFirst);  // the untouched new record is left without a question
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(mode(), ' ');
+    EXPECT_EQ(shownName(), "Hans Jensen");
+    program.pressFrame(kNext);
+    EXPECT_EQ(shownName(), "Maren Hansdatter");
+
+    program.pressFrame(kInsert);
+    EXPECT_EQ(mode(), 'I');
+    typePerson("Karen Pedersdatter", "30");
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Karen Pedersdatter", "Maren Hansdatter", "Peder Hansen"}));
+    EXPECT_EQ(mode(), ' ');
+    EXPECT_EQ(seq(), 2);
+    EXPECT_EQ(shownName(), "Karen Pedersdatter");
+
+    goToNumber("3");
+    EXPECT_EQ(shownName(), "Maren Hansdatter");
+    program.pressFrame(kChange);
+    EXPECT_EQ(mode(), 'C');
+    program.type(kPersons1801, kAgeField, "39");
+    program.pressFrame(kSave);
+    EXPECT_EQ(storedAges(), (Names{"40", "30", "39", "12"}));
+    EXPECT_EQ(storedNames().size(), 4u);
+    EXPECT_EQ(shownName(), "Maren Hansdatter");
+    EXPECT_EQ(mode(), ' ');
+
+    program.pressFrame(kFirst);
+    program.boxes.answer(BoxAnswer::Yes);
+    program.pressFrame(kDelete);
+    EXPECT_EQ(program.boxes.texts().back(), "Vil du virkelig slette denne post?");
+    EXPECT_EQ(storedNames(), (Names{"Karen Pedersdatter", "Maren Hansdatter", "Peder Hansen"}));
+    EXPECT_EQ(shownName(), "Karen Pedersdatter");
+    EXPECT_EQ(seq(), 1);
+
+    program.pressFrame(kLast);
+    EXPECT_EQ(shownName(), "Peder Hansen");
+    EXPECT_EQ(seq(), 3);
+    program.pressFrame(kNext);  // on the last record the key stays there
+    EXPECT_EQ(seq(), 3);
+    goToNumber("2");
+    EXPECT_EQ(shownName(), "Maren Hansdatter");
+    goToNumber("99");  // beyond the last record: the last
+    EXPECT_EQ(shownName(), "Peder Hansen");
+    program.pressFrame(kPrevious);
+    EXPECT_EQ(shownName(), "Maren Hansdatter");
+    EXPECT_EQ(program.caption(program.frame(), 1062).substr(0, 1), "3");
+}
+
+TEST_F(RecordCommands, TheRoadOfOneSaveInAppendMode) {
+    typePerson("Hans Jensen", "40");
+    // saved, read back and shown, and "&Ny" pressed: an empty record for the next person
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen"}));
+    EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 1);
+    EXPECT_EQ(mode(), 'A');
+    EXPECT_EQ(program.text(kPersons1801, 1), "2");  // the "Auto" field shows the next number
+    EXPECT_EQ(program.caption(program.frame(), 1060), "Af&bryd");
+    EXPECT_TRUE(program.enabled(program.frame(), kSave));
+    EXPECT_FALSE(program.enabled(program.frame(), kNew));
+    EXPECT_EQ(program.caption(program.frame(), 1091), "A");
+    EXPECT_EQ(program.store().values.prevValues.at(kPersons1801).at(kNameField), "Hans Jensen");
+}
+
+TEST_F(RecordCommands, EachModesSaveStoresTheRecordWhereTheModeSays) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;  // from record 1 of Hans, Maren shown in browse mode
+        char before;
+        Names stored;
+        char after;
+    };
+    const Case cases[] = {
+        {"new at the end", [&] { program.pressFrame(kNew); }, 'A', {"Hans", "Maren", "Ny"}, 'A'},
+        {"insert", [&] { program.pressFrame(kInsert); }, 'I', {"Ny", "Hans", "Maren"}, ' '},
+        {"insert while proof-reading",
+         [&] {
+             program.entry().EditMode.at(kPersons1801) = 'K';
+             program.pressFrame(kInsert);
+         },
+         'J', {"Ny", "Hans", "Maren"}, ' '},
+        {"correction", [&] { program.pressFrame(kChange); }, 'C', {"Ny", "Maren"}, ' '},
+        {"proof-reading", [&] { program.entry().EditMode.at(kPersons1801) = 'K'; }, 'K', {"Ny", "Maren"}, 'K'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.entry().EditMode.at(kPersons1801) = ' ';
+        while (!storedNames().empty()) {
+            program.pressFrame(kFirst);
+            program.boxes.answer(BoxAnswer::Yes);
+            program.pressFrame(kDelete);
+        }
+        program.pressFrame(kNew);
+        typePerson("Hans", "40");
+        typePerson("Maren", "38");
+        program.pressFrame(kFirst);
+        ASSERT_EQ(shownName(), "Hans");
+        c.prepare();
+        EXPECT_EQ(mode(), c.before);
+        program.saveRecord({{kNameField, "Ny"}, {3, "Ribe"}, {4, "1"}, {kAgeField, "1"}});
+        EXPECT_EQ(storedNames(), c.stored);
+        EXPECT_EQ(mode(), c.after);
+        program.entry().EditMode.at(kPersons1801) = ' ';
+    }
+    program.pressFrame(kFirst);
+    const Names before = storedNames();
+    program.pressFrame(kSave);  // browse: "&Gem" leaves the entry window, nothing stored
+    EXPECT_EQ(program.entry().currentGroup, 0);
+    EXPECT_EQ(storedNames(), before);
+    EXPECT_TRUE(program.boxes.unscriptedCount() == 0);
+}
+
+TEST_F(RecordCommands, APendingRecordTheUserTypedIntoIsNotDroppedWithoutAQuestion) {
+    typePerson("Hans", "40");
+    typePerson("Maren", "38");
+    program.type(kPersons1801, kNameField, "Peder");
+    program.type(kPersons1801, kAgeField, "12");
+    program.boxes.answer(BoxAnswer::No);
+    program.pressFrame(kFirst);
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal den nye post gemmes?"}));
+    EXPECT_EQ(storedNames(), (Names{"Hans", "Maren"}));
+    EXPECT_EQ(shownName(), "Hans");
+
+    program.pressFrame(kNew);
+    program.type(kPersons1801, kNameField, "Peder");
+    program.type(kPersons1801, kAgeField, "12");
+    program.boxes.answer(BoxAnswer::Yes);
+    program.pressFrame(kFirst);
+    EXPECT_EQ(storedNames(), (Names{"Hans", "Maren", "Peder"}));
+    EXPECT_EQ(shownName(), "Hans");
+
+    program.pressFrame(kChange);
+    program.type(kPersons1801, kAgeField, "41");
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::No);
+    program.pressFrame(kLast);
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?"}));
+    EXPECT_EQ(storedAges(), (Names{"40", "38", "12"}));
+
+    program.pressFrame(kNew);
+    program.type(kPersons1801, kNameField, "Ane");
+    program.boxes.clear();
+    program.pressFrame(kDelete);  // "Slet" by its key while a record is pending: nothing
+    program.pressFrame(kBack);    // "Af&bryd" drops the new record without a question
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(storedNames(), (Names{"Hans", "Maren", "Peder"}));
+    EXPECT_EQ(mode(), ' ');
+    EXPECT_EQ(shownName(), "Peder");
+    program.pressFrame(kBack);  // "Til&bage" to the start page
+    EXPECT_EQ(program.entry().currentGroup, 0);
+    EXPECT_TRUE(isWindowVisible(program.startPage().window));
+}
+
+TEST_F(RecordCommands, AMissingMandatoryFieldIsNamedAndGetsTheFocus) {
+    program.type(kPersons1801, 2, "1801");
+    program.type(kPersons1801, 3, "Ribe");
+    program.type(kPersons1801, 4, "1");
+    program.type(kPersons1801, kNameField, "Hans");
+    program.pressFrame(kSave);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_EQ(program.boxes.texts()[0], "Manglende obligatoriske data - felt nr.  8 - Alder");
+    EXPECT_EQ(program.entry().LastFieldFocus, program.shell().formWindows.input.at(kPersons1801).at(kAgeField));
+    EXPECT_TRUE(storedNames().empty());
+    EXPECT_EQ(mode(), 'A');
+    program.type(kPersons1801, kAgeField, "40");
+    program.pressFrame(kSave);
+    EXPECT_EQ(storedNames(), (Names{"Hans"}));
+}
+
+TEST_F(RecordCommands, AnEmptyNewRecordIsDroppedAndTheOnlyRecordCanBeDeleted) {
+    program.type(kPersons1801, 2, "");  // "Kildeår" keeps nothing in a first record
+    program.pressFrame(kSave);
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_TRUE(storedNames().empty());
+    EXPECT_EQ(mode(), ' ');
+    typePerson("Hans", "40");
+    program.pressFrame(kFirst);
+    program.boxes.answer(BoxAnswer::Yes);
+    program.pressFrame(kDelete);
+    EXPECT_TRUE(storedNames().empty());
+    EXPECT_EQ(program.caption(program.frame(), 1063).substr(0, 1), "0");
+    EXPECT_EQ(program.caption(program.frame(), 1062).substr(0, 1), "0");
+}
+
+TEST_F(RecordCommands, ANewRecordCopiesThePersonBeforeItAndThePreviousOccupation) {
+    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, "Hans Jensen"}, {kAgeField, "40"}, {11, "Smed"}});
+    EXPECT_EQ(program.text(kPersons1801, 12), " Hans Jensen");  // "Kopi: 6prev": the last record so far
+    EXPECT_EQ(program.text(kPersons1801, 13), " Smed");         // "Kopi: 11F7": the occupation saved last
+    typePerson("Maren", "38");
+    EXPECT_EQ(program.text(kPersons1801, 12), " Maren");
+    program.pressFrame(kFirst);
+    program.pressFrame(kNext);
+    program.pressFrame(kInsert);  // inserted before Maren: the record before it is Hans
+    EXPECT_EQ(program.text(kPersons1801, 12), " Hans Jensen");
+}
+
+TEST_F(RecordCommands, ProofReadingAsksForEachChangedFieldWhenTheRecordIsLeft) {
+    typePerson("Hans", "40");
+    typePerson("Maren", "38");
+    program.pressFrame(kFirst);
+    program.entry().EditMode.at(kPersons1801) = 'K';
+    program.type(kPersons1801, kNameField, "Hans Jensen");
+    program.type(kPersons1801, kAgeField, "41");
+    program.boxes.answer(BoxAnswer::No);
+    program.boxes.answer(BoxAnswer::No);
+    program.pressFrame(kNext);
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?", "Skal rettelsen gemmes?"}));
+    EXPECT_EQ(storedNames(), (Names{"Hans", "Maren"}));
+    EXPECT_EQ(mode(), 'K');  // proof-reading stays
+
+    program.pressFrame(kFirst);
+    program.type(kPersons1801, kNameField, "Hans Jensen");
+    program.type(kPersons1801, kAgeField, "41");
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);
+    program.pressFrame(kNext);
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?"}));
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren"}));
+    EXPECT_EQ(storedAges(), (Names{"41", "38"}));
+    EXPECT_EQ(shownName(), "Maren");
+
+    program.type(kPersons1801, kAgeField, "37");
+    program.pressFrame(kSave);  // proof-reading: save and go on to the next record
+    EXPECT_EQ(storedAges(), (Names{"41", "37"}));
+    EXPECT_EQ(mode(), 'K');
+}
+
+TEST_F(RecordCommands, CancellingANewRecordInAnEmptyGroupStoresNothing) {
+    program.type(kPersons1801, 2, "1801");
+    program.type(kPersons1801, 3, "Ribe");
+    program.type(kPersons1801, 4, "1");
+    program.type(kPersons1801, kNameField, "Hans");
+    program.type(kPersons1801, kAgeField, "40");
+    program.pressFrame(kBack);  // "Af&bryd"
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(program.entry().currentGroup, 0);
+    EXPECT_TRUE(storedNames().empty());
+}
+
+TEST_F(RecordCommands, CorrectingWhileProofReadingKeepsK) {
+    typePerson("Hans", "40");
+    program.pressFrame(kFirst);
+    program.entry().EditMode.at(kPersons1801) = 'K';
+    program.pressFrame(kChange);
+    EXPECT_EQ(mode(), 'K');
+    program.type(kPersons1801, kAgeField, "41");
+    program.pressFrame(kSave);
+    EXPECT_EQ(storedAges(), (Names{"41"}));
+    EXPECT_EQ(mode(), 'K');
+}
+
+}  // namespace
+}  // namespace vurn::test
