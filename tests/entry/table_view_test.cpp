@@ -10,6 +10,7 @@
 #include "entry/open_window.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
+#include "entry/table/linked_records_list.h"
 #include "entry/table/table_view.h"
 #include "entry_program.h"
 #include "person_file.h"
@@ -194,6 +195,86 @@ TEST_F(TableView, ListViewWrappersRefuseMissingCellsAndFitWidths) {
     LISTVIEW_SETCOLUMNWIDTH(listHandle(), 4, kFitContents);
     EXPECT_GT(LISTVIEW_GETCOLUMNWIDTH(listHandle(), 4),
               LISTVIEW_GETSTRINGWIDTH(listHandle(), "A much longer name than any other in the list"));
+}
+
+// Households 41 (Hans, Maren) and 42 (Ole) of CEN-1845, and the list of a household's persons.
+class LinkedRecordsList : public ::testing::Test {
+protected:
+    static constexpr int kHouseholds = 3;
+    static constexpr int kPersons = 4;
+
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k1845", "CEN-1845-Personer");
+        program.openForEntry();
+        program.selectTab(kHouseholds);
+        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+        program.saveRecord({});  // household 42
+        program.pressFrame(kBack);
+        addPersons(1, {"Hans", "Maren"});
+        program.selectTab(kHouseholds);
+        program.pressFrame(1057);
+        addPersons(2, {"Ole"});
+        program.selectTab(kHouseholds);
+        program.boxes.clear();
+    }
+    void addPersons(int household, const Texts& names) {
+        program.selectTab(kPersons);
+        int parent = kHouseholds;
+        int child = kPersons;
+        LINKDOWN(parent, child, household);
+        for (const std::string& name : names) program.saveRecord({{6, name}, {8, "30"}});
+        program.pressFrame(kBack);
+    }
+    // Each row as its cells after the empty column 0.
+    std::vector<Texts> rows() {
+        std::vector<Texts> shown;
+        const WindowHandle list = tableViewState().SubListView;
+        for (int r = 0; r < LISTVIEW_GETITEMCOUNT(list); ++r) {
+            Texts row;
+            for (int c = 1; c <= 2; ++c) {
+                std::string text;
+                LISTVIEW_GETITEMTEXT(list, r, c, text, 11);
+                row.push_back(text);
+            }
+            shown.push_back(row);
+        }
+        return shown;
+    }
+    void showListOfHousehold(int household) {
+        program.selectTab(kHouseholds);
+        program.pressFrame(1052);
+        for (int k = 1; k < household; ++k) program.pressFrame(1057);
+        tableViewState().SubListGroup = kPersons;
+        tableViewState().SubListTitle = "Husstand";
+        DLGSHOWMODELESS(program.shell().dialogs.linkedRecords, 1);
+        int group = kPersons;
+        FILL_SUBLIST(group);
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(LinkedRecordsList, ShowsTheRunOfTheParentsChildrenAndKeepsTheChoiceWhenClosed) {
+    showListOfHousehold(1);
+    DialogRecord& dialog = program.shell().dialogs.linkedRecords;
+    EXPECT_EQ(rows(), (std::vector<Texts>{{"1", "Hans"}, {"2", "Maren"}}));  // Ole's post ends the run
+    EXPECT_EQ(program.caption(dialog, 1063), "G\xE5 til Nr.");
+    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, 1119));
+    for (int c = 0; c < list->columnCount(); ++c) {
+        EXPECT_NE(list->headerItem()->text(c).toStdString(), "Bem\xC3\xA6rkninger") << "a 500-character field";
+    }
+    LISTVIEW_SETITEMSTATE(tableViewState().SubListView, 1, kStateSelected, kStateSelected);
+    DLGCLOSE(dialog);
+    EXPECT_EQ(program.entry().LinkedRowChoice, 2);
+    EXPECT_EQ(trimRight(tableViewState().SubListTitle), "Deleted");
+
+    const int columns = list->columnCount();
+    showListOfHousehold(2);
+    EXPECT_EQ(rows(), (std::vector<Texts>{{"1", "Ole"}}));
+    EXPECT_EQ(list->columnCount(), columns);
+    DLGCLOSE(program.shell().dialogs.linkedRecords);  // closed without a choice
+    EXPECT_EQ(program.entry().LinkedRowChoice, 2);
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ void buildColumns(DialogRecord& dialog) {
     const WindowHandle list = table.SubListView;
     LISTVIEW_SETEXTENDEDLISTVIEWSTYLE(list, kStyleGridLines | kStyleFullRowSelect | kStyleOneClickActivate);
     table.SubListColumns.clear();
+    // The window's widget outlives its closing: the columns of its last showing go first.
+    while (LISTVIEW_DELETECOLUMN(list, 0)) {
+    }
     LISTVIEW_INSERTCOLUMN(list, 0, {"", 2, ListViewAlign::Center});
     const int g = table.SubListGroup;
     if (g < 1 || g > kMaxGroups) return;
