@@ -111,6 +111,16 @@ TEST_F(TableView, EnkeltPostOpensTheChosenRowAndTilbageTheRecordBefore) {
     EXPECT_GT(program.entry().ColumnWidths.at(kPersonPart).at(6), 0);  // the widths remembered per field
 }
 
+TEST_F(TableView, AProofReadRecordThatFailsItsCheckKeepsTheEntryForm) {
+    program.entry().EditMode.at(kPersonPart) = 'K';
+    program.type(kPersonPart, 6, "");  // "Navn" is mandatory
+    program.pressFrame(kTableButton);
+    EXPECT_FALSE(program.entry().TableMode);
+    EXPECT_EQ(program.entry().currentGroup, kPersonPart);
+    ASSERT_FALSE(program.boxes.shown().empty());
+    EXPECT_NE(program.boxes.shown().back().text.find("Manglende obligatoriske data"), std::string::npos);
+}
+
 TEST_F(TableView, MarksShowTheRangeAndResetClearsThem) {
     program.pressFrame(kTableButton);
     selectRow(2);

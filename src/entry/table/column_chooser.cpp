@@ -153,16 +153,16 @@ void SHOW_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
     } else if (controlId == kDiscard) {
         showWindow(dialog.window, false);
         blankTableStatus();
+    } else if (controlId != kMandatory && controlId != kRecommended && controlId != kAll) {
+        WARN("Endnu ikke programmeret");
     } else if (g < 1 || g > kMaxGroups) {
         return;
     } else if (controlId == kMandatory) {
         fillByRule(dialog, g, [&](int f) { return def.field(g, f).obligatory == "Ja"; });
     } else if (controlId == kRecommended) {
         fillByRule(dialog, g, [&](int f) { return def.field(g, f).tableColumn == "Ja"; });
-    } else if (controlId == kAll) {
-        fillByRule(dialog, g, [](int) { return true; });
     } else {
-        WARN("Endnu ikke programmeret");
+        fillByRule(dialog, g, [](int) { return true; });
     }
 }
 
