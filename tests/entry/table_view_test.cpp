@@ -287,5 +287,22 @@ TEST_F(LinkedRecordsList, ShowsTheRunOfTheParentsChildrenAndKeepsTheChoiceWhenCl
     EXPECT_EQ(program.entry().LinkedRowChoice, 2);
 }
 
+TEST_F(LinkedRecordsList, TheHouseholdTableShowsFirstPersonAndCountFromTheLinks) {
+    program.entry().TableColumns.at(kHouseholds) = {6, 2, 3};  // number, "Første person" (X+ref), count (X+nr)
+    program.pressFrame(kTableButton);
+    const WindowHandle list = tableViewState().TableListView;
+    std::vector<Texts> shown;
+    for (int r = 0; r < LISTVIEW_GETITEMCOUNT(list); ++r) {
+        Texts row;
+        for (int c = 1; c <= 3; ++c) {
+            std::string text;
+            LISTVIEW_GETITEMTEXT(list, r, c, text, 20);
+            row.push_back(text);
+        }
+        shown.push_back(row);
+    }
+    EXPECT_EQ(shown, (std::vector<Texts>{{"41", "1", "2"}, {"42", "3", "1"}}));  // Ole is person 3
+}
+
 }  // namespace
 }  // namespace vurn::test
