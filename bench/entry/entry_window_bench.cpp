@@ -2,7 +2,7 @@
 // widgets: saving a new person after the last one ("&Gem" in append mode: the write, the
 // re-read and the next new record), saving a correction, the next and the previous record, and
 // going to a typed record number. Each should stay well within one frame (16 ms). Also the
-// once-a-run check of the group's chain at its first opening.
+// once-a-run check of the group's chain at its first opening, and the filling of its table view.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -13,6 +13,7 @@
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry_program.h"
+#include "person_file.h"
 #include "platform/platform_setup.h"
 #include "store/block_file.h"
 #include "store/block_format.h"
@@ -24,40 +25,6 @@ constexpr int kPersons = 2;
 constexpr int kPostCount = 100000;
 constexpr int kFirst = 1052, kPrevious = 1053, kNext = 1057, kChange = 1061, kSave = 1059;
 
-// Appends `count` persons to part 2 of a transcription file that has none, block by block.
-void appendPersons(const std::string& path, int count) {
-    std::unique_ptr<BlockFile> file;
-    if (!posixFileSystem().open(path, OpenMode::ReadWrite, file).ok()) return;
-    BlockBytes bytes;
-    file->readBlock(1, bytes);
-    RecordBlock header = decodeBlock(bytes);
-    file->readBlock(kPersons + 1, bytes);
-    RecordBlock head = decodeBlock(bytes);
-    const std::int32_t first = header.last() + 1;
-    const std::int32_t endMarker = -(kPersons + 1);
-    for (int k = 1; k <= count; ++k) {
-        RecordBlock post;
-        const std::int32_t b = first + k - 1;
-        post.next() = k == count ? endMarker : b + 1;
-        post.prev() = k == 1 ? endMarker : b - 1;
-        post.seq() = k;
-        const std::string values[] = {"1801", "Ribe", std::to_string(k / 5 + 1), "", "Person " + std::to_string(k), "",
-                                      std::to_string(k % 90)};
-        std::string text;
-        for (const std::string& value : values) text += (value.empty() ? std::string(" ") : value) + '\0';
-        post.setText(text + '\0');
-        file->writeBlock(b, encodeBlock(post));
-    }
-    head.link() = first;
-    head.lkLast() = first + count - 1;
-    head.nSeq() = count;
-    file->writeBlock(kPersons + 1, encodeBlock(head));
-    header.last() = first + count - 1;
-    file->writeBlock(1, encodeBlock(header));
-    file->sync();
-    file->close();
-}
-
 // The program with a transcription of 100,000 persons open on their tab.
 struct BigTranscription {
     test::EntryProgram program;
@@ -67,7 +34,7 @@ struct BigTranscription {
         program.openForEntry();
         program.pressFrame(1060);
         program.exit();
-        appendPersons((program.startFolderPath() / "K1801.vdb").string(), kPostCount);
+        test::appendPersons((program.startFolderPath() / "K1801.vdb").string(), kPostCount);
         program.start();
         program.openForEntry();
         program.selectTab(kPersons);
@@ -152,6 +119,21 @@ void BM_FirstOpeningOfTheGroupInARun(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstOpeningOfTheGroupInARun)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The table view of the 100,000 persons: the table button reads every post's first block into
+// the rows (with the progress window), sizes the columns and shows the current row; then back.
+// Should stay under 1 s.
+void BM_OpenTheTableOfTheGroup(benchmark::State& state) {
+    BigTranscription& t = big();
+    for (auto _ : state) {
+        t.program.pressFrame(1065);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        t.program.press(t.program.shell().dialogs.tableView, 1060);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTheTableOfTheGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vurn

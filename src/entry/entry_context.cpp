@@ -1,5 +1,6 @@
 #include "entry/entry_context.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 
@@ -71,5 +72,8 @@ void enableControl(DialogRecord& dialog, int controlId, bool enable) { DLGSETFLA
 void setCaption(DialogRecord& dialog, int controlId, const std::string& caption) {
     DLGSETTEXT(dialog, controlId, caption);
 }
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 }  // namespace vurn

@@ -48,4 +48,13 @@ void showControl(DialogRecord& dialog, int controlId, bool show);
 void enableControl(DialogRecord& dialog, int controlId, bool enable);
 void setCaption(DialogRecord& dialog, int controlId, const std::string& caption);
 
+// The hourglass while a long step runs; the cursor before it comes back at its end.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 }  // namespace vurn

@@ -165,27 +165,7 @@ void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind) {
     commandNotYetAvailable(dialog, controlId, eventKind);
 }
 
-void INIT_SUBLIST(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
-void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
-void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
-void SHOW_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
 void STOP_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
-void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     commandNotYetAvailable(dialog, controlId, eventKind);
 }
 

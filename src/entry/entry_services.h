@@ -2,10 +2,13 @@
 // What the rest of the program calls of the start page, the entry window and their dialogs (the
 // callbacks the shell registers). The start page, the user and documentation pages, the entry
 // window's record commands, the tab change and the part choice are served; the statistics, the
-// table view, the remark editor, the list dialogs other than the user list, the stop setup and
+// remark editor, the list dialogs other than the user list, the stop setup and
 // the frame's other commands tell that they are not yet available. "Generel hjælp" shows the
 // general help, and "Afslut programmet" (and the frame's hidden Cancel, which its close box and
 // Esc press) end the program (entry_state.h holds the state they share).
+#include "entry/table/column_chooser.h"
+#include "entry/table/linked_records_list.h"
+#include "entry/table/table_view.h"
 #include "platform/dialog_layer.h"
 
 namespace vurn {
@@ -36,14 +39,9 @@ void EDITOR_SUB(DialogRecord& dialog, int controlId, int eventKind);
 void VURN_LISTINIT(DialogRecord& dialog, int controlId, int eventKind);
 // The list dialogs' commands; the selection list of users (223) is served.
 void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind);
-void INIT_SUBLIST(DialogRecord& dialog, int controlId, int eventKind);
-void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind);
-void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind);
-void SHOW_SETUP(DialogRecord& dialog, int controlId, int eventKind);
 // The part-choice dialog (231): its INIT makes a button per data group, OK takes the checked
 // parts, "Vælg alle" checks every part.
 void SELECT_PARTS(DialogRecord& dialog, int controlId, int eventKind);
 void STOP_SETUP(DialogRecord& dialog, int controlId, int eventKind);
-void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind);
 
 }  // namespace vurn

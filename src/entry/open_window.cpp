@@ -1,6 +1,5 @@
 #include "entry/open_window.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -29,15 +28,6 @@ namespace vurn {
 namespace {
 
 constexpr int kLinkedRecordsList = 144;
-
-// The hourglass while a long step runs.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool fileExists(const std::string& path) {
     std::error_code error;

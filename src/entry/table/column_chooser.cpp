@@ -1,0 +1,169 @@
+#include "entry/table/column_chooser.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/installed_state.h"
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "entry/entry_context.h"
+#include "entry/entry_state.h"
+#include "entry/table/table_state.h"
+#include "entry/table/table_texts.h"
+#include "entry/table/table_view.h"
+#include "input/input_state.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kAvailable = 1127;
+constexpr int kChosen = 1126;
+constexpr int kApply = 1152, kDiscard = 2, kAll = 3, kRecommended = 4, kMandatory = 5;
+constexpr int kTableStatusTexts[] = {1153, 1092, 1155};
+
+// Each arrow has an active and an inactive picture at one place; exactly one of them shows.
+struct ArrowPictures {
+    int active;
+    int inactive;
+};
+constexpr ArrowPictures kAddArrow{30022, 30023};
+constexpr ArrowPictures kRemoveArrow{1137, 1139};
+constexpr ArrowPictures kUpArrow{1134, 1135};
+constexpr ArrowPictures kDownArrow{1132, 1133};
+
+void showArrow(DialogRecord& dialog, ArrowPictures arrow, bool active) {
+    showControl(dialog, arrow.active, active);
+    showControl(dialog, arrow.inactive, !active);
+}
+
+bool isCopyField(int group, int field) { return startsWith(formDefinition().field(group, field).keyword, "Kopi"); }
+
+std::string entryOf(int group, int field) { return chooserEntry(field, formDefinition().field(group, field).label); }
+
+void emptyList(DialogRecord& dialog, int list) { DLGSETNUMBER(dialog, list, 0, ITEMCOUNT); }
+void appendEntry(DialogRecord& dialog, int list, const std::string& entry) { DLGSETTEXT(dialog, list, entry, APPEND); }
+
+// Both lists filled from the group's fields in field order: chosen where the rule says so.
+void fillByRule(DialogRecord& dialog, int group, const std::function<bool(int field)>& chosen) {
+    emptyList(dialog, kAvailable);
+    emptyList(dialog, kChosen);
+    for (int f = 1; f <= fieldCountOf(group); ++f) {
+        if (isCopyField(group, f)) continue;
+        appendEntry(dialog, chosen(f) ? kChosen : kAvailable, entryOf(group, f));
+    }
+}
+
+// The chosen list in the current column order, the other fields available in field order, so
+// that "Anvend" without a change keeps the columns as they are.
+void fillFromColumns(DialogRecord& dialog, int group) {
+    const std::vector<int>& columns = entryState().TableColumns.at(group);
+    emptyList(dialog, kAvailable);
+    emptyList(dialog, kChosen);
+    for (const int f : columns) {
+        if (f >= 1 && f <= fieldCountOf(group) && !isCopyField(group, f)) appendEntry(dialog, kChosen, entryOf(group, f));
+    }
+    for (int f = 1; f <= fieldCountOf(group); ++f) {
+        if (isCopyField(group, f)) continue;
+        if (std::find(columns.begin(), columns.end(), f) == columns.end()) appendEntry(dialog, kAvailable, entryOf(group, f));
+    }
+}
+
+void blankTableStatus() {
+    for (const int id : kTableStatusTexts) DLGSETTEXT(shellState().dialogs.tableView, id, " ");
+}
+
+int selectionOf(DialogRecord& dialog, int list) {
+    int selected = 0;
+    DLGGETNUMBER(dialog, list, selected, SELECTION);
+    return selected;
+}
+
+void availableSelectionChanged(DialogRecord& dialog) {
+    TableViewState& table = tableViewState();
+    table.CanAddColumn = selectionOf(dialog, kAvailable) >= 1;
+    showArrow(dialog, kAddArrow, table.CanAddColumn);
+}
+
+// A selected chosen entry allows removing it, and moving it up unless it is the first and down
+// unless it is the last; without a selection no arrow of the chosen list is active.
+void chosenSelectionChanged(DialogRecord& dialog) {
+    TableViewState& table = tableViewState();
+    const int s = selectionOf(dialog, kChosen);
+    int n = 0;
+    DLGGETNUMBER(dialog, kChosen, n, ITEMCOUNT);
+    table.CanRemoveColumn = s >= 1;
+    table.CanMoveColumnUp = s > 1;
+    table.CanMoveColumnDown = s >= 1 && s < n;
+    showArrow(dialog, kRemoveArrow, table.CanRemoveColumn);
+    showArrow(dialog, kUpArrow, table.CanMoveColumnUp);
+    showArrow(dialog, kDownArrow, table.CanMoveColumnDown);
+}
+
+// "Anvend": the chosen entries that still name their field become the group's columns.
+void applyChoice(DialogRecord& dialog) {
+    showWindow(dialog.window, false);
+    blankTableStatus();
+    EntryState& entry = entryState();
+    const int g = -entry.currentGroup;
+    if (g < 1 || g > kMaxGroups) return;
+    std::vector<std::string> labels;
+    for (int f = 1; f <= fieldCountOf(g); ++f) labels.push_back(formDefinition().field(g, f).label);
+    std::vector<int> columns;
+    int n = 0;
+    DLGGETNUMBER(dialog, kChosen, n, ITEMCOUNT);
+    for (int k = 1; k <= n && static_cast<int>(columns.size()) < kMaxFields; ++k) {
+        std::string text;
+        DLGGETTEXT(dialog, kChosen, text, k);
+        const int f = chooserEntryField(text, labels);
+        if (f > 0 && !isCopyField(g, f)) columns.push_back(f);
+    }
+    entry.TableColumns.at(g) = columns;
+    installed<InputState>().NamesChanged = true;
+    BUILD_TABLE(g);
+    FILL_TABLE(g);
+}
+
+}  // namespace
+
+void initColumnChooser(DialogRecord& dialog) {
+    TableViewState& table = tableViewState();
+    table.CanRemoveColumn = table.CanAddColumn = table.CanMoveColumnUp = table.CanMoveColumnDown = false;
+    for (const ArrowPictures arrow : {kAddArrow, kRemoveArrow, kUpArrow, kDownArrow}) showArrow(dialog, arrow, false);
+    EntryState& entry = entryState();
+    if (entry.currentGroup >= 0 || entry.currentGroup < -kMaxGroups) return;
+    const int g = -entry.currentGroup;
+    entry.TableGroup = g;
+    fillFromColumns(dialog, g);
+    DLGSETCAPTION(dialog, "Felt ops\xE6tning for " + fixedWidth(formDefinition().group(g).groupTitle, 60));
+}
+
+void SHOW_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
+    const int g = entryState().TableGroup;
+    const FormDefinition& def = formDefinition();
+    if (eventKind == SELCHANGE && controlId == kAvailable) {
+        availableSelectionChanged(dialog);
+    } else if (eventKind == SELCHANGE && controlId == kChosen) {
+        chosenSelectionChanged(dialog);
+    } else if (eventKind != CLICKED) {
+        return;
+    } else if (controlId == kApply) {
+        applyChoice(dialog);
+    } else if (controlId == kDiscard) {
+        showWindow(dialog.window, false);
+        blankTableStatus();
+    } else if (controlId != kMandatory && controlId != kRecommended && controlId != kAll) {
+        WARN("Endnu ikke programmeret");
+    } else if (g < 1 || g > kMaxGroups) {
+        return;
+    } else if (controlId == kMandatory) {
+        fillByRule(dialog, g, [&](int f) { return def.field(g, f).obligatory == "Ja"; });
+    } else if (controlId == kRecommended) {
+        fillByRule(dialog, g, [&](int f) { return def.field(g, f).tableColumn == "Ja"; });
+    } else {
+        fillByRule(dialog, g, [](int) { return true; });
+    }
+}
+
+}  // namespace vurn

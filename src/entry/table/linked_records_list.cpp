@@ -1,0 +1,158 @@
+#include "entry/table/linked_records_list.h"
+
+#include <QDialog>
+#include <QWidget>
+#include <algorithm>
+
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "entry/entry_context.h"
+#include "entry/entry_state.h"
+#include "entry/table/list_view_control.h"
+#include "entry/table/table_state.h"
+#include "store/block_io.h"
+#include "store/field_packing.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kSubList = 1119;
+constexpr int kClose = 2;
+constexpr int kGoTo = 1063;
+constexpr int kMaxShownLength = 200;
+constexpr int kPixelsPerCharacter = 8;
+constexpr int kMaxColumnWidth = 140;
+
+// A column's heading from the field's label: its first 40 characters, after the first ":" when
+// a second ":" follows it, cut at the (next) ":".
+std::string subListHeading(const std::string& label) {
+    std::string heading = fixedWidth(label, 40);
+    const std::size_t first = heading.find(':');
+    if (first != std::string::npos && heading.find(':', first + 1) != std::string::npos) {
+        heading = std::string(trimLeft(heading.substr(first + 1)));
+    }
+    const std::size_t cut = heading.find(':');
+    if (cut != std::string::npos) heading.resize(cut);
+    return std::string(trimRight(heading));
+}
+
+int subListWidth(const std::string& heading, int fieldLength) {
+    const int characters = std::max(static_cast<int>(heading.size()), fieldLength);
+    return std::min(characters * kPixelsPerCharacter, kMaxColumnWidth);
+}
+
+void buildColumns(DialogRecord& dialog) {
+    TableViewState& table = tableViewState();
+    QWidget* listWidget = dialogControl(dialog, kSubList);
+    table.SubListView = handleOf(listWidget);
+    if (table.SubListView == kNoWindow && listWidget != nullptr) table.SubListView = registerWindow(listWidget);
+    const WindowHandle list = table.SubListView;
+    LISTVIEW_SETEXTENDEDLISTVIEWSTYLE(list, kStyleGridLines | kStyleFullRowSelect | kStyleOneClickActivate);
+    table.SubListColumns.clear();
+    // The window's widget outlives its closing: the columns of its last showing go first.
+    while (LISTVIEW_DELETECOLUMN(list, 0)) {
+    }
+    LISTVIEW_INSERTCOLUMN(list, 0, {"", 2, ListViewAlign::Center});
+    const int g = table.SubListGroup;
+    if (g < 1 || g > kMaxGroups) return;
+    const FormDefinition& def = formDefinition();
+    for (int f = 1; f <= fieldCountOf(g); ++f) {
+        const FieldDefinition& field = def.field(g, f);
+        const std::string heading = subListHeading(field.label);
+        if (startsWith(field.keyword, "X-nr")) {
+            const std::string first20 = fixedWidth(field.label, 20);
+            DLGSETTEXT(dialog, kGoTo, "G\xE5 til " + first20.substr(0, first20.find(' ')));
+            table.SubListColumns.push_back(0);
+            LISTVIEW_INSERTCOLUMN(list, static_cast<int>(table.SubListColumns.size()),
+                                  {heading, subListWidth(heading, 4), ListViewAlign::Center});
+        } else if (!startsWith(field.keyword, "Auto") && !startsWith(field.keyword, "Kopi") &&
+                   !startsWith(field.keyword, "X") && field.fieldLength <= kMaxShownLength) {
+            table.SubListColumns.push_back(f);
+            LISTVIEW_INSERTCOLUMN(list, static_cast<int>(table.SubListColumns.size()),
+                                  {heading, subListWidth(heading, field.fieldLength),
+                                   field.fieldLength < 10 ? ListViewAlign::Center : ListViewAlign::Left});
+        }
+    }
+}
+
+// The list fills the dialog; the two buttons sit on its bottom edge.
+void layOut(DialogRecord& dialog, bool measure) {
+    QWidget* window = dialogWidget(dialog);
+    QWidget* list = dialogControl(dialog, kSubList);
+    if (window == nullptr || list == nullptr) return;
+    TableViewState& table = tableViewState();
+    const int outerWidth = window->frameGeometry().width();
+    const int outerHeight = window->frameGeometry().height();
+    if (measure) table.SubListTop = list->mapToGlobal(QPoint(0, 0)).y() - window->frameGeometry().top();
+    list->setGeometry(0, 0, std::max(outerWidth - 10, 0), std::max(outerHeight - 57, 0));
+    const int buttonsTop = outerHeight - table.SubListTop - 22;
+    if (QWidget* close = dialogControl(dialog, kClose)) close->move(10, buttonsTop);
+    if (QWidget* goTo = dialogControl(dialog, kGoTo)) goTo->move(outerWidth - goTo->width() - 18, buttonsTop);
+}
+
+// The chosen child's place in its run, from the selected row; unchanged without a selection.
+void takeChoice() {
+    TableViewState& table = tableViewState();
+    const int row = LISTVIEW_GETNEXTITEM(table.SubListView, -1, kNextSelected);
+    if (row >= 0 && row < static_cast<int>(table.SubListRowNumbers.size())) {
+        entryState().LinkedRowChoice = table.SubListRowNumbers[static_cast<std::size_t>(row)];
+    }
+    table.SubListView = kNoWindow;
+    table.SubListTitle = fixedWidth("Deleted", 100);
+}
+
+// One row of the list from a child post; the first refused cell ends the row with a warning.
+void fillRow(WindowHandle list, const RecordBlock& post, const FieldValues& values) {
+    const TableViewState& table = tableViewState();
+    const int row = LISTVIEW_INSERTITEM(list, {LISTVIEW_GETITEMCOUNT(list), 0, ""});
+    for (std::size_t c = 0; c < table.SubListColumns.size(); ++c) {
+        const int f = table.SubListColumns[c];
+        const std::string text = f == 0 ? fixedWidth(decimal(post.nrX()), 4) : values.at(f).substr(0, kMaxShownLength);
+        if (!LISTVIEW_SETITEMTEXT(list, row, static_cast<int>(c) + 1, std::string(trim(text)))) {
+            WARN("ListView problem");
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void INIT_SUBLIST(DialogRecord& dialog, int controlId, int eventKind) {
+    (void)controlId;
+    if (eventKind == INIT) {
+        buildColumns(dialog);
+        layOut(dialog, true);
+    } else if (eventKind == SIZECHANGE) {
+        layOut(dialog, false);
+    } else if (eventKind == DESTROY) {
+        takeChoice();
+    }
+}
+
+void FILL_SUBLIST(int& group) {
+    TableViewState& table = tableViewState();
+    const WindowHandle list = table.SubListView;
+    DLGSETCAPTION(shellState().dialogs.linkedRecords, std::string(trim(table.SubListTitle)));
+    LISTVIEW_DELETEALLITEMS(list);
+    table.SubListRowNumbers.clear();
+    const int g = group;
+    StoreState& store = storeState();
+    OpenDatabase& db = store.database;
+    if (list == kNoWindow || g < 2 || g > kMaxGroups || !db.isOpen) return;
+    const std::int32_t parent = store.cursors.at(g - 1).currentPost;
+    const BlockStore blocks = databaseBlocks(db);
+    RecordBlock post;
+    if (!blocks.isPostBlock(parent) || !blocks.readPost(parent, post).ok()) return;
+    const FormDefinition& def = formDefinition();
+    WalkGuard guard(blocks.last());
+    FieldValues values;
+    std::int32_t valueCount = 0;
+    for (std::int32_t b = post.lkX(); blocks.isPostBlock(b) && guard.visit(b); b = post.next()) {
+        if (!blocks.readPost(b, post).ok() || post.lkX() != parent) break;
+        unpackFields(post.textView(), def, g, db.formatLevel, post.seq(), values, valueCount);
+        table.SubListRowNumbers.push_back(post.nrX());
+        fillRow(list, post, values);
+    }
+}
+
+}  // namespace vurn

@@ -1,0 +1,284 @@
+#include "entry/table/table_view.h"
+
+#include <QFont>
+#include <QWidget>
+#include <algorithm>
+
+#include "app/shell/not_yet_available.h"
+#include "core/installed_state.h"
+#include "core/message_boxes.h"
+#include "entry/accept.h"
+#include "entry/entry_context.h"
+#include "entry/entry_state.h"
+#include "entry/navigation_row.h"
+#include "entry/table/column_chooser.h"
+#include "entry/table/list_view_control.h"
+#include "entry/table/table_state.h"
+#include "entry/table/table_texts.h"
+#include "imagestrip/image_strip_state.h"
+#include "input/input_state.h"
+#include "platform/progress_window.h"
+#include "store/block_io.h"
+#include "store/field_packing.h"
+#include "store/read_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kTableButton = 1065;
+constexpr int kStripButton = 1010;
+constexpr int kTableList = 1118;
+constexpr int kTableTitle = 1125;
+constexpr int kStatusText = 1153;
+constexpr int kSetup = 3, kFrom = 1053, kTo = 1054, kReset = 1161, kPrint = 1055, kSingle = 1058, kBack = 1060;
+constexpr int kTableDialog = 139;
+constexpr int kChooserDialog = 140;
+constexpr int kColumnPadding = 20;
+constexpr int kProgressEvery = 100;
+
+// The width a column starts with when none is remembered: its heading's width and a margin.
+int startWidth(WindowHandle list, int remembered, const std::string& heading) {
+    if (remembered > 0) return remembered;
+    return LISTVIEW_GETSTRINGWIDTH(list, std::string(trim(heading))) + kColumnPadding;
+}
+
+// The text a computed ("X") column shows for a post instead of its value; false when the linked
+// post cannot be read (the row ends there).
+bool crossReferenceText(const BlockStore& blocks, const RecordBlock& post, const std::string& keyword,
+                        std::string& text) {
+    if (startsWith(keyword, "X+ref") || startsWith(keyword, "X-ref")) {
+        if (post.lkX() == 0) {
+            text = "---";
+            return true;
+        }
+        RecordBlock linked;
+        if (!blocks.isPostBlock(post.lkX()) || !blocks.read(post.lkX(), linked).ok()) return false;
+        text = fixedWidth(decimal(linked.seq()), 6);
+        return true;
+    }
+    if (startsWith(keyword, "X+nr") || startsWith(keyword, "X-nr")) text = runNumberText(post.nrX());
+    return true;
+}
+
+// Fills the cells of one row from its post; the first refused cell ends the row with a warning.
+void fillRow(WindowHandle list, const BlockStore& blocks, const RecordBlock& post, int row, int group,
+             const FieldValues& values) {
+    const FormDefinition& def = formDefinition();
+    const TableViewState& table = tableViewState();
+    for (int i = 1; i < table.TableColumnCount; ++i) {
+        const int f = table.ColumnFields.at(static_cast<std::size_t>(i));
+        std::string text = values.at(f);
+        const std::string& keyword = def.field(group, f).keyword;
+        if (isCrossKeyword(keyword) && !crossReferenceText(blocks, post, keyword, text)) return;
+        if (!LISTVIEW_SETITEMTEXT(list, row, i, std::string(trim(text)))) {
+            WARN("ListView problem");
+            return;
+        }
+    }
+}
+
+// The mark column after a change of the marks, then sized to its contents.
+void repaintMarks() {
+    const TableViewState& table = tableViewState();
+    const WindowHandle list = table.TableListView;
+    const int rows = LISTVIEW_GETITEMCOUNT(list);
+    for (int r = 0; r < rows; ++r) LISTVIEW_SETITEMTEXT(list, r, 0, rangeMark(r + 1, table.RangeFrom, table.RangeTo));
+    LISTVIEW_SETCOLUMNWIDTH(list, 0, kFitContents);
+}
+
+int selectedRow() { return LISTVIEW_GETNEXTITEM(tableViewState().TableListView, -1, kNextSelected); }
+
+// "&Fra" and "&Til": the selected row becomes the mark (the old mark's text cleared).
+void markSelectedRow(int& mark) {
+    const int row = selectedRow();
+    if (row < 0) return;
+    if (mark > 0) LISTVIEW_SETITEMTEXT(tableViewState().TableListView, mark - 1, 0, "");
+    mark = row + 1;
+}
+
+// "&Enkelt post" and "Til&bage": the widths remembered, the entry form back on the selected
+// record (single) or on the record that was current before.
+void leaveTable(bool single) {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    const TableViewState& table = tableViewState();
+    const int g = entry.TableGroup;
+    if (g < 1 || g > kMaxGroups) return;
+    for (int c = 0; c < table.TableColumnCount; ++c) {
+        entry.ColumnWidths.at(g).at(static_cast<std::size_t>(table.ColumnFields.at(static_cast<std::size_t>(c)))) =
+            LISTVIEW_GETCOLUMNWIDTH(table.TableListView, c);
+    }
+    installed<InputState>().NamesChanged = true;
+    const int r = single ? selectedRow() + 1 : 0;
+    showWindow(shell.dialogs.tabHost.window, true);
+    showWindow(shell.dialogs.tableView.window, false);
+    showWindow(shell.dialogs.columnChooser.window, false);
+    entry.TableMode = false;
+    entry.currentGroup = g;
+    if (r > 0) READ_DATA(storeState().ioStatus, r);
+    SETUP_NAVIGATION(g);
+}
+
+void initTableDialog(DialogRecord& dialog) {
+    TableViewState& table = tableViewState();
+    table.TableListView = handleOf(dialogControl(dialog, kTableList));
+    if (table.TableListView == kNoWindow) table.TableListView = registerWindow(dialogControl(dialog, kTableList));
+    LISTVIEW_SETEXTENDEDLISTVIEWSTYLE(table.TableListView, kStyleGridLines | kStyleFullRowSelect | kStyleOneClickActivate);
+    LISTVIEW_INSERTCOLUMN(table.TableListView, 0, {"---", 20, ListViewAlign::Left});
+    table.TableColumnCount = 1;
+}
+
+}  // namespace
+
+TableViewState& tableViewState() {
+    static TableViewState state;
+    return state;
+}
+
+void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
+    (void)dialog;
+    EntryState& entry = entryState();
+    ShellState& shell = shellState();
+    const int g = entry.currentGroup;
+    if (controlId != kTableButton || eventKind != CLICKED || g < 1 || g > kMaxGroups) return;
+    if (entry.EditMode.at(g) == 'K' && !ACCEPT_DATA()) return;
+    if (installed<ImageStripState>().StripShown) {
+        if (DialogCallback strip = registeredCallback(shell.dialogs.frame, kStripButton)) {
+            strip(shell.dialogs.frame, kStripButton, CLICKED);
+        }
+    }
+    const int s = storeState().cursors.at(g).seq;
+    DialogRecord& tableDialog = shell.dialogs.tableView;
+    showWindow(shell.dialogs.tabHost.window, false);
+    showWindow(tableDialog.window, true);
+    DLGSETTEXT(tableDialog, kStatusText, " ");
+    DLGSETTEXT(tableDialog, kTableTitle, fixedWidth(formDefinition().group(g).groupTitle, 60));
+    if (QWidget* title = dialogControl(tableDialog, kTableTitle)) {
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+    }
+    entry.TableGroup = g;
+    entry.currentGroup = -g;
+    SETUP_NAVIGATION(-g);
+    BUILD_TABLE(g);
+    FILL_TABLE(g);
+    TableViewState& table = tableViewState();
+    for (int c = 1; c < table.TableColumnCount; ++c) LISTVIEW_SETCOLUMNWIDTH(table.TableListView, c, kFitContents);
+    if (s >= 1) {
+        LISTVIEW_ENSUREVISIBLE(table.TableListView, s - 1, false);
+        LISTVIEW_SETITEMSTATE(table.TableListView, s - 1, kStateSelected | kStateFocused, kStateSelected | kStateFocused);
+    }
+    entry.TableMode = true;
+    table.RangeFrom = 0;
+    table.RangeTo = 0;
+}
+
+void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
+    (void)controlId;
+    if (eventKind != INIT) return;
+    if (dialog.templateId == kTableDialog) initTableDialog(dialog);
+    if (dialog.templateId == kChooserDialog) initColumnChooser(dialog);
+}
+
+void BUILD_TABLE(int group) {
+    TableViewState& table = tableViewState();
+    const WindowHandle list = table.TableListView;
+    if (list == kNoWindow || group < 1 || group > kMaxGroups) return;
+    EntryState& entry = entryState();
+    const FormDefinition& def = formDefinition();
+    for (int c = table.TableColumnCount - 1; c >= 0; --c) LISTVIEW_DELETECOLUMN(list, c);
+    table.ColumnFields.fill(0);
+    LISTVIEW_INSERTCOLUMN(list, 0, {"---", startWidth(list, entry.ColumnWidths.at(group).at(0), "---"),
+                                    ListViewAlign::Center});
+    std::vector<int> fields;
+    std::vector<std::string> labels;
+    for (const int f : entry.TableColumns.at(group)) {
+        if (f < 1 || f > fieldCountOf(group) || fields.size() >= static_cast<std::size_t>(kMaxFields)) continue;
+        fields.push_back(f);
+        labels.push_back(def.field(group, f).label);
+    }
+    const std::vector<std::string> headings = tableHeadings(labels);
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const int f = fields[k];
+        const int i = static_cast<int>(k) + 1;
+        table.ColumnFields.at(static_cast<std::size_t>(i)) = f;
+        const ListViewAlign align = def.field(group, f).typeCode == "Tal     " ? ListViewAlign::Right : ListViewAlign::Left;
+        const int width = startWidth(list, entry.ColumnWidths.at(group).at(static_cast<std::size_t>(f)), headings[k]);
+        LISTVIEW_INSERTCOLUMN(list, i, {headings[k], width, align});
+    }
+    table.TableColumnCount = static_cast<int>(fields.size()) + 1;
+}
+
+void FILL_TABLE(int group) {
+    const WindowHandle list = tableViewState().TableListView;
+    StoreState& store = storeState();
+    OpenDatabase& db = store.database;
+    if (list == kNoWindow || group < 1 || group > kMaxGroups) return;
+    const WaitCursor hourglass;
+    LISTVIEW_DELETEALLITEMS(list);
+    const FormDefinition& def = formDefinition();
+    const int part = partOfGroup(def, group);
+    if (!db.isOpen || part < 1 || part > db.header.nParts()) return;
+    const BlockStore blocks = databaseBlocks(db);
+    RecordBlock& head = db.partHeads.at(part);
+    if (!blocks.read(part + 1, head).ok()) return;
+    const std::int32_t count = std::max(head.nSeq(), 0);
+    LISTVIEW_SETITEMCOUNT(list, std::min(count, blocks.last()));
+    PROGRESS(0, 0);
+    P_MESSAGE("Jeg opbygger tabellen");
+    const std::int32_t records = recordCountOf(group);
+    WalkGuard guard(blocks.last());
+    RecordBlock post;
+    FieldValues values;
+    std::int32_t valueCount = 0;
+    std::int32_t k = 0;
+    for (std::int32_t b = head.link(); blocks.isPostBlock(b) && guard.visit(b); b = post.next()) {
+        if (!blocks.readPost(b, post).ok()) break;
+        ++k;
+        if (k % kProgressEvery == 0) {
+            PROGRESS(k, records);
+            P_STATUS(decimal(k) + " / " + decimal(records));
+        }
+        unpackFields(post.textView(), def, group, db.formatLevel, k, values, valueCount);
+        const int row = LISTVIEW_INSERTITEM(list, {k - 1, 0, ""});
+        fillRow(list, blocks, post, row, group, values);
+    }
+    PROGRESS(-1, 0);
+}
+
+void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
+    if (eventKind != CLICKED) return;
+    TableViewState& table = tableViewState();
+    ShellState& shell = shellState();
+    switch (controlId) {
+        case kFrom:
+            markSelectedRow(table.RangeFrom);
+            repaintMarks();
+            return;
+        case kTo:
+            markSelectedRow(table.RangeTo);
+            repaintMarks();
+            return;
+        case kReset:
+            table.RangeFrom = 0;
+            table.RangeTo = 0;
+            repaintMarks();
+            return;
+        case kPrint:
+            commandNotYetAvailable(dialog, kPrint, CLICKED);  // printing comes with the print services
+            return;
+        case kSingle:
+        case kBack:
+            leaveTable(controlId == kSingle);
+            return;
+        case kSetup:
+            showWindow(shell.dialogs.columnChooser.window, true);
+            INIT_TABLE(shell.dialogs.columnChooser, kChooserDialog, INIT);
+            return;
+        default:
+            WARN("List View Knap - mangler programmering");
+    }
+}
+
+}  // namespace vurn

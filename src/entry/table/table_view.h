@@ -1,0 +1,28 @@
+#pragma once
+// The table view (dialog 139): the records of the current group as the rows of a list, one
+// column per chosen field, shown in place of the entry form. The user marks a range ("&Fra",
+// "&Til", "&Reset"), opens one record ("&Enkelt post") or goes back ("Til&bage"); while it is
+// shown TableMode is true and the current group is stored negated (-g).
+//
+// Row k (0-based) is the record with sequence number k+1; column 0 ("---") is the mark column,
+// column i shows field TableColumns(g)[i-1]. Only each post's first block is read: values that
+// continue past it show cut or empty. Column widths are remembered per field (ColumnWidths) and
+// written with the names file.
+#include "platform/dialog_layer.h"
+
+namespace vurn {
+
+// The frame's table button (1065, CLICKED) while a data group is current: saves a record being
+// proof-read (a failing check stays in the form), switches to the table and fills it.
+void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind);
+// INIT of dialog 139 (the list's style and the mark column) and of dialog 140 (the chooser).
+void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind);
+// The columns of group g's table; nothing before the table's INIT.
+void BUILD_TABLE(int group);
+// The rows of group g's table, with the progress window "Jeg opbygger tabellen".
+void FILL_TABLE(int group);
+// The table view's buttons (CLICKED); other Parts press them by id. An unknown id:
+//   "List View Knap - mangler programmering"
+void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind);
+
+}  // namespace vurn

@@ -1,0 +1,308 @@
+// The table view on real widgets: a group of 50 persons (CEN-1801) shown as rows with the
+// definition's default columns, a chosen row opened in the entry form, the range marks, the
+// column chooser's order applied; and the linked-records list of a household's persons.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include "entry/open_window.h"
+#include "entry/table/list_view_control.h"
+#include "entry/table/table_state.h"
+#include "entry/table/linked_records_list.h"
+#include "entry/table/table_view.h"
+#include "entry_program.h"
+#include "person_file.h"
+
+namespace vurn::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr int kTableButton = 1065;
+constexpr int kSetup = 3, kFrom = 1053, kTo = 1054, kReset = 1161, kSingle = 1058, kBack = 1060;
+constexpr int kApply = 1152, kAll = 3, kRecommended = 4;
+constexpr int kAvailable = 1127, kChosen = 1126;
+
+class TableView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.openForEntry();
+        program.pressFrame(kBack);
+        program.exit();
+        appendPersons((program.startFolderPath() / "K1801.vdb").string(), 50);
+        ASSERT_TRUE(program.start());
+        program.openForEntry();
+        program.selectTab(kPersonPart);
+        program.boxes.clear();
+    }
+
+    DialogRecord& table() { return program.shell().dialogs.tableView; }
+    DialogRecord& chooser() { return program.shell().dialogs.columnChooser; }
+    QTreeWidget* list() { return qobject_cast<QTreeWidget*>(dialogControl(table(), 1118)); }
+    WindowHandle listHandle() { return tableViewState().TableListView; }
+
+    Texts headings() {
+        Texts texts;
+        QTreeWidgetItem* header = list()->headerItem();
+        for (int c = 0; c < list()->columnCount(); ++c) texts.push_back(header->text(c).toStdString());
+        return texts;
+    }
+    std::string cell(int row, int column) {
+        std::string text;
+        LISTVIEW_GETITEMTEXT(listHandle(), row, column, text, 201);
+        return text;
+    }
+    Texts marks() {
+        Texts texts;
+        for (int r = 0; r < LISTVIEW_GETITEMCOUNT(listHandle()); ++r) texts.push_back(cell(r, 0));
+        return texts;
+    }
+    // As a click does: the row alone selected.
+    void selectRow(int row) {
+        LISTVIEW_SETITEMSTATE(listHandle(), -1, 0, kStateSelected);
+        LISTVIEW_SETITEMSTATE(listHandle(), row, kStateSelected, kStateSelected);
+    }
+    Texts listEntries(int control) {
+        Texts texts;
+        auto* entries = qobject_cast<QListWidget*>(dialogControl(chooser(), control));
+        for (int k = 0; k < entries->count(); ++k) texts.push_back(entries->item(k)->text().toStdString());
+        return texts;
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(TableView, ShowsEveryRecordWithTheDefaultColumnsAndTheCurrentRowSelected) {
+    program.pressFrame(1052);  // "&Første": record 1, then record 2 current
+    program.pressFrame(1057);
+    program.pressFrame(kTableButton);
+
+    EXPECT_TRUE(program.entry().TableMode);
+    EXPECT_EQ(program.entry().currentGroup, -kPersonPart);
+    EXPECT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), 50);
+    EXPECT_EQ(headings(), (Texts{"---", "L\xC3\xB8""benr.", "Sted", "Husstandsnr.", "Navn", "K\xC3\xB8n", "Alder",
+                                 "Civilstand", "Stilling i familien"}));
+    EXPECT_EQ((Texts{cell(9, 1), cell(9, 2), cell(9, 3), cell(9, 4), cell(9, 6)}),
+              (Texts{"10", "Ribe", "3", "Person 10", "10"}));
+    EXPECT_EQ(cell(49, 4), "Person 50");
+    EXPECT_EQ(list()->headerItem()->textAlignment(3) & Qt::AlignRight, Qt::AlignRight);  // "Tal" right
+    EXPECT_EQ(LISTVIEW_GETNEXTITEM(listHandle(), -1, kNextSelected), 1);
+    EXPECT_TRUE(program.boxes.shown().empty());
+}
+
+TEST_F(TableView, EnkeltPostOpensTheChosenRowAndTilbageTheRecordBefore) {
+    program.pressFrame(kTableButton);
+    selectRow(19);
+    program.press(table(), kSingle);
+    EXPECT_FALSE(program.entry().TableMode);
+    EXPECT_EQ(program.entry().currentGroup, kPersonPart);
+    EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, 20);
+    EXPECT_EQ(program.text(kPersonPart, 6), "Person 20");
+
+    program.pressFrame(kTableButton);
+    selectRow(4);
+    program.pressFrame(kBack);  // the frame's back command presses the table's "Til&bage"
+    EXPECT_FALSE(program.entry().TableMode);
+    EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, 20);
+    EXPECT_GT(program.entry().ColumnWidths.at(kPersonPart).at(6), 0);  // the widths remembered per field
+}
+
+TEST_F(TableView, AProofReadRecordThatFailsItsCheckKeepsTheEntryForm) {
+    program.entry().EditMode.at(kPersonPart) = 'K';
+    program.type(kPersonPart, 6, "");  // "Navn" is mandatory
+    program.pressFrame(kTableButton);
+    EXPECT_FALSE(program.entry().TableMode);
+    EXPECT_EQ(program.entry().currentGroup, kPersonPart);
+    ASSERT_FALSE(program.boxes.shown().empty());
+    EXPECT_NE(program.boxes.shown().back().text.find("Manglende obligatoriske data"), std::string::npos);
+}
+
+TEST_F(TableView, MarksShowTheRangeAndResetClearsThem) {
+    program.pressFrame(kTableButton);
+    selectRow(2);
+    program.press(table(), kFrom);
+    EXPECT_EQ(marks()[2], "herfra");
+    selectRow(5);
+    program.press(table(), kTo);
+    const Texts range = marks();
+    EXPECT_EQ((Texts(range.begin(), range.begin() + 7)), (Texts{"", "", "/|\\", "  |", "  |", "\\|/", ""}));
+    selectRow(5);
+    program.press(table(), kFrom);  // "from" moved onto "to": one row
+    EXPECT_EQ(marks()[2], "");
+    EXPECT_EQ(marks()[5], "<-->");
+    program.press(table(), kReset);
+    EXPECT_EQ(marks(), Texts(50, ""));
+}
+
+TEST_F(TableView, TheChosenOrderIsTheTablesAndApplyingUnchangedKeepsIt) {
+    program.entry().TableColumns.at(kPersonPart) = {8, 6};
+    program.pressFrame(kTableButton);
+    program.press(table(), kSetup);
+    const Texts chosen = listEntries(kChosen);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].substr(0, 8), " 8 Alder");
+    EXPECT_EQ(chosen[1].substr(0, 7), " 6 Navn");
+    for (const std::string& entry : listEntries(kAvailable)) {
+        EXPECT_EQ(entry.find("Forrige"), std::string::npos) << "a Kopi field is offered: " << entry;
+    }
+    program.press(chooser(), kApply);
+    EXPECT_EQ(program.entry().TableColumns.at(kPersonPart), (std::vector<int>{8, 6}));
+    EXPECT_EQ(headings(), (Texts{"---", "Alder", "Navn"}));
+    EXPECT_EQ(cell(6, 2), "Person 7");
+
+    program.press(table(), kSetup);
+    program.press(chooser(), kAll);
+    auto* chosenList = qobject_cast<QListWidget*>(dialogControl(chooser(), kChosen));
+    chosenList->clear();  // the arrows move entries as the mouse filter does: Navn, then Sted
+    chosenList->addItem(" 6 Navn");
+    chosenList->addItem(" 3 Sted");
+    program.press(chooser(), kApply);
+    EXPECT_EQ(program.entry().TableColumns.at(kPersonPart), (std::vector<int>{6, 3}));
+    EXPECT_EQ(headings(), (Texts{"---", "Navn", "Sted"}));
+
+    program.press(table(), kSetup);
+    chosenList->clear();
+    program.press(chooser(), kApply);  // nothing chosen: only the mark column
+    EXPECT_EQ(headings(), (Texts{"---"}));
+    EXPECT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), 50);
+
+    program.press(table(), kSetup);
+    program.press(chooser(), kRecommended);
+    program.press(chooser(), kApply);
+    EXPECT_EQ(program.entry().TableColumns.at(kPersonPart), program.form().group(kPersonPart).defaultTableColumns);
+}
+
+TEST_F(TableView, ChosenListSelectionSetsTheMoveArrows) {
+    program.pressFrame(kTableButton);
+    program.press(table(), kSetup);
+    auto* chosenList = qobject_cast<QListWidget*>(dialogControl(chooser(), kChosen));
+    const TableViewState& state = tableViewState();
+    struct Case {
+        int row;
+        bool remove, up, down;
+    };
+    const int last = chosenList->count() - 1;
+    for (const Case& c : {Case{0, true, false, true}, Case{last, true, true, false}, Case{2, true, true, true},
+                          Case{-1, false, false, false}}) {
+        chosenList->setCurrentRow(c.row);
+        EXPECT_EQ((std::vector<bool>{state.CanRemoveColumn, state.CanMoveColumnUp, state.CanMoveColumnDown}),
+                  (std::vector<bool>{c.remove, c.up, c.down}))
+            << "row " << c.row;
+        EXPECT_EQ(dialogControl(chooser(), 1134)->isVisibleTo(dialogWidget(chooser())), c.up) << "row " << c.row;
+    }
+}
+
+TEST_F(TableView, ListViewWrappersRefuseMissingCellsAndFitWidths) {
+    program.pressFrame(kTableButton);
+    EXPECT_FALSE(LISTVIEW_SETITEMTEXT(listHandle(), 50, 1, "x"));
+    EXPECT_FALSE(LISTVIEW_SETITEMTEXT(listHandle(), 0, 9, "x"));
+    EXPECT_TRUE(LISTVIEW_SETITEMTEXT(listHandle(), 0, 4, "A much longer name than any other in the list"));
+    LISTVIEW_SETCOLUMNWIDTH(listHandle(), 4, 10);
+    LISTVIEW_SETCOLUMNWIDTH(listHandle(), 4, kFitContents);
+    EXPECT_GT(LISTVIEW_GETCOLUMNWIDTH(listHandle(), 4),
+              LISTVIEW_GETSTRINGWIDTH(listHandle(), "A much longer name than any other in the list"));
+}
+
+// Households 41 (Hans, Maren) and 42 (Ole) of CEN-1845, and the list of a household's persons.
+class LinkedRecordsList : public ::testing::Test {
+protected:
+    static constexpr int kHouseholds = 3;
+    static constexpr int kPersons = 4;
+
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k1845", "CEN-1845-Personer");
+        program.openForEntry();
+        program.selectTab(kHouseholds);
+        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+        program.saveRecord({});  // household 42
+        program.pressFrame(kBack);
+        addPersons(1, {"Hans", "Maren"});
+        program.selectTab(kHouseholds);
+        program.pressFrame(1057);
+        addPersons(2, {"Ole"});
+        program.selectTab(kHouseholds);
+        program.boxes.clear();
+    }
+    void addPersons(int household, const Texts& names) {
+        program.selectTab(kPersons);
+        int parent = kHouseholds;
+        int child = kPersons;
+        LINKDOWN(parent, child, household);
+        for (const std::string& name : names) program.saveRecord({{6, name}, {8, "30"}});
+        program.pressFrame(kBack);
+    }
+    // Each row as its cells after the empty column 0.
+    std::vector<Texts> rows() {
+        std::vector<Texts> shown;
+        const WindowHandle list = tableViewState().SubListView;
+        for (int r = 0; r < LISTVIEW_GETITEMCOUNT(list); ++r) {
+            Texts row;
+            for (int c = 1; c <= 2; ++c) {
+                std::string text;
+                LISTVIEW_GETITEMTEXT(list, r, c, text, 11);
+                row.push_back(text);
+            }
+            shown.push_back(row);
+        }
+        return shown;
+    }
+    void showListOfHousehold(int household) {
+        program.selectTab(kHouseholds);
+        program.pressFrame(1052);
+        for (int k = 1; k < household; ++k) program.pressFrame(1057);
+        tableViewState().SubListGroup = kPersons;
+        tableViewState().SubListTitle = "Husstand";
+        DLGSHOWMODELESS(program.shell().dialogs.linkedRecords, 1);
+        int group = kPersons;
+        FILL_SUBLIST(group);
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(LinkedRecordsList, ShowsTheRunOfTheParentsChildrenAndKeepsTheChoiceWhenClosed) {
+    showListOfHousehold(1);
+    DialogRecord& dialog = program.shell().dialogs.linkedRecords;
+    EXPECT_EQ(rows(), (std::vector<Texts>{{"1", "Hans"}, {"2", "Maren"}}));  // Ole's post ends the run
+    EXPECT_EQ(program.caption(dialog, 1063), "G\xE5 til Nr.");
+    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, 1119));
+    for (int c = 0; c < list->columnCount(); ++c) {
+        EXPECT_NE(list->headerItem()->text(c).toStdString(), "Bem\xC3\xA6rkninger") << "a 500-character field";
+    }
+    LISTVIEW_SETITEMSTATE(tableViewState().SubListView, 1, kStateSelected, kStateSelected);
+    DLGCLOSE(dialog);
+    EXPECT_EQ(program.entry().LinkedRowChoice, 2);
+    EXPECT_EQ(trimRight(tableViewState().SubListTitle), "Deleted");
+
+    const int columns = list->columnCount();
+    showListOfHousehold(2);
+    EXPECT_EQ(rows(), (std::vector<Texts>{{"1", "Ole"}}));
+    EXPECT_EQ(list->columnCount(), columns);
+    DLGCLOSE(program.shell().dialogs.linkedRecords);  // closed without a choice
+    EXPECT_EQ(program.entry().LinkedRowChoice, 2);
+}
+
+TEST_F(LinkedRecordsList, TheHouseholdTableShowsFirstPersonAndCountFromTheLinks) {
+    program.entry().TableColumns.at(kHouseholds) = {6, 2, 3};  // number, "Første person" (X+ref), count (X+nr)
+    program.pressFrame(kTableButton);
+    const WindowHandle list = tableViewState().TableListView;
+    std::vector<Texts> shown;
+    for (int r = 0; r < LISTVIEW_GETITEMCOUNT(list); ++r) {
+        Texts row;
+        for (int c = 1; c <= 3; ++c) {
+            std::string text;
+            LISTVIEW_GETITEMTEXT(list, r, c, text, 20);
+            row.push_back(text);
+        }
+        shown.push_back(row);
+    }
+    EXPECT_EQ(shown, (std::vector<Texts>{{"41", "1", "2"}, {"42", "3", "1"}}));  // Ole is person 3
+}
+
+}  // namespace
+}  // namespace vurn::test
