@@ -12,6 +12,7 @@
 #include "entry/documentation.h"
 #include "entry/entry_context.h"
 #include "entry/navigation_row.h"
+#include "entry/open_window.h"
 #include "entry/parts_choice.h"
 #include "entry/project_setup.h"
 #include "entry/rules/code_rules.h"
@@ -27,6 +28,7 @@
 #include "input/input_state.h"
 #include "input/remember_lists.h"
 #include "platform/file_dialogs.h"
+#include "store/base_io.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -183,6 +185,26 @@ FieldEnding userIdStep(const LeftField& at, const std::string& text) {
     return FieldEnding::Remember;
 }
 
+// The documentation looked up from a data group: the project base is read through a store state
+// of its own and closed again, so the transcription's file stays open on unit 3 with every
+// group's cursor and the values being typed, and the next save goes where it belongs. The
+// focus comes back to the field.
+bool lookupDocumentationAside(const LeftField& at, const std::string& number) {
+    StoreState& main = storeState();
+    StoreState aside;
+    aside.fileSystem = main.fileSystem;
+    aside.host = main.host;
+    aside.converter = main.converter;
+    aside.fileOps = main.fileOps;
+    aside.log = main.log;
+    installStoreState(&aside);
+    const bool found = LOOKUPDOC(number);
+    if (aside.database.isOpen) closeBase(aside);
+    installStoreState(&main);
+    focusField(at.g, at.f);
+    return found;
+}
+
 FieldEnding docIdStep(const LeftField& at, const std::string& text) {
     EntryState& entry = entryState();
     ShellState& shell = shellState();
@@ -192,16 +214,15 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
     entry.TranscriptionNumber = fixedWidth(typed.number, 8);
     setFieldText(at.g, at.f, typed.number);
     DocLookup lookup;
-    lookup.found = LOOKUPDOC(typed.number);
+    const bool dataGroup = at.g >= 1 && at.g <= form.dataGroupCount;
+    lookup.found = dataGroup ? lookupDocumentationAside(at, typed.number) : LOOKUPDOC(typed.number);
     lookup.importRunning = entry.ImportRunning;
     lookup.appending = entry.EditMode.at(at.g) == 'A';
     lookup.documentationPage = at.g == form.docGroup || at.g == form.importDocGroup;
     if (lookup.found) {
+        const std::optional<std::string> file = transcriptionFile();
         std::error_code error;
-        lookup.dataExist = std::filesystem::exists(std::string(trimRight(entry.DataFolder)) +
-                                                       std::string(trimRight(typed.number)) + ".vdb",
-                                                   error) &&
-                           ANYDATA();
+        lookup.dataExist = file && std::filesystem::exists(*file, error) && ANYDATA();
     }
     const DocIdFollowUp next = docIdAfterLookup(lookup);
     if (next.markFound) {
@@ -223,7 +244,8 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
         WARN(next.warning);
         setFieldText(at.g, at.f, "---");
     }
-    if (lookup.found && LOOKUPDOC(typed.number)) {
+    // The page shows the documentation found; a data group keeps its own record's values.
+    if (lookup.found && !dataGroup && LOOKUPDOC(typed.number)) {
         for (int f = 1; f <= fieldCountOf(at.g); ++f)
             setFieldText(at.g, f, trimRight(storeState().values.current.at(f)));
     }
