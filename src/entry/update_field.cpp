@@ -48,6 +48,40 @@ CalendarDate systemDate() {
             static_cast<int>(static_cast<unsigned>(day.day()))};
 }
 
+// While it lives, the project base is read through a store state of its own (the look-ups of
+// the user id and transcription-number rules typed in a data group): the transcription's file
+// stays open on unit 3 with every group's cursor and the values being typed, so the next save
+// goes where it belongs. At its end the project base is closed again and the focus comes back
+// to the field. Outside the data groups it does nothing: there the project base is the open file.
+class ProjectBaseAside {
+public:
+    explicit ProjectBaseAside(const LeftField& at)
+        : at_(at), active_(at.g >= 1 && at.g <= formDefinition().dataGroupCount), main_(storeState()) {
+        if (!active_) return;
+        aside_.fileSystem = main_.fileSystem;
+        aside_.host = main_.host;
+        aside_.converter = main_.converter;
+        aside_.fileOps = main_.fileOps;
+        aside_.log = main_.log;
+        installStoreState(&aside_);
+    }
+    ~ProjectBaseAside() {
+        if (!active_) return;
+        if (aside_.database.isOpen) closeBase(aside_);
+        installStoreState(&main_);
+        focusField(at_.g, at_.f);
+    }
+    ProjectBaseAside(const ProjectBaseAside&) = delete;
+    ProjectBaseAside& operator=(const ProjectBaseAside&) = delete;
+    bool active() const { return active_; }
+
+private:
+    const LeftField& at_;  // the field being left
+    bool active_;          // the field is in a data group: the look-ups go aside
+    StoreState& main_;     // the program's store state, installed again at the end
+    StoreState aside_;     // the project base's own store state while this lives
+};
+
 // Carries a rule's answer out: the window shows its text and its warning is given.
 FieldEnding apply(const LeftField& at, const FieldOutcome& outcome) {
     if (outcome.shownText) setFieldText(at.g, at.f, *outcome.shownText);
@@ -149,6 +183,7 @@ FieldEnding userIdStep(const LeftField& at, const std::string& text) {
     EntryState& entry = entryState();
     const FormDefinition& form = formDefinition();
     const bool userGroup = at.g == form.userGroup;
+    const ProjectBaseAside aside(at);
     std::string id = fixedWidth(text, 6);
     entry.UserId = id;
     if (userIdNeedsChoice(id, userGroup, at.def.obligatory) &&
@@ -185,26 +220,6 @@ FieldEnding userIdStep(const LeftField& at, const std::string& text) {
     return FieldEnding::Remember;
 }
 
-// The documentation looked up from a data group: the project base is read through a store state
-// of its own and closed again, so the transcription's file stays open on unit 3 with every
-// group's cursor and the values being typed, and the next save goes where it belongs. The
-// focus comes back to the field.
-bool lookupDocumentationAside(const LeftField& at, const std::string& number) {
-    StoreState& main = storeState();
-    StoreState aside;
-    aside.fileSystem = main.fileSystem;
-    aside.host = main.host;
-    aside.converter = main.converter;
-    aside.fileOps = main.fileOps;
-    aside.log = main.log;
-    installStoreState(&aside);
-    const bool found = LOOKUPDOC(number);
-    if (aside.database.isOpen) closeBase(aside);
-    installStoreState(&main);
-    focusField(at.g, at.f);
-    return found;
-}
-
 FieldEnding docIdStep(const LeftField& at, const std::string& text) {
     EntryState& entry = entryState();
     ShellState& shell = shellState();
@@ -214,8 +229,12 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
     entry.TranscriptionNumber = fixedWidth(typed.number, 8);
     setFieldText(at.g, at.f, typed.number);
     DocLookup lookup;
-    const bool dataGroup = at.g >= 1 && at.g <= form.dataGroupCount;
-    lookup.found = dataGroup ? lookupDocumentationAside(at, typed.number) : LOOKUPDOC(typed.number);
+    bool dataGroup = false;
+    {
+        const ProjectBaseAside aside(at);
+        dataGroup = aside.active();
+        lookup.found = LOOKUPDOC(typed.number);
+    }
     lookup.importRunning = entry.ImportRunning;
     lookup.appending = entry.EditMode.at(at.g) == 'A';
     lookup.documentationPage = at.g == form.docGroup || at.g == form.importDocGroup;
