@@ -2,10 +2,13 @@
 // type choose runs on the real field windows (CEN-1801 persons and the documentation page).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/text.h"
 #include "entry/accept.h"
 #include "entry_program.h"
 #include "input/input_services.h"
+#include "support/temp_folder.h"
 
 namespace vurn::test {
 namespace {
@@ -134,6 +137,20 @@ TEST_F(LeavingADocumentationField, AReversedPeriodIsRefused) {
     EXPECT_TRUE(leave(doc, kPeriod, "1814-1835"));
     EXPECT_FALSE(leave(doc, kPeriod, "1835-1814"));
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Start\xE5ret skal st\xE5 f\xF8rst"});
+}
+
+TEST_F(LeavingADocumentationField, TheDataFolderIsCreatedLevelByLevelAndAnImpossibleOneKeepsTheFocus) {
+    constexpr int kDataFolder = 27;
+    const std::string base = program.startFolderPath().string();
+    EXPECT_TRUE(leave(doc, kDataFolder, base + "/arkiv/nye"));
+    EXPECT_EQ(program.text(doc, kDataFolder), base + "/arkiv/nye/");
+    EXPECT_EQ(program.entry().DataFolder, base + "/arkiv/nye/");
+    EXPECT_TRUE(std::filesystem::is_directory(base + "/arkiv/nye"));
+    EXPECT_TRUE(program.boxes.texts().empty());
+
+    writeFile(program.startFolderPath() / "fil", "x");
+    EXPECT_FALSE(leave(doc, kDataFolder, base + "/fil/nye"));
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Stien indeholder forbudte tegn - brug Gennemse..."});
 }
 
 TEST_F(LeavingAField, ANumberTypedInADataGroupLeavesTheTranscriptionOpenWhereItStands) {
