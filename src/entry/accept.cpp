@@ -157,15 +157,4 @@ bool ACCEPT_DATA() {
     return saved;
 }
 
-bool UPDATEFIELD(int& field, int& group, int& /*nextField*/, bool /*interactive*/) {
-    if (fieldCountOf(group) < field || field < 1) return true;
-    const WorkText work = cutOverLength(fieldText(group, field), formDefinition().field(group, field).fieldLength);
-    if (!work.warning.empty()) {
-        WARN(work.warning);
-        setFieldText(group, field, work.text);
-    }
-    if (group == entryState().currentGroup) storeState().values.current.at(field) = work.text;
-    return true;
-}
-
 }  // namespace vurn

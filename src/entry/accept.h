@@ -24,10 +24,12 @@ void reportMissingField(int group, int field);
 // is empty (told, focused) or the store failed; the record stays as it is, still modified.
 bool ACCEPT_DATA();
 
-// The check of a field when it is left. In this version it commits the field's text into the
-// record values, cut to the field's length (with the warning "Teksten er for lang - alt efter *
-// droppes"); the validation and derived values by field type come with the field rules.
-// True: the focus may leave the field.
+// The check and completion of field f of group g when it is left (update_field.cpp): the text
+// cut to the field's length (with the warning "Teksten er for lang - alt efter * droppes"),
+// then the one rule the field's type code and keyword choose (entry/rules/field_frame.h), the
+// window showing its result, and the remember step. nextField is raised by a parish look-up
+// to the last field it filled. interactive: the keyboard left the field (the data folder may
+// then be chosen in a dialog). True: the focus may leave the field; false: it stays.
 bool UPDATEFIELD(int& field, int& group, int& nextField, bool interactive);
 
 }  // namespace vurn

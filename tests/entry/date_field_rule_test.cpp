@@ -75,10 +75,10 @@ TEST(DateFieldRule, SourceYearNowAgesAndMarkers) {
 }
 
 TEST(DateFieldRule, TheNowFieldAndTheLastSourceYearFieldOfTheGroup) {
-    const GroupDefinition group = groupOf({{"T\xE6llings\xE5r", "Kild\xE5r", "Tal     "},
+    const GroupDefinition group = groupOf({{"T\xE6llings\xE5r", "Kilde\xE5r", "Tal     "},
                                            {"Brug dags dato", "Now"},
                                            {"Dato", "", "Dato    "},
-                                           {"Andet \xE5r", "Kild\xE5r", "Tal     "},
+                                           {"Andet \xE5r", "Kilde\xE5r", "Tal     "},
                                            {"F\xF8" "dt", "", "Alder   "}});
     const GroupTexts texts = {"1787", "Ja", "", "1801", "10 maj"};
     DateFieldInputs inputs;

@@ -87,6 +87,7 @@ TEST(DataFolderRule, TheFolderEndsWithASeparatorAndIsMadeLevelByLevel) {
     EXPECT_EQ(dataFolderText("D:\\arkiv\\nye"), "D:\\arkiv\\nye\\");
     EXPECT_EQ(dataFolderText("D:\\arkiv\\nye\\"), "D:\\arkiv\\nye\\");
     EXPECT_EQ(dataFolderText("/home/vurn/data/"), "/home/vurn/data/");
+    EXPECT_EQ(dataFolderText("/home/vurn/data"), "/home/vurn/data/");
     EXPECT_EQ(folderLevels("D:\\arkiv\\nye\\"), (std::vector<std::string>{"D:\\", "D:\\arkiv\\", "D:\\arkiv\\nye\\"}));
     EXPECT_EQ(folderLevels("/home/vurn/"), (std::vector<std::string>{"/", "/home/", "/home/vurn/"}));
     EXPECT_EQ(folderOfChosenFile("D:\\arkiv\\K1234.vdb"), "D:\\arkiv\\");

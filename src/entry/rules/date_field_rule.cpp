@@ -33,7 +33,7 @@ void findDateReferences(const GroupDefinition& group, const GroupTexts& texts, i
         inputs.nowFieldText = fieldText(texts, f - 1);
     }
     for (int other = 1; other <= group.fieldCount; ++other) {
-        if (keywordIs(group.fields.at(other).keyword, "Kild\xE5r")) inputs.sourceYearText = fieldText(texts, other);
+        if (keywordIs(group.fields.at(other).keyword, "Kilde\xE5r")) inputs.sourceYearText = fieldText(texts, other);
     }
 }
 

@@ -70,7 +70,8 @@ std::string folderOfChosenFile(std::string_view path) {
 
 std::string dataFolderText(std::string_view text) {
     std::string folder(trim(text));
-    if (folder.empty() || !isPathSeparator(folder.back())) folder += '\\';
+    const bool slashesOnly = folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
+    if (folder.empty() || !isPathSeparator(folder.back())) folder += slashesOnly ? '/' : '\\';
     return folder;
 }
 

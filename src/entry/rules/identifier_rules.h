@@ -91,7 +91,8 @@ std::string dataFolderProposal(std::string_view transcriptionNumber);
 // "D:\arkiv\".
 std::string folderOfChosenFile(std::string_view path);
 
-// The folder text ending with a separator ("\" added unless it ends with "\" or "/"): the window
+// The folder text ending with a separator, unless it ends with "\" or "/" already: "/" when the
+// text is written with "/" only ("/home/vurn/data" -> "/home/vurn/data/"), else "\". The window
 // shows it and it becomes Data_Path. Then each of folderLevels is created when missing; a
 // failure gives kForbiddenPathWarning and KeepFocus; otherwise Remember.
 std::string dataFolderText(std::string_view text);
