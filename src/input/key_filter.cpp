@@ -15,6 +15,7 @@
 //   '=', F8, letters        the field's remember list: its newest entry, the popup, completion
 //   1..9 with the popup     pick that line
 // Enter in the record-number box (1063) goes to the typed record. In browse mode no key types.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -101,8 +102,8 @@ void saveAtRecordEnd(int g) {
 }
 
 // Enter in the record-number box: the typed number, held to 1..count (0, blank or not a
-// number: the current record), written back, and the focus taken away so that the box's own
-// handling shows that record.
+// number: the current record), written back, that record shown by the box's own handling, and
+// the focus taken away from every window.
 void recordNumberBox(WindowHandle box) {
     const int g = entryState().currentGroup;
     const GroupCursor& cursor = storeState().cursors.at(g);
@@ -111,7 +112,8 @@ void recordNumberBox(WindowHandle box) {
     if (number <= 0) number = std::abs(cursor.seq);
     if (number > cursor.recordCount) number = cursor.recordCount;
     setWindowText(box, std::to_string(number));
-    setFocus(kNoWindow);
+    VURN_APPLY(shellState().dialogs.frame, kRecordNumberBox, UPDATE);
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
 }
 
 // The keys of a window that is not a field of the current group.

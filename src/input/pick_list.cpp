@@ -36,11 +36,17 @@ std::string entryOfLine(std::string_view line) {
     return line.size() > 2 ? std::string(trimRight(line.substr(2))) : std::string();
 }
 
+// The window's rectangle on the screen (empty when it is gone).
+QRect screenRect(WindowHandle handle) {
+    const QWidget* widget = widgetOf(handle);
+    return widget == nullptr ? QRect() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
 // Places the popup left of the field (right of it when there is no room), its bottom at the
 // field's top, in the frame's coordinates.
 void placePopup(WindowHandle field, int widestEntry, int lines) {
-    const QRect fieldRect = windowRect(field);
-    const QRect frameRect = windowRect(shellState().FrameWindow);
+    const QRect fieldRect = screenRect(field);
+    const QRect frameRect = screenRect(shellState().FrameWindow);
     const int width = widestEntry * 8 + 30;
     const int height = lines * 14 + 12;
     int x = fieldRect.left() - frameRect.left() - width - 10;

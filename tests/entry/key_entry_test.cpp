@@ -255,5 +255,39 @@ TEST_F(KeyEntry, F1ShowsTheFieldsHelpAndCtrlDigitPicksAGroupTab) {
     EXPECT_EQ(text(kName), "Ane");
 }
 
+TEST_F(KeyEntry, TheRecordNumberBoxHoldsTheTypedNumberToTheRecordsThereAndBrowsingTypesNothing) {
+    for (const char* name : {"Hans", "Maren", "Peder"}) {
+        program.saveRecord({{kYear, "1801"}, {kPlace, "Ribe"}, {kHousehold, "1"}, {kName, name}, {8, "30"}});
+    }
+    program.pressFrame(1052);  // the first record, browsing
+    ASSERT_EQ(program.entry().EditMode.at(kPersons), ' ');
+    auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), 1063));
+    struct Case {
+        const char* typed;
+        const char* shown;  // the box afterwards, and the record shown
+        const char* name;
+    };
+    const Case cases[] = {{"2", "2", "Maren"}, {"0", "2", "Maren"}, {"abc", "2", "Maren"}, {"99", "3", "Peder"}};
+    for (const Case& c : cases) {
+        box->setFocus();
+        box->clear();
+        typeKeys(c.typed);
+        key(Qt::Key_Return);
+        EXPECT_EQ(fromQString(box->text()), c.shown) << c.typed;
+        EXPECT_EQ(text(kName), c.name) << c.typed;
+    }
+
+    // browsing: a letter, '+' and F7 change nothing; Tab still moves
+    focusOn(kName, "Peder");
+    key(Qt::Key_X);
+    key(Qt::Key_F7);
+    EXPECT_EQ(text(kName), "Peder");
+    focusOn(kYear, "1801");
+    key(Qt::Key_Plus);
+    EXPECT_EQ(text(kYear), "1801");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focused(), kPlace);
+}
+
 }  // namespace
 }  // namespace vurn::test
