@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include "app/help/help_window.h"
+#include "core/case_conversion.h"
 #include "core/installed_state.h"
 #include "core/number_text.h"
 #include "core/text.h"
@@ -28,6 +29,7 @@
 #include "entry/entry_context.h"
 #include "entry/entry_services.h"
 #include "entry/navigation_row.h"
+#include "entry/user_profiles.h"
 #include "input/entry_aids.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
@@ -49,6 +51,8 @@ constexpr int kTabControl = 1006;
 constexpr int kRecordNumberBox = 1063;
 constexpr int kPrevious = 1053, kNext = 1057, kBack = 1060, kSave = 1059;
 constexpr std::size_t kFieldReadWidth = 260;
+constexpr int kUserList = 1057;   // the list box of the selection list (223)
+constexpr int kParishPairs = 6;   // the column names and values a parish look-up hands back
 
 // One key message as the steps below see it.
 struct KeyMessage {
@@ -259,6 +263,68 @@ bool fieldMovement(const KeyMessage& key) {
     return true;
 }
 
+// F8 on a "Sogn" field of a project page: the parish before the first ',' looked up in the
+// parish list, and every field of the page whose label begins with one of the list's column
+// names filled with that column's value; the focus goes to the field after the last one filled
+// (it stays when nothing was filled, and the last field is as far as it goes). False when the
+// field is blank or the look-up found nothing.
+bool parishLookup(const KeyMessage& key) {
+    const int g = key.group;
+    const std::string typed(trimLeft(windowText(key.message.window).substr(0, kFieldReadWidth)));
+    DocumentationRecord& doc = entryState().Doc;
+    doc.Sogn = fixedWidth(typed, doc.Sogn.size());
+    if (isBlank(typed)) return false;
+    std::string parish = fixedWidth(typed, 30);
+    if (const std::size_t comma = parish.find(','); comma != std::string::npos) parish.replace(comma, std::string::npos, 30 - comma, ' ');
+    InputState& state = installed<InputState>();
+    state.parishCode = fixedWidth("", state.parishCode.size());
+    const int m = fieldCountOf(g);
+    for (int f = 1; f <= m; ++f) {
+        if (trimRight(fieldDef(g, f).keyword) != "Sognekode") continue;
+        state.parishCode = fixedWidth(fieldText(g, f).substr(0, 5), state.parishCode.size());
+        break;
+    }
+    doc.IdCode = fixedWidth(state.parishCode, doc.IdCode.size());
+    std::vector<ParishAnswer> answers;
+    if (!LOOKUPSOGN(parish, kParishPairs, answers, false)) return false;
+    int lastFilled = 0;
+    for (const ParishAnswer& answer : answers) {
+        const std::string_view label = trimRight(std::string_view(answer.name).substr(0, 80));
+        if (label.empty()) break;
+        for (int f = 1; f <= m; ++f) {
+            if (!fieldDef(g, f).label.starts_with(label)) continue;
+            setFieldText(g, f, trimRight(answer.value));
+            lastFilled = std::max(lastFilled, f);
+        }
+    }
+    if (lastFilled == 0) return true;
+    const int target = std::min(lastFilled + 1, m);
+    focusField(g, target);
+    if (auto* line = qobject_cast<QLineEdit*>(widgetOf(fieldWindow(g, target)))) {
+        line->setCursorPosition(0);
+        line->selectAll();
+    }
+    return true;
+}
+
+// F8 on the user, documentation and import-documentation pages: the user pick of a "CorrID"
+// or "UserID" field, written in capitals, and the parish look-up of a "Sogn" field. False for
+// every other key and field.
+bool projectPageF8(const KeyMessage& key) {
+    if (key.key != vk::F8 || key.group <= formDefinition().dataGroupCount) return false;
+    const std::string& keyword = fieldDef(key.group, key.field).keyword;
+    if (keyword.starts_with("CorrID") || keyword.starts_with("UserID")) {
+        EntryState& entry = entryState();
+        const std::string typed(trimLeft(windowText(key.message.window).substr(0, kFieldReadWidth)));
+        entry.UserId = fixedWidth(typed, 6);
+        SELECTUSER(entry.UserId, shellState().dialogs.selectionList, kUserList);
+        CAPS(entry.UserId);
+        setWindowText(key.message.window, std::string(trimRight(entry.UserId)));
+        return true;
+    }
+    return trimRight(keyword) == "Sogn" && parishLookup(key);
+}
+
 // The keys of a field that the movement keys left: browse mode, F7, the remember list, F8 on
 // the user and documentation pages.
 bool otherKey(const KeyMessage& key) {
@@ -271,7 +337,7 @@ bool otherKey(const KeyMessage& key) {
         return true;
     }
     const int list = rememberListOf(fieldDef(g, f).keyword);
-    if (list == 0) return false;
+    if (list == 0) return projectPageF8(key);
     InputState& state = installed<InputState>();
     state.currentRememberList = list;
     state.popupLineCount = 0;

@@ -289,5 +289,25 @@ TEST_F(KeyEntry, TheRecordNumberBoxHoldsTheTypedNumberToTheRecordsThereAndBrowsi
     EXPECT_EQ(focused(), kPlace);
 }
 
+TEST_F(KeyEntry, F8InTheParishFieldOfTheDocumentationPageFillsTheFieldsTheParishListNames) {
+    program.press(program.startPage(), 1020);  // the documentation page
+    const int d = program.form().docGroup;
+    ASSERT_EQ(program.entry().currentGroup, d);
+    program.pressFrame(1061);  // "&Ret": the page is edited, not browsed
+    ASSERT_NE(program.entry().EditMode.at(d), ' ');
+    QWidget* parish = widgetOf(program.shell().formWindows.input.at(d).at(3));
+    parish->setFocus();
+    setWindowText(program.shell().formWindows.input.at(d).at(3), "Grimstrup, the old village");
+    answerNextModal([](QWidget* list) { clickControl(list, 1); });  // the one row found, taken
+    key(Qt::Key_F8);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(program.text(d, 3), "Grimstrup");
+    EXPECT_EQ(program.text(d, 4), "19005");  // "Sognekode"
+    EXPECT_EQ(program.text(d, 5), "Skast");  // "Herred"
+    EXPECT_EQ(program.text(d, 6), "Ribe");   // "Amt"
+    EXPECT_EQ(program.entry().LastFieldFocus, program.shell().formWindows.input.at(d).at(7));  // the field after
+    EXPECT_EQ(std::string(trimRight(program.entry().Doc.Sogn)), "Grimstrup, the old village");
+}
+
 }  // namespace
 }  // namespace vurn::test
