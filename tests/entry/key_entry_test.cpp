@@ -111,6 +111,18 @@ TEST_F(KeyEntry, AWholeRecordTypedWithKeysIsSavedByEnterOnTheLastFieldAndTheNext
     EXPECT_EQ(text(kName), "Hans Jensen");
 }
 
+TEST_F(KeyEntry, EnterTowardsALastFieldTheCursorPassesOverSavesTheRecord) {
+    program.shell().NoStop.at(kPersons).at(kLast) = true;
+    for (const auto& [f, value] : std::vector<std::pair<int, std::string>>{
+             {kYear, "1801"}, {kPlace, "Ribe"}, {kHousehold, "1"}, {kName, "Maren"}, {8, "7"}}) {
+        program.type(kPersons, f, value);
+    }
+    focusOn(15, "");
+    key(Qt::Key_Return);
+    EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons, kStoredName + 1), std::vector<std::string>{"Maren"});
+    EXPECT_EQ(text(1), "2");  // the next person started
+}
+
 TEST_F(KeyEntry, MovementKeysChooseTheFieldTheyLandOn) {
     program.shell().NoStop.at(kPersons).at(kDate) = true;  // the user's "do not stop here"
     struct Case {
