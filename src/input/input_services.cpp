@@ -8,13 +8,7 @@ bool CLICKON(MessageRecord& message) { return false; }
 
 bool CHECKMOUSEACTION(MessageRecord& message) { return false; }
 
-bool KEYCLICKACTION(MessageRecord& message) { return false; }
-
 void FDVI_BUTTONS(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
-void VURN_MATCH(DialogRecord& dialog, int controlId, int eventKind) {
     commandNotYetAvailable(dialog, controlId, eventKind);
 }
 

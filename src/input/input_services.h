@@ -1,9 +1,10 @@
 #pragma once
 // What the rest of the program calls of the input handling and entry aids: the three filters of
 // the message loop, the callbacks of the hidden letter buttons, the popup remember list and the
-// search dialogs, the names file, the sex of first names and the parish look-up. In this
-// version the filters consume nothing, so every key and click goes to its window as usual, and
-// the callbacks tell that their command is not yet available (input_state.h holds the state
+// search dialogs, the names file, the sex of first names and the parish look-up. The key filter
+// and the popup are served (key_filter.cpp, pick_list.cpp); the click and mouse filters consume
+// nothing yet, so every click goes to its window as usual, and the other callbacks tell that
+// their command is not yet available (input_state.h holds the state
 // they share).
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@ namespace vurn {
 bool CLICKON(MessageRecord& message);
 // The mouse filter: every mouse message 0x0200..0x020A (after CLICKON for the two above).
 bool CHECKMOUSEACTION(MessageRecord& message);
-// The key filter: WM_KEYDOWN.
+// The key filter: WM_KEYDOWN (key_filter.cpp says what each key does).
 bool KEYCLICKACTION(MessageRecord& message);
 
 // The frame's hidden buttons 1111-1120 (Alt+F, D, V, T, E, I, O, P, R, U).

@@ -20,8 +20,15 @@ struct InputState {
     std::string NamesFileOwner = fixedWidth("", 8);
     bool NamesChanged = false;                      // the learned names, remember lists or table columns changed
     LearnedNameTable NameSexTable;                  // the first names learned with their sex, at most 2000
-    int currentRememberList = 0;                    // the remember list the popup shows, 0: none
-    int autofillMatchCount = 0;                     // matches of the automatic completion
+    int currentRememberList = 0;                    // ActiveList: the remember list of the field that last had a list key, 0: none
+    int LastKeyCode = 0;                            // the virtual-key code of the key the key filter saw last
+    bool SearchShiftState = false;                  // Shift was down when a search key was pressed last
+    int KeyField = 0;                               // the field of the last search key or completion letter
+    int WaitingField = 0;                           // the window handle of the field the open popup pick list serves; 0: closed
+    int popupLineCount = 0;                         // lines the popup pick list shows, 0..20 (the completion counts its matches here)
+    std::array<int, 21> PopupIndex{};               // [1..20]: the remember-list entry each popup line shows
+    int autofillLastField = 0;                      // the field the automatic completion looked at last
+    std::string autofillPreviousText;               // that field's text as the completion left it, trailing blanks cut
     bool folderPickerOpen = false;                  // the click handler's folder picker is open
     std::string PlaceKind = "S";                    // 1: shared by the form-type routine and the parish lookup
     // 6: the parish code of the current page (the documentation's parish code) that confirms a

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/dialog_layer.h"
+#include "platform/qt_text.h"
 
 namespace vurn {
 namespace {
@@ -54,12 +55,19 @@ QWidget* mouseTarget(QWidget* receiver) {
     return receiver;
 }
 
+RoutedKeyState& keyStateOfRoutedKey() {
+    static RoutedKeyState state;
+    return state;
+}
+
 bool filtersSilent() {
     return modalDepth() > 0 || QApplication::activePopupWidget() != nullptr ||
            QApplication::activeModalWidget() != nullptr;
 }
 
 }  // namespace
+
+const RoutedKeyState& routedKeyState() { return keyStateOfRoutedKey(); }
 
 bool routeLoopMessage(MessageRecord& message, const LoopFilters& filters) {
     auto offer = [&message](LoopFilter filter) { return filter != nullptr && filter(message); };
@@ -119,7 +127,8 @@ int virtualKeyOf(int qtKey, bool keypad) {
         case Qt::Key_Delete: return 0x2E;
         case Qt::Key_NumLock: return 0x90;
         case Qt::Key_ScrollLock: return 0x91;
-        case Qt::Key_Plus: return 0xBB;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: return 0xBB;  // the key that types '=' and '+' on a US keyboard
         case Qt::Key_Comma: return 0xBC;
         case Qt::Key_Minus: return 0xBD;
         case Qt::Key_Period: return 0xBE;
@@ -166,6 +175,11 @@ bool MessageLoopFilter::eventFilter(QObject* watched, QEvent* event) {
         if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) return false;
         const int virtualKey = virtualKeyOf(key->key(), (modifiers & Qt::KeypadModifier) != 0);
         if (virtualKey == 0) return false;
+        RoutedKeyState& keyState = keyStateOfRoutedKey();
+        keyState.shift = (modifiers & Qt::ShiftModifier) != 0;
+        keyState.control = (modifiers & Qt::ControlModifier) != 0;
+        keyState.alt = (modifiers & Qt::AltModifier) != 0;
+        keyState.text = key->text().size() == 1 ? fromQString(key->text()) : std::string();
         message.message = msg::WM_KEYDOWN;
         message.window = registerWindow(receiver);
         message.wParam = static_cast<std::uintptr_t>(virtualKey);

@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <string>
 
 #include "platform/window_handles.h"
 
@@ -81,6 +82,18 @@ bool routeLoopMessage(MessageRecord& message, const LoopFilters& filters);
 // keys that have none. The + and - of the main keyboard are 0xBB and 0xBD, the keypad's 0x6B
 // and 0x6D.
 int virtualKeyOf(int qtKey, bool keypad);
+
+// The key being routed, as the key filter reads it where a Windows program asks the system's
+// key-state query and key-to-character translation: whether Shift, Ctrl and Alt are down, and
+// the character the key types under the current keyboard layout (cp1252; empty when it types
+// none or more than one). Valid while the key filter runs.
+struct RoutedKeyState {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+    std::string text;
+};
+const RoutedKeyState& routedKeyState();
 
 // The application-wide filter: while it exists, every key and mouse input is turned into the
 // message record and routed to the filters, once per input (Qt hands an input that a window

@@ -1,0 +1,416 @@
+// KEYCLICKACTION: the keyboard of the entry form. The message loop hands it every key before a
+// window sees it; true consumes the key (nothing is typed), false lets it go on to its window.
+//
+//   key                     in a field of the current group
+//   Tab, Enter, Down        the next field that stops (Tab and Enter pass over the fields the
+//                           user set not to stop in; 'X' and "Kopi" fields are never stops);
+//                           on the last field Enter saves the record, Tab goes to field 2
+//   Shift+Tab, Up           the field before; Up on the first field pages back while browsing
+//   PgUp, PgDn              the first and the last field, or the record before and after
+//   Esc                     the frame's "Til&bage" (an open popup only closes)
+//   F1                      the field's help
+//   Ctrl+1..9               the tab of that data group
+//   '+', '-'                step the number at the end of a year or number field
+//   F7                      the field's last saved value
+//   '=', F8, letters        the field's remember list: its newest entry, the popup, completion
+//   1..9 with the popup     pick that line
+// Enter in the record-number box (1063) goes to the typed record. In browse mode no key types.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include "app/help/help_window.h"
+#include "core/case_conversion.h"
+#include "core/installed_state.h"
+#include "core/number_text.h"
+#include "core/text.h"
+#include "entry/accept.h"
+#include "entry/entry_context.h"
+#include "entry/entry_services.h"
+#include "entry/navigation_row.h"
+#include "entry/user_profiles.h"
+#include "input/entry_aids.h"
+#include "input/input_services.h"
+#include "input/input_state.h"
+#include "input/pick_list.h"
+#include "store/store_state.h"
+
+namespace vurn {
+namespace {
+
+namespace vk {
+constexpr int Tab = 0x09, Enter = 0x0D, Shift = 0x10, Control = 0x11, Escape = 0x1B, Space = 0x20;
+constexpr int PageUp = 0x21, PageDown = 0x22, Up = 0x26, Down = 0x28;
+constexpr int Digit1 = 0x31, Digit9 = 0x39, LetterA = 0x41, LetterZ = 0x5A;
+constexpr int Keypad1 = 0x61, Keypad9 = 0x69, KeypadPlus = 0x6B, KeypadMinus = 0x6D;
+constexpr int F1 = 0x70, F7 = 0x76, F8 = 0x77, Plus = 0xBB, Minus = 0xBD;
+}  // namespace vk
+
+constexpr int kTabControl = 1006;
+constexpr int kRecordNumberBox = 1063;
+constexpr int kPrevious = 1053, kNext = 1057, kBack = 1060, kSave = 1059;
+constexpr std::size_t kFieldReadWidth = 260;
+constexpr int kUserList = 1057;   // the list box of the selection list (223)
+constexpr int kParishPairs = 6;   // the column names and values a parish look-up hands back
+
+// One key message as the steps below see it.
+struct KeyMessage {
+    MessageRecord& message;
+    int key = 0;              // the virtual-key code
+    bool shift = false;
+    bool control = false;
+    char character = '\0';    // the key character: a digit, '+', '-' or '=' when the key types one
+    int group = 0;            // the found field's group, 0: the key is not in a field of the current group
+    int field = 0;            // the found field
+};
+
+const FieldDefinition& fieldDef(int g, int f) { return formDefinition().field(g, f); }
+bool keywordBegins(int g, int f, std::string_view start) { return fieldDef(g, f).keyword.starts_with(start); }
+char& editModeOf(int g) { return entryState().EditMode.at(g); }
+
+int firstStopField(int g) {
+    const FormDefinition& form = formDefinition();
+    const bool dataGroup = g >= 1 && g <= form.dataGroupCount;
+    return dataGroup && form.group(g).fieldCount >= 2 && keywordBegins(g, 1, "Auto") ? 2 : 1;
+}
+
+bool neverStops(int g, int f) { return keywordBegins(g, f, "X") || keywordBegins(g, f, "Kopi"); }
+bool userPassesOver(int g, int f) { return shellState().NoStop.at(g).at(f); }
+
+// The field of the current group whose window the key is addressed to.
+void findField(KeyMessage& key) {
+    const int g = entryState().currentGroup;
+    if (g < 1 || g > formDefinition().groupCount) return;
+    for (int f = firstStopField(g); f <= fieldCountOf(g); ++f) {
+        if (fieldWindow(g, f) == key.message.window) {
+            key.group = g;
+            key.field = f;
+            return;
+        }
+    }
+}
+
+void pressFrameButton(int controlId) { VURN_APPLY(shellState().dialogs.tabHost, controlId, CLICKED); }
+
+// Enter at the end of a record: saves it as the frame's "&Gem" does (which then starts the next
+// record in append mode), or, while browsing, shows the next record.
+void saveAtRecordEnd(int g) {
+    if (editModeOf(g) == ' ') {
+        pressFrameButton(kNext);
+    } else {
+        VURN_APPLY(shellState().dialogs.frame, kSave, CLICKED);
+    }
+    SETUP_NAVIGATION(entryState().currentGroup);
+    closePopup();
+}
+
+// Enter in the record-number box: the typed number, held to 1..count (0, blank or not a
+// number: the current record), written back, that record shown by the box's own handling, and
+// the focus taken away from every window.
+void recordNumberBox(WindowHandle box) {
+    const int g = entryState().currentGroup;
+    const GroupCursor& cursor = storeState().cursors.at(g);
+    const std::optional<std::int32_t> typed = readInteger(windowText(box).substr(0, 8));
+    int number = typed.value_or(0);
+    if (number <= 0) number = std::abs(cursor.seq);
+    if (number > cursor.recordCount) number = cursor.recordCount;
+    setWindowText(box, std::to_string(number));
+    VURN_APPLY(shellState().dialogs.frame, kRecordNumberBox, UPDATE);
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+}
+
+// The keys of a window that is not a field of the current group.
+bool keyOutsideField(const KeyMessage& key) {
+    const int g = entryState().currentGroup;
+    if (key.key != vk::Enter) return g < 0;
+    if (g < 1 || popupOpen()) return false;
+    if (key.message.window != handleOf(dialogControl(shellState().dialogs.frame, kRecordNumberBox))) return false;
+    recordNumberBox(key.message.window);
+    return true;
+}
+
+// Ctrl with digit N: the tab of data group N, unless the focus is on the user or documentation
+// page. True when the key was one (it is passed all the same).
+bool groupTabKey(const KeyMessage& key) {
+    if (!key.control || key.shift || key.key < vk::Digit1 || key.key > vk::Digit9) return false;
+    const FormDefinition& form = formDefinition();
+    const int n = key.key - vk::Digit1 + 1;
+    auto before = [&key](int projectGroup) { return projectGroup == 0 || key.group < projectGroup; };
+    if (n > form.dataGroupCount || !before(form.docGroup) || !before(form.userGroup)) return false;
+    DialogRecord& tabHost = shellState().dialogs.tabHost;
+    int selected = 0;
+    DLGGETNUMBER(tabHost, kTabControl, selected, SELECTION);
+    if (selected == n) return true;
+    DLGSETNUMBER(tabHost, kTabControl, n, SELECTION);
+    CHANGETAB(tabHost, kTabControl, CLICKED);
+    return true;
+}
+
+bool isStepperField(int g, int f) {
+    const FieldDefinition& def = fieldDef(g, f);
+    return def.keyword.starts_with("Aar    ") || def.keyword.starts_with("Kilde\xE5r") || def.typeCode == "Tal     ";
+}
+
+// '+' and '-' in a year or number field. Nothing when the key is another or the text does not
+// end in a number that can be stepped.
+std::optional<bool> numberStepper(const KeyMessage& key) {
+    if (key.character != '+' && key.character != '-') return std::nullopt;
+    if (editModeOf(key.group) == ' ') return true;
+    const std::string text = windowText(key.message.window).substr(0, kFieldReadWidth);
+    const std::optional<std::string> stepped = steppedNumber(trimRight(text), key.character == '+' ? 1 : -1);
+    if (!stepped) return std::nullopt;
+    setWindowText(key.message.window, *stepped);
+    return true;
+}
+
+// The default a field whose keyword begins with 'C' gets when the cursor enters it empty: "Ja"
+// for "CJa...", else the keyword's second character ("CU" -> "U"); none for "CorrID" and "CMK...".
+void enterDefault(int g, int t) {
+    const std::string& keyword = fieldDef(g, t).keyword;
+    if (!keyword.starts_with("C") || keyword.starts_with("CMK") || trimRight(keyword) == "CorrID") return;
+    if (!isBlank(fieldText(g, t).substr(0, kFieldReadWidth))) return;
+    setFieldText(g, t, keyword.starts_with("CJa") ? std::string("Ja") : keyword.substr(1, 1));
+}
+
+void moveFocus(int g, int t, bool enter) {
+    focusField(g, t);
+    QWidget* widget = widgetOf(fieldWindow(g, t));
+    auto* line = qobject_cast<QLineEdit*>(widget);
+    if (enter && line != nullptr) line->setCursorPosition(0);
+    enterDefault(g, t);
+    int firstMissing = 0;
+    const int link = formDefinition().group(g).groupLink;
+    if (CHECKOBLIGATORIC(g, firstMissing) && link != 0) enableWindow(shellState().formWindows.linkButton.at(g), true);
+    closePopup();
+    if (editModeOf(g) == ' ') return;
+    if (line != nullptr) line->selectAll();
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) multi->selectAll();
+}
+
+// Marks the record changed when field f shows another text than the record holds. The field's
+// check commits the text into the record, after which the save could no longer see that it
+// was typed: a record typed field by field and saved with Enter would be dropped as unchanged.
+void noteChangedField(int g, int f) {
+    StoreState& store = storeState();
+    if (trimRight(fieldText(g, f)) != trimRight(store.values.current.at(f))) store.cursors.at(g).modified = true;
+}
+
+// Tab, Enter, the arrows and the page keys in field f of the current group.
+bool fieldMovement(const KeyMessage& key) {
+    int f = key.field;
+    int g = key.group;
+    int p = f;
+    noteChangedField(g, f);
+    if (!UPDATEFIELD(f, g, p, true)) return true;
+    f = key.field;
+    g = key.group;
+    const int m = fieldCountOf(g);
+    const int first = firstStopField(g);
+    const char mode = editModeOf(g);
+    const bool browsing = mode == 'K' || mode == ' ';
+    const bool backward = key.key == vk::Up || (key.key == vk::Tab && key.shift);
+    int t = p;
+    if (key.key == vk::PageUp) {
+        if (p == first && browsing) {
+            pressFrameButton(kPrevious);
+        } else {
+            t = first;
+        }
+    } else if (key.key == vk::PageDown) {
+        if (p == m && browsing) {
+            pressFrameButton(kNext);
+        } else {
+            t = m;
+        }
+    } else if (backward) {
+        if (f > first) {
+            t = f - 1;
+            while (t > first && neverStops(g, t)) --t;
+        } else if (key.key == vk::Tab) {
+            t = m;
+        } else if (browsing) {
+            pressFrameButton(kPrevious);
+        }
+    } else if (f >= m) {
+        const FormDefinition& form = formDefinition();
+        if (key.key == vk::Tab) {
+            t = std::min(2, m);
+        } else if (key.key == vk::Enter) {
+            if (g == form.userGroup || g == form.docGroup) {
+                VURN_SETUP(shellState().dialogs.frame, kSave, CLICKED);
+                SETUP_NAVIGATION(entryState().currentGroup);
+                return true;
+            }
+            if (g == form.importDocGroup) return false;
+            saveAtRecordEnd(g);
+            return true;
+        }
+    } else {
+        const bool down = key.key == vk::Down;
+        t = p + 1;
+        while (t < m && (neverStops(g, t) || (!down && userPassesOver(g, t)))) ++t;
+        if (key.key == vk::Enter && t == m && userPassesOver(g, m)) {
+            if (g == formDefinition().importDocGroup) {
+                closePopup();
+                return false;
+            }
+            saveAtRecordEnd(g);
+            return true;
+        }
+    }
+    moveFocus(g, t, key.key == vk::Enter);
+    return true;
+}
+
+// F8 on a "Sogn" field of a project page: the parish before the first ',' looked up in the
+// parish list, and every field of the page whose label begins with one of the list's column
+// names filled with that column's value; the focus goes to the field after the last one filled
+// (it stays when nothing was filled, and the last field is as far as it goes). False when the
+// field is blank or the look-up found nothing.
+bool parishLookup(const KeyMessage& key) {
+    const int g = key.group;
+    const std::string typed(trimLeft(windowText(key.message.window).substr(0, kFieldReadWidth)));
+    DocumentationRecord& doc = entryState().Doc;
+    doc.Sogn = fixedWidth(typed, doc.Sogn.size());
+    if (isBlank(typed)) return false;
+    std::string parish = fixedWidth(typed, 30);
+    if (const std::size_t comma = parish.find(','); comma != std::string::npos) parish.replace(comma, std::string::npos, 30 - comma, ' ');
+    InputState& state = installed<InputState>();
+    state.parishCode = fixedWidth("", state.parishCode.size());
+    const int m = fieldCountOf(g);
+    for (int f = 1; f <= m; ++f) {
+        if (trimRight(fieldDef(g, f).keyword) != "Sognekode") continue;
+        state.parishCode = fixedWidth(fieldText(g, f).substr(0, 5), state.parishCode.size());
+        break;
+    }
+    doc.IdCode = fixedWidth(state.parishCode, doc.IdCode.size());
+    std::vector<ParishAnswer> answers;
+    if (!LOOKUPSOGN(parish, kParishPairs, answers, false)) return false;
+    int lastFilled = 0;
+    for (const ParishAnswer& answer : answers) {
+        const std::string_view label = trimRight(std::string_view(answer.name).substr(0, 80));
+        if (label.empty()) break;
+        for (int f = 1; f <= m; ++f) {
+            if (!fieldDef(g, f).label.starts_with(label)) continue;
+            setFieldText(g, f, trimRight(answer.value));
+            lastFilled = std::max(lastFilled, f);
+        }
+    }
+    if (lastFilled == 0) return true;
+    const int target = std::min(lastFilled + 1, m);
+    focusField(g, target);
+    if (auto* line = qobject_cast<QLineEdit*>(widgetOf(fieldWindow(g, target)))) {
+        line->setCursorPosition(0);
+        line->selectAll();
+    }
+    return true;
+}
+
+// F8 on the user, documentation and import-documentation pages: the user pick of a "CorrID"
+// or "UserID" field, written in capitals, and the parish look-up of a "Sogn" field. False for
+// every other key and field.
+bool projectPageF8(const KeyMessage& key) {
+    if (key.key != vk::F8 || key.group <= formDefinition().dataGroupCount) return false;
+    const std::string& keyword = fieldDef(key.group, key.field).keyword;
+    if (keyword.starts_with("CorrID") || keyword.starts_with("UserID")) {
+        EntryState& entry = entryState();
+        const std::string typed(trimLeft(windowText(key.message.window).substr(0, kFieldReadWidth)));
+        entry.UserId = fixedWidth(typed, 6);
+        SELECTUSER(entry.UserId, shellState().dialogs.selectionList, kUserList);
+        CAPS(entry.UserId);
+        setWindowText(key.message.window, std::string(trimRight(entry.UserId)));
+        return true;
+    }
+    return trimRight(keyword) == "Sogn" && parishLookup(key);
+}
+
+// The keys of a field that the movement keys left: browse mode, F7, the remember list, F8 on
+// the user and documentation pages.
+bool otherKey(const KeyMessage& key) {
+    const int g = key.group;
+    const int f = key.field;
+    if (editModeOf(g) == ' ') return true;
+    if (key.key == vk::F7) {
+        const std::string previous = storeState().values.prevValues.at(g).at(f).substr(0, kFieldReadWidth);
+        if (!isBlank(previous)) setWindowText(key.message.window, std::string(trimRight(previous)));
+        return true;
+    }
+    const int list = rememberListOf(fieldDef(g, f).keyword);
+    if (list == 0) return projectPageF8(key);
+    InputState& state = installed<InputState>();
+    state.currentRememberList = list;
+    state.popupLineCount = 0;
+    const RememberList& entries = state.RememberLists.at(list);
+    if (isBlank(entries[0])) return false;
+    if (key.character == '=') {
+        setWindowText(key.message.window, std::string(trimRight(entries[0])));
+        return true;
+    }
+    if (key.key == vk::F8) {
+        openPopup(key.message.window, list);
+        return true;
+    }
+    if (key.key >= vk::LetterA && key.key <= vk::LetterZ) armCompletion(f);
+    return false;
+}
+
+// The character the key types, for the keys whose character matters: the digits, '+', '-'
+// and the key that types '+' and '='.
+char keyCharacter(int key) {
+    const bool translated = (key >= vk::Digit1 && key <= vk::Digit9) || (key >= vk::Keypad1 && key <= vk::Keypad9) ||
+                            key == vk::Plus || key == vk::KeypadPlus;
+    const std::string& text = routedKeyState().text;
+    if (translated && text.size() == 1) return text[0];
+    if (key == vk::Minus || key == vk::KeypadMinus) return '-';
+    return '\0';
+}
+
+bool isMovementKey(int key) {
+    return key == vk::PageUp || key == vk::PageDown || key == vk::Up || key == vk::Down || key == vk::Tab ||
+           key == vk::Enter;
+}
+
+}  // namespace
+
+bool KEYCLICKACTION(MessageRecord& message) {
+    InputState& state = installed<InputState>();
+    const int code = static_cast<int>(message.wParam);
+    state.LastKeyCode = code;
+    if (code == vk::Shift || code == vk::Control || entryState().EditorOpen) return false;
+    const RoutedKeyState& keyState = routedKeyState();
+    KeyMessage key{message, code, keyState.shift, keyState.control};
+    findField(key);
+    if (keyState.alt) return false;
+    if (key.field == 0) return keyOutsideField(key);
+    if (code == vk::F1) {
+        HELP(key.field, key.group);
+        return true;
+    }
+    key.character = keyCharacter(code);
+    if (popupOpen()) {
+        if (key.character >= '1' && key.character <= '9' && pickPopupLine(message.window, key.character - '0')) {
+            return true;
+        }
+        closePopup();
+        if (code == vk::Escape) return true;
+    } else if (code == vk::Escape) {
+        pressFrameButton(kBack);
+        return true;
+    }
+    if (groupTabKey(key)) return false;
+    if (code == vk::Space && fieldDef(key.group, key.field).typeCode == "Dato    ") return false;
+    const bool stepper = isStepperField(key.group, key.field);
+    if (stepper) {
+        if (const std::optional<bool> stepped = numberStepper(key)) return *stepped;
+    } else if (!isMovementKey(code) && keywordBegins(key.group, key.field, "AOopsl")) {
+        return editModeOf(key.group) == ' ';
+    }
+    if (isMovementKey(code)) {
+        if ((code == vk::Enter && key.shift) || key.control) return false;
+        return fieldMovement(key);
+    }
+    return otherKey(key);
+}
+
+}  // namespace vurn
