@@ -16,6 +16,7 @@
 #include "core/number_text.h"
 #include "entry/entry_context.h"
 #include "entry/entry_state.h"
+#include "entry/exit_program.h"
 #include "entry/import_command.h"
 #include "entry/log_viewer.h"
 #include "entry/selection_list.h"
@@ -138,16 +139,6 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     } else {
         WARN(notProgrammed("ID", controlId));
     }
-}
-
-void exitProgram() {
-    ShellState& shell = installed<ShellState>();
-    const EntryState& entry = installed<EntryState>();
-    const InputState& input = installed<InputState>();
-    WRITEREGISTRY(registryKey(shell.identity.ProgramName));
-    if (shell.seams.BACKUP) shell.seams.BACKUP(entry.DataFolder, entry.TranscriptionNumber);
-    if (input.NamesChanged && sameText(input.NamesFileOwner, entry.TranscriptionNumber)) SAVE_NAMESLIST();
-    DLGCLOSE(shell.dialogs.frame);
 }
 
 void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind) {

@@ -7,6 +7,7 @@
 // "Generel hjælp" shows the general help, and "Afslut programmet" (and the frame's hidden
 // Cancel, which its close box and Esc press) end the program (entry_state.h holds the state
 // they share).
+#include "entry/exit_program.h"
 #include "entry/remark_editor.h"
 #include "entry/statistics.h"
 #include "entry/stop_setup.h"
@@ -25,9 +26,6 @@ void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind);
 // go-to button). An id or event it does not know is reported:
 //   "VURN_Apply - ID=30012  er endnu ikke programmeret"
 void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind);
-// The exit: writes the settings, backs up the current transcription's database file, writes
-// the names file when it changed and belongs to the current transcription, closes the frame.
-void exitProgram();
 
 // The tab host's INIT: builds the entry form (the group pages and their field windows).
 void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind);

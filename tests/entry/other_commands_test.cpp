@@ -250,6 +250,25 @@ TEST_F(OtherCommands, TheOverviewsListTheUsersAndTheDocumentationRecords) {
     EXPECT_EQ(program.entry().currentGroup, program.form().userGroup);
 }
 
+TEST_F(OtherCommands, TheExitAsksBeforeAPendingRecordIsLost) {
+    transcriptionWithPersons(1);
+    program.openForEntry();
+    program.selectTab(kPersons1801);
+    program.pressFrame(1056);  // "&Ny"
+    program.type(kPersons1801, 6, "Maren");
+    program.type(kPersons1801, 8, "30");
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Cancel);
+    program.press(program.startPage(), 30017);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Skal den nye post gemmes?"});
+    EXPECT_TRUE(isWindowVisible(program.frame().window));  // still running, the record still typed
+    EXPECT_EQ(program.text(kPersons1801, 6), "Maren");
+    program.boxes.answer(BoxAnswer::Yes);
+    program.exit();
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons1801, 5), (std::vector<std::string>{"Hans", "Maren"}));
+}
+
 TEST_F(OtherCommands, ImportSaysWhereItIsHandled) {
     program.boxes.clear();
     program.press(program.startPage(), 30016);
