@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "core/text.h"
+#include "support/temp_folder.h"
 #include "entry/entry_services.h"
 #include "entry/log_viewer.h"
 #include "entry/project_setup.h"
@@ -82,6 +83,23 @@ TEST_F(OtherCommands, TheLogViewerListsTheFirstHundredLinesAndAllOnRequest) {
     ASSERT_EQ(static_cast<int>(after.size()), total + 1);
     EXPECT_EQ(after.front().substr(0, 9), "VURN_cenA");
     EXPECT_EQ(after.back(), "efter visning");
+}
+
+TEST_F(OtherCommands, TheLogIsSavedBesideTheTranscriptionAndStaysInUse) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    LogFile& log = program.shell().log;
+    log.writeLine("gemt linje");
+    const std::filesystem::path copy = program.startFolderPath() / "K1801.log";
+    writeFile(copy, "en gammel kopi");
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, 1043); });
+    program.press(program.startPage(), 30022);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_TRUE(startsWith(program.boxes.texts()[0], "Logfilen gemmes som "));
+    EXPECT_EQ(readLogLines(copy.string()), readLogLines(log.path()));
+    log.writeLine("bagefter");
+    EXPECT_EQ(readLogLines(log.path()).back(), "bagefter");
 }
 
 TEST_F(OtherCommands, TheStopSetupChangesWhereTheCursorStopsAndSurvivesARestart) {
@@ -180,6 +198,16 @@ TEST_F(OtherCommands, TheRemarkEditorCountsAndNeverCutsSilently) {
               std::vector<std::string>{"Teksten er for lang - alt efter * droppes\r......\r0123456789 * VWXYZ"});
     EXPECT_EQ(windowText(field), std::string(490, 'a') + "0123456789");
 
+    // Line breaks typed in the editor reach the field.
+    openRemarkEditor(field, kPersons1801, kRemarks);
+    box->setPlainText(QStringLiteral("linje 1\nlinje 2"));
+    clickControl(dialog, 1);
+    const std::string twoLines = windowText(field);
+    EXPECT_NE(twoLines.find('\n'), std::string::npos) << twoLines;
+    openRemarkEditor(field, kPersons1801, kRemarks);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("linje 1\nlinje 2"));
+    setWindowText(field, std::string(490, 'a') + "0123456789");
+
     openRemarkEditor(field, kPersons1801, kRemarks);
     box->setPlainText(QStringLiteral("ikke taget"));
     clickControl(dialog, 2);
@@ -236,6 +264,19 @@ TEST_F(OtherCommands, TheOverviewsListTheUsersAndTheDocumentationRecords) {
     program.press(program.startPage(), 1104);
     EXPECT_EQ(pendingModalAnswers(), 0);
     EXPECT_EQ(program.entry().TranscriptionNumber, "K2      ");
+    EXPECT_EQ(program.caption(program.startPage(), 1016).substr(0, 17), "&Indtastning: K2\r");
+
+    // A double-click chooses as "Vælg" does: the documentation page stays closed.
+    answerNextModal([](QWidget* list) {
+        auto* lines = list->findChild<QListWidget*>(QStringLiteral("c1057"));
+        const QList<QListWidgetItem*> found = lines->findItems(QStringLiteral("K1801\t"), Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1);
+        lines->setCurrentItem(found[0]);
+        emit lines->itemDoubleClicked(found[0]);
+    });
+    program.press(program.startPage(), 1104);
+    EXPECT_EQ(program.entry().TranscriptionNumber, "K1801   ");
+    EXPECT_FALSE(isWindowVisible(program.shell().dialogs.documentationPage.window));
 
     answerNextModal([](QWidget* list) {
         const QStringList lines = listLines(list);
