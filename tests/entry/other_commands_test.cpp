@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -36,6 +37,7 @@ QString controlText(QWidget* dialog, int id) {
     QWidget* w = dialog->findChild<QWidget*>(QStringLiteral("c%1").arg(id));
     if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
     return {};
 }
 
@@ -107,12 +109,17 @@ TEST_F(OtherCommands, TheStopSetupChangesWhereTheCursorStopsAndSurvivesARestart)
     // The first field the user types into that is neither mandatory nor the last one.
     int free = 0;
     int last = 0;
+    int mandatory = 0;
     for (int f = 1; f <= group.fieldCount; ++f) {
         if (isAutoField(group.fields.at(f))) continue;
         last = f;
-        if (free == 0 && !sameText(group.fields.at(f).obligatory, "Ja")) free = f;
+        const bool obligatory = sameText(group.fields.at(f).obligatory, "Ja");
+        if (free == 0 && !obligatory) free = f;
+        if (mandatory == 0 && obligatory) mandatory = f;
     }
     ASSERT_GT(free, 0);
+    ASSERT_GT(mandatory, 0);
+    ASSERT_LT(mandatory, last);
     ASSERT_LT(free, last);
     const auto chooseField = [](QWidget* setup, int line) {
         setup->findChild<QListWidget*>(QStringLiteral("c1086"))->setCurrentRow(line - 1);
@@ -125,11 +132,16 @@ TEST_F(OtherCommands, TheStopSetupChangesWhereTheCursorStopsAndSurvivesARestart)
         EXPECT_TRUE(fields->item(last - 1)->text().startsWith(QStringLiteral("sidste\t")));
         chooseField(setup, free);
         EXPECT_TRUE(fields->item(free - 1)->text().startsWith(QStringLiteral(" -    \t")));
+        EXPECT_TRUE(fields->item(mandatory - 1)->text().startsWith(QStringLiteral("stop *\t")));
+        chooseField(setup, mandatory);
+        EXPECT_TRUE(fields->item(mandatory - 1)->text().startsWith(QStringLiteral("stop *\t")));
         chooseField(setup, last);
         clickControl(setup, 1);
     });
     program.pressFrame(1064);
-    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Sidste indtastningsfelt - altid stop"});
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Obligatorisk felt - tvungen stop",
+                                                               "Sidste indtastningsfelt - altid stop"}));
+    EXPECT_FALSE(program.shell().NoStop.at(kPersons1801).at(mandatory));
     EXPECT_TRUE(program.shell().NoStop.at(kPersons1801).at(free));
     EXPECT_FALSE(program.shell().NoStop.at(kPersons1801).at(last));
 
@@ -222,7 +234,9 @@ TEST_F(OtherCommands, StatisticsShowTheRecordsOfEachPart) {
         ASSERT_EQ(lines.size(), 1);
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("     3\tCEN-1801")));
         EXPECT_TRUE(list->windowTitle().startsWith(QStringLiteral("Antal poster i indtastningen: K1801 - ")));
-        EXPECT_EQ(controlText(list, 1), QString());
+        EXPECT_EQ(controlText(list, 1), QStringLiteral("Vis"));
+        EXPECT_TRUE(list->findChild<QWidget*>(QStringLiteral("c3")) == nullptr ||
+                    list->findChild<QWidget*>(QStringLiteral("c3"))->isHidden());
         clickControl(list, 2);
     });
     program.press(program.startPage(), 1103);
