@@ -9,7 +9,6 @@
 #include "app/form_windows/tab_host.h"
 #include "app/help/help_window.h"
 #include "app/shell/not_yet_available.h"
-#include "app/shell/registry.h"
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
@@ -23,7 +22,6 @@
 #include "entry/stop_setup.h"
 #include "entry/record_commands.h"
 #include "entry/user_profiles.h"
-#include "input/input_services.h"
 #include "input/input_state.h"
 
 namespace vurn {
