@@ -2,7 +2,8 @@
 // widgets: saving a new person after the last one ("&Gem" in append mode: the write, the
 // re-read and the next new record), saving a correction, the next and the previous record, and
 // going to a typed record number. Each should stay well within one frame (16 ms). Also the
-// once-a-run check of the group's chain at its first opening, and the filling of its table view.
+// once-a-run check of the group's chain at its first opening, the filling of its table view, and
+// the statistics' counting against the whole-file check.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -12,11 +13,13 @@
 
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
+#include "entry/project_setup.h"
 #include "entry_program.h"
 #include "person_file.h"
 #include "platform/platform_setup.h"
 #include "store/block_file.h"
 #include "store/block_format.h"
+#include "store/data_check.h"
 
 namespace vurn {
 namespace {
@@ -134,6 +137,21 @@ void BM_OpenTheTableOfTheGroup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenTheTableOfTheGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Statistik" up to its list (without the window: the counting ANYDATA runs), on its own
+// read-only handle, against the whole-file check of the same file, which it must not exceed.
+void BM_StatisticsCounting(benchmark::State& state) {
+    BigTranscription& t = big();
+    for (auto _ : state) benchmark::DoNotOptimize(ANYDATA());
+    state.counters["persons"] = t.program.entry().PostCounts.at(kPersons);
+}
+BENCHMARK(BM_StatisticsCounting)->Unit(benchmark::kMillisecond);
+
+void BM_WholeFileCheck(benchmark::State& state) {
+    big();
+    for (auto _ : state) benchmark::DoNotOptimize(DATACHECK("K1801   "));
+}
+BENCHMARK(BM_WholeFileCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vurn

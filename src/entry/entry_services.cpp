@@ -9,17 +9,19 @@
 #include "app/form_windows/tab_host.h"
 #include "app/help/help_window.h"
 #include "app/shell/not_yet_available.h"
-#include "app/shell/registry.h"
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "entry/entry_context.h"
 #include "entry/entry_state.h"
+#include "entry/exit_program.h"
+#include "entry/import_command.h"
+#include "entry/log_viewer.h"
 #include "entry/selection_list.h"
+#include "entry/stop_setup.h"
 #include "entry/record_commands.h"
 #include "entry/user_profiles.h"
-#include "input/input_services.h"
 #include "input/input_state.h"
 
 namespace vurn {
@@ -28,13 +30,17 @@ namespace {
 constexpr int kGeneralHelp = 30021;
 constexpr int kExit = 30017;
 constexpr int kCancel = 2;
+constexpr int kStopSetup = 1064;
+constexpr int kShowLog = 30022;
+constexpr int kPrintLog = 1042;
+constexpr int kImport = 30016;
 constexpr int kRecordNumber = 1063;
 constexpr int kBackupChoiceDialog = 230;
 constexpr int kSelectionListDialog = 223;
 
 // The commands VURN_APPLY serves in a full version, besides the record commands.
 const std::set<int>& knownCommands() {
-    static const std::set<int> commands = {3, 1042, 1064, 30016, 30020, 30022};
+    static const std::set<int> commands = {3, 30020};
     return commands;
 }
 
@@ -118,6 +124,14 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
         HELP(1, 0);
     } else if (controlId == kExit || controlId == kCancel) {
         exitProgram();
+    } else if (controlId == kStopSetup) {
+        if (!searching) openStopSetup();
+    } else if (controlId == kShowLog) {
+        showLogViewer();
+    } else if (controlId == kPrintLog) {
+        endLogViewerForPrint(dialog);
+    } else if (controlId == kImport) {
+        importCommand();
     } else if (knownCommands().count(controlId) != 0) {
         commandNotYetAvailable(dialog, controlId, eventKind);
     } else {
@@ -125,32 +139,10 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     }
 }
 
-void exitProgram() {
-    ShellState& shell = installed<ShellState>();
-    const EntryState& entry = installed<EntryState>();
-    const InputState& input = installed<InputState>();
-    WRITEREGISTRY(registryKey(shell.identity.ProgramName));
-    if (shell.seams.BACKUP) shell.seams.BACKUP(entry.DataFolder, entry.TranscriptionNumber);
-    if (input.NamesChanged && sameText(input.NamesFileOwner, entry.TranscriptionNumber)) SAVE_NAMESLIST();
-    DLGCLOSE(shell.dialogs.frame);
-}
-
-void STATISTICS(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
 void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind != INIT) return;
     VURN_TABSETUP(shellState().formHost, dialog, controlId, eventKind);
     entryState().LastFieldFocus = focusWindow();
-}
-
-void EDITOR_SUB(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
-void VURN_LISTINIT(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
 }
 
 void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind) {
@@ -162,11 +154,7 @@ void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind) {
         VURN_SELECT_SELECTIONLIST(dialog, controlId, eventKind);
         return;
     }
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
-void STOP_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
+    VURN_SELECT_LISTCHOICE(dialog, controlId, eventKind);
 }
 
 }  // namespace vurn

@@ -60,6 +60,12 @@ struct EntryState {
     bool ImportRunning = false;                           // an import runs
     bool ExportRunning = false;                           // an export (or its extract) runs
     bool EditorOpen = false;                              // the remark editor is shown
+    WindowHandle EditorField = kNoWindow;                 // the field window the remark editor edits
+    int EditorMaxLength = 0;                              // that field's length: the most characters it keeps
+    std::string EditorCaptionLead;                        // its group title and label, as the caption begins
+    int StopSetupGroup = 0;                               // the group chosen in the stop setup's window list; 0: none
+    int ListMode = 0;                                     // the command that filled list dialog 132 or 145 (1103, 1104, 1105, ...)
+    int ListDoubleClickResult = 1;                        // what a double-click in list dialog 132 or 145 ends it with
 };
 
 }  // namespace vurn

@@ -67,21 +67,6 @@ bool countTranscriptionPosts(const std::string& path) {
 
 bool checkWholeFile(const std::string& name) { return DATACHECK(name); }
 
-bool ANYDATA() {
-    const std::optional<std::string> path = transcriptionFile();
-    entryState().PostCounts.fill(0);
-    if (!path || !fileExists(*path)) {
-        WARN("Databasen er tom og klar til indtastning");
-        return false;
-    }
-    if (!countTranscriptionPosts(*path)) return false;
-    const int dataGroups = std::min(formDefinition().dataGroupCount, kMaxGroups);
-    for (int g = 2; g <= dataGroups; ++g) {
-        if (entryState().PostCounts.at(g) > 0) return true;
-    }
-    return false;
-}
-
 void showTranscriptionCaptions() {
     ShellState& shell = shellState();
     const EntryState& entry = entryState();

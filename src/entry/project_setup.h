@@ -13,8 +13,8 @@ namespace vurn {
 void PROJECTSETUP();
 
 // True when some data group after the first holds records in the current transcription's file;
-// counts the records of every part into PostCounts, through a handle of its own. A missing file
-// gives the warning "Databasen er tom og klar til indtastning" and false.
+// counts the records of every part into PostCounts, through a handle of its own (statistics.cpp).
+// A missing file gives the note "Databasen er tom og klar til indtastning" and false.
 bool ANYDATA();
 // The records of every part of a transcription's database file into PostCounts (all 0 first);
 // false when the file cannot be read.

@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kList = 1057;
 constexpr int kNewUser = 4;
+constexpr int kListOk = 1;
+constexpr int kListChoose = 3;
+constexpr int kStatisticsMode = 1103;
+constexpr int kDocumentationOverviewMode = 1104;
 constexpr int kAnonymousImport = 30016;
 constexpr int kStartPageStatus = 1091;
 constexpr std::size_t kChosenLineWidth = 200;
@@ -58,6 +62,36 @@ void VURN_SELECT_SELECTIONLIST(DialogRecord& dialog, int controlId, int eventKin
     takeChosenLine(dialog, entry);
     DLGSETRESULT(dialog, eventKind == DBLCLICK ? 1 : controlId);
     DLGCLOSE(dialog);
+}
+
+void VURN_SELECT_LISTCHOICE(DialogRecord& dialog, int controlId, int eventKind) {
+    EntryState& entry = installed<EntryState>();
+    DLGSETTEXT(installed<ShellState>().dialogs.startPage, kStartPageStatus, "");
+    if (eventKind == CLICKED && controlId != kList) {
+        takeChosenLine(dialog, entry);
+        DLGSETRESULT(dialog, controlId);
+        DLGCLOSE(dialog);
+        return;
+    }
+    if (eventKind == DBLCLICK) {
+        takeChosenLine(dialog, entry);
+        DLGSETRESULT(dialog, entry.ListDoubleClickResult);
+        DLGCLOSE(dialog);
+        return;
+    }
+    if (eventKind != SELCHANGE && eventKind != CLICKED) return;
+    takeChosenLine(dialog, entry);
+    const bool chosen = !isBlank(entry.chosenLine);
+    if (entry.ListMode == kStatisticsMode) {
+        DLGSETTEXT(dialog, kListOk, "Vis");
+    } else if (entry.ListMode == kDocumentationOverviewMode) {
+        if (chosen) DLGSETTEXT(dialog, kListOk, "Vis Doku");
+        DLGSETFLAG(dialog, kListOk, chosen);
+        DLGSETFLAG(dialog, kListChoose, chosen);
+    } else {
+        if (chosen) DLGSETTEXT(dialog, kListOk, "V\xE6lg");
+        DLGSETFLAG(dialog, kListOk, chosen);
+    }
 }
 
 }  // namespace vurn

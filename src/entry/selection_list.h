@@ -11,5 +11,9 @@ namespace vurn {
 // The part of VURN_SELECT that serves dialog 223: INIT, OK (1), "Ny bruger" (4), "Anonym Import"
 // (30016) and a double-click in the list.
 void VURN_SELECT_SELECTIONLIST(DialogRecord& dialog, int controlId, int eventKind);
+// The part of VURN_SELECT that serves list dialogs 132 and 145: OK (1), "V\xE6lg" (3) and a
+// double-click end the dialog with the chosen line; choosing a line captions and enables the
+// buttons by ListMode (the command that filled the list).
+void VURN_SELECT_LISTCHOICE(DialogRecord& dialog, int controlId, int eventKind);
 
 }  // namespace vurn

@@ -1,0 +1,45 @@
+#include "entry/exit_program.h"
+
+#include "app/shell/registry.h"
+#include "app/shell/shell_state.h"
+#include "core/installed_state.h"
+#include "core/message_boxes.h"
+#include "entry/accept.h"
+#include "entry/editing/edit_modes.h"
+#include "entry/entry_context.h"
+#include "entry/entry_state.h"
+#include "entry/record_commands.h"
+#include "input/input_services.h"
+#include "input/input_state.h"
+
+namespace vurn {
+namespace {
+
+// False when the user keeps the program running: Cancel, or a save that failed.
+bool pendingRecordSettled() {
+    const EntryState& entry = entryState();
+    const int g = entry.currentGroup;
+    if (g < 1 || g > kMaxGroups) return true;
+    const char mode = entry.EditMode.at(g);
+    // Proof-reading ('K') browses records, but what the proof-reader typed is a correction.
+    if ((mode != 'K' && isBrowsing(mode)) || !pendingRecordTyped(g)) return true;
+    const bool correction = mode == 'C' || mode == 'K';
+    const std::string answer = ASK_YNC(correction ? "Skal rettelsen gemmes?" : "Skal den nye post gemmes?");
+    if (answer == "Yes") return ACCEPT_DATA();
+    return answer == "No";
+}
+
+}  // namespace
+
+void exitProgram() {
+    if (!pendingRecordSettled()) return;
+    ShellState& shell = installed<ShellState>();
+    const EntryState& entry = installed<EntryState>();
+    const InputState& input = installed<InputState>();
+    WRITEREGISTRY(registryKey(shell.identity.ProgramName));
+    if (shell.seams.BACKUP) shell.seams.BACKUP(entry.DataFolder, entry.TranscriptionNumber);
+    if (input.NamesChanged && sameText(input.NamesFileOwner, entry.TranscriptionNumber)) SAVE_NAMESLIST();
+    DLGCLOSE(shell.dialogs.frame);
+}
+
+}  // namespace vurn

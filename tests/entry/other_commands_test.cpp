@@ -1,0 +1,335 @@
+// The entry window's other commands on the shipped census definition: the log viewer, the stop
+// setup (kept over a restart), the remark editor, the statistics and the two overviews.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QAbstractButton>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+#include "core/text.h"
+#include "support/temp_folder.h"
+#include "entry/entry_services.h"
+#include "entry/log_viewer.h"
+#include "entry/project_setup.h"
+#include "entry_program.h"
+#include "platform/qt_text.h"
+#include "support/modal_answer.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr int kPersons1801 = 2;  // CEN-1801: one record per person, not linked
+constexpr int kRemarks = 16;     // "Bemærkninger", a text field of 500 characters
+constexpr int kBack = 1060;
+
+QStringList listLines(QWidget* dialog) {
+    QStringList lines;
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("c1057"));
+    for (int i = 0; list != nullptr && i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+}
+
+QString controlText(QWidget* dialog, int id) {
+    QWidget* w = dialog->findChild<QWidget*>(QStringLiteral("c%1").arg(id));
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+    return {};
+}
+
+class OtherCommands : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(program.start()); }
+
+    // K1801 of CEN-1801 with the given number of persons, back on the start page.
+    void transcriptionWithPersons(int persons) {
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.openForEntry();
+        program.selectTab(kPersons1801);
+        for (int i = 1; i <= persons; ++i) {
+            program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans"}, {8, std::to_string(20 + i)}});
+        }
+        program.pressFrame(kBack);
+        program.pressFrame(kBack);
+        program.boxes.clear();
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(OtherCommands, TheLogViewerListsTheFirstHundredLinesAndAllOnRequest) {
+    LogFile& log = program.shell().log;
+    for (int i = 1; i <= 150; ++i) log.writeLine("linje " + std::to_string(i));
+    const int total = static_cast<int>(readLogLines(log.path()).size());
+    ASSERT_GE(total, 150);
+    answerNextModal([&](QWidget* viewer) {
+        EXPECT_EQ(listLines(viewer).size(), 100);
+        EXPECT_EQ(controlText(viewer, 1227), QStringLiteral("100"));
+        EXPECT_EQ(controlText(viewer, 1229), QString::number(total));
+        clickControl(viewer, 1044);
+    });
+    answerNextModal([&](QWidget* viewer) {
+        EXPECT_EQ(listLines(viewer).size(), total);
+        EXPECT_EQ(listLines(viewer).last(), QStringLiteral("linje 150"));
+        clickControl(viewer, 2);
+    });
+    program.press(program.startPage(), 30022);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    // The log goes on where it was: viewing it moved nothing.
+    log.writeLine("efter visning");
+    const std::vector<std::string> after = readLogLines(log.path());
+    ASSERT_EQ(static_cast<int>(after.size()), total + 1);
+    EXPECT_EQ(after.front().substr(0, 9), "VURN_cenA");
+    EXPECT_EQ(after.back(), "efter visning");
+}
+
+TEST_F(OtherCommands, TheLogIsSavedBesideTheTranscriptionAndStaysInUse) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    LogFile& log = program.shell().log;
+    log.writeLine("gemt linje");
+    const std::filesystem::path copy = program.startFolderPath() / "K1801.log";
+    writeFile(copy, "en gammel kopi");
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, 1043); });
+    program.press(program.startPage(), 30022);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_TRUE(startsWith(program.boxes.texts()[0], "Logfilen gemmes som "));
+    EXPECT_EQ(readLogLines(copy.string()), readLogLines(log.path()));
+    log.writeLine("bagefter");
+    EXPECT_EQ(readLogLines(log.path()).back(), "bagefter");
+}
+
+TEST_F(OtherCommands, TheStopSetupChangesWhereTheCursorStopsAndSurvivesARestart) {
+    const GroupDefinition& group = program.form().group(kPersons1801);
+    // The first field the user types into that is neither mandatory nor the last one.
+    int free = 0;
+    int last = 0;
+    int mandatory = 0;
+    for (int f = 1; f <= group.fieldCount; ++f) {
+        if (isAutoField(group.fields.at(f))) continue;
+        last = f;
+        const bool obligatory = sameText(group.fields.at(f).obligatory, "Ja");
+        if (free == 0 && !obligatory) free = f;
+        if (mandatory == 0 && obligatory) mandatory = f;
+    }
+    ASSERT_GT(free, 0);
+    ASSERT_GT(mandatory, 0);
+    ASSERT_LT(mandatory, last);
+    ASSERT_LT(free, last);
+    const auto chooseField = [](QWidget* setup, int line) {
+        setup->findChild<QListWidget*>(QStringLiteral("c1086"))->setCurrentRow(line - 1);
+    };
+    answerNextModal([&](QWidget* setup) {
+        setup->findChild<QListWidget*>(QStringLiteral("c1087"))->setCurrentRow(kPersons1801 - 1);
+        auto* fields = setup->findChild<QListWidget*>(QStringLiteral("c1086"));
+        ASSERT_EQ(fields->count(), group.fieldCount);
+        EXPECT_TRUE(fields->item(free - 1)->text().startsWith(QStringLiteral("stop  \t")));
+        EXPECT_TRUE(fields->item(last - 1)->text().startsWith(QStringLiteral("sidste\t")));
+        chooseField(setup, free);
+        EXPECT_TRUE(fields->item(free - 1)->text().startsWith(QStringLiteral(" -    \t")));
+        EXPECT_TRUE(fields->item(mandatory - 1)->text().startsWith(QStringLiteral("stop *\t")));
+        chooseField(setup, mandatory);
+        EXPECT_TRUE(fields->item(mandatory - 1)->text().startsWith(QStringLiteral("stop *\t")));
+        chooseField(setup, last);
+        clickControl(setup, 1);
+    });
+    program.pressFrame(1064);
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Obligatorisk felt - tvungen stop",
+                                                               "Sidste indtastningsfelt - altid stop"}));
+    EXPECT_FALSE(program.shell().NoStop.at(kPersons1801).at(mandatory));
+    EXPECT_TRUE(program.shell().NoStop.at(kPersons1801).at(free));
+    EXPECT_FALSE(program.shell().NoStop.at(kPersons1801).at(last));
+
+    program.exit();
+    ASSERT_TRUE(program.start());
+    EXPECT_TRUE(program.shell().NoStop.at(kPersons1801).at(free));
+    const GroupDefinition& restarted = program.form().group(kPersons1801);
+    // The window list opens at the group chosen last.
+    answerNextModal([&](QWidget* setup) {
+        EXPECT_EQ(setup->findChild<QListWidget*>(QStringLiteral("c1087"))->currentRow(), kPersons1801 - 1);
+        EXPECT_EQ(setup->findChild<QListWidget*>(QStringLiteral("c1086"))->count(), restarted.fieldCount);
+        clickControl(setup, 1105);  // "Stop på alle felter" of the chosen group
+        clickControl(setup, 2);
+    });
+    program.entry().StopSetupGroup = kPersons1801;
+    program.pressFrame(1064);
+    EXPECT_FALSE(program.shell().NoStop.at(kPersons1801).at(free));
+}
+
+TEST_F(OtherCommands, TheRecommendedStopsKeepEveryMandatoryFieldsStop) {
+    DialogRecord& setup = program.shell().dialogs.stopSetup;
+    const GroupDefinition& group = program.form().group(kPersons1801);
+    for (bool sameForAll : {true, false}) {
+        SCOPED_TRACE(sameForAll);
+        program.shell().NoStop.at(kPersons1801).fill(true);
+        program.entry().StopSetupGroup = kPersons1801;
+        DLGSETFLAG(setup, 1078, sameForAll);
+        DLGSETFLAG(setup, 1079, !sameForAll);
+        STOP_SETUP(setup, 1106, CLICKED);
+        for (int f = 1; f <= group.fieldCount; ++f) {
+            const FieldDefinition& field = group.fields.at(f);
+            if (sameText(field.obligatory, "Ja") && !isAutoField(field)) {
+                EXPECT_FALSE(program.shell().NoStop.at(kPersons1801).at(f)) << f;
+            }
+        }
+    }
+}
+
+TEST_F(OtherCommands, TheRemarkEditorCountsAndNeverCutsSilently) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    program.openForEntry();
+    program.selectTab(kPersons1801);
+    program.boxes.clear();
+    DialogRecord& editor = program.shell().dialogs.remarkEditor;
+    const WindowHandle field = program.shell().formWindows.input.at(kPersons1801).at(kRemarks);
+    QWidget* dialog = dialogWidget(editor);
+    auto* box = dialog->findChild<QPlainTextEdit*>(QStringLiteral("c1116"));
+    ASSERT_NE(box, nullptr);
+
+    setWindowText(field, "kort");
+    openRemarkEditor(field, kPersons1801, kRemarks);
+    EXPECT_TRUE(program.entry().EditorOpen);
+    EXPECT_TRUE(dialog->windowTitle().endsWith(QStringLiteral(" (4 af max 500 tegn)")));
+    typeIntoControl(dialog, 1116, QStringLiteral(" mere"));
+    EXPECT_TRUE(dialog->windowTitle().endsWith(QStringLiteral(" (9 af max 500 tegn)")));
+    box->setPlainText(QString(500, QLatin1Char('a')));
+    clickControl(dialog, 1);
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(windowText(field), std::string(500, 'a'));
+    EXPECT_FALSE(program.entry().EditorOpen);
+
+    openRemarkEditor(field, kPersons1801, kRemarks);
+    box->setPlainText(QString(490, QLatin1Char('a')) + QStringLiteral("0123456789VWXYZ"));
+    clickControl(dialog, 1);
+    EXPECT_EQ(program.boxes.texts(),
+              std::vector<std::string>{"Teksten er for lang - alt efter * droppes\r......\r0123456789 * VWXYZ"});
+    EXPECT_EQ(windowText(field), std::string(490, 'a') + "0123456789");
+
+    // Line breaks typed in the editor reach the field.
+    openRemarkEditor(field, kPersons1801, kRemarks);
+    box->setPlainText(QStringLiteral("linje 1\nlinje 2"));
+    clickControl(dialog, 1);
+    const std::string twoLines = windowText(field);
+    EXPECT_NE(twoLines.find('\n'), std::string::npos) << twoLines;
+    openRemarkEditor(field, kPersons1801, kRemarks);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("linje 1\nlinje 2"));
+    setWindowText(field, std::string(490, 'a') + "0123456789");
+
+    openRemarkEditor(field, kPersons1801, kRemarks);
+    box->setPlainText(QStringLiteral("ikke taget"));
+    clickControl(dialog, 2);
+    EXPECT_EQ(windowText(field), std::string(490, 'a') + "0123456789");
+    EXPECT_FALSE(program.entry().EditorOpen);
+}
+
+TEST_F(OtherCommands, StatisticsShowTheRecordsOfEachPart) {
+    transcriptionWithPersons(3);
+    answerNextModal([](QWidget* list) {
+        const QStringList lines = listLines(list);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("     3\tCEN-1801")));
+        EXPECT_TRUE(list->windowTitle().startsWith(QStringLiteral("Antal poster i indtastningen: K1801 - ")));
+        EXPECT_EQ(controlText(list, 1), QStringLiteral("Vis"));
+        EXPECT_TRUE(list->findChild<QWidget*>(QStringLiteral("c3")) == nullptr ||
+                    list->findChild<QWidget*>(QStringLiteral("c3"))->isHidden());
+        clickControl(list, 2);
+    });
+    program.press(program.startPage(), 1103);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(program.entry().PostCounts.at(kPersons1801), 3);
+    EXPECT_TRUE(ANYDATA());
+    EXPECT_TRUE(program.boxes.texts().empty());
+
+    // Choosing the part opens it for entry.
+    answerNextModal([](QWidget* list) { clickControl(list, 1); });
+    program.press(program.startPage(), 1103);
+    EXPECT_EQ(program.entry().currentGroup, kPersons1801);
+}
+
+TEST_F(OtherCommands, StatisticsOfATranscriptionWithOnlyItsFirstGroupSayItIsEmpty) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    program.openForEntry();
+    program.pressFrame(kBack);
+    program.boxes.clear();
+    program.press(program.startPage(), 1103);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Databasen er tom - der er endnu ikke indtastet data"});
+    EXPECT_FALSE(ANYDATA());
+}
+
+TEST_F(OtherCommands, TheOverviewsListTheUsersAndTheDocumentationRecords) {
+    transcriptionWithPersons(1);
+    program.addDocumentation("k2", "CEN-1801");
+    program.boxes.clear();
+    answerNextModal([](QWidget* list) {
+        const QStringList lines = listLines(list);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral(" ZRV-nr\t")));
+        EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^K1801\t"))).size() == 1);
+        EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^K2\t"))).size() == 1);
+        list->findChild<QListWidget*>(QStringLiteral("c1057"))->setCurrentRow(lines.indexOf(
+            lines.filter(QRegularExpression(QStringLiteral("^K2\t"))).first()));
+        clickControl(list, 3);
+    });
+    program.press(program.startPage(), 1104);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(program.entry().TranscriptionNumber, "K2      ");
+    EXPECT_EQ(program.caption(program.startPage(), 1016).substr(0, 17), "&Indtastning: K2\r");
+
+    // A double-click chooses as "Vælg" does: the documentation page stays closed.
+    answerNextModal([](QWidget* list) {
+        auto* lines = list->findChild<QListWidget*>(QStringLiteral("c1057"));
+        const QList<QListWidgetItem*> found = lines->findItems(QStringLiteral("K1801\t"), Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1);
+        lines->setCurrentItem(found[0]);
+        emit lines->itemDoubleClicked(found[0]);
+    });
+    program.press(program.startPage(), 1104);
+    EXPECT_EQ(program.entry().TranscriptionNumber, "K1801   ");
+    EXPECT_FALSE(isWindowVisible(program.shell().dialogs.documentationPage.window));
+
+    answerNextModal([](QWidget* list) {
+        const QStringList lines = listLines(list);
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0], QStringLiteral(" ID\tNavn"));
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("Anna Marie Berg Holm")));
+        list->findChild<QListWidget*>(QStringLiteral("c1057"))->setCurrentRow(1);
+        clickControl(list, 1);
+    });
+    program.press(program.startPage(), 1105);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(program.entry().currentGroup, program.form().userGroup);
+}
+
+TEST_F(OtherCommands, TheExitAsksBeforeAPendingRecordIsLost) {
+    transcriptionWithPersons(1);
+    program.openForEntry();
+    program.selectTab(kPersons1801);
+    program.pressFrame(1056);  // "&Ny"
+    program.type(kPersons1801, 6, "Maren");
+    program.type(kPersons1801, 8, "30");
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Cancel);
+    program.press(program.startPage(), 30017);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Skal den nye post gemmes?"});
+    EXPECT_TRUE(isWindowVisible(program.frame().window));  // still running, the record still typed
+    EXPECT_EQ(program.text(kPersons1801, 6), "Maren");
+    program.boxes.answer(BoxAnswer::Yes);
+    program.exit();
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons1801, 5), (std::vector<std::string>{"Hans", "Maren"}));
+}
+
+TEST_F(OtherCommands, ImportSaysWhereItIsHandled) {
+    program.boxes.clear();
+    program.press(program.startPage(), 30016);
+    EXPECT_EQ(program.boxes.texts(),
+              std::vector<std::string>{"Import varetages af importdelen, som endnu ikke er tilg\xE6ngelig i denne version"});
+}
+
+}  // namespace
+}  // namespace vurn::test
