@@ -91,6 +91,15 @@ std::string EntryProgram::caption(DialogRecord& dialog, int controlId) {
     return text;
 }
 
+bool EntryProgram::startEntryInGroup(const std::string& number, const std::string& part, int group) {
+    if (!start()) return false;
+    createUserAndDocumentation(number, part);
+    openForEntry();
+    selectTab(group);
+    boxes.clear();
+    return entry().currentGroup == group;
+}
+
 void EntryProgram::createUserAndDocumentation(const std::string& number, const std::string& part) {
     press(startPage(), 1019);
     type(form().userGroup, 2, "Anna Marie Berg Holm");

@@ -56,6 +56,10 @@ public:
     // user "Anna Marie Berg Holm", transcription K1234 of the census part chosen (the persons
     // of 1845 bring their households along), parish Ribe.
     void createUserAndDocumentation(const std::string& number = "k1234", const std::string& part = "CEN-1845-Personer");
+    // The first start in an empty folder up to entry: a user, the documentation of transcription
+    // `number` with `part`, opened for entry with the tab of `group` current; the boxes shown
+    // on the way are cleared. False when the program did not start or the group is not current.
+    bool startEntryInGroup(const std::string& number, const std::string& part, int group);
     // A further documentation record, made with "&Ny" on the documentation page.
     void addDocumentation(const std::string& number, const std::string& part);
     // "&Indtastning etc." on the start page.

@@ -31,12 +31,7 @@ constexpr int kStoredYear = 0, kStoredPlace = 1, kStoredName = 4;
 class KeyEntry : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(program.start());
-        program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.openForEntry();
-        program.selectTab(kPersons);
-        ASSERT_EQ(program.entry().currentGroup, kPersons);
-        program.boxes.clear();
+        ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons));
         // the program's message loop: its filters see every key first
         program.shell().loop = std::make_unique<MessageLoopFilter>(
             LoopFilters{CLICKON, CHECKMOUSEACTION, KEYCLICKACTION}, program.shell().LoopMessage);

@@ -21,12 +21,7 @@ constexpr int kFirst = 1052, kNext = 1057, kInsert = 1054, kDelete = 1055, kBack
 class LinkedRecords : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(program.start());
-        program.createUserAndDocumentation("k1845", "CEN-1845-Personer");
-        program.openForEntry();
-        program.selectTab(kHouseholds);
-        ASSERT_EQ(program.entry().currentGroup, kHouseholds);
-        program.boxes.clear();
+        ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
     }
 
     // Each person of the file with the household number of the household it names.

@@ -27,12 +27,7 @@ constexpr int kNew = 1056, kChange = 1061, kSave = 1059, kBack = 1060;
 class RecordCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(program.start());
-        program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.openForEntry();
-        program.selectTab(kPersons1801);
-        ASSERT_EQ(program.entry().currentGroup, kPersons1801);
-        program.boxes.clear();
+        ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
     }
 
     void typePerson(const std::string& name, const std::string& age) {

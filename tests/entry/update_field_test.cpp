@@ -23,11 +23,7 @@ constexpr int kPosition = 10;    // "A:03"
 class LeavingAField : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(program.start());
-        program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.openForEntry();
-        program.selectTab(kPersons1801);
-        program.boxes.clear();
+        ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
     }
     // Types the text into the field and leaves it as the keyboard does; true: the focus may go.
     bool leave(int g, int f, const std::string& text) {
