@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
@@ -131,6 +132,8 @@ bool setMainText(QWidget* w, const QString& text) {
         m->setPlainText(text);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         l->setText(withLineBreaks(text));
+    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+        showButtonCaption(push, withLineBreaks(text));
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         b->setText(withLineBreaks(text));
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -154,6 +157,8 @@ bool getMainText(QWidget* w, QString& text) {
         text = m->toPlainText();
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         text = withCarriageReturns(l->text());
+    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+        text = withCarriageReturns(captionOf(push));
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         text = withCarriageReturns(b->text());
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {

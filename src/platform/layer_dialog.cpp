@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -49,7 +50,41 @@ bool isEnterKey(const QEvent* event) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+constexpr const char* kCaptionProperty = "vurnCaption";
+constexpr int kButtonTextMargin = 8;
+
+// The caption's lines, each wrapped at blanks to the width the button has for text.
+QString wrappedCaption(const QPushButton* button, const QString& caption) {
+    const QFontMetrics metrics(button->font());
+    const int room = button->width() - kButtonTextMargin;
+    QStringList lines;
+    for (const QString& line : caption.split(QLatin1Char('\n'))) {
+        QString current;
+        for (const QString& word : line.split(QLatin1Char(' '))) {
+            const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+            if (!current.isEmpty() && metrics.horizontalAdvance(QString(candidate).remove(QLatin1Char('&'))) > room) {
+                lines << current;
+                current = word;
+            } else {
+                current = candidate;
+            }
+        }
+        lines << current;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
+
+void showButtonCaption(QPushButton* button, const QString& caption) {
+    button->setProperty(kCaptionProperty, caption);
+    button->setText(wrappedCaption(button, caption));
+}
+
+QString captionOf(const QPushButton* button) {
+    const QVariant caption = button->property(kCaptionProperty);
+    return caption.isValid() ? caption.toString() : button->text();
+}
 
 LayerDialog::LayerDialog(DialogRecord& record, int templateId) : record_(record) {
     setObjectName(QStringLiteral("d%1").arg(templateId));
@@ -61,6 +96,7 @@ LayerDialog::LayerDialog(DialogRecord& record, int templateId) : record_(record)
         const int id = match.captured(1).toInt();
         controls_[id] = w;
         connectControl(id, w);
+        if (auto* push = qobject_cast<QPushButton*>(w)) showButtonCaption(push, push->text());
     }
 }
 
@@ -169,6 +205,10 @@ void LayerDialog::resizeEvent(QResizeEvent* event) {
 }
 
 bool LayerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (auto* push = qobject_cast<QPushButton*>(watched)) showButtonCaption(push, captionOf(push));
+        return QDialog::eventFilter(watched, event);
+    }
     if (!isEnterKey(event)) return QDialog::eventFilter(watched, event);
     if (auto* push = qobject_cast<QPushButton*>(watched)) {
         push->click();

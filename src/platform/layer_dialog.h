@@ -2,6 +2,7 @@
 // The QDialog behind a DialogRecord: it turns the signals of its controls into the layer's
 // events and gives Esc, Enter and the close box the meaning the programs rely on.
 #include <QDialog>
+#include <QPushButton>
 #include <map>
 
 #include "platform/dialog_layer.h"
@@ -10,6 +11,12 @@ namespace vurn {
 
 // The kinds of control the layer tells apart; each has its main event and main value.
 enum class ControlKind { Button, Check, Radio, Edit, MultiEdit, Static, List, Combo, Tab, Spin, Scroll, Track, Progress, Group, Other };
+
+// A push button's caption as the classic multi-line buttons show it: the caption's own line
+// breaks kept, and words wrapped onto further lines where a line is wider than the button. The
+// caption as given is kept on the button and is what captionOf reads back.
+void showButtonCaption(QPushButton* button, const QString& caption);
+QString captionOf(const QPushButton* button);
 
 class LayerDialog : public QDialog {
     Q_OBJECT

@@ -236,6 +236,24 @@ TEST_F(DialogLayerTest, ACarriageReturnInACaptionIsALineBreak) {
     EXPECT_EQ(caption, "&Indtastning: K1234\rRibe\r1801");
 }
 
+TEST_F(DialogLayerTest, ALongButtonCaptionWrapsOntoLinesAndReadsBackAsGiven) {
+    DLGSHOWMODELESS(dialog, 1);  // a shown button hears of its new size at once
+    auto* button = qobject_cast<QPushButton*>(dialogControl(dialog, 3));
+    button->resize(90, 60);
+    DLGSETTEXT(dialog, 3, "&Dokumentation af Indtastning");
+    EXPECT_EQ(button->text(), QStringLiteral("&Dokumentation\naf Indtastning"));
+    std::string caption;
+    DLGGETTEXT(dialog, 3, caption);
+    EXPECT_EQ(caption, "&Dokumentation af Indtastning");
+    button->resize(400, 60);  // room enough: one line again
+    EXPECT_EQ(button->text(), QStringLiteral("&Dokumentation af Indtastning"));
+    DLGSETTEXT(dialog, 3, "&Indtastning: K1234\rRibe\r");  // the caption's own line breaks stay
+    EXPECT_EQ(button->text(), QStringLiteral("&Indtastning: K1234\nRibe\n"));
+    DLGGETTEXT(dialog, 3, caption);
+    EXPECT_EQ(caption, "&Indtastning: K1234\rRibe\r");
+    DLGCLOSE(dialog);
+}
+
 TEST(DialogLayer, AnUnknownTemplateDoesNotLoad) {
     DialogRecord r;
     EXPECT_FALSE(DLGLOAD(8999, r));

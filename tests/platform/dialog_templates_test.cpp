@@ -46,12 +46,6 @@ bool hasKind(QWidget* w, const std::string& kind) {
     return false;
 }
 
-QString captionOf(QWidget* w) {
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
-    return {};
-}
 
 TEST(DialogTemplates, EveryTemplateLoadsWithItsCaption) {
     for (const auto& t : test::kDialogTemplates) {
@@ -72,7 +66,9 @@ TEST(DialogTemplates, EveryControlExistsWithItsKindAndCaption) {
             ASSERT_NE(w, nullptr) << "dialog " << c.dialogId << " control " << c.controlId;
             EXPECT_TRUE(hasKind(w, c.kind)) << "dialog " << c.dialogId << " control " << c.controlId << " " << c.kind;
             if (c.caption != nullptr) {
-                EXPECT_EQ(captionOf(w), toQString(c.caption)) << "dialog " << c.dialogId << " control " << c.controlId;
+                std::string caption;
+                DLGGETTEXT(r, c.controlId, caption);
+                EXPECT_EQ(caption, c.caption) << "dialog " << c.dialogId << " control " << c.controlId;
             }
         }
         DLGRELEASE(r);
