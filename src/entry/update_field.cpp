@@ -309,6 +309,17 @@ FieldEnding runRule(const LeftField& at, const std::string& cut, int& nextField,
     return FieldEnding::Remember;
 }
 
+// The field's text becomes the record's value. A text that differs from the value marks the
+// record changed: once committed, the save could no longer see that it was typed, and a
+// correction would be dropped as unchanged.
+void commitFieldText(int group, int field) {
+    StoreState& store = storeState();
+    std::string& value = store.values.current.at(field);
+    const std::string text = fieldText(group, field);
+    if (!sameText(text, value)) store.cursors.at(group).modified = true;
+    value = text;
+}
+
 }  // namespace
 
 bool UPDATEFIELD(int& field, int& group, int& nextField, bool interactive) {
@@ -326,7 +337,7 @@ bool UPDATEFIELD(int& field, int& group, int& nextField, bool interactive) {
     }
     const FieldEnding ending = runRule(at, work.text, nextField, interactive);
     if (ending == FieldEnding::Remember) remember(at);
-    if (group == entryState().currentGroup) storeState().values.current.at(field) = fieldText(group, field);
+    if (group == entryState().currentGroup) commitFieldText(group, field);
     return ending != FieldEnding::KeepFocus;
 }
 

@@ -188,20 +188,11 @@ void moveFocus(int g, int t, bool enter) {
     if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) multi->selectAll();
 }
 
-// Marks the record changed when field f shows another text than the record holds. The field's
-// check commits the text into the record, after which the save could no longer see that it
-// was typed: a record typed field by field and saved with Enter would be dropped as unchanged.
-void noteChangedField(int g, int f) {
-    StoreState& store = storeState();
-    if (trimRight(fieldText(g, f)) != trimRight(store.values.current.at(f))) store.cursors.at(g).modified = true;
-}
-
 // Tab, Enter, the arrows and the page keys in field f of the current group.
 bool fieldMovement(const KeyMessage& key) {
     int f = key.field;
     int g = key.group;
     int p = f;
-    noteChangedField(g, f);
     if (!UPDATEFIELD(f, g, p, true)) return true;
     f = key.field;
     g = key.group;
