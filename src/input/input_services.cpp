@@ -4,14 +4,6 @@
 
 namespace vurn {
 
-bool CLICKON(MessageRecord& message) { return false; }
-
-bool CHECKMOUSEACTION(MessageRecord& message) { return false; }
-
-void FDVI_BUTTONS(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
 void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
     commandNotYetAvailable(dialog, controlId, eventKind);
 }
