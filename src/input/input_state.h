@@ -21,9 +21,20 @@ struct PendingClickRecord {
     int field = 0;                  // its field
 };
 
+// What the search and the replacement keep between their steps, for the whole run.
+struct SearchState {
+    std::string text = fixedWidth("", 2000);  // 2000: what is searched for
+    int length = 0;                           // the characters of the text that count (trailing blanks cut)
+    bool oneFieldOnly = false;                // only field KeyField is searched
+    bool backward = false;                    // the direction
+    bool fillMode = false;                    // a replacement with a blank text: empty fields are filled
+    int selectionStart = -1;                  // offset of the found text in its field; -1: the last step found nothing
+    bool found = false;                       // the result of the last step
+    std::string replacement;                  // the text of "&Erstat med" as the dialog left it
+};
+
 struct InputState {
-    std::string searchText = fixedWidth("", 2000);  // 2000: the text of the search dialogs
-    bool searchBackward = false;                    // the search dialog's direction option
+    SearchState search;                             // the search and replacement (Ctrl+F, F3, Ctrl+H)
     bool SearchActive = false;                      // a search or search-and-replace dialog runs
     // 8: the transcription whose names file the tables belong to; blank when none does (no
     // transcription, or its names file could not be read): then they are written nowhere
