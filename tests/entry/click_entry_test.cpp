@@ -190,5 +190,29 @@ TEST_F(ClickEntry, AltLettersOfTheHiddenButtonsActOnlyWhereTheShownPageGivesThem
     EXPECT_EQ(program.caption(program.shell().dialogs.tableView, 1153), "FDVI-ukendt");
 }
 
+TEST_F(ClickEntry, TheColumnChoosersArrowPicturesMoveTheChosenColumnsUnderTheMouse) {
+    start("k1801", "CEN-1801", kPersons1801);
+    program.entry().TableColumns.at(kPersons1801) = {3, 6, 8};
+    program.pressFrame(1065);                          // the table view
+    program.press(program.shell().dialogs.tableView, 3);  // "Felt&ops\xE6tning"
+    DialogRecord& chooser = program.shell().dialogs.columnChooser;
+    auto* chosen = qobject_cast<QListWidget*>(dialogControl(chooser, 1126));
+    ASSERT_NE(chosen, nullptr);
+    auto entries = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < chosen->count(); ++i) texts.push_back(fromQString(chosen->item(i)->text()).substr(0, 2));
+        return texts;
+    };
+    chosen->setCurrentRow(2);  // " 8 Alder", as the user selects it
+    click(dialogControl(chooser, 1134));  // up
+    EXPECT_EQ(entries(), (std::vector<std::string>{" 3", " 8", " 6"}));
+    EXPECT_EQ(chosen->currentRow(), 1);
+    click(dialogControl(chooser, 1137));  // remove: to the end of the available list
+    EXPECT_EQ(entries(), (std::vector<std::string>{" 3", " 6"}));
+    ASSERT_EQ(chosen->currentRow(), 1);   // the last entry: its down arrow is inactive
+    click(dialogControl(chooser, 1132));  // an inactive arrow: nothing moves
+    EXPECT_EQ(entries(), (std::vector<std::string>{" 3", " 6"}));
+}
+
 }  // namespace
 }  // namespace vurn::test
