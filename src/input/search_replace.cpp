@@ -395,9 +395,14 @@ void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
         } else {
             enableControl(dialog, kReplaceAll, search().oneFieldOnly);
         }
-        const QLineEdit* focused = qobject_cast<const QLineEdit*>(widgetOf(input().LastField));
-        if (focused != nullptr && focused->hasSelectedText()) DLGSETTEXT(dialog, kSearchText, fromQString(focused->selectedText()));
-        else if (search().length > 0) DLGSETTEXT(dialog, kSearchText, foundText());
+        // the text selected in the field of the search key is what the user looks for
+        const int keyField = input().KeyField;
+        const auto* field = keyField >= 1 ? qobject_cast<const QLineEdit*>(widgetOf(fieldWindow(g, keyField))) : nullptr;
+        if (field != nullptr && field->hasSelectedText()) {
+            DLGSETTEXT(dialog, kSearchText, fromQString(field->selectedText()));
+        } else if (search().length > 0) {
+            DLGSETTEXT(dialog, kSearchText, foundText());
+        }
         return;
     }
     if (controlId == kFieldChoice) {
