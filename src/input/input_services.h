@@ -1,11 +1,10 @@
 #pragma once
 // What the rest of the program calls of the input handling and entry aids: the three filters of
 // the message loop, the callbacks of the hidden letter buttons, the popup remember list and the
-// search dialogs, the names file, the sex of first names and the parish look-up. The key filter
-// and the popup are served (key_filter.cpp, pick_list.cpp); the click and mouse filters consume
-// nothing yet, so every click goes to its window as usual, and the other callbacks tell that
-// their command is not yet available (input_state.h holds the state
-// they share).
+// search dialogs, the names file, the sex of first names and the parish look-up: the key filter
+// and the popup (key_filter.cpp, pick_list.cpp), the click and mouse filters (click_filter.cpp,
+// mouse_filter.cpp), the letter buttons (hotkey_buttons.cpp) and the search
+// (search_replace.cpp); input_state.h holds the state they share.
 #include <string_view>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // InputState: what the input filters and the entry aids keep between calls. The program makes
 // one at start-up, with the start values below, and installs it (core/installed_state.h).
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/one_based_array.h"
@@ -11,9 +12,29 @@
 
 namespace vurn {
 
+// The click the click filter saw last, and the field action it deferred to the click handler.
+struct PendingClickRecord {
+    std::uint32_t kind = 0;         // the message number: WM_LBUTTONUP or WM_RBUTTONDOWN
+    int window = 0;                 // the window handle the click was addressed to
+    std::intptr_t point = 0;        // x | y << 16 in that window's client coordinates
+    int group = 0;                  // the group of the deferred field action
+    int field = 0;                  // its field
+};
+
+// What the search and the replacement keep between their steps, for the whole run.
+struct SearchState {
+    std::string text = fixedWidth("", 2000);  // 2000: what is searched for
+    int length = 0;                           // the characters of the text that count (trailing blanks cut)
+    bool oneFieldOnly = false;                // only field KeyField is searched
+    bool backward = false;                    // the direction
+    bool fillMode = false;                    // a replacement with a blank text: empty fields are filled
+    int selectionStart = -1;                  // offset of the found text in its field; -1: the last step found nothing
+    bool found = false;                       // the result of the last step
+    std::string replacement;                  // the text of "&Erstat med" as the dialog left it
+};
+
 struct InputState {
-    std::string searchText = fixedWidth("", 2000);  // 2000: the text of the search dialogs
-    bool searchBackward = false;                    // the search dialog's direction option
+    SearchState search;                             // the search and replacement (Ctrl+F, F3, Ctrl+H)
     bool SearchActive = false;                      // a search or search-and-replace dialog runs
     // 8: the transcription whose names file the tables belong to; blank when none does (no
     // transcription, or its names file could not be read): then they are written nowhere
@@ -29,7 +50,10 @@ struct InputState {
     std::array<int, 21> PopupIndex{};               // [1..20]: the remember-list entry each popup line shows
     int autofillLastField = 0;                      // the field the automatic completion looked at last
     std::string autofillPreviousText;               // that field's text as the completion left it, trailing blanks cut
-    bool folderPickerOpen = false;                  // the click handler's folder picker is open
+    bool FileDialogBusy = false;                    // a file dialog of a field button is open (or about to open): clicks are ignored
+    PendingClickRecord PendingClick;                // the last click and the deferred field action
+    int LastField = 0;                              // the window handle of the entry field entered last (a click or a key)
+    std::string ProposedBasePath;                   // the database file the data-folder picker proposes
     std::string PlaceKind = "S";                    // 1: shared by the form-type routine and the parish lookup
     // 6: the parish code of the current page (the documentation's parish code) that confirms a
     // parish list row of the same name in a look-up; its callers set it before each look-up

@@ -9,6 +9,7 @@
 //   PgUp, PgDn              the first and the last field, or the record before and after
 //   Esc                     the frame's "Til&bage" (an open popup only closes)
 //   F1                      the field's help
+//   Ctrl+F, F3, Ctrl+H      the search, its next hit (Shift+F3 backwards), search and replace
 //   Ctrl+1..9               the tab of that data group
 //   '+', '-'                step the number at the end of a year or number field
 //   F7                      the field's last saved value
@@ -34,6 +35,7 @@
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/pick_list.h"
+#include "input/search_replace.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -44,7 +46,7 @@ constexpr int Tab = 0x09, Enter = 0x0D, Shift = 0x10, Control = 0x11, Escape = 0
 constexpr int PageUp = 0x21, PageDown = 0x22, Up = 0x26, Down = 0x28;
 constexpr int Digit1 = 0x31, Digit9 = 0x39, LetterA = 0x41, LetterZ = 0x5A;
 constexpr int Keypad1 = 0x61, Keypad9 = 0x69, KeypadPlus = 0x6B, KeypadMinus = 0x6D;
-constexpr int F1 = 0x70, F7 = 0x76, F8 = 0x77, Plus = 0xBB, Minus = 0xBD;
+constexpr int F1 = 0x70, F3 = 0x72, F7 = 0x76, F8 = 0x77, Plus = 0xBB, Minus = 0xBD;
 }  // namespace vk
 
 constexpr int kTabControl = 1006;
@@ -373,6 +375,7 @@ bool KEYCLICKACTION(MessageRecord& message) {
     KeyMessage key{message, code, keyState.shift, keyState.control};
     findField(key);
     if (keyState.alt) return false;
+    if (code == vk::F3 || (key.control && (code == 'F' || code == 'H'))) return searchKey(code, key.shift, key.field);
     if (key.field == 0) return keyOutsideField(key);
     if (code == vk::F1) {
         HELP(key.field, key.group);

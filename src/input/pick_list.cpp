@@ -1,6 +1,7 @@
 #include "input/pick_list.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QWidget>
 #include <algorithm>
@@ -42,6 +43,19 @@ QRect screenRect(WindowHandle handle) {
     return widget == nullptr ? QRect() : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
+// Keeps the right button from picking a line: a right press on a line opens the line's menu
+// (the click handler) and leaves the list's selection, and so the waiting field, alone.
+class RightPressKeepsSelection : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        return press && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+    }
+};
+
 // Places the popup left of the field (right of it when there is no room), its bottom at the
 // field's top, in the frame's coordinates.
 void placePopup(WindowHandle field, int widestEntry, int lines) {
@@ -58,6 +72,11 @@ void placePopup(WindowHandle field, int widestEntry, int lines) {
     if (QWidget* widget = widgetOf(popup)) widget->raise();
     if (QWidget* list = dialogControl(popupDialog(), kListBox)) {
         list->setFocusPolicy(Qt::NoFocus);  // the field keeps the keyboard while the list is shown
+        auto* lines = qobject_cast<QListWidget*>(list);
+        if (lines != nullptr && !lines->property("rightPressKeepsSelection").toBool()) {
+            lines->viewport()->installEventFilter(new RightPressKeepsSelection(list));
+            lines->setProperty("rightPressKeepsSelection", true);
+        }
         list->setGeometry(list->x(), list->y(), width - 5, height - 5);
         list->show();
     }

@@ -1,6 +1,7 @@
 #include "entry_program.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "core/installed_state.h"
+#include "input/input_services.h"
+#include "platform/message_loop.h"
+#include "platform/window_handles.h"
 #include "entry/parts_choice.h"
 #include "platform/qt_text.h"
 #include "store/block_file.h"
@@ -190,5 +194,14 @@ std::vector<std::string> EntryProgram::storedColumn(const std::string& fileName,
 }
 
 void EntryProgram::openForEntry() { press(startPage(), 1016); }
+
+bool EntryProgram::runMessageLoop() {
+    shell().loop = std::make_unique<MessageLoopFilter>(LoopFilters{CLICKON, CHECKMOUSEACTION, KEYCLICKACTION},
+                                                       shell().LoopMessage);
+    QWidget* frame = widgetOf(shell().FrameWindow);
+    if (frame == nullptr) return false;
+    QApplication::setActiveWindow(frame->window());
+    return QTest::qWaitForWindowActive(frame->window());
+}
 
 }  // namespace vurn::test

@@ -62,6 +62,9 @@ public:
     bool startEntryInGroup(const std::string& number, const std::string& part, int group);
     // A further documentation record, made with "&Ny" on the documentation page.
     void addDocumentation(const std::string& number, const std::string& part);
+    // The program's message loop started (its filters see every key and click first) and the
+    // frame made the active window, as on the user's screen. False when there is no frame.
+    bool runMessageLoop();
     // "&Indtastning etc." on the start page.
     void openForEntry();
     // Selects the tab of group g as the user clicks it.

@@ -32,14 +32,7 @@ class KeyEntry : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons));
-        // the program's message loop: its filters see every key first
-        program.shell().loop = std::make_unique<MessageLoopFilter>(
-            LoopFilters{CLICKON, CHECKMOUSEACTION, KEYCLICKACTION}, program.shell().LoopMessage);
-        // keys go to the focus of the active window, as on the user's screen
-        QWidget* frame = widgetOf(program.shell().FrameWindow);
-        ASSERT_NE(frame, nullptr);
-        QApplication::setActiveWindow(frame->window());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window()));
+        ASSERT_TRUE(program.runMessageLoop());
     }
 
     QWidget* field(int f) { return widgetOf(program.shell().formWindows.input.at(kPersons).at(f)); }

@@ -13,6 +13,7 @@
 #include "entry/entry_state.h"
 #include "core/installed_state.h"
 #include "imagestrip/image_strip_services.h"
+#include "input/hotkey_buttons.h"
 #include "input/input_services.h"
 #include "interchange/interchange_services.h"
 #include "print/print_services.h"
@@ -87,6 +88,7 @@ bool DIALOG_SETUP(int showCommand, ShellState& shell) {
     wire(d.frame, {1010}, AO_STRIP_SUB);
     wire(d.frame, {1065}, VURN_TABLE);
     wire(d.frame, {1111, 1112, 1113, 1114, 1115, 1116, 1117, 1118, 1119, 1120}, FDVI_BUTTONS);
+    shell.frameHotkeys = installFrameHotkeys(d.frame);
 
     // 2. The user, transcriber and documentation pages, the import panel.
     if (!DLGLOAD(163, d.userPage) || !DLGLOAD(203, d.transcriber) || !DLGLOAD(164, d.documentationPage) ||

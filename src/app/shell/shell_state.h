@@ -80,6 +80,7 @@ struct ShellState {
     int ScreenHeight = 0;
     std::string HelpTitle;           // 100: the help window's caption
     std::unique_ptr<MessageLoopFilter> loop;  // routes input to the filters while the loop runs
+    std::unique_ptr<QObject> frameHotkeys;    // the frame's Alt-letter keys (FDVI_BUTTONS)
     bool quitPosted = false;         // the frame is gone: the loop ends (or does not begin)
 };
 

@@ -1,0 +1,250 @@
+// CLICKON: the click filter. The message loop hands it every left-button release and
+// right-button press before any window sees them. It keeps the click in PendingClick for the
+// click handler, commits the field the user leaves by clicking elsewhere, closes the popup pick
+// list when the user clicks into a field, and gives the small buttons beside the fields their
+// meaning by the first word of the field's keyword:
+//
+//   keyword word        the button
+//   "Sti"               the data folder: a picker for the database file (deferred)
+//   "Skema" / "Del"     the choice of the census form / of the one part
+//   "Dele"              the choice of the parts
+//   field 1, linked     the jump to the linked group (deferred)
+//   type "Tekst   "     the remark editor (deferred)
+//   "X+nr" / "X-ref"    the list of the linked records
+//
+// A click is never consumed: it always goes on to its window as well.
+#include <QWidget>
+#include <cstdint>
+#include <filesystem>
+
+#include "app/shell/not_yet_available.h"
+#include "core/installed_state.h"
+#include "core/io_status.h"
+#include "core/text.h"
+#include "entry/accept.h"
+#include "entry/entry_context.h"
+#include "entry/parts_choice.h"
+#include "entry/rules/identifier_rules.h"
+#include "entry/store_link.h"
+#include "entry/table/linked_records_list.h"
+#include "entry/table/table_state.h"
+#include "input/click_handler.h"
+#include "input/input_services.h"
+#include "input/input_state.h"
+#include "input/pick_list.h"
+#include "store/base_io.h"
+#include "store/block_io.h"
+#include "store/field_packing.h"
+#include "store/store_state.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kBackButton = 1060;
+constexpr int kShowImageButton = 1010;
+constexpr int kLinkedRecordsList = 144;
+constexpr std::size_t kButtonWordWidth = 20;
+constexpr std::size_t kCaptionWidth = 100;
+
+InputState& input() { return installed<InputState>(); }
+
+// The field a click landed on: its group and field, and whether the click hit its button.
+struct ClickedField {
+    int group = 0;
+    int field = 0;
+    bool onButton = false;
+};
+
+// True when the clicked window is the window or lies inside it (a list's or a multi-line
+// field's inner surface gets the mouse, not the control itself).
+bool clickedInside(WindowHandle clicked, WindowHandle window) {
+    if (window == kNoWindow) return false;
+    if (clicked == window) return true;
+    const QWidget* outer = widgetOf(window);
+    const QWidget* inner = widgetOf(clicked);
+    return outer != nullptr && inner != nullptr && outer->isAncestorOf(inner);
+}
+
+// The first field, over every group, whose button or input window was clicked.
+ClickedField findClickedField(WindowHandle clicked) {
+    const FormWindows& windows = shellState().formWindows;
+    for (int g = 1; g <= formDefinition().groupCount; ++g) {
+        for (int f = 1; f <= fieldCountOf(g); ++f) {
+            if (windows.button.at(g).at(f) != kNoWindow && windows.button.at(g).at(f) == clicked) return {g, f, true};
+            if (clickedInside(clicked, windows.input.at(g).at(f))) return {g, f, false};
+        }
+    }
+    return {};
+}
+
+// Left-button release on another window than the field entered last, in a group that is being
+// edited: that field's rules run as when the keyboard leaves it (not interactive).
+void commitFieldBeingLeft(WindowHandle clicked) {
+    const int current = entryState().currentGroup;
+    const WindowHandle last = input().LastField;
+    if (current <= 0 || entryState().EditMode.at(current) == ' ' || last == kNoWindow) return;
+    if (clickedInside(clicked, last)) return;
+    auto [g, f] = fieldOfInput(shellState().formWindows, last);
+    if (g != current || trimRight(fieldText(g, f)).empty()) return;
+    int next = f;
+    UPDATEFIELD(f, g, next, false);
+}
+
+// The caption fields of group g (the two numbers of its "L" code) appended to the caption:
+// " " + the first, " og " + the second, each text taken from `textOf(field)`.
+template <typename TextOf>
+void appendCaptionFields(std::string& caption, int g, TextOf textOf) {
+    const FormWindows& windows = shellState().formWindows;
+    const int first = windows.L1.at(g);
+    const int second = windows.L2.at(g);
+    if (first > 0 && first <= kMaxFields) caption = std::string(trimRight(caption)) + " " + textOf(first);
+    if (second > 0 && second <= kMaxFields) caption = std::string(trimRight(caption)) + " og " + textOf(second);
+}
+
+// Shows the linked-records list of `listGroup` under the caption.
+void showLinkedRecords(int listGroup, const std::string& caption) {
+    TableViewState& table = tableViewState();
+    table.SubListGroup = listGroup;
+    table.SubListTitle = fixedWidth(caption, kCaptionWidth);
+    DialogRecord& list = shellState().dialogs.linkedRecords;
+    if (list.window == kNoWindow || widgetOf(list.window) == nullptr) {
+        DLGSHOWMODELESS(list, kLinkedRecordsList, shellState().FrameWindow);
+    }
+    showWindow(list.window, true);
+    int shown = listGroup;
+    FILL_SUBLIST(shown);
+}
+
+// "X+nr" in group g: the child records (group g + 1) of the current record.
+void showChildRecords(int g) {
+    if (g >= formDefinition().groupCount) return;  // no group after the last one
+    std::string caption = std::string(trimRight(formDefinition().group(g + 1).groupTitle)) + " for";
+    appendCaptionFields(caption, g, [g](int f) { return fieldText(g, f); });
+    showLinkedRecords(g + 1, caption);
+}
+
+// Reads the parent post of group g's current record into the second value set (as a record of
+// group g - 1) and makes it the parent group's current post. False when the record has no
+// parent or a read fails (reported).
+bool readParentOfCurrent(int g) {
+    StoreState& store = storeState();
+    const std::int32_t current = store.cursors.at(g).currentPost;
+    if (!store.database.isOpen || current <= 0) return false;
+    const BlockStore blocks = databaseBlocks(store.database);
+    RecordBlock post;
+    Status status = blocks.readPost(current, post);
+    const std::int32_t parent = status.ok() ? post.lkX() : 0;
+    if (status.ok() && parent <= 0) return false;
+    if (status.ok()) status = blocks.readPost(parent, post);
+    if (!status.ok()) {
+        IOSTAT_ERROR(3, status.ioStatus(), "Click_on");
+        return false;
+    }
+    UNPACKFIELDS_X(g - 1, std::string(post.textView()));
+    store.cursors.at(g - 1).currentPost = parent;
+    store.cursors.at(g - 1).seq = post.seq();
+    return true;
+}
+
+// "X-ref" in group g: the records under the same parent as the current one, with the parent's
+// caption fields read from the parent post.
+void showSiblingRecords(int g) {
+    std::string caption = std::string(trimRight(formDefinition().group(g).groupTitle)) + " for";
+    if (g > 1 && readParentOfCurrent(g)) {
+        const FieldValues& parent = storeState().values.second;
+        appendCaptionFields(caption, g, [&parent](int f) { return std::string(trimRight(parent.at(f))); });
+    }
+    showLinkedRecords(g, caption);
+}
+
+// "Skema": the census form of the transcription, chosen as its one part.
+void chooseFormType(int g, int f) {
+    const std::string& keyword = formDefinition().field(g, f).keyword;
+    entryState().SkemaWord = fixedWidth(skemaWord(keyword), 40);
+    WindowHandle window = fieldWindow(g, f);
+    ASK_DELE(window, true, true);
+    entryState().SkemaWord = fixedWidth(skemaWord(keyword), 40);
+    applyFormType();
+}
+
+// "Sti": the data folder. With a transcription the database file is chosen in a picker after
+// the click (the click handler); without one, a database whose documentation is imported. The
+// folder changes only when the user picks a file. True when the click was consumed.
+bool dataFolderButton(int g, int f) {
+    const EntryState& entry = entryState();
+    std::string folder(trimRight(fieldText(g, f)));
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    const std::string number(trimRight(entry.TranscriptionNumber));
+    // a relative folder is taken from the folder the program was started in
+    const std::string proposed = (std::filesystem::path(shellState().identity.StartFolder) /
+                                  (folder + (number.empty() ? "*.vdb" : number + ".vdb")))
+                                     .lexically_normal()
+                                     .string();
+    if (!number.empty()) {
+        input().ProposedBasePath = proposed;
+        input().FileDialogBusy = true;
+        deferFieldAction(g, f);
+        return false;
+    }
+    return importDocumentationFrom(g, f, proposed);
+}
+
+// A click on the button of field f of group g, chosen by the field's button word. True when
+// the click was consumed.
+bool fieldButton(int g, int f) {
+    const FieldDefinition& field = formDefinition().field(g, f);
+    const std::string word = buttonWord(field.keyword);
+    const bool linkedFirstField = f == 1 && formDefinition().group(g).groupLink != 0;
+    if (word == "Sti") return dataFolderButton(g, f);
+    if (word == "Skema") {
+        chooseFormType(g, f);
+    } else if (word == "Del" || word == "Dele") {
+        WindowHandle window = fieldWindow(g, f);
+        ASK_DELE(window, word == "Del", true);
+    } else if (word == "AO" || startsWith(word, "AOopsl")) {
+        // the image folder and image reference pickers belong to the image strip
+        commandNotYetAvailable(shellState().dialogs.frame, kShowImageButton, CLICKED);
+    } else if (linkedFirstField || field.typeCode == "Tekst   ") {
+        deferFieldAction(g, f);
+    } else if (word == "X+nr") {
+        showChildRecords(g);
+    } else if (word == "X-ref") {
+        showSiblingRecords(g);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string buttonWord(std::string_view keyword) {
+    const std::string head = fixedWidth(keyword, kButtonWordWidth);
+    const std::size_t blank = head.find(' ');
+    return std::string(trimRight(blank == std::string::npos ? head : head.substr(0, blank)));
+}
+
+bool CLICKON(MessageRecord& message) {
+    InputState& state = input();
+    if (state.FileDialogBusy) return false;
+    state.PendingClick.kind = message.message;
+    state.PendingClick.window = message.window;
+    state.PendingClick.point = message.lParam;
+    if (message.message == msg::WM_RBUTTONDOWN) {
+        armClickHandler();
+        return false;
+    }
+    const int shownGroup = std::abs(entryState().currentGroup);
+    if (shownGroup >= 1 && shownGroup <= kMaxGroups && entryState().EditMode.at(shownGroup) == ' ' &&
+        message.window == handleOf(dialogControl(shellState().dialogs.frame, kBackButton))) {
+        if (storeState().database.isOpen) CLOSE_BASE(3);
+        return false;
+    }
+    commitFieldBeingLeft(message.window);
+    const ClickedField hit = findClickedField(message.window);
+    if (hit.group == 0) return false;
+    if (hit.onButton) return fieldButton(hit.group, hit.field);
+    if (popupOpen()) closePopup();
+    state.LastField = fieldWindow(hit.group, hit.field);
+    return false;
+}
+
+}  // namespace vurn

@@ -1,0 +1,122 @@
+// CHECKMOUSEACTION: the mouse filter. The message loop hands it every mouse message, after the
+// click filter for a left release or a right press. It acts on the column chooser's arrow
+// pictures (which let the mouse through to the chooser) and keeps the window that had the focus
+// before a left press in LastField. It consumes nothing: every message goes on to its window.
+//
+//   picture            active while                       a left press on it
+//   30022 (add)        an available entry is selected     moves it to the end of the chosen list
+//   1137  (remove)     a chosen entry is selected         moves it to the end of the available list
+//   1134  (up)         the chosen entry is not the first  swaps it with the one above
+//   1132  (down)       the chosen entry is not the last   swaps it with the one below
+//
+// The image strip's wheel scrolling, its lens and the import panel's column mapping come with
+// those windows.
+#include <QWidget>
+
+#include "core/installed_state.h"
+#include "entry/entry_context.h"
+#include "entry/table/column_chooser.h"
+#include "entry/table/table_state.h"
+#include "input/input_services.h"
+#include "input/input_state.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kAvailable = 1127;
+constexpr int kChosen = 1126;
+constexpr int kAddArrow = 30022, kRemoveArrow = 1137, kUpArrow = 1134, kDownArrow = 1132;
+constexpr int kUpArrowInactive = 1135, kDownArrowInactive = 1133;
+
+// True when the point (in the dialog's client coordinates) lies strictly inside the control.
+bool INSIDE(DialogRecord& dialog, QPoint point, int controlId) {
+    const QWidget* surface = widgetOf(dialog.window);
+    const QWidget* control = dialogControl(dialog, controlId);
+    if (surface == nullptr || control == nullptr || !control->isVisible()) return false;
+    const QPoint topLeft = control->mapTo(surface, QPoint(0, 0));
+    return point.x() > topLeft.x() && point.x() < topLeft.x() + control->width() - 1 && point.y() > topLeft.y() &&
+           point.y() < topLeft.y() + control->height() - 1;
+}
+
+int entryCount(DialogRecord& dialog, int list) {
+    int n = 0;
+    DLGGETNUMBER(dialog, list, n, ITEMCOUNT);
+    return n;
+}
+
+std::string entryAt(DialogRecord& dialog, int list, int position) {
+    std::string text;
+    DLGGETTEXT(dialog, list, text, position);
+    return text;
+}
+
+// Moves the selected entry of one list to the end of the other. False without a selection.
+bool moveSelected(DialogRecord& dialog, int from, int to) {
+    int s = 0;
+    DLGGETNUMBER(dialog, from, s, SELECTION);
+    const int n = entryCount(dialog, from);
+    if (s < 1 || s > n) return false;
+    DLGSETTEXT(dialog, to, entryAt(dialog, from, s), APPEND);
+    for (int k = s; k < n; ++k) DLGSETTEXT(dialog, from, entryAt(dialog, from, k + 1), k);
+    DLGSETNUMBER(dialog, from, n - 1, ITEMCOUNT);
+    return true;
+}
+
+// Swaps the selected entry of the chosen list with its neighbour (step -1: above, +1: below)
+// and selects it at its new place.
+void swapSelected(DialogRecord& dialog, int step) {
+    int s = 0;
+    DLGGETNUMBER(dialog, kChosen, s, SELECTION);
+    const int other = s + step;
+    if (s < 1 || s > entryCount(dialog, kChosen) || other < 1 || other > entryCount(dialog, kChosen)) return;
+    const std::string moved = entryAt(dialog, kChosen, s);
+    DLGSETTEXT(dialog, kChosen, entryAt(dialog, kChosen, other), s);
+    DLGSETTEXT(dialog, kChosen, moved, other);
+    DLGSETNUMBER(dialog, kChosen, other, SELECTION);
+}
+
+// A left press on the column chooser's surface.
+void columnChooserPress(DialogRecord& dialog, QPoint point) {
+    TableViewState& table = tableViewState();
+    if (INSIDE(dialog, point, kAddArrow) && table.CanAddColumn) {
+        moveSelected(dialog, kAvailable, kChosen);
+    } else if (INSIDE(dialog, point, kRemoveArrow) && table.CanRemoveColumn) {
+        moveSelected(dialog, kChosen, kAvailable);
+        if (table.CanMoveColumnUp) {
+            table.CanMoveColumnUp = false;
+            showControl(dialog, kUpArrow, false);
+            showControl(dialog, kUpArrowInactive, true);
+        }
+        if (table.CanMoveColumnDown) {
+            table.CanMoveColumnDown = false;
+            showControl(dialog, kDownArrow, false);
+            showControl(dialog, kDownArrowInactive, true);
+        }
+    } else if (INSIDE(dialog, point, kUpArrow) && table.CanMoveColumnUp) {
+        swapSelected(dialog, -1);
+    } else if (INSIDE(dialog, point, kDownArrow) && table.CanMoveColumnDown) {
+        swapSelected(dialog, +1);
+    }
+    SHOW_SETUP(dialog, kAvailable, SELCHANGE);
+    SHOW_SETUP(dialog, kChosen, SELCHANGE);
+}
+
+QPoint pointOf(std::intptr_t lParam) {
+    return {static_cast<std::int16_t>(lParam & 0xFFFF), static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
+}
+
+}  // namespace
+
+bool CHECKMOUSEACTION(MessageRecord& message) {
+    InputState& state = installed<InputState>();
+    if (state.FileDialogBusy) return false;
+    DialogRecord& chooser = shellState().dialogs.columnChooser;
+    if (chooser.window != kNoWindow && message.window == chooser.window) {
+        if (message.message == msg::WM_LBUTTONDOWN) columnChooserPress(chooser, pointOf(message.lParam));
+        return false;
+    }
+    if (message.message == msg::WM_LBUTTONDOWN) state.LastField = focusWindow();
+    return false;
+}
+
+}  // namespace vurn

@@ -1,0 +1,422 @@
+// Search (Ctrl+F, F3, Shift+F3) and search and replace (Ctrl+H, while proof-reading) in the
+// records of the current group. The key filter only arms the search step (FIND_TIMER, 100 ms),
+// which runs the dialogs; FIND_NEXT steps to the next field text, in one field or in all, over
+// the record range, wrapping at its end and stopping where it began; REPLACE rewrites the found
+// text and saves the record at once.
+//
+//   "ribe" in all fields, from record 3 field 5:  fields 6.. of record 3, then record 4 field 1,
+//   ..., the range's end, its start, ... up to record 3 field 5 (not searched again)
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <algorithm>
+
+#include "core/case_conversion.h"
+#include "core/installed_state.h"
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "entry/accept.h"
+#include "entry/entry_context.h"
+#include "entry/navigation_row.h"
+#include "entry/table/table_state.h"
+#include "entry/table/table_view.h"
+#include "input/input_services.h"
+#include "input/input_state.h"
+#include "input/search_replace.h"
+#include "platform/qt_text.h"
+#include "platform/timers.h"
+#include "store/read_record.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kSearchMs = 100;
+constexpr int kSearchDialog = 233, kReplaceDialog = 234;
+constexpr int kSearchText = 1199, kReplacement = 1200, kFieldChoice = 1201;
+constexpr int kForward = 1132, kBackward = 1134;
+constexpr int kFromEdit = 1226, kFromSpin = 1227, kToEdit = 1228, kToSpin = 1229;
+constexpr int kFindNext = 30024, kReplaceOne = 30031, kReplaceAll = 30032, kAllRecords = 30033, kAllFields = 30034;
+constexpr int kShowTableSingle = 1058;
+constexpr int vkF3 = 0x72, vkF = 0x46, vkH = 0x48;
+constexpr std::size_t kTextWidth = 2000;
+
+InputState& input() { return installed<InputState>(); }
+SearchState& search() { return input().search; }
+
+std::string lowered(std::string text) {
+    LOWCASE(text);
+    return text;
+}
+
+// The range of records searched: "from" at least 1, "to" the last record when 0, both within
+// the group.
+struct RecordRange {
+    int from = 1;
+    int to = 0;
+};
+RecordRange searchRange(int g) {
+    TableViewState& table = tableViewState();
+    const int count = recordCountOf(g);
+    table.RangeFrom = std::clamp(table.RangeFrom, 1, std::max(count, 1));
+    table.RangeTo = table.RangeTo <= 0 ? count : std::min(table.RangeTo, count);
+    table.RangeTo = std::max(table.RangeTo, table.RangeFrom);
+    return {table.RangeFrom, table.RangeTo};
+}
+
+bool skippedField(int g, int f) {
+    const std::string& keyword = formDefinition().field(g, f).keyword;
+    return startsWith(keyword, "Kopi:") || startsWith(keyword, "Auto") || startsWith(keyword, "X");
+}
+
+// Selects characters [start, start + length) of the field's window and gives it the focus.
+void selectInField(int g, int f, int start, int length) {
+    QWidget* widget = widgetOf(fieldWindow(g, f));
+    if (widget == nullptr) return;
+    widget->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setSelection(start, length);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+    }
+}
+
+bool showRecord(int seq) {
+    std::int32_t status = 0;
+    READ_DATA(status, seq);
+    if (status == 0) return true;
+    const std::string number = decimal(seq);
+    WARN("Error reading data from sequence number: " + std::string(10 - std::min<std::size_t>(10, number.size()), ' ') + number);
+    return false;
+}
+
+// A position of the search: a field of a record.
+struct Position {
+    int field = 0;
+    int record = 0;
+    bool operator==(const Position&) const = default;
+};
+
+// The position after `at` in the search order; false when the step ends (the range would wrap
+// while the search began at the range's edge it wraps to).
+bool nextPosition(int g, Position& at, Position start, RecordRange range) {
+    const SearchState& s = search();
+    const int fields = fieldCountOf(g);
+    auto nextRecord = [&](int record) -> int {
+        if (!s.backward) return record < range.to ? record + 1 : (start.record == range.from ? 0 : range.from);
+        return record > range.from ? record - 1 : (start.record == range.to ? 0 : range.to);
+    };
+    if (!s.oneFieldOnly) {
+        const int field = at.field + (s.backward ? -1 : 1);
+        if (field >= 1 && field <= fields) {
+            at.field = field;
+            return true;
+        }
+    }
+    const int record = nextRecord(at.record);
+    if (record == 0) return false;
+    at.record = record;
+    if (!s.oneFieldOnly) at.field = s.backward ? fields : 1;
+    return true;
+}
+
+}  // namespace
+
+bool FIND_NEXT() {
+    SearchState& s = search();
+    s.found = false;
+    int& keyField = input().KeyField;
+    if (keyField <= 0) keyField = 1;
+    const int g = entryState().currentGroup;
+    if (g < 1 || g > formDefinition().groupCount || keyField > fieldCountOf(g)) return false;
+    const int f0 = keyField;
+    const std::string needle = lowered(s.text.substr(0, static_cast<std::size_t>(std::max(s.length, 0))));
+    const RecordRange range = searchRange(g);
+    if (range.to < 1) return false;
+    const int start = std::max(range.from, std::min(range.to, storeState().cursors.at(g).seq));
+    const Position origin{f0, start};
+    Position at = origin;
+    int shown = storeState().cursors.at(g).seq;
+    while (nextPosition(g, at, origin, range) && !(at == origin)) {
+        if (skippedField(g, at.field) && !s.oneFieldOnly) continue;
+        if (at.record != shown) {
+            if (!showRecord(at.record)) return false;
+            shown = at.record;
+        }
+        const std::string text = lowered(fieldText(g, at.field));
+        const std::size_t hit = s.fillMode ? (isBlank(text) ? 0 : std::string::npos) : text.find(needle);
+        if (hit == std::string::npos) continue;
+        keyField = at.field;
+        s.selectionStart = static_cast<int>(hit);
+        s.found = true;
+        SETUP_NAVIGATION(g);
+        selectInField(g, at.field, s.selectionStart, s.length);
+        return true;
+    }
+    if (shown != start) showRecord(start);
+    keyField = f0;
+    s.selectionStart = -1;
+    SETUP_NAVIGATION(g);
+    selectInField(g, f0, 0, 0);
+    return false;
+}
+
+int REPLACE(bool replaceAll) {
+    SearchState& s = search();
+    s.backward = false;
+    int& keyField = input().KeyField;
+    if (keyField <= 0) keyField = 1;
+    const int g = entryState().currentGroup;
+    if (g < 1 || g > formDefinition().groupCount) return 0;
+    std::string replacement(trimRight(s.replacement));
+    if (replacement.size() > 1 && replacement.front() == '"' && replacement.back() == '"') {
+        replacement = replacement.substr(1, replacement.size() - 2);
+    }
+    if (replacement.empty() && !s.fillMode && !ASK_YN("Vil du slette det fundne?")) return 0;
+    const int stop = std::max(tableViewState().RangeFrom,
+                              std::min(searchRange(g).to, storeState().cursors.at(g).seq));
+    s.found = false;
+    if (!s.fillMode && s.selectionStart >= 0) {
+        const std::string text = fieldText(g, keyField);
+        s.found = lowered(text.substr(std::min<std::size_t>(s.selectionStart, text.size()), s.length)) ==
+                  lowered(s.text.substr(0, s.length));
+    }
+    // no hit selected where the replacement begins (a fill, or "&Erstat" straight from the
+    // dialog): it begins at the next one
+    if (!s.found) s.found = FIND_NEXT();
+    WaitCursor hourglass;
+    int changed = 0;
+    int state = 1;
+    while (s.found) {
+        const std::string text = fieldText(g, keyField);
+        const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(s.selectionStart), text.size());
+        const std::size_t fieldLength = static_cast<std::size_t>(formDefinition().field(g, keyField).fieldLength);
+        std::string changedText = text.substr(0, at) + replacement + text.substr(std::min(text.size(), at + s.length));
+        changedText = changedText.substr(0, std::min(changedText.size(), fieldLength));
+        setFieldText(g, keyField, changedText);
+        storeState().values.current.at(keyField) = changedText;
+        storeState().cursors.at(g).modified = false;
+        std::int32_t status = 0;
+        WRITE_DATA(status, 0, std::string(1, entryState().EditMode.at(g)));
+        if (status != 0) break;
+        ++changed;
+        if (!FIND_NEXT() || !replaceAll) break;
+        const int record = storeState().cursors.at(g).seq;
+        if (state == 1) {
+            state = record > stop ? 2 : 3;
+        } else if (state == 2) {
+            if (record == stop) break;
+            if (record < stop) state = 3;
+        } else if (record >= stop) {
+            break;
+        }
+    }
+    return changed;
+}
+
+void armSearchStep() { armTimer(TimerSlot::SearchStep, kSearchMs, FIND_TIMER); }
+
+namespace {
+
+std::string foundText() { return search().text.substr(0, static_cast<std::size_t>(std::max(search().length, 0))); }
+
+std::string fieldLabel(int g) {
+    const int f = std::clamp(input().KeyField, 1, std::max(fieldCountOf(g), 1));
+    return std::string(trimRight(formDefinition().field(g, f).label));
+}
+
+// Runs a search dialog modally with SearchActive set; its closing button.
+int runSearchDialog(DialogRecord& dialog) {
+    input().SearchActive = true;
+    const int button = DLGRUNMODAL(dialog);
+    input().SearchActive = false;
+    return button;
+}
+
+// What the dialog left: the search text, its field choice, and the record range of its spins.
+void takeDialogValues(DialogRecord& dialog) {
+    SearchState& s = search();
+    std::string text;
+    DLGGETTEXT(dialog, kSearchText, text);
+    s.text = fixedWidth(text, kTextWidth);
+    s.length = static_cast<int>(trimRight(text).size());
+    int choice = 1;
+    DLGGETNUMBER(dialog, kFieldChoice, choice, SELECTION);
+    s.oneFieldOnly = choice > 1;
+    if (choice > 1) input().KeyField = choice - 1;
+    int from = 0, to = 0;
+    DLGGETNUMBER(dialog, kFromSpin, from);
+    DLGGETNUMBER(dialog, kToSpin, to);
+    if (from >= 1 && to >= from) {
+        tableViewState().RangeFrom = from;
+        tableViewState().RangeTo = to;
+    }
+}
+
+void reportNotFound(int g, const std::string& lead) {
+    WARN(lead + "\"" + foundText() + "\"\ri feltet: " + fieldLabel(g));
+}
+
+void replaceDialog(int g);
+
+// The search dialog (233), shown again after "Alle &felter" and "Alle &poster".
+void searchDialog(int g) {
+    DialogRecord& dialog = shellState().dialogs.search;
+    for (;;) {
+        const int button = runSearchDialog(dialog);
+        if (button == kReplaceOne) {
+            replaceDialog(g);
+            return;
+        }
+        if (button == kAllFields) {
+            input().KeyField = 0;
+            continue;
+        }
+        if (button == kAllRecords) {
+            tableViewState().RangeFrom = 1;
+            tableViewState().RangeTo = recordCountOf(g);
+            continue;
+        }
+        takeDialogValues(dialog);
+        bool backward = false;
+        DLGGETFLAG(dialog, kBackward, backward);
+        search().backward = backward;
+        search().fillMode = false;
+        if (search().length == 0 || button != kFindNext) return;
+        if (!FIND_NEXT()) reportNotFound(g, "Jeg kan ikke finde ");
+        return;
+    }
+}
+
+void replaceDialog(int g) {
+    if (entryState().EditMode.at(g) != 'K') {
+        WARN("S\xF8g og erstat er kun muligt under Korrektur");
+        return;
+    }
+    DialogRecord& dialog = shellState().dialogs.searchReplace;
+    for (;;) {
+        const int button = runSearchDialog(dialog);
+        takeDialogValues(dialog);
+        DLGGETTEXT(dialog, kReplacement, search().replacement);
+        search().backward = false;
+        search().fillMode = false;
+        if (search().length == 0) {
+            if (button == kReplaceAll && !ASK_YN("Udfyld de tomme felter med erstatningen?")) return;
+            if (button != kReplaceAll && button != kReplaceOne) return;
+            search().fillMode = true;
+        }
+        if (button == kFindNext) {
+            if (!FIND_NEXT()) reportNotFound(g, "Jeg kan ikke finde ");
+            return;
+        }
+        if (button == kAllRecords) {
+            tableViewState().RangeFrom = 1;
+            tableViewState().RangeTo = recordCountOf(g);
+            continue;
+        }
+        if (button != kReplaceOne && button != kReplaceAll) return;
+        const int changed = REPLACE(button == kReplaceAll);
+        if (search().found && button == kReplaceOne) continue;
+        std::string report = "Jeg kan ikke finde flere \"" + foundText() + "\"\ri feltet: " + fieldLabel(g);
+        if (button == kReplaceAll) report += "\r" + decimal(changed) + (changed == 1 ? " v\xE6rdi" : " v\xE6rdier") + " er \xE6ndret";
+        WARN(report);
+        return;
+    }
+}
+
+}  // namespace
+
+bool searchKey(int key, bool shift, int field) {
+    EntryState& entry = entryState();
+    const bool findKey = key == vkF || key == vkH;
+    if (entry.currentGroup < 0) {
+        if (!findKey) return true;
+        SHOW_TABLE(shellState().dialogs.tableView, kShowTableSingle, CLICKED);
+        if (entry.currentGroup == 0) return true;
+        input().KeyField = 1;
+        search().oneFieldOnly = false;
+    } else if (field == 0) {
+        return true;
+    } else {
+        input().KeyField = field;
+    }
+    input().SearchShiftState = shift;
+    armSearchStep();
+    return true;
+}
+
+void FIND_TIMER() {
+    const int g = entryState().currentGroup;
+    const FormDefinition& form = formDefinition();
+    if (g <= 0 || g == form.userGroup || g == form.docGroup || g > form.groupCount) return;
+    // an edit not yet saved is saved before the search shows other records; a missing
+    // mandatory field is told and the search does not start
+    if (!ACCEPT_DATA()) return;
+    searchRange(g);
+    const int key = input().LastKeyCode;
+    if (key == vkF || (key == vkF3 && search().length == 0)) {
+        searchDialog(g);
+    } else if (key == vkF3) {
+        search().backward = input().SearchShiftState;
+        search().fillMode = false;
+        DLGSETFLAG(shellState().dialogs.search, kBackward, search().backward);
+        if (!FIND_NEXT()) reportNotFound(g, "Jeg kan ikke finde ");
+    } else if (key == vkH) {
+        replaceDialog(g);
+    }
+}
+
+void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
+    const int g = entryState().currentGroup;
+    if (eventKind == CLICKED) {
+        DLGSETRESULT(dialog, controlId);
+        DLGCLOSE(dialog);
+        return;
+    }
+    if (g < 1 || g > formDefinition().groupCount) return;
+    if (controlId == dialog.templateId && eventKind == INIT) {
+        const RecordRange range = searchRange(g);
+        for (const int spin : {kFromSpin, kToSpin}) {
+            DLGSETNUMBER(dialog, spin, 1, RANGEMIN);
+            DLGSETNUMBER(dialog, spin, std::max(recordCountOf(g), 1), RANGEMAX);
+        }
+        DLGSETNUMBER(dialog, kFromSpin, range.from);
+        DLGSETNUMBER(dialog, kToSpin, range.to);
+        DLGSETNUMBER(dialog, kFieldChoice, 0, ITEMCOUNT);
+        DLGSETTEXT(dialog, kFieldChoice, "- alle felter -", APPEND);
+        for (int f = 1; f <= fieldCountOf(g); ++f) DLGSETTEXT(dialog, kFieldChoice, formDefinition().field(g, f).label, APPEND);
+        DLGSETNUMBER(dialog, kFieldChoice, search().oneFieldOnly ? input().KeyField + 1 : 1, SELECTION);
+        if (dialog.templateId == kSearchDialog) {
+            DLGSETFLAG(dialog, search().backward ? kBackward : kForward, true);
+            enableControl(dialog, kReplaceOne, entryState().EditMode.at(g) == 'K');
+        } else {
+            enableControl(dialog, kReplaceAll, search().oneFieldOnly);
+        }
+        // the text selected in the field of the search key is what the user looks for
+        const int keyField = input().KeyField;
+        const auto* field = keyField >= 1 ? qobject_cast<const QLineEdit*>(widgetOf(fieldWindow(g, keyField))) : nullptr;
+        if (field != nullptr && field->hasSelectedText()) {
+            DLGSETTEXT(dialog, kSearchText, fromQString(field->selectedText()));
+        } else if (search().length > 0) {
+            DLGSETTEXT(dialog, kSearchText, foundText());
+        }
+        return;
+    }
+    if (controlId == kFieldChoice) {
+        int choice = 1;
+        DLGGETNUMBER(dialog, kFieldChoice, choice, SELECTION);
+        search().oneFieldOnly = choice > 1;
+        if (choice > 1) input().KeyField = choice - 1;
+        if (dialog.templateId == kReplaceDialog) enableControl(dialog, kReplaceAll, search().oneFieldOnly);
+    } else if (controlId == kFromSpin || controlId == kToSpin) {
+        int from = 0, to = 0;
+        DLGGETNUMBER(dialog, kFromSpin, from);
+        DLGGETNUMBER(dialog, kToSpin, to);
+        if (from > to) DLGSETNUMBER(dialog, controlId == kFromSpin ? kToSpin : kFromSpin, controlId == kFromSpin ? from : to);
+    }
+}
+
+}  // namespace vurn

@@ -1,0 +1,18 @@
+#pragma once
+// Search and replace in the records of the current group (search_replace.cpp tells the order).
+namespace vurn {
+
+// The search keys of the key filter (F3, Ctrl+F, Ctrl+H; key is the virtual-key code): the field
+// they were pressed in (0: none) and the search step armed. Always consumes (true).
+bool searchKey(int key, bool shift, int field);
+// Arms the search step (100 ms, FIND_TIMER); the latest arming wins.
+void armSearchStep();
+// The search step: the dialog of the key pressed, or the next hit of the last search (F3).
+void FIND_TIMER();
+// One search step from the current field and record; true on a hit (selected in the form).
+bool FIND_NEXT();
+// Replaces the found text and saves the record, once or, with replaceAll, at every further hit
+// up to the record where it began; the number of values changed.
+int REPLACE(bool replaceAll);
+
+}  // namespace vurn

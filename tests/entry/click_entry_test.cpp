@@ -1,0 +1,218 @@
+// The entry form used with the mouse: clicks sent through the real event loop, so that the
+// message loop hands them to the click and mouse filters before the window sees them, on the
+// shipped census definition (group 2 the persons of 1801, field 16 a remark field; group 3 the
+// households of 1845, whose field 1 button jumps to their persons and field 3 lists them).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "core/installed_state.h"
+#include "entry/table/table_state.h"
+#include "entry_program.h"
+#include "input/input_services.h"
+#include "input/input_state.h"
+#include "platform/message_loop.h"
+#include "platform/qt_text.h"
+#include "platform/window_handles.h"
+#include "support/modal_answer.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr int kPersons1801 = 2, kHouseholds = 3, kPersons1845 = 4;
+constexpr int kPlace = 3, kName = 6, kRemarks = 16;
+
+// Chooses the item of the next popup menu whose text begins with `prefix` (nothing: dismissed)
+// and keeps the texts the menu offered.
+struct MenuAnswer {
+    std::vector<std::string> offered;
+    void choose(const QString& prefix) {
+        QTimer::singleShot(0, [this, prefix] { answer(prefix, 0); });
+    }
+    void answer(const QString& prefix, int tries) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            if (tries < 200) QTimer::singleShot(10, [this, prefix, tries] { answer(prefix, tries + 1); });
+            return;
+        }
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            offered.push_back(fromQString(action->text()));
+            if (!prefix.isEmpty() && action->text().startsWith(prefix)) chosen = action;
+        }
+        if (chosen != nullptr) {
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    }
+};
+
+class ClickEntry : public ::testing::Test {
+protected:
+    void start(const std::string& number, const std::string& part, int group) {
+        ASSERT_TRUE(program.startEntryInGroup(number, part, group));
+        ASSERT_TRUE(program.runMessageLoop());
+    }
+    QWidget* field(int g, int f) { return widgetOf(program.shell().formWindows.input.at(g).at(f)); }
+    QWidget* button(int g, int f) { return widgetOf(program.shell().formWindows.button.at(g).at(f)); }
+    InputState& input() { return installed<InputState>(); }
+    void click(QWidget* widget, Qt::MouseButton mouseButton = Qt::LeftButton) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, mouseButton, {}, QPoint(4, 4));
+    }
+    QListWidget* popupList() {
+        return qobject_cast<QListWidget*>(dialogControl(program.shell().dialogs.rememberPopup, 1088));
+    }
+    // Opens the popup pick list of the place field (list 1) with F8.
+    void openPlacePopup(std::initializer_list<const char*> newestLast) {
+        for (const char* entry : newestLast) REMEMBER_IT(1, entry);
+        field(kPersons1801, kPlace)->setFocus();
+        QTest::keyClick(field(kPersons1801, kPlace), Qt::Key_F8);
+        ASSERT_TRUE(waitUntil([&] { return isWindowVisible(program.shell().dialogs.rememberPopup.window); }));
+    }
+    // Right-clicks line `row` (from 0) of the popup and answers its menu.
+    void rightClickPopupLine(int row, MenuAnswer& menu, const QString& choice) {
+        QListWidget* list = popupList();
+        const QRect line = list->visualItemRect(list->item(row));
+        menu.choose(choice);
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, line.center());
+        EXPECT_TRUE(isBlank(program.text(kPersons1801, kPlace)));  // the right button picks no line
+        ASSERT_TRUE(waitUntil([&] { return !menu.offered.empty(); }));
+        QTest::qWait(20);
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(ClickEntry, TheRightClickMenuOfThePopupChoosesOrDeletesTheLineUnderTheMouse) {
+    start("k1801", "CEN-1801", kPersons1801);
+    openPlacePopup({"Aarhus", "Ribe", "Odense"});  // shown newest first: Odense, Ribe, Aarhus
+    input().NamesChanged = false;
+    MenuAnswer menu;
+    rightClickPopupLine(1, menu, "Slet:");
+    EXPECT_EQ(menu.offered, (std::vector<std::string>{"V\xE6lg:\tRibe", "Slet:\tRibe", "Tilbage"}));
+    EXPECT_EQ(trimRight(input().RememberLists.at(1).at(0)), "Odense");
+    EXPECT_EQ(trimRight(input().RememberLists.at(1).at(1)), "Aarhus");
+    EXPECT_TRUE(isBlank(input().RememberLists.at(1).at(2)));
+    EXPECT_TRUE(input().NamesChanged);
+    EXPECT_FALSE(isWindowVisible(program.shell().dialogs.rememberPopup.window));
+
+    openPlacePopup({});
+    MenuAnswer choose;
+    rightClickPopupLine(1, choose, "V\u00e6lg:");
+    EXPECT_EQ(program.text(kPersons1801, kPlace), "Aarhus");
+    // the field is the frame's focus (the window itself is active again once the menu is gone)
+    EXPECT_EQ(field(kPersons1801, kPlace)->window()->focusWidget(), field(kPersons1801, kPlace));
+    EXPECT_FALSE(isWindowVisible(program.shell().dialogs.rememberPopup.window));
+}
+
+TEST_F(ClickEntry, DeletingTheFirstEntryOfAFullListMovesTheRestUpAndBlanksTheLast) {
+    start("k1801", "CEN-1801", kPersons1801);
+    for (int i = 50; i >= 1; --i) REMEMBER_IT(1, "Sted" + std::to_string(i));  // Sted1 newest
+    openPlacePopup({});
+    MenuAnswer menu;
+    rightClickPopupLine(0, menu, "Slet:");
+    const RememberList& list = input().RememberLists.at(1);
+    EXPECT_EQ(trimRight(list.at(0)), "Sted2");
+    EXPECT_EQ(trimRight(list.at(48)), "Sted50");
+    EXPECT_TRUE(isBlank(list.at(49)));
+}
+
+TEST_F(ClickEntry, AClickIntoAFieldClosesThePopupAndReachesTheField) {
+    start("k1801", "CEN-1801", kPersons1801);
+    openPlacePopup({"Ribe"});
+    click(field(kPersons1801, kName));
+    EXPECT_FALSE(isWindowVisible(program.shell().dialogs.rememberPopup.window));
+    EXPECT_EQ(input().LastField, program.shell().formWindows.input.at(kPersons1801).at(kName));
+    EXPECT_EQ(QApplication::focusWidget(), field(kPersons1801, kName));  // not consumed
+    EXPECT_EQ(input().PendingClick.kind, msg::WM_LBUTTONUP);
+}
+
+TEST_F(ClickEntry, TheRemarkButtonOpensTheEditorWithTheFieldsTextAfterTheClick) {
+    start("k1801", "CEN-1801", kPersons1801);
+    program.type(kPersons1801, kRemarks, "Skrevet med blyant");
+    click(button(kPersons1801, kRemarks));
+    EXPECT_FALSE(program.entry().EditorOpen);  // deferred until the click is over
+    ASSERT_TRUE(waitUntil([&] { return program.entry().EditorOpen; }));
+    EXPECT_EQ(program.entry().EditorField, program.shell().formWindows.input.at(kPersons1801).at(kRemarks));
+    EXPECT_EQ(program.caption(program.shell().dialogs.remarkEditor, 1116), "Skrevet med blyant");
+}
+
+TEST_F(ClickEntry, ClicksWhileAFileDialogOfAFieldButtonIsOpenAreLeftAlone) {
+    start("k1801", "CEN-1801", kPersons1801);
+    input().PendingClick = PendingClickRecord{msg::WM_RBUTTONDOWN, 77, 5, 2, 3};
+    input().FileDialogBusy = true;
+    click(button(kPersons1801, kRemarks));
+    QTest::qWait(150);
+    EXPECT_EQ(input().PendingClick.window, 77);
+    EXPECT_FALSE(program.entry().EditorOpen);
+    input().FileDialogBusy = false;
+}
+
+TEST_F(ClickEntry, TheLinkJumpIsRefusedWhileAMandatoryFieldIsEmptyAndThatFieldGetsTheFocus) {
+    start("k1845", "CEN-1845-Personer", kHouseholds);
+    program.type(kHouseholds, 4, "1845");
+    program.type(kHouseholds, 5, "Ribe");
+    click(button(kHouseholds, 1));
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    EXPECT_TRUE(startsWith(program.boxes.texts().back(), "Manglende obligatoriske data - felt nr.  6"));
+    EXPECT_EQ(QApplication::focusWidget(), field(kHouseholds, 6));
+    EXPECT_EQ(program.entry().currentGroup, kHouseholds);
+}
+
+TEST_F(ClickEntry, TheLinkButtonOfACompleteHouseholdGoesToItsPersons) {
+    start("k1845", "CEN-1845-Personer", kHouseholds);
+    program.type(kHouseholds, 4, "1845");
+    program.type(kHouseholds, 5, "Ribe");
+    program.type(kHouseholds, 6, "7");
+    click(button(kHouseholds, 1));
+    ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kPersons1845; }));
+    program.boxes.clear();
+}
+
+TEST_F(ClickEntry, AltLettersOfTheHiddenButtonsActOnlyWhereTheShownPageGivesThemAMeaning) {
+    start("k1845", "CEN-1845-Personer", kHouseholds);
+    QTest::keyClick(field(kHouseholds, 4), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(150);
+    EXPECT_EQ(program.entry().currentGroup, kHouseholds);  // no print on a data group
+    EXPECT_TRUE(program.boxes.texts().empty());
+    program.pressFrame(1065);  // the table view
+    ASSERT_LT(program.entry().currentGroup, 0);
+    QTest::keyClick(widgetOf(program.shell().FrameWindow), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(program.caption(program.shell().dialogs.tableView, 1153), "FDVI-ukendt");
+}
+
+TEST_F(ClickEntry, TheColumnChoosersArrowPicturesMoveTheChosenColumnsUnderTheMouse) {
+    start("k1801", "CEN-1801", kPersons1801);
+    program.entry().TableColumns.at(kPersons1801) = {3, 6, 8};
+    program.pressFrame(1065);                          // the table view
+    program.press(program.shell().dialogs.tableView, 3);  // "Felt&ops\xE6tning"
+    DialogRecord& chooser = program.shell().dialogs.columnChooser;
+    auto* chosen = qobject_cast<QListWidget*>(dialogControl(chooser, 1126));
+    ASSERT_NE(chosen, nullptr);
+    auto entries = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < chosen->count(); ++i) texts.push_back(fromQString(chosen->item(i)->text()).substr(0, 2));
+        return texts;
+    };
+    chosen->setCurrentRow(2);  // " 8 Alder", as the user selects it
+    click(dialogControl(chooser, 1134));  // up
+    EXPECT_EQ(entries(), (std::vector<std::string>{" 3", " 8", " 6"}));
+    EXPECT_EQ(chosen->currentRow(), 1);
+    click(dialogControl(chooser, 1137));  // remove: to the end of the available list
+    EXPECT_EQ(entries(), (std::vector<std::string>{" 3", " 6"}));
+    ASSERT_EQ(chosen->currentRow(), 1);   // the last entry: its down arrow is inactive
+    click(dialogControl(chooser, 1132));  // an inactive arrow: nothing moves
+    EXPECT_EQ(entries(), (std::vector<std::string>{" 3", " 6"}));
+}
+
+}  // namespace
+}  // namespace vurn::test

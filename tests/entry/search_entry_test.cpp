@@ -1,0 +1,98 @@
+// Search and replace in the persons of 1801 (group 2; field 3 the place, 6 the name), with the
+// keys and dialogs a user uses: Ctrl+F with the search dialog, F3 for the next hit, Ctrl+H with
+// the replace dialog while proof-reading.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/installed_state.h"
+#include "entry_program.h"
+#include "input/input_state.h"
+#include "platform/qt_text.h"
+#include "platform/window_handles.h"
+#include "support/modal_answer.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr int kPersons = 2, kPlace = 3, kName = 6;
+constexpr int kStoredName = 5;  // value 5 of a stored post is field 6
+
+class SearchEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons));
+        for (const char* name : {"Ane", "Hans", "Maren", "Hans Peder", "Ole"}) {
+            program.saveRecord({{2, "1801"}, {kPlace, "Ribe"}, {4, "1"}, {kName, name}, {8, "30"}});
+        }
+        program.boxes.answer(BoxAnswer::No);  // "Skal den nye post gemmes?": the next person, begun
+        showRecord(1);
+        program.boxes.clear();
+        ASSERT_TRUE(program.runMessageLoop());
+    }
+    // Pages to record seq with the frame's "first" and "next" buttons.
+    void showRecord(int seq) {
+        program.pressFrame(1052);
+        for (int s = 1; s < seq; ++s) program.pressFrame(1057);
+        ASSERT_EQ(shownRecord(), seq);
+    }
+    QLineEdit* line(int f) { return qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(kPersons).at(f))); }
+    int shownRecord() { return program.store().cursors.at(kPersons).seq; }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(line(kName), k, modifiers); }
+    // Answers the next search dialog: the text typed, then the button pressed.
+    void answerDialog(const QString& text, int button, const QString& replacement = {}, int fieldChoice = 0) {
+        answerNextModal([=](QWidget* dialog) {
+            typeIntoControl(dialog, 1199, text);
+            if (!replacement.isEmpty()) typeIntoControl(dialog, 1200, replacement);
+            // the field chosen as the user does (the list's first entry is "- alle felter -")
+            if (fieldChoice > 0) dialog->findChild<QComboBox*>("c1201")->setCurrentIndex(fieldChoice - 1);
+            clickControl(dialog, button);
+        });
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(SearchEntry, CtrlFFindsTheNextRecordWithTheTextAndF3StepsOnAroundTheRecords) {
+    line(kName)->setFocus();
+    answerDialog("hans", 30024);
+    key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return shownRecord() == 2; }));
+    EXPECT_EQ(line(kName)->selectedText(), "Hans");
+    key(Qt::Key_F3);
+    ASSERT_TRUE(waitUntil([&] { return shownRecord() == 4; }));
+    EXPECT_EQ(line(kName)->selectedText(), "Hans");
+    key(Qt::Key_F3);  // records 5 and 1 hold none: back at 2
+    ASSERT_TRUE(waitUntil([&] { return shownRecord() == 2; }));
+    key(Qt::Key_F3, Qt::ShiftModifier);  // backwards: 1, 5, 4
+    ASSERT_TRUE(waitUntil([&] { return shownRecord() == 4; }));
+    EXPECT_TRUE(program.boxes.texts().empty());
+}
+
+TEST_F(SearchEntry, ASearchWithoutAHitSaysSoAndStaysWhereItBegan) {
+    showRecord(3);
+    line(kName)->setFocus();
+    answerDialog("xyz", 30024);
+    key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    EXPECT_EQ(program.boxes.texts().back(), "Jeg kan ikke finde \"xyz\"\ri feltet: Navn");
+    EXPECT_EQ(shownRecord(), 3);
+}
+
+TEST_F(SearchEntry, ReplaceAllChangesEveryHitInTheFieldSavesThemAndTellsHowMany) {
+    program.entry().EditMode.at(kPersons) = 'K';
+    line(kName)->setFocus();
+    answerDialog("hans", 30032, "Jens", kName + 1);
+    key(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    EXPECT_EQ(program.boxes.texts().back(),
+              "Jeg kan ikke finde flere \"hans\"\ri feltet: Navn\r2 v\xE6rdier er \xE6ndret");
+    EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons, kStoredName),
+              (std::vector<std::string>{"Ane", "Jens", "Maren", "Jens Peder", "Ole"}));
+}
+
+}  // namespace
+}  // namespace vurn::test
