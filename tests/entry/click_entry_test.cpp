@@ -19,6 +19,7 @@
 #include "input/input_state.h"
 #include "platform/message_loop.h"
 #include "platform/qt_text.h"
+#include "platform/timers.h"
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
 
@@ -86,7 +87,7 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::RightButton, {}, line.center());
         EXPECT_TRUE(isBlank(program.text(kPersons1801, kPlace)));  // the right button picks no line
         ASSERT_TRUE(waitUntil([&] { return !menu.offered.empty(); }));
-        QTest::qWait(20);
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
     }
 
     EntryProgram program;
@@ -151,7 +152,7 @@ TEST_F(ClickEntry, ClicksWhileAFileDialogOfAFieldButtonIsOpenAreLeftAlone) {
     input().PendingClick = PendingClickRecord{msg::WM_RBUTTONDOWN, 77, 5, 2, 3};
     input().FileDialogBusy = true;
     click(button(kPersons1801, kRemarks));
-    QTest::qWait(150);
+    ASSERT_TRUE(waitUntil([] { return !isTimerArmed(TimerSlot::Click); }));  // the deferred click ran
     EXPECT_EQ(input().PendingClick.window, 77);
     EXPECT_FALSE(program.entry().EditorOpen);
     input().FileDialogBusy = false;
@@ -181,7 +182,7 @@ TEST_F(ClickEntry, TheLinkButtonOfACompleteHouseholdGoesToItsPersons) {
 TEST_F(ClickEntry, AltLettersOfTheHiddenButtonsActOnlyWhereTheShownPageGivesThemAMeaning) {
     start("k1845", "CEN-1845-Personer", kHouseholds);
     QTest::keyClick(field(kHouseholds, 4), Qt::Key_U, Qt::AltModifier);
-    QTest::qWait(150);
+    ASSERT_TRUE(waitUntil([] { return !isTimerArmed(TimerSlot::Click); }));  // the deferred click ran
     EXPECT_EQ(program.entry().currentGroup, kHouseholds);  // no print on a data group
     EXPECT_TRUE(program.boxes.texts().empty());
     program.pressFrame(1065);  // the table view

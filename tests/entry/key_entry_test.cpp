@@ -18,6 +18,7 @@
 #include "platform/message_loop.h"
 #include "platform/qt_text.h"
 #include "platform/window_handles.h"
+#include "platform/timers.h"
 #include "support/modal_answer.h"
 
 namespace vurn::test {
@@ -30,6 +31,11 @@ constexpr int kStoredYear = 0, kStoredPlace = 1, kStoredName = 4;
 
 class KeyEntry : public ::testing::Test {
 protected:
+    // The automatic completion runs on its own timer after a letter; this waits until it ran
+    // (at once when the letter armed nothing).
+    static void settleCompletion() {
+        ASSERT_TRUE(waitUntil([] { return !isTimerArmed(TimerSlot::AutoComplete); }));
+    }
     void SetUp() override {
         ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons));
         ASSERT_TRUE(program.runMessageLoop());
@@ -214,25 +220,25 @@ TEST_F(KeyEntry, CompletionFollowsOnlyALetterAddedToAUniquePrefix) {
     remember(1, {"Randers", "Ribe", "Rudk\xF8" "bing"});
     focusOn(kPlace, "");
     typeKeys("r");
-    QTest::qWait(40);
+    settleCompletion();
     EXPECT_EQ(text(kPlace), "r");  // the first letter in a field never completes
     typeKeys("i");
-    QTest::qWait(40);
+    settleCompletion();
     EXPECT_EQ(text(kPlace), "Ribe");
     EXPECT_EQ(line(kPlace)->selectedText(), "be");  // the completed tail, typed over next
     typeKeys("x");
-    QTest::qWait(40);
+    settleCompletion();
     EXPECT_EQ(text(kPlace), "Rix");  // the letter after a completion replaces its tail and does not complete
 
     // keys faster than the timer: the field holds exactly what was typed, then the next
     // letter completes from it
     line(kPlace)->clear();
-    QTest::qWait(40);
+    settleCompletion();
     typeKeys("ra");
-    QTest::qWait(40);
+    settleCompletion();
     EXPECT_EQ(text(kPlace), "ra");
     typeKeys("n");
-    QTest::qWait(40);
+    settleCompletion();
     EXPECT_EQ(text(kPlace), "Randers");
 }
 

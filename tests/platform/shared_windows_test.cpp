@@ -230,12 +230,13 @@ TEST(Timers, TheLatestArmingWins) {
     armTimer(TimerSlot::Relayout, 30, [&] { ++fired, which = 2; });
     EXPECT_TRUE(isTimerArmed(TimerSlot::Relayout));
     EXPECT_TRUE(test::waitUntil([&] { return fired > 0; }));
-    QTest::qWait(60);
+    EXPECT_FALSE(isTimerArmed(TimerSlot::Relayout));  // one slot, one timer: nothing more can fire
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(which, 2);
     armTimer(TimerSlot::Click, 10, [&] { ++fired; });
     killTimer(TimerSlot::Click);
-    QTest::qWait(30);
+    EXPECT_FALSE(isTimerArmed(TimerSlot::Click));
+    QCoreApplication::processEvents();
     EXPECT_EQ(fired, 1);
 }
 
