@@ -31,6 +31,12 @@ struct SearchState {
     int selectionStart = -1;                  // offset of the found text in its field; -1: the last step found nothing
     bool found = false;                       // the result of the last step
     std::string replacement;                  // the text of "&Erstat med" as the dialog left it
+    bool walking = false;                     // a search or replace-all walks the records (Esc stops it)
+    int walkedRecords = 0;                    // the records the walk has shown so far
+    int walkTotal = 0;                        // the records of the range the walk may show
+    bool stopRequested = false;               // Esc was pressed while walking
+    bool stopped = false;                     // the last walk was stopped by the user where it had got to
+    bool progressShown = false;               // the walk's progress window is shown
 };
 
 struct InputState {

@@ -369,6 +369,12 @@ bool isMovementKey(int key) {
 bool KEYCLICKACTION(MessageRecord& message) {
     InputState& state = installed<InputState>();
     const int code = static_cast<int>(message.wParam);
+    if (state.search.walking) {
+        // the search walks the records and lets the event loop run between them: Esc stops it,
+        // every other key waits for it to end
+        if (code == vk::Escape) state.search.stopRequested = true;
+        return true;
+    }
     state.LastKeyCode = code;
     if (code == vk::Shift || code == vk::Control || entryState().EditorOpen) return false;
     const RoutedKeyState& keyState = routedKeyState();

@@ -7,9 +7,11 @@
 //   "ribe" in all fields, from record 3 field 5:  fields 6.. of record 3, then record 4 field 1,
 //   ..., the range's end, its start, ... up to record 3 field 5 (not searched again)
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <optional>
 
 #include "core/case_conversion.h"
 #include "core/installed_state.h"
@@ -23,6 +25,7 @@
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/search_replace.h"
+#include "platform/progress_window.h"
 #include "platform/qt_text.h"
 #include "platform/timers.h"
 #include "store/read_record.h"
@@ -93,6 +96,63 @@ bool showRecord(int seq) {
     return false;
 }
 
+// The records a search walks before it shows the progress window, and between two looks at the
+// event loop (where an Esc stops the walk).
+constexpr int kQuietRecords = 200;
+constexpr int kRecordsBetweenEvents = 25;
+
+// The walk of the records by one search step or one replace-all. While it lasts SearchActive
+// is set (the navigation buttons wait), the key filter holds the keys and turns Esc into a stop
+// request, and past kQuietRecords records the progress window shows how far it has got. A step
+// run inside a replace-all joins the replace-all's walk. Its end, by every path, clears it all.
+//
+//   RecordWalk walk(range.to - range.from + 1);
+//   while (...) { if (!walk.step()) break; ... }   // false: the user stopped it
+class RecordWalk {
+public:
+    explicit RecordWalk(int total) : joined_(search().walking) {
+        if (joined_) return;
+        SearchState& s = search();
+        s.walking = true;
+        s.stopRequested = false;
+        s.stopped = false;
+        s.walkedRecords = 0;
+        s.walkTotal = std::max(total, 1);
+        input().SearchActive = true;
+    }
+    ~RecordWalk() {
+        if (joined_) return;
+        SearchState& s = search();
+        if (s.progressShown) PROGRESS(-1, 0);
+        s.progressShown = false;
+        s.walking = false;
+        input().SearchActive = false;
+    }
+    RecordWalk(const RecordWalk&) = delete;
+    RecordWalk& operator=(const RecordWalk&) = delete;
+
+    // One more record shown; false when the user has stopped the walk.
+    bool step() {
+        SearchState& s = search();
+        ++s.walkedRecords;
+        if (s.walkedRecords % kRecordsBetweenEvents == 0) {
+            if (s.walkedRecords >= kQuietRecords && !s.progressShown) {
+                PROGRESS(0, 0);
+                P_MESSAGE("S\xF8ger efter \"" + s.text.substr(0, static_cast<std::size_t>(std::max(s.length, 0))) + "\"");
+                P_STATUS("Tryk Esc for at afbryde");
+                s.progressShown = true;
+            }
+            if (s.progressShown) PROGRESS(std::min(s.walkedRecords, s.walkTotal), s.walkTotal);
+            QCoreApplication::processEvents();
+        }
+        if (s.stopRequested) s.stopped = true;
+        return !s.stopped;
+    }
+
+private:
+    bool joined_;  // a replace-all's walk was already running: this step only counts records in it
+};
+
 // A position of the search: a field of a record.
 struct Position {
     int field = 0;
@@ -140,16 +200,25 @@ bool FIND_NEXT() {
     const Position origin{f0, start};
     Position at = origin;
     int shown = storeState().cursors.at(g).seq;
+    RecordWalk walk(range.to - range.from + 1);
     while (nextPosition(g, at, origin, range) && !(at == origin)) {
         if (skippedField(g, at.field) && !s.oneFieldOnly) continue;
         if (at.record != shown) {
+            if (!walk.step()) {
+                // stopped by the user: the search stays on the record it had reached, in the
+                // field it looked at last (the next F3 goes on from there)
+                s.selectionStart = -1;
+                SETUP_NAVIGATION(g);
+                selectInField(g, keyField, 0, 0);
+                return false;
+            }
             if (!showRecord(at.record)) return false;
             shown = at.record;
         }
+        keyField = at.field;
         const std::string text = lowered(fieldText(g, at.field));
         const std::size_t hit = s.fillMode ? (isBlank(text) ? 0 : std::string::npos) : text.find(needle);
         if (hit == std::string::npos) continue;
-        keyField = at.field;
         s.selectionStart = static_cast<int>(hit);
         s.found = true;
         SETUP_NAVIGATION(g);
@@ -188,6 +257,9 @@ int REPLACE(bool replaceAll) {
     // dialog): it begins at the next one
     if (!s.found) s.found = FIND_NEXT();
     WaitCursor hourglass;
+    const RecordRange range = searchRange(g);
+    std::optional<RecordWalk> walk;
+    if (replaceAll) walk.emplace(range.to - range.from + 1);
     int changed = 0;
     int state = 1;
     while (s.found) {
@@ -251,12 +323,24 @@ void takeDialogValues(DialogRecord& dialog) {
     DLGGETNUMBER(dialog, kFromSpin, from);
     DLGGETNUMBER(dialog, kToSpin, to);
     if (from >= 1 && to >= from) {
+        // spins up to the last record keep "to the last record" (0): the records saved after
+        // this search are searched by the next one
         tableViewState().RangeFrom = from;
-        tableViewState().RangeTo = to;
+        tableViewState().RangeTo = to >= recordCountOf(entryState().currentGroup) ? 0 : to;
     }
 }
 
+// The end of a walk the user stopped: it stays on the record it had reached.
+std::string stoppedReport(int g) {
+    return "S\xF8gningen er afbrudt i post " + decimal(storeState().cursors.at(g).seq);
+}
+
+// A step without a hit: stopped by the user, or nothing found.
 void reportNotFound(int g, const std::string& lead) {
+    if (search().stopped) {
+        WARN(stoppedReport(g));
+        return;
+    }
     WARN(lead + "\"" + foundText() + "\"\ri feltet: " + fieldLabel(g));
 }
 
@@ -320,7 +404,8 @@ void replaceDialog(int g) {
         if (button != kReplaceOne && button != kReplaceAll) return;
         const int changed = REPLACE(button == kReplaceAll);
         if (search().found && button == kReplaceOne) continue;
-        std::string report = "Jeg kan ikke finde flere \"" + foundText() + "\"\ri feltet: " + fieldLabel(g);
+        std::string report = search().stopped ? stoppedReport(g)
+                                              : "Jeg kan ikke finde flere \"" + foundText() + "\"\ri feltet: " + fieldLabel(g);
         if (button == kReplaceAll) report += "\r" + decimal(changed) + (changed == 1 ? " v\xE6rdi" : " v\xE6rdier") + " er \xE6ndret";
         WARN(report);
         return;

@@ -7,10 +7,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "core/installed_state.h"
 #include "entry_program.h"
+#include "entry/table/table_state.h"
 #include "input/input_state.h"
+#include "person_file.h"
+#include "platform/progress_window.h"
 #include "platform/qt_text.h"
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
@@ -92,6 +96,82 @@ TEST_F(SearchEntry, ReplaceAllChangesEveryHitInTheFieldSavesThemAndTellsHowMany)
               "Jeg kan ikke finde flere \"hans\"\ri feltet: Navn\r2 v\xE6rdier er \xE6ndret");
     EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons, kStoredName),
               (std::vector<std::string>{"Ane", "Jens", "Maren", "Jens Peder", "Ole"}));
+}
+
+// 1,000 persons "Person k" (appended to the file without the program), searched and replaced in
+// the name field while proof-reading.
+class SearchThousand : public SearchEntry {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.openForEntry();
+        program.pressFrame(1060);
+        program.exit();
+        appendPersons((program.startFolderPath() / "K1801.vdb").string(), kCount);
+        ASSERT_TRUE(program.start());
+        program.openForEntry();
+        program.selectTab(kPersons);
+        program.boxes.clear();
+        ASSERT_TRUE(program.runMessageLoop());
+        program.pressFrame(1052);  // the first person
+        ASSERT_EQ(shownRecord(), 1);
+        program.entry().EditMode.at(kPersons) = 'K';
+        tableViewState().RangeFrom = 0;  // the whole group, whatever an earlier run left
+        tableViewState().RangeTo = 0;
+        line(kName)->setFocus();
+    }
+    std::vector<std::string> storedNames() { return program.storedColumn("K1801.vdb", kPersons, kStoredName); }
+    // Ctrl+H with "&Erstat alle" of "person" by "P." in the name field, and the report it ends with.
+    std::string replaceAll() {
+        answerDialog("person", 30032, "P.", kName + 1);
+        key(Qt::Key_H, Qt::ControlModifier);
+        if (!waitUntil([&] { return !program.boxes.texts().empty(); }, 60000)) return {};
+        return program.boxes.texts().back();
+    }
+    static constexpr int kCount = 1000;
+};
+
+TEST_F(SearchThousand, ReplaceAllChangesEveryPersonAfterTheOneItBeganAtAndSavesThem) {
+    EXPECT_EQ(replaceAll(), "Jeg kan ikke finde flere \"person\"\ri feltet: Navn\r999 v\xE6rdier er \xE6ndret");
+    const std::vector<std::string> names = storedNames();
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(names[0], "Person 1");  // where it began: the hit it ends at stays selected
+    for (int k = 2; k <= kCount; ++k) EXPECT_EQ(names[k - 1], "P. " + std::to_string(k)) << k;
+    EXPECT_EQ(progressLevels(), 0);
+    EXPECT_FALSE(installed<InputState>().SearchActive);
+}
+
+TEST_F(SearchThousand, EscStopsAReplaceAllOnTheRecordItHasReachedAndLeavesTheRecordsAfterItUnchanged) {
+    // Esc pressed as the user does once the walk has passed record 300 and shows its progress
+    bool progressSeen = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (progressLevels() > 0) progressSeen = true;
+        if (shownRecord() >= 300 && installed<InputState>().search.walking) {
+            user.stop();
+            key(Qt::Key_Escape);
+        }
+    });
+    user.start(0);
+    const std::string report = replaceAll();
+    const int stoppedAt = shownRecord();
+    ASSERT_GE(stoppedAt, 300);
+    ASSERT_LT(stoppedAt, kCount);
+    const std::vector<std::string> names = storedNames();
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(kCount));
+    int changed = 0;
+    for (int k = 1; k <= kCount; ++k) {
+        if (names[k - 1] == "P. " + std::to_string(k)) ++changed;
+        if (k > stoppedAt) EXPECT_EQ(names[k - 1], "Person " + std::to_string(k)) << k;
+    }
+    EXPECT_EQ(changed, stoppedAt - 1);  // 2 .. the record it stopped on
+    EXPECT_EQ(report, "S\xF8gningen er afbrudt i post " + std::to_string(stoppedAt) + "\r" + std::to_string(changed) +
+                          " v\xE6rdier er \xE6ndret");
+    EXPECT_TRUE(progressSeen);
+    EXPECT_EQ(progressLevels(), 0);
+    EXPECT_FALSE(installed<InputState>().SearchActive);
+    EXPECT_FALSE(installed<InputState>().search.walking);
 }
 
 }  // namespace
