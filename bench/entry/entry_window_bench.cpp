@@ -3,7 +3,7 @@
 // re-read and the next new record), saving a correction, the next and the previous record, and
 // going to a typed record number. Each should stay well within one frame (16 ms). Also the
 // once-a-run check of the group's chain at its first opening, the filling of its table view, and
-// the statistics' counting against the whole-file check.
+// the statistics' counting against the whole-file check, and a search that finds nothing.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -11,11 +11,16 @@
 
 #include <random>
 
+#include "core/installed_state.h"
+#include "core/text.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/project_setup.h"
+#include "entry/table/table_state.h"
 #include "entry_program.h"
 #include "person_file.h"
+#include "input/input_state.h"
+#include "input/search_replace.h"
 #include "platform/platform_setup.h"
 #include "store/block_file.h"
 #include "store/block_format.h"
@@ -152,6 +157,28 @@ void BM_WholeFileCheck(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(DATACHECK("K1801   "));
 }
 BENCHMARK(BM_WholeFileCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// F3 for a text no person's name holds: the step shows every other post of the group in turn
+// (with the progress window and the event loop every 25 posts) and comes back to the first.
+// Posts searched per second.
+void BM_SearchWithoutAHit(benchmark::State& state) {
+    BigTranscription& t = big();
+    t.program.pressFrame(kFirst);
+    tableViewState().RangeFrom = 0;
+    tableViewState().RangeTo = 0;
+    InputState& input = installed<InputState>();
+    input.search.text = fixedWidth("ingen s\xE5dan", 2000);
+    input.search.length = 10;
+    input.search.oneFieldOnly = true;
+    input.search.backward = false;
+    input.search.fillMode = false;
+    for (auto _ : state) {
+        input.KeyField = 6;
+        benchmark::DoNotOptimize(FIND_NEXT());
+    }
+    state.SetItemsProcessed(state.iterations() * (kPostCount - 1));
+}
+BENCHMARK(BM_SearchWithoutAHit)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace vurn
