@@ -174,5 +174,27 @@ TEST_F(SearchThousand, EscStopsAReplaceAllOnTheRecordItHasReachedAndLeavesTheRec
     EXPECT_FALSE(installed<InputState>().search.walking);
 }
 
+// The walk runs with the event loop running; the frame's close box then presses its hidden
+// Cancel, which the entry window ignores while a search runs: nothing ends half-way.
+TEST_F(SearchThousand, ClosingTheFrameDuringAReplaceAllWaitsForTheWalkToEnd) {
+    QTimer user;
+    bool closeTried = false;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!installed<InputState>().search.walking || shownRecord() < 100) return;
+        if (!closeTried) {
+            closeTried = true;
+            widgetOf(program.shell().FrameWindow)->close();  // the window manager's close box
+            return;
+        }
+        user.stop();
+        key(Qt::Key_Escape);
+    });
+    user.start(0);
+    replaceAll();
+    EXPECT_TRUE(closeTried);
+    EXPECT_TRUE(isWindowVisible(program.shell().FrameWindow));  // still running, nothing half-done
+    EXPECT_FALSE(installed<InputState>().search.walking);
+}
+
 }  // namespace
 }  // namespace vurn::test
