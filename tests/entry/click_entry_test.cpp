@@ -4,7 +4,10 @@
 // households of 1845, whose field 1 button jumps to their persons and field 3 lists them).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -213,6 +216,79 @@ TEST_F(ClickEntry, TheColumnChoosersArrowPicturesMoveTheChosenColumnsUnderTheMou
     ASSERT_EQ(chosen->currentRow(), 1);   // the last entry: its down arrow is inactive
     click(dialogControl(chooser, 1132));  // an inactive arrow: nothing moves
     EXPECT_EQ(entries(), (std::vector<std::string>{" 3", " 6"}));
+}
+
+// The documentation page of transcription K1801, shown with the message loop running. The
+// other database of an import is a copy of the project base: its first post of part 1 (the
+// user "AMB", "Anna Marie Berg Holm") stands where a transcription keeps its documentation. Field 27 "Datamappe" is the data folder; its button
+// points out a database file, and the file's folder becomes the data folder.
+class DataFolderButton : public ClickEntry {
+protected:
+    static constexpr int kNewRecord = 1056, kNumber = 1, kCensus = 2, kImportSource = 22, kDataFolder = 27;
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.press(program.startPage(), 1020);
+        ASSERT_TRUE(program.runMessageLoop());
+        program.boxes.clear();
+        std::filesystem::create_directory(otherFolder());
+    }
+    int d() { return program.form().docGroup; }
+    std::filesystem::path otherFolder() { return program.startFolderPath() / "andre"; }
+    std::string otherFolderText() { return otherFolder().string() + "/"; }
+};
+
+TEST_F(DataFolderButton, TheFolderOfThePointedOutDatabaseBecomesTheDataFolderAndCancelKeepsIt) {
+    ASSERT_FALSE(isBlank(program.entry().TranscriptionNumber));
+    const std::string before = program.entry().DataFolder;
+    const QString pointedOut = QString::fromStdString((otherFolder() / "K1801.vdb").string());
+    answerNextModal([pointedOut](QWidget* dialog) { chooseFile(dialog, pointedOut); });
+    click(button(d(), kDataFolder));
+    ASSERT_TRUE(waitUntil([&] { return program.entry().DataFolder == otherFolderText(); }));
+    EXPECT_EQ(program.text(d(), kDataFolder), otherFolderText());
+    EXPECT_FALSE(input().FileDialogBusy);
+
+    program.entry().DataFolder = before;
+    program.type(d(), kDataFolder, before);
+    answerNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    click(button(d(), kDataFolder));
+    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0 && !isTimerArmed(TimerSlot::Click); }));
+    ASSERT_TRUE(waitUntil([&] { return !input().FileDialogBusy; }));
+    EXPECT_EQ(program.entry().DataFolder, before);
+    EXPECT_EQ(program.text(d(), kDataFolder), before);
+    EXPECT_TRUE(program.boxes.texts().empty());
+}
+
+TEST_F(DataFolderButton, WithoutANumberTheDocumentationOfAnotherDatabaseIsImported) {
+    std::filesystem::copy_file(program.startFolderPath() / "cenA_Projekt.vdb", otherFolder() / "K5555.vdb");
+    program.pressFrame(kNewRecord);
+    ASSERT_TRUE(isBlank(program.entry().TranscriptionNumber));
+    program.boxes.clear();
+    const QString other = QString::fromStdString((otherFolder() / "K5555.vdb").string());
+    answerNextModal([other](QWidget* dialog) { chooseFile(dialog, other); });
+    click(button(d(), kDataFolder));
+    ASSERT_TRUE(waitUntil([&] { return program.text(d(), kNumber) == "AMB"; }));
+    EXPECT_EQ(program.entry().DataFolder, otherFolderText());
+    EXPECT_EQ(program.text(d(), kDataFolder), otherFolderText());
+    EXPECT_EQ(program.entry().TranscriptionNumber, "K5555   ");
+    EXPECT_EQ(program.text(d(), kCensus), "Anna Marie Berg Holm");
+    EXPECT_TRUE(isBlank(program.text(d(), kImportSource)));
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Jeg importerer databasen K5555 for dokumentation"});
+    EXPECT_FALSE(input().FileDialogBusy);
+}
+
+TEST_F(DataFolderButton, ADatabaseThatIsDocumentedAlreadyIsNotImported) {
+    std::filesystem::copy_file(program.startFolderPath() / "cenA_Projekt.vdb", otherFolder() / "K1801.vdb");
+    program.pressFrame(kNewRecord);
+    program.boxes.clear();
+    const QString other = QString::fromStdString((otherFolder() / "K1801.vdb").string());
+    answerNextModal([other](QWidget* dialog) { chooseFile(dialog, other); });
+    click(button(d(), kDataFolder));
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    EXPECT_EQ(program.boxes.texts(),
+              std::vector<std::string>{"Der er allerede dokumentation for en database ved navn: K1801"});
+    EXPECT_TRUE(isBlank(program.text(d(), kCensus)));
+    EXPECT_TRUE(isBlank(program.entry().TranscriptionNumber));
 }
 
 }  // namespace
