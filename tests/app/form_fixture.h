@@ -15,7 +15,7 @@
 
 namespace vurn::test {
 
-struct FieldSpec {
+struct FieldLine {
     std::string label;
     std::string layoutCode;
     int length = 8;
@@ -29,7 +29,7 @@ public:
     FormFixture() : definition_(std::make_unique<FormDefinition>()) {}
 
     // Appends a data group; returns its number.
-    int addGroup(const std::string& title, const std::vector<FieldSpec>& fields) {
+    int addGroup(const std::string& title, const std::vector<FieldLine>& fields) {
         FormDefinition& d = *definition_;
         const int g = ++d.groupCount;
         d.dataGroupCount = g;
@@ -38,16 +38,16 @@ public:
         group.linkCaption = fixedWidth("", 40);
         group.fieldCount = static_cast<int>(fields.size());
         for (int f = 1; f <= group.fieldCount; ++f) {
-            const FieldSpec& spec = fields[static_cast<std::size_t>(f - 1)];
+            const FieldLine& fieldLine = fields[static_cast<std::size_t>(f - 1)];
             FieldDefinition& field = group.fields.at(f);
-            field.label = fixedWidth(spec.label, 80);
-            field.typeCode = fixedWidth(spec.typeCode, 8);
-            field.fieldLength = spec.length;
-            field.obligatory = fixedWidth(spec.obligatory, 2);
+            field.label = fixedWidth(fieldLine.label, 80);
+            field.typeCode = fixedWidth(fieldLine.typeCode, 8);
+            field.fieldLength = fieldLine.length;
+            field.obligatory = fixedWidth(fieldLine.obligatory, 2);
             field.tableColumn = fixedWidth("", 2);
-            field.keyword = fixedWidth(spec.keyword, 50);
-            field.layoutCode = fixedWidth(spec.layoutCode, 40);
-            field.columnName = fixedWidth(spec.label, 60);
+            field.keyword = fixedWidth(fieldLine.keyword, 50);
+            field.layoutCode = fixedWidth(fieldLine.layoutCode, 40);
+            field.columnName = fixedWidth(fieldLine.label, 60);
             field.altColumnName = fixedWidth("", 60);
             field.controlId = fieldControlId(g, f);
         }
@@ -55,7 +55,7 @@ public:
     }
 
     // Appends the documentation page (special: its field 1 lies at y 50, it has no tab).
-    int addDocumentationGroup(const std::vector<FieldSpec>& fields) {
+    int addDocumentationGroup(const std::vector<FieldLine>& fields) {
         const int dataGroups = definition_->dataGroupCount;
         const int g = addGroup("Dokumentation", fields);
         definition_->dataGroupCount = dataGroups;

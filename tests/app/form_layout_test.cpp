@@ -15,7 +15,7 @@
 namespace vurn {
 namespace {
 
-using test::FieldSpec;
+using test::FieldLine;
 using test::FixedMetrics;
 using test::FormFixture;
 
@@ -24,7 +24,7 @@ GroupLayout layOut(FormFixture& form, int group, int width = 800, int fontSize =
     return layOutGroup(form.definition(), group, {width, 600, fontSize}, FixedMetrics(), carry);
 }
 
-GroupLayout layOutOne(const std::vector<FieldSpec>& fields, int width = 800, int fontSize = 8) {
+GroupLayout layOutOne(const std::vector<FieldLine>& fields, int width = 800, int fontSize = 8) {
     FormFixture form;
     form.addGroup("Husstande", fields);
     return layOut(form, 1, width, fontSize);
@@ -45,10 +45,10 @@ TEST(FormLayout, WorkedExampleAtFontSize8AndWidth800) {
 }
 
 TEST(FormLayout, EachKindOfLayoutCodePlacesItsField) {
-    const FieldSpec first{"A", "   1 100  50"};
+    const FieldLine first{"A", "   1 100  50"};
     struct Case {
         const char* name;
-        std::vector<FieldSpec> fields;
+        std::vector<FieldLine> fields;
         int x, y, inputX;  // of the last field
         int fontSize = 8;
         std::size_t warnings = 0;
@@ -176,7 +176,7 @@ TEST(FormLayout, ShortInputsShowTheirCharacters) {
 }
 
 TEST(FormLayout, SixtyFieldsOnOnePage) {
-    std::vector<FieldSpec> fields{{"Felt 1", "   1 100  96"}};
+    std::vector<FieldLine> fields{{"Felt 1", "   1 100  96"}};
     for (int f = 2; f <= kMaxFields; ++f) fields.push_back({"Felt " + std::to_string(f), ""});
     const GroupLayout g = layOutOne(fields);
     ASSERT_EQ(g.fields.size(), 60u);
@@ -291,7 +291,7 @@ TEST(FormLayout, AButtonRightOfAFullWidthInputStaysOnThePage) {
 }
 
 // Households (group 1, with the fields given) linked to persons (group 2), and a documentation page.
-FormFixture linkedHouseholds(const std::vector<FieldSpec>& householdFields, const std::string& caption) {
+FormFixture linkedHouseholds(const std::vector<FieldLine>& householdFields, const std::string& caption) {
     FormFixture form;
     form.addGroup("Husstande", householdFields);
     form.addGroup("Personer", {{"A", "   1 100  48"}});

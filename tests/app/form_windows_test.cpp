@@ -36,7 +36,7 @@
 namespace vurn {
 namespace {
 
-using test::FieldSpec;
+using test::FieldLine;
 using test::FormFixture;
 using test::FormScreen;
 using test::waitUntil;
