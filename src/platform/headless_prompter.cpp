@@ -9,7 +9,8 @@ namespace vurn {
 
 bool runsWithoutScreen() {
     const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    const bool showsNothing = platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    return showsNothing && qEnvironmentVariableIsEmpty("QT_QPA_GENERIC_PLUGINS");
 }
 
 void writeBoxToStandardError(const std::string& title, const std::string& text) {

@@ -15,8 +15,7 @@
 #include "platform/window_handles.h"
 #include "entry/parts_choice.h"
 #include "platform/qt_text.h"
-#include "store/block_file.h"
-#include "store/block_format.h"
+#include "support/stored_posts.h"
 #include "support/modal_answer.h"
 
 namespace vurn::test {
@@ -150,47 +149,12 @@ void EntryProgram::saveRecord(const std::vector<std::pair<int, std::string>>& fi
     pressFrame(1059);
 }
 
-std::vector<EntryProgram::StoredPost> EntryProgram::storedPosts(const std::string& fileName, int part) {
-    std::vector<StoredPost> records;
-    std::unique_ptr<BlockFile> file;
-    if (!posixFileSystem().open((startFolderPath() / fileName).string(), OpenMode::ReadOnly, file).ok()) return records;
-    auto block = [&file](std::int32_t n, RecordBlock& into) {
-        BlockBytes bytes;
-        if (!file->readBlock(n, bytes).ok()) return false;
-        into = decodeBlock(bytes);
-        return true;
-    };
-    RecordBlock header;
-    RecordBlock head;
-    if (!block(1, header) || !block(part + 1, head)) return records;
-    std::int32_t b = head.link();
-    for (int seq = 1; b > header.nParts() + 1 && b <= header.last() && seq <= header.last(); ++seq) {
-        RecordBlock post;
-        if (!block(b, post) || post.seq() != seq) break;
-        std::string text(post.textView());
-        RecordBlock continuation;
-        for (std::int32_t c = post.lkData(); c > 0 && block(c, continuation); c = continuation.nextContinuation()) {
-            text += std::string(continuation.textView());
-        }
-        StoredPost stored{b, post.lkX(), post.nrX(), {}};
-        for (std::size_t at = 0; at < text.size() && text[at] != '\0';) {
-            const std::size_t nul = text.find('\0', at);
-            stored.values.emplace_back(trimRight(std::string_view(text).substr(at, nul - at)));
-            at = nul == std::string::npos ? text.size() : nul + 1;
-        }
-        records.push_back(stored);
-        b = post.next();
-    }
-    return records;
+std::vector<StoredPost> EntryProgram::storedPosts(const std::string& fileName, int part) {
+    return test::storedPosts(startFolderPath() / fileName, part);
 }
 
 std::vector<std::string> EntryProgram::storedColumn(const std::string& fileName, int part, int value) {
-    std::vector<std::string> column;
-    for (const StoredPost& post : storedPosts(fileName, part)) {
-        const auto at = static_cast<std::size_t>(value);
-        column.push_back(at >= 1 && at <= post.values.size() ? post.values[at - 1] : "");
-    }
-    return column;
+    return test::storedColumn(startFolderPath() / fileName, part, value);
 }
 
 void EntryProgram::openForEntry() { press(startPage(), 1016); }

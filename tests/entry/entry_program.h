@@ -19,6 +19,7 @@
 #include "entry/entry_state.h"
 #include "store/store_state.h"
 #include "support/scripted_prompter.h"
+#include "support/stored_posts.h"
 #include "support/temp_folder.h"
 
 namespace vurn::test {
@@ -72,14 +73,7 @@ public:
     // Types values into fields (field number, text) of the current group and presses "&Gem".
     void saveRecord(const std::vector<std::pair<int, std::string>>& fields);
 
-    // The posts of part p of a database file, read without the program, in list order; a
-    // damaged list ends it.
-    struct StoredPost {
-        std::int32_t block = 0;
-        std::int32_t lkX = 0;  // a child's parent post, a parent's first child
-        std::int32_t nrX = 0;  // a child's place in its run, a parent's number of children
-        std::vector<std::string> values;  // the PostText split at its NULs
-    };
+    // The posts of part p of a database file of the start folder, read without the program.
     std::vector<StoredPost> storedPosts(const std::string& fileName, int part);
     // Value v (1-based) of each stored record of part p: {"Hans", "Maren", ...}.
     std::vector<std::string> storedColumn(const std::string& fileName, int part, int value);

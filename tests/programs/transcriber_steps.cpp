@@ -1,0 +1,170 @@
+#include "transcriber_steps.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/definition/form_definition.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr int kUserPage = 1019, kDocumentationPage = 1020, kEntry = 1016, kProofReading = 1151, kExit = 30017;
+constexpr int kPartsOk = 1;
+constexpr int kRecordNumberBox = 1063, kTabBar = 1006;
+// More Tabs than any group has fields: a field not reached after them is not on the road.
+constexpr int kMostTabs = 70;
+
+QString control(int id) { return QStringLiteral("c%1").arg(id); }
+
+}  // namespace
+
+QString fieldControl(int group, int field) { return control(fieldControlId(group, field)); }
+
+bool TranscriberSteps::fail(const QString& what) {
+    QJsonObject shown = program_.state();
+    shown.remove("windows");
+    why_ = what + (program_.lastError().isEmpty() ? QString() : " (" + program_.lastError() + ")") +
+           "; the program shows " + QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact));
+    return false;
+}
+
+bool TranscriberSteps::waitForStartPage() {
+    if (!program_.waitForFocus(control(kUserPage))) return fail("the start page did not come up");
+    return true;
+}
+
+bool TranscriberSteps::createUser(const QString& id, const QString& name) {
+    if (!program_.click(control(kUserPage)) || !program_.waitForFocus(fieldControl(kUserGroup, 1))) {
+        return fail("the user page did not open");
+    }
+    if (!typeFields(kUserGroup, {{1, id}, {2, name}}) || !pressKey("Alt+G")) return false;
+    if (!program_.waitForFocus(control(kUserPage))) return fail("the user was not saved");
+    return true;
+}
+
+bool TranscriberSteps::documentTranscription(const SourceDocumentation& source) {
+    if (!program_.click(control(kDocumentationPage)) || !program_.waitForFocus(fieldControl(kDocGroup, 1))) {
+        return fail("the documentation page did not open");
+    }
+    if (!typeFields(kDocGroup, {{1, source.number}})) return false;
+    // the census is not typed: the button beside it offers the parts of the edition
+    if (!program_.clickButton(QStringLiteral("V\u00e6lg")) || !program_.waitForWindow("d231")) {
+        return fail("the part picker did not open");
+    }
+    if (!program_.clickButton(source.part) || !program_.click(control(kPartsOk)) || !partsChosen()) return false;
+    // leaving the census field offers the picker again with the choice made: Enter keeps it
+    if (!program_.key("Tab") || !program_.waitForWindow("d231") || !program_.key("Return") || !partsChosen()) {
+        return fail("the part picker was not offered again");
+    }
+    // a parish name that several parishes begin with offers them in a list: Enter takes the first
+    if (!typeFields(kDocGroup, {{3, source.parish}}) || !program_.key("Tab")) return false;
+    if (program_.waitFor([&] { return program_.frontWindow() == QLatin1String("d223"); }, 1000) &&
+        (!program_.key("Return") || !program_.waitForWindow("d101"))) {
+        return fail("the parish list did not take Enter");
+    }
+    FieldTexts fields{{11, source.archiveMark}, {13, source.transcriber}};
+    if (!source.proofReader.isEmpty()) fields.push_back({14, source.proofReader});
+    if (!typeFields(kDocGroup, fields) || !pressKey("Alt+G")) return false;
+    // the new transcription's file is made, and the program says it is ready
+    if (!answerBox(QStringLiteral("Databasen er tom og klar til indtastning"), "Return")) return false;
+    if (!program_.waitForFocus(control(kUserPage))) return fail("the documentation was not saved");
+    return true;
+}
+
+bool TranscriberSteps::partsChosen() {
+    // a part that is a child of another brings its parent along, and says so
+    if (program_.waitFor([&] { return !program_.box().isEmpty(); }, 1000) &&
+        !answerBox(QStringLiteral("medtages"), "Return")) {
+        return false;
+    }
+    if (!program_.waitFor([&] { return program_.frontWindow() == QLatin1String("d101"); })) {
+        return fail("the part picker did not close");
+    }
+    return true;
+}
+
+bool TranscriberSteps::openForEntry(int group, bool proofReading) {
+    if (!program_.click(control(proofReading ? kProofReading : kEntry))) return fail("no entry button");
+    if (!program_.waitFor([&] { return program_.read(control(kTabBar)).value("ok").toBool(); })) {
+        return fail("the entry form did not open");
+    }
+    return selectGroup(group);
+}
+
+bool TranscriberSteps::selectGroup(int group) {
+    const QString caption = group == kHouseholds ? QStringLiteral("CEN-1845") : QStringLiteral("CEN-1845-Personer");
+    if (!program_.click(control(kTabBar), caption)) return fail("no tab " + caption);
+    if (!program_.waitFor([&] {
+            const int focused = program_.focusedControl().mid(1).toInt();
+            return focused > fieldControlId(group, 0) && focused < fieldControlId(group + 1, 0);
+        })) {
+        return fail(QStringLiteral("the tab of group %1 did not come up").arg(group));
+    }
+    return true;
+}
+
+bool TranscriberSteps::focusField(int group, int field) {
+    const QString wanted = fieldControl(group, field);
+    for (int tabs = 0; program_.focusedControl() != wanted; ++tabs) {
+        if (tabs == kMostTabs || !program_.box().isEmpty()) return fail("Tab never reached " + wanted);
+        if (!program_.key("Tab")) return fail("Tab was not taken");
+    }
+    return true;
+}
+
+bool TranscriberSteps::typeFields(int group, const FieldTexts& fields) {
+    for (const auto& [field, text] : fields) {
+        if (!focusField(group, field)) return false;
+        // what the field showed is replaced, as a transcriber marks it and types over it
+        if (!program_.key("Home") || !program_.key("Shift+End") || !program_.type(text)) {
+            return fail("typing into " + fieldControl(group, field));
+        }
+        if (!program_.box().isEmpty()) return fail("a message box came up while typing");
+    }
+    return true;
+}
+
+bool TranscriberSteps::typeRecord(int group, const FieldTexts& fields) {
+    const QString before = shownRecordNumber();
+    if (!typeFields(group, fields) || !pressKey("Alt+G")) return false;
+    if (!program_.waitFor([&] { return !program_.box().isEmpty() || shownRecordNumber() != before; })) {
+        return fail("the record was not saved");
+    }
+    if (!program_.box().isEmpty()) return fail("a message box came up on saving");
+    return true;
+}
+
+bool TranscriberSteps::pressKey(const QString& keys) {
+    if (!program_.key(keys)) return fail("the key " + keys + " was not taken");
+    return true;
+}
+
+bool TranscriberSteps::clickFrameButton(int controlId) {
+    if (!program_.click(control(controlId))) return fail(QStringLiteral("no button %1").arg(controlId));
+    return true;
+}
+
+QString TranscriberSteps::shownRecordNumber() { return program_.text(control(kRecordNumberBox)).trimmed(); }
+
+QString TranscriberSteps::fieldText(int group, int field) { return program_.text(fieldControl(group, field)); }
+
+bool TranscriberSteps::answerBox(const QString& words, const QString& key) {
+    QJsonObject box;
+    if (!program_.waitFor([&] { return !(box = program_.box()).isEmpty(); })) return fail("no box saying " + words);
+    if (!box.value("text").toString().contains(words)) return fail("the box does not say " + words);
+    if (!program_.key(key) || !program_.waitFor([&] { return program_.box().isEmpty(); })) {
+        return fail("the box did not go with " + key);
+    }
+    return true;
+}
+
+bool TranscriberSteps::exitProgram() {
+    if (!program_.click(control(kExit))) {
+        if (!pressKey("Escape") || !program_.waitForFocus(control(kUserPage))) return fail("no way back to the start page");
+        if (!program_.click(control(kExit))) return fail("no exit button");
+    }
+    if (!program_.finished()) return fail("the program did not end");
+    return true;
+}
+
+}  // namespace vurn::test

@@ -1,0 +1,85 @@
+#pragma once
+// The steps of a transcriber's work on the census edition, taken on a real VURN_cenA process
+// with the keyboard and the mouse as the transcriber takes them: the user profile, the
+// documentation of a source, the entry form, records typed field by field with Tab. The day's
+// test and the screenshot tool walk the same road with them.
+//
+//   TranscriberSteps steps(program);
+//   ASSERT_TRUE(steps.createUser("amb", "Anna Marie Berg Holm")) << steps.why();
+//   ASSERT_TRUE(steps.documentTranscription(kRibe1845)) << steps.why();
+//   ASSERT_TRUE(steps.openForEntry(kHouseholds)) << steps.why();
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "driver/driven_program.h"
+
+namespace vurn::test {
+
+// The census edition's pages and groups.
+inline constexpr int kHouseholds = 3;   // CEN-1845
+inline constexpr int kPersons = 4;      // CEN-1845-Personer, each a child of a household
+inline constexpr int kUserGroup = 5;
+inline constexpr int kDocGroup = 6;
+
+// The object name of field f of group g ("c5243").
+QString fieldControl(int group, int field);
+
+// What the documentation of one source says.
+struct SourceDocumentation {
+    QString number;       // "k1845": the transcription and its file K1845.vdb
+    QString part;         // the census chosen on the part picker
+    QString parish;
+    QString archiveMark;
+    QString transcriber;  // user id
+    QString proofReader;  // user id; blank: none
+};
+
+// A record's fields to type, in form order: {field, text}.
+using FieldTexts = std::vector<std::pair<int, QString>>;
+
+class TranscriberSteps {
+public:
+    explicit TranscriberSteps(driver::DrivenProgram& program) : program_(program) {}
+
+    // The start page in front with its first button focused, as after every start.
+    bool waitForStartPage();
+    // "&Brugerdata": a new user profile typed and saved with Alt+G.
+    bool createUser(const QString& id, const QString& name);
+    // "&Dokumentation": the documentation typed, the part chosen on the picker, saved.
+    bool documentTranscription(const SourceDocumentation& source);
+    // "&Indtastning etc." (or "Korrektur"), then the tab of `group`.
+    bool openForEntry(int group, bool proofReading = false);
+    // A click on the tab of a data group; the focus lands in one of its fields.
+    bool selectGroup(int group);
+    // Types the fields of the record in the current group, moving with Tab from field to field,
+    // and saves it with Alt+G; a message box on the way fails the step.
+    bool typeRecord(int group, const FieldTexts& fields);
+    // Only the typing, without the save.
+    bool typeFields(int group, const FieldTexts& fields);
+    // A frame button by its key ("Alt+G") or, without one, by a click on its control.
+    bool pressKey(const QString& keys);
+    bool clickFrameButton(int controlId);
+    // The record number box of the frame ("3" of "Post # 3 af 10").
+    QString shownRecordNumber();
+    QString fieldText(int group, int field);
+    // Waits for a message box that contains `words` and presses `key` on it ("Return", "Escape",
+    // "Alt+J"); the box must go.
+    bool answerBox(const QString& words, const QString& key);
+    // "Afslut programmet" from the start page ("Til&bage" first when the entry form is shown),
+    // and the process's end.
+    bool exitProgram();
+
+    // Why the last step failed, with what the program showed then.
+    QString why() const { return why_; }
+
+private:
+    bool fail(const QString& what);
+    bool focusField(int group, int field);
+    bool partsChosen();
+
+    driver::DrivenProgram& program_;
+    QString why_;
+};
+
+}  // namespace vurn::test
