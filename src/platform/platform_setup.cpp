@@ -1,11 +1,33 @@
 #include "platform/platform_setup.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFont>
+#include <QShortcutEvent>
 
 namespace vurn {
+namespace {
+
+class ImmediateButtonShortcuts : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut) return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        // an ambiguous letter only moves the focus between its buttons, as Qt does it
+        if (button == nullptr || static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;
+        button->click();
+        return true;
+    }
+};
+
+}  // namespace
 
 void setUpPlatform() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    qApp->installEventFilter(new ImmediateButtonShortcuts(qApp));
 }
 
 }  // namespace vurn

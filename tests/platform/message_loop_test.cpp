@@ -1,6 +1,7 @@
 // The message loop's routing: which filter sees which message, in which order, with which
 // message record, and that a consumed input reaches no window.
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -214,6 +215,26 @@ TEST_F(MessageLoopTest, AltKeysReachNoFilterButCtrlAltKeysDo) {
     QTest::keyClick(w.plain, Qt::Key_F, Qt::AltModifier | Qt::ControlModifier);
     ASSERT_FALSE(log.messages.empty());  // the Ctrl key itself is a key-down too
     EXPECT_EQ(log.messages.back().wParam, 0x46u);
+}
+
+TEST(ButtonShortcuts, AnAltLetterPressesItsButtonBeforeTheNextKeyArrives) {
+    QDialog window;
+    auto* save = new QPushButton(QStringLiteral("&Gem"), &window);
+    auto* field = new QLineEdit(&window);
+    int clicks = 0;
+    QObject::connect(save, &QPushButton::clicked, [&] {
+        ++clicks;
+        field->clear();  // the saved record gives way to the next one
+    });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Hans"));
+    QTest::keyClick(field, Qt::Key_G, Qt::AltModifier);
+    QTest::keyClicks(field, QStringLiteral("Maren"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(field->text(), QStringLiteral("Maren"));
 }
 
 TEST_F(MessageLoopTest, FiltersAreSilentWhileAModalWindowRuns) {

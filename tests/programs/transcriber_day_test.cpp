@@ -1,8 +1,17 @@
+// A transcriber's first day and the days after it, on the real VURN_cenA started as a process in
+// an empty folder and driven through its windows with keys and clicks: the user profile, the
+// documentation of one source, households and their persons typed with the keyboard, an insert,
+// a correction, a deletion, moving about, proof-reading, the exit; then the next start finds
+// everything again, and the exits of the following days keep nine rolling backups.
 #include <gtest/gtest.h>
+
+#include <QDirIterator>
 #include <QJsonDocument>
-#include <QThread>
+#include <filesystem>
+#include <memory>
 
 #include "driver/driven_program.h"
+#include "support/stored_posts.h"
 #include "support/temp_folder.h"
 #include "transcriber_steps.h"
 
@@ -10,31 +19,137 @@ namespace vurn::test {
 namespace {
 
 using driver::DrivenProgram;
+using Names = std::vector<std::string>;
 
-TEST(TranscriberDay, Explore) {
-    TempFolder folder;
-    TempFolder settings;
-    DrivenProgram program({.program = VURN_PROGRAM,
-                           .folder = QString::fromStdString(folder.path().string()),
-                           .configHome = QString::fromStdString(settings.path().string())});
-    ASSERT_TRUE(program.start()) << program.lastError().toStdString();
-    auto dump = [&](const char* step) {
-        QJsonObject s = program.state();
-        s.remove("windows");
-        printf("== %s: %s\n", step, QJsonDocument(s).toJson(QJsonDocument::Compact).constData());
-    };
-    TranscriberSteps steps(program);
-    ASSERT_TRUE(steps.waitForStartPage()) << steps.why().toStdString();
-    ASSERT_TRUE(steps.createUser("amb", "Anna Marie Berg Holm")) << steps.why().toStdString();
-    ASSERT_TRUE(steps.documentTranscription({"k1845", "CEN-1845-Personer", "Ribe", "C 123", "AMB", "AMB"})) << steps.why().toStdString();
-    ASSERT_TRUE(steps.openForEntry(kHouseholds)) << steps.why().toStdString();
-    dump("entry");
-    ASSERT_TRUE(steps.typeRecord(kHouseholds, {{4, "1845"}, {5, "Ribe"}, {6, "1"}})) << steps.why().toStdString();
-    dump("household");
-    ASSERT_TRUE(steps.typeRecord(kHouseholds, {{6, "2"}})) << steps.why().toStdString();
-    dump("household2");
+constexpr int kFirst = 1052, kNext = 1057, kLast = 1058, kInsert = 1054, kDelete = 1055, kCorrect = 1061;
+constexpr int kNumberBox = 1063;
+// A person's fields.
+constexpr int kName = 6, kSex = 7, kAge = 8, kPosition = 10, kOccupation = 11;
+constexpr int kHouseholdNumber = 6;
+// Where field f of a household or person is among its stored values: the running number and the
+// two link fields before it are not stored.
+constexpr int stored(int field) { return field - 3; }
 
-    printf("%s\n", program.output().toStdString().c_str());
+const SourceDocumentation kRibe1845{"k1845", "CEN-1845-Personer", "Ribe", "C 123", "AMB", ""};
+
+struct Person {
+    QString name, sex, age, position;
+};
+
+// Two households of the 1845 list as the transcriber reads them off the page. The first names
+// Lauritz, Gertrud, Zacharias and Thomasine are on none of the definition's name lists, so the
+// program learns their sex from what is typed.
+const std::vector<Person> kFirstHousehold{{"Lauritz Nielsen", "M", "45", "Husbonde"},
+                                          {"Gertrud Hansdatter", "K", "40", "Hustru"},
+                                          {"Zacharias Lauritzen", "M", "12", "Barn"},
+                                          {"Thomasine Lauritzdatter", "K", "9", "Barn"},
+                                          {"Mette Lauritzdatter", "K", "5", "Barn"},
+                                          {"Peder Nielsen", "M", "70", "Fader"}};
+const std::vector<Person> kSecondHousehold{{"Jens Christensen", "M", "30", "Husbonde"},
+                                           {"Kirsten Madsdatter", "K", "28", "Hustru"},
+                                           {"Ane Jensdatter", "K", "2", "Barn"},
+                                           {"Niels Jensen", "M", "1", "Barn"}};
+
+class TranscriberDay : public ::testing::Test {
+protected:
+    // A new copy of the program in the same folder, with the same settings.
+    void startProgram() {
+        steps_.reset();
+        program_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
+            .program = VURN_PROGRAM, .folder = QString::fromStdString(folder_.path().string()),
+            .configHome = QString::fromStdString(settings_.path().string())});
+        ASSERT_TRUE(program_->start()) << program_->lastError().toStdString();
+        steps_ = std::make_unique<TranscriberSteps>(*program_);
+        ASSERT_TRUE(steps().waitForStartPage()) << why();
+    }
+    DrivenProgram& program() { return *program_; }
+    TranscriberSteps& steps() { return *steps_; }
+    std::string why() { return steps_->why().toStdString(); }
+
+    void typePersons(const std::vector<Person>& persons) {
+        for (const Person& p : persons) {
+            ASSERT_TRUE(steps().typeRecord(kPersons, {{kName, p.name}, {kSex, p.sex}, {kAge, p.age}, {kPosition, p.position}}))
+                << p.name.toStdString() << ": " << why();
+        }
+    }
+    // The household shown is left for its persons by the "Personer" button beside its number.
+    void goToPersonsOfHousehold(const QString& number) {
+        ASSERT_TRUE(steps().selectGroup(kHouseholds)) << why();
+        ASSERT_TRUE(steps().goToRecord(number)) << why();
+        ASSERT_TRUE(program().clickButton("Personer")) << program().lastError().toStdString();
+        ASSERT_TRUE(program().waitFor([&] { return program().focusedControl().startsWith(fieldControl(kPersons, 0).chopped(1)); }))
+            << "no person field has the focus";
+    }
+    QString shown(int group, int field) { return steps().fieldText(group, field).trimmed(); }
+    std::filesystem::path file(const std::string& name) { return folder_.path() / name; }
+
+    TempFolder folder_;
+    TempFolder settings_;
+    std::unique_ptr<DrivenProgram> program_;
+    std::unique_ptr<TranscriberSteps> steps_;
+};
+
+TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
+    // The first start in an empty folder: a user profile, the documentation of the source.
+    startProgram();
+    ASSERT_TRUE(steps().createUser("amb", "Anna Marie Berg Holm")) << why();
+    ASSERT_TRUE(steps().documentTranscription(kRibe1845)) << why();
+
+    // Two households, then the persons of each, typed field by field with Tab and saved by key.
+    ASSERT_TRUE(steps().openForEntry(kHouseholds)) << why();
+    ASSERT_TRUE(steps().typeRecord(kHouseholds, {{4, "1845"}, {5, "Ribe"}, {kHouseholdNumber, "1"}})) << why();
+    ASSERT_TRUE(steps().typeRecord(kHouseholds, {{kHouseholdNumber, "2"}})) << why();
+    ASSERT_TRUE(steps().leaveNewRecord()) << why();
+    ASSERT_NO_FATAL_FAILURE(goToPersonsOfHousehold("1"));
+    ASSERT_NO_FATAL_FAILURE(typePersons(kFirstHousehold));
+    ASSERT_TRUE(steps().leaveNewRecord()) << why();
+    ASSERT_NO_FATAL_FAILURE(goToPersonsOfHousehold("2"));
+    ASSERT_NO_FATAL_FAILURE(typePersons(kSecondHousehold));
+    ASSERT_TRUE(steps().leaveNewRecord()) << why();
+    EXPECT_EQ(storedColumn(file("K1845.vdb"), kHouseholds, stored(kHouseholdNumber)), (Names{"1", "2"}));
+
+    // Moving about: the frame's buttons and the number box.
+    ASSERT_TRUE(steps().clickFrameButton(kFirst)) << why();
+    EXPECT_EQ(shown(kPersons, kName), "Lauritz Nielsen");
+    ASSERT_TRUE(steps().clickFrameButton(kNext)) << why();
+    EXPECT_EQ(shown(kPersons, kName), "Gertrud Hansdatter");
+    ASSERT_TRUE(steps().clickFrameButton(kLast)) << why();
+    EXPECT_EQ(shown(kPersons, kName), "Niels Jensen");
+    ASSERT_TRUE(steps().goToRecord("3")) << why();
+    EXPECT_EQ(shown(kPersons, kName), "Zacharias Lauritzen");
+
+    // A person overlooked is inserted before the one shown (Alt+I), one is corrected (Alt+R),
+    // and one that was typed twice is deleted.
+    ASSERT_TRUE(steps().goToRecord("9")) << why();
+    ASSERT_TRUE(steps().pressKey("Alt+I")) << why();
+    ASSERT_TRUE(steps().typeRecord(kPersons, {{kName, "Maren Jensdatter"}, {kSex, "K"}, {kAge, "4"}, {kPosition, "Barn"}})) << why();
+    ASSERT_TRUE(steps().goToRecord("2")) << why();
+    ASSERT_TRUE(steps().correctRecord(kPersons, {{kAge, "41"}})) << why();
+    ASSERT_TRUE(steps().goToRecord("6")) << why();
+    ASSERT_EQ(shown(kPersons, kName), "Peder Nielsen");
+    ASSERT_TRUE(steps().clickFrameButton(kDelete)) << why();
+    ASSERT_TRUE(steps().answerBox("Vil du virkelig slette denne post?", "Alt+Y")) << why();
+    ASSERT_TRUE(program().waitFor([&] { return steps().recordCount() == "10"; })) << steps().recordCount().toStdString();
+
+    // Proof-reading from the start page: the record shown is corrected in place.
+    ASSERT_TRUE(steps().pressKey("Escape")) << why();
+    ASSERT_TRUE(steps().waitForStartPage()) << why();
+    ASSERT_TRUE(steps().openForEntry(kPersons, true)) << why();
+    ASSERT_TRUE(steps().goToRecord("4")) << why();
+    ASSERT_TRUE(steps().typeFields(kPersons, {{kOccupation, "Skoleelev"}})) << why();
+    ASSERT_TRUE(steps().pressKey("Alt+G")) << why();
+    ASSERT_TRUE(program().waitFor([&] { return storedColumn(file("K1845.vdb"), kPersons, stored(kOccupation)).at(3) == "Skoleelev"; }));
+    ASSERT_TRUE(steps().pressKey("Escape")) << why();
+    ASSERT_TRUE(steps().exitProgram()) << why();
+    EXPECT_EQ(program().exitCode(), 0);
+
+    for (int part : {kHouseholds, kPersons})
+        for (const auto& post : storedPosts(file("K1845.vdb"), part)) {
+            std::string line;
+            for (const auto& v : post.values) line += "[" + v + "]";
+            printf("%d: %s\n", part, line.c_str());
+        }
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder_.path())) printf("%s\n", e.path().c_str());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kUserPage = 1019, kDocumentationPage = 1020, kEntry = 1016, kProofReading = 1151, kExit = 30017;
 constexpr int kPartsOk = 1;
-constexpr int kRecordNumberBox = 1063, kTabBar = 1006;
+constexpr int kRecordNumberBox = 1063, kRecordCount = 1062, kTabBar = 1006, kSave = 1059;
 // More Tabs than any group has fields: a field not reached after them is not on the road.
 constexpr int kMostTabs = 70;
 
@@ -125,10 +125,22 @@ bool TranscriberSteps::typeFields(int group, const FieldTexts& fields) {
 }
 
 bool TranscriberSteps::typeRecord(int group, const FieldTexts& fields) {
-    const QString before = shownRecordNumber();
+    const QString countBefore = recordCount();
     if (!typeFields(group, fields) || !pressKey("Alt+G")) return false;
-    if (!program_.waitFor([&] { return !program_.box().isEmpty() || shownRecordNumber() != before; })) {
+    if (!program_.waitFor([&] { return !program_.box().isEmpty() || recordCount() != countBefore; })) {
         return fail("the record was not saved");
+    }
+    if (!program_.box().isEmpty()) return fail("a message box came up on saving");
+    return true;
+}
+
+bool TranscriberSteps::correctRecord(int group, const FieldTexts& fields) {
+    if (!pressKey("Alt+R") || !program_.waitFor([&] { return program_.read(control(kSave)).value("enabled").toBool(); })) {
+        return fail("\"&Ret\" did not start a correction");
+    }
+    if (!typeFields(group, fields) || !pressKey("Alt+G")) return false;
+    if (!program_.waitFor([&] { return !program_.box().isEmpty() || !program_.read(control(kSave)).value("enabled").toBool(); })) {
+        return fail("the correction was not saved");
     }
     if (!program_.box().isEmpty()) return fail("a message box came up on saving");
     return true;
@@ -144,7 +156,25 @@ bool TranscriberSteps::clickFrameButton(int controlId) {
     return true;
 }
 
+bool TranscriberSteps::leaveNewRecord() {
+    if (!pressKey("Escape")) return false;
+    if (!program_.waitFor([&] { return program_.read(control(kRecordNumberBox)).value("enabled").toBool(); })) {
+        return fail("Escape did not leave the new record");
+    }
+    return true;
+}
+
+bool TranscriberSteps::goToRecord(const QString& number) {
+    if (!program_.click(control(kRecordNumberBox)) || !program_.key("Ctrl+A") || !program_.type(number + "\n")) {
+        return fail("the record number box did not take " + number);
+    }
+    if (!program_.waitFor([&] { return shownRecordNumber() == number; })) return fail("record " + number + " not shown");
+    return true;
+}
+
 QString TranscriberSteps::shownRecordNumber() { return program_.text(control(kRecordNumberBox)).trimmed(); }
+
+QString TranscriberSteps::recordCount() { return program_.text(control(kRecordCount)).trimmed(); }
 
 QString TranscriberSteps::fieldText(int group, int field) { return program_.text(fieldControl(group, field)); }
 

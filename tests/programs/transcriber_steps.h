@@ -52,16 +52,24 @@ public:
     bool openForEntry(int group, bool proofReading = false);
     // A click on the tab of a data group; the focus lands in one of its fields.
     bool selectGroup(int group);
-    // Types the fields of the record in the current group, moving with Tab from field to field,
-    // and saves it with Alt+G; a message box on the way fails the step.
+    // Types the fields of a new or inserted record of the current group, moving with Tab from
+    // field to field, and saves it with Alt+G; a message box on the way fails the step.
     bool typeRecord(int group, const FieldTexts& fields);
+    // "&Ret" (Alt+R) on the record shown, the fields typed over, saved with Alt+G.
+    bool correctRecord(int group, const FieldTexts& fields);
     // Only the typing, without the save.
     bool typeFields(int group, const FieldTexts& fields);
     // A frame button by its key ("Alt+G") or, without one, by a click on its control.
     bool pressKey(const QString& keys);
     bool clickFrameButton(int controlId);
+    // Escape in a new record that was not typed into ("Af&bryd"): back to browsing.
+    bool leaveNewRecord();
+    // The record number typed into the frame's number box and Enter, as the transcriber jumps.
+    bool goToRecord(const QString& number);
     // The record number box of the frame ("3" of "Post # 3 af 10").
     QString shownRecordNumber();
+    // The count beside it ("10" of "Post # 3 af 10").
+    QString recordCount();
     QString fieldText(int group, int field);
     // Waits for a message box that contains `words` and presses `key` on it ("Return", "Escape",
     // "Alt+J"); the box must go.

@@ -270,6 +270,9 @@ bool DriverAgent::eventFilter(QObject* watched, QEvent* event) {
     } else if (managed && event->type() == QEvent::Hide) {
         shownWindows_.removeAll(window);
         QMetaObject::invokeMethod(this, &DriverAgent::activateFrontmostShown, Qt::QueuedConnection);
+    } else if (managed && event->type() == QEvent::WindowDeactivate) {
+        // a window that came and went at once can take the activation with it when it goes
+        QMetaObject::invokeMethod(this, &DriverAgent::activateFrontmostShown, Qt::QueuedConnection);
     }
     return false;
 }
