@@ -98,13 +98,21 @@ std::string partHeadText(const StoreHost& host, int part, bool projectBase) {
     return headTextWith(lead, joinedColumnNames(form, part));
 }
 
-std::string censusTypeOfPostText(std::string_view postText) {
+std::string censusTypeOfPostText(std::string_view postText, const FormDefinition& form) {
     std::string text(postText);
     const std::size_t firstNul = text.find(kNul);
     if (firstNul != std::string::npos) text[firstNul] = '|';
     const std::size_t bar = text.find('|');
     std::string code = bar == std::string::npos ? std::string() : text.substr(bar + 1, 10);
     code = fixedWidth(code.substr(0, code.find(kNul)), 10);
+    for (int g = 2; g <= std::min(form.dataGroupCount, form.groupCount); ++g) {
+        const std::string_view title = trimRight(form.group(g).groupTitle);
+        if (!title.empty() && title.size() < code.size() && sameText(code.substr(0, title.size()), title) &&
+            code[title.size()] == ' ') {
+            code = fixedWidth(title, 10);
+            break;
+        }
+    }
     CAPS(code);
     return fixedWidth(normalisedCensusCode(code).substr(0, 3), 10);
 }
@@ -217,7 +225,10 @@ Status checkParts(StoreState& store, PartCheck& check) {
             RecordBlock post;
             s = blocks.readPost(head.link(), post);
             if (!s.ok()) return s;
-            db.censusCode = censusTypeOfPostText(post.textView());
+            db.censusCode = censusTypeOfPostText(post.textView(), host.form());
+        } else if (host.form().group(p).groupLink < 0) {
+            // a child part ("CEN-1845-Personer") holds the persons of its parent's census
+            continue;
         } else if (blocks.isPostBlock(head.link()) && !sameText(db.censusCode, id)) {
             check.questionPart = p;
             break;

@@ -30,8 +30,11 @@ std::string projectBaseHeaderText(std::string_view projectBaseName);
 // data group p joined by "|", one NUL after them unless they fill the text.
 std::string partHeadText(const StoreHost& host, int part, bool projectBase);
 // The census code (10 characters) a census form's first post names in its second value:
-// "CEN-1845" and "CEN1845" give "45", "CEN1845 B" gives "45B", a blank value "???".
-std::string censusTypeOfPostText(std::string_view postText);
+// "CEN-1845" and "CEN1845" give "45", "CEN1845 B" gives "45B", a blank value "???". The value
+// lists every part chosen for the transcription, a parent part before its child
+// ("CEN-1845 CEN-1845-Personer"): when it begins with the title of a group of `form` and a
+// blank, only that title is read, so that the next part's name is not taken for a form letter.
+std::string censusTypeOfPostText(std::string_view postText, const FormDefinition& form);
 
 // The file name: start folder (project base) or data folder, the name without trailing blanks,
 // ".vdb".

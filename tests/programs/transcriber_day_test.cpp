@@ -5,8 +5,6 @@
 // everything again, and the exits of the following days keep nine rolling backups.
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QJsonDocument>
 #include <filesystem>
 #include <memory>
 
@@ -21,8 +19,7 @@ namespace {
 using driver::DrivenProgram;
 using Names = std::vector<std::string>;
 
-constexpr int kFirst = 1052, kNext = 1057, kLast = 1058, kInsert = 1054, kDelete = 1055, kCorrect = 1061;
-constexpr int kNumberBox = 1063;
+constexpr int kFirst = 1052, kNext = 1057, kLast = 1058, kDelete = 1055;
 // A person's fields.
 constexpr int kName = 6, kSex = 7, kAge = 8, kPosition = 10, kOccupation = 11;
 constexpr int kHouseholdNumber = 6;
@@ -77,8 +74,7 @@ protected:
         ASSERT_TRUE(steps().selectGroup(kHouseholds)) << why();
         ASSERT_TRUE(steps().goToRecord(number)) << why();
         ASSERT_TRUE(program().clickButton("Personer")) << program().lastError().toStdString();
-        ASSERT_TRUE(program().waitFor([&] { return program().focusedControl().startsWith(fieldControl(kPersons, 0).chopped(1)); }))
-            << "no person field has the focus";
+        ASSERT_TRUE(program().waitFor([&] { return steps().focusedField(kPersons) != 0; })) << "no person field has the focus";
     }
     QString shown(int group, int field) { return steps().fieldText(group, field).trimmed(); }
     std::filesystem::path file(const std::string& name) { return folder_.path() / name; }
@@ -138,18 +134,74 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     ASSERT_TRUE(steps().goToRecord("4")) << why();
     ASSERT_TRUE(steps().typeFields(kPersons, {{kOccupation, "Skoleelev"}})) << why();
     ASSERT_TRUE(steps().pressKey("Alt+G")) << why();
-    ASSERT_TRUE(program().waitFor([&] { return storedColumn(file("K1845.vdb"), kPersons, stored(kOccupation)).at(3) == "Skoleelev"; }));
+    ASSERT_TRUE(program().waitFor([&] {
+        const Names occupations = storedColumn(file("K1845.vdb"), kPersons, stored(kOccupation));
+        return occupations.size() == 10 && occupations[3] == "Skoleelev";
+    }));
     ASSERT_TRUE(steps().pressKey("Escape")) << why();
     ASSERT_TRUE(steps().exitProgram()) << why();
     EXPECT_EQ(program().exitCode(), 0);
 
-    for (int part : {kHouseholds, kPersons})
-        for (const auto& post : storedPosts(file("K1845.vdb"), part)) {
-            std::string line;
-            for (const auto& v : post.values) line += "[" + v + "]";
-            printf("%d: %s\n", part, line.c_str());
-        }
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder_.path())) printf("%s\n", e.path().c_str());
+    // The file holds the day's work as it was typed, corrected and proof-read.
+    const std::filesystem::path base = file("K1845.vdb");
+    EXPECT_EQ(storedColumn(base, kPersons, stored(kName)),
+              (Names{"Lauritz Nielsen", "Gertrud Hansdatter", "Zacharias Lauritzen", "Thomasine Lauritzdatter",
+                     "Mette Lauritzdatter", "Jens Christensen", "Kirsten Madsdatter", "Maren Jensdatter",
+                     "Ane Jensdatter", "Niels Jensen"}));
+    EXPECT_EQ(storedColumn(base, kPersons, stored(kAge)), (Names{"45", "41", "12", "9", "5", "30", "28", "4", "2", "1"}));
+    EXPECT_EQ(storedColumn(base, kPersons, stored(kSex)), (Names{"M", "K", "M", "K", "K", "M", "K", "K", "K", "M"}));
+    EXPECT_EQ(storedColumn(base, kPersons, stored(kOccupation)), (Names{"", "", "", "Skoleelev", "", "", "", "", "", ""}));
+    // each person stays with the household it was typed under
+    const std::vector<StoredPost> households = storedPosts(base, kHouseholds);
+    ASSERT_EQ(households.size(), 2u);
+    std::vector<int> householdOfPerson;
+    for (const StoredPost& person : storedPosts(base, kPersons)) {
+        householdOfPerson.push_back(person.lkX == households[0].block ? 1 : person.lkX == households[1].block ? 2 : 0);
+    }
+    EXPECT_EQ(householdOfPerson, (std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(households[0].nrX, 5);
+    EXPECT_EQ(households[1].nrX, 5);
+    // the names on none of the definition's lists were learned with the sex typed for them
+    const std::string names = readFile(file("K1845.nam"));
+    for (const char* learned : {"Lauritz                       M", "Gertrud                       K",
+                                "Zacharias                     M", "Thomasine                     K"}) {
+        EXPECT_NE(names.find(std::string(learned) + "\r\n"), std::string::npos) << learned;
+    }
+    EXPECT_EQ(readFile(file("K1845.vd1")), readFile(base));
+
+    // The next morning: the same user and transcription come up, and the records are there.
+    startProgram();
+    EXPECT_TRUE(program().text("c1016").contains("K1845")) << program().text("c1016").toStdString();
+    ASSERT_TRUE(program().click("c1019")) << program().lastError().toStdString();
+    ASSERT_TRUE(program().waitFor([&] { return shown(kUserGroup, 2) == "Anna Marie Berg Holm"; }))
+        << shown(kUserGroup, 2).toStdString();
+    ASSERT_TRUE(steps().pressKey("Escape")) << why();
+    ASSERT_TRUE(steps().waitForStartPage()) << why();
+    ASSERT_TRUE(steps().openForEntry(kPersons)) << why();
+    EXPECT_EQ(steps().recordCount(), "10");
+    ASSERT_TRUE(steps().goToRecord("8")) << why();
+    EXPECT_EQ(shown(kPersons, kName), "Maren Jensdatter");
+    EXPECT_EQ(shown(kPersons, kAge), "4");
+    // no field has the focus after the jump: Esc would be the window's Cancel, which ends the
+    // program; "Til&bage" goes back to the start page
+    ASSERT_TRUE(steps().pressKey("Alt+B")) << why();
+    ASSERT_TRUE(steps().exitProgram()) << why();
+
+    // The days after: each adds a household and ends with an exit; nine backups roll.
+    for (int day = 2; day <= 11; ++day) {
+        startProgram();
+        ASSERT_TRUE(steps().openForEntry(kHouseholds)) << why();
+        ASSERT_TRUE(steps().pressKey("Alt+N")) << why();
+        ASSERT_TRUE(steps().typeRecord(kHouseholds, {{kHouseholdNumber, QString::number(day + 1)}})) << "day " << day << ": " << why();
+        ASSERT_TRUE(steps().pressKey("Escape")) << why();
+        ASSERT_TRUE(steps().exitProgram()) << "day " << day << ": " << why();
+    }
+    for (int k = 1; k <= 9; ++k) EXPECT_TRUE(std::filesystem::exists(file("K1845.vd" + std::to_string(k)))) << k;
+    EXPECT_FALSE(std::filesystem::exists(file("K1845.vd0")));
+    EXPECT_FALSE(std::filesystem::exists(file("K1845.vd10")));
+    EXPECT_EQ(storedColumn(base, kHouseholds, stored(kHouseholdNumber)).size(), 12u);
+    EXPECT_EQ(readFile(file("K1845.vd1")), readFile(base));
+    EXPECT_EQ(storedColumn(file("K1845.vd9"), kHouseholds, stored(kHouseholdNumber)).size(), 4u);
 }
 
 }  // namespace

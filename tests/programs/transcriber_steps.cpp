@@ -23,8 +23,14 @@ QString fieldControl(int group, int field) { return control(fieldControlId(group
 bool TranscriberSteps::fail(const QString& what) {
     QJsonObject shown = program_.state();
     shown.remove("windows");
-    why_ = what + (program_.lastError().isEmpty() ? QString() : " (" + program_.lastError() + ")") +
-           "; the program shows " + QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact));
+    why_ = what + (program_.lastError().isEmpty() ? QString() : " (" + program_.lastError() + ")");
+    if (program_.finished(1000)) {
+        why_ += (program_.crashed() ? QStringLiteral("; the program crashed")
+                                    : QStringLiteral("; the program ended with exit code %1").arg(program_.exitCode())) +
+                " and wrote: " + program_.output();
+    } else {
+        why_ += "; the program shows " + QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact));
+    }
     return false;
 }
 
@@ -94,13 +100,16 @@ bool TranscriberSteps::openForEntry(int group, bool proofReading) {
 bool TranscriberSteps::selectGroup(int group) {
     const QString caption = group == kHouseholds ? QStringLiteral("CEN-1845") : QStringLiteral("CEN-1845-Personer");
     if (!program_.click(control(kTabBar), caption)) return fail("no tab " + caption);
-    if (!program_.waitFor([&] {
-            const int focused = program_.focusedControl().mid(1).toInt();
-            return focused > fieldControlId(group, 0) && focused < fieldControlId(group + 1, 0);
-        })) {
+    if (!program_.waitFor([&] { return focusedField(group) != 0; })) {
         return fail(QStringLiteral("the tab of group %1 did not come up").arg(group));
     }
     return true;
+}
+
+int TranscriberSteps::focusedField(int group) {
+    const int focused = program_.focusedControl().mid(1).toInt();
+    const bool inGroup = focused > fieldControlId(group, 0) && focused < fieldControlId(group + 1, 0);
+    return inGroup ? focused - fieldControlId(group, 0) : 0;
 }
 
 bool TranscriberSteps::focusField(int group, int field) {

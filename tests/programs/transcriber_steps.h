@@ -71,6 +71,8 @@ public:
     // The count beside it ("10" of "Post # 3 af 10").
     QString recordCount();
     QString fieldText(int group, int field);
+    // The field of the group that has the focus; 0 when none of its fields has it.
+    int focusedField(int group);
     // Waits for a message box that contains `words` and presses `key` on it ("Return", "Escape",
     // "Alt+J"); the box must go.
     bool answerBox(const QString& words, const QString& key);

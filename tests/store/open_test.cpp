@@ -209,14 +209,21 @@ TEST_F(OpenBase, FileThatDoesNotFitTheFormIsOfferedForConversion) {
 }
 
 TEST(CensusType, FromTheSecondValueOfTheFirstPost) {
+    // the census field lists every part chosen, a parent part before its child
+    FormDefinition form = test::makeForm({{"Del 1", {{"Nr", "", ""}}},
+                                          {"CEN-1845", {{"Nr", "", ""}}},
+                                          {"CEN-1845-Personer", {{"Nr", "", ""}}},
+                                          {"CEN1850 B", {{"Nr", "", ""}}}});
     struct Case {
         std::string value;
         std::string code;
     };
     const Case cases[] = {{"CEN-1845", "45"},  {"CEN1845", "45"},   {"CEN1845 B", "45B"}, {"cen-1787", "87"},
-                          {"", "???"},         {"REG-1845", "REG"}, {"CEN-2001", "CEN"},  {"CEN-18", "CEN"}};
+                          {"", "???"},         {"REG-1845", "REG"}, {"CEN-2001", "CEN"},  {"CEN-18", "CEN"},
+                          {"CEN-1845 CEN-1845-Personer", "45"},     {"CEN-1845-Personer", "45-"},
+                          {"CEN1850 B CEN1850 B-Personer", "50B"}};
     for (const Case& c : cases) {
-        EXPECT_EQ(censusTypeOfPostText(fixedWidth(postText({"1", c.value, "x"}), kBlockTextSize)),
+        EXPECT_EQ(censusTypeOfPostText(fixedWidth(postText({"1", c.value, "x"}), kBlockTextSize), form),
                   fixedWidth(c.code, 10))
             << c.value;
     }
@@ -274,6 +281,24 @@ TEST_F(CensusCheck, NoAnswerStillComparesTheNumberOfParts) {
     ASSERT_EQ(boxes.texts().size(), 2u);
     EXPECT_TRUE(startsWith(boxes.texts()[0], "Forkert t\xE6llingstype: \"50\" jeg forventer \"45\""));
     EXPECT_EQ(boxes.texts()[1], "Databasen konverteres");
+}
+
+TEST_F(CensusCheck, TheChildPartOfACensusIsNotTakenForAnotherCensus) {
+    host.formDefinition.group(2).groupTitle = "CEN-1845";  // the households and their persons
+    host.formDefinition.group(2).groupLink = 3;
+    host.formDefinition.group(3).groupTitle = "CEN-1845-Personer";
+    host.formDefinition.group(3).groupLink = -2;
+    host.ids = {"DEL", "45 ", "45-"};
+    StoreFileBuilder file(3);
+    file.head(1).setText("DEL - Nr" + nul());
+    file.head(2).setText("45  - Navn" + nul());
+    file.head(3).setText("45- - Navn" + nul());
+    file.list(1, {5}, {postText({"1", "CEN-1845 CEN-1845-Personer", " "})});
+    file.list(2, {6}, {postText({"1"})});
+    file.list(3, {7}, {postText({"Hansen"})});
+    files.putFile(dataPath(), file.bytes());
+    EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
 }
 
 TEST_F(CensusCheck, WithoutTheCensusFlagNoQuestionIsAsked) {

@@ -133,7 +133,9 @@ bool DrivenProgram::waitFor(const std::function<bool()>& condition, int timeoutM
     return true;
 }
 
-bool DrivenProgram::finished(int timeoutMs) { return process_.waitForFinished(timeoutMs); }
+bool DrivenProgram::finished(int timeoutMs) {
+    return process_.state() == QProcess::NotRunning || process_.waitForFinished(timeoutMs);
+}
 
 QString DrivenProgram::output() const {
     QFile file(session_.filePath(QStringLiteral("output.txt")));

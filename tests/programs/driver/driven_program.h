@@ -69,6 +69,7 @@ public:
     // Waits for the program's end; its exit code, and all it wrote to standard output and error.
     bool finished(int timeoutMs = 30000);
     int exitCode() const { return process_.exitCode(); }
+    bool crashed() const { return process_.exitStatus() == QProcess::CrashExit; }
     QString output() const;
     QString lastError() const { return lastError_; }
 
