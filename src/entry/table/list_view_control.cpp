@@ -124,6 +124,11 @@ int LISTVIEW_INSERTCOLUMN(WindowHandle h, int column, const ListViewColumn& reco
     std::vector<ListViewColumn> columns(static_cast<std::size_t>(count));
     for (int c = 0; c < count; ++c) LISTVIEW_GETCOLUMN(h, c, columns[static_cast<std::size_t>(c)]);
     columns.insert(columns.begin() + at, record);
+    // A column is as wide as it is given, as in a list view, down to the 2 pixels of the
+    // linked-records list's empty first column; a stretched last column would keep the whole
+    // view's width once columns are added after it.
+    list->header()->setStretchLastSection(false);
+    list->header()->setMinimumSectionSize(0);
     list->setColumnCount(count + 1);
     for (int c = 0; c <= count; ++c) {
         const ListViewColumn& look = columns[static_cast<std::size_t>(c)];
