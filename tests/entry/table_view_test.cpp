@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -103,6 +104,19 @@ TEST_F(TableView, EveryColumnIsAsWideAsItIsGivenSoTheFieldColumnsStartInView) {
     LISTVIEW_SETCOLUMNWIDTH(listHandle(), lastColumn, 40);
     EXPECT_EQ(LISTVIEW_GETCOLUMNWIDTH(listHandle(), lastColumn), 40);
     EXPECT_LT(list()->header()->sectionViewportPosition(lastColumn), list()->viewport()->width());
+}
+
+TEST_F(TableView, TheSelectedRowIsDrawnInTheSelectionColour) {
+    program.pressFrame(1052);  // record 1 current: its row is selected
+    program.pressFrame(kTableButton);
+    const QImage drawn = list()->viewport()->grab().toImage();
+    const int last = list()->columnCount() - 1;
+    const QRect row = list()->visualItemRect(list()->topLevelItem(0));
+    // the right end of the last cell, where no text is drawn
+    const QPoint blank(list()->header()->sectionViewportPosition(last) + list()->columnWidth(last) - 4, row.center().y());
+    EXPECT_EQ(drawn.pixelColor(blank * drawn.devicePixelRatio()).name().toStdString(),
+              list()->palette().color(QPalette::Highlight).name().toStdString())
+        << "the selected row's text is drawn in the selection's text colour and must stand on its colour";
 }
 
 TEST_F(TableView, EnkeltPostOpensTheChosenRowAndTilbageTheRecordBefore) {

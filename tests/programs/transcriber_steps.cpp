@@ -248,6 +248,11 @@ bool TranscriberSteps::waitForFocusInGroup(int group) {
     return true;
 }
 
+bool TranscriberSteps::followLink(const QString& caption, int group) {
+    if (!program_.clickButton(caption)) return fail("no button " + caption);
+    return waitForFocusInGroup(group);
+}
+
 bool TranscriberSteps::cancelNewRecord() {
     if (!clickFrameButton(kBack)) return false;
     if (!program_.waitFor([&] { return program_.read(control(kTableButton)).value("enabled").toBool(); })) {

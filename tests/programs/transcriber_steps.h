@@ -95,6 +95,9 @@ public:
     // A click on the tab of any census group (its caption from censusTabCaption); the focus
     // lands in one of its fields.
     bool selectCensusTab(int group);
+    // A button of the form by its caption ("Personer" beside a household's number), which saves
+    // the record and goes to its linked records in `group`; the focus lands in one of its fields.
+    bool followLink(const QString& caption, int group);
     // "Af&bryd" on the empty record that a save leaves: the last saved record is shown again.
     bool cancelNewRecord();
     // "Tabel visning" (Alt+L): the records of the current group as the rows of the table.

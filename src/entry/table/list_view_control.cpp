@@ -333,9 +333,13 @@ bool LISTVIEW_SETEXTENDEDLISTVIEWSTYLE(WindowHandle h, int style) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior((style & kStyleFullRowSelect) != 0 ? QAbstractItemView::SelectRows
                                                                    : QAbstractItemView::SelectItems);
+    // An item rule of a style sheet replaces the style's drawing of the selection: the selected
+    // row gets its colour back here, or its text (in the selection's text colour) is not seen.
     list->setStyleSheet((style & kStyleGridLines) != 0
                             ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid);"
-                                             " border-bottom: 1px solid palette(mid); }")
+                                             " border-bottom: 1px solid palette(mid); }"
+                                             " QTreeView::item:selected { background: palette(highlight);"
+                                             " color: palette(highlighted-text); }")
                             : QString());
     return true;
 }
