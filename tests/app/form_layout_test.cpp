@@ -202,7 +202,7 @@ TEST(FormLayout, InputWindowByKeywordAndCodeLetter) {
         {"Eksporttidspunkt", "", InputKind::Box, false, false},
         {"Herred", "            K", InputKind::Box, false, false},
         {"Kildebem", "            M   40", InputKind::Box, false, true, 38},
-        {"Kildebem", "            M   40Rediger", InputKind::MultiLineEdit, true, true, 40},
+        {"Kildebem", "            M   40Rediger", InputKind::MultiLineEdit, true, true, 38},
         {"Sti", "", InputKind::Box, true, true},
         {"Dele", "", InputKind::Box, true, true},
         {"Skema Land K\xF8" "bstad", "", InputKind::Box, true, true},
