@@ -136,6 +136,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: take_screenshots <output folder>\n");
         return 2;
     }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "take_screenshots: no X display (DISPLAY is not set); scripts/screenshots runs it under Xvfb\n");
+        return 1;
+    }
     const QString outputFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     if (!QDir().mkpath(outputFolder)) {
         std::fprintf(stderr, "take_screenshots: cannot make the folder %s\n", qPrintable(outputFolder));
