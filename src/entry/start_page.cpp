@@ -67,6 +67,13 @@ void openUserPage(DialogRecord& calling) {
     SETUP_NAVIGATION(u);
 }
 
+// The start page's "Database" line: the file of the current transcription.
+void showDatabasePath() {
+    if (const std::optional<std::string> file = transcriptionFile()) {
+        DLGSETTEXT(shellState().dialogs.startPage, kDatabasePath, *file);
+    }
+}
+
 void openDocumentationPage(DialogRecord& calling) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
@@ -78,9 +85,7 @@ void openDocumentationPage(DialogRecord& calling) {
     if (isBlank(entry.TranscriptionNumber) && store.cursors.at(d).seq > 0) {
         entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
     }
-    if (const std::optional<std::string> file = transcriptionFile()) {
-        DLGSETTEXT(shell.dialogs.startPage, kDatabasePath, *file);
-    }
+    showDatabasePath();
     showReadyStatus();
     SETUP_DOC();
     if (recordCountOf(d) == 0) {
@@ -169,6 +174,7 @@ void saveDocumentationPage() {
     if (entry.DocFound) {
         showTranscriptionCaptions();
         showReadyStatus();
+        showDatabasePath();  // a new record names another file than the one shown on opening
     }
     DLGSETFLAG(start, kEntry, entry.DocFound);
     entry.DocFound = recordCountOf(def.docGroup) > 0;

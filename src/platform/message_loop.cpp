@@ -60,6 +60,15 @@ RoutedKeyState& keyStateOfRoutedKey() {
     return state;
 }
 
+// An Alt letter belongs to the buttons: a key press that still carries one was taken by no
+// button (none has that letter, or its button is disabled), and it must not type the
+// letter into the field that has the focus. Ctrl+Alt is AltGr, which types '@', '{' and '|'.
+bool isUnclaimedAltLetter(const QWidget& receiver, const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !key.text().isEmpty() &&
+           key.text().front().isPrint() && receiver.testAttribute(Qt::WA_InputMethodEnabled);
+}
+
 bool filtersSilent() {
     return modalDepth() > 0 || QApplication::activePopupWidget() != nullptr ||
            QApplication::activeModalWidget() != nullptr;
@@ -161,6 +170,7 @@ bool MessageLoopFilter::eventFilter(QObject* watched, QEvent* event) {
                          type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove || type == QEvent::Wheel;
     if ((!isKey && !isMouse) || !watched->isWidgetType()) return false;
     auto* receiver = static_cast<QWidget*>(watched);
+    if (isKey && isUnclaimedAltLetter(*receiver, *static_cast<const QKeyEvent*>(event))) return true;
     if (isHandedOn(receiver, event)) return false;
     lastReceiver_ = receiver;
     lastType_ = static_cast<int>(type);

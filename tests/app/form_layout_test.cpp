@@ -202,7 +202,7 @@ TEST(FormLayout, InputWindowByKeywordAndCodeLetter) {
         {"Eksporttidspunkt", "", InputKind::Box, false, false},
         {"Herred", "            K", InputKind::Box, false, false},
         {"Kildebem", "            M   40", InputKind::Box, false, true, 38},
-        {"Kildebem", "            M   40Rediger", InputKind::MultiLineEdit, true, true, 40},
+        {"Kildebem", "            M   40Rediger", InputKind::MultiLineEdit, true, true, 38},
         {"Sti", "", InputKind::Box, true, true},
         {"Dele", "", InputKind::Box, true, true},
         {"Skema Land K\xF8" "bstad", "", InputKind::Box, true, true},
@@ -406,15 +406,17 @@ bool overlap(const PixelRect& a, const PixelRect& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
-// The shipped census definition at the usual screen widths and every font size: nothing on a
-// page overlaps anything else and everything lies on the page.
+// The shipped census definition from the frame's smallest width up and at every font size:
+// nothing on a page overlaps anything else, everything lies on the page, and every input shows
+// ten characters (or all of a shorter field).
 TEST(FormLayout, TheShippedDefinitionFitsItsPages) {
     const std::string bytes = test::readFile(std::string(VURN_DATA_DIR) + "/VURN_cenAdef.csv");
     auto definition = std::make_unique<FormDefinition>();
     ASSERT_TRUE(readDefinition(bytes, "VURN_cenA", *definition).ok());
     const FixedMetrics metrics;
-    for (const int width : {1024, 1920}) {
-        for (const int fontSize : {8, 10, 12}) {
+    const int smallestFrameWidth[] = {800, 900, 1000};  // at font sizes 8, 10 and 12
+    for (const int fontSize : {8, 10, 12}) {
+        for (const int width : {smallestFrameWidth[(fontSize - 8) / 2], 1024, 1920}) {
             const std::vector<GroupLayout> groups = layOutForm(*definition, {width, 700, fontSize}, metrics);
             for (const GroupLayout& g : groups) {
                 SCOPED_TRACE("width " + std::to_string(width) + ", font size " + std::to_string(fontSize) +
@@ -427,6 +429,13 @@ TEST(FormLayout, TheShippedDefinitionFitsItsPages) {
                     for (std::size_t j = i + 1; j < ink.size(); ++j) {
                         EXPECT_FALSE(overlap(ink[i].rect, ink[j].rect)) << ink[i].what << " and " << ink[j].what;
                     }
+                }
+                for (int f = 1; f <= static_cast<int>(g.fields.size()); ++f) {
+                    const InputLayout& input = g.field(f).input;
+                    if (input.kind != InputKind::Edit && input.kind != InputKind::Box) continue;
+                    const auto shown = static_cast<std::size_t>(std::min(definition->field(g.group, f).fieldLength, 10));
+                    EXPECT_GE(input.rect.width, metrics.textWidth(std::string(shown, '0'), FontWeight::Normal))
+                        << "field " << f << " " << definition->field(g.group, f).label;
                 }
             }
         }

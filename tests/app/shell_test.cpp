@@ -203,6 +203,10 @@ TEST_F(ShellTest, TheEntryFormIsBuiltIntoItsPagesAndTheStartPageFillsTheFrame) {
     const QWidget* frame = dialogWidget(shell().dialogs.frame);
     const QWidget* startPage = dialogWidget(shell().dialogs.startPage);
     EXPECT_EQ(startPage->geometry(), QRect(0, 0, frame->width(), frame->height()));
+    // The first start has no stored placement: the frame gives the start page the room of its
+    // template (710 x 556); at the smallest frame (450 high) its rows of buttons crowd together.
+    EXPECT_GE(frame->width(), 710);
+    EXPECT_GE(frame->height(), 556);
     // No group is current: the frame's bottom row is hidden, so nothing lies over the start page.
     for (const int id : {1089, 1063, 1052, 1056, 1059, 1060, 1091}) {
         EXPECT_TRUE(dialogControl(shell().dialogs.frame, id)->isHidden()) << id;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "app/form/start_page_layout.h"
 
@@ -37,6 +38,37 @@ TEST(StartPageLayout, TheLinesRunUpFromTheBottomAndFollowTheFontSize) {
     EXPECT_EQ(large.at(1019).width, 180);
     EXPECT_EQ(large.at(1019).height, 90);
     EXPECT_EQ(large.at(1094).y, 700 - 28 - 12 - 14);
+}
+
+TEST(StartPageLayout, NoTwoControlsOverlapFromTheSmallestFrameUp) {
+    struct Case {
+        int width, height, fontSize;
+    };
+    // the picture and the message line 1091 above the lines are left out: they are drawn over
+    // the empty middle of the page
+    const std::set<int> drawnOver{1015, 1156, 1091, 1018};
+    for (const Case c : {Case{800, 450, 8}, Case{900, 570, 10}, Case{1000, 620, 12}, Case{1024, 700, 8}}) {
+        const auto places = placesOf(c.width, c.height, c.fontSize);
+        for (auto a = places.begin(); a != places.end(); ++a) {
+            for (auto b = std::next(a); b != places.end(); ++b) {
+                if (drawnOver.count(a->first) != 0 || drawnOver.count(b->first) != 0) continue;
+                const PixelRect& p = a->second;
+                const PixelRect& q = b->second;
+                const bool apart = p.right() <= q.x || q.right() <= p.x || p.bottom() <= q.y || q.bottom() <= p.y;
+                EXPECT_TRUE(apart) << a->first << " and " << b->first << " overlap at " << c.width << " x "
+                                   << c.height << ", font size " << c.fontSize;
+            }
+        }
+    }
+}
+
+TEST(StartPageLayout, TheLowerRowsSpreadDownOnARoomyPage) {
+    const auto small = placesOf(800, 450, 8);
+    EXPECT_EQ(small.at(30016).y, 62 + 55 + 20 + 10);  // below "Oversigt"
+    EXPECT_EQ(small.at(30017).y, small.at(30016).y + 62 + 10);
+    const auto roomy = placesOf(1024, 700, 8);
+    EXPECT_EQ(roomy.at(30016).y, (700 - 580) / 3 + 180);
+    EXPECT_EQ(roomy.at(30017).y, (2 * 700 - 1160) / 3 + 280);
 }
 
 }  // namespace

@@ -170,6 +170,8 @@ TEST_F(ProjectPages, TwoTranscriptionsInOneProjectBaseKeepOneFileOpenAtATime) {
     program.addDocumentation("k2", "CEN-1801");
     EXPECT_EQ(storedIds(kDocumentationPart), (Texts{"K1", "K2"}));
     EXPECT_EQ(program.entry().TranscriptionNumber, "K2      ");
+    EXPECT_EQ(program.caption(program.startPage(), 1094), (program.startFolderPath() / "K2.vdb").string())
+        << "the start page names the file of the transcription just documented";
 
     program.openForEntry();
     program.selectTab(2);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QHeaderView>
+#include <QImage>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -92,6 +94,29 @@ TEST_F(TableView, ShowsEveryRecordWithTheDefaultColumnsAndTheCurrentRowSelected)
     EXPECT_EQ(list()->headerItem()->textAlignment(3) & Qt::AlignRight, Qt::AlignRight);  // "Tal" right
     EXPECT_EQ(LISTVIEW_GETNEXTITEM(listHandle(), -1, kNextSelected), 1);
     EXPECT_TRUE(program.boxes.shown().empty());
+}
+
+TEST_F(TableView, EveryColumnIsAsWideAsItIsGivenSoTheFieldColumnsStartInView) {
+    program.pressFrame(kTableButton);
+    // the mark column was the view's only column when the dialog was made: it is not stretched
+    EXPECT_EQ(LISTVIEW_GETCOLUMNWIDTH(listHandle(), 0), LISTVIEW_GETSTRINGWIDTH(listHandle(), "---") + 20);
+    const int lastColumn = list()->columnCount() - 1;
+    LISTVIEW_SETCOLUMNWIDTH(listHandle(), lastColumn, 40);
+    EXPECT_EQ(LISTVIEW_GETCOLUMNWIDTH(listHandle(), lastColumn), 40);
+    EXPECT_LT(list()->header()->sectionViewportPosition(lastColumn), list()->viewport()->width());
+}
+
+TEST_F(TableView, TheSelectedRowIsDrawnInTheSelectionColour) {
+    program.pressFrame(1052);  // record 1 current: its row is selected
+    program.pressFrame(kTableButton);
+    const QImage drawn = list()->viewport()->grab().toImage();
+    const int last = list()->columnCount() - 1;
+    const QRect row = list()->visualItemRect(list()->topLevelItem(0));
+    // the right end of the last cell, where no text is drawn
+    const QPoint blank(list()->header()->sectionViewportPosition(last) + list()->columnWidth(last) - 4, row.center().y());
+    EXPECT_EQ(drawn.pixelColor(blank * drawn.devicePixelRatio()).name().toStdString(),
+              list()->palette().color(QPalette::Highlight).name().toStdString())
+        << "the selected row's text is drawn in the selection's text colour and must stand on its colour";
 }
 
 TEST_F(TableView, EnkeltPostOpensTheChosenRowAndTilbageTheRecordBefore) {
@@ -271,6 +296,7 @@ TEST_F(LinkedRecordsList, ShowsTheRunOfTheParentsChildrenAndKeepsTheChoiceWhenCl
     EXPECT_EQ(rows(), (std::vector<Texts>{{"1", "Hans"}, {"2", "Maren"}}));  // Ole's post ends the run
     EXPECT_EQ(program.caption(dialog, 1063), "G\xE5 til Nr.");
     auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, 1119));
+    EXPECT_EQ(list->columnWidth(0), 2) << "the empty column 0 stays narrow";
     for (int c = 0; c < list->columnCount(); ++c) {
         EXPECT_NE(list->headerItem()->text(c).toStdString(), "Bem\xC3\xA6rkninger") << "a 500-character field";
     }

@@ -237,6 +237,23 @@ TEST(ButtonShortcuts, AnAltLetterPressesItsButtonBeforeTheNextKeyArrives) {
     EXPECT_EQ(field->text(), QStringLiteral("Maren"));
 }
 
+TEST_F(MessageLoopTest, AnAltLetterThatNoButtonTakesTypesNothing) {
+    TestWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    w.edit->setFocus();
+    MessageLoopFilter loop(kFilters, record);
+    QTest::keyClick(w.edit, Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.clicks == 1; })) << "the letter of \"&Gem\" clicks it";
+    w.button->setEnabled(false);
+    QTest::keyClick(w.edit, Qt::Key_G, Qt::AltModifier);  // the button's letter while it is disabled
+    QTest::keyClick(w.edit, Qt::Key_L, Qt::AltModifier);  // no button's letter
+    EXPECT_EQ(w.clicks, 1);
+    EXPECT_EQ(w.edit->text(), QString());
+    // AltGr on a Danish keyboard comes as Ctrl+Alt: its characters are typed
+    QTest::keyClick(w.edit, '@', Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_EQ(w.edit->text(), QStringLiteral("@"));
+}
+
 TEST_F(MessageLoopTest, FiltersAreSilentWhileAModalWindowRuns) {
     TestWindow w;
     w.plain->setFocus();

@@ -207,3 +207,122 @@ bool TranscriberSteps::exitProgram() {
 }
 
 }  // namespace vurn::test
+
+// ---- A second transcription, any census tab, the table view ---------------------------------
+namespace vurn::test {
+namespace {
+
+constexpr int kBack = 1060, kTableButton = 1065, kTableList = 1118;
+const QString kTableWindow = QStringLiteral("d139");
+
+}  // namespace
+
+QString censusTabCaption(int group) {
+    switch (group) {
+        case kCensus1801: return QStringLiteral("CEN-1801");
+        case kHouseholds: return QStringLiteral("CEN-1845");
+        case kPersons: return QStringLiteral("CEN-1845-Personer");
+        default: return {};
+    }
+}
+
+bool TranscriberSteps::startNewDocumentation() {
+    if (!program_.click(control(kDocumentationPage)) || !program_.waitForFocus(fieldControl(kDocGroup, 1))) {
+        return fail("the documentation page did not open");
+    }
+    if (!pressKey("Alt+N")) return false;
+    if (!program_.waitFor([&] { return fieldText(kDocGroup, 1).trimmed().isEmpty(); })) {
+        return fail("\"&Ny\" did not empty the documentation");
+    }
+    return true;
+}
+
+bool TranscriberSteps::fillDocumentation(const SourceDocumentation& source) {
+    if (!typeFields(kDocGroup, {{1, source.number}})) return false;
+    if (!program_.clickButton(QStringLiteral("V\u00e6lg")) || !program_.waitForWindow("d231")) {
+        return fail("the part picker did not open");
+    }
+    if (!program_.clickButton(source.part) || !program_.click(control(kPartsOk)) || !partsChosen()) return false;
+    if (!program_.key("Tab") || !program_.waitForWindow("d231") || !program_.key("Return") || !partsChosen()) {
+        return fail("the part picker was not offered again");
+    }
+    if (!typeFields(kDocGroup, {{3, source.parish}}) || !program_.key("Tab")) return false;
+    if (program_.waitFor([&] { return program_.frontWindow() == QLatin1String("d223"); }, 1000) &&
+        (!program_.key("Return") || !program_.waitForWindow("d101"))) {
+        return fail("the parish list did not take Enter");
+    }
+    FieldTexts fields{{11, source.archiveMark}, {13, source.transcriber}};
+    if (!source.proofReader.isEmpty()) fields.push_back({14, source.proofReader});
+    return typeFields(kDocGroup, fields);
+}
+
+bool TranscriberSteps::saveDocumentation() {
+    if (!pressKey("Alt+G")) return false;
+    if (!answerBox(QStringLiteral("Databasen er tom og klar til indtastning"), "Return")) return false;
+    if (!program_.waitForFocus(control(kUserPage))) return fail("the documentation was not saved");
+    return true;
+}
+
+bool TranscriberSteps::openCensusForEntry(int group) {
+    if (!program_.click(control(kEntry))) return fail("no entry button");
+    if (!program_.waitFor([&] { return program_.read(control(kTabBar)).value("ok").toBool(); })) {
+        return fail("the entry form did not open");
+    }
+    return selectCensusTab(group);
+}
+
+bool TranscriberSteps::selectCensusTab(int group) {
+    const QString caption = censusTabCaption(group);
+    if (caption.isEmpty() || !program_.click(control(kTabBar), caption)) return fail("no tab " + caption);
+    return waitForFocusInGroup(group);
+}
+
+bool TranscriberSteps::waitForFocusInGroup(int group) {
+    if (!program_.waitFor([&] {
+            const int focused = program_.focusedControl().mid(1).toInt();
+            return focused > fieldControlId(group, 0) && focused < fieldControlId(group + 1, 0);
+        })) {
+        return fail(QStringLiteral("the tab of group %1 did not come up").arg(group));
+    }
+    return true;
+}
+
+bool TranscriberSteps::followLink(const QString& caption, int group) {
+    if (!program_.clickButton(caption)) return fail("no button " + caption);
+    return waitForFocusInGroup(group);
+}
+
+bool TranscriberSteps::cancelNewRecord() {
+    if (!clickFrameButton(kBack)) return false;
+    if (!program_.waitFor([&] { return program_.read(control(kTableButton)).value("enabled").toBool(); })) {
+        return fail("\"Af&bryd\" did not end the new record");
+    }
+    return true;
+}
+
+bool TranscriberSteps::openTableView() {
+    if (!pressKey("Alt+L")) return false;
+    if (!program_.waitFor([&] { return program_.read(control(kTableList), kTableWindow).value("ok").toBool(); })) {
+        return fail("the table view did not open");
+    }
+    return true;
+}
+
+bool TranscriberSteps::closeTableView() {
+    const QJsonObject answer =
+        program_.ask({{"do", "click"}, {"control", control(kBack)}, {"window", kTableWindow}});
+    if (!answer.value("ok").toBool()) return fail("no \"Til&bage\" on the table view: " + answer.value("error").toString());
+    if (!program_.waitFor([&] { return program_.read(control(kTabBar)).value("ok").toBool(); })) {
+        return fail("the entry form did not come back from the table view");
+    }
+    return true;
+}
+
+bool TranscriberSteps::backToStartPage() {
+    if (!clickFrameButton(kBack) || !program_.waitForFocus(control(kUserPage))) {
+        return fail("\"Til&bage\" did not bring the start page back");
+    }
+    return true;
+}
+
+}  // namespace vurn::test

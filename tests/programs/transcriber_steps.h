@@ -90,6 +90,41 @@ private:
 
     driver::DrivenProgram& program_;
     QString why_;
+
+    // ---- A second transcription, any census tab, the table view -----------------------------
+public:
+    // "&Dokumentation", then "&Ny" (Alt+N): an empty documentation record with field 1 focused.
+    bool startNewDocumentation();
+    // The documentation typed and the part chosen on the picker, without the save.
+    bool fillDocumentation(const SourceDocumentation& source);
+    // "&Gem" on the documentation page: the new transcription's file is made and the start page
+    // comes back.
+    bool saveDocumentation();
+    // "&Indtastning etc.", then the tab of `group`, which may be any census group.
+    bool openCensusForEntry(int group);
+    // A click on the tab of any census group (its caption from censusTabCaption); the focus
+    // lands in one of its fields.
+    bool selectCensusTab(int group);
+    // A button of the form by its caption ("Personer" beside a household's number), which saves
+    // the record and goes to its linked records in `group`; the focus lands in one of its fields.
+    bool followLink(const QString& caption, int group);
+    // "Af&bryd" on the empty record that a save leaves: the last saved record is shown again.
+    bool cancelNewRecord();
+    // "Tabel visning" (Alt+L): the records of the current group as the rows of the table.
+    bool openTableView();
+    // "Til&bage" on the table view: the entry form is back.
+    bool closeTableView();
+    // "Til&bage" on the entry form: the start page is back.
+    bool backToStartPage();
+
+private:
+    bool waitForFocusInGroup(int group);
 };
+
+// ---- A second transcription, any census tab, the table view ---------------------------------
+inline constexpr int kCensus1801 = 2;  // CEN-1801: one record a person
+
+// The caption of a census group's tab ("CEN-1801"); empty for a group that is no census.
+QString censusTabCaption(int group);
 
 }  // namespace vurn::test

@@ -427,7 +427,9 @@ private:
             if (isBlank(def_.group(g_).linkCaption)) out_.linkCaptionFromButton = data.caption.substr(0, 40);
             return;
         }
-        const int height = choice.kind == InputKind::MultiLineEdit ? h : (fl.letter == 'M' ? h - 2 : 2 * s_ + 2);
+        // Every input leaves two pixels to the row below, so that two multi-line inputs in a row
+        // (the documentation's remarks) stand apart instead of sharing a border.
+        const int height = fl.letter == 'M' ? h - 2 : 2 * s_ + 2;
         fl.input = {choice.kind, {fl.inputX, fl.y, w, height}, choice.text, choice.carriesId ? fd.controlId : 0};
         if (!choice.marksAndButtons) return;
         if (sameText(fd.obligatory, "Ja")) {

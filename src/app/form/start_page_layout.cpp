@@ -1,6 +1,14 @@
 #include "app/form/start_page_layout.h"
 
+#include <algorithm>
+
 namespace vurn {
+namespace {
+
+// The least room between two rows of command buttons.
+constexpr int kRowGap = 10;
+
+}  // namespace
 
 std::vector<ControlPlace> startPageLayout(int cw, int ch, int winFontSize, int pictureWidth) {
     const int s = usableFontSize(winFontSize);
@@ -10,8 +18,10 @@ std::vector<ControlPlace> startPageLayout(int cw, int ch, int winFontSize, int p
     const int xm = (cw - B) / 2;
     const int xr = cw - B - 50;
     const int wm = cw - 30 * s - 110;
-    const int y3 = (ch - 580) / 3 + 180;
-    const int y4 = (2 * ch - 1160) / 3 + 280;
+    // The third and fourth rows spread down as the page grows; on a low page (the smallest
+    // frame, 450 high) they would reach into the row above, so each starts below the one above.
+    const int y3 = std::max((ch - 580) / 3 + 180, T + 55 + R + kRowGap);
+    const int y4 = std::max((2 * ch - 1160) / 3 + 280, y3 + T + kRowGap);
     const int lineStep = 2 * s + 14;
     const int r1 = ch - R - s - 14;
     const int r2 = r1 - lineStep;

@@ -5,7 +5,8 @@
 //
 // With s the window font size: B = 15s (button width), T = 7s + 6 (a tall button), R = 2s + 4
 // (a row), xm = (W - B) / 2, xr = W - B - 50. Worked example, s = 8, W = 800: the three top
-// buttons are 120 wide at x 50, 340 and 630.
+// buttons are 120 wide at x 50, 340 and 630. The rows of buttons never overlap: on a page 450
+// high the third row starts at 147 (not 137, the bottom of "Oversigt") and the fourth at 219.
 //
 // A width or height of -1 keeps the control's own (the title keeps its height, the picture and
 // the buttons of the last rows their own sizes as the table says).

@@ -124,6 +124,11 @@ int LISTVIEW_INSERTCOLUMN(WindowHandle h, int column, const ListViewColumn& reco
     std::vector<ListViewColumn> columns(static_cast<std::size_t>(count));
     for (int c = 0; c < count; ++c) LISTVIEW_GETCOLUMN(h, c, columns[static_cast<std::size_t>(c)]);
     columns.insert(columns.begin() + at, record);
+    // A column is as wide as it is given, as in a list view, down to the 2 pixels of the
+    // linked-records list's empty first column; a stretched last column would keep the whole
+    // view's width once columns are added after it.
+    list->header()->setStretchLastSection(false);
+    list->header()->setMinimumSectionSize(0);
     list->setColumnCount(count + 1);
     for (int c = 0; c <= count; ++c) {
         const ListViewColumn& look = columns[static_cast<std::size_t>(c)];
@@ -328,9 +333,13 @@ bool LISTVIEW_SETEXTENDEDLISTVIEWSTYLE(WindowHandle h, int style) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior((style & kStyleFullRowSelect) != 0 ? QAbstractItemView::SelectRows
                                                                    : QAbstractItemView::SelectItems);
+    // An item rule of a style sheet replaces the style's drawing of the selection: the selected
+    // row gets its colour back here, or its text (in the selection's text colour) is not seen.
     list->setStyleSheet((style & kStyleGridLines) != 0
                             ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid);"
-                                             " border-bottom: 1px solid palette(mid); }")
+                                             " border-bottom: 1px solid palette(mid); }"
+                                             " QTreeView::item:selected { background: palette(highlight);"
+                                             " color: palette(highlighted-text); }")
                             : QString());
     return true;
 }
