@@ -73,8 +73,7 @@ protected:
     void goToPersonsOfHousehold(const QString& number) {
         ASSERT_TRUE(steps().selectGroup(kHouseholds)) << why();
         ASSERT_TRUE(steps().goToRecord(number)) << why();
-        ASSERT_TRUE(program().clickButton("Personer")) << program().lastError().toStdString();
-        ASSERT_TRUE(program().waitFor([&] { return steps().focusedField(kPersons) != 0; })) << "no person field has the focus";
+        ASSERT_TRUE(steps().followLink("Personer", kPersons)) << why();
     }
     QString shown(int group, int field) { return steps().fieldText(group, field).trimmed(); }
     std::filesystem::path file(const std::string& name) { return folder_.path() / name; }
@@ -184,7 +183,7 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     EXPECT_EQ(shown(kPersons, kAge), "4");
     // no field has the focus after the jump: Esc would be the window's Cancel, which ends the
     // program; "Til&bage" goes back to the start page
-    ASSERT_TRUE(steps().pressKey("Alt+B")) << why();
+    ASSERT_TRUE(steps().backToStartPage()) << why();
     ASSERT_TRUE(steps().exitProgram()) << why();
 
     // The days after: each adds a household and ends with an exit; nine backups roll.

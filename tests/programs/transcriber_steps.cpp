@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kUserPage = 1019, kDocumentationPage = 1020, kEntry = 1016, kProofReading = 1151, kExit = 30017;
 constexpr int kPartsOk = 1;
-constexpr int kRecordNumberBox = 1063, kRecordCount = 1062, kTabBar = 1006, kSave = 1059;
+constexpr int kRecordNumberBox = 1063, kRecordCount = 1062, kTabBar = 1006, kSave = 1059, kBack = 1060;
+constexpr int kTableList = 1118;
+const QString kTableWindow = QStringLiteral("d139");
 // More Tabs than any group has fields: a field not reached after them is not on the road.
 constexpr int kMostTabs = 70;
 
@@ -19,6 +21,15 @@ QString control(int id) { return QStringLiteral("c%1").arg(id); }
 }  // namespace
 
 QString fieldControl(int group, int field) { return control(fieldControlId(group, field)); }
+
+QString censusTabCaption(int group) {
+    switch (group) {
+        case kCensus1801: return QStringLiteral("CEN-1801");
+        case kHouseholds: return QStringLiteral("CEN-1845");
+        case kPersons: return QStringLiteral("CEN-1845-Personer");
+        default: return {};
+    }
+}
 
 bool TranscriberSteps::fail(const QString& what) {
     QJsonObject shown = program_.state();
@@ -52,6 +63,21 @@ bool TranscriberSteps::documentTranscription(const SourceDocumentation& source) 
     if (!program_.click(control(kDocumentationPage)) || !program_.waitForFocus(fieldControl(kDocGroup, 1))) {
         return fail("the documentation page did not open");
     }
+    return fillDocumentation(source) && saveDocumentation();
+}
+
+bool TranscriberSteps::startNewDocumentation() {
+    if (!program_.click(control(kDocumentationPage)) || !program_.waitForFocus(fieldControl(kDocGroup, 1))) {
+        return fail("the documentation page did not open");
+    }
+    if (!pressKey("Alt+N")) return false;
+    if (!program_.waitFor([&] { return fieldText(kDocGroup, 1).trimmed().isEmpty(); })) {
+        return fail("\"&Ny\" did not empty the documentation");
+    }
+    return true;
+}
+
+bool TranscriberSteps::fillDocumentation(const SourceDocumentation& source) {
     if (!typeFields(kDocGroup, {{1, source.number}})) return false;
     // the census is not typed: the button beside it offers the parts of the edition
     if (!program_.clickButton(QStringLiteral("V\u00e6lg")) || !program_.waitForWindow("d231")) {
@@ -70,11 +96,7 @@ bool TranscriberSteps::documentTranscription(const SourceDocumentation& source) 
     }
     FieldTexts fields{{11, source.archiveMark}, {13, source.transcriber}};
     if (!source.proofReader.isEmpty()) fields.push_back({14, source.proofReader});
-    if (!typeFields(kDocGroup, fields) || !pressKey("Alt+G")) return false;
-    // the new transcription's file is made, and the program says it is ready
-    if (!answerBox(QStringLiteral("Databasen er tom og klar til indtastning"), "Return")) return false;
-    if (!program_.waitForFocus(control(kUserPage))) return fail("the documentation was not saved");
-    return true;
+    return typeFields(kDocGroup, fields);
 }
 
 bool TranscriberSteps::partsChosen() {
@@ -89,6 +111,14 @@ bool TranscriberSteps::partsChosen() {
     return true;
 }
 
+bool TranscriberSteps::saveDocumentation() {
+    if (!pressKey("Alt+G")) return false;
+    // the new transcription's file is made, and the program says it is ready
+    if (!answerBox(QStringLiteral("Databasen er tom og klar til indtastning"), "Return")) return false;
+    if (!program_.waitForFocus(control(kUserPage))) return fail("the documentation was not saved");
+    return true;
+}
+
 bool TranscriberSteps::openForEntry(int group, bool proofReading) {
     if (!program_.click(control(proofReading ? kProofReading : kEntry))) return fail("no entry button");
     if (!program_.waitFor([&] { return program_.read(control(kTabBar)).value("ok").toBool(); })) {
@@ -98,10 +128,19 @@ bool TranscriberSteps::openForEntry(int group, bool proofReading) {
 }
 
 bool TranscriberSteps::selectGroup(int group) {
-    const QString caption = group == kHouseholds ? QStringLiteral("CEN-1845") : QStringLiteral("CEN-1845-Personer");
-    if (!program_.click(control(kTabBar), caption)) return fail("no tab " + caption);
+    const QString caption = censusTabCaption(group);
+    if (caption.isEmpty() || !program_.click(control(kTabBar), caption)) return fail("no tab " + caption);
+    return waitForFocusInGroup(group);
+}
+
+bool TranscriberSteps::followLink(const QString& caption, int group) {
+    if (!program_.clickButton(caption)) return fail("no button " + caption);
+    return waitForFocusInGroup(group);
+}
+
+bool TranscriberSteps::waitForFocusInGroup(int group) {
     if (!program_.waitFor([&] { return focusedField(group) != 0; })) {
-        return fail(QStringLiteral("the tab of group %1 did not come up").arg(group));
+        return fail(QStringLiteral("no field of group %1 has the focus").arg(group));
     }
     return true;
 }
@@ -155,20 +194,10 @@ bool TranscriberSteps::correctRecord(int group, const FieldTexts& fields) {
     return true;
 }
 
-bool TranscriberSteps::pressKey(const QString& keys) {
-    if (!program_.key(keys)) return fail("the key " + keys + " was not taken");
-    return true;
-}
-
-bool TranscriberSteps::clickFrameButton(int controlId) {
-    if (!program_.click(control(controlId))) return fail(QStringLiteral("no button %1").arg(controlId));
-    return true;
-}
-
 bool TranscriberSteps::leaveNewRecord() {
-    if (!pressKey("Escape")) return false;
+    if (!pressKey("Alt+B")) return false;
     if (!program_.waitFor([&] { return program_.read(control(kRecordNumberBox)).value("enabled").toBool(); })) {
-        return fail("Escape did not leave the new record");
+        return fail("\"Af&bryd\" did not end the new record");
     }
     return true;
 }
@@ -178,125 +207,6 @@ bool TranscriberSteps::goToRecord(const QString& number) {
         return fail("the record number box did not take " + number);
     }
     if (!program_.waitFor([&] { return shownRecordNumber() == number; })) return fail("record " + number + " not shown");
-    return true;
-}
-
-QString TranscriberSteps::shownRecordNumber() { return program_.text(control(kRecordNumberBox)).trimmed(); }
-
-QString TranscriberSteps::recordCount() { return program_.text(control(kRecordCount)).trimmed(); }
-
-QString TranscriberSteps::fieldText(int group, int field) { return program_.text(fieldControl(group, field)); }
-
-bool TranscriberSteps::answerBox(const QString& words, const QString& key) {
-    QJsonObject box;
-    if (!program_.waitFor([&] { return !(box = program_.box()).isEmpty(); })) return fail("no box saying " + words);
-    if (!box.value("text").toString().contains(words)) return fail("the box does not say " + words);
-    if (!program_.key(key) || !program_.waitFor([&] { return program_.box().isEmpty(); })) {
-        return fail("the box did not go with " + key);
-    }
-    return true;
-}
-
-bool TranscriberSteps::exitProgram() {
-    if (!program_.click(control(kExit))) {
-        if (!pressKey("Escape") || !program_.waitForFocus(control(kUserPage))) return fail("no way back to the start page");
-        if (!program_.click(control(kExit))) return fail("no exit button");
-    }
-    if (!program_.finished()) return fail("the program did not end");
-    return true;
-}
-
-}  // namespace vurn::test
-
-// ---- A second transcription, any census tab, the table view ---------------------------------
-namespace vurn::test {
-namespace {
-
-constexpr int kBack = 1060, kTableButton = 1065, kTableList = 1118;
-const QString kTableWindow = QStringLiteral("d139");
-
-}  // namespace
-
-QString censusTabCaption(int group) {
-    switch (group) {
-        case kCensus1801: return QStringLiteral("CEN-1801");
-        case kHouseholds: return QStringLiteral("CEN-1845");
-        case kPersons: return QStringLiteral("CEN-1845-Personer");
-        default: return {};
-    }
-}
-
-bool TranscriberSteps::startNewDocumentation() {
-    if (!program_.click(control(kDocumentationPage)) || !program_.waitForFocus(fieldControl(kDocGroup, 1))) {
-        return fail("the documentation page did not open");
-    }
-    if (!pressKey("Alt+N")) return false;
-    if (!program_.waitFor([&] { return fieldText(kDocGroup, 1).trimmed().isEmpty(); })) {
-        return fail("\"&Ny\" did not empty the documentation");
-    }
-    return true;
-}
-
-bool TranscriberSteps::fillDocumentation(const SourceDocumentation& source) {
-    if (!typeFields(kDocGroup, {{1, source.number}})) return false;
-    if (!program_.clickButton(QStringLiteral("V\u00e6lg")) || !program_.waitForWindow("d231")) {
-        return fail("the part picker did not open");
-    }
-    if (!program_.clickButton(source.part) || !program_.click(control(kPartsOk)) || !partsChosen()) return false;
-    if (!program_.key("Tab") || !program_.waitForWindow("d231") || !program_.key("Return") || !partsChosen()) {
-        return fail("the part picker was not offered again");
-    }
-    if (!typeFields(kDocGroup, {{3, source.parish}}) || !program_.key("Tab")) return false;
-    if (program_.waitFor([&] { return program_.frontWindow() == QLatin1String("d223"); }, 1000) &&
-        (!program_.key("Return") || !program_.waitForWindow("d101"))) {
-        return fail("the parish list did not take Enter");
-    }
-    FieldTexts fields{{11, source.archiveMark}, {13, source.transcriber}};
-    if (!source.proofReader.isEmpty()) fields.push_back({14, source.proofReader});
-    return typeFields(kDocGroup, fields);
-}
-
-bool TranscriberSteps::saveDocumentation() {
-    if (!pressKey("Alt+G")) return false;
-    if (!answerBox(QStringLiteral("Databasen er tom og klar til indtastning"), "Return")) return false;
-    if (!program_.waitForFocus(control(kUserPage))) return fail("the documentation was not saved");
-    return true;
-}
-
-bool TranscriberSteps::openCensusForEntry(int group) {
-    if (!program_.click(control(kEntry))) return fail("no entry button");
-    if (!program_.waitFor([&] { return program_.read(control(kTabBar)).value("ok").toBool(); })) {
-        return fail("the entry form did not open");
-    }
-    return selectCensusTab(group);
-}
-
-bool TranscriberSteps::selectCensusTab(int group) {
-    const QString caption = censusTabCaption(group);
-    if (caption.isEmpty() || !program_.click(control(kTabBar), caption)) return fail("no tab " + caption);
-    return waitForFocusInGroup(group);
-}
-
-bool TranscriberSteps::waitForFocusInGroup(int group) {
-    if (!program_.waitFor([&] {
-            const int focused = program_.focusedControl().mid(1).toInt();
-            return focused > fieldControlId(group, 0) && focused < fieldControlId(group + 1, 0);
-        })) {
-        return fail(QStringLiteral("the tab of group %1 did not come up").arg(group));
-    }
-    return true;
-}
-
-bool TranscriberSteps::followLink(const QString& caption, int group) {
-    if (!program_.clickButton(caption)) return fail("no button " + caption);
-    return waitForFocusInGroup(group);
-}
-
-bool TranscriberSteps::cancelNewRecord() {
-    if (!clickFrameButton(kBack)) return false;
-    if (!program_.waitFor([&] { return program_.read(control(kTableButton)).value("enabled").toBool(); })) {
-        return fail("\"Af&bryd\" did not end the new record");
-    }
     return true;
 }
 
@@ -319,10 +229,45 @@ bool TranscriberSteps::closeTableView() {
 }
 
 bool TranscriberSteps::backToStartPage() {
-    if (!clickFrameButton(kBack) || !program_.waitForFocus(control(kUserPage))) {
+    if (!pressKey("Alt+B") || !program_.waitFor([&] { return program_.read(control(kUserPage)).value("ok").toBool(); })) {
         return fail("\"Til&bage\" did not bring the start page back");
     }
     return true;
 }
+
+bool TranscriberSteps::pressKey(const QString& keys) {
+    if (!program_.key(keys)) return fail("the key " + keys + " was not taken");
+    return true;
+}
+
+bool TranscriberSteps::clickFrameButton(int controlId) {
+    if (!program_.click(control(controlId))) return fail(QStringLiteral("no button %1").arg(controlId));
+    return true;
+}
+
+bool TranscriberSteps::answerBox(const QString& words, const QString& key) {
+    QJsonObject box;
+    if (!program_.waitFor([&] { return !(box = program_.box()).isEmpty(); })) return fail("no box saying " + words);
+    if (!box.value("text").toString().contains(words)) return fail("the box does not say " + words);
+    if (!program_.key(key) || !program_.waitFor([&] { return program_.box().isEmpty(); })) {
+        return fail("the box did not go with " + key);
+    }
+    return true;
+}
+
+bool TranscriberSteps::exitProgram() {
+    if (!program_.click(control(kExit))) {
+        if (!pressKey("Escape") || !program_.waitForFocus(control(kUserPage))) return fail("no way back to the start page");
+        if (!program_.click(control(kExit))) return fail("no exit button");
+    }
+    if (!program_.finished()) return fail("the program did not end");
+    return true;
+}
+
+QString TranscriberSteps::shownRecordNumber() { return program_.text(control(kRecordNumberBox)).trimmed(); }
+
+QString TranscriberSteps::recordCount() { return program_.text(control(kRecordCount)).trimmed(); }
+
+QString TranscriberSteps::fieldText(int group, int field) { return program_.text(fieldControl(group, field)); }
 
 }  // namespace vurn::test

@@ -1,8 +1,8 @@
 #pragma once
 // The steps of a transcriber's work on the census edition, taken on a real VURN_cenA process
 // with the keyboard and the mouse as the transcriber takes them: the user profile, the
-// documentation of a source, the entry form, records typed field by field with Tab. The day's
-// test and the screenshot tool walk the same road with them.
+// documentation of a source, the entry form, records typed field by field with Tab, the table
+// view. The day's test and the screenshot tool walk the same road with them.
 //
 //   TranscriberSteps steps(program);
 //   ASSERT_TRUE(steps.createUser("amb", "Anna Marie Berg Holm")) << steps.why();
@@ -17,6 +17,7 @@
 namespace vurn::test {
 
 // The census edition's pages and groups.
+inline constexpr int kCensus1801 = 2;   // CEN-1801: one record a person
 inline constexpr int kHouseholds = 3;   // CEN-1845
 inline constexpr int kPersons = 4;      // CEN-1845-Personer, each a child of a household
 inline constexpr int kUserGroup = 5;
@@ -24,6 +25,8 @@ inline constexpr int kDocGroup = 6;
 
 // The object name of field f of group g ("c5243").
 QString fieldControl(int group, int field);
+// The caption of a census group's tab ("CEN-1801"); empty for a group that is no census.
+QString censusTabCaption(int group);
 
 // What the documentation of one source says.
 struct SourceDocumentation {
@@ -46,53 +49,9 @@ public:
     bool waitForStartPage();
     // "&Brugerdata": a new user profile typed and saved with Alt+G.
     bool createUser(const QString& id, const QString& name);
-    // "&Dokumentation": the documentation typed, the part chosen on the picker, saved.
+
+    // "&Dokumentation": the first documentation typed, the part chosen, saved.
     bool documentTranscription(const SourceDocumentation& source);
-    // "&Indtastning etc." (or "Korrektur"), then the tab of `group`.
-    bool openForEntry(int group, bool proofReading = false);
-    // A click on the tab of a data group; the focus lands in one of its fields.
-    bool selectGroup(int group);
-    // Types the fields of a new or inserted record of the current group, moving with Tab from
-    // field to field, and saves it with Alt+G; a message box on the way fails the step.
-    bool typeRecord(int group, const FieldTexts& fields);
-    // "&Ret" (Alt+R) on the record shown, the fields typed over, saved with Alt+G.
-    bool correctRecord(int group, const FieldTexts& fields);
-    // Only the typing, without the save.
-    bool typeFields(int group, const FieldTexts& fields);
-    // A frame button by its key ("Alt+G") or, without one, by a click on its control.
-    bool pressKey(const QString& keys);
-    bool clickFrameButton(int controlId);
-    // Escape in a new record that was not typed into ("Af&bryd"): back to browsing.
-    bool leaveNewRecord();
-    // The record number typed into the frame's number box and Enter, as the transcriber jumps.
-    bool goToRecord(const QString& number);
-    // The record number box of the frame ("3" of "Post # 3 af 10").
-    QString shownRecordNumber();
-    // The count beside it ("10" of "Post # 3 af 10").
-    QString recordCount();
-    QString fieldText(int group, int field);
-    // The field of the group that has the focus; 0 when none of its fields has it.
-    int focusedField(int group);
-    // Waits for a message box that contains `words` and presses `key` on it ("Return", "Escape",
-    // "Alt+J"); the box must go.
-    bool answerBox(const QString& words, const QString& key);
-    // "Afslut programmet" from the start page ("Til&bage" first when the entry form is shown),
-    // and the process's end.
-    bool exitProgram();
-
-    // Why the last step failed, with what the program showed then.
-    QString why() const { return why_; }
-
-private:
-    bool fail(const QString& what);
-    bool focusField(int group, int field);
-    bool partsChosen();
-
-    driver::DrivenProgram& program_;
-    QString why_;
-
-    // ---- A second transcription, any census tab, the table view -----------------------------
-public:
     // "&Dokumentation", then "&Ny" (Alt+N): an empty documentation record with field 1 focused.
     bool startNewDocumentation();
     // The documentation typed and the part chosen on the picker, without the save.
@@ -100,31 +59,60 @@ public:
     // "&Gem" on the documentation page: the new transcription's file is made and the start page
     // comes back.
     bool saveDocumentation();
-    // "&Indtastning etc.", then the tab of `group`, which may be any census group.
-    bool openCensusForEntry(int group);
-    // A click on the tab of any census group (its caption from censusTabCaption); the focus
-    // lands in one of its fields.
-    bool selectCensusTab(int group);
-    // A button of the form by its caption ("Personer" beside a household's number), which saves
-    // the record and goes to its linked records in `group`; the focus lands in one of its fields.
+
+    // "&Indtastning etc." (or "Korrektur"), then the tab of `group`.
+    bool openForEntry(int group, bool proofReading = false);
+    // A click on the tab of a census group; the focus lands in one of its fields.
+    bool selectGroup(int group);
+    // A button of the form by its caption ("Personer" beside a household's number), which goes
+    // to the linked records in `group`; the focus lands in one of its fields.
     bool followLink(const QString& caption, int group);
-    // "Af&bryd" on the empty record that a save leaves: the last saved record is shown again.
-    bool cancelNewRecord();
+    // Types the fields of a new or inserted record of the current group, moving with Tab from
+    // field to field, and saves it with Alt+G; a message box on the way fails the step.
+    bool typeRecord(int group, const FieldTexts& fields);
+    // "&Ret" (Alt+R) on the record shown, the fields typed over, saved with Alt+G.
+    bool correctRecord(int group, const FieldTexts& fields);
+    // Only the typing, without the save.
+    bool typeFields(int group, const FieldTexts& fields);
+    // "Af&bryd" (Alt+B) on the new record a save leaves: back to browsing the saved records.
+    bool leaveNewRecord();
+    // The record number typed into the frame's number box and Enter, as the transcriber jumps.
+    bool goToRecord(const QString& number);
     // "Tabel visning" (Alt+L): the records of the current group as the rows of the table.
     bool openTableView();
     // "Til&bage" on the table view: the entry form is back.
     bool closeTableView();
-    // "Til&bage" on the entry form: the start page is back.
+    // "Til&bage" (Alt+B) on the entry form: the start page is back.
     bool backToStartPage();
 
+    // A key ("Alt+G") or a click on a frame button.
+    bool pressKey(const QString& keys);
+    bool clickFrameButton(int controlId);
+    // Waits for a message box that contains `words` and presses `key` on it ("Return", "Escape",
+    // "Alt+Y"); the box must go.
+    bool answerBox(const QString& words, const QString& key);
+    // "Afslut programmet" from the start page ("Til&bage" first when the entry form is shown),
+    // and the process's end.
+    bool exitProgram();
+
+    // The record number box of the frame ("3" of "Post # 3 af 10") and the count beside it.
+    QString shownRecordNumber();
+    QString recordCount();
+    QString fieldText(int group, int field);
+    // The field of the group that has the focus; 0 when none of its fields has it.
+    int focusedField(int group);
+
+    // Why the last step failed, with what the program showed then.
+    QString why() const { return why_; }
+
 private:
+    bool fail(const QString& what);
+    bool focusField(int group, int field);
     bool waitForFocusInGroup(int group);
+    bool partsChosen();
+
+    driver::DrivenProgram& program_;
+    QString why_;
 };
-
-// ---- A second transcription, any census tab, the table view ---------------------------------
-inline constexpr int kCensus1801 = 2;  // CEN-1801: one record a person
-
-// The caption of a census group's tab ("CEN-1801"); empty for a group that is no census.
-QString censusTabCaption(int group);
 
 }  // namespace vurn::test
