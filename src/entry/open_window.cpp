@@ -15,6 +15,7 @@
 #include "entry/navigation_row.h"
 #include "entry/new_data.h"
 #include "entry/project/project_texts.h"
+#include "entry/record_commands.h"
 #include "imagestrip/image_strip_state.h"
 #include "platform/progress_window.h"
 #include "store/base_io.h"
@@ -225,13 +226,23 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     int tab = 0;
     DLGGETNUMBER(shell.dialogs.tabHost, kTabControlId, tab, SELECTION);
     const int t = tab >= 1 && tab <= kMaxGroups ? shell.formWindows.tabs.GroupOfTab.at(tab) : 0;
+    // A new record that only holds the program's starting texts is not the user's to save: the
+    // household that "&Gem" began after the one just typed must not be stored, and take that
+    // one's persons, because the transcriber went on to the persons tab. The persons follow the
+    // household shown again, as they follow a household that is still being appended.
+    bool droppedAppend = false;
     if (current >= 1 && current <= kMaxGroups && t != current) {
-        int missing = 0;
-        bool passed = CHECKOBLIGATORIC(current, missing);
-        if (store.cursors.at(current).modified) passed = ACCEPT_DATA();
-        if (!passed) {
-            selectTabOf(current);
-            return;
+        const bool appending = entry.EditMode.at(current) == 'A';
+        if (dropUntypedNewRecord(current)) {
+            droppedAppend = appending;
+        } else {
+            int missing = 0;
+            bool passed = CHECKOBLIGATORIC(current, missing);
+            if (store.cursors.at(current).modified) passed = ACCEPT_DATA();
+            if (!passed) {
+                selectTabOf(current);
+                return;
+            }
         }
     }
     if (t <= 0 || eventKind == INIT) return;
@@ -241,7 +252,8 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     const int parent = -formDefinition().group(t).groupLink;
     if (parent >= 1 && parent <= kMaxGroups) {
         const GroupCursor& parentCursor = store.cursors.at(parent);
-        if (parentCursor.seq > 0 && parentCursor.currentPost > 0 && entry.EditMode.at(parent) == 'A') {
+        const bool appending = entry.EditMode.at(parent) == 'A' || (droppedAppend && parent == current);
+        if (parentCursor.seq > 0 && parentCursor.currentPost > 0 && appending) {
             prepareNextChild(t, parentCursor.currentPost);
         }
     } else if (store.cursors.at(t).recordCount == 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "app/form_windows/tab_host.h"
 #include "core/installed_state.h"
@@ -198,6 +199,13 @@ bool pendingRecordTyped(int g) {
         if (!sameText(trimLeft(fieldText(g, f)), trimLeft(before))) return true;
     }
     return false;
+}
+
+bool dropUntypedNewRecord(int g) {
+    const char mode = entryState().EditMode.at(g);
+    if (std::string_view("AanIJi").find(mode) == std::string_view::npos || pendingRecordTyped(g)) return false;
+    readShown(g, std::abs(cursorOf(g).seq));
+    return true;
 }
 
 void goToRecord(int s) {

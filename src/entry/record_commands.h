@@ -23,5 +23,10 @@ void backCommand();
 
 // True when the fields of the current group's pending record differ from what they started with.
 bool pendingRecordTyped(int group);
+// A new or inserted record of group g that the user has not typed into is left unsaved, as
+// "Af&bryd" leaves it: the record it was begun at is shown again. Its starting texts (a counted
+// number, remembered places, the census year) are the program's, not the user's. False, and
+// nothing done, when g holds no such record.
+bool dropUntypedNewRecord(int group);
 
 }  // namespace vurn

@@ -16,7 +16,7 @@ using Names = std::vector<std::string>;
 
 constexpr int kHouseholds = 3;
 constexpr int kPersons = 4;
-constexpr int kFirst = 1052, kNext = 1057, kInsert = 1054, kDelete = 1055, kBack = 1060;
+constexpr int kFirst = 1052, kNext = 1057, kInsert = 1054, kDelete = 1055, kBack = 1060, kNew = 1056;
 
 class LinkedRecords : public ::testing::Test {
 protected:
@@ -81,6 +81,28 @@ TEST_F(LinkedRecords, NewRecordsCountUpKeepAndCopyTheirFields) {
     EXPECT_EQ(shown(kPersons, 3), "1");      // "X-nr": the first child
     EXPECT_EQ(shown(kPersons, 4), " 1845");  // "Kopi:" from the household
     EXPECT_EQ(shown(kPersons, 5), " Ribe");
+}
+
+TEST_F(LinkedRecords, ATabChangeLeavesTheUntypedNextHouseholdUnsaved) {
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    // "&Gem" began household 42 with the program's starting texts; the transcriber goes to the
+    // persons tab to type the persons of 41
+    ASSERT_EQ(shown(kHouseholds, 6), "42");
+    program.selectTab(kPersons);
+    EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"41"}));
+    EXPECT_EQ(program.entry().EditMode.at(kHouseholds), ' ');
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'n');  // the first person of 41 is ready
+    program.saveRecord({{6, "Hans"}, {8, "40"}});
+    EXPECT_EQ(householdOfPerson(), (std::map<std::string, std::string>{{"Hans", "41"}}));
+
+    // a household the transcriber typed into is saved by the tab change, as before
+    program.pressFrame(kBack);
+    program.selectTab(kHouseholds);
+    program.pressFrame(kNew);
+    program.type(kHouseholds, 7, "12");
+    program.selectTab(kPersons);
+    EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"41", "42"}));
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'n');  // the first person of 42
 }
 
 TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAndDeleted) {
