@@ -1,6 +1,8 @@
 #include "platform/qt_prompter.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <utility>
 
 #include "platform/dialog_layer.h"
 #include "platform/qt_text.h"
@@ -55,6 +57,11 @@ BoxAnswer QtPrompter::show(BoxKind kind, const std::string& text) {
             box.setDefaultButton(QMessageBox::Yes);
             box.setEscapeButton(QMessageBox::Cancel);
             break;
+    }
+    // the buttons speak the language of the program, as the system's boxes do on a Danish desktop
+    for (const auto& [button, caption] : {std::pair{QMessageBox::Yes, "&Ja"}, std::pair{QMessageBox::No, "&Nej"},
+                                          std::pair{QMessageBox::Cancel, "Annuller"}}) {
+        if (QAbstractButton* shown = box.button(button)) shown->setText(QString::fromUtf8(caption));
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();

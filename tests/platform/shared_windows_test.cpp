@@ -62,18 +62,19 @@ TEST_F(QtBoxes, EachBoxHasItsTitleButtonsAndDefault) {
     answerNextModal(seeAndAnswer(seen, pressEnter));
     EXPECT_FALSE(ASK_YN2("Skal posten slettes?"));
     EXPECT_EQ(seen.title, QStringLiteral("VURN bekr\u00e6ftelse"));
-    EXPECT_EQ(seen.defaultButton, QStringLiteral("No"));
+    EXPECT_EQ(seen.defaultButton, QStringLiteral("Nej"));
     EXPECT_EQ(seen.text, QStringLiteral("Skal posten slettes?"));
 
     seen = {};
     answerNextModal(seeAndAnswer(seen, pressEnter));
     EXPECT_TRUE(ASK_YN("Gem?"));
-    EXPECT_EQ(seen.defaultButton, QStringLiteral("Yes"));
+    EXPECT_EQ(seen.defaultButton, QStringLiteral("Ja"));
 
     seen = {};
     answerNextModal(seeAndAnswer(seen, pressEscape));
     EXPECT_EQ(ASK_YNC("Gem rettelsen?"), "Cancel");
-    EXPECT_EQ(seen.buttons.size(), 3);
+    seen.buttons.sort();
+    EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("Annuller"), QStringLiteral("Ja"), QStringLiteral("Nej")}));
 
     seen = {};
     answerNextModal(seeAndAnswer(seen, pressEscape));

@@ -123,7 +123,7 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     ASSERT_TRUE(steps().goToRecord("6")) << why();
     ASSERT_EQ(shown(kPersons, kName), "Peder Nielsen");
     ASSERT_TRUE(steps().clickFrameButton(kDelete)) << why();
-    ASSERT_TRUE(steps().answerBox("Vil du virkelig slette denne post?", "Alt+Y")) << why();
+    ASSERT_TRUE(steps().answerBox("Vil du virkelig slette denne post?", "Alt+J")) << why();
     ASSERT_TRUE(program().waitFor([&] { return steps().recordCount() == "10"; })) << steps().recordCount().toStdString();
 
     // Proof-reading from the start page: the record shown is corrected in place.

@@ -89,7 +89,7 @@ public:
     bool pressKey(const QString& keys);
     bool clickFrameButton(int controlId);
     // Waits for a message box that contains `words` and presses `key` on it ("Return", "Escape",
-    // "Alt+Y"); the box must go.
+    // "Alt+J" for "&Ja"); the box must go.
     bool answerBox(const QString& words, const QString& key);
     // "Afslut programmet" from the start page ("Til&bage" first when the entry form is shown),
     // and the process's end.
