@@ -11,9 +11,9 @@ class DriverPlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "driver_plugin.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override {
+    QObject* create(const QString& key, const QString& socketPath) override {
         if (key.compare(kPluginKey, Qt::CaseInsensitive) != 0) return nullptr;
-        return new DriverAgent(specification);
+        return new DriverAgent(socketPath);
     }
 };
 
