@@ -98,10 +98,6 @@ bool DrivenProgram::click(const QString& control, const QString& item) {
     return succeeded(ask({{kDo, kClick}, {"control", control}, {"item", item}}));
 }
 
-bool DrivenProgram::doubleClick(const QString& control, const QString& item) {
-    return succeeded(ask({{kDo, kClick}, {"control", control}, {"item", item}, {"double", true}}));
-}
-
 bool DrivenProgram::clickButton(const QString& text) { return succeeded(ask({{kDo, kClick}, {"item", text}})); }
 
 QJsonObject DrivenProgram::state() { return ask({{kDo, kState}}); }
@@ -116,7 +112,6 @@ QString DrivenProgram::text(const QString& control, const QString& window) {
 
 QString DrivenProgram::frontWindow() { return state().value("front").toObject().value("name").toString(); }
 QString DrivenProgram::focusedControl() { return state().value("focus").toObject().value("name").toString(); }
-QString DrivenProgram::focusedText() { return state().value("focus").toObject().value("text").toString(); }
 
 QJsonObject DrivenProgram::box() {
     const QJsonObject modal = state().value("modal").toObject();

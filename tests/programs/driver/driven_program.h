@@ -48,7 +48,6 @@ public:
     bool key(const QString& keys);                 // "Tab", "Alt+G", "Ctrl+Home", "F7"
     bool type(const QString& text);                // '\n' is Enter
     bool click(const QString& control, const QString& item = {});
-    bool doubleClick(const QString& control, const QString& item);
     bool clickButton(const QString& text);         // a button of the front window by its text
 
     // What the windows show.
@@ -57,7 +56,6 @@ public:
     QString text(const QString& control, const QString& window = {});
     QString frontWindow();                         // object name of the window in front
     QString focusedControl();                      // object name of the focus widget
-    QString focusedText();
     // The message box in front, or an empty object when none is open.
     QJsonObject box();
 

@@ -137,13 +137,11 @@ QJsonObject describeControl(QWidget* w) {
 struct PlannedClick {
     QWidget* widget = nullptr;
     QPoint at;
-    bool twice = false;
 };
 
 PlannedClick planClick(const QJsonObject& command, QString& why) {
     const QString controlName = command.value("control").toString();
     const QString item = command.value("item").toString();
-    const bool twice = command.value("double").toBool();
     if (controlName.isEmpty()) {
         // a button of the front window by its text, as on a message box
         QWidget* front = frontWindow();
@@ -152,17 +150,17 @@ PlannedClick planClick(const QJsonObject& command, QString& why) {
             return {};
         }
         for (QAbstractButton* b : front->findChildren<QAbstractButton*>()) {
-            if (b->isVisible() && withoutMnemonic(b->text()) == item) return {b, b->rect().center(), twice};
+            if (b->isVisible() && withoutMnemonic(b->text()) == item) return {b, b->rect().center()};
         }
         why = QStringLiteral("no button \"%1\" in the front window").arg(item);
         return {};
     }
     QWidget* control = findControl(controlName, command.value("window").toString(), Reach::ToTouch, why);
     if (control == nullptr) return {};
-    if (item.isEmpty()) return {control, control->rect().center(), twice};
+    if (item.isEmpty()) return {control, control->rect().center()};
     if (auto* tabs = qobject_cast<QTabBar*>(control)) {
         for (int i = 0; i < tabs->count(); ++i) {
-            if (withoutMnemonic(tabs->tabText(i)) == item) return {tabs, tabs->tabRect(i).center(), twice};
+            if (withoutMnemonic(tabs->tabText(i)) == item) return {tabs, tabs->tabRect(i).center()};
         }
     } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
         const QAbstractItemModel* model = view->model();
@@ -171,7 +169,7 @@ PlannedClick planClick(const QJsonObject& command, QString& why) {
                 const QModelIndex index = model->index(r, c, view->rootIndex());
                 if (index.data().toString().trimmed() != item) continue;
                 view->scrollTo(index);
-                return {view->viewport(), view->visualRect(index).center(), twice};
+                return {view->viewport(), view->visualRect(index).center()};
             }
         }
     }
@@ -184,11 +182,7 @@ void deliverClick(const PlannedClick& click) {
     if (QApplication::activeWindow() != window && QApplication::activeModalWidget() == nullptr) {
         window->activateWindow();
     }
-    if (click.twice) {
-        QTest::mouseDClick(click.widget, Qt::LeftButton, Qt::NoModifier, click.at);
-    } else {
-        QTest::mouseClick(click.widget, Qt::LeftButton, Qt::NoModifier, click.at);
-    }
+    QTest::mouseClick(click.widget, Qt::LeftButton, Qt::NoModifier, click.at);
 }
 
 void deliverCharacters(const QString& text) {
