@@ -1,0 +1,257 @@
+// The printouts of VURN_cenA on real widgets, printed where this machine has no printer queue:
+// the print dialog asks for a PDF file, the program says where it wrote it, and the file read
+// back by pdftotext holds every value, nothing cut at page ends and the right page numbers.
+// The print options (192) and print setup (156) dialogs are driven by real key and mouse events.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+
+#include "../entry/entry_program.h"
+#include "../entry/person_file.h"
+#include "core/installed_state.h"
+#include "entry/table/list_view_control.h"
+#include "entry/table/table_state.h"
+#include "platform/qt_text.h"
+#include "print/print_state.h"
+#include "support/modal_answer.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr int kLogViewerButton = 30022, kShowAll = 1044, kPrintLog = 1042;
+constexpr int kTableButton = 1065, kFrom = 1053, kTo = 1054, kPrint = 1055, kBack = 1060;
+constexpr int kPrintSetupButton = 3;
+
+// The text of a PDF file, its pages separated by form feeds.
+std::string pdfText(const std::filesystem::path& pdf) {
+    std::string text;
+    const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' - 2>/dev/null";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+std::vector<QString> pdfPages(const std::filesystem::path& pdf) {
+    std::vector<QString> pages;
+    for (const QString& page : QString::fromStdString(pdfText(pdf)).split(QLatin1Char('\f'))) {
+        if (!page.trimmed().isEmpty()) pages.push_back(page);
+    }
+    return pages;
+}
+
+bool holdsWord(const QString& text, const QString& word) {
+    return text.contains(QRegularExpression(QStringLiteral("(^|\\s)") + QRegularExpression::escape(word) + QStringLiteral("($|\\s)")));
+}
+
+// Selects all of an edit's text and types over it, as the user does.
+void typeOver(QWidget* dialog, int controlId, const QString& text) {
+    auto* w = dialog->findChild<QWidget*>(QStringLiteral("c%1").arg(controlId));
+    ASSERT_NE(w, nullptr);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, text);
+}
+
+QString shown(QWidget* dialog, int controlId) {
+    QWidget* w = dialog->findChild<QWidget*>(QStringLiteral("c%1").arg(controlId));
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    return {};
+}
+
+class PrintWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer queue";
+        ASSERT_TRUE(program.start());
+    }
+    std::filesystem::path pdf(const std::string& name) { return program.startFolderPath() / name; }
+    // Answers the PDF file question with the path.
+    void answerPdfFile(const std::filesystem::path& path) {
+        answerNextModal([path](QWidget* w) { chooseFile(w, QString::fromStdString(path.string())); });
+    }
+    void expectToldWhere(const std::filesystem::path& path) {
+        const std::vector<std::string> texts = program.boxes.texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), "Udskriften er gemt som PDF-fil i " + path.string());
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(PrintWindows, TheLogPrintsEveryLineWithItsPageNumbers) {
+    LogFile& log = program.shell().log;
+    for (int i = 1; i <= 150; ++i) log.writeLine("logline " + std::to_string(i));
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, kShowAll); });
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, kPrintLog); });
+    const std::filesystem::path file = pdf("log.pdf");
+    answerPdfFile(file);
+    program.press(program.startPage(), kLogViewerButton);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    expectToldWhere(file);
+    const std::vector<QString> pages = pdfPages(file);
+    ASSERT_GE(pages.size(), 3u);
+    QString all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("page %1").arg(p + 1))) << p;
+        all += pages[p];
+    }
+    for (int i = 1; i <= 150; ++i) EXPECT_TRUE(holdsWord(all, QStringLiteral("logline %1").arg(i).split(' ')[1])) << i;
+    for (int i = 1; i <= 150; ++i) EXPECT_EQ(all.count(QStringLiteral("logline %1\n").arg(i)), 1) << i;
+}
+
+TEST_F(PrintWindows, MarginsThatLeaveNoRoomOnThePaperAreRefusedAndNothingIsWritten) {
+    installed<PrintState>().Margins = {10.0, 10.0, 1.0, 1.0};
+    program.shell().log.writeLine("a line");
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, kPrintLog); });
+    const std::filesystem::path file = pdf("refused.pdf");
+    answerPdfFile(file);
+    program.press(program.startPage(), kLogViewerButton);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_NE(program.boxes.texts()[0].find("Marginerne ligger uden for papiret"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(PrintWindows, ThePrintSetupShowsTheSettingsAndTakesFontSizeAndMarginsOnOk) {
+    PrintState& print = installed<PrintState>();
+    print.Margins = {2.0, 1.0, 0.7, 1.0};
+    answerNextModal([](QWidget* setup) {
+        auto* sizes = setup->findChild<QComboBox*>(QStringLiteral("c1149"));
+        ASSERT_NE(sizes, nullptr);
+        ASSERT_EQ(sizes->count(), 12);
+        EXPECT_EQ(sizes->itemText(0), QStringLiteral(" 6"));
+        EXPECT_EQ(sizes->itemText(11), QStringLiteral("24"));
+        EXPECT_EQ(shown(setup, 1149), QStringLiteral("10"));
+        EXPECT_GT(setup->findChild<QComboBox*>(QStringLiteral("c1148"))->count(), 0);
+        EXPECT_EQ(shown(setup, 1150), QStringLiteral("2.0"));
+        EXPECT_EQ(shown(setup, 1152), QStringLiteral("0.7"));
+        EXPECT_EQ(setup->findChild<QSpinBox*>(QStringLiteral("c1210"))->value(), 7);
+        typeOver(setup, 1150, QStringLiteral("abc"));
+        typeOver(setup, 1151, QStringLiteral("3"));
+        typeOver(setup, 1152, QStringLiteral("25"));
+        auto* bottomSpin = setup->findChild<QSpinBox*>(QStringLiteral("c1211"));
+        bottomSpin->setFocus();
+        QTest::keyClick(bottomSpin, Qt::Key_Up);
+        EXPECT_EQ(shown(setup, 1153), QStringLiteral("1.1"));
+        typeOver(setup, 1149, QStringLiteral("12"));
+        clickControl(setup, 1);
+    });
+    program.press(program.startPage(), kPrintSetupButton);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(print.Margins, (std::array<double, 4>{2.0, 3.0, 0.7, 1.1}));
+    EXPECT_EQ(std::string(trim(print.FontSize)), "12");
+    int spin = 0;
+    DLGGETNUMBER(program.shell().dialogs.printSetup, 1209, spin, POSITION);
+    EXPECT_EQ(spin, 30);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);  // the top margin of 25 cm
+    EXPECT_NE(program.boxes.texts()[0].find("(25 cm) ligger uden for papiret"), std::string::npos);
+}
+
+TEST_F(PrintWindows, AfbrydInThePrintSetupChangesNothing) {
+    PrintState& print = installed<PrintState>();
+    const std::array<double, 4> before = print.Margins;
+    answerNextModal([](QWidget* setup) {
+        typeOver(setup, 1150, QStringLiteral("5"));
+        clickControl(setup, 2);
+    });
+    program.press(program.startPage(), kPrintSetupButton);
+    EXPECT_EQ(print.Margins, before);
+}
+
+class TablePrint : public PrintWindows {
+protected:
+    void SetUp() override {
+        PrintWindows::SetUp();
+        if (IsSkipped()) return;
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.openForEntry();
+        program.pressFrame(kBack);
+        program.exit();
+        appendPersons((program.startFolderPath() / "K1801.vdb").string(), 60);
+        ASSERT_TRUE(program.start());
+        program.openForEntry();
+        program.selectTab(kPersonPart);
+        program.boxes.clear();
+        program.pressFrame(kTableButton);
+    }
+    void selectRow(int row) {
+        const WindowHandle list = tableViewState().TableListView;
+        LISTVIEW_SETITEMSTATE(list, -1, 0, kStateSelected);
+        LISTVIEW_SETITEMSTATE(list, row, kStateSelected, kStateSelected);
+    }
+    DialogRecord& table() { return program.shell().dialogs.tableView; }
+};
+
+TEST_F(TablePrint, ARangeOfRecordsPrintsEveryValueOfItsRecordsOnNumberedPages) {
+    selectRow(54);
+    program.press(table(), kFrom);
+    selectRow(2);
+    program.press(table(), kTo);
+    answerNextModal([](QWidget* options) {
+        EXPECT_EQ(shown(options, 1220), QStringLiteral("De udvalgte poster er"));
+        EXPECT_EQ(shown(options, 1206), QStringLiteral("3 - 55"));
+        clickControl(options, 1);
+    });
+    const std::filesystem::path file = pdf("K1801_CEN-1801_nr.3-55.pdf");
+    answerPdfFile(file);
+    program.press(table(), kPrint);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    expectToldWhere(file);
+    const std::vector<QString> pages = pdfPages(file);
+    ASSERT_GE(pages.size(), 2u);
+    QString all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].count(QStringLiteral("- side %1 -").arg(p + 1)), 1) << p;
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("K1801:  Ribe")));
+        all += pages[p];
+    }
+    for (int k = 1; k <= 60; ++k) {
+        EXPECT_EQ(holdsWord(all, QStringLiteral("%1").arg(k)) || k < 3 || k > 55, true);
+        EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Person\\s+%1(\\s|$)").arg(k))), k >= 3 && k <= 55 ? 1 : 0) << k;
+    }
+    EXPECT_EQ(program.entry().currentGroup, -kPersonPart);  // still the table view
+}
+
+TEST_F(TablePrint, AfbrydInThePrintOptionsPrintsNothing) {
+    answerNextModal([](QWidget* options) {
+        EXPECT_EQ(shown(options, 1206), QStringLiteral("alle 60 poster"));
+        clickControl(options, 2);
+    });
+    program.press(table(), kPrint);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_TRUE(program.boxes.texts().empty());
+}
+
+TEST_F(PrintWindows, AltUOnTheDocumentationPagePrintsTheDocumentation) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    program.press(program.startPage(), 1020);
+    ASSERT_EQ(program.entry().currentGroup, program.form().docGroup);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.boxes.clear();
+    const std::filesystem::path file = pdf("documentation.pdf");
+    answerPdfFile(file);
+    QWidget* frame = widgetOf(program.shell().FrameWindow);
+    QTest::keyClick(frame->window()->focusWidget() ? frame->window()->focusWidget() : frame, Qt::Key_U, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    expectToldWhere(file);
+    const QString text = QString::fromStdString(pdfText(file));
+    EXPECT_TRUE(text.contains(QStringLiteral("K1801:  Ribe")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Anna Marie Berg Holm")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Intet indtastet endnu")) || text.contains(QStringLiteral("Antal poster")));
+}
+
+}  // namespace
+}  // namespace vurn::test
