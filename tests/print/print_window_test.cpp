@@ -30,10 +30,10 @@ constexpr int kLogViewerButton = 30022, kShowAll = 1044, kPrintLog = 1042;
 constexpr int kTableButton = 1065, kFrom = 1053, kTo = 1054, kPrint = 1055, kBack = 1060;
 constexpr int kPrintSetupButton = 3;
 
-// The text of a PDF file, its pages separated by form feeds.
+// The text of a PDF file as laid out, its pages separated by form feeds.
 std::string pdfText(const std::filesystem::path& pdf) {
     std::string text;
-    const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' - 2>/dev/null";
+    const std::string command = "pdftotext -layout -enc UTF-8 '" + pdf.string() + "' - 2>/dev/null";
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         std::size_t n = 0;
@@ -49,10 +49,6 @@ std::vector<QString> pdfPages(const std::filesystem::path& pdf) {
         if (!page.trimmed().isEmpty()) pages.push_back(page);
     }
     return pages;
-}
-
-bool holdsWord(const QString& text, const QString& word) {
-    return text.contains(QRegularExpression(QStringLiteral("(^|\\s)") + QRegularExpression::escape(word) + QStringLiteral("($|\\s)")));
 }
 
 // Selects all of an edit's text and types over it, as the user does.
@@ -109,8 +105,7 @@ TEST_F(PrintWindows, TheLogPrintsEveryLineWithItsPageNumbers) {
         EXPECT_TRUE(pages[p].contains(QStringLiteral("page %1").arg(p + 1))) << p;
         all += pages[p];
     }
-    for (int i = 1; i <= 150; ++i) EXPECT_TRUE(holdsWord(all, QStringLiteral("logline %1").arg(i).split(' ')[1])) << i;
-    for (int i = 1; i <= 150; ++i) EXPECT_EQ(all.count(QStringLiteral("logline %1\n").arg(i)), 1) << i;
+    for (int i = 1; i <= 150; ++i) EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("\\blogline %1\\b").arg(i))), 1) << i;
 }
 
 TEST_F(PrintWindows, MarginsThatLeaveNoRoomOnThePaperAreRefusedAndNothingIsWritten) {
@@ -138,7 +133,6 @@ TEST_F(PrintWindows, ThePrintSetupShowsTheSettingsAndTakesFontSizeAndMarginsOnOk
         EXPECT_GT(setup->findChild<QComboBox*>(QStringLiteral("c1148"))->count(), 0);
         EXPECT_EQ(shown(setup, 1150), QStringLiteral("2.0"));
         EXPECT_EQ(shown(setup, 1152), QStringLiteral("0.7"));
-        EXPECT_EQ(setup->findChild<QSpinBox*>(QStringLiteral("c1210"))->value(), 7);
         typeOver(setup, 1150, QStringLiteral("abc"));
         typeOver(setup, 1151, QStringLiteral("3"));
         typeOver(setup, 1152, QStringLiteral("25"));
@@ -153,9 +147,9 @@ TEST_F(PrintWindows, ThePrintSetupShowsTheSettingsAndTakesFontSizeAndMarginsOnOk
     EXPECT_EQ(pendingModalAnswers(), 0);
     EXPECT_EQ(print.Margins, (std::array<double, 4>{2.0, 3.0, 0.7, 1.1}));
     EXPECT_EQ(std::string(trim(print.FontSize)), "12");
-    int spin = 0;
-    DLGGETNUMBER(program.shell().dialogs.printSetup, 1209, spin, POSITION);
-    EXPECT_EQ(spin, 30);
+    std::array<int, 4> spins{};
+    for (std::size_t m = 0; m < 4; ++m) DLGGETNUMBER(program.shell().dialogs.printSetup, 1208 + static_cast<int>(m), spins[m], POSITION);
+    EXPECT_EQ(spins, (std::array<int, 4>{20, 30, 7, 11}));  // 0.7 cm is 7 tenths, not 6
     ASSERT_EQ(program.boxes.texts().size(), 1u);  // the top margin of 25 cm
     EXPECT_NE(program.boxes.texts()[0].find("(25 cm) ligger uden for papiret"), std::string::npos);
 }
@@ -215,12 +209,12 @@ TEST_F(TablePrint, ARangeOfRecordsPrintsEveryValueOfItsRecordsOnNumberedPages) {
     QString all;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         EXPECT_EQ(pages[p].count(QStringLiteral("- side %1 -").arg(p + 1)), 1) << p;
-        EXPECT_TRUE(pages[p].contains(QStringLiteral("K1801:  Ribe")));
+        EXPECT_TRUE(pages[p].contains(QRegularExpression(QStringLiteral("K1801:\\s+Ribe"))));
         all += pages[p];
     }
     for (int k = 1; k <= 60; ++k) {
-        EXPECT_EQ(holdsWord(all, QStringLiteral("%1").arg(k)) || k < 3 || k > 55, true);
-        EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Person\\s+%1(\\s|$)").arg(k))), k >= 3 && k <= 55 ? 1 : 0) << k;
+        const bool printed = k >= 3 && k <= 55;
+        EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Navn:\\s+Person %1\\s+Alder:\\s+%1\\s").arg(k))), printed ? 1 : 0) << k;
     }
     EXPECT_EQ(program.entry().currentGroup, -kPersonPart);  // still the table view
 }
@@ -243,12 +237,13 @@ TEST_F(PrintWindows, AltUOnTheDocumentationPagePrintsTheDocumentation) {
     program.boxes.clear();
     const std::filesystem::path file = pdf("documentation.pdf");
     answerPdfFile(file);
-    QWidget* frame = widgetOf(program.shell().FrameWindow);
-    QTest::keyClick(frame->window()->focusWidget() ? frame->window()->focusWidget() : frame, Qt::Key_U, Qt::AltModifier);
+    QWidget* numberField = widgetOf(program.shell().formWindows.input.at(program.form().docGroup).at(1));
+    ASSERT_NE(numberField, nullptr);
+    QTest::keyClick(numberField, Qt::Key_U, Qt::AltModifier);
     ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
     expectToldWhere(file);
     const QString text = QString::fromStdString(pdfText(file));
-    EXPECT_TRUE(text.contains(QStringLiteral("K1801:  Ribe")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("K1801:\\s+Ribe"))));
     EXPECT_TRUE(text.contains(QStringLiteral("Anna Marie Berg Holm")));
     EXPECT_TRUE(text.contains(QStringLiteral("Intet indtastet endnu")) || text.contains(QStringLiteral("Antal poster")));
 }
