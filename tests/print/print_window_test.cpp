@@ -229,6 +229,26 @@ TEST_F(TablePrint, AfbrydInThePrintOptionsPrintsNothing) {
     EXPECT_TRUE(program.boxes.texts().empty());
 }
 
+TEST_F(PrintWindows, LongRemarksArePrintedWholeAndAWordWithoutBlanksEnds) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    program.openForEntry();
+    program.selectTab(kPersonPart);
+    std::string words;
+    for (int i = 1; i <= 70; ++i) words += "ord" + std::to_string(i) + " ";
+    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans"}, {8, "21"}, {16, std::string(300, 'x')}});
+    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Maren"}, {8, "22"}, {16, words}});
+    program.pressFrame(kTableButton);
+    program.boxes.clear();
+    answerNextModal([](QWidget* options) { clickControl(options, 1); });
+    const std::filesystem::path file = pdf("remarks.pdf");
+    answerPdfFile(file);
+    program.press(program.shell().dialogs.tableView, kPrint);
+    expectToldWhere(file);
+    const QString text = QString::fromStdString(pdfText(file));
+    EXPECT_EQ(text.count(QLatin1Char('x')), 300);
+    for (int i = 1; i <= 70; ++i) EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\bord%1\\b").arg(i))), 1) << i;
+}
+
 TEST_F(PrintWindows, AltUOnTheDocumentationPagePrintsTheDocumentation) {
     program.createUserAndDocumentation("k1801", "CEN-1801");
     program.press(program.startPage(), 1020);

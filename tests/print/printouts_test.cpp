@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "print/documentation_printout.h"
 #include "print/list_printouts.h"
+#include "print/print_options.h"
 #include "print/record_printout.h"
 #include "recording_device.h"
 #include "support/scripted_prompter.h"
@@ -295,6 +296,36 @@ TEST(LabelGrammar, HeadingSubheadingAndLabel) {
         EXPECT_EQ(parts.subheading, c.parts.subheading) << c.label;
         EXPECT_EQ(parts.label, c.parts.label) << c.label;
     }
+}
+
+TEST(PrintOptionsRange, TheRangeLineNamesTheRecordsThatWillBePrinted) {
+    const struct {
+        TableSelection selection;
+        std::string lead, range;
+    } cases[] = {
+        {{120, 7, 3}, "De udvalgte poster er", "3 - 7"},
+        {{120, 5, 5}, "Der udskrives kun post nr.", "5"},
+        {{120, 0, 0}, "De udvalgte poster er", "alle 120 poster"},
+        {{120, 40, 0}, "De udvalgte poster er", "40 - 120"},
+        {{120, 0, 9}, "De udvalgte poster er", "1 - 9"},
+        {{10, 40, 0}, "Der udskrives kun post nr.", "40"},  // never "40 - 10"
+    };
+    for (const auto& c : cases) {
+        const RangeTexts texts = rangeTexts(c.selection);
+        EXPECT_EQ(texts.lead, c.lead);
+        EXPECT_EQ(texts.range, c.range);
+    }
+}
+
+TEST(PrintSetupMargins, AMarginIsShownWithOneDecimalAndItsTenthsGoToTheNearest) {
+    EXPECT_EQ(marginText(2.0), "2.0");
+    EXPECT_EQ(marginText(12.5), "12.5");
+    EXPECT_EQ(readMarginText("3"), 3.0);
+    EXPECT_EQ(readMarginText(" 1.5 "), 1.5);
+    EXPECT_EQ(readMarginText("abc"), std::nullopt);
+    EXPECT_EQ(readMarginText(""), std::nullopt);
+    EXPECT_EQ(marginSpin(0.7f), 7);
+    EXPECT_EQ(marginSpin(3.0), 30);
 }
 
 }  // namespace
