@@ -195,13 +195,15 @@ private:
     void printField(int f, const std::vector<std::string>& values, int linkedCount) {
         const RecordPrintField& field = p_.fields[static_cast<std::size_t>(f - 1)];
         const std::string& value = values[static_cast<std::size_t>(f - 1)];
-        if (field.passedOver || f == layout_.automatic) return;
         const bool inBlock = f <= layout_.rememberedLast;
         if (inBlock && !blockChanged_) return;
+        // The block is printed two points larger from its first field on, also when that field
+        // is the automatic one, which this pass does not print.
         if (inBlock && f == 1) {
             x_ = after(page_.left, 1);
             font(2.01f, "Normal");
         }
+        if (field.passedOver || f == layout_.automatic) return;
         printOwnField(f, field, value, linkedCount, inBlock);
         if (inBlock && f == layout_.rememberedLast) {
             page_.y += page_.lineHeight / 2;

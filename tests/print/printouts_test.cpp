@@ -233,6 +233,17 @@ TEST_F(RecordPrintoutTest, AnUnchangedRememberedBlockIsLeftOutAndAChangedOneBrin
     EXPECT_EQ(log.pages, 1);
 }
 
+TEST_F(RecordPrintoutTest, TheRememberedBlockIsTwoPointsLargerAlsoBehindAnAutomaticFirstField) {
+    open();
+    RecordPrintout p = printout(1, 1);
+    p.fields.insert(p.fields.begin(), {"L\xF8" "benr.", "Auto", false, true});
+    source.records = {{"1", "Ribe", "Hans", "40", "Maren", ""}};
+    printRecords(page, p, source, kFont);
+    const auto sted = std::find_if(log.drawn.begin(), log.drawn.end(), [](const DrawnText& d) { return d.text == "Sted:"; });
+    ASSERT_NE(sted, log.drawn.end());
+    EXPECT_EQ(sted->font.characterHeight, 50);  // 12.01 points at 300 units per inch
+}
+
 TEST_F(RecordPrintoutTest, OnANewPageTheRememberedBlockIsPrintedAgain) {
     open({300, 300, 2480, 700});
     source.records = {{"Ribe", "Hans", "40", "Maren", ""}, {"Ribe", "Hans", "40", "Karen", ""}};
