@@ -4,6 +4,7 @@
 // The print options (192) and print setup (156) dialogs are driven by real key and mouse events.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 
@@ -65,6 +67,7 @@ QString shown(QWidget* dialog, int controlId) {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
     if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
     if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
     return {};
 }
 
@@ -219,14 +222,22 @@ TEST_F(TablePrint, ARangeOfRecordsPrintsEveryValueOfItsRecordsOnNumberedPages) {
     EXPECT_EQ(program.entry().currentGroup, -kPersonPart);  // still the table view
 }
 
-TEST_F(TablePrint, AfbrydInThePrintOptionsPrintsNothing) {
+TEST_F(TablePrint, FontMmInThePrintOptionsSetsThePrintFontAndAfbrydPrintsNothing) {
     answerNextModal([](QWidget* options) {
         EXPECT_EQ(shown(options, 1206), QStringLiteral("alle 60 poster"));
-        clickControl(options, 2);
+        EXPECT_EQ(shown(options, 1211), QStringLiteral("L\u00f8benr. fremh\u00e6ves"));
+        // The setup opens from the options dialog's own loop; each press comes from that loop.
+        answerNextModal([options](QWidget* setup) {
+            typeOver(setup, 1149, QStringLiteral("14"));
+            clickControl(setup, 1);
+            QTimer::singleShot(0, options, [options] { clickControl(options, 2); });
+        });
+        QTimer::singleShot(0, options, [options] { clickControl(options, 3); });
     });
     program.press(table(), kPrint);
     EXPECT_EQ(pendingModalAnswers(), 0);
     EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(std::string(trim(installed<PrintState>().FontSize)), "14");
 }
 
 TEST_F(PrintWindows, LongRemarksArePrintedWholeAndAWordWithoutBlanksEnds) {
