@@ -9,7 +9,8 @@
 
 namespace vurn {
 
-QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
+QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer)
+    : printer_(std::move(printer)), metrics_(std::make_unique<QFontMetrics>(font_, printer_.get())) {}
 
 QtPrintDevice::~QtPrintDevice() { abortDocument(); }
 
@@ -56,17 +57,18 @@ void QtPrintDevice::setFont(const DeviceFont& font) {
     font_.setPixelSize(font.characterHeight);
     font_.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
     font_.setItalic(font.italic);
+    metrics_ = std::make_unique<QFontMetrics>(font_, printer_.get());
     if (painter_) painter_->setFont(font_);
 }
 
 int QtPrintDevice::textWidth(std::string_view cp1252) const {
-    return QFontMetrics(font_, printer_.get()).horizontalAdvance(toQString(cp1252));
+    return metrics_->horizontalAdvance(toQString(cp1252));
 }
 
 void QtPrintDevice::drawText(int x, int y, std::string_view cp1252) {
     if (!painter_) return;
     painter_->setFont(font_);
-    painter_->drawText(x, y + QFontMetrics(font_, printer_.get()).ascent(), toQString(cp1252));
+    painter_->drawText(x, y + metrics_->ascent(), toQString(cp1252));
 }
 
 }  // namespace vurn

@@ -2,6 +2,7 @@
 // The printer at the window edge: a QPrinter behind the PrintDevice interface, printing to a
 // printer queue or to a PDF file. The choice of the two is STARTPRINT's (print_services.h).
 #include <QFont>
+#include <QFontMetrics>
 #include <QPrinter>
 #include <memory>
 
@@ -30,6 +31,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     QFont font_;
+    std::unique_ptr<QFontMetrics> metrics_;  // of font_ on the printer
 };
 
 }  // namespace vurn

@@ -349,9 +349,7 @@ private:
     }
 
     std::size_t lastCharacterThatFits(const std::string& value) const {
-        std::size_t n = 1;
-        while (n < value.size() && x_ + textWidth(page_, std::string_view(value).substr(0, n + 1)) <= page_.right) ++n;
-        return n;
+        return std::max<std::size_t>(1, longestFitting(page_, value, page_.right - x_));
     }
 
     void linkedRecords(const std::string& value, int linkedCount) {

@@ -13,7 +13,8 @@ void draw(PrintPage& page, int x, int y, std::string_view text) {
     if (page.device && !page.failed && !text.empty()) page.device->drawText(x, y, text);
 }
 
-// The longest prefix of text that is at most room wide (0 when not even one character fits).
+}  // namespace
+
 std::size_t longestFitting(const PrintPage& page, std::string_view text, int room) {
     std::size_t low = 0, high = text.size();
     while (low < high) {
@@ -26,6 +27,8 @@ std::size_t longestFitting(const PrintPage& page, std::string_view text, int roo
     }
     return low;
 }
+
+namespace {
 
 // The largest k in 1..limit whose character after the first k is a blank; 0 when none.
 std::size_t lastBlankBreak(std::string_view text, std::size_t limit) {

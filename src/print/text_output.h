@@ -54,5 +54,8 @@ std::vector<std::string> wrappedPieces(const PrintPage& page, std::string_view t
                                        int nextLineX);
 
 int textWidth(const PrintPage& page, std::string_view text);
+// The length of the longest prefix of text that is at most room wide (0 when not even one
+// character fits); widths grow with the length, so a binary search finds it.
+std::size_t longestFitting(const PrintPage& page, std::string_view text, int room);
 
 }  // namespace vurn
