@@ -22,6 +22,7 @@
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "platform/qt_text.h"
+#include "print/print_services.h"
 #include "print/print_state.h"
 #include "support/modal_answer.h"
 
@@ -166,6 +167,33 @@ TEST_F(PrintWindows, AfbrydInThePrintSetupChangesNothing) {
     });
     program.press(program.startPage(), kPrintSetupButton);
     EXPECT_EQ(print.Margins, before);
+}
+
+// The print setup with its controls named otherwise, as a copy of the dialog with other ids
+// has them: here the left and right margins (and their spins) trade places.
+constexpr PrintSetupIds kTradedMargins{1148, 1149, {1151, 1150, 1153, 1152}, {1209, 1208, 1211, 1210}};
+void tradedMarginsSetup(DialogRecord& dialog, int controlId, int eventKind) {
+    setupFontsAndMargins(dialog, controlId, eventKind, kTradedMargins);
+}
+
+TEST_F(PrintWindows, ThePrintSetupServesTheControlIdsItIsGiven) {
+    DialogRecord setup;
+    ASSERT_TRUE(DLGLOAD(156, setup));
+    for (int id : {156, 1208, 1209, 1210, 1211}) DLGSETCALLBACK(setup, id, tradedMarginsSetup);
+    installed<PrintState>().Margins = {2.0, 1.0, 1.5, 0.5};
+    answerNextModal([](QWidget* dialog) {
+        EXPECT_EQ(shown(dialog, 1151), QStringLiteral("2.0"));  // the left margin in its own edit
+        EXPECT_EQ(shown(dialog, 1150), QStringLiteral("1.0"));
+        EXPECT_GT(dialog->findChild<QComboBox*>(QStringLiteral("c1148"))->count(), 0);
+        typeOver(dialog, 1151, QStringLiteral("2.5"));
+        clickControl(dialog, 1);
+    });
+    runPrintSetup(setup, kTradedMargins);
+    EXPECT_EQ(installed<PrintState>().Margins, (std::array<double, 4>{2.5, 1.0, 1.5, 0.5}));
+    int leftSpin = 0;
+    DLGGETNUMBER(setup, 1209, leftSpin, POSITION);
+    EXPECT_EQ(leftSpin, 25);
+    DLGRELEASE(setup);
 }
 
 class TablePrint : public PrintWindows {
