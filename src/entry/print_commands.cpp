@@ -199,11 +199,13 @@ void printTableRange() {
     DialogRecord& options = shellState().dialogs.printOptions;
     const int g = std::abs(entry.currentGroup);
     if (g < 1 || g > form.dataGroupCount) return;
+    std::string automatic = "...";
     for (int f = 1; f <= fieldCountOf(g); ++f) {
         if (!startsWith(form.field(g, f).keyword, "Auto")) continue;
-        DLGSETTEXT(options, print_options_ids::kHighlightAutomatic, std::string(trim(form.field(g, f).label)) + " fremh\xE6ves");
+        automatic = std::string(trim(form.field(g, f).label));
         break;
     }
+    DLGSETTEXT(options, print_options_ids::kHighlightAutomatic, automatic + " fremh\xE6ves");
     const int count = storeState().cursors.at(g).recordCount;
     installed<PrintState>().selection = {LISTVIEW_GETITEMCOUNT(table.TableListView), table.RangeFrom, table.RangeTo};
     if (DLGRUNMODAL(options) != 1) return;
