@@ -100,6 +100,7 @@ private:
     int cm(double c) const { return static_cast<int>(std::trunc(c * page_.unitsPerCm)); }
     int after(int x, double c) const { return static_cast<int>(std::trunc(x + c * page_.unitsPerCm)); }
 
+    // The running font, made again after the title lines of a page that a record runs onto.
     void font(float delta, const std::string& style) {
         delta_ = delta;
         style_ = style;
@@ -289,9 +290,9 @@ private:
         if (!label.empty() && label.back() == ':') label.pop_back();
         PRINT_L(page_, x_, page_.y, label + ":");
         x_ = after(x_, 0.2);
-        SELECTFONT(page_, 0.01f, "Bold");
+        font(0.01f, "Bold");
         PRINT_L(page_, x_, page_.y, currentValues_->at(static_cast<std::size_t>(layout_.automatic - 1)));
-        SELECTFONT(page_, 0.01f, "Normal");
+        font(0.01f, "Normal");
         x_ = after(x_, 0.5);
     }
 
@@ -303,7 +304,7 @@ private:
         if (x_ > page_.left && x_ + textWidth(page_, label) + w >= page_.right) newLine(page_.left + indent);
         PRINT_L(page_, x_, page_.y, label);
         x_ = after(x_, 0.2);
-        if (bold) SELECTFONT(page_, k + 0.01f, "Bold");
+        if (bold) font(k + 0.01f, "Bold");
         bool broken = false;
         const int lineStart = after(page_.left, 1);
         while (!page_.failed) {
@@ -329,7 +330,7 @@ private:
             w = textWidth(page_, value);
             broken = true;
         }
-        if (bold) SELECTFONT(page_, kAfter + 0.01f, "Normal");
+        if (bold) font(kAfter + 0.01f, "Normal");
         x_ = broken ? page_.right : after(x_, 0.5);
     }
 
