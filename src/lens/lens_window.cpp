@@ -1,6 +1,7 @@
 #include "lens/lens_window.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>

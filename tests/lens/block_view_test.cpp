@@ -23,12 +23,12 @@ ShownBlock shownBlock(const std::string& bytes, std::int32_t n) {
 
 TEST(BlockView, PostShowsItsContinuationTextJoinedOn) {
     StoreFileBuilder file(1);
-    const std::string text = postText({std::string(480, 'a'), "Jens"});
+    const std::string text = postText({std::string(500, 'a'), "Jens"});
     file.list(1, {3}, {text.substr(0, kBlockTextSize)});
     file.block(3).lkData() = 4;
     file.continuation(4, 3, 0, text.substr(kBlockTextSize));
     const ShownBlock shown = shownBlock(file.bytes(), 3);
-    EXPECT_EQ(shown.text, std::string(480, 'a') + "|Jens||");
+    EXPECT_EQ(shown.text, std::string(500, 'a') + "|Jens||");
     EXPECT_EQ(shown.block.lkData(), 4);
 }
 

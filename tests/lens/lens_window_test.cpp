@@ -60,14 +60,21 @@ protected:
         for (int i = 0; i < control<QListWidget>(lens::kListing)->count(); ++i) lines << control<QListWidget>(lens::kListing)->item(i)->text();
         return lines;
     }
+    // A double click on a row of the listing: the first click, then the second one.
+    void doubleClickRow(int row) {
+        QListWidget* list = control<QListWidget>(lens::kListing);
+        list->scrollToItem(list->item(row));
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
     // Double-clicks the listing line of block b, as the user picks a block.
     void doubleClickBlock(std::int32_t b) {
         QListWidget* list = control<QListWidget>(lens::kListing);
         const QString start = QString::number(b).rightJustified(6) + "  ";
         for (int i = 0; i < list->count(); ++i) {
             if (!list->item(i)->text().startsWith(start)) continue;
-            list->scrollToItem(list->item(i));
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+            doubleClickRow(i);
             return;
         }
         ADD_FAILURE() << "block " << b << " is not listed";
@@ -150,8 +157,7 @@ TEST_F(LensWindowTest, DoubleClickedLineShowsItsBlockAndOtherLinesDoNothing) {
         EXPECT_TRUE(visible(button)) << button;
     }
 
-    QListWidget* list = control<QListWidget>(lens::kListing);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    doubleClickRow(0);
     EXPECT_EQ(control<QSpinBox>(lens::kRecordNumber)->value(), 4);
     EXPECT_TRUE(boxes.texts().empty());
 }

@@ -2,6 +2,7 @@
 // tables, and walks that end on every kind of damage.
 #include <gtest/gtest.h>
 
+#include "core/text.h"
 #include "lens/block_text.h"
 #include "lens/database_listing.h"
 #include "lens/lens_files.h"

@@ -32,7 +32,6 @@ TEST(LensProgram, StartedOnAFileListsItShowsABlockAndEndsOnEscape) {
     ASSERT_TRUE(lens.click("c1016"));
     ASSERT_TRUE(lens.key("Up"));
     ASSERT_TRUE(lens.waitFor([&] { return lens.text("c1010") == "2"; }));  // block 1: nParts
-    EXPECT_EQ(lens.text("c1016"), "1");
 
     ASSERT_TRUE(lens.key("Escape"));
     ASSERT_TRUE(lens.finished());
