@@ -89,6 +89,7 @@ QListWidget* emptyListing(DialogRecord& dialog) {
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(kListFontPixels);
     list->setFont(font);
+    list->setUniformItemSizes(true);  // every line is one line of one font: no per-item measuring
     list->clear();
     return list;
 }
