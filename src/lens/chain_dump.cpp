@@ -26,7 +26,7 @@ std::string fileNameCharacter(unsigned char byte) {
 }
 
 std::string csvValue(std::string_view value) {
-    if (value.find_first_of(";\"") == std::string_view::npos) return std::string(value);
+    if (value.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(value);
     std::string quoted = "\"";
     for (char c : value) {
         if (c == '"') quoted += '"';

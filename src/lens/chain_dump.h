@@ -11,8 +11,8 @@
 //
 // Each line is ";" and the block's text with its separators (the NULs, and the "|" between the
 // head's headings) made ";"; a post line ends ";;". A head whose first heading is "Løbe nr"
-// leaves out its id and that heading. A value that holds ";" or a quote is quoted
-// ("a;b" -> "\"a;b\""), so no value splits its column. Lines end in CR LF.
+// leaves out its id and that heading. A value that holds ";", a quote or a line break is quoted
+// ("a;b" -> "\"a;b\""), so no value splits its column or its line. Lines end in CR LF.
 //
 // The file name: the database's name, "_", its extension, "_", the first three characters of
 // the head's text (its part id), ".csv". Only letters, digits and "-" of the id are kept;

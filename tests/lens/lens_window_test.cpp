@@ -32,7 +32,7 @@ using namespace std::string_literals;
 class LensWindowTest : public ::testing::Test {
 protected:
     LensWindowTest() {
-        file.list(1, {4, 5}, {postText({"Han|sen", "Jens\x01"}) + "after the end", postText({"Ane"})});
+        file.list(1, {4, 5}, {postText({"Han|sen", "Jens\x01"}) + "after the end", postText({"Ane\n\t\r\x7F\x81"})});
         file.list(2, {6}, {});
     }
     std::filesystem::path database() const { return folder / "12345678.vdb"; }
@@ -190,6 +190,9 @@ TEST_F(LensWindowTest, RepairWithUnchangedFieldsLeavesTheFileByteIdentical) {
     doubleClickBlock(4);
     clickControl(window(), lens::kRepairRecord);
     EXPECT_EQ(fileBytes(), before);
+    doubleClickBlock(5);  // control bytes in the text survive the edit field
+    clickControl(window(), lens::kRepairRecord);
+    EXPECT_EQ(fileBytes(), before);
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_FALSE(visible(lens::kRepairRecord));  // the listing that follows hides it
 }
@@ -252,7 +255,7 @@ TEST_F(LensWindowTest, TheShownChainIsDumpedBesideTheFile) {
     clickControl(window(), lens::kDumpChain);
     const std::filesystem::path csv = folder / "12345678_vdb_ABC.csv";
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Chain dumped to: " + csv.string()});
-    EXPECT_EQ(readFile(csv), ";ABC - Navn;Alder;\r\n;Han;sen;Jens\x01;;\r\n;Ane;;\r\n");
+    EXPECT_EQ(readFile(csv), ";ABC - Navn;Alder;\r\n;Han;sen;Jens\x01;;\r\n;\"Ane\n\t\r\x7F\x81\";;\r\n");
 }
 
 TEST_F(LensWindowTest, FirstHundredOnlyListsAgainAndPrintSaysItIsNotYetThere) {
