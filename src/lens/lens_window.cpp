@@ -110,7 +110,8 @@ std::unique_ptr<BlockFile> openDatabase(const std::string& path, OpenMode mode) 
     return file;
 }
 
-// Closes a file the operation opened; a failed close of a file opened for reading loses nothing.
+// Closes a file the operation opened. A failed close loses nothing: every write of the tool was
+// made durable before (rewriteBlock and repairBase sync), and the other files were only read.
 void closeDatabase(std::unique_ptr<BlockFile>& file) {
     if (file) (void)file->close();
     file.reset();

@@ -99,6 +99,28 @@ protected:
     std::unique_ptr<LensRun> run;
 };
 
+TEST_F(LensWindowTest, EveryControlIsInTheTemplateWithItsKind) {
+    startOnFile();
+    const std::pair<int, const char*> controls[] = {
+        {lens::kDatabase, "QPushButton"}, {lens::kExit, "QPushButton"}, {lens::kCancel, "QPushButton"},
+        {lens::kPath, "QLineEdit"}, {lens::kFontName, "QComboBox"}, {lens::kFontSize, "QComboBox"},
+        {lens::kListing, "QListWidget"}, {lens::kFirstHundredOnly, "QCheckBox"}, {lens::kLeftMargin, "QLabel"},
+        {lens::kRightMargin, "QLabel"}, {lens::kTopMargin, "QLabel"}, {lens::kBottomMargin, "QLabel"},
+        {lens::kPrint, "QPushButton"}, {lens::kPrintSetup, "QPushButton"}, {lens::kRepairBase, "QPushButton"},
+        {lens::kDumpChain, "QPushButton"}, {lens::kRecordNumber, "QSpinBox"}, {lens::kNext, "QLineEdit"},
+        {lens::kPrevious, "QLineEdit"}, {lens::kDatalink, "QLineEdit"}, {lens::kSequence, "QLineEdit"},
+        {lens::kLinkToX, "QLineEdit"}, {lens::kNrX, "QLineEdit"}, {lens::kText, "QLineEdit"},
+        {lens::kTextLength, "QLabel"}, {lens::kFollowNext, "QPushButton"}, {lens::kFollowPrevious, "QPushButton"},
+        {lens::kFollowXLink, "QPushButton"}, {lens::kRepairRecord, "QPushButton"}};
+    for (const auto& [id, kind] : controls) {
+        QWidget* w = dialogControl(run->state().main, id);
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_STREQ(w->metaObject()->className(), kind) << id;
+    }
+    EXPECT_TRUE(control<QLineEdit>(lens::kPath)->isReadOnly());
+    EXPECT_FALSE(control<QSpinBox>(lens::kRecordNumber)->keyboardTracking());
+}
+
 TEST_F(LensWindowTest, StartedOnAFileListsItAtOnce) {
     startOnFile();
     EXPECT_EQ(window()->windowTitle(), "VURN Database Viewer / Editor - Version: 2.51 (1. oktober 2012)");
