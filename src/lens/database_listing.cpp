@@ -87,7 +87,8 @@ private:
     }
 
     void walk(std::int32_t b, bool freeList) {
-        const std::int64_t heads = static_cast<std::int64_t>(out_.header.nParts()) + 1;
+        // The header and the part heads; the header is one even when the part count is damaged.
+        const std::int64_t heads = std::max<std::int64_t>(out_.header.nParts(), 0) + 1;
         while (true) {
             if (b <= 0 || readFailed_) return;
             if (firstHundredOnly_ && b > kFirstHundred) {

@@ -157,6 +157,19 @@ TEST(Listing, DamagedCountsNeverReachOutsideTheFileOrItsTables) {
     EXPECT_EQ(listing.nextLink(-3), 0);
 }
 
+TEST(Listing, ALinkToTheHeaderLoopsEvenWhenThePartCountIsDamaged) {
+    StoreFileBuilder file(1);
+    file.list(1, {3}, {});
+    file.block(3).prev() = 1;     // the free list follows word 2
+    file.header().nParts() = -4;  // no part is listed; the free list leads into the post
+    file.header().free() = 3;
+    const DatabaseListing listing = listed(file.bytes());
+    const Lines freeList = linesBetween(listing.lines, "...... Free list", "~");
+    ASSERT_EQ(freeList.size(), 5u);
+    EXPECT_TRUE(startsWith(freeList[2], "     3"));
+    EXPECT_EQ(freeList[3], kLoopingLine);
+}
+
 TEST(Listing, LinksOutsideTheFileEndTheirWalkAndTheFreeListIsStillListed) {
     StoreFileBuilder file(2);
     file.list(2, {4}, {});
