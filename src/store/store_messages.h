@@ -59,6 +59,13 @@ std::string lastLoweredMessage(std::int32_t oldLast, std::int32_t newLast);
 // A post whose packed text does not fit the 5000 characters of a post.
 std::string postTooLongMessage(std::int32_t packedLength);
 
+// Why a file operation failed, in words a transcriber understands: the error number of the
+// operating system (EACCES: "der er ikke skriveadgang til filen eller mappen").
+std::string fileErrorText(int error);
+// "Jeg kan ikke gemme i <path>: <why>." and that the record is not saved. A database open for
+// reading only says that it is write-protected; one that is not open says so.
+std::string unsavedMessage(std::string_view path, bool open, bool readOnly, int error);
+
 // Damage found at a block: Status::corruption with the text that follows "Problem i databasen - ".
 Status blockOutsideFile(std::int32_t block);
 Status blockIsNoPost(std::int32_t block);
