@@ -34,7 +34,7 @@ std::string unsavedMessage(std::string_view path, bool open, bool readOnly, int 
     const std::string why = !open      ? std::string("databasen kunne ikke \xE5" "bnes")
                             : readOnly ? std::string("filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning")
                                        : fileErrorText(error);
-    return "Jeg kan ikke gemme i " + std::string(trimRight(path)) + ": " + why + ".\rDet, du har skrevet, er ikke gemt.";
+    return "Jeg kan ikke gemme i " + std::string(trimRight(path)) + ": " + why + ".\rPosten er ikke gemt.";
 }
 
 std::string wrongCensusQuestion(std::string_view censusCode, std::string_view groupId) {

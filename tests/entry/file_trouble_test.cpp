@@ -56,10 +56,11 @@ void makeReadOnly(const fs::path& path) {
 class FileTrouble : public ::testing::Test {
 protected:
     void TearDown() override {
+        std::error_code error;
         for (const char* name : {"K1801.vdb", "cenA_Projekt.vdb"}) {
-            std::error_code error;
             fs::permissions(folder() / name, fs::perms::owner_write, fs::perm_options::add, error);
         }
+        fs::permissions(folder(), fs::perms::owner_write, fs::perm_options::add, error);
     }
     fs::path folder() const { return program.startFolderPath(); }
     std::string database() const { return (folder() / "K1801.vdb").string(); }
@@ -175,7 +176,7 @@ TEST_F(FileTrouble, AWriteProtectedTranscriptionShowsItsRecordsAndSaysWhyNothing
     typePerson("Niels Nielsen");
     EXPECT_EQ(program.boxes.texts(),
               Names{"Jeg kan ikke gemme i " + database() +
-                    ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rDet, du har skrevet, er ikke gemt."});
+                    ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt."});
     EXPECT_EQ(program.text(kPersons1801, kNameField), "Niels Nielsen");  // still there to be saved later
     EXPECT_EQ(readFile(database()), before);
 }
@@ -205,8 +206,32 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseShowsItsUsersAndSaysWhyANewOneIsNo
     ASSERT_FALSE(program.boxes.texts().empty());
     EXPECT_EQ(program.boxes.texts().back(),
               "Jeg kan ikke gemme i " + projectBase.string() +
-                  ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rDet, du har skrevet, er ikke gemt.");
+                  ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt.");
     EXPECT_EQ(readFile(projectBase), before);
+}
+
+TEST_F(FileTrouble, ANewTranscriptionInAWriteProtectedFolderSaysWhyNothingIsSaved) {
+    ASSERT_TRUE(program.start());
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    makeReadOnly(folder());
+    PermissionsOfAUser permissions;
+    program.store().fileSystem = &permissions;
+    program.boxes.clear();
+    program.openForEntry();
+    program.selectTab(kPersons1801);
+    // Opening copies the documentation into the first part's record, which cannot be saved either.
+    const std::string unsaved = "Jeg kan ikke gemme i " + database() +
+                                ": databasen kunne ikke \xE5" "bnes.\rPosten er ikke gemt.";
+    EXPECT_EQ(program.boxes.texts(),
+              (Names{"Jeg kan ikke oprette " + database() +
+                         ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rIntet kan gemmes, "
+                         "f\xF8r der kan skrives i mappen.",
+                     unsaved}));
+
+    program.boxes.clear();
+    typePerson("Hans Jensen");
+    EXPECT_EQ(program.boxes.texts(), Names{unsaved});
+    EXPECT_FALSE(fs::exists(database()));
 }
 
 }  // namespace
