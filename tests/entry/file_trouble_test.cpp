@@ -210,6 +210,22 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseShowsItsUsersAndSaysWhyANewOneIsNo
     EXPECT_EQ(readFile(projectBase), before);
 }
 
+TEST_F(FileTrouble, AWriteProtectedProjectBaseAtTheStartIsShownAsAProject) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser opens write-protected files for writing at the start";
+    ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
+    program.exit();
+    const fs::path projectBase = folder() / "cenA_Projekt.vdb";
+    makeReadOnly(projectBase);
+    program.boxes.clear();
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(program.boxes.texts(),
+              Names{"Jeg kan ikke skrive i " + projectBase.string() +
+                    ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rJeg viser, hvad den "
+                    "indeholder, men intet kan gemmes, f\xF8r filen kan skrives."});
+    EXPECT_EQ(program.store().cursors.at(program.form().userGroup).recordCount, 1);
+    EXPECT_TRUE(program.enabled(program.startPage(), 1016));  // "&Indtastning" of the documented transcription
+}
+
 TEST_F(FileTrouble, ANewTranscriptionInAWriteProtectedFolderSaysWhyNothingIsSaved) {
     ASSERT_TRUE(program.start());
     program.createUserAndDocumentation("k1801", "CEN-1801");
