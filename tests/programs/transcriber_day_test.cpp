@@ -203,5 +203,26 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     EXPECT_EQ(storedColumn(file("K1845.vd9"), kHouseholds, stored(kHouseholdNumber)).size(), 4u);
 }
 
+// A sync tool or a careless rm takes the database away while the transcriber types: the next
+// save puts it back from the open file with a message, and the day's work is all there.
+TEST_F(TranscriberDay, ADatabaseRemovedDuringTheDayComesBackWithEverythingTyped) {
+    startProgram();
+    ASSERT_TRUE(steps().createUser("amb", "Anna Marie Berg Holm")) << why();
+    ASSERT_TRUE(steps().documentTranscription(kRibe1845)) << why();
+    ASSERT_TRUE(steps().openForEntry(kHouseholds)) << why();
+    ASSERT_TRUE(steps().typeRecord(kHouseholds, {{4, "1845"}, {5, "Ribe"}, {kHouseholdNumber, "1"}})) << why();
+
+    const std::filesystem::path base = file("K1845.vdb");
+    std::filesystem::remove(base);
+    ASSERT_TRUE(steps().typeFields(kHouseholds, {{kHouseholdNumber, "2"}})) << why();
+    ASSERT_TRUE(steps().pressKey("Alt+G")) << why();
+    ASSERT_TRUE(steps().answerBox("er blevet slettet, mens programmet havde den", "Return")) << why();
+    EXPECT_TRUE(std::filesystem::exists(base));
+    ASSERT_TRUE(steps().leaveNewRecord()) << why();
+    ASSERT_TRUE(steps().exitProgram()) << why();
+    EXPECT_EQ(storedColumn(base, kHouseholds, stored(kHouseholdNumber)), (Names{"1", "2"}));
+    EXPECT_EQ(readFile(file("K1845.vd1")), readFile(base));
+}
+
 }  // namespace
 }  // namespace vurn::test
