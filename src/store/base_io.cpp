@@ -355,10 +355,10 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
 bool closeBase(StoreState& store) {
     OpenDatabase& db = store.database;
     const bool wasOpen = db.isOpen;
-    // What was written since the open must not go with a file that was removed meanwhile.
+    // What was written since the open must not go with a file that was removed meanwhile. When
+    // it cannot be put back, the close cannot keep it either, and the user is told so.
     Notices notices;
-    const Status inPlace = keepDatabaseInPlace(store, notices);
-    (void)inPlace;  // a file that cannot be put back is told about; the close cannot keep it either
+    if (!keepDatabaseInPlace(store, notices).ok()) notices.emplace_back(message::kClosedUnkept);
     showNotices(notices);
     const Status s = disconnectDatabase(db);
     if (!wasOpen) return false;

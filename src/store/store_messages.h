@@ -35,6 +35,10 @@ inline constexpr std::string_view kKeepExisting = "Jeg forts\xE6tter med den eks
 inline constexpr std::string_view kRestoreFailed =
     "Kopieringen lykkedes desv\xE6rre ikke\rJeg forts\xE6tter med den eksisterende base";
 inline constexpr std::string_view kRestoredNotRepaired = "Fejl i Databasen er ikke blevet korrigeret";
+// A database that was removed while it was open, could not be put back, and is closed now.
+inline constexpr std::string_view kClosedUnkept =
+    "Databasen lukkes nu; hvad der kun var gemt i den \xE5" "bne fil, er tabt - se Sikkerhedskopier p\xE5 "
+    "startsiden, og kald p\xE5 hj\xE6lp";
 // Conversion.
 inline constexpr std::string_view kConversionProblem = "Jeg har problemer med konvertering af databasen";
 inline constexpr std::string_view kOldDatabaseInTheWay =
