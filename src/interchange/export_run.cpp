@@ -47,7 +47,7 @@ std::string documentationLabel(const FieldDefinition& field) {
 std::string partListName(const GroupDefinition& group) {
     const std::string title(trim(group.groupTitle));
     const std::size_t paren = title.find('(');
-    return title.substr(0, paren != std::string::npos ? paren : title.find(' '));
+    return std::string(trimRight(title.substr(0, paren != std::string::npos ? paren : title.find(' '))));
 }
 
 // A part's name in the record prefix: its title up to the first blank.
