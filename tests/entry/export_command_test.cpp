@@ -1,0 +1,123 @@
+// The start page's "Eksport" on the shipped census edition: the export menu as the user answers
+// it, the package it writes, the export time written back and the start page's status line.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+
+#include "core/text.h"
+#include "entry_program.h"
+#include "interchange/package_input.h"
+#include "platform/qt_text.h"
+#include "support/modal_answer.h"
+#include "support/temp_folder.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr int kPersons1801 = 2;  // CEN-1801: one record per person, not linked
+constexpr int kBack = 1060;
+constexpr int kExport = 30020;
+constexpr int kStatusLine = 1091;
+constexpr int kGroupOneExportTime = 11;  // "Eksporteret" of "Hovedvinduet"
+
+QString buttonText(QWidget* dialog, int id) {
+    auto* button = dialog->findChild<QAbstractButton*>(QStringLiteral("c%1").arg(id));
+    return button != nullptr ? button->text() : QString();
+}
+
+std::vector<std::string> memberNames(const std::filesystem::path& zip) {
+    ZipPackage package;
+    std::vector<std::string> names;
+    if (!package.open(zip.string()).ok()) return names;
+    for (const ZipEntry& entry : package.entries()) names.push_back(entry.name);
+    return names;
+}
+
+class ExportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.openForEntry();
+        program.selectTab(kPersons1801);
+        program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans \"Store\" Jensen"}, {8, "21"}});
+        program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Maren"}, {8, "19"}});
+        program.pressFrame(kBack);
+        program.pressFrame(kBack);
+        program.boxes.clear();
+    }
+
+    // Presses "Eksport" and answers the menu with the button given, then the save dialog (when
+    // one is given) with that path.
+    void exportWith(int button, const std::filesystem::path& saveAs = {}) {
+        answerNextModal([this, button](QWidget* menu) {
+            caption = menu->windowTitle();
+            defaultText = buttonText(menu, 4);
+            clickControl(menu, button);
+        });
+        if (!saveAs.empty()) answerNextModal([saveAs](QWidget* dialog) { chooseFile(dialog, toQString(saveAs.string())); });
+        program.press(program.startPage(), kExport);
+        EXPECT_EQ(pendingModalAnswers(), 0);
+    }
+
+    std::string statusLine() { return program.caption(program.startPage(), kStatusLine); }
+
+    EntryProgram program;
+    QString caption;
+    QString defaultText;
+};
+
+TEST_F(ExportCommand, TheDefaultExportWritesTheZipAndStampsTheTranscription) {
+    exportWith(4);
+    const std::filesystem::path zip = program.startFolderPath() / "K1801.zip";
+    EXPECT_EQ(caption, QStringLiteral("Eksport af K1801 - Ribe"));
+    EXPECT_EQ(defaultText.toStdString(), (QStringLiteral("Eksportér indtastningen som K1801.zip\n\ntil datamappen: ") +
+                                          toQString(program.entry().DataFolder)).toStdString());
+    EXPECT_EQ(memberNames(zip), (std::vector<std::string>{"K1801dok.csv", "K1801.csv"}));
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(statusLine(), "Indtastningen K1801 er eksporteret til " + zip.string());
+    EXPECT_FALSE(isBlank(program.entry().Doc.Eksporttidspunkt));
+    const std::vector<std::string> stamped = program.storedColumn("K1801.vdb", 1, kGroupOneExportTime);
+    ASSERT_EQ(stamped.size(), 1u);
+    EXPECT_EQ(stamped[0], std::string(trimRight(program.entry().Doc.Eksporttidspunkt)));
+    EXPECT_FALSE(program.entry().ExportRunning);
+
+    ZipPackage package;
+    ASSERT_TRUE(package.open(zip.string()).ok());
+    MemberBuffer data;
+    ASSERT_TRUE(package.load("K1801.csv", data).ok());
+    EXPECT_NE(data.bytes.find(";\"Hans \"\"Store\"\" Jensen\";"), std::string::npos);
+    EXPECT_NE(data.bytes.find("\r\n\" ---------\";"), std::string::npos);
+}
+
+TEST_F(ExportCommand, AfbrydWritesNothing) {
+    exportWith(2);
+    EXPECT_TRUE(memberNames(program.startFolderPath() / "K1801.zip").empty());
+    EXPECT_FALSE(program.entry().ExportRunning);
+    EXPECT_TRUE(isBlank(program.entry().Doc.Eksporttidspunkt));
+}
+
+TEST_F(ExportCommand, AnotherFolderGetsZipAddedToANameWithoutExtension) {
+    TempFolder elsewhere;
+    exportWith(3, elsewhere / "pakke");
+    EXPECT_EQ(memberNames(elsewhere / "pakke.zip"), (std::vector<std::string>{"K1801dok.csv", "K1801.csv"}));
+}
+
+TEST_F(ExportCommand, SingleFilesGoIntoTheFolderOfTheChosenName) {
+    TempFolder elsewhere;
+    exportWith(6, elsewhere / "ignored.csv");
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "K1801dok.csv"));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "K1801.csv"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "ignored.csv"));
+}
+
+TEST_F(ExportCommand, TheExtractSaysItIsNotAvailableYet) {
+    exportWith(7);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_NE(program.boxes.texts()[0].find("Ekstrakt"), std::string::npos);
+    EXPECT_FALSE(program.entry().ExportRunning);
+}
+
+}  // namespace
+}  // namespace vurn::test
