@@ -385,6 +385,13 @@ private:
             header += label + ";";
         }
         if (fields.empty()) return true;
+        // Number fields of the cross references carry the linked record's sequence number.
+        std::vector<bool> crossReference;
+        for (int f : fields) {
+            const FieldDefinition& field = group.fields.at(f);
+            crossReference.push_back(fixedWidth(field.typeCode, 8) == "Tal     " &&
+                                     (keywordBegins(field, "X-ref") || keywordBegins(field, "X+ref")));
+        }
         header += std::string(trimRight((exportName(group.fields.at(fields.front())) + " (kontrol)").substr(0, kControlLabelSize)));
         if (!beginFile(name) || !writeLines(name, {header})) return false;
         const std::string prefix = numberPrefix_ + partName(group) + ";";
@@ -399,11 +406,11 @@ private:
             }
             std::string packed;
             std::string control;
-            for (int f : fields) {
+            for (std::size_t k = 0; k < fields.size(); ++k) {
+                const int f = fields[k];
                 const FieldDefinition& field = group.fields.at(f);
                 std::string text;
-                if (fixedWidth(field.typeCode, 8) == "Tal     " &&
-                    (keywordBegins(field, "X-ref") || keywordBegins(field, "X+ref"))) {
+                if (crossReference[k]) {
                     text = decimal(crossLink > 0 ? crossLink : 0);
                 } else {
                     const RenderedValue rendered = renderDataValue(values.at(f), field.typeCode, field.keyword,
