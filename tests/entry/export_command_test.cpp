@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <algorithm>
 
 #include "core/text.h"
 #include "entry_program.h"
 #include "interchange/package_input.h"
+#include "store/block_file.h"
 #include "platform/qt_text.h"
 #include "support/modal_answer.h"
 #include "support/temp_folder.h"
@@ -33,6 +35,54 @@ std::vector<std::string> memberNames(const std::filesystem::path& zip) {
     for (const ZipEntry& entry : package.entries()) names.push_back(entry.name);
     return names;
 }
+
+// Real files, but once the transcription's file has been opened and then another one (the
+// export counts the records, looks the user up in the project base, and opens the
+// transcription again to read the records), a read of one of its blocks fails, as a bad
+// sector would.
+class BadBlockFileSystem : public BlockFileSystem {
+    class File : public BlockFile {
+    public:
+        File(std::unique_ptr<BlockFile> inner, std::int32_t badBlock) : inner_(std::move(inner)), badBlock_(badBlock) {}
+        Status readBlock(std::int32_t n, BlockBytes& b) override {
+            if (n == badBlock_) return Status::ioError(5, "bad sector");
+            return inner_->readBlock(n, b);
+        }
+        Status writeBlock(std::int32_t n, const BlockBytes& b) override { return inner_->writeBlock(n, b); }
+        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
+        Status sync() override { return inner_->sync(); }
+        Status close() override { return inner_->close(); }
+
+    private:
+        std::unique_ptr<BlockFile> inner_;
+        std::int32_t badBlock_;
+    };
+
+public:
+    BadBlockFileSystem(std::string fileName, std::int32_t badBlock) : fileName_(std::move(fileName)), badBlock_(badBlock) {}
+    Status fileSize(const std::string& path, std::int64_t& bytes) override {
+        return posixFileSystem().fileSize(path, bytes);
+    }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        std::unique_ptr<BlockFile> inner;
+        Status s = posixFileSystem().open(path, mode, inner);
+        const bool transcription = std::filesystem::path(path).filename() == fileName_;
+        if (transcription) openedBefore_ = true;
+        if (!transcription && openedBefore_) armed_ = true;
+        if (s.ok() && transcription && armed_) {
+            file = std::make_unique<File>(std::move(inner), badBlock_);
+        } else if (s.ok()) {
+            file = std::move(inner);
+        }
+        return s;
+    }
+
+private:
+    std::string fileName_;
+    std::int32_t badBlock_;
+    bool openedBefore_ = false;  // the transcription's file was opened (to count its records)
+    bool armed_ = false;         // another file was opened after it (the user lookup)
+};
 
 class ExportCommand : public ::testing::Test {
 protected:
@@ -117,6 +167,22 @@ TEST_F(ExportCommand, TheExtractSaysItIsNotAvailableYet) {
     ASSERT_EQ(program.boxes.texts().size(), 1u);
     EXPECT_NE(program.boxes.texts()[0].find("Ekstrakt"), std::string::npos);
     EXPECT_FALSE(program.entry().ExportRunning);
+}
+
+TEST_F(ExportCommand, AReadFailureInTheMiddleLeavesNoPackageNoStampAndNoSuccessText) {
+    const std::vector<StoredPost> persons = program.storedPosts("K1801.vdb", kPersons1801);
+    ASSERT_EQ(persons.size(), 2u);
+    BadBlockFileSystem badSector("K1801.vdb", persons[1].block);
+    program.store().fileSystem = &badSector;
+    exportWith(4);
+    program.store().fileSystem = &posixFileSystem();
+    const std::vector<std::string> texts = program.boxes.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Fejl ved l\xE6sning af databasen - eksporten er ukomplet"), texts.end());
+    EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1801.zip"));
+    EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1801.zip.tmp"));
+    EXPECT_TRUE(isBlank(program.entry().Doc.Eksporttidspunkt));
+    EXPECT_EQ(program.storedColumn("K1801.vdb", 1, kGroupOneExportTime), std::vector<std::string>{""});
+    EXPECT_EQ(statusLine().find("er eksporteret"), std::string::npos);
 }
 
 }  // namespace
