@@ -190,6 +190,16 @@ TEST_F(ExportPackageTest, AColonInAnExportNameStopsTheExport) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
+TEST_F(ExportPackageTest, CrossReferencesCarryTheLinkedRecordsNumberOrZero) {
+    fixture.form.field(2, 5).typeCode = "Tal     ";
+    fixture.form.field(2, 5).keyword = fixedWidth("X-ref", 50);
+    fixture.crossLinks[1] = 7;
+    ASSERT_TRUE(fixture.exportTo(folder.path(), false).written);
+    const std::string data = fileBytes(folder / "K1234dab.csv");
+    EXPECT_NE(data.find("K1234;D\xE5" "b;1;18011003;\"Maren \"\"Lille\"\" Hansdatter\";7;1;;\r\n"), std::string::npos);
+    EXPECT_NE(data.find("K1234;D\xE5" "b;2;18020000;\" 12a\";0;2;;\r\n"), std::string::npos);
+}
+
 TEST_F(ExportPackageTest, TwoCensusPartsNeverShareOneFileName) {
     fixture.settings.censusEdition = true;
     fixture.form.group(3) = fixture.form.group(2);

@@ -94,6 +94,7 @@ Status PackageFixture::readRecord(int group, std::int32_t seq, FieldValues& valu
     }
     values.fill(std::string());
     for (const auto& [f, value] : found->second[static_cast<std::size_t>(seq - 1)]) values.at(f) = value;
+    if (group == 2 && crossLinks.count(seq) != 0) crossLinkSeq = crossLinks[seq];
     return Status::okStatus();
 }
 

@@ -26,6 +26,7 @@ public:
     // The records of each group: field values by field number.
     std::map<int, std::vector<std::map<int, std::string>>> records;
     std::map<std::string, std::map<int, std::string>> profiles;  // user id -> user field values
+    std::map<int, std::int32_t> crossLinks;  // record number of group 2 -> the linked record's number
     int failGroup = 2;   // the group whose record failRecord cannot be read
     int failRecord = 0;  // 0: every record reads
     FormDefinition form;
