@@ -185,5 +185,33 @@ TEST_F(ExportCommand, AReadFailureInTheMiddleLeavesNoPackageNoStampAndNoSuccessT
     EXPECT_EQ(statusLine().find("er eksporteret"), std::string::npos);
 }
 
+// Households and their persons: two census parts in one package, with the cross references.
+TEST(ExportCommandLinked, HouseholdsAndPersonsCarryEachOthersNumbers) {
+    constexpr int kHouseholds = 3;
+    constexpr int kPersons = 4;
+    EntryProgram program;
+    ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    program.selectTab(kPersons);
+    program.saveRecord({{6, "Hans"}, {8, "40"}});
+    program.pressFrame(kBack);
+    program.pressFrame(kBack);
+    program.boxes.clear();
+    answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
+    program.press(program.startPage(), kExport);
+    const std::filesystem::path zip = program.startFolderPath() / "K1845.zip";
+    const std::string personsMember = "K1845" + std::string(trim(program.shell().formWindows.groupId.at(kPersons))) + ".csv";
+    ASSERT_EQ(memberNames(zip), (std::vector<std::string>{"K1845dok.csv", "K1845.csv", personsMember}));
+    ZipPackage package;
+    ASSERT_TRUE(package.open(zip.string()).ok());
+    MemberBuffer households;
+    MemberBuffer persons;
+    ASSERT_TRUE(package.load("K1845.csv", households).ok());
+    ASSERT_TRUE(package.load(personsMember, persons).ok());
+    EXPECT_NE(households.bytes.find("\r\nK1845;CEN-1845;1;1;1;1845;\"Ribe\";41;"), std::string::npos) << households.bytes;
+    EXPECT_NE(persons.bytes.find("\r\nK1845;CEN-1845-Personer;1;1;1;\"Hans\";"), std::string::npos)
+        << persons.bytes;
+}
+
 }  // namespace
 }  // namespace vurn::test
