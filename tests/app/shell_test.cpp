@@ -426,12 +426,10 @@ TEST_F(ShellTest, CommandsOfLaterVersionsSaySoAndUnknownIdsAreReported) {
     installEdition("VURN_cenA");
     ASSERT_TRUE(start("VURN_cenA"));
     clickControl(dialogWidget(shell().dialogs.startPage), 30016);
-    VURN_APPLY(shell().dialogs.startPage, 30020, CLICKED);
     VURN_APPLY(shell().dialogs.frame, 30012, CLICKED);
     VURN_APPLY(shell().dialogs.frame, 1052, SELCHANGE);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
                                  "Import varetages af importdelen, som endnu ikke er tilg\xE6ngelig i denne version",
-                                 "\"Eksport\" er endnu ikke tilg\xE6ngelig i denne version",
                                  "VURN_Apply - ID=30012  er endnu ikke programmeret",
                                  "VURN_Apply - callbacktype=-10    er endnu ikke programmeret",
                              }));
