@@ -117,7 +117,7 @@ bool ProgramRun::start() {
     }
     READREGISTRY(registryKey(shell.identity.ProgramName), false);
     if (!loadStartPage(shell)) return fail();
-    if (!DIALOG_SETUP(request_.showCommand, shell)) return fail();
+    if (!DIALOG_SETUP(request_.showCommand, kProgramIconName, shell)) return fail();
     VURN_INIT(shell.dialogs.frame);
     return true;
 }
