@@ -10,6 +10,7 @@
 // the program showed then.
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
@@ -190,12 +191,15 @@ private:
         return true;
     }
 
-    // "Skriftstørrelse" on the start page: the size chosen and OK; the relayout follows a
-    // second later.
+    // "Fontstørrelse" on the start page: the size's button focused with a click and checked with
+    // Space, then OK; the relayout follows a second later.
     bool chooseFontSize(const QString& sizeButton) {
         if (!program_.click(kFontSizeButton) || !program_.waitForWindow(kFontSizeDialog) ||
-            !program_.click(sizeButton) || !program_.click("c1")) {
-            why_ = "the font size was not chosen: " + program_.lastError();
+            !program_.click(sizeButton) || !program_.key("Space") ||
+            !program_.waitFor([&] { return program_.read(sizeButton).value("checked").toBool(); }) ||
+            !program_.click("c1")) {
+            why_ = "the font size was not chosen: " + program_.lastError() + " " +
+                   QJsonDocument(program_.read(sizeButton)).toJson(QJsonDocument::Compact);
             return false;
         }
         QThread::msleep(kRelayoutWaitMs);
