@@ -79,7 +79,10 @@ public:
 int tabbedLineWidth(const QString& line, const std::vector<int>& dialogUnits, const QFontMetrics& metrics) {
     const QStringList columns = line.split(QLatin1Char('\t'));
     const std::vector<int> starts = columnStarts(columns, dialogUnits, metrics);
-    return starts.back() + metrics.horizontalAdvance(columns.back());
+    // the blanks that pad a line to its fixed width take no room on the screen
+    QString last = columns.back();
+    while (last.endsWith(QLatin1Char(' '))) last.chop(1);
+    return starts.back() + metrics.horizontalAdvance(last);
 }
 
 bool setListTabStops(DialogRecord& dialog, int controlId, const std::vector<int>& dialogUnits) {

@@ -172,14 +172,15 @@ TEST(ListTabStops, AColumnStartsAtTheFirstStopPastTheColumnBeforeIt) {
     };
     const int wide = advance("WWWWWWWWWW");
     for (const Case& c : std::vector<Case>{
-             {"a short column", "1	Deres søn", {10}, 10 * unit / 4},
-             {"a column past the first stop", "WWWWWWWWWW	x", {10, 200}, 200 * unit / 4},
-             {"a column past the last stop", "WWWWWWWWWW	x", {10}, wide + unit},
-             {"no stops", "WWWWWWWWWW	x", {}, wide + unit},
-             {"an empty column", "a		x", {20, 40, 60}, 40 * unit / 4},
+             {"a short column", "1\tDeres s\xF8n", {10}, 10 * unit / 4},
+             {"a column past the first stop", "WWWWWWWWWW\tx", {10, 200}, 200 * unit / 4},
+             {"a column past the last stop", "WWWWWWWWWW\tx", {10}, wide + unit},
+             {"no stops", "WWWWWWWWWW\tx", {}, wide + unit},
+             {"an empty column", "a\t\tx", {20, 40, 60}, 40 * unit / 4},
+             {"a line padded with blanks", "1\tx      ", {10}, 10 * unit / 4},
          }) {
         const QString line = QString::fromLatin1(c.line);
-        const QString last = line.section(QLatin1Char('\t'), -1);
+        const QString last = line.section(QLatin1Char('\t'), -1).trimmed();
         EXPECT_EQ(tabbedLineWidth(line, c.stops, metrics), c.lastColumnStarts + metrics.horizontalAdvance(last))
             << c.what;
     }
