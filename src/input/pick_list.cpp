@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
 
@@ -58,29 +57,25 @@ protected:
     }
 };
 
-// The popup's size: room for every line whole, its number column at the list's tab stop, and
-// never smaller than the classic W = widest entry x 8 + 30 by H = lines x 14 + 12 pixels, which
-// assumed the classic dialog font.
-QSize popupSize(const QListWidget& list, int widestEntry, int lines) {
+// The popup's size: every line whole, the entry after the number at the list's tab stop, and
+// no more. (The classic W = widest entry x 8 + 30 by H = lines x 14 + 12 pixels measured the
+// same for the classic dialog font; with another font it cut the entries short.)
+QSize popupSize(const QListWidget& list) {
     const int frame = 2 * list.frameWidth();
     int lineHeight = 0;
     for (int row = 0; row < list.count(); ++row) lineHeight = std::max(lineHeight, list.sizeHintForRow(row));
-    const int listHeight = lines * lineHeight + frame;
-    const int listWidth = list.sizeHintForColumn(0) + frame;
-    const int height = std::max(lines * 14 + 12, listHeight + kListMargin);
-    const bool scrolls = height - kListMargin < listHeight;
-    const int scrollBar = scrolls ? list.verticalScrollBar()->sizeHint().width() : 0;
-    return {std::max(widestEntry * 8 + 30, listWidth + scrollBar + kListMargin), height};
+    const QSize listSize(list.sizeHintForColumn(0) + frame, list.count() * lineHeight + frame);
+    return listSize + QSize(kListMargin, kListMargin);
 }
 
 // Places the popup left of the field (right of it when there is no room), its bottom at the
 // field's top, in the frame's coordinates.
-void placePopup(WindowHandle field, int widestEntry, int lines) {
+void placePopup(WindowHandle field) {
     auto* list = qobject_cast<QListWidget*>(dialogControl(popupDialog(), kListBox));
     if (list == nullptr) return;
     const QRect fieldRect = screenRect(field);
     const QRect frameRect = screenRect(shellState().FrameWindow);
-    const QSize size = popupSize(*list, widestEntry, lines);
+    const QSize size = popupSize(*list);
     int x = fieldRect.left() - frameRect.left() - size.width() - 10;
     if (x < 10) x = fieldRect.left() - frameRect.left() + size.width();
     const int y = std::max(fieldRect.top() - frameRect.top() - size.height(), 0);
@@ -115,20 +110,18 @@ void openPopup(WindowHandle field, int list) {
     DLGSETNUMBER(popupDialog(), kListBox, 0, ITEMCOUNT);
     state.popupLineCount = 0;
     if (entries == nullptr) return;
-    int widest = 0;
     for (const int entry : popupEntries(*entries, windowText(field).substr(0, kFieldReadWidth))) {
         const std::string& text = (*entries)[entry - 1];
         const int line = ++state.popupLineCount;
         DLGSETTEXT(popupDialog(), kListBox, popupLine(line, text), APPEND);
         state.PopupIndex[line] = entry;
-        widest = std::max(widest, static_cast<int>(trimRight(text).size()));
     }
     if (state.popupLineCount == 0) {
         closePopup();
         return;
     }
     state.WaitingField = field;
-    placePopup(field, widest, state.popupLineCount);
+    placePopup(field);
     armTimer(TimerSlot::PickListRedraw, kRedrawMs, SHOW_MESSAGE);
 }
 

@@ -60,15 +60,15 @@ public:
         painter->restore();
     }
 
-    // As wide as the columns are drawn, so that the list scrolls to the end of its widest line.
+    // As wide as the columns are drawn (and the style's margin on either side of an item's
+    // text), so that the list scrolls to the end of its widest line and no further.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
-        const QString line = item.text;
-        item.text = QStringLiteral("x");
-        const QSize oneLetter = QStyledItemDelegate::sizeHint(item, index);
-        const int margins = oneLetter.width() - QFontMetrics(item.font).horizontalAdvance(QLatin1Char('x'));
-        return {margins + tabbedLineWidth(line, stops, QFontMetrics(item.font)), oneLetter.height()};
+        const QStyle* style = item.widget != nullptr ? item.widget->style() : QApplication::style();
+        const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1);
+        return {margins + tabbedLineWidth(item.text, stops, QFontMetrics(item.font)),
+                QStyledItemDelegate::sizeHint(option, index).height()};
     }
 
     const std::vector<int> stops;  // dialog units

@@ -231,11 +231,15 @@ TEST_F(KeyEntry, EveryLineOfThePickListShowsItsWholeEntryAfterItsNumber) {
     EXPECT_FALSE(lines->horizontalScrollBar()->isVisible());
     const QFontMetrics metrics(lines->font());
     const int entryStart = 10 * metrics.averageCharWidth() / 4;
+    int widestLine = 0;
     for (int row = 0; row < lines->count(); ++row) {
         const QString entry = lines->item(row)->text().section(QLatin1Char('\t'), 1).trimmed();
+        widestLine = std::max(widestLine, entryStart + metrics.horizontalAdvance(entry));
         EXPECT_LE(entryStart + metrics.horizontalAdvance(entry), lines->viewport()->width()) << entry.toStdString();
         EXPECT_LE(lines->visualItemRect(lines->item(row)).bottom(), lines->viewport()->height());
     }
+    // and no wider than that, less a little room for the list's frame and margins
+    EXPECT_LE(lines->viewport()->width(), widestLine + 20);
     key(Qt::Key_2);
     EXPECT_EQ(text(kPosition), "Deres datter");
 }
