@@ -6,6 +6,10 @@
 
 namespace vurn {
 
+// The icon of the windows of both programs, the data-entry program and the inspection tool
+// (resources/icons/VURN_CENA.png).
+inline constexpr std::string_view kProgramIconName = "VURN_CENA";
+
 // The named icon; a null icon when the program has no picture of that name.
 QIcon programIcon(std::string_view iconName);
 

@@ -22,6 +22,7 @@
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "platform/headless_prompter.h"
+#include "platform/program_icon.h"
 #include "platform/qt_prompter.h"
 #include "platform/qt_text.h"
 #include "print/print_state.h"

@@ -33,8 +33,6 @@ struct StartRequest {
 };
 
 inline constexpr const char* kStartFailureText = "Error initializing application VURN";
-// The icon of the data-entry program's windows (resources/icons/VURN_CENA.png).
-inline constexpr const char* kProgramIconName = "VURN_CENA";
 
 class ProgramRun {
 public:
