@@ -34,9 +34,11 @@ RangeTexts rangeTexts(const TableSelection& s) {
 }
 
 std::string marginText(double margin) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%5.1f", margin);
-    return std::string(trimLeft(buffer));
+    constexpr std::size_t kWidth = 5;
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.1f", margin);
+    const std::string text(digits);
+    return text.size() > kWidth ? std::string(kWidth, '*') : text;
 }
 
 std::optional<double> readMarginText(const std::string& text) {

@@ -22,7 +22,8 @@ RangeTexts rangeTexts(const TableSelection& selection);
 // A margin is kept when it lies within these (cm): the setup's spins run from 0 to 200 tenths.
 constexpr double kLargestMargin = 20.0;
 
-// The margin as its edit shows it: one decimal, no leading blanks.
+// The margin as the edits show it: one decimal, no leading blanks; a value that does not fit
+// their five characters shows as five asterisks (12.26 -> "12.3", 123456.0 -> "*****").
 std::string marginText(double margin);
 // The edit's first 5 characters read as a number (whole centimetres without a point); nothing
 // when it is not a number.

@@ -152,13 +152,18 @@ void SETUPFONT_MM(DialogRecord& dialog, int controlId, int eventKind) {
     setupFontsAndMargins(dialog, controlId, eventKind, kPrintSetupIds);
 }
 
+void SETUPFONTS(DialogRecord& dialog, int fontCombo, int sizeCombo) {
+    const PrintState& print = installed<PrintState>();
+    fillFontList(dialog, fontCombo, print.FontName);
+    fillSizeList(dialog, sizeCombo);
+    DLGSETTEXT(dialog, sizeCombo, std::string(trim(print.FontSize)));
+    DLGSETTEXT(dialog, fontCombo, std::string(trimRight(print.FontName)));
+}
+
 void setupFontsAndMargins(DialogRecord& dialog, int controlId, int eventKind, const PrintSetupIds& setupIds) {
     const PrintState& print = installed<PrintState>();
     if (eventKind == INIT && controlId == dialog.templateId) {
-        fillFontList(dialog, setupIds.fontCombo, print.FontName);
-        fillSizeList(dialog, setupIds.sizeCombo);
-        DLGSETTEXT(dialog, setupIds.sizeCombo, std::string(trim(print.FontSize)));
-        DLGSETTEXT(dialog, setupIds.fontCombo, std::string(trimRight(print.FontName)));
+        SETUPFONTS(dialog, setupIds.fontCombo, setupIds.sizeCombo);
         for (std::size_t m = 0; m < 4; ++m) DLGSETTEXT(dialog, setupIds.margins[m], marginText(print.Margins[m]));
         return;
     }

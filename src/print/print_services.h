@@ -48,6 +48,9 @@ void PRINTLISTBOX(DialogRecord& dialog, int listControlId);
 void VURN_PRINT(DialogRecord& dialog, int controlId, int eventKind);
 void SETUPFONT_MM(DialogRecord& dialog, int controlId, int eventKind);
 
+// Fills a font list (the machine's scalable families, sorted) and the size list " 6".."24", and
+// shows the print font and size in them: the print setup's lists, and the inspection tool's.
+void SETUPFONTS(DialogRecord& dialog, int fontCombo, int sizeCombo);
 // The print setup's INIT and spin changes for a dialog whose controls are named by ids.
 void setupFontsAndMargins(DialogRecord& dialog, int controlId, int eventKind, const PrintSetupIds& ids);
 // Runs the print setup modally; after OK the font, size and margins it shows become the
