@@ -64,6 +64,16 @@ std::optional<std::string> resolveImageFolder(std::string_view stored) {
     return resolveStoredPath(stored, [](const fs::path& p, std::error_code& e) { return fs::is_directory(p, e); });
 }
 
+std::optional<RecordImage> recordImageOf(std::string_view reference, std::string_view imageRoot) {
+    const std::string_view text = trimLeft(reference);
+    const std::size_t blank = text.find(' ');
+    RecordImage image{std::string(text.substr(0, blank)), ""};
+    if (blank != std::string_view::npos) image.position = std::string(trim(text.substr(blank)));
+    const std::string_view root = trimRight(imageRoot);
+    if (image.file.empty() || !startsWith(image.file, root) || !resolveImagePath(image.file)) return std::nullopt;
+    return image;
+}
+
 std::string lowerExtension(std::string_view path) {
     const std::string_view text = trimRight(path);
     const std::size_t nameStart = text.find_last_of("\\/");

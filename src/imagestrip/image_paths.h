@@ -24,6 +24,16 @@ std::optional<std::string> resolveImagePath(std::string_view stored);
 // The same for an existing folder.
 std::optional<std::string> resolveImageFolder(std::string_view stored);
 
+// The image of a record's reference "path [x,y]": the path and the position text, when the file
+// exists and lies under the image root (a blank root: anywhere; a record of a transcription
+// without an image folder still shows its image).
+//   recordImageOf("/ao/data/b1/IMG0012.jpg [400,80]", "/ao/data/") -> {"/ao/data/b1/IMG0012.jpg", "[400,80]"}
+struct RecordImage {
+    std::string file;
+    std::string position;
+};
+std::optional<RecordImage> recordImageOf(std::string_view reference, std::string_view imageRoot);
+
 // The extension of a path, lower-cased, from the last "." of its file name: ".tif", ".jpeg", "".
 std::string lowerExtension(std::string_view path);
 
