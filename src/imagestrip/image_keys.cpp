@@ -129,6 +129,9 @@ void NEXT_AO(char direction, int field, int group, std::string& workText, bool& 
         s.StripShown = false;
         AO_STRIP_SUB(shellState().dialogs.frame, kShowButton, CLICKED);
     }
+    // A missing file was told (when the strip was shown); the strip's file is again the one the
+    // field names, so that "Vis &AO" shows the field's page and not the missing one.
+    if (!step.exists) s.currentImageFile = fixedWidth(text.reference, kImagePathWidth);
 }
 
 }  // namespace vurn

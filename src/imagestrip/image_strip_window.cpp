@@ -9,6 +9,8 @@
 // Relayout after a size change and the copy to the screen wait 100 ms, so that a burst of size,
 // scroll and wheel events costs one pass.
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "core/installed_state.h"
@@ -100,6 +102,36 @@ void finish() {
     }
 }
 
+// The strip appears without taking the keyboard from the form: a window manager (or platform)
+// that activates it when it is shown gets the activation handed back to the window that had it,
+// and the focus to the widget that has it there. A click on the strip activates it as usual.
+class ShownWithoutActivation : public QObject {
+public:
+    explicit ShownWithoutActivation(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+                if (!activeBefore_) activeBefore_ = QApplication::activeWindow();
+                break;
+            case QEvent::MouseButtonPress: activeBefore_ = nullptr; break;
+            case QEvent::WindowActivate:
+                if (QWidget* window = activeBefore_) {
+                    activeBefore_ = nullptr;
+                    window->activateWindow();
+                    if (QWidget* focus = window->focusWidget()) focus->setFocus();
+                }
+                break;
+            default: break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> activeBefore_;  // the active window when the strip was shown, until it is handed back
+};
+
 struct SliderSteps {
     int minimum, maximum, line, page, tick;
 };
@@ -119,6 +151,7 @@ void initStrip() {
         window->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->setMouseTracking(true);
+        new ShownWithoutActivation(*window);
         if (QWidget* picture = dialogControl(stripDialog(), kPicture)) attachStripCanvas(*picture);
     }
     s.zoomLevel = std::clamp(s.zoomLevel, 1, 5);
