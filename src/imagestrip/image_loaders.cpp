@@ -1,8 +1,10 @@
 #include "imagestrip/image_loaders.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -168,6 +170,44 @@ std::optional<LoadedBitmap> load_tiff_bitmap(const std::string& path, LoadFailur
     TIFFClose(tif);
     if (failure != LoadFailure::None) return std::nullopt;
     return bitmap;
+}
+
+std::optional<GreyRows> read_grey_tiff(const std::string& path, LoadFailure& failure) {
+    failure = LoadFailure::None;
+    if (fileStart(path) != FileStart::Tiff) return std::nullopt;  // load_tiff_bitmap tells why
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    if (tif == nullptr) return std::nullopt;
+    std::uint32_t width = 0, length = 0, rowsPerStrip = 0;
+    std::uint16_t bits = 0, samples = 0, photometric = 0, orientation = ORIENTATION_TOPLEFT;
+    const bool plainGrey = TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) == 1 &&
+                           TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &length) == 1 &&
+                           TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits) == 1 && bits == 8 &&
+                           TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) == 1 && samples == 1 &&
+                           TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) == 1 && photometric == PHOTOMETRIC_MINISBLACK &&
+                           TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) == 1 &&
+                           orientation == ORIENTATION_TOPLEFT && !TIFFIsTiled(tif) &&
+                           TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) == 1 && rowsPerStrip > 0 &&
+                           sizeFailure(width, length) == LoadFailure::None && TIFFScanlineSize64(tif) == width;
+    std::optional<GreyRows> rows;
+    if (plainGrey) {
+        rows.emplace();
+        rows->width = static_cast<int>(width);
+        rows->height = static_cast<int>(length);
+        try {
+            rows->bytes.resize(std::size_t{width} * length);
+        } catch (const std::bad_alloc&) {
+            failure = LoadFailure::NoMemory;
+        }
+        for (std::uint32_t first = 0; failure == LoadFailure::None && first < length; first += rowsPerStrip) {
+            const std::uint32_t count = std::min(rowsPerStrip, length - first);
+            const tmsize_t size = static_cast<tmsize_t>(std::size_t{count} * width);
+            std::uint8_t* target = rows->bytes.data() + std::size_t{first} * width;
+            if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, first, 0), target, size) != size) failure = LoadFailure::Damaged;
+        }
+        if (failure != LoadFailure::None) rows.reset();
+    }
+    TIFFClose(tif);
+    return rows;
 }
 
 std::optional<LoadedBitmap> load_jpeg_bitmap(const std::string& path, LoadFailure& failure) {

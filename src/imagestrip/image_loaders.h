@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vurn {
 
@@ -59,6 +60,18 @@ enum class LoadFailure {
 
 std::optional<LoadedBitmap> load_tiff_bitmap(const std::string& path, LoadFailure& failure);
 std::optional<LoadedBitmap> load_jpeg_bitmap(const std::string& path, LoadFailure& failure);
+
+// The common scan, a TIFF of 8-bit grey samples (black 0) in strips with its first row at the
+// top, read straight into width x height bytes, top row first, without the 4-bytes-a-pixel
+// raster: five times less memory and time for a 5000 x 7000 page. None with `failure` None when
+// the file has another layout (load_tiff_bitmap reads every layout); none with a failure when
+// the file cannot be read.
+struct GreyRows {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bytes;
+};
+std::optional<GreyRows> read_grey_tiff(const std::string& path, LoadFailure& failure);
 
 // What went wrong, in the program's language (cp1252): LoadFailure::TooLarge ->
 // "billedet er for stort (over 120 millioner punkter)".

@@ -216,29 +216,27 @@ void loadCurrentImage() {
         finish();
         return;
     }
-    LoadFailure failure = LoadFailure::NotThisKind;
-    std::optional<LoadedBitmap> bitmap;
-    std::optional<GreyPicture> grey;
-    {
+    LoadedPicture loaded;
+    loaded.failure = LoadFailure::NotThisKind;  // a file without an extension is read by neither loader
+    if (!extension.empty()) {
         WaitCursor wait;
-        if (!extension.empty()) bitmap = kind == PictureKind::Tiff ? load_tiff_bitmap(*file, failure) : load_jpeg_bitmap(*file, failure);
-        if (bitmap) grey = greyImageOf(*bitmap, kind);
+        loaded = loadGreyPicture(*file, kind);
     }
-    if (!bitmap) {
+    if (loaded.badGeometry) {
+        hideStrip();
+        WARN("Bad geometri");
+        return;
+    }
+    if (!loaded.picture) {
         // the window shows the file's name over an empty picture, never the page loaded before
-        WARN("Error reading image file - error number: " + decimal(static_cast<int>(failure)) + " (" +
-             loadFailureText(failure) + ")");
+        WARN("Error reading image file - error number: " + decimal(static_cast<int>(loaded.failure)) + " (" +
+             loadFailureText(loaded.failure) + ")");
         s.loadedFile = s.currentImageFile;
         AO_STRIP();
         finish();
         return;
     }
-    if (!grey) {
-        hideStrip();
-        WARN("Bad geometri");
-        return;
-    }
-    s.grey = std::move(*grey);
+    s.grey = std::move(*loaded.picture);
     s.StripShown = true;
     s.loadedFile = s.currentImageFile;
     AO_STRIP();

@@ -104,8 +104,14 @@ GreyPicture fullSize(const GreyPicture& g, const GammaTable& t) {
     GreyPicture r;
     r.width = g.width;
     r.height = g.height;
+    if (t == gammaTable(50)) {
+        r.pixels = g.pixels;  // the identity: a copy is three times faster than the look-up
+        return r;
+    }
     r.pixels.resize(g.pixels.size());
-    std::transform(g.pixels.begin(), g.pixels.end(), r.pixels.begin(), [&t](std::uint8_t v) { return t[v]; });
+    const std::uint8_t* source = g.pixels.data();
+    std::uint8_t* target = r.pixels.data();
+    for (std::size_t i = 0, n = g.pixels.size(); i < n; ++i) target[i] = t[source[i]];
     return r;
 }
 
@@ -138,6 +144,23 @@ std::optional<GreyPicture> greyImageOf(const LoadedBitmap& bitmap, PictureKind k
         }
     }
     return grey;
+}
+
+LoadedPicture loadGreyPicture(const std::string& path, PictureKind kind) {
+    LoadedPicture loaded;
+    if (kind == PictureKind::Tiff) {
+        if (std::optional<GreyRows> rows = read_grey_tiff(path, loaded.failure)) {
+            loaded.picture = GreyPicture{rows->width, rows->height, std::move(rows->bytes)};
+            return loaded;
+        }
+        if (loaded.failure != LoadFailure::None) return loaded;
+    }
+    std::optional<LoadedBitmap> bitmap =
+        kind == PictureKind::Tiff ? load_tiff_bitmap(path, loaded.failure) : load_jpeg_bitmap(path, loaded.failure);
+    if (!bitmap) return loaded;
+    loaded.picture = greyImageOf(*bitmap, kind);
+    loaded.badGeometry = !loaded.picture;
+    return loaded;
 }
 
 bool isZoomLevel(int level) { return level >= 1 && level <= 5; }

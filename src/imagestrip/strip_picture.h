@@ -45,6 +45,17 @@ enum class PictureKind { Tiff, Jpeg };
 // layout its loader promises.
 std::optional<GreyPicture> greyImageOf(const LoadedBitmap& bitmap, PictureKind kind);
 
+// G straight from an image file of the kind: the grey TIFF of a scan without the detour through
+// the loader's raster, every other file through its loader and greyImageOf. `picture` is none
+// when the loader failed (`failure` says why) or when the bitmap's size disagreed with its
+// layout (`badGeometry`).
+struct LoadedPicture {
+    std::optional<GreyPicture> picture;
+    LoadFailure failure = LoadFailure::None;
+    bool badGeometry = false;
+};
+LoadedPicture loadGreyPicture(const std::string& path, PictureKind kind);
+
 struct ZoomStep {
     int divisor = 1;
     int multiplier = 1;

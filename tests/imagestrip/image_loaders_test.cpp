@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "imagestrip/image_loaders.h"
+#include "imagestrip/strip_picture.h"
 #include "support/scan_files.h"
 #include "support/temp_folder.h"
 
@@ -166,6 +167,37 @@ TEST(ImageLoaders, ZeroSizedTiffIsRefused) {
     EXPECT_FALSE(load_tiff_bitmap(path(folder, "zero.tif"), failure));
     testing::internal::GetCapturedStderr();
     EXPECT_NE(failure, LoadFailure::None);
+}
+
+TEST(GreyPicture, EveryTiffLayoutGivesTheSamePictureTopRowFirst) {
+    TempFolder folder;
+    const auto shade = [](int x, int y) { return Rgb{x + 10 * y, x + 10 * y, x + 10 * y}; };
+    test::writeTiff(folder / "grey.tif", 7, 5, shade, test::TiffLayout::Grey, 1);      // read straight
+    test::writeTiff(folder / "flipped.tif", 7, 5, shade, test::TiffLayout::Grey, 4);   // through the raster
+    test::writeTiff(folder / "colour.tif", 7, 5, shade, test::TiffLayout::Rgb, 1);
+    LoadFailure failure = LoadFailure::None;
+    EXPECT_TRUE(read_grey_tiff(path(folder, "grey.tif"), failure));
+    EXPECT_FALSE(read_grey_tiff(path(folder, "flipped.tif"), failure));
+    EXPECT_EQ(failure, LoadFailure::None);
+    for (const char* name : {"grey.tif", "flipped.tif", "colour.tif"}) {
+        SCOPED_TRACE(name);
+        const LoadedPicture loaded = loadGreyPicture(path(folder, name), PictureKind::Tiff);
+        ASSERT_TRUE(loaded.picture);
+        EXPECT_EQ(loaded.picture->width, 7);
+        EXPECT_EQ(loaded.picture->at(0, 0), 0);
+        EXPECT_EQ(loaded.picture->at(6, 4), 46);
+    }
+}
+
+TEST(GreyPicture, GreyScanWhosePixelsAreMissingIsDamaged) {
+    TempFolder folder;
+    test::writeTiffHeaderOnly(folder / "nopixels.tif", 100, 100);
+    testing::internal::CaptureStderr();
+    const LoadedPicture loaded = loadGreyPicture(path(folder, "nopixels.tif"), PictureKind::Tiff);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(loaded.picture);
+    EXPECT_EQ(loaded.failure, LoadFailure::Damaged);
+    EXPECT_FALSE(loaded.badGeometry);
 }
 
 }  // namespace
