@@ -32,11 +32,12 @@ bool showSourceForm(const std::string& keyword, std::string& value) {
     return corrected;
 }
 
-// "AO    ": the image root folder, cut after its "\data\", when the folder exists.
+// "AO    ": the image root folder, cut after its "\data\", when the folder (or the scan the
+// "AO-mappe" button picked in it) exists.
 void showImageRoot(const std::string& value) {
     ImageStripState& strip = installed<ImageStripState>();
     const std::string folder = fixedWidth(value, kPathWidth);
-    if (resolveImageFolder(folder) && hasImageRoot(folder)) {
+    if ((resolveImageFolder(folder) || resolveImagePath(folder)) && hasImageRoot(folder)) {
         strip.AO_Root = imageRootOf(trimRight(folder));
         strip.rememberedReference = folder;
     } else {

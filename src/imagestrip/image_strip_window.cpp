@@ -36,6 +36,7 @@ constexpr int kDeferMs = 100;
 constexpr int kStartScroll = 200;
 constexpr int kControlRow = 50;   // the controls' row lies this far above the window's bottom
 constexpr int kBarWidth = 26;     // the vertical bar's column at the right
+constexpr int kPictureBottom = 52;  // the picture ends this far above the window's bottom
 
 ImageStripState& strip() { return installed<ImageStripState>(); }
 DialogRecord& stripDialog() { return shellState().dialogs.imageStrip; }
@@ -301,6 +302,9 @@ void AO_STRIP() {
     window->setGeometry(s.left, s.top, s.width, s.height);
     window->show();
     window->raise();
+    // a strip shown at a new size is laid out at once, not 100 ms later with the picture on it
+    const QWidget* picture = dialogControl(stripDialog(), kPicture);
+    if (picture != nullptr && picture->size() != QSize(s.width - kBarWidth, s.height - kPictureBottom)) RESIZE_AO_STRIP();
     const GammaTable table = gammaTable(number(kGammaSlider));
     int level = number(kZoomSlider);
     if (!isZoomLevel(level)) {
@@ -334,12 +338,12 @@ void RESIZE_AO_STRIP() {
         int id, x, y, width, height;
     };
     const Place places[] = {
-        {kPicture, 0, 0, w - kBarWidth, h - 52},     {kGammaCaption, 2, row, 40, 16},
+        {kPicture, 0, 0, w - kBarWidth, h - kPictureBottom},     {kGammaCaption, 2, row, 40, 16},
         {kGammaSlider, 46, row, 60, 16},              {kGammaLabel, 106, row, 30, 16},
         {kHorizontalBar, 260, row, w - 480, 16},      {kMagnifier, w - 214, row, 40, 16},
         {kZoomCaption, w - 158, row, 30, 16},         {kZoomSlider, w - 126, row, 60, 16},
         {kZoomLabel, w - 64, row, 34, 16},            {kRedraw, w - 24, row, 16, 16},
-        {kVerticalBar, w - 24, 2, 16, h - 52},
+        {kVerticalBar, w - 24, 2, 16, h - kPictureBottom},
     };
     for (const Place& p : places) {
         if (QWidget* control = dialogControl(stripDialog(), p.id)) control->setGeometry(p.x, p.y, std::max(p.width, 0), std::max(p.height, 0));

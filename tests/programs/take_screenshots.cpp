@@ -1,7 +1,8 @@
 // Takes the screenshots of the README from the real VURN_cenA: the program is started in an
 // empty folder with settings of its own, a transcriber's first day is walked with the keyboard
 // and the mouse (user profile, two documented transcriptions, records on every census tab, the
-// table view), and the main window is saved as a PNG at each stop.
+// table view, a scan beside the form), and the main window (or the screen, for the scan) is
+// saved as a PNG at each stop.
 //
 //   take_screenshots docs/screenshots      (on an X display: scripts/screenshots runs it under Xvfb)
 //
@@ -11,11 +12,14 @@
 #include <QDir>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "driver/driven_program.h"
+#include "support/scan_files.h"
 #include "transcriber_steps.h"
 
 namespace vurn::test {
@@ -25,6 +29,12 @@ using driver::DrivenProgram;
 
 // The main frame, which holds the start page, the project pages, the entry form and the table.
 const QString kMainWindow = QStringLiteral("d101");
+
+// The image strip's button on the frame, and the sample scan (in the program's folder) that the
+// documentation's image folder and the person's image name.
+constexpr int kShowScanButton = 1010;
+constexpr int kStripRedrawMs = 400;
+const QString kSampleScan = QStringLiteral("scans/data/ft1801/IMG0001.jpg");
 
 const SourceDocumentation kRibe1845{"k1845", "CEN-1845-Personer", "Ribe", "FT-1845 Ribe 12", "AMB", ""};
 const SourceDocumentation kRibe1801{"k1801", "CEN-1801", "Ribe", "FT-1801 Ribe 3", "AMB", ""};
@@ -50,6 +60,7 @@ class ScreenshotRun {
 public:
     ScreenshotRun(const QString& outputFolder, const QString& workFolder, const QString& settingsFolder)
         : output_(outputFolder),
+          work_(workFolder),
           program_({.program = VURN_PROGRAM, .folder = workFolder, .configHome = settingsFolder, .platform = "xcb"}),
           steps_(program_) {}
 
@@ -72,15 +83,22 @@ public:
             {"the table view", [&] { return steps_.openTableView(); }},
             {"shot table-view.png", [&] { return shot("table-view.png"); }},
             {"back from the table view", [&] { return steps_.closeTableView(); }},
+
             {"back to the start page", [&] { return steps_.backToStartPage(); }},
             {"a new documentation record", [&] { return steps_.startNewDocumentation(); }},
             {"the documentation of k1801", [&] { return steps_.fillDocumentation(kRibe1801); }},
+            {"its image folder", [&] { return steps_.pickScan("AO-mappe", sampleScan()); }},
             {"shot documentation.png", [&] { return shot("documentation.png"); }},
             {"the documentation of k1801 saved", [&] { return steps_.saveDocumentation(); }},
             {"shot start-page.png", [&] { return shot("start-page.png"); }},
             {"entry on CEN-1801", [&] { return steps_.openForEntry(kCensus1801); }},
             {"a person typed on CEN-1801", [&] { return steps_.typeFields(kCensus1801, kPerson1801); }},
             {"shot cen-1801.png", [&] { return shot("cen-1801.png"); }},
+            {"the person's scan", [&] { return steps_.pickScan("AO", sampleScan()); }},
+            {"the scan shown", [&] { return pressShowButton("Skjul &AO"); }},
+            {"the scan at half size, scrolled to the writing", [&] { return viewTheWriting(); }},
+            {"shot image-strip.png", [&] { return shot("image-strip.png", {}); }},
+            {"the scan hidden", [&] { return pressShowButton("Vis &AO"); }},
             {"the person saved", [&] { return steps_.typeRecord(kCensus1801, {}); }},
             {"the empty new person dropped", [&] { return steps_.leaveNewRecord(); }},
             {"back to the start page", [&] { return steps_.backToStartPage(); }},
@@ -112,16 +130,45 @@ private:
         return true;
     }
 
-    // The main window as the transcriber sees it, saved as output/file.
-    bool shot(const QString& file) {
+    // "Vis &AO" (or "Skjul &AO"): the strip with the record's scan over the lower part of the
+    // screen, or hidden again.
+    // Ctrl+Shift+Z twice (100 % to 50 %), Ctrl+Down eight times (200 pixels down, 25 a key).
+    bool viewTheWriting() {
+        for (const QString& keys : {"Ctrl+Shift+Z", "Ctrl+Shift+Z", "Ctrl+Down", "Ctrl+Down", "Ctrl+Down", "Ctrl+Down",
+                                    "Ctrl+Down", "Ctrl+Down", "Ctrl+Down", "Ctrl+Down"}) {
+            if (!steps_.pressKey(keys)) return false;
+        }
+        if (!program_.waitFor([&] { return program_.text("c1030", "d232") == "50%"; })) {
+            why_ = "the strip's zoom does not read 50%";
+            return false;
+        }
+        QThread::msleep(kStripRedrawMs);  // the strip copies its picture to the screen 100 ms later
+        return true;
+    }
+    QString sampleScan() const { return work_.filePath(kSampleScan); }
+    bool pressShowButton(const QString& captionAfter) {
+        if (!steps_.clickFrameButton(kShowScanButton)) return false;
+        if (program_.waitFor([&] { return program_.text(QStringLiteral("c%1").arg(kShowScanButton), kMainWindow) == captionAfter; })) {
+            return true;
+        }
+        why_ = "the strip's button does not read " + captionAfter;
+        return false;
+    }
+
+    // The main window as the transcriber sees it (or, without a window, the whole screen), saved
+    // as output/file.
+    bool shot(const QString& file, const QString& window = kMainWindow) {
         const QString path = output_.filePath(file);
-        const QJsonObject answer = program_.ask({{"do", "shot"}, {"file", path}, {"window", kMainWindow}});
+        QJsonObject command{{"do", "shot"}, {"file", path}};
+        if (!window.isEmpty()) command.insert("window", window);
+        const QJsonObject answer = program_.ask(command);
         if (answer.value("ok").toBool()) return true;
         why_ = answer.value("error").toString();
         return false;
     }
 
     QDir output_;
+    QDir work_;
     DrivenProgram program_;
     TranscriberSteps steps_;
     QString why_;
@@ -151,6 +198,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "take_screenshots: cannot make a temporary folder\n");
         return 1;
     }
+    const std::filesystem::path scans = std::filesystem::path(workFolder.path().toStdString()) / "scans/data/ft1801";
+    std::filesystem::create_directories(scans);
+    vurn::test::writeSamplePage(scans / "IMG0001.jpg", 1400, 1900, 1);
     vurn::test::ScreenshotRun run(outputFolder, workFolder.path(), settingsFolder.path());
     if (!run.walk()) {
         std::fprintf(stderr, "take_screenshots: %s\n", qPrintable(run.why()));
