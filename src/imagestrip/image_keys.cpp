@@ -14,6 +14,7 @@
 
 #include "core/installed_state.h"
 #include "entry/entry_context.h"
+#include "entry/navigation_row.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_step.h"
 #include "imagestrip/image_strip_services.h"
@@ -132,6 +133,7 @@ void NEXT_AO(char direction, int field, int group, std::string& workText, bool& 
     // A missing file was told (when the strip was shown); the strip's file is again the one the
     // field names, so that "Vis &AO" shows the field's page and not the missing one.
     if (!step.exists) s.currentImageFile = fixedWidth(text.reference, kImagePathWidth);
+    SETUP_NAVIGATION(group);  // "Vis &AO" is offered once the record names a scan
 }
 
 }  // namespace vurn

@@ -35,6 +35,9 @@ protected:
         ASSERT_TRUE(program.runMessageLoop());
         scans = program.startFolderPath() / "scans" / "data" / "b1";
         std::filesystem::create_directories(scans);
+        // the image folder that a returning transcriber's settings hold (the documentation's
+        // "AO-mappe" sets it); without one the image buttons are hidden
+        strip().AO_Root = "scans/data/";
         writeSamplePage(scans / "IMG0001.jpg", 3000, 2000, 1);
         writeSamplePage(scans / "img0002.jpg", 3000, 2000, 2);  // written on Windows in lower case
     }
@@ -68,9 +71,17 @@ protected:
     }
     // The image reference button beside the field, and the file picked in its file dialog.
     void pick(const std::filesystem::path& file) {
+        QWidget* button = widgetOf(program.shell().formWindows.button.at(kPersons).at(kImageField));
+        ASSERT_TRUE(button->isVisible());
         answerNextModal([file](QWidget* dialog) { chooseFile(dialog, toQString(file.string())); });
-        QTest::mouseClick(widgetOf(program.shell().formWindows.button.at(kPersons).at(kImageField)), Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    }
+    // "Vis &AO" (or "Skjul &AO") clicked as the user does; the button must be there.
+    void pressShowButton() {
+        QWidget* button = dialogControl(program.frame(), kShowButton);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
     }
     std::string storedImage() { return program.storedColumn("K1801.vdb", kPersons, kStoredImage).back(); }
     bool redrawn() { return waitUntil([] { return !isTimerArmed(TimerSlot::StripRedraw); }); }
@@ -82,7 +93,7 @@ protected:
 TEST_F(StripWindow, ReadingARecordShowsItsPageAtItsStoredPositionAndTheWheelStoresANewOne) {
     savePerson(kScans + "IMG0001.jpg [400,80]");
     program.pressFrame(kPrevious);
-    program.pressFrame(kShowButton);
+    pressShowButton();
     ASSERT_TRUE(strip().StripShown) << ::testing::PrintToString(program.boxes.texts());
     EXPECT_EQ(program.caption(program.frame(), kShowButton), "Skjul &AO");
     EXPECT_EQ(fromQString(widgetOf(stripDialog().window)->windowTitle()), kScans + "IMG0001.jpg");
@@ -120,7 +131,7 @@ TEST_F(StripWindow, AWidePositionSurvivesSavingAndReading) {
 TEST_F(StripWindow, CtrlKeysZoomLightenAndScrollWithoutTypingAnything) {
     savePerson(kScans + "IMG0001.jpg [400,80]");
     program.pressFrame(kPrevious);
-    program.pressFrame(kShowButton);
+    pressShowButton();
     ASSERT_TRUE(strip().StripShown);
     field(6)->setFocus();
     const std::string name = program.text(kPersons, 6);
@@ -156,7 +167,7 @@ TEST_F(StripWindow, PlusAndMinusInTheImageFieldStepToTheNeighbouringScans) {
     EXPECT_EQ(program.text(kPersons, kImageField), kScans + "IMG0002.jpg [400,80]");
     EXPECT_EQ(trimRight(strip().currentImageFile), kScans + "IMG0002.jpg");
 
-    program.pressFrame(kShowButton);
+    pressShowButton();
     ASSERT_TRUE(strip().StripShown) << ::testing::PrintToString(program.boxes.texts());
     field(kImageField)->setFocus();
     key(Qt::Key_Plus, Qt::NoModifier, "+");  // there is no third page
@@ -164,7 +175,7 @@ TEST_F(StripWindow, PlusAndMinusInTheImageFieldStepToTheNeighbouringScans) {
     EXPECT_EQ(program.text(kPersons, kImageField), kScans + "IMG0002.jpg [400,80]");
 
     program.boxes.clear();
-    program.pressFrame(kShowButton);  // the field's page, not the missing one
+    pressShowButton();  // the field's page, not the missing one
     EXPECT_TRUE(strip().StripShown) << ::testing::PrintToString(program.boxes.texts());
     field(kImageField)->setFocus();
     key(Qt::Key_Minus, Qt::NoModifier, "-");
@@ -190,7 +201,7 @@ TEST_F(StripWindow, FilesTheStripCannotShowAreToldAndLeaveNoOldPage) {
     for (const auto& [file, message] : cases) {
         SCOPED_TRACE(file);
         pick(scans / "IMG0001.jpg");
-        if (!strip().StripShown) program.pressFrame(kShowButton);
+        if (!strip().StripShown) pressShowButton();
         ASSERT_TRUE(strip().StripShown);
         program.boxes.clear();
         pick(scans / file);  // the shown strip loads the picked file at once
@@ -204,7 +215,7 @@ TEST_F(StripWindow, FilesTheStripCannotShowAreToldAndLeaveNoOldPage) {
 TEST_F(StripWindow, EscapeInTheStripHidesIt) {
     savePerson(kScans + "IMG0001.jpg");
     program.pressFrame(kPrevious);
-    program.pressFrame(kShowButton);
+    pressShowButton();
     ASSERT_TRUE(strip().StripShown);
     QWidget* window = widgetOf(stripDialog().window);
     QTest::keyClick(window, Qt::Key_Escape);
