@@ -83,6 +83,11 @@ protected:
         ASSERT_TRUE(button->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
     }
+    // The mouse moved over a widget (to it, whatever window lies on top on this screen).
+    void moveMouse(QWidget* widget, QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
     std::string storedImage() { return program.storedColumn("K1801.vdb", kPersons, kStoredImage).back(); }
     bool redrawn() { return waitUntil([] { return !isTimerArmed(TimerSlot::StripRedraw); }); }
 
@@ -210,6 +215,60 @@ TEST_F(StripWindow, FilesTheStripCannotShowAreToldAndLeaveNoOldPage) {
         EXPECT_EQ(strip().rendered.width, 0);
         EXPECT_EQ(program.caption(program.frame(), kShowButton), "Vis &AO");
     }
+}
+
+TEST_F(StripWindow, WheelWithCtrlMovesTheStripAndTheLensFollowsTheMouseUntilAClickPinsIt) {
+    savePerson(kScans + "IMG0001.jpg [400,80]");
+    program.pressFrame(kPrevious);
+    pressShowButton();
+    ASSERT_TRUE(strip().StripShown);
+    field(6)->setFocus();
+    const QRect before = widgetOf(stripDialog().window)->geometry();
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(widgetOf(stripDialog().window)->geometry().top(), before.top() + 20);
+    wheel(-120, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(widgetOf(stripDialog().window)->geometry().left(), before.left() + 20);
+    EXPECT_EQ(number(kVerticalBar), 80);  // the picture did not scroll
+    EXPECT_EQ(number(kHorizontalBar), 400);
+    EXPECT_EQ(QApplication::focusWidget(), field(6));
+
+    QTest::mouseClick(dialogControl(stripDialog(), kMagnifier), Qt::LeftButton);
+    EXPECT_TRUE(strip().magnifierEnabled);
+    QWidget* picture = dialogControl(stripDialog(), kPicture);
+    moveMouse(picture, QPoint(300, 100));
+    EXPECT_TRUE(strip().magnifierActive);
+    EXPECT_EQ(strip().mouseX, 300);
+    EXPECT_EQ(strip().lens.left, 100);
+    EXPECT_EQ(strip().lens.right, 500);
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(300, 100));
+    EXPECT_EQ(program.caption(stripDialog(), kMagnifier), "Lup*");
+    moveMouse(picture, QPoint(500, 100));
+    EXPECT_EQ(strip().mouseX, 300);  // pinned
+    wheel(-120);                     // the magnifier scrolls by 10
+    EXPECT_EQ(number(kVerticalBar), 90);
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(500, 100));
+    EXPECT_EQ(program.caption(stripDialog(), kMagnifier), "Lup");
+    EXPECT_TRUE(redrawn());
+}
+
+TEST_F(StripWindow, StripMovesOutOfTheWayOfTheFieldThatTakesTheFocus) {
+    savePerson(kScans + "IMG0001.jpg");
+    program.pressFrame(kPrevious);
+    pressShowButton();
+    ASSERT_TRUE(strip().StripShown);
+    // the strip laid over the name field
+    QWidget* name = field(6);
+    const int nameTop = name->mapToGlobal(QPoint(0, 0)).y();
+    QWidget* window = widgetOf(stripDialog().window);
+    window->move(window->x(), nameTop - 50);
+    field(4)->setFocus();
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    const int screenHalf = program.shell().ScreenHeight / 2;
+    const int nameBottom = nameTop + name->height();
+    EXPECT_EQ(window->geometry().top(),
+              nameBottom < screenHalf ? nameBottom + 20 : nameTop - 20 - window->height());
 }
 
 TEST_F(StripWindow, EscapeInTheStripHidesIt) {
