@@ -115,11 +115,15 @@ void takeShownDocumentation(int d) {
     }
 }
 
-// The strip follows the record's image: redrawn, or loaded when it is another file.
+// The strip follows the record's image: on the same page rendered again at the record's stored
+// position, or loaded when it is another file.
 void followImage() {
     ImageStripState& strip = installed<ImageStripState>();
     if (!strip.StripShown || isBlank(strip.currentImageFile)) return;
-    if (sameText(strip.currentImageFile, strip.loadedFile)) return;
+    if (sameText(strip.currentImageFile, strip.loadedFile)) {
+        AO_STRIP();
+        return;
+    }
     strip.StripShown = false;
     AO_STRIP_SUB(shellState().dialogs.frame, kImageButton, CLICKED);
 }

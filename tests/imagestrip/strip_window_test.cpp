@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -123,6 +124,19 @@ TEST_F(StripWindow, ReadingARecordShowsItsPageAtItsStoredPositionAndTheWheelStor
     program.pressFrame(kSave);
     EXPECT_EQ(storedImage(), kScans + "IMG0001.jpg [400,120]");
     EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+}
+
+TEST_F(StripWindow, RecordsOnOnePageEachShowTheirOwnPosition) {
+    savePerson(kScans + "IMG0001.jpg [400,80]");
+    savePerson(kScans + "IMG0001.jpg [100,700]");
+    program.pressFrame(kPrevious);
+    pressShowButton();
+    ASSERT_TRUE(strip().StripShown);
+    EXPECT_EQ(number(kHorizontalBar), 100);
+    EXPECT_EQ(number(kVerticalBar), 700);
+    program.pressFrame(kPrevious);
+    EXPECT_EQ(number(kHorizontalBar), 400);
+    EXPECT_EQ(number(kVerticalBar), 80);
 }
 
 TEST_F(StripWindow, AWidePositionSurvivesSavingAndReading) {
@@ -269,6 +283,34 @@ TEST_F(StripWindow, StripMovesOutOfTheWayOfTheFieldThatTakesTheFocus) {
     const int nameBottom = nameTop + name->height();
     EXPECT_EQ(window->geometry().top(),
               nameBottom < screenHalf ? nameBottom + 20 : nameTop - 20 - window->height());
+}
+
+TEST_F(StripWindow, DocumentationsImageFolderIsTheScanFolderUpToData) {
+    constexpr int kImageFolderField = 17;  // "Billedmappe", keyword "AO", button "AO-mappe"
+    const std::filesystem::path elsewhere = program.startFolderPath() / "other" / "IMG0009.jpg";
+    std::filesystem::create_directories(elsewhere.parent_path());
+    writeSamplePage(elsewhere, 40, 30, 9);
+    program.pressFrame(1060);               // back to the start page
+    program.press(program.startPage(), 1020);  // the documentation
+    const int d = program.form().docGroup;
+    ASSERT_EQ(program.entry().currentGroup, d);
+    program.pressFrame(kChange);  // the documentation without an image folder offers its button to edit
+    QWidget* button = widgetOf(program.shell().formWindows.button.at(d).at(kImageFolderField));
+    ASSERT_TRUE(button != nullptr && button->isVisible());
+    EXPECT_EQ(fromQString(static_cast<QPushButton*>(button)->text()), "AO-mappe");
+
+    answerNextModal([&](QWidget* dialog) { chooseFile(dialog, toQString((scans / "IMG0001.jpg").string())); });
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    EXPECT_EQ(strip().AO_Root, (program.startFolderPath() / "scans" / "data").string() + "/");
+    EXPECT_EQ(program.text(d, kImageFolderField), (scans / "IMG0001.jpg").string());
+    EXPECT_TRUE(program.store().cursors.at(d).modified);
+
+    answerNextModal([&](QWidget* dialog) { chooseFile(dialog, toQString(elsewhere.string())); });
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Den udpegede fil kan ikke bruges - forkert mappestruktur"});
+    EXPECT_EQ(strip().AO_Root, "");
 }
 
 TEST_F(StripWindow, EscapeInTheStripHidesIt) {
