@@ -55,6 +55,8 @@ Status keepDatabaseInPlace(StoreState& store, Notices& notices) {
     FileIdentity named;
     const Status atPath = store.fileSystem->pathIdentity(db.path, named);
     if (atPath.ok() && named == open) return Status::okStatus();
+    // A file system that cannot say what a path names (NotFound) has nothing to compare with.
+    if (atPath.kind() == Status::Kind::NotFound) return Status::okStatus();
 
     const bool replaced = atPath.ok();
     const std::string gone = "Databasen " + db.path + (replaced ? " er blevet erstattet af en anden fil"
