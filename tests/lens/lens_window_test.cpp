@@ -436,6 +436,17 @@ TEST_F(LensPrintTest, PrintWritesEveryListedLineOnNumberedPages) {
     EXPECT_EQ(all.count(QStringLiteral("Anden\u00b7linie\u00b7ny side")), 1);  // one line, on no page of its own
 }
 
+TEST_F(LensPrintTest, PrintTakesTheFontTheMainWindowShows) {
+    startOnFile();
+    QComboBox* fonts = control<QComboBox>(lens::kFontName);
+    fonts->setFocus();
+    QTest::keyClick(fonts, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(fonts, QStringLiteral("Liberation Sans"));
+    printToPdf();
+    const std::string used = pdfFonts(pdf());
+    EXPECT_NE(used.find("LiberationSans"), std::string::npos) << used;
+}
+
 TEST_F(LensPrintTest, AListingBeyondTheLimitIsCutAtALineEndAndTheUserIsTold) {
     std::vector<std::int32_t> posts;
     std::vector<std::string> texts;

@@ -5,9 +5,11 @@
 
 namespace vurn::test {
 
-std::string pdfText(const std::filesystem::path& pdf) {
+namespace {
+
+// What the command writes to standard output.
+std::string commandOutput(const std::string& command) {
     std::string text;
-    const std::string command = "pdftotext -layout -enc UTF-8 '" + pdf.string() + "' - 2>/dev/null";
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         std::size_t n = 0;
@@ -16,6 +18,14 @@ std::string pdfText(const std::filesystem::path& pdf) {
     }
     return text;
 }
+
+}  // namespace
+
+std::string pdfText(const std::filesystem::path& pdf) {
+    return commandOutput("pdftotext -layout -enc UTF-8 '" + pdf.string() + "' - 2>/dev/null");
+}
+
+std::string pdfFonts(const std::filesystem::path& pdf) { return commandOutput("pdffonts '" + pdf.string() + "' 2>/dev/null"); }
 
 std::vector<QString> pdfPages(const std::filesystem::path& pdf) {
     std::vector<QString> pages;

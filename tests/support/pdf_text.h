@@ -1,5 +1,5 @@
 #pragma once
-// A PDF file read back as text by pdftotext (poppler-utils), laid out as on the paper.
+// A PDF file read back by poppler-utils: its text as pdftotext lays it out, and its fonts.
 #include <QString>
 #include <filesystem>
 #include <string>
@@ -11,5 +11,7 @@ namespace vurn::test {
 std::string pdfText(const std::filesystem::path& pdf);
 // The pages that hold any text, in order.
 std::vector<QString> pdfPages(const std::filesystem::path& pdf);
+// The table of the fonts the file uses, as pdffonts prints it ("LiberationSans  TrueType ...").
+std::string pdfFonts(const std::filesystem::path& pdf);
 
 }  // namespace vurn::test
