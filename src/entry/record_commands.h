@@ -21,6 +21,8 @@ void saveCommand(DialogRecord& dialog, int eventKind);
 void deleteCommand();
 void backCommand();
 
+// True when a proof-reader changed a field of group g's record from what the file holds.
+bool proofReadingCorrected(int group);
 // True when the fields of the current group's pending record differ from what they started with.
 bool pendingRecordTyped(int group);
 // A new or inserted record of group g that the user has not typed into is left unsaved, as
