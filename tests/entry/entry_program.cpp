@@ -84,6 +84,11 @@ void EntryProgram::type(int group, int field, const std::string& cp1252) {
 void EntryProgram::typeAndLeave(int group, int field, const std::string& cp1252) {
     auto* edit = qobject_cast<QLineEdit*>(widgetOf(shell().formWindows.input.at(group).at(field)));
     ASSERT_NE(edit, nullptr) << group << "/" << field;
+    // after a modal window the offscreen platform activates no window, as a desktop would
+    if (!edit->isActiveWindow()) {
+        QApplication::setActiveWindow(edit->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(edit->window()));
+    }
     QTest::mouseClick(edit, Qt::LeftButton);
     ASSERT_TRUE(edit->hasFocus()) << group << "/" << field;
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
