@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <QTest>
 
 #include "entry/open_window.h"
 #include "entry/table/list_view_control.h"
@@ -134,6 +135,39 @@ TEST_F(TableView, EnkeltPostOpensTheChosenRowAndTilbageTheRecordBefore) {
     EXPECT_FALSE(program.entry().TableMode);
     EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, 20);
     EXPECT_GT(program.entry().ColumnWidths.at(kPersonPart).at(6), 0);  // the widths remembered per field
+}
+
+// The keys move the table's current row through the message loop's key filter, and
+// "Enkelt post" opens the row the keys reached.
+TEST_F(TableView, UpDownPgUpAndPgDnMoveTheRowThatEnkeltPostOpens) {
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(1052);
+    program.clickFrame(kTableButton);
+    list()->setFocus();
+    const auto press = [&](Qt::Key key) { QTest::keyClick(list(), key); };
+    const auto selectedRows = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < list()->topLevelItemCount(); ++r) {
+            if (list()->topLevelItem(r)->isSelected()) rows.push_back(r);
+        }
+        return rows;
+    };
+    struct Step {
+        Qt::Key key;
+        int seq;
+    };
+    const Step steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_PageDown, 28}, {Qt::Key_PageDown, 50},
+                          {Qt::Key_Down, 50}, {Qt::Key_Up, 49}, {Qt::Key_PageUp, 24}, {Qt::Key_PageUp, 1},
+                          {Qt::Key_Up, 1}, {Qt::Key_PageDown, 26}};
+    for (const Step& step : steps) {
+        press(step.key);
+        EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, step.seq) << step.key;
+        EXPECT_EQ(selectedRows(), std::vector<int>{step.seq - 1}) << step.key;
+    }
+    EXPECT_TRUE(program.entry().TableMode);
+    program.press(table(), kSingle);
+    EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, 26);
+    EXPECT_EQ(program.text(kPersonPart, 6), "Person 26");
 }
 
 TEST_F(TableView, AProofReadRecordThatFailsItsCheckKeepsTheEntryForm) {
