@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -17,6 +19,7 @@
 #include "entry/table/table_view.h"
 #include "entry_program.h"
 #include "person_file.h"
+#include "support/modal_answer.h"
 
 namespace vurn::test {
 namespace {
@@ -195,6 +198,36 @@ TEST_F(TableView, MarksShowTheRangeAndResetClearsThem) {
     EXPECT_EQ(marks()[5], "<-->");
     program.press(table(), kReset);
     EXPECT_EQ(marks(), Texts(50, ""));
+}
+
+// The range marks belong to the group they were set in: after a tab change a search covers
+// the whole group again.
+TEST_F(TableView, ATabChangeLeavesTheRangeMarksOfTheGroupBefore) {
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(kTableButton);
+    selectRow(9);
+    program.press(table(), kFrom);
+    selectRow(19);
+    program.press(table(), kTo);
+    program.press(table(), kBack);
+    auto* tabs = qobject_cast<QTabBar*>(dialogControl(program.shell().dialogs.tabHost, 1006));
+    ASSERT_NE(tabs, nullptr);
+    for (const int group : {1, kPersonPart}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabRect(program.shell().formWindows.tabs.TabOfGroup.at(group) - 1).center());
+        ASSERT_EQ(program.entry().currentGroup, group);
+    }
+    program.clickFrame(1052);  // the first person, and a search from there for the fifth
+    auto* name = qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(kPersonPart).at(6)));
+    name->setFocus();
+    answerNextModal([](QWidget* dialog) {
+        typeIntoControl(dialog, 1199, QStringLiteral("person 5"));
+        clickControl(dialog, 30024);
+    });
+    QTest::keyClick(name, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return program.store().cursors.at(kPersonPart).seq != 1 || !program.boxes.texts().empty(); }));
+    EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, 5);
+    EXPECT_TRUE(program.boxes.texts().empty());
 }
 
 TEST_F(TableView, TheChosenOrderIsTheTablesAndApplyingUnchangedKeepsIt) {
