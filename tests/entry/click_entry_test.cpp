@@ -17,6 +17,7 @@
 
 #include "core/installed_state.h"
 #include "entry/table/table_state.h"
+#include "entry/entry_context.h"
 #include "entry_program.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
@@ -179,6 +180,22 @@ TEST_F(ClickEntry, TheLinkButtonOfACompleteHouseholdGoesToItsPersons) {
     program.type(kHouseholds, 6, "7");
     click(button(kHouseholds, 1));
     ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kPersons1845; }));
+    program.boxes.clear();
+}
+
+// The hidden letter buttons jump along a data group's link when its link button's caption
+// begins with their letter. The census edition's households read "&Personer", which no hidden
+// letter has; an edition whose households read "&Familie" is made here in memory. The key is
+// pressed in a field, where the message loop holds every Alt letter that no button took.
+TEST_F(ClickEntry, AltFInAFieldJumpsAlongTheLinkWhoseButtonReadsF) {
+    start("k1845", "CEN-1845-Personer", kHouseholds);
+    formDefinition().group(kHouseholds).linkCaption = fixedWidth("&Familie", 40);
+    program.type(kHouseholds, 4, "1845");
+    program.type(kHouseholds, 5, "Ribe");
+    program.type(kHouseholds, 6, "7");
+    QTest::keyClick(field(kHouseholds, 6), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kPersons1845; }));
+    EXPECT_EQ(program.text(kHouseholds, 6), "7");  // the letter was not typed
     program.boxes.clear();
 }
 
