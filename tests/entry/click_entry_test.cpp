@@ -119,6 +119,24 @@ TEST_F(ClickEntry, TheRightClickMenuOfThePopupChoosesOrDeletesTheLineUnderTheMou
     EXPECT_FALSE(isWindowVisible(program.shell().dialogs.rememberPopup.window));
 }
 
+// A line picked with the left button fills the field and leaves the remember list as it was:
+// the pick is no leaving of the field (its rules run when the user leaves it).
+TEST_F(ClickEntry, ALinePickedWithTheMouseFillsTheFieldAndKeepsTheRememberListsOrder) {
+    start("k1801", "CEN-1801", kPersons1801);
+    click(field(kPersons1801, kPlace));
+    openPlacePopup({"Aarhus", "Ribe", "Odense"});  // shown newest first: Odense, Ribe, Aarhus
+    QListWidget* list = popupList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    ASSERT_TRUE(waitUntil([&] { return !isWindowVisible(program.shell().dialogs.rememberPopup.window); }));
+    ASSERT_TRUE(waitUntil([] { return !isTimerArmed(TimerSlot::Click); }));  // a deferred click, if armed, ran
+    EXPECT_EQ(program.text(kPersons1801, kPlace), "Aarhus");
+    const RememberList& remembered = input().RememberLists.at(1);
+    EXPECT_EQ((std::vector<std::string>{std::string(trimRight(remembered.at(0))), std::string(trimRight(remembered.at(1))),
+                                        std::string(trimRight(remembered.at(2)))}),
+              (std::vector<std::string>{"Odense", "Ribe", "Aarhus"}));
+    EXPECT_EQ(QApplication::focusWidget(), field(kPersons1801, kPlace));
+}
+
 TEST_F(ClickEntry, DeletingTheFirstEntryOfAFullListMovesTheRestUpAndBlanksTheLast) {
     start("k1801", "CEN-1801", kPersons1801);
     for (int i = 50; i >= 1; --i) REMEMBER_IT(1, "Sted" + std::to_string(i));  // Sted1 newest
