@@ -37,6 +37,7 @@ constexpr int kImport = 30016;
 constexpr int kRecordNumber = 1063;
 constexpr int kBackupChoiceDialog = 230;
 constexpr int kSelectionListDialog = 223;
+constexpr int kLinkedRecordsDialog = 144;
 
 // The commands VURN_APPLY serves in a full version, besides the record commands.
 const std::set<int>& knownCommands() {
@@ -132,6 +133,8 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
         endLogViewerForPrint(dialog);
     } else if (controlId == kImport) {
         importCommand();
+    } else if (controlId == kRecordNumber && dialog.templateId == kLinkedRecordsDialog) {
+        if (!searching) goToLinkedRecords();
     } else if (knownCommands().count(controlId) != 0) {
         commandNotYetAvailable(dialog, controlId, eventKind);
     } else {

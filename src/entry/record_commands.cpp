@@ -19,6 +19,7 @@
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
 #include "entry/project_setup.h"
+#include "entry/table/linked_records_list.h"
 #include "imagestrip/image_strip_services.h"
 #include "imagestrip/image_strip_state.h"
 #include "input/input_services.h"
@@ -257,7 +258,24 @@ void goToRecord(int s) {
     }
     SETUP_NAVIGATION(g);
     if (read && isChildGroup(g)) followParentOf(g);
+    refreshLinkedRecords();
     setFocus(entry.LastFieldFocus);
+}
+
+void goToLinkedRecords() {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
+    const int g = currentGroupNumber();
+    if (g < 1 || g > kMaxGroups) return;
+    int linked = formDefinition().group(g).groupLink;
+    if (linked < 1 || linked > kMaxGroups) return;
+    int seq = cursorOf(g).seq;
+    selectTabOf(linked);
+    CHANGETAB(shell.dialogs.tabHost, kTabControlId, SELCHANGE);
+    int from = g;
+    LINKDOWN(from, linked, seq);
+    SETUP_NAVIGATION(entry.currentGroup);
 }
 
 void newRecordCommand(int eventKind) {

@@ -20,6 +20,9 @@ void changeCommand();
 void saveCommand(DialogRecord& dialog, int eventKind);
 void deleteCommand();
 void backCommand();
+// "Gå til" of the linked-records list: the list closed, the linked group's tab chosen and the
+// child chosen in the list (the first when none) of the current record shown.
+void goToLinkedRecords();
 
 // True when a proof-reader changed a field of group g's record from what the file holds.
 bool proofReadingCorrected(int group);

@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 #include <QTest>
 
+#include "platform/qt_text.h"
+#include "core/text.h"
 #include "entry/open_window.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
@@ -378,6 +380,30 @@ TEST_F(LinkedRecordsList, ShowsTheRunOfTheParentsChildrenAndKeepsTheChoiceWhenCl
     EXPECT_EQ(list->columnCount(), columns);
     DLGCLOSE(program.shell().dialogs.linkedRecords);  // closed without a choice
     EXPECT_EQ(program.entry().LinkedRowChoice, 2);
+}
+
+// The open list follows the household the user pages to, and "Gå til" shows the person chosen
+// in it on the persons' tab.
+TEST_F(LinkedRecordsList, FollowsTheHouseholdShownAndGaaTilShowsThePersonChosen) {
+    ASSERT_TRUE(program.runMessageLoop());
+    showListOfHousehold(1);
+    DialogRecord& dialog = program.shell().dialogs.linkedRecords;
+    const std::string title = std::string(trim(program.form().group(kPersons).groupTitle)) + " for";
+    program.clickFrame(1057);  // household 42
+    EXPECT_EQ(rows(), (std::vector<Texts>{{"1", "Ole"}}));
+    EXPECT_TRUE(startsWith(fromQString(dialogWidget(dialog)->windowTitle()), title));
+    program.clickFrame(1053);  // household 41 again
+    ASSERT_EQ(rows(), (std::vector<Texts>{{"1", "Hans"}, {"2", "Maren"}}));
+
+    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, 1119));
+    ASSERT_TRUE(waitUntil([&] { return list->topLevelItemCount() == 2; }));  // the rows are drawn
+    const QRect maren = list->visualItemRect(list->topLevelItem(1));  // wider than the window
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, maren.center().y()));
+    QTest::mouseClick(dialogControl(dialog, 1063), Qt::LeftButton);
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(program.entry().currentGroup, kPersons);
+    EXPECT_EQ(program.text(kPersons, 6), "Maren");
+    EXPECT_EQ(dialog.window, kNoWindow);  // the list is closed
 }
 
 TEST_F(LinkedRecordsList, TheHouseholdTableShowsFirstPersonAndCountFromTheLinks) {
