@@ -5,10 +5,14 @@
 
 #include <map>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "entry/open_window.h"
 #include "entry_program.h"
+#include "platform/window_handles.h"
 
 namespace vurn::test {
 namespace {
@@ -190,6 +194,27 @@ TEST_F(LinkedRecords, DeleteThenInsertKeepsTheTrueCountAndNewStillWorks) {
     program.clickFrame(kSave);
     EXPECT_EQ(program.storedColumn("K1845.vdb", kPersons, 3), (Names{"Karen", "Hans", "Ole", "Peder"}));
     EXPECT_EQ(householdOfPerson().at("Peder"), "41");
+}
+
+TEST_F(LinkedRecords, APersonsBirthDateWithoutAYearIsQueriedNotDatedThisYear) {
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    goDownFromHousehold(1);
+    ASSERT_TRUE(program.runMessageLoop());
+    auto* born = qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(kPersons).at(14)));
+    ASSERT_NE(born, nullptr);
+    born->setFocus();
+    QTest::keyClicks(born, "3/7");
+    QTest::keyClick(born, Qt::Key_Tab);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Illegal dato: 3/7"});
+    EXPECT_EQ(shown(kPersons, 14), "3/7");
+
+    program.boxes.clear();
+    born->setFocus();
+    born->selectAll();
+    QTest::keyClicks(born, "3/7/1820");
+    QTest::keyClick(born, Qt::Key_Tab);
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(shown(kPersons, 14), "3 jul 1820");
 }
 
 }  // namespace
