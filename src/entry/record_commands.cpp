@@ -268,13 +268,18 @@ void goToLinkedRecords() {
     if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
     const int g = currentGroupNumber();
     if (g < 1 || g > kMaxGroups) return;
-    int linked = formDefinition().group(g).groupLink;
-    if (linked < 1 || linked > kMaxGroups) return;
-    int seq = cursorOf(g).seq;
-    selectTabOf(linked);
-    CHANGETAB(shell.dialogs.tabHost, kTabControlId, SELCHANGE);
-    int from = g;
-    LINKDOWN(from, linked, seq);
+    // from a parent its children; from a child (the list of its siblings) the child chosen of
+    // the same parent record
+    const int link = formDefinition().group(g).groupLink;
+    int parent = link > 0 ? g : -link;
+    int child = link > 0 ? link : g;
+    if (link == 0 || parent < 1 || parent > kMaxGroups || child < 1 || child > kMaxGroups) return;
+    int seq = cursorOf(parent).seq;
+    if (child != g) {
+        selectTabOf(child);
+        CHANGETAB(shell.dialogs.tabHost, kTabControlId, SELCHANGE);
+    }
+    LINKDOWN(parent, child, seq);
     SETUP_NAVIGATION(entry.currentGroup);
 }
 

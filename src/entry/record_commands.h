@@ -20,8 +20,9 @@ void changeCommand();
 void saveCommand(DialogRecord& dialog, int eventKind);
 void deleteCommand();
 void backCommand();
-// "Gå til" of the linked-records list: the list closed, the linked group's tab chosen and the
-// child chosen in the list (the first when none) of the current record shown.
+// "Gå til" of the linked-records list: the list closed and the child chosen in it (the first
+// when none) shown: of the current record on the linked group's tab, or, when the current
+// group is the child group, of the same parent record.
 void goToLinkedRecords();
 
 // True when a proof-reader changed a field of group g's record from what the file holds.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "core/installed_state.h"
 #include "entry/table/list_view_control.h"
@@ -256,6 +257,32 @@ TEST_F(ClickEntry, TheVisButtonsOfTheLinkFieldsListTheHouseholdsPersons) {
     ASSERT_TRUE(waitUntil([&] { return isWindowVisible(list.window); }));
     EXPECT_EQ(linkedRecordNames(), (std::vector<std::string>{"Hans", "Maren"}));
     EXPECT_TRUE(program.boxes.texts().empty()) << program.boxes.texts().front();
+}
+
+// The list of a person's household, opened beside the person's link field: "Gå til" shows the
+// person chosen in it.
+TEST_F(ClickEntry, GaaTilInTheListOfAPersonsHouseholdShowsThePersonChosen) {
+    start("k1845", "CEN-1845-Personer", kHouseholds);
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "7"}});
+    program.pressFrame(1052);
+    click(button(kHouseholds, 1));  // "Personer"
+    ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kPersons1845; }));
+    program.saveRecord({{kName, "Hans"}, {8, "30"}});
+    program.saveRecord({{kName, "Maren"}, {8, "28"}});
+    program.pressFrame(1060);  // "Af&bryd": the next person, untyped, is left
+    program.pressFrame(1052);
+    ASSERT_EQ(program.text(kPersons1845, kName), "Hans");
+    DialogRecord& dialog = program.shell().dialogs.linkedRecords;
+    click(button(kPersons1845, 2));  // "Vis" beside "Husstand"
+    ASSERT_TRUE(waitUntil([&] { return isWindowVisible(dialog.window) && linkedRecordNames().size() == 2; }));
+    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, 1119));
+    ASSERT_TRUE(waitUntil([&] { return list->topLevelItemCount() == 2; }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->visualItemRect(list->topLevelItem(1)).center().y()));
+    click(dialogControl(dialog, 1063));
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(program.entry().currentGroup, kPersons1845);
+    EXPECT_EQ(program.text(kPersons1845, kName), "Maren");
+    EXPECT_EQ(dialog.window, kNoWindow);
 }
 
 TEST_F(ClickEntry, AltLettersOfTheHiddenButtonsActOnlyWhereTheShownPageGivesThemAMeaning) {
