@@ -44,9 +44,11 @@ Status BlockStore::writeRepair(std::int32_t b, const RecordBlock& block) const {
     return readOnly_ ? Status::okStatus() : write(b, block);
 }
 
+bool isPostShaped(const RecordBlock& block) { return block.prev() != 0 && !hasFreeBlockShape(block); }
+
 Status readPostAsNumber(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& block) {
     Status s = blocks.readPost(b, block);
-    if (s.ok() && block.seq() != t) {
+    if (s.ok() && block.seq() != t && isPostShaped(block)) {
         block.seq() = t;
         s = blocks.writeRepair(b, block);
     }

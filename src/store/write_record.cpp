@@ -244,6 +244,7 @@ Status insertPost(StoreState& store, int group, int part, std::int32_t before, s
     if (indexed) {
         std::vector<std::int32_t>& posts = db.index.at(part).posts;
         posts.insert(posts.begin() + (place.seq - 1), post.first);
+        renumberedFrom(db.index.at(part), place.seq);
     }
     return renumberAfterInsert(db, part, post.first, place.seq - 1, a, notices);
 }
@@ -399,6 +400,7 @@ Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& no
     if (indexed) {
         std::vector<std::int32_t>& posts = db.index.at(part).posts;
         posts.erase(posts.begin() + (place.seq - 1));
+        renumberedFrom(db.index.at(part), place.seq);
     }
     GroupCursor& cursor = store.cursors.at(group);
     cursor.recordCount = cursor.recordCount > 0 ? cursor.recordCount - 1 : 0;
