@@ -34,9 +34,10 @@ std::string backupFailedMessage(int error) {
     return "Problemer med sikkerhedskopien - LastError= " + decimal(error);
 }
 
-std::string partNotConvertedMessage(std::string_view partId, std::string_view keptCopy) {
-    return "Delen \"" + std::string(trimRight(partId)) +
-           "\" passer ikke til skemaet - dens poster er ikke overf\xF8rt, men findes stadig i " + std::string(keptCopy);
+std::string partNotConvertedMessage(std::string_view partId, std::int32_t postCount, std::string_view keptCopy) {
+    const std::string posts = postCount == 1 ? "dens ene post er" : "dens " + decimal(postCount) + " poster er";
+    return "Delen \"" + std::string(trimRight(partId)) + "\" passer ikke til skemaet - " + posts +
+           " ikke overf\xF8rt, men findes stadig i " + std::string(keptCopy);
 }
 
 Status blockOutsideFile(std::int32_t block) {

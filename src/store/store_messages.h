@@ -43,7 +43,7 @@ inline constexpr std::string_view kOldDatabaseInTheWay =
 
 // An old part with posts that the conversion could not give to any group; its posts are kept
 // in the copy of the old file.
-std::string partNotConvertedMessage(std::string_view partId, std::string_view keptCopy);
+std::string partNotConvertedMessage(std::string_view partId, std::int32_t postCount, std::string_view keptCopy);
 
 // "Problemer med sikkerhedskopien - LastError= " and the operating system's error number.
 std::string backupFailedMessage(int error);

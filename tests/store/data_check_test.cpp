@@ -21,6 +21,8 @@ using test::postText;
 using test::StoreFileBuilder;
 
 const std::string kRepairedBox = "DataCheck - gennemf\xF8rt med rettelser";
+const std::string kRejoinedBox =
+    "I Gruppe 1 var 1 post faldet ud af listen - den er sat ind igen, hvor den h\xF8rer til";
 const std::string kLoopBox = "Uendelig l\xF8kke i Databasen - afsk\xE6res";
 const std::string kCannotOpenBox = "Jeg kan ikke \xE5" "bne Databasen 12345678 - (strukturfejl)";
 const std::string kApproved = "Databasen 12345678 er godkendt";
@@ -165,14 +167,14 @@ TEST_F(DataCheck, EachKindOfDamage) {
              f.block(6).next() = 5;
              return f.bytes();
          },
-         {}, true, {kLoopBox, kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C"), post("D")}, {}}},
+         {}, true, {kLoopBox, kRejoinedBox, kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C"), post("D")}, {}}},
         {"a damaged next that names no block of the file",
          [] {
              StoreFileBuilder f = partOneOf({4, 5, 6});
              f.block(5).next() = 999;
              return f.bytes();
          },
-         {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
+         {}, true, {kRejoinedBox, kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
         {"a block in two chains",
          [] {
              StoreFileBuilder f = partOneOf({4, 5});
@@ -188,7 +190,7 @@ TEST_F(DataCheck, EachKindOfDamage) {
              f.header().free() = 5;
              return f.bytes();
          },
-         {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("C")}, {}}},
+         {}, true, {kRejoinedBox, kRepairedBox}, {}, kRepaired, {{post("A"), post("C")}, {}}},
         {"a header count past the end of the file",
          [] {
              StoreFileBuilder f = partOneOf({4, 5});
