@@ -155,10 +155,12 @@ void walkContinuations(CheckRun& r, int p, std::int32_t post) {
     std::int32_t holder = post;
     std::int32_t c = r.w(post, 3);
     for (int k = 1; c > 0; ++k) {
-        // A block that names this post as its owner is its continuation whatever its word 2 holds
-        // (a damaged word costs no text); one without an owner only when word 2 is 0 as well.
+        // A block that names this post as its owner is its continuation whatever its word 2 holds;
+        // one whose word 2 is 0 is too, unless it names another post as its owner (a damaged word
+        // costs no text, and no post takes another's text).
         const bool continuation = k <= kMaxContinuationBlocks && r.isPostSlot(c) && r.owner(c) == kNotMet &&
-                                  !r.isFree(c) && (r.w(c, 1) == post || (r.w(c, 1) == 0 && r.w(c, 2) == 0));
+                                  !r.isFree(c) &&
+                                  (r.w(c, 1) == post || (r.w(c, 2) == 0 && !r.isPostSlot(r.w(c, 1))));
         if (!continuation) {
             r.w(holder, 3) = 0;
             r.mark(holder);
@@ -215,11 +217,16 @@ int partNamedBy(CheckRun& r, std::int32_t post) {
 }
 
 // True when the post's own words name another part than p and its prev does not confirm the
-// link from holder. A damaged link then never moves one part's records into another.
+// link from holder: its next links end at another part's end marker, or, reached from a part
+// head, its prev is another part's end marker (it is that part's first post). A damaged link
+// then never moves one part's records into another.
 bool belongsElsewhere(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
-    if (r.w(post, 2) == (holder == p + 1 ? -(p + 1) : holder)) return false;
-    const int named = partNamedBy(r, post);
-    return named != 0 && named != p;
+    const bool fromHead = holder == p + 1;
+    if (r.w(post, 2) == (fromHead ? -(p + 1) : holder)) return false;
+    const std::int32_t byEnd = r.partByEnd.at(static_cast<std::size_t>(post));
+    if (byEnd != 0) return byEnd != p;
+    const int byPrev = r.partOfMarker(r.w(post, 2));
+    return fromHead && byPrev != 0 && byPrev != p;
 }
 
 // Walks part p's chain from `post`, which `holder` (the part head or a post) names in word 1.

@@ -25,6 +25,16 @@ std::string lastLoweredMessage(std::int32_t oldLast, std::int32_t newLast) {
            decimal(oldLast) + "; sidste blok er sat til " + decimal(newLast);
 }
 
+std::string lastRaisedMessage(std::int32_t oldLast, std::int32_t newLast) {
+    return std::string(message::kDamagePrefix) + "hovedblokken n\xE6vner blok " + decimal(oldLast) +
+           " som sidste, men filen har " + decimal(newLast) + " hele blokke; sidste blok er sat til " + decimal(newLast);
+}
+
+std::string partCountRepairedMessage(std::int32_t stored, std::int32_t parts) {
+    return std::string(message::kDamagePrefix) + "hovedblokken n\xE6vner " + decimal(stored) +
+           " dele, men filen har delhoveder for skemaets " + decimal(parts) + "; antallet er rettet";
+}
+
 std::string postTooLongMessage(std::int32_t packedLength) {
     return "Posten er for lang - den fylder " + decimal(packedLength) + " tegn, men h\xF8jst " + decimal(kPostTextSize) +
            " tegn kan gemmes. Posten er ikke gemt";

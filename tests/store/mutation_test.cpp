@@ -177,14 +177,12 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
     store.statusLine = &status;
     const std::string sound = soundFile();
     int repaired = 0;
-    const unsigned only = getenv("SEED") ? atoi(getenv("SEED")) : 0;
-    for (unsigned seed = only ? only : 1; seed <= (only ? only : 1500); ++seed) {
+    for (unsigned seed = 1; seed <= 1500; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         std::string bytes = sound;
         mutate(bytes, random);
         files.putFile(dataPath(), bytes);
-        if (only) { auto bl = test::decodeFile(sound); auto bd = test::decodeFile(bytes); for (size_t i=0;i<bd.size();++i){ printf("%zu:", i+1); for(int w=1;w<=6;++w) printf(" %d", bd[i].word(w)); if (i<bl.size()) {printf("   was"); for(int w=1;w<=6;++w) printf(" %d", bl[i].word(w));} printf(" %.6s\n", std::string(bd[i].textView()).c_str()); } }
         const std::map<std::int32_t, std::string> before = readablePosts();
         const int levelBefore = store.database.formatLevel;
         if (!DATACHECK(host.transcription) || status.shown.back().find("indeholder fejl") != std::string::npos) continue;
