@@ -133,13 +133,18 @@ Status freeBlocks(OpenDatabase& db, std::int32_t first, std::int32_t owner, Reco
         if (owner == 0) owner = (work.owner() > 0 && work.prev() == 0 && work.seq() == 0) ? work.owner() : b;
         if (b != owner && work.owner() != owner) break;
         const std::int32_t next = work.nextContinuation();
-        work = makeFreeBlock(db.header.free() > 0 ? db.header.free() : 0);
-        s = blocks.write(b, work);
+        s = pushFreeBlock(db, b, work);
         if (!s.ok()) return s;
-        db.header.free() = b;
         b = next;
     }
     return blocks.write(1, db.header);
+}
+
+Status pushFreeBlock(OpenDatabase& db, std::int32_t b, RecordBlock& work) {
+    work = makeFreeBlock(db.header.free() > 0 ? db.header.free() : 0);
+    Status s = databaseBlocks(db).write(b, work);
+    if (s.ok()) db.header.free() = b;
+    return s;
 }
 
 Status syncDatabase(OpenDatabase& db) { return db.file ? db.file->sync() : notConnected(); }

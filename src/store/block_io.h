@@ -92,6 +92,9 @@ Status allocateBlock(OpenDatabase& db, std::int32_t& block, Notices& notices);
 // already are freed; the walk ends at any other block.
 Status freeBlocks(OpenDatabase& db, std::int32_t first, std::int32_t owner, RecordBlock& work);
 
+// Writes block b as a free block at the front of the free list (the header in memory only).
+Status pushFreeBlock(OpenDatabase& db, std::int32_t b, RecordBlock& work);
+
 // Makes every write so far durable.
 Status syncDatabase(OpenDatabase& db);
 

@@ -314,15 +314,38 @@ int partOfStray(CheckRun& r, std::int32_t b) {
     return r.isPostSlot(prev) && r.owner(prev) >= 1 ? r.owner(prev) : 0;
 }
 
-// Records that no chain reaches are never overwritten: each goes back at the end of the part
-// its words name (in the order of their sequence numbers; a run of them linked by next keeps its
-// order), and one that names no part is kept where it lies and listed.
+// A stray record that names, as its prev and next, two neighbours of a chain (a post or the head,
+// and the block that follows it) goes back between them: an insert whose link to it never
+// reached the disk. True when it did.
+bool spliceBetweenNeighbours(CheckRun& r, std::int32_t b) {
+    if (r.owner(b) != kNotMet) return false;
+    const std::int32_t prev = r.w(b, 2);
+    const int p = r.partOfMarker(prev) != 0 ? r.partOfMarker(prev) : (r.isPostSlot(prev) ? r.owner(prev) : 0);
+    if (p < 1) return false;
+    const std::int32_t holder = prev < 0 ? p + 1 : prev;
+    const std::int32_t next = r.w(b, 1);
+    const bool nextInPart = next == -(p + 1) ? r.w(holder, 1) <= 0 : r.isPostSlot(next) && r.owner(next) == p;
+    if (!nextInPart || r.w(holder, 1) != (next < 0 ? r.w(holder, 1) : next)) return false;
+    r.w(holder, 1) = b;
+    r.mark(holder);
+    r.owner(b) = p;
+    walkContinuations(r, p, b);
+    if (r.tails.at(static_cast<std::size_t>(p)) == holder) r.tails.at(static_cast<std::size_t>(p)) = b;
+    ++r.rejoined[p];
+    return true;
+}
+
+// Records that no chain reaches are never overwritten: one that names two neighbours of a chain
+// goes back between them; any other goes back at the end of the part its words name (in the
+// order of their sequence numbers; a run of them linked by next keeps its order), and one that
+// names no part is kept where it lies and listed.
 void placeStrayRecords(CheckRun& r) {
     std::vector<std::pair<std::int32_t, std::int32_t>> strays;  // (seq-#, block)
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         if (isStrayRecord(r, b)) strays.emplace_back(r.w(b, 4), b);
     }
     std::sort(strays.begin(), strays.end());
+    for (const auto& [seq, b] : strays) spliceBetweenNeighbours(r, b);
     for (const auto& [seq, b] : strays) {
         const int p = r.owner(b) == kNotMet ? partOfStray(r, b) : 0;
         if (p == 0) continue;
