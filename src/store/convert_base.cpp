@@ -311,7 +311,7 @@ Status convertDatabase(StoreState& store, const std::string& name, const std::st
     converted = false;
     const std::string folder = store.host->dataFolder();
     const std::string database = backupCopyName(folder, name, 0);
-    const std::string newPath = siblingFileName(folder, name, ".vd$");
+    const std::string newPath = siblingFileName(folder, name, kNewVersionExtension);
     FileOperations& files = *store.fileOps;
     const std::string keptCopy = keptCopyName(files, folder, name);
 
@@ -330,7 +330,8 @@ Status convertDatabase(StoreState& store, const std::string& name, const std::st
     if (s.ok()) s = proveNewFile(store, newPath, target);
     if (s.ok()) s = files.copyFile(database, keptCopy);
     if (!s.ok()) {
-        files.removeFile(newPath);
+        // The database is as it was; a new file left behind is removed at the next check.
+        static_cast<void>(files.removeFile(newPath));
         notices.emplace_back(message::kConversionProblem);
         return s;
     }

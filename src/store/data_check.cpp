@@ -646,10 +646,8 @@ void stripLeadingValues(const BlockStore& blocks, CheckRun& r, int p, std::int32
 
 // Level 1 to level 2: the part heads lose their "???" texts (part 1's first, which makes the file
 // level 2), then the posts lose their leading "Auto" and "X" values, each over its whole text.
-// Heads first: a check stopped half-way then leaves some posts with their leading values at
-// level 2 (shown one field on, nothing lost); the other order would let the next check strip
-// the posts already stripped a second time and lose their first values. The backup copy made
-// before holds the file as it was.
+// This is done on a new version of the file (see writeNewVersion): a check stopped half-way
+// leaves the file at level 1 as it was.
 void convertLevelOne(const BlockStore& blocks, CheckRun& r, WriteOutcome& outcome) {
     RecordBlock block;
     for (int p = 1; p <= r.nParts; ++p) {
@@ -710,6 +708,34 @@ bool writeRepairs(OpenDatabase& db, CheckRun& r, WriteOutcome& outcome) {
     }
     db.header = header;
     return true;
+}
+
+// A level-1 file is converted as a whole: the repairs are written to a copy of it, which then
+// replaces it in one rename. Until that rename the file is the level-1 file as it was, so a
+// check stopped at any point converts it from the start the next time (a level-2 file whose
+// posts still hold their leading values would show every value in the wrong field). False as
+// writeRepairs; a failure before the rename leaves the file as it was and goes to outcome.
+bool writeNewVersion(StoreState& store, const std::string& folder, const std::string& name, CheckRun& r,
+                     WriteOutcome& outcome) {
+    FileOperations& files = *store.fileOps;
+    const std::string database = backupCopyName(folder, name, 0);
+    const std::string newVersion = siblingFileName(folder, name, kNewVersionExtension);
+    OpenDatabase copy;
+    copy.header = store.database.header;
+    Status s = files.copyFile(database, newVersion);
+    if (s.ok()) s = store.fileSystem->open(newVersion, OpenMode::ReadWrite, copy.file);
+    bool written = true;
+    if (s.ok()) {
+        written = writeRepairs(copy, r, outcome);
+        s = copy.file->close();
+    }
+    if (written && !outcome.failed && s.ok()) s = files.renameFile(newVersion, database);
+    if (!s.ok() && !outcome.failed) outcome = {true, s.ioStatus()};
+    if (!written || outcome.failed) {
+        // The file is the level-1 file as it was; a copy left behind goes at the next check.
+        static_cast<void>(files.removeFile(newVersion));
+    }
+    return written;
 }
 
 // The warnings and log lines of the analysis, in the order found.
@@ -775,6 +801,8 @@ bool dataCheck(StoreState& store, const std::string& name) {
         WARN(cannotOpen);
         return false;
     }
+    const std::string folder = projectBase ? host.startFolder() : host.dataFolder();
+    removeLeftoverFiles(*store.fileOps, folder, name);
     // The size now, not at the open: posts appended since then lie beyond the size taken then.
     std::int64_t size = db.fileSize;
     if (db.file) db.file->size(size);
@@ -802,11 +830,12 @@ bool dataCheck(StoreState& store, const std::string& name) {
         finishCheck(store, r.needsWrites() ? unrepaired : prefix + " er godkendt");
         return true;
     }
-    const Status kept = backupDatabase(*store.fileOps, projectBase ? host.startFolder() : host.dataFolder(), name);
+    const Status kept = backupDatabase(*store.fileOps, folder, name);
     if (!kept.ok()) WARN(kept.message());
 
     WriteOutcome outcome;
-    if (!writeRepairs(db, r, outcome)) {
+    const bool written = r.level == 1 ? writeNewVersion(store, folder, name, r, outcome) : writeRepairs(db, r, outcome);
+    if (!written) {
         WARN("Jeg kan ikke reparere databasen - kald p\xE5 hj\xE6lp");
         closeBase(store);
         return false;

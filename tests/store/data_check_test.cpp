@@ -436,6 +436,49 @@ TEST_F(DataCheck, LevelOneLosesTheLeadingComputedValuesOfEveryPostWhole) {
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
 }
 
+// A level-1 check stopped at any write or file operation (the machine goes off: every later one
+// fails) leaves the file at level 1 exactly as it was, and the next check converts it whole and
+// removes what the stopped one left behind.
+TEST_F(DataCheck, ALevelOneCheckStoppedAnywhereLeavesTheFileAsItWas) {
+    host.formDefinition = test::makeForm(
+        {{"Hus", {{"Nr", "Auto", ""}, {"Adresse", "", ""}}, 0}, {"Andet", {{"Nr", "Auto", ""}, {"Tekst", "", ""}}, 0}});
+    StoreFileBuilder f(2);
+    f.head(1).setText("G01 - ????");
+    f.head(2).setText("G02 - ????");
+    std::vector<std::string> houses;
+    std::vector<std::string> notes;
+    for (int k = 1; k <= 6; ++k) {
+        houses.push_back(postText({decimal(k), "Hus " + decimal(k)}));
+        notes.push_back(postText({decimal(k), "Note " + decimal(k)}));
+    }
+    f.list(1, {4, 5, 6, 7, 8, 9}, houses);
+    f.list(2, {10, 11, 12, 13, 14, 15}, notes);
+    const std::string levelOne = f.bytes();
+    const Texts converted = {{postText({"Hus 1"}), postText({"Hus 2"}), postText({"Hus 3"}), postText({"Hus 4"}),
+                              postText({"Hus 5"}), postText({"Hus 6"})},
+                             {postText({"Note 1"}), postText({"Note 2"}), postText({"Note 3"}), postText({"Note 4"}),
+                              postText({"Note 5"}), postText({"Note 6"})}};
+    for (int stop = 1;; ++stop) {
+        SCOPED_TRACE(stop);
+        files.putFile(dataPath(), levelOne);
+        files.removeFile(host.data + "12345678.vd1");
+        files.plan({.failWrite = stop, .failLaterWrites = true, .failFileOperation = stop, .failLaterFileOperations = true});
+        check();
+        const bool stopped = files.writeCount() >= stop || files.fileOperationCount() >= stop;
+        files.plan({});
+        const std::string left = fileBytes();
+        EXPECT_TRUE(left == levelOne || (Texts{test::partTexts(left, 1), test::partTexts(left, 2)}) == converted);
+        files.putFile(host.data + "12345678.vd1.tmp", "a backup stopped half-way");
+        files.putFile(host.data + "12345678.vdb.tmp", "a restore stopped half-way");
+        ASSERT_TRUE(check());
+        EXPECT_EQ((Texts{test::partTexts(fileBytes(), 1), test::partTexts(fileBytes(), 2)}), converted);
+        for (const char* leftover : {".vd$", ".vd1.tmp", ".vdb.tmp"}) {
+            EXPECT_FALSE(files.exists(host.data + "12345678" + leftover)) << leftover;
+        }
+        if (!stopped) break;
+    }
+}
+
 TEST_F(DataCheck, AFileTheUserMayNotChangeIsCheckedButNotRepaired) {
     StoreFileBuilder f = partOneOf({4, 5, 6});
     f.block(6).next() = 5;
