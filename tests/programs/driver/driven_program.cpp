@@ -44,7 +44,7 @@ bool DrivenProgram::start() {
     process_.setWorkingDirectory(setup_.folder);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.setStandardOutputFile(session_.filePath(QStringLiteral("output.txt")));
-    process_.start(setup_.program, {});
+    process_.start(setup_.program, setup_.arguments);
     if (!process_.waitForStarted(kStartTimeoutMs)) {
         lastError_ = "cannot start " + setup_.program + ": " + process_.errorString();
         return false;

@@ -25,6 +25,7 @@ namespace vurn::driver {
 
 struct DrivenProgramSetup {
     QString program;                   // the executable
+    QStringList arguments;             // its command line after the program's name
     QString folder;                    // its working folder
     QString configHome;                // XDG_CONFIG_HOME: where its settings live
     QString platform = "offscreen";    // QT_QPA_PLATFORM

@@ -1,0 +1,94 @@
+#include "lens/block_text.h"
+
+#include <algorithm>
+
+#include "core/number_text.h"
+#include "core/text.h"
+
+namespace vurn {
+namespace {
+
+constexpr std::size_t kNumberWidth = 6;
+constexpr std::size_t kColumnGap = 2;
+constexpr std::size_t kTextColumn = 56;  // 0-based: column 57
+constexpr int kLineNumbers = 1 + kBlockWordCount;
+constexpr std::string_view kTooWide = "******";
+
+}  // namespace
+
+std::string sixColumns(std::int64_t number) {
+    const std::string digits = decimal(number);
+    if (digits.size() > kNumberWidth) return std::string(kTooWide);
+    return std::string(kNumberWidth - digits.size(), ' ') + digits;
+}
+
+std::string blockLine(std::int32_t number, const RecordBlock& block, std::string_view shownText) {
+    std::string line = sixColumns(number);
+    for (std::int32_t word : block.words) line += std::string(kColumnGap, ' ') + sixColumns(word);
+    line += std::string(kColumnGap, ' ');
+    line += shownText;
+    if (const std::size_t nul = line.find(kNul); nul != std::string::npos) line.resize(nul);
+    return std::string(trimRight(line));
+}
+
+std::size_t firstNulPair(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == kNul && text[i + 1] == kNul) return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string postTextForListing(std::string_view text) {
+    std::string shown(text);
+    std::size_t converted = firstNulPair(text);
+    if (converted == std::string_view::npos) {
+        const std::size_t used = trimRight(text).size();
+        converted = used == 0 ? 0 : used - 1;
+    }
+    for (std::size_t i = 0; i < converted; ++i) {
+        const auto byte = static_cast<unsigned char>(shown[i]);
+        if (byte == 0) {
+            shown[i] = '|';
+        } else if (byte < 32) {
+            shown[i] = kMiddleDot;
+        }
+    }
+    return shown;
+}
+
+std::string continuationTextForListing(std::string_view text) {
+    std::string shown(text);
+    const std::size_t pair = firstNulPair(text);
+    if (pair == std::string_view::npos) return shown;
+    std::replace(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(pair), kNul, '|');
+    return shown;
+}
+
+std::string pipedText(std::string_view text) {
+    std::string shown(text);
+    const std::size_t pair = firstNulPair(text);
+    const std::size_t end = pair == std::string_view::npos ? shown.size() : pair;
+    std::replace(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(end), kNul, '|');
+    if (pair != std::string_view::npos) {
+        std::fill(shown.begin() + static_cast<std::ptrdiff_t>(pair), shown.end(), ' ');
+        shown.replace(pair, 2, "||");
+    }
+    return shown;
+}
+
+std::optional<std::int32_t> blockNumberOfLine(std::string_view line) {
+    std::int32_t blockNumber = 0;
+    for (int field = 0; field < kLineNumbers; ++field) {
+        const std::size_t start = static_cast<std::size_t>(field) * (kNumberWidth + kColumnGap);
+        const std::string_view piece = start < line.size() ? line.substr(start, kNumberWidth) : std::string_view{};
+        // A word too wide for its columns shows as asterisks; the line is a block line all the
+        // same, and a damaged block is the one most worth opening.
+        if (field > 0 && piece == kTooWide) continue;
+        const std::optional<std::int32_t> number = readInteger(piece);
+        if (!number) return std::nullopt;
+        if (field == 0) blockNumber = *number;
+    }
+    return blockNumber;
+}
+
+}  // namespace vurn

@@ -1,0 +1,134 @@
+#include "lens/chain_dump.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "core/cp1252.h"
+#include "core/replace_file.h"
+#include "core/text.h"
+#include "lens/block_text.h"
+
+namespace vurn {
+namespace {
+
+constexpr std::string_view kRunningNumberHeading = "L\xF8""be nr";
+constexpr std::size_t kIdLength = 3;
+
+// A character of a part id as it may stand in a file name (UTF-8), or "_".
+std::string fileNameCharacter(unsigned char byte) {
+    const bool asciiLetterOrDigit = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+    if (asciiLetterOrDigit || byte == '-') return std::string(1, static_cast<char>(byte));
+    const bool latinLetter = byte >= 0xC0 && byte != 0xD7 && byte != 0xF7;
+    if (latinLetter) return cp1252ToUtf8(std::string(1, static_cast<char>(byte)));
+    return "_";
+}
+
+std::string csvValue(std::string_view value) {
+    if (value.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(value);
+    std::string quoted = "\"";
+    for (char c : value) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// The block's text and its continuation chain; the chain ends at a link <= 0, a block read
+// before or a block that cannot be read.
+std::string chainText(BlockFile& file, const RecordBlock& first, std::int32_t firstNumber) {
+    std::string text(first.textView());
+    std::vector<std::int32_t> read{firstNumber};
+    std::int32_t c = first.nextContinuation();
+    while (c > 0 && std::find(read.begin(), read.end(), c) == read.end()) {
+        BlockBytes bytes;
+        if (!file.readBlock(c, bytes).ok()) break;
+        read.push_back(c);
+        const RecordBlock block = decodeBlock(bytes);
+        text += block.textView();
+        c = block.nextContinuation();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string chainDumpPath(const std::string& databasePath, std::string_view headText) {
+    const std::filesystem::path database(databasePath);
+    std::string extension = database.extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    std::string id;
+    for (char c : trimRight(headText.substr(0, kIdLength))) id += fileNameCharacter(static_cast<unsigned char>(c));
+    const std::string name = database.stem().string() + "_" + extension + "_" + id + ".csv";
+    return (database.parent_path() / name).string();
+}
+
+std::string chainDumpLine(std::string_view chainText) {
+    std::string text(trimRight(pipedText(chainText)));
+    const std::size_t firstBar = text.find('|');
+    const std::size_t heading = text.find(kRunningNumberHeading);
+    if (heading != std::string::npos && firstBar != std::string::npos && heading < firstBar) text.erase(0, firstBar + 1);
+    std::string line = ";";
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = text.find('|', start);
+        line += csvValue(std::string_view(text).substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        line += ';';
+        start = bar + 1;
+    }
+    return line;
+}
+
+std::int32_t chainStart(const DatabaseListing& listing, std::int32_t shownNext, std::int32_t shownBlock) {
+    std::int32_t b = listing.inTables(shownNext) ? shownNext : shownBlock;
+    if (!listing.inTables(b)) return 0;
+    std::vector<bool> met(static_cast<std::size_t>(listing.blocksInFile) + 1, false);
+    auto step = [&](std::int32_t to) {
+        if (to <= 0 || !listing.inTables(to) || met[static_cast<std::size_t>(to)]) return false;
+        met[static_cast<std::size_t>(to)] = true;
+        b = to;
+        return true;
+    };
+    met[static_cast<std::size_t>(b)] = true;
+    while (step(listing.nextLink(b))) {
+    }
+    std::fill(met.begin(), met.end(), false);
+    met[static_cast<std::size_t>(b)] = true;
+    while (step(listing.previousLink(b))) {
+    }
+    const std::int32_t before = listing.previousLink(b);
+    if (before < 0 && before != INT32_MIN && listing.inTables(-before)) return -before;
+    return b;
+}
+
+Status dumpChain(BlockFileSystem& files, const std::string& databasePath, const DatabaseListing& listing,
+                 std::int32_t shownNext, std::int32_t shownBlock, std::string& csvPath) {
+    std::int32_t b = chainStart(listing, shownNext, shownBlock);
+    if (b <= 0) return Status::notFound("No chain to dump: show a block of the listed file first");
+    std::unique_ptr<BlockFile> file;
+    Status s = files.open(databasePath, OpenMode::ReadOnly, file);
+    if (!s.ok()) return s;
+    std::string content;
+    std::string path;
+    std::vector<bool> dumped(static_cast<std::size_t>(listing.blocksInFile) + 1, false);
+    while (b > 0 && listing.inTables(b) && !dumped[static_cast<std::size_t>(b)]) {
+        dumped[static_cast<std::size_t>(b)] = true;
+        BlockBytes bytes;
+        if (!file->readBlock(b, bytes).ok()) break;
+        const RecordBlock block = decodeBlock(bytes);
+        const std::string text = chainText(*file, block, b);
+        if (path.empty()) path = chainDumpPath(databasePath, text);
+        content += chainDumpLine(text) + "\r\n";
+        b = listing.nextLink(b);
+    }
+    (void)file->close();  // opened for reading only: nothing to lose on a failed close
+    if (path.empty()) return Status::notFound("No block of the chain could be read");
+    s = replaceFileContents(path, content);
+    if (!s.ok()) return Status::ioError(s.ioStatus(), "The chain could not be written to " + path + ": " + s.message());
+    csvPath = path;
+    return s;
+}
+
+}  // namespace vurn

@@ -1,0 +1,188 @@
+#include "lens/database_listing.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "lens/block_text.h"
+
+namespace vurn {
+namespace {
+
+constexpr std::int32_t kFirstHundred = 100;
+
+// Reads block b when it lies in the file. The file is the only judge: a number read from it
+// is never trusted to be in range.
+Status readListedBlock(BlockFile& file, std::int32_t blocksInFile, std::int32_t b, RecordBlock& block) {
+    if (b < 1 || b > blocksInFile) return Status::corruption("block " + decimal(b) + " lies outside the file");
+    BlockBytes bytes;
+    Status s = file.readBlock(b, bytes);
+    if (s.ok()) block = decodeBlock(bytes);
+    return s;
+}
+
+class Lister {
+public:
+    Lister(BlockFile& file, bool firstHundredOnly, BlockProgress* progress, DatabaseListing& listing)
+        : file_(file), firstHundredOnly_(firstHundredOnly), progress_(progress), out_(listing) {}
+
+    void listParts() {
+        const RecordBlock& header = out_.header;
+        // Part heads are blocks 2..nParts+1; a damaged count cannot reach past the file.
+        const std::int64_t partsInFile = std::clamp<std::int64_t>(header.nParts(), 0, out_.blocksInFile - 1);
+        for (std::int32_t p = 1; p <= partsInFile; ++p) {
+            readFailed_ = false;
+            add("...... Part#" + std::string(p < 10 ? " " : "") + decimal(p) + " record ......");
+            add(" rec-#    link  lk_last lk_data  n_seq    0000    0000  text");
+            RecordBlock head;
+            if (!readListedBlock(file_, out_.blocksInFile, p + 1, head).ok()) continue;
+            addBlock(p + 1, head, postTextForListing(head.textView()));
+            if (head.link() <= 0) {
+                add("      no data ...");
+                continue;
+            }
+            add("       _____/");
+            add("      /   next    prev lk_data   seq-#    lk_x    nr_x  text area");
+            walk(head.link(), /*freeList=*/false);
+        }
+        readFailed_ = false;
+        add("...... Free list ......");
+        if (header.free() <= 0) {
+            add("      empty ...");
+            return;
+        }
+        add(" rec-#    next    prev lk_data   seq-#    lk_x    nr_x  text area");
+        walk(header.free(), /*freeList=*/true);
+    }
+
+private:
+    void add(std::string line) { out_.lines.push_back(std::move(line)); }
+
+    // The block's line and its table entries.
+    void addBlock(std::int32_t b, const RecordBlock& block, const std::string& shownText) {
+        add(blockLine(b, block, shownText));
+        out_.nextLinks[static_cast<std::size_t>(b)] = block.word(1);
+        out_.previousLinks[static_cast<std::size_t>(b)] = block.word(2);
+    }
+
+    void addLooping() {
+        add(kLoopingLine);
+        add(" ");
+    }
+
+    void counted() {
+        ++counter_;
+        if (progress_ != nullptr) progress_->blockDone(counter_, out_.header.last());
+    }
+
+    // Marks b as listed; false (and the loop marker) when it was listed before.
+    bool firstVisit(std::int32_t b) {
+        if (!out_.inTables(b)) return true;  // the read that follows fails and ends the walk
+        const auto i = static_cast<std::size_t>(b);
+        if (seen_[i]) {
+            addLooping();
+            return false;
+        }
+        seen_[i] = true;
+        return true;
+    }
+
+    void walk(std::int32_t b, bool freeList) {
+        // The header and the part heads; the header is one even when the part count is damaged.
+        const std::int64_t heads = std::max<std::int64_t>(out_.header.nParts(), 0) + 1;
+        while (true) {
+            if (b <= 0 || readFailed_) return;
+            if (firstHundredOnly_ && b > kFirstHundred) {
+                add(kOmittedLine);
+                return;
+            }
+            if (b <= heads) {
+                addLooping();
+                return;
+            }
+            if (!firstVisit(b)) return;
+            RecordBlock block;
+            if (!readListedBlock(file_, out_.blocksInFile, b, block).ok()) {
+                readFailed_ = true;
+                return;
+            }
+            addBlock(b, block, postTextForListing(block.textView()));
+            counted();
+            const std::int32_t next = freeList ? block.word(2) : block.word(1);
+            if (block.lkData() != 0 && !listContinuations(block.lkData())) return;
+            b = next;
+        }
+    }
+
+    // The continuation blocks from c on, while they lie within last; false when the walk of the
+    // whole chain must end (a block that cannot be read, or one listed before).
+    bool listContinuations(std::int32_t c) {
+        while (c <= out_.header.last()) {
+            if (!firstVisit(c)) return false;
+            RecordBlock block;
+            if (!readListedBlock(file_, out_.blocksInFile, c, block).ok()) {
+                readFailed_ = true;
+                return false;
+            }
+            addBlock(c, block, continuationTextForListing(block.textView()));
+            counted();
+            if (block.nextContinuation() == 0) return true;
+            c = block.nextContinuation();
+        }
+        return true;
+    }
+
+    BlockFile& file_;
+    bool firstHundredOnly_;
+    BlockProgress* progress_;
+    DatabaseListing& out_;
+    std::vector<bool> seen_ = std::vector<bool>(static_cast<std::size_t>(out_.blocksInFile) + 1, false);
+    bool readFailed_ = false;  // the most recent read of the current section failed
+    std::int64_t counter_ = 0;
+};
+
+}  // namespace
+
+std::int32_t DatabaseListing::nextLink(std::int32_t b) const {
+    return inTables(b) ? nextLinks[static_cast<std::size_t>(b)] : 0;
+}
+
+std::int32_t DatabaseListing::previousLink(std::int32_t b) const {
+    return inTables(b) ? previousLinks[static_cast<std::size_t>(b)] : 0;
+}
+
+Status listDatabase(BlockFile& file, bool firstHundredOnly, BlockProgress* progress, DatabaseListing& listing) {
+    std::int64_t size = 0;
+    Status s = file.size(size);
+    if (!s.ok()) return s;
+    if (size < kBlockSize) {
+        return Status::corruption("The file is too short to be a database: " + decimal(size) +
+                                  " bytes, where the header block alone takes 512");
+    }
+    BlockBytes bytes;
+    s = file.readBlock(1, bytes);
+    if (!s.ok()) return s;
+
+    DatabaseListing fresh;
+    fresh.header = decodeBlock(bytes);
+    fresh.blocksInFile = static_cast<std::int32_t>(std::min<std::int64_t>(size / kBlockSize, INT32_MAX));
+    const auto tableSize = static_cast<std::size_t>(fresh.blocksInFile) + 1;
+    fresh.nextLinks.assign(tableSize, 0);
+    fresh.previousLinks.assign(tableSize, 0);
+    fresh.nextLinks[1] = fresh.header.word(1);
+    fresh.previousLinks[1] = fresh.header.word(2);
+
+    fresh.lines.push_back("...... Header record ......");
+    fresh.lines.push_back(" rec-#  nParts    free lk_data    last    0000    0000  text");
+    fresh.lines.push_back(blockLine(1, fresh.header, postTextForListing(fresh.header.textView())));
+    if (fresh.header.word(6) != 0) {
+        fresh.damagedHeader = true;
+        fresh.lines.push_back("----- problem -----");
+        fresh.lines.push_back("Databasen kan repareres");
+    } else {
+        Lister(file, firstHundredOnly, progress, fresh).listParts();
+    }
+    listing = std::move(fresh);
+    return Status::okStatus();
+}
+
+}  // namespace vurn

@@ -1,0 +1,374 @@
+#include "lens/lens_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QListWidget>
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "app/shell/not_yet_available.h"
+#include "core/cp1252.h"
+#include "core/installed_state.h"
+#include "core/message_boxes.h"
+#include "core/number_text.h"
+#include "core/text.h"
+#include "lens/base_repair.h"
+#include "lens/block_text.h"
+#include "lens/chain_dump.h"
+#include "lens/lens_controls.h"
+#include "lens/margin_text.h"
+#include "platform/file_dialogs.h"
+#include "platform/progress_window.h"
+#include "platform/qt_text.h"
+#include "print/print_state.h"
+#include "store/block_file.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kListFontPixels = 16;
+constexpr std::array<double, 4> kLensMargins{2.0, 1.0, 2.0, 1.0};
+constexpr std::array<int, 4> kMarginControls{lens::kLeftMargin, lens::kRightMargin, lens::kTopMargin, lens::kBottomMargin};
+
+// The record fields of the six words, in word order, with their labels.
+struct WordField {
+    int control;
+    const char* label;
+};
+constexpr std::array<WordField, kBlockWordCount> kWordFields{{{lens::kNext, "Next"},
+                                                             {lens::kPrevious, "Previous"},
+                                                             {lens::kDatalink, "Datalink"},
+                                                             {lens::kSequence, "Sequence #"},
+                                                             {lens::kLinkToX, "Link to X"},
+                                                             {lens::kNrX, "Nr. X"}}};
+
+LensState& lensState() { return installed<LensState>(); }
+
+// The hourglass while a long operation runs; the cursor before it comes back at the end.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The progress window for a pass over blocks: "17 af 245" and the bar. The header's last may be
+// damaged (0, negative, or far beyond the file), so the bar is kept within its range.
+class ProgressWindowSteps : public BlockProgress {
+public:
+    ProgressWindowSteps() { PROGRESS(0, 0); }
+    ~ProgressWindowSteps() override { PROGRESS(-1, -1); }
+    ProgressWindowSteps(const ProgressWindowSteps&) = delete;
+    ProgressWindowSteps& operator=(const ProgressWindowSteps&) = delete;
+
+    void blockDone(std::int64_t counter, std::int64_t last) override {
+        P_MESSAGE(decimal(counter) + " af " + decimal(last));
+        const std::int64_t total = std::clamp<std::int64_t>(last, 1, INT32_MAX);
+        PROGRESS(static_cast<std::int32_t>(std::clamp<std::int64_t>(counter, 1, total)), static_cast<std::int32_t>(total));
+    }
+};
+
+void showControl(DialogRecord& dialog, int controlId, bool show) {
+    if (QWidget* w = dialogControl(dialog, controlId)) w->setVisible(show);
+}
+
+QListWidget* listingWidget(DialogRecord& dialog) {
+    return qobject_cast<QListWidget*>(dialogControl(dialog, lens::kListing));
+}
+
+// Empties the list and gives it the listing's monospace font.
+QListWidget* emptyListing(DialogRecord& dialog) {
+    QListWidget* list = listingWidget(dialog);
+    if (list == nullptr) return nullptr;
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(kListFontPixels);
+    list->setFont(font);
+    list->setUniformItemSizes(true);  // every line is one line of one font: no per-item measuring
+    list->clear();
+    return list;
+}
+
+void appendLines(QListWidget* list, const std::vector<std::string>& lines) {
+    if (list == nullptr) return;
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& line : lines) items << toQString(line);
+    list->setUpdatesEnabled(false);
+    list->addItems(items);
+    list->setUpdatesEnabled(true);
+}
+
+std::unique_ptr<BlockFile> openDatabase(const std::string& path, OpenMode mode) {
+    std::unique_ptr<BlockFile> file;
+    if (isBlank(path) || !posixFileSystem().open(path, mode, file).ok()) return nullptr;
+    return file;
+}
+
+// Closes a file the operation opened. A failed close loses nothing: every write of the tool was
+// made durable before (rewriteBlock and repairBase sync), and the other files were only read.
+void closeDatabase(std::unique_ptr<BlockFile>& file) {
+    if (file) (void)file->close();
+    file.reset();
+}
+
+// The listing of the file in the path field (the steps after the file is chosen).
+void listFile(LensState& lens) {
+    DialogRecord& main = lens.main;
+    QListWidget* list = emptyListing(main);
+    std::unique_ptr<BlockFile> file = openDatabase(lensDatabasePath(main), OpenMode::ReadOnly);
+    if (!file) {
+        WARN("Can't open base");
+        return;
+    }
+    Status listed;
+    {
+        BusyCursor busy;
+        ProgressWindowSteps progress;
+        listed = listDatabase(*file, lens.firstHundredOnly, &progress, lens.listing);
+    }
+    closeDatabase(file);
+    if (!listed.ok()) {
+        WARN(listed.message());
+        return;
+    }
+    appendLines(list, lens.listing.lines);
+    const std::int32_t blocks = lens.listing.blocksInFile;
+    DLGSETNUMBER(main, lens::kRecordNumber, std::clamp(lens.listing.header.last(), std::min(blocks, 1), blocks), RANGEMAX);
+    showControl(main, lens::kRepairBase, lens.listing.damagedHeader);
+    if (!lens.listing.damagedHeader) showControl(main, lens::kRepairRecord, false);
+}
+
+void chooseAndList(LensState& lens) {
+    DialogRecord& main = lens.main;
+    std::string path;
+    DLGGETTEXT(main, lens::kPath, path);
+    if (lens.startFlag && !isBlank(path)) {
+        lens.startFlag = false;
+    } else {
+        FIND_FILEW(main.window, path, "VURN Database Viewer", "VURN Database (*.vd?)|*.vd?||");
+        DLGSETTEXT(main, lens::kPath, path);
+    }
+    if (isBlank(path)) return;
+    listFile(lens);
+}
+
+// Reads a word field; a field that holds no number is named in a warning.
+bool readWordField(DialogRecord& dialog, const WordField& field, std::int32_t& value) {
+    if (DLGGETIVALUE(dialog, field.control, value)) return true;
+    std::string text;
+    DLGGETTEXT(dialog, field.control, text);
+    WARN(std::string(field.label) + ": \"" + std::string(trim(text)) + "\" is not a number");
+    return false;
+}
+
+void followLink(DialogRecord& dialog, const WordField& field) {
+    std::int32_t n = 0;
+    if (readWordField(dialog, field, n) && n > 0) SHOW_RECORD(dialog, n);
+}
+
+void showListedLine(DialogRecord& dialog) {
+    QListWidget* list = listingWidget(dialog);
+    if (list == nullptr || list->currentItem() == nullptr) return;
+    if (const std::optional<std::int32_t> n = blockNumberOfLine(fromQString(list->currentItem()->text()))) {
+        SHOW_RECORD(dialog, *n);
+    }
+}
+
+// "Repair the record": the shown words and text written into the shown block, then the file
+// listed again. Nothing is written while a word field holds no number.
+void repairRecord(LensState& lens) {
+    DialogRecord& main = lens.main;
+    BlockRewrite rewrite;
+    DLGGETNUMBER(main, lens::kRecordNumber, rewrite.number);
+    for (std::size_t w = 0; w < kWordFields.size(); ++w) {
+        if (!readWordField(main, kWordFields[w], rewrite.words[w])) return;
+    }
+    std::string text;
+    DLGGETTEXT(main, lens::kText, text);
+    text = std::string(trimRight(text));
+    if (rewrite.number != lens.shown.number || text != lens.shown.text) {
+        if (editedTextChangesUnseenBytes(lens.shown.block.textView()) &&
+            WARNC("The stored text holds a \"|\" of its own or characters after its end mark \"||\". "
+                  "Written from the edited text, each \"|\" becomes a separator and what follows \"||\" "
+                  "becomes blanks. Write block " + decimal(rewrite.number) + " all the same?")) {
+            return;
+        }
+        rewrite.editedText = text;
+    }
+    if (std::unique_ptr<BlockFile> file = openDatabase(lensDatabasePath(main), OpenMode::ReadWrite); !file) {
+        WARN("Error opening database");
+    } else {
+        const Status written = rewriteBlock(*file, rewrite);
+        closeDatabase(file);
+        if (!written.ok()) WARN(written.message());
+    }
+    lens.startFlag = true;
+    listFile(lens);
+}
+
+void repairBase(LensState& lens) {
+    DialogRecord& main = lens.main;
+    const std::string path = lensDatabasePath(main);
+    if (isBlank(path)) return;
+    QListWidget* list = emptyListing(main);
+    if (std::unique_ptr<BlockFile> file = openDatabase(path, OpenMode::ReadWrite); !file) {
+        WARN("Error opening database");
+    } else {
+        std::vector<std::string> lines;
+        Status repaired;
+        {
+            BusyCursor busy;
+            ProgressWindowSteps progress;
+            repaired = repairBase(*file, &progress, lines);
+        }
+        closeDatabase(file);
+        appendLines(list, lines);
+        if (!repaired.ok()) WARN(repaired.message());
+    }
+    showControl(main, lens::kRepairBase, false);
+    showControl(main, lens::kRepairRecord, true);
+}
+
+void dumpShownChain(LensState& lens) {
+    DialogRecord& main = lens.main;
+    std::int32_t next = 0;
+    if (!DLGGETIVALUE(main, lens::kNext, next)) next = 0;
+    std::int32_t shownBlock = 0;
+    DLGGETNUMBER(main, lens::kRecordNumber, shownBlock);
+    std::string csvPath;
+    const Status dumped = dumpChain(posixFileSystem(), lensDatabasePath(main), lens.listing, next, shownBlock, csvPath);
+    if (dumped.ok()) {
+        TELL("Chain dumped to: " + fromQString(QFile::decodeName(QByteArray::fromStdString(csvPath))));
+    } else {
+        WARN(dumped.message());
+    }
+}
+
+}  // namespace
+
+std::string lensDatabasePath(DialogRecord& dialog) {
+    std::string path;
+    DLGGETTEXT(dialog, lens::kPath, path);
+    return QFile::encodeName(toQString(trim(path))).toStdString();
+}
+
+void VURNLENSSUB(DialogRecord& dialog, int controlId, int eventKind) {
+    if (eventKind == INIT) {
+        if (auto* fonts = qobject_cast<QComboBox*>(dialogControl(dialog, lens::kFontName))) {
+            fonts->addItems(QFontDatabase::families());
+        }
+        DLGSETTEXT(dialog, lens::kFontName, "Courier New");
+        DLGSETTEXT(dialog, lens::kFontSize, "10");
+    } else if (eventKind == DESTROY) {
+        lensState().ended = true;
+        QCoreApplication::exit(0);
+    }
+}
+
+void VURNLENSAPPLY(DialogRecord& dialog, int controlId, int eventKind) { VURNLENSAPPLY_SUB(dialog, controlId, eventKind); }
+
+void VURNLENSAPPLY_SUB(DialogRecord& dialog, int controlId, int eventKind) {
+    LensState& lens = lensState();
+    DLGGETFLAG(dialog, lens::kFirstHundredOnly, lens.firstHundredOnly);
+    if (eventKind == CHANGE && controlId == lens::kRecordNumber) {
+        std::int32_t n = 0;
+        DLGGETNUMBER(dialog, lens::kRecordNumber, n);
+        SHOW_RECORD(dialog, n);
+        return;
+    }
+    if (eventKind == DBLCLICK && controlId == lens::kListing) {
+        showListedLine(dialog);
+        return;
+    }
+    if (eventKind != CLICKED) return;
+    switch (controlId) {
+        case lens::kDatabase:
+            chooseAndList(lens);
+            break;
+        case lens::kFirstHundredOnly: {
+            std::string path;
+            DLGGETTEXT(dialog, lens::kPath, path);
+            if (!isBlank(path)) listFile(lens);
+            break;
+        }
+        case lens::kRepairBase:
+            repairBase(lens);
+            break;
+        case lens::kPrint:
+        case lens::kPrintSetup:
+            commandNotYetAvailable(dialog, controlId, eventKind);
+            break;
+        case lens::kDumpChain:
+            dumpShownChain(lens);
+            break;
+        case lens::kRepairRecord:
+            repairRecord(lens);
+            break;
+        case lens::kFollowNext:
+            followLink(dialog, kWordFields[0]);
+            break;
+        case lens::kFollowPrevious:
+            followLink(dialog, kWordFields[1]);
+            break;
+        case lens::kFollowXLink:
+            followLink(dialog, kWordFields[4]);
+            break;
+        default:
+            break;
+    }
+}
+
+void closeLensWindow(DialogRecord& dialog, int controlId, int eventKind) { DLGCLOSE(dialog); }
+
+void MARGINS(DialogRecord& dialog, bool initialise) {
+    PrintState& print = installed<PrintState>();
+    if (initialise) print.Margins = kLensMargins;
+    for (std::size_t i = 0; i < kMarginControls.size(); ++i) DLGSETTEXT(dialog, kMarginControls[i], marginText(print.Margins[i]));
+}
+
+void SHOW_RECORD(DialogRecord& dialog, std::int32_t n) {
+    if (n < 1) {
+        WARN("Point out a record");
+        return;
+    }
+    std::unique_ptr<BlockFile> file = openDatabase(lensDatabasePath(dialog), OpenMode::ReadOnly);
+    if (!file) {
+        WARN("Error opening database");
+        return;
+    }
+    ShownBlock shown;
+    const Status read = readShownBlock(*file, n, shown);
+    closeDatabase(file);
+    if (!read.ok()) {
+        WARN(read.message());
+        return;
+    }
+    int maximum = 0;
+    DLGGETNUMBER(dialog, lens::kRecordNumber, maximum, RANGEMAX);
+    if (n > maximum) DLGSETNUMBER(dialog, lens::kRecordNumber, n, RANGEMAX);
+    DLGSETNUMBER(dialog, lens::kRecordNumber, n);
+    for (std::size_t w = 0; w < kWordFields.size(); ++w) DLGSETTEXT(dialog, kWordFields[w].control, decimal(shown.block.words[w]));
+    DLGSETTEXT(dialog, lens::kText, shown.text);
+    DLGSETTEXT(dialog, lens::kTextLength, decimal(static_cast<long long>(shown.text.size())));
+    for (int button : {lens::kRepairRecord, lens::kFollowNext, lens::kFollowPrevious, lens::kFollowXLink, lens::kDumpChain}) {
+        showControl(dialog, button, true);
+    }
+    lensState().shown = std::move(shown);
+}
+
+bool DLGGETIVALUE(DialogRecord& dialog, int controlId, std::int32_t& value) {
+    std::string text;
+    if (!DLGGETTEXT(dialog, controlId, text)) return false;
+    const std::optional<std::int32_t> number = readInteger(text);
+    if (!number) return false;
+    value = *number;
+    return true;
+}
+
+}  // namespace vurn
