@@ -59,8 +59,7 @@ public:
         Status s = owner_.countCall(false, shortRead);
         if (!s.ok()) return s;
         if (owner_.countSync()) return Status::ioError(owner_.faults().ioStatus, "planned failure of a sync");
-        content_->durable = content_->bytes;
-        content_->pending.clear();
+        content_->makeDurable();
         return Status::okStatus();
     }
 
@@ -94,6 +93,7 @@ Status MemoryFileSystem::open(const std::string& path, OpenMode mode, std::uniqu
     if (mode == OpenMode::Replace) {
         if (it == files_.end()) it = files_.emplace(path, std::make_shared<MemoryFileContent>()).first;
         it->second->bytes.clear();
+        it->second->replaced = true;
         it->second->modified = tick();
     } else if (it == files_.end()) {
         return Status::ioError(ENOENT, "no such file: " + path);
@@ -150,25 +150,33 @@ std::string MemoryFileSystem::fileBytes(const std::string& path) const {
     return it == files_.end() ? std::string() : it->second->bytes;
 }
 
+void MemoryFileContent::makeDurable() {
+    if (replaced) {
+        durable = bytes;
+    } else {
+        for (const PendingWrite& write : pending) {
+            if (durable.size() < write.offset + write.bytes.size()) durable.resize(write.offset + write.bytes.size(), '\0');
+            std::copy(write.bytes.begin(), write.bytes.end(), durable.begin() + static_cast<std::ptrdiff_t>(write.offset));
+        }
+    }
+    replaced = false;
+    pending.clear();
+}
+
 void MemoryFileSystem::crash() {
     crash("", [](std::size_t) { return false; });
 }
 
 void MemoryFileSystem::crash(const std::string& path, const std::function<bool(std::size_t)>& keep) {
     for (auto& [name, content] : files_) {
-        if (name == path) {
-            for (std::size_t k = 0; k < content->pending.size(); ++k) {
-                if (!keep(k)) continue;
-                const PendingWrite& write = content->pending[k];
-                if (content->durable.size() < write.offset + write.bytes.size()) {
-                    content->durable.resize(write.offset + write.bytes.size(), '\0');
-                }
-                std::copy(write.bytes.begin(), write.bytes.end(),
-                          content->durable.begin() + static_cast<std::ptrdiff_t>(write.offset));
-            }
+        std::vector<PendingWrite> kept;
+        for (std::size_t k = 0; name == path && k < content->pending.size(); ++k) {
+            if (keep(k)) kept.push_back(content->pending[k]);
         }
+        content->replaced = false;
+        content->pending = std::move(kept);
+        content->makeDurable();
         content->bytes = content->durable;
-        content->pending.clear();
     }
 }
 

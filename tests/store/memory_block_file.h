@@ -50,7 +50,11 @@ struct MemoryFileContent {
     std::string bytes;                  // as every reader sees them now
     std::string durable;                // as the last sync left them
     std::vector<PendingWrite> pending;  // the writes since the last sync, in order
+    bool replaced = false;              // emptied by an open that replaces it since the last sync
     std::int64_t modified = 0;          // the tick of the last write
+
+    // A sync: the pending writes become durable (the whole content, after a replacing open).
+    void makeDurable();
 };
 
 class MemoryFileSystem : public BlockFileSystem, public FileOperations {
