@@ -275,6 +275,27 @@ TEST_F(DataCheck, EachKindOfDamage) {
              return f.bytes();
          },
          {}, true, {}, {}, kApproved, {{post("A"), post("B")}, {}}},
+        {"a next of 0 before the last post, whose prev names no block: it goes back at the end",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5, 6});
+             f.block(5).next() = 0;
+             f.block(6).prev() = 77;
+             return f.bytes();
+         },
+         {}, true,
+         {"I Gruppe 1 var 1 post faldet ud af listen - den er sat ind sidst, fordi pladsen ikke kunne findes",
+          kRepairedBox},
+         {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
+        {"a head link that names the other part's first post takes none of its records",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5});
+             f.list(2, {6, 7}, {post("Y"), post("Z")});
+             f.head(1).link() = 6;
+             return f.bytes();
+         },
+         {}, true,
+         {"I Gruppe 1 var 2 poster faldet ud af listen - de er sat ind igen, hvor de h\xF8rer til", kRepairedBox},
+         {}, kRepaired, {{post("A"), post("B")}, {post("Y"), post("Z")}}},
         {"wrong prev links and seq-#s",
          [] {
              StoreFileBuilder f = partOneOf({4, 5, 6});
@@ -286,6 +307,22 @@ TEST_F(DataCheck, EachKindOfDamage) {
          {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
     };
     for (const DamageCase& c : cases) run(c);
+}
+
+// A record that no chain reaches and whose words name no part is never overwritten: it stays
+// where it lies, and every check lists it until someone places it.
+TEST_F(DataCheck, ARecordNoWordPlacesIsKeptWhereItLiesAndListed) {
+    StoreFileBuilder f = partOneOf({4, 5});
+    f.block(7).setText(post("Z"));
+    f.block(7).seq() = 1;
+    files.putFile(dataPath(), f.bytes());
+    const std::string kept = "1 post h\xF8rer ikke til nogen del og er ladt ur\xF8rt i databasen (blok 7) - kald p\xE5 hj\xE6lp";
+    for (int round = 1; round <= 2; ++round) {
+        EXPECT_TRUE(check());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{kept});
+        EXPECT_EQ(std::string(test::decodeFile(fileBytes())[6].textView()), std::string(f.block(7).textView()));
+        EXPECT_EQ(test::partTexts(fileBytes(), 1), (std::vector<std::string>{post("A"), post("B")}));
+    }
 }
 
 TEST_F(DataCheck, RepairsOfTheDamageTableLeaveTheseWords) {
