@@ -172,6 +172,19 @@ bool headsFitForm(BlockFile& file, const StoreHost& host, int parts) {
     return true;
 }
 
+// The highest block after `last` (up to the file's whole blocks) that is neither a free block
+// nor blank; `last` when there is none or it cannot be read.
+std::int32_t highestBlockInUse(BlockFile& file, std::int32_t last, std::int64_t wholeBlocks) {
+    BlockBytes bytes;
+    std::int32_t inUse = last;
+    for (std::int64_t b = last + 1; b <= std::min<std::int64_t>(wholeBlocks, INT32_MAX); ++b) {
+        if (!file.readBlock(static_cast<std::int32_t>(b), bytes).ok()) break;
+        const bool blank = std::all_of(bytes.begin(), bytes.end(), [](unsigned char c) { return c == 0; });
+        if (!blank && !hasFreeBlockShape(bytes.data())) inUse = static_cast<std::int32_t>(b);
+    }
+    return inUse;
+}
+
 }  // namespace
 
 Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notices& notices) {
@@ -203,6 +216,15 @@ Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notic
         const auto present = static_cast<std::int32_t>(std::min<std::int64_t>(wholeBlocks, INT32_MAX));
         notices.push_back(lastRaisedMessage(header.last(), present));
         header.last() = present;
+    }
+    if (header.last() < wholeBlocks) {
+        // Past last lie only blocks the whole-file check freed when it lowered last; one that
+        // holds anything else (a damaged last) would be overwritten by the next new block.
+        const std::int32_t inUse = highestBlockInUse(*db.file, header.last(), wholeBlocks);
+        if (inUse > header.last()) {
+            notices.push_back(lastRaisedMessage(header.last(), inUse));
+            header.last() = inUse;
+        }
     }
     if (header.last() > wholeBlocks) {
         const auto present = static_cast<std::int32_t>(wholeBlocks);

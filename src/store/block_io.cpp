@@ -1,6 +1,5 @@
 #include "store/block_io.h"
 
-#include <algorithm>
 #include <cerrno>
 
 namespace vurn {
@@ -72,23 +71,6 @@ bool WalkGuard::visit(std::int32_t b) {
 
 void WalkGuard::restart() { seen_.clear(); }
 
-// A damaged header may name a last below blocks that hold records: a new block past last is
-// never one of them. The blocks from `block` on that lie in the file and are neither free nor
-// blank are passed over.
-Status skipBlocksInUse(OpenDatabase& db, std::int32_t& block) {
-    std::int64_t size = 0;
-    Status s = db.file->size(size);
-    BlockBytes bytes;
-    while (s.ok() && static_cast<std::int64_t>(block) * kBlockSize <= size) {
-        s = db.file->readBlock(block, bytes);
-        if (!s.ok()) break;
-        const bool blank = std::all_of(bytes.begin(), bytes.end(), [](unsigned char c) { return c == 0; });
-        if (blank || hasFreeBlockShape(bytes.data())) break;
-        ++block;
-    }
-    return s;
-}
-
 Status allocateBlock(OpenDatabase& db, std::int32_t& block, Notices& notices) {
     const BlockStore blocks = databaseBlocks(db);
     const RecordBlock before = db.header;
@@ -110,8 +92,6 @@ Status allocateBlock(OpenDatabase& db, std::int32_t& block, Notices& notices) {
     }
     if (block == 0) {
         block = db.header.last() + 1;
-        Status s = skipBlocksInUse(db, block);
-        if (!s.ok()) return s;
         db.header.last() = block;
     }
     Status s = blocks.write(1, db.header);

@@ -27,7 +27,7 @@ std::string lastLoweredMessage(std::int32_t oldLast, std::int32_t newLast) {
 
 std::string lastRaisedMessage(std::int32_t oldLast, std::int32_t newLast) {
     return std::string(message::kDamagePrefix) + "hovedblokken n\xE6vner blok " + decimal(oldLast) +
-           " som sidste, men filen har " + decimal(newLast) + " hele blokke; sidste blok er sat til " + decimal(newLast);
+           " som sidste, men filen bruger " + decimal(newLast) + " blokke; sidste blok er sat til " + decimal(newLast);
 }
 
 std::string partCountRepairedMessage(std::int32_t stored, std::int32_t parts) {

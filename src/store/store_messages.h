@@ -56,7 +56,7 @@ std::string linkCutMessage(std::string_view groupTitle);
 std::string crossReferenceFixedMessage(std::string_view groupTitle);
 // The file is shorter than its header says: last lowered to the blocks present.
 std::string lastLoweredMessage(std::int32_t oldLast, std::int32_t newLast);
-// The header's last lies among the part heads: raised to the blocks present.
+// The header's last lies among the part heads or below blocks that hold records: raised.
 std::string lastRaisedMessage(std::int32_t oldLast, std::int32_t newLast);
 // The header's number of parts differs from the part heads the file holds (the form's): set right.
 std::string partCountRepairedMessage(std::int32_t stored, std::int32_t parts);

@@ -127,6 +127,7 @@ TEST_F(OpenBase, AHeaderThatTheBlocksContradictIsSetRight) {
         {"one part too many", 1, 4, partCountRepairedMessage(4, 3)},
         {"last among the heads", 4, 3, lastRaisedMessage(3, 6)},
         {"negative last", 4, -7, lastRaisedMessage(-7, 6)},
+        {"last below a post (a new block would overwrite it)", 4, 5, lastRaisedMessage(5, 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
