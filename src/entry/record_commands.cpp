@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <string_view>
 
 #include "app/form_windows/tab_host.h"
@@ -20,6 +19,7 @@
 #include "entry/project/project_texts.h"
 #include "entry/project_setup.h"
 #include "entry/table/linked_records_list.h"
+#include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
 #include "imagestrip/image_strip_state.h"
 #include "input/input_services.h"
@@ -132,11 +132,15 @@ void takeShownDocumentation(int d) {
     }
 }
 
-// The strip follows the record's image: redrawn, or loaded when it is another file.
+// The strip follows the record's image: on the same page rendered again at the record's stored
+// position, or loaded when it is another file.
 void followImage() {
     ImageStripState& strip = installed<ImageStripState>();
     if (!strip.StripShown || isBlank(strip.currentImageFile)) return;
-    if (sameText(strip.currentImageFile, strip.loadedFile)) return;
+    if (sameText(strip.currentImageFile, strip.loadedFile)) {
+        AO_STRIP();
+        return;
+    }
     strip.StripShown = false;
     AO_STRIP_SUB(shellState().dialogs.frame, kImageButton, CLICKED);
 }
@@ -148,7 +152,7 @@ void advanceImageReference(int g) {
         if (!startsWith(def.field(g, f).keyword, "AOopsl")) continue;
         if (const std::optional<ImageStep> step = nextImagePosition(fieldText(g, f))) {
             setFieldText(g, f, step->fieldText);
-            installed<ImageStripState>().positionText = fixedWidth(step->positionText, 12);
+            installed<ImageStripState>().positionText = fixedWidth(step->positionText, kPositionTextWidth);
         }
         return;
     }
@@ -170,13 +174,11 @@ void takeImageReferenceOfNextRecord(int g) {
             setFieldText(g, f, value);
             if (entryState().EditMode.at(g) != ' ') cursorOf(g).modified = true;
         }
-        const std::string path = std::string(trimLeft(value)).substr(0, std::string(trimLeft(value)).find(' '));
-        const std::string root(trimRight(strip.AO_Root));
-        if (!root.empty() && startsWith(value, root) && std::filesystem::exists(path)) {
-            strip.currentImageFile = fixedWidth(path, 260);
-            strip.positionText = fixedWidth(trimLeft(value.substr(path.size())), 12);
+        if (const std::optional<RecordImage> image = recordImageOf(value, strip.AO_Root)) {
+            strip.currentImageFile = fixedWidth(image->file, kImagePathWidth);
+            strip.positionText = fixedWidth(image->position, kPositionTextWidth);
         } else {
-            strip.currentImageFile = fixedWidth("", 260);
+            strip.currentImageFile = fixedWidth("", kImagePathWidth);
         }
         strip.referenceField = f;
         return;

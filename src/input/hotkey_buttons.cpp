@@ -6,7 +6,7 @@
 //   the table view    F "&Fra", T "&Til", E "&Enkelt post", O "Felt&opsætning", P "&Print",
 //                     R "&Reset"; D, V, I and U show "FDVI-ukendt"
 //   a group's page    F, D or V as the group's link button's letter: the jump along the link;
-//                     U on a special page whose link button is "&Udskriv": the print
+//                     U on a special page whose print button begins "Udskriv" or "&Udskriv"
 #include "input/hotkey_buttons.h"
 
 #include <QKeyEvent>
@@ -53,6 +53,13 @@ void tableViewHotkey(int controlId) {
     }
 }
 
+// A special page's print button answers Alt+U: its caption is "&Udskriv", or, as the shipped
+// definitions give it, the "B" button's own caption "Udskriv dokumentation" without the "&".
+bool printsWithU(std::string_view caption) {
+    if (!caption.empty() && caption.front() == '&') caption.remove_prefix(1);
+    return !caption.empty() && caption.front() == 'U';
+}
+
 // A group's page: the link jump of a data group by its link button's letter, the print of a
 // special page by "&U".
 void groupPageHotkey(int g, int controlId) {
@@ -64,7 +71,7 @@ void groupPageHotkey(int g, int controlId) {
         const bool letterMatches = (controlId == 1111 && caption == "&F") || (controlId == 1112 && caption == "&D") ||
                                    (controlId == 1113 && caption == "&V");
         if (form.group(g).groupLink != 0 && letterMatches) field = 1;
-    } else if (controlId == 1120 && caption == "&U") {
+    } else if (controlId == 1120 && printsWithU(form.group(g).linkCaption)) {
         const std::string& kinds = shellState().formWindows.buttonKind.at(g);
         const std::size_t printButton = kinds.find('B');
         field = printButton == std::string::npos || static_cast<int>(printButton) >= fieldCountOf(g)

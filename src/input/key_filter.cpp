@@ -11,7 +11,9 @@
 //   F1                      the field's help
 //   Ctrl+F, F3, Ctrl+H      the search, its next hit (Shift+F3 backwards), search and replace
 //   Ctrl+1..9               the tab of that data group
-//   '+', '-'                step the number at the end of a year or number field
+//   '+', '-'                step the number at the end of a year or number field, or the image
+//                           reference to the next or previous scan file
+//   Ctrl+keys               the image strip's keys while it is shown (imagestrip/image_keys.cpp)
 //   F7                      the field's last saved value
 //   '=', F8, letters        the field's remember list: its newest entry, the popup, completion
 //   1..9 with the popup     pick that line
@@ -40,6 +42,8 @@
 #include "input/input_state.h"
 #include "input/pick_list.h"
 #include "input/search_replace.h"
+#include "imagestrip/image_strip_services.h"
+#include "imagestrip/image_strip_state.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -212,6 +216,7 @@ void moveFocus(int g, int t, bool enter) {
     const int link = formDefinition().group(g).groupLink;
     if (CHECKOBLIGATORIC(g, firstMissing) && link != 0) enableWindow(shellState().formWindows.linkButton.at(g), true);
     closePopup();
+    keepStripClearOf(focusWindow());
     if (editModeOf(g) == ' ') return;
     if (line != nullptr) line->selectAll();
     if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) multi->selectAll();
@@ -386,6 +391,26 @@ char keyCharacter(int key) {
     return '\0';
 }
 
+// A key in an image reference field: '+' and '-' step the reference to the next or previous
+// scan file (and the strip shows it); other characters are typed. Browse mode types nothing.
+bool imageReferenceKey(const KeyMessage& key) {
+    if (editModeOf(key.group) == ' ') return true;
+    if (key.character != '+' && key.character != '-') return false;
+    std::string tried;
+    bool handled = false;
+    NEXT_AO(key.character, key.field, key.group, tried, handled);
+    installed<ImageStripState>().referenceField = key.field;
+    return true;
+}
+
+// The image strip's Ctrl keys while it is shown.
+bool imageStripKey(const KeyMessage& key) {
+    if (!installed<ImageStripState>().StripShown) return false;
+    std::string tried;
+    bool handled = false;
+    return AO_KEY(key.message, key.field, key.group, tried, handled);
+}
+
 bool isMovementKey(int key) {
     return key == vk::PageUp || key == vk::PageDown || key == vk::Up || key == vk::Down || key == vk::Tab ||
            key == vk::Enter;
@@ -408,6 +433,7 @@ bool KEYCLICKACTION(MessageRecord& message) {
     KeyMessage key{message, code, keyState.shift, keyState.control};
     if (entryState().currentGroup < 0) tableViewKey(key);
     findField(key);
+    if (imageStripKey(key)) return true;
     if (keyState.alt) return false;
     if (code == vk::F3 || (key.control && (code == 'F' || code == 'H'))) return searchKey(code, key.shift, key.field);
     if (key.field == 0) return keyOutsideField(key);
@@ -432,7 +458,7 @@ bool KEYCLICKACTION(MessageRecord& message) {
     if (stepper) {
         if (const std::optional<bool> stepped = numberStepper(key)) return *stepped;
     } else if (!isMovementKey(code) && keywordBegins(key.group, key.field, "AOopsl")) {
-        return editModeOf(key.group) == ' ';
+        return imageReferenceKey(key);
     }
     if (isMovementKey(code)) {
         if ((code == vk::Enter && key.shift) || key.control) return false;
