@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "core/installed_state.h"
-#include "input/hotkey_buttons.h"
 #include "input/input_services.h"
 #include "platform/message_loop.h"
 #include "platform/window_handles.h"
@@ -185,7 +184,6 @@ void EntryProgram::openForEntry() { press(startPage(), 1016); }
 bool EntryProgram::runMessageLoop() {
     shell().loop = std::make_unique<MessageLoopFilter>(LoopFilters{CLICKON, CHECKMOUSEACTION, KEYCLICKACTION},
                                                        shell().LoopMessage);
-    shell().frameHotkeys = installFrameHotkeys(shell().dialogs.frame);
     QWidget* frame = widgetOf(shell().FrameWindow);
     if (frame == nullptr) return false;
     QApplication::setActiveWindow(frame->window());
