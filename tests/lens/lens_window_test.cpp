@@ -382,7 +382,9 @@ protected:
         clickControl(window(), lens::kPrint);
         EXPECT_EQ(pendingModalAnswers(), 0);
         EXPECT_FALSE(boxes.texts().empty());
-        if (!boxes.texts().empty()) EXPECT_EQ(boxes.texts().back(), "Udskriften er gemt som PDF-fil i " + pdf().string());
+        if (!boxes.texts().empty()) {
+            EXPECT_EQ(boxes.texts().back(), "Udskriften er gemt som PDF-fil i " + pdf().string());
+        }
         return pdfPages(pdf());
     }
     std::filesystem::path pdf() const { return folder / "listing.pdf"; }
