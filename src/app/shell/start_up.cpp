@@ -20,6 +20,7 @@
 #include "entry/store_link.h"
 #include "imagestrip/image_strip_state.h"
 #include "input/input_services.h"
+#include "interchange/import_rules_state.h"
 #include "input/input_state.h"
 #include "platform/headless_prompter.h"
 #include "platform/program_icon.h"
@@ -46,6 +47,8 @@ struct ProgramStates {
     Installation<ImageStripState> stripInstalled{strip};
     PrintState print;
     Installation<PrintState> printInstalled{print};
+    ImportRulesState importRules;
+    Installation<ImportRulesState> importRulesInstalled{importRules};
     StoreState* storeBefore = installStoreState(&store);
     BackupWindowState backupWindows;
     BackupWindowState* backupWindowsBefore = installBackupWindowState(&backupWindows);
