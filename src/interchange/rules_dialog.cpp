@@ -1,7 +1,9 @@
 #include "interchange/rules_dialog.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <optional>
 
 #include "app/definition/separated_file.h"
@@ -210,6 +212,27 @@ void fillTranslation(DialogRecord& dialog, const std::string& table) {
     }
 }
 
+// The largest number of pieces of a multiple split, also shown in the edit beside its box.
+void setPieceCount(DialogRecord& dialog, int count) {
+    DLGSETNUMBER(dialog, kMultipleCount, count, POSITION);
+    setText(dialog, kMultipleCountText, decimal(number(dialog, kMultipleCount, POSITION)));
+}
+
+// The piece count's box shows its number in the edit beside it, and a number typed there moves
+// the box, as an up-down control does with the edit it is bound to.
+void linkPieceCountEdit(const DialogRecord& dialog) {
+    auto* box = qobject_cast<QSpinBox*>(dialogControl(dialog, kMultipleCount));
+    auto* edit = qobject_cast<QLineEdit*>(dialogControl(dialog, kMultipleCountText));
+    if (box == nullptr || edit == nullptr) return;
+    QObject::connect(box, &QSpinBox::valueChanged, edit, [edit](int count) { edit->setText(QString::number(count)); });
+    QObject::connect(edit, &QLineEdit::textEdited, box, [box](const QString& typed) {
+        bool isNumber = false;
+        const int count = typed.trimmed().toInt(&isNumber);
+        if (isNumber && count >= box->minimum() && count <= box->maximum()) box->setValue(count);
+    });
+    QObject::connect(edit, &QLineEdit::editingFinished, box, [box, edit] { edit->setText(QString::number(box->value())); });
+}
+
 void showSample(DialogRecord& dialog) { setText(dialog, kShiftSample, sampleValue()); }
 
 void initialise(DialogRecord& dialog) {
@@ -221,7 +244,7 @@ void initialise(DialogRecord& dialog) {
     setEnabled(dialog, kRemoveEntry, false);
     DLGSETNUMBER(dialog, kMultipleCount, 2, RANGEMIN);
     DLGSETNUMBER(dialog, kMultipleCount, 9, RANGEMAX);
-    DLGSETNUMBER(dialog, kMultipleCount, 2, POSITION);
+    setPieceCount(dialog, 2);
     DLGSETFLAG(dialog, kNameFirstLast, true);
 
     const ImportRuleSet& rules = rulesState().rules;
@@ -282,7 +305,7 @@ void initialise(DialogRecord& dialog) {
     }
     case kRuleMultipleSplit:
         setText(dialog, kMultipleSeparators, rule->text);
-        DLGSETNUMBER(dialog, kMultipleCount, rule->a1, POSITION);
+        setPieceCount(dialog, rule->a1);
         setText(dialog, kMultipleName, rule->name1);
         choose(dialog, Choice::MultipleSplit);
         break;
@@ -491,6 +514,7 @@ void storeRule(DialogRecord& dialog, ImportRule& rule) {
 }  // namespace
 
 void wireRulesDialog(DialogRecord& dialog) {
+    linkPieceCountEdit(dialog);
     for (int id : {kDialog, kOk, kAddEntry, kRemoveEntry, kChoiceNone, kChoiceSkip, kChoiceFixedText, kChoiceDateCheck,
                    kChoiceNumberShift, kChoiceAgeSplit, kChoiceSplit, kChoiceMerge, kChoiceTranslate, kChoiceCopyPrevious}) {
         DLGSETCALLBACK(dialog, id, RULE_SETUP);

@@ -119,11 +119,8 @@ RulesFileReading RulesFileReader::read() {
         readTexts(fields);
         readNames(fields);
         for (int k = 1; k <= fields; ++k) {
-            ImportRule& rule = reading_.rules.rule(k);
-            if (rule.type != kRuleNone) continue;
-            const bool skip = rule.skipIfBlank;
-            rule = ImportRule{};
-            rule.skipIfBlank = skip;
+            // A field without a rule keeps no parameters; its skip flag is read next.
+            if (reading_.rules.rule(k).type == kRuleNone) reading_.rules.rule(k) = ImportRule{};
         }
         readFlags(fields);
         reading_.rules.fieldsInUse = fields + 1;

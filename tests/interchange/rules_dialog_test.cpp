@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include "app/shell/shell_state.h"
@@ -243,6 +244,7 @@ TEST_F(RulesDialogTest, RulesThatCannotBeStoredKeepTheDialogOpen) {
 }
 
 TEST_F(RulesDialogTest, AMergeTakesThePartnerPickedFromTheList) {
+    state.rules.fieldNames.at(4) = fixedWidth("", kRuleNameWidth);  // a column without a name ends nothing
     QStringList partners;
     run(3, [&](QWidget* d) {
         auto* list = control<QComboBox>(d, kMergePartner);
@@ -251,13 +253,13 @@ TEST_F(RulesDialogTest, AMergeTakesThePartnerPickedFromTheList) {
         typeOver(d, kMergeName, "Hele");
         EXPECT_TRUE(list->isEnabled());
         for (int k = 0; k < list->count(); ++k) partners << list->itemText(k);
-        pickEntry(d, kMergePartner, 3);
+        pickEntry(d, kMergePartner, 4);
         clickControl(d, kOk);
     });
-    EXPECT_EQ(partners, (QStringList{"   1Nr", "   2Navn", "   4Svar", "   5Stilling"}));
+    EXPECT_EQ(partners, (QStringList{"   1Nr", "   2Navn", "   4", "   5Stilling"}));
     const ImportRule& rule = state.rules.rule(3);
     EXPECT_EQ(rule.type, kRuleMerge);
-    EXPECT_EQ(rule.a1, 4);
+    EXPECT_EQ(rule.a1, 5);
     EXPECT_EQ(trimRight(rule.text), "\"\"");
     EXPECT_EQ(state.rules.fieldsInUse, 6);
 }
@@ -291,6 +293,36 @@ TEST_F(RulesDialogTest, AFixedTextShowsTheSkipBoxAsTheFieldsFlagStands) {
     EXPECT_EQ(state.rules.rule(5).type, kRuleFixedText);
     EXPECT_EQ(trimRight(state.rules.rule(5).text), "Ribe");
     EXPECT_FALSE(state.rules.rule(5).skipIfBlank);
+}
+
+TEST_F(RulesDialogTest, AMultipleSplitTakesTheCountTypedBesideItsBox) {
+    QString countShown;
+    run(2, [&](QWidget* d) {
+        auto* choice = d->findChild<QRadioButton*>(QString::fromLatin1(kChoiceMultipleSplitName));
+        ASSERT_NE(choice, nullptr);
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+        countShown = shown(d, kMultipleCountText);
+        typeOver(d, kMultipleSeparators, "\"-\"");
+        typeOver(d, kMultipleCountText, "4");
+        typeOver(d, kMultipleName, "Del #");
+        clickControl(d, kOk);
+    });
+    EXPECT_EQ(countShown, "2");
+    const ImportRule& rule = state.rules.rule(2);
+    EXPECT_EQ(rule.type, kRuleMultipleSplit);
+    EXPECT_EQ(rule.a1, 4);
+    EXPECT_EQ(trimRight(rule.text), "\"-\"");
+    EXPECT_EQ(trimRight(rule.name1), "Del #");
+
+    QString countAgain;
+    int boxAgain = 0;
+    run(2, [&](QWidget* d) {
+        countAgain = shown(d, kMultipleCountText);
+        boxAgain = control<QSpinBox>(d, kMultipleCount)->value();
+        clickControl(d, kCancel);
+    });
+    EXPECT_EQ(countAgain, "4");
+    EXPECT_EQ(boxAgain, 4);
 }
 
 }  // namespace
