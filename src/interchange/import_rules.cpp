@@ -81,7 +81,9 @@ void merge(const ImportRule& rule, int field, ImportRecord& record) {
 
 void checkDate(const ImportRule& rule, int field, ImportRecord& record) {
     const ImportedDate date = IMPORT_DATE(record.at(field));
-    if (!date.valid) {
+    // A value that is not a valid date moves to its own field; without one it stays where it is
+    // (the import reports it as a date error) rather than being lost.
+    if (!date.valid && isField(rule.a1)) {
         put(record, rule.a1, record.at(field));
         put(record, field, "");
     }

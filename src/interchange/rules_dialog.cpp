@@ -329,6 +329,10 @@ void initialise(DialogRecord& dialog) {
 void addEntry(DialogRecord& dialog) {
     const std::string from(trimRight(text(dialog, kTranslateFrom)));
     const std::string entry = from + "=>" + std::string(trimRight(text(dialog, kTranslateTo)));
+    if (entry.find('|') != std::string::npos) {  // "|" separates the entries of the stored table
+        WARN("Tegnet | kan ikke bruges i en overs\xE6ttelse");
+        return;
+    }
     const int entries = number(dialog, kTranslateEntries, ITEMCOUNT);
     for (int k = 1; k <= entries; ++k) {
         std::string existing;

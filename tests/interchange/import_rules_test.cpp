@@ -58,6 +58,7 @@ TEST(ImplyRules, EachRuleTypeReshapesTheRecord) {
         {"fixed text", kRuleFixedText, "Ribe", 3, 0, "x", {{1, "x"}, {3, "Ribe"}}},
         {"valid date keeps its field", kRuleDateCheck, "", 3, 4, "10.05.1789", {{1, "10.05.1789"}, {3, ""}, {4, "1789"}}},
         {"invalid date moves", kRuleDateCheck, "", 3, 4, "31 feb 1789", {{1, ""}, {3, "31 feb 1789"}, {4, "1789"}}},
+        {"invalid date without a field stays", kRuleDateCheck, "", 0, 4, "31 feb 1789", {{1, "31 feb 1789"}, {4, "1789"}}},
         {"translate ja", kRuleTranslate, "|ja=>J|nej=>N| =>?", 0, 0, "ja", {{1, "J"}}},
         {"translate is case-sensitive", kRuleTranslate, "|ja=>J|nej=>N| =>?", 0, 0, "Ja", {{1, "?"}}},
         {"translate blank to the catch-all", kRuleTranslate, "|ja=>J|nej=>N| =>?", 0, 0, "", {{1, "?"}}},

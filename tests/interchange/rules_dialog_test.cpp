@@ -163,6 +163,7 @@ TEST_F(RulesDialogTest, TranslationEntriesAreAddedReplacedAndRemoved) {
         add("ja", "J");  // the same text again: the later translation replaces the first
         add("nej", "N");
         add("kan", "K");
+        add("a|b", "K");  // refused: "|" separates the stored entries
         auto* entries = control<QComboBox>(d, kTranslateEntries);
         EXPECT_EQ(entries->count(), 3);
         pickEntry(d, kTranslateEntries, 1);
@@ -183,6 +184,7 @@ TEST_F(RulesDialogTest, TranslationEntriesAreAddedReplacedAndRemoved) {
     });
     EXPECT_EQ(count, 2);
     EXPECT_EQ(other, "?");
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Tegnet | kan ikke bruges i en overs\xE6ttelse"});
 }
 
 TEST_F(RulesDialogTest, ANumberShiftStoresTheDistanceFromTheSample) {
