@@ -17,7 +17,7 @@
 #include "entry/entry_state.h"
 #include "entry/exit_program.h"
 #include "entry/export/export_command.h"
-#include "entry/import_command.h"
+#include "entry/import/import_command.h"
 #include "entry/log_viewer.h"
 #include "entry/selection_list.h"
 #include "entry/stop_setup.h"
@@ -133,7 +133,7 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     } else if (controlId == kPrintLog) {
         endLogViewerForPrint(dialog);
     } else if (controlId == kImport) {
-        importCommand();
+        IMPORT();
     } else if (controlId == kExport) {
         exportCommand();
     } else if (knownCommands().count(controlId) != 0) {
