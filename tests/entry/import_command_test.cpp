@@ -120,6 +120,13 @@ protected:
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 
+    // The stored values a package carries: a person's first two stored values are copies of its
+    // household's year and place, which the program computes when it reads the person.
+    static std::vector<std::string> exchanged(int part, std::vector<std::string> values) {
+        if (part == kPersons && values.size() >= 2) values.erase(values.begin(), values.begin() + 2);
+        return values;
+    }
+
     std::string logText() { return fileText(program.shell().identity.LogPath); }
 
     EntryProgram program;
@@ -129,7 +136,7 @@ TEST_F(ImportCommand, ARoundTripGivesASoundDatabaseWithTheSameValuesAndLinks) {
     const std::filesystem::path zip = exportPackage();
     ASSERT_TRUE(std::filesystem::exists(zip));
     // K1845 exists: No keeps it, and the package goes in as K1845a.
-    importPackage(zip, {BoxAnswer::No, BoxAnswer::Ok});
+    importPackage(zip, {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
     EXPECT_TRUE(shown("K1845 importeres som K1845a")) << ::testing::PrintToString(program.boxes.texts());
     EXPECT_TRUE(shown("Import gennemf\xF8rt"));
     EXPECT_EQ(program.boxes.unscriptedCount(), 0) << ::testing::PrintToString(program.boxes.texts());
@@ -145,7 +152,7 @@ TEST_F(ImportCommand, ARoundTripGivesASoundDatabaseWithTheSameValuesAndLinks) {
         const auto after = storedPosts(imported, part);
         ASSERT_EQ(after.size(), before.size()) << part;
         for (std::size_t k = 0; k < before.size(); ++k) {
-            EXPECT_EQ(after[k].values, before[k].values) << part << " " << k;
+            EXPECT_EQ(exchanged(part, after[k].values), exchanged(part, before[k].values)) << part << " " << k;
             EXPECT_EQ(after[k].nrX, before[k].nrX) << part << " " << k;
         }
     }
@@ -178,13 +185,13 @@ TEST_F(ImportCommand, YesReplacesTheTranscriptionAndKeepsABackupOfTheOldDatabase
     const std::filesystem::path database = program.startFolderPath() / "K1845.vdb";
     const std::vector<StoredPost> before = storedPosts(database, kPersons);
     ASSERT_EQ(before.size(), 3u);
-    importPackage(zip, {BoxAnswer::Yes});
+    importPackage(zip, {BoxAnswer::Yes, BoxAnswer::Ok});
     EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
     EXPECT_TRUE(wholeFileIsSound(database, program.form()));
     const std::vector<StoredPost> after = storedPosts(database, kPersons);
     ASSERT_EQ(after.size(), before.size());
-    for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(after[k].values, before[k].values) << k;
-    EXPECT_FALSE(filesIn(program.startFolderPath() / "backup").empty());
+    for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(exchanged(kPersons, after[k].values), exchanged(kPersons, before[k].values)) << k;
+    EXPECT_TRUE(std::filesystem::exists(program.startFolderPath() / "K1845.vd1"));
     ASSERT_TRUE(LOOKUPDOC("K1845"));
     EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845a.vdb"));
 }

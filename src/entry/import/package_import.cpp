@@ -536,18 +536,21 @@ private:
         return true;
     }
 
+    // The import source and the import log describe this import, whatever the package's own
+    // columns of them said about an earlier one.
     void settleTrailingFields() {
         importLog_ = choice_.zip ? "Import log:\r\nUdtrukket af pakken: " + choice_.path : std::string("Import log:");
         const GroupDefinition& doc = docDefinition();
-        for (int f = settled_ + 1; f <= doc.fieldCount; ++f) {
+        for (int f = 1; f <= doc.fieldCount; ++f) {
             if (keywordIs(doc.fields.at(f), "Import source")) {
                 sourcePosition_ = f;
-                settleValue(f, choice_.path);
+                docValues_.at(f) = choice_.path;
             } else if (keywordIs(doc.fields.at(f), "Import bem")) {
                 remarkPosition_ = f;
-                settleValue(f, importLog_);
+                docValues_.at(f) = importLog_;
             }
         }
+        settled_ = std::max({settled_, sourcePosition_, remarkPosition_});
     }
 
     // --- The new database -------------------------------------------------------------------
