@@ -54,6 +54,7 @@ void IMPORT() {
     EntryState& entry = entryState();
     if (entry.ImportRunning || entry.ExportRunning) return;
     for (GroupCursor& cursor : storeState().cursors) cursor.modified = false;
+    entry.ImportPhase = 1;
     const std::string answer = ASK_YNC("Import af VURN-data (ja) eller andre formater (nej)");
     if (answer == "Yes") {
         importOwnPackage();
