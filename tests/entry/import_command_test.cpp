@@ -28,6 +28,7 @@ constexpr int kPersons = 4;
 constexpr int kFirst = 1052, kNext = 1057, kBack = 1060;
 constexpr int kImport = 30016;
 constexpr int kExport = 30020;
+constexpr int kStartPageStatus = 1092;
 constexpr int kImportBem = 23;  // "Importbemærkning" of the documentation
 
 // The whole-file check's verdict on a database file, read as it lies on disk.
@@ -146,6 +147,9 @@ TEST_F(ImportCommand, ARoundTripGivesASoundDatabaseWithTheSameValuesAndLinks) {
     EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845a.import.vdb"));
     EXPECT_TRUE(wholeFileIsSound(imported, program.form()));
     EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "K1845a");
+    EXPECT_EQ(program.caption(program.startPage(), kExport), "&Eksport: K1845a");
+    EXPECT_EQ(program.caption(program.startPage(), kStartPageStatus),
+              "Nu kan du indtaste data til K1845a\r eller v\xE6lge en anden indtastning ved tryk p\xE5 Dokumentation");
 
     for (int part : {kHouseholds, kPersons}) {
         const auto before = storedPosts(original, part);
@@ -194,6 +198,33 @@ TEST_F(ImportCommand, YesReplacesTheTranscriptionAndKeepsABackupOfTheOldDatabase
     EXPECT_TRUE(std::filesystem::exists(program.startFolderPath() / "K1845.vd1"));
     ASSERT_TRUE(LOOKUPDOC("K1845"));
     EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845a.vdb"));
+}
+
+TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {
+    TempFolder elsewhere;
+    answerNextModal([](QWidget* menu) { clickControl(menu, 6); });
+    answerNextModal([&elsewhere](QWidget* dialog) { chooseFile(dialog, toQString((elsewhere / "x.csv").string())); });
+    program.press(program.startPage(), kExport);
+    program.boxes.clear();
+    std::filesystem::path personsFile;
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name != "K1845dok.csv" && name != "K1845.csv") personsFile = entry.path();
+    }
+    ASSERT_FALSE(personsFile.empty());
+    importPackage(personsFile, {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
+    const std::filesystem::path imported = elsewhere / "K1845a.vdb";
+    EXPECT_TRUE(wholeFileIsSound(imported, program.form()));
+    EXPECT_EQ(program.entry().DataFolder, elsewhere.path().string() + "/");
+    for (int part : {kHouseholds, kPersons}) {
+        const auto before = storedPosts(program.startFolderPath() / "K1845.vdb", part);
+        const auto after = storedPosts(imported, part);
+        ASSERT_EQ(after.size(), before.size()) << part;
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            EXPECT_EQ(exchanged(part, after[k].values), exchanged(part, before[k].values)) << part << " " << k;
+        }
+    }
 }
 
 TEST_F(ImportCommand, CancelAndTheOtherFormatsChangeNothing) {

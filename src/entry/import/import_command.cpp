@@ -4,9 +4,11 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "entry/entry_context.h"
+#include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/import/package_import.h"
 #include "entry/project_setup.h"
+#include "entry/rules/identifier_rules.h"
 #include "platform/file_dialogs.h"
 
 namespace vurn {
@@ -14,10 +16,28 @@ namespace {
 
 constexpr int kStartPageStatus = 1092;
 constexpr int kDocumentationPage = 1020;
+constexpr int kEntry = 1016, kStatistics = 1103, kExport = 30020;
 
 bool isZipPath(const std::string& path) {
     const std::size_t dot = path.find_last_of('.');
     return dot != std::string::npos && path.find('/', dot) == std::string::npos && lowcase(path.substr(dot)) == ".zip";
+}
+
+// The start page names the imported transcription, and the documentation page shows it.
+void showImportedTranscription() {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    DialogRecord& start = shell.dialogs.startPage;
+    entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
+    if (entry.DocFound) {
+        DLGSETFLAG(start, kStatistics, true);
+        showReadyStatus();
+        showTranscriptionCaptions();
+        DLGSETTEXT(start, kExport, exportCaption(entry.TranscriptionNumber));
+        DLGSETFLAG(start, kEntry, true);
+        shell.formWindows.RebuildTabs = true;
+    }
+    VURN_SETUP(start, kDocumentationPage, CLICKED);
 }
 
 // The own-package road: the package chosen and imported.
@@ -45,7 +65,7 @@ void importOwnPackage() {
         WARN("Importen mislykkedes");
     }
     PROJECTSETUP();
-    if (ok) VURN_SETUP(shell.dialogs.startPage, kDocumentationPage, CLICKED);
+    if (ok) showImportedTranscription();
 }
 
 }  // namespace

@@ -172,6 +172,7 @@ public:
             entry_.Doc = docBefore;
             return false;
         }
+        entry_.DataFolder = packageFolder_;
         importedNumber = importNumber_;
         return true;
     }
@@ -192,6 +193,7 @@ private:
     }
 
     bool readDocumentationMember() {
+        packageFolder_ = folderOf(choice_.path);
         const Status opened = zip_.open(choice_.path);
         if (!opened.ok()) {
             WARN(opened.message());
@@ -230,7 +232,6 @@ private:
         if (!sameText(valueAt(1), packageNumber_)) {
             WARN("Fejl i indtastningsnummeret");
         } else {
-            entry_.DataFolder = folderOf(choice_.path);
             const std::string expected = firstWordOfLabel2();
             if (std::string(trim(labelAt(2))) != expected) WARN("Dokumentationsheaderen er ikke korrekt");
         }
@@ -255,7 +256,7 @@ private:
             }
             packageNumber_ = std::string(trim(valueAt(1))).substr(0, kTranscriptionNumberSize);
             if (!numberIsSafe(packageNumber_)) return false;
-            entry_.DataFolder = folderOf(path);
+            packageFolder_ = folderOf(path);
             sourceDescription_ = path;
             const std::string expected = firstWordOfLabel2();
             if (std::string(trim(labelAt(2))) == expected) {
@@ -347,7 +348,6 @@ private:
 
     bool walkLabels() {
         const GroupDefinition& doc = docDefinition();
-        importFolder_ = folderOf(choice_.path);
         settled_ = 0;
         for (std::size_t i = 1; i <= labels_.size(); ++i) {
             std::string label = labelAt(i);
@@ -375,7 +375,7 @@ private:
             if (label == nameOf(field)) {
                 if (!settle(f, value)) return false;
             } else if (keywordIs(field, "Sti")) {
-                settleValue(f, importFolder_);
+                settleValue(f, packageFolder_);
                 if (f + 1 <= doc.fieldCount && label == nameOf(doc.fields.at(f + 1)) && !settle(f + 1, value)) return false;
             } else if (settled_ > 0 && startsWith(keywordOf(doc.fields.at(settled_)), "Skema")) {
                 partText_ = std::string(trim(partText_)) + " " + value;
@@ -411,6 +411,11 @@ private:
     bool settle(int f, std::string value) {
         const FieldDefinition& field = docDefinition().fields.at(f);
         const std::string keyword = keywordOf(field);
+        if (keywordIs(field, "Sti")) {
+            // The data folder of the new transcription is where its database is made.
+            settleValue(f, packageFolder_);
+            return true;
+        }
         if (keywordIs(field, "DocID")) {
             packageNumber_ = std::string(trim(value)).substr(0, kTranscriptionNumberSize);
             if (!numberIsSafe(packageNumber_)) return false;
@@ -436,7 +441,7 @@ private:
     }
 
     bool transcriptionExists(const std::string& number) {
-        return LOOKUPDOC(number) || fileExists(entry_.DataFolder + number + ".vdb");
+        return LOOKUPDOC(number) || fileExists(packageFolder_ + number + ".vdb");
     }
 
     // The number the package goes in under: its own, or, when the user keeps the transcription
@@ -556,8 +561,8 @@ private:
     // --- The new database -------------------------------------------------------------------
 
     std::string passingName() const { return importNumber_ + std::string(kPassingSuffix); }
-    std::string passingPath() const { return entry_.DataFolder + passingName() + ".vdb"; }
-    std::string finalPath() const { return entry_.DataFolder + importNumber_ + ".vdb"; }
+    std::string passingPath() const { return packageFolder_ + passingName() + ".vdb"; }
+    std::string finalPath() const { return packageFolder_ + importNumber_ + ".vdb"; }
 
     void removePassingFile() {
         if (!databaseMade_) return;
@@ -585,6 +590,8 @@ private:
         entry_.Doc.SourceForm = fixedWidth("???", entry_.Doc.SourceForm.size());
         fillDocumentationRecord();
         if (store_.database.isOpen) CLOSE_BASE(3);
+        // The new transcription lies beside its package; the data folder follows it there.
+        entry_.DataFolder = packageFolder_;
         std::error_code error;
         std::filesystem::remove(passingPath(), error);
         if (!OPEN_BASE(3, passingName(), false, "N")) {
@@ -608,7 +615,7 @@ private:
 
     PackageSource& source() {
         if (zipSource_) return *zipSource_;
-        if (!folderSource_) folderSource_.emplace(importFolder_);
+        if (!folderSource_) folderSource_.emplace(packageFolder_);
         return *folderSource_;
     }
 
@@ -797,7 +804,7 @@ private:
 
     bool commit() {
         if (replaceExisting_) {
-            if (fileExists(finalPath())) BACKUP(entry_.DataFolder, importNumber_);
+            if (fileExists(finalPath())) BACKUP(packageFolder_, importNumber_);
             OPENWINDOW(docGroup());
             if (LOOKUPDOC(importNumber_) && !DELETE_RECORD(store_.cursors.at(docGroup()).currentPost, docGroup())) {
                 TELL("Den gamle dokumentation kunne ikke slettes - Importen opgives");
@@ -842,7 +849,7 @@ private:
     std::optional<FolderSource> folderSource_;
     std::string documentationPath_;
     std::string sourceDescription_;
-    std::string importFolder_;
+    std::string packageFolder_;        // the folder the new database is made in (the data folder after a success)
     std::string packageNumber_;
     std::string importNumber_;
     bool replaceExisting_ = false;     // the user let the package replace the transcription of that number
