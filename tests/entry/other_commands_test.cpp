@@ -324,12 +324,5 @@ TEST_F(OtherCommands, TheExitAsksBeforeAPendingRecordIsLost) {
     EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons1801, 5), (std::vector<std::string>{"Hans", "Maren"}));
 }
 
-TEST_F(OtherCommands, ImportSaysWhereItIsHandled) {
-    program.boxes.clear();
-    program.press(program.startPage(), 30016);
-    EXPECT_EQ(program.boxes.texts(),
-              std::vector<std::string>{"Import varetages af importdelen, som endnu ikke er tilg\xE6ngelig i denne version"});
-}
-
 }  // namespace
 }  // namespace vurn::test

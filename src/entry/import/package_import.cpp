@@ -23,6 +23,7 @@
 #include "platform/progress_window.h"
 #include "store/backup.h"
 #include "store/base_io.h"
+#include "store/block_file.h"
 #include "store/block_io.h"
 #include "store/write_record.h"
 
@@ -146,6 +147,62 @@ public:
 private:
     std::string folder_;
     std::set<std::string> taken_;
+};
+
+// The passing database is nobody's until it takes its own name: its writes need not be made
+// durable one record at a time (a sync per record makes a large import crawl). This file system
+// lets the store's syncs of the files it opens pass, and makes each file durable once, when it
+// is closed, before the commit renames it.
+class SyncAtCloseFileSystem : public BlockFileSystem {
+    class File : public BlockFile {
+    public:
+        explicit File(std::unique_ptr<BlockFile> inner) : inner_(std::move(inner)) {}
+        Status readBlock(std::int32_t n, BlockBytes& bytes) override { return inner_->readBlock(n, bytes); }
+        Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
+            return inner_->readBlocks(first, count, bytes);
+        }
+        Status writeBlock(std::int32_t n, const BlockBytes& bytes) override { return inner_->writeBlock(n, bytes); }
+        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
+        Status sync() override { return Status::okStatus(); }
+        Status close() override {
+            const Status synced = inner_->sync();
+            const Status closed = inner_->close();
+            return synced.ok() ? closed : synced;
+        }
+        Status identity(FileIdentity& id) override { return inner_->identity(id); }
+
+    private:
+        std::unique_ptr<BlockFile> inner_;
+    };
+
+public:
+    explicit SyncAtCloseFileSystem(BlockFileSystem& inner) : inner_(inner) {}
+    Status fileSize(const std::string& path, std::int64_t& bytes) override { return inner_.fileSize(path, bytes); }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        std::unique_ptr<BlockFile> opened;
+        const Status s = inner_.open(path, mode, opened);
+        if (s.ok()) file = std::make_unique<File>(std::move(opened));
+        return s;
+    }
+    Status pathIdentity(const std::string& path, FileIdentity& id) override { return inner_.pathIdentity(path, id); }
+
+private:
+    BlockFileSystem& inner_;
+};
+
+// The store opens its files through another file system while one of these lives.
+class FileSystemSwap {
+public:
+    FileSystemSwap(StoreState& store, BlockFileSystem& replacement) : store_(store), previous_(store.fileSystem) {
+        store_.fileSystem = &replacement;
+    }
+    ~FileSystemSwap() { store_.fileSystem = previous_; }
+    FileSystemSwap(const FileSystemSwap&) = delete;
+    FileSystemSwap& operator=(const FileSystemSwap&) = delete;
+
+private:
+    StoreState& store_;
+    BlockFileSystem* previous_;
 };
 
 // The blocks a part's records were written to, by running number, for the links.
@@ -594,6 +651,8 @@ private:
         entry_.DataFolder = packageFolder_;
         std::error_code error;
         std::filesystem::remove(passingPath(), error);
+        SyncAtCloseFileSystem syncAtClose(*store_.fileSystem);
+        const FileSystemSwap swap(store_, syncAtClose);
         if (!OPEN_BASE(3, passingName(), false, "N")) {
             WARN("Jeg kan ikke oprette en ny database \"" + std::string(trim(sourceDescription_)) + "\"");
             return false;
@@ -610,7 +669,10 @@ private:
             for (const std::string& name : left) list += "\r" + name;
             WARN("Pakken indeholder datafiler, som dokumentationens liste over dele ikke n\xE6vner, og som ikke er importeret:" + list);
         }
-        return syncDatabase(store_.database).ok() && CLOSE_BASE(3);
+        const bool closed = CLOSE_BASE(3);
+        if (!closed) WARN("Den nye database " + passingPath() + " kunne ikke skrives f\xE6rdig - importen opgives");
+        reported_ = reported_ || !closed;
+        return closed;
     }
 
     PackageSource& source() {
