@@ -30,16 +30,24 @@ std::string rightAligned(long long n, std::size_t width) {
     return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
 }
 
-// The next line of the member, trailing blanks dropped; false at the end.
-bool nextLine(MemberBuffer& member, std::string& out) {
-    std::string line(kImportLineSize, ' ');
-    std::string rest(kRestSize, ' ');
-    std::int32_t status = 0;
-    READLINE(member, status, line, rest);
-    if (status != 0) return false;
-    out = std::string(trimRight(line));
-    return true;
-}
+// Reads the lines of one member, trailing blanks dropped, through buffers kept from line to line.
+class MemberLines {
+public:
+    explicit MemberLines(MemberBuffer& member) : member_(member) {}
+    // False at the end.
+    bool next(std::string& out) {
+        std::int32_t status = 0;
+        READLINE(member_, status, line_, rest_);
+        if (status != 0) return false;
+        out.assign(trimRight(line_));
+        return true;
+    }
+
+private:
+    MemberBuffer& member_;
+    std::string line_ = std::string(kImportLineSize, ' ');
+    std::string rest_ = std::string(kRestSize, ' ');
+};
 
 // The items of a header or check line cut at ";" by hand, whatever separator the splitter uses;
 // the text after the last ";" is one more item when it is not blank.
@@ -122,7 +130,7 @@ private:
 
     bool readHeader() {
         std::string header;
-        if (!nextLine(member_, header)) {
+        if (!memberLines_.next(header)) {
             WARN("Datafilen er ukomplet");
             return false;
         }
@@ -208,7 +216,7 @@ private:
         const std::string quoted = "\"" + request_.number + "\";";
         std::string line;
         std::string reference;
-        while (nextLine(member_, line)) {
+        while (memberLines_.next(line)) {
             if (sameIgnoringCase(line.substr(0, plain.size()), plain) ||
                 sameIgnoringCase(line.substr(0, quoted.size()), quoted)) {
                 lines_.push_back(line);
@@ -252,7 +260,7 @@ private:
     bool checkDocumentation() {
         std::string labelLine;
         std::string valueLine;
-        if (!nextLine(member_, labelLine) || !nextLine(member_, valueLine)) {
+        if (!memberLines_.next(labelLine) || !memberLines_.next(valueLine)) {
             WARN("Datafilen er ukomplet");
             return false;
         }
@@ -417,6 +425,7 @@ private:
     const FormDefinition& form_;
     const GroupDefinition& group_;
     MemberBuffer& member_;
+    MemberLines memberLines_{member_};
     ImportedPart& part_;
     std::vector<std::string> prefixLabels_;  // the names of the columns before the data (at most 2)
     std::vector<std::string> names_;         // the header's column names
