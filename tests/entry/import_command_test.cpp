@@ -246,7 +246,7 @@ struct SoundMembers {
     std::string personsName;
 };
 
-class HostilePackage : public ImportCommand {
+class PackageByHand : public ImportCommand {
 protected:
     SoundMembers members() {
         const std::filesystem::path zip = exportPackage();
@@ -287,7 +287,17 @@ protected:
     std::filesystem::path hostile() const { return program.startFolderPath() / "hostile.zip"; }
 };
 
-TEST_F(HostilePackage, AMemberNameLeadingOutOfTheFolderIsRefused) {
+TEST_F(PackageByHand, TheDocumentationMemberIsFoundWhereverItLies) {
+    const SoundMembers m = members();
+    writeZip(hostile(), {{"K1845.csv", m.households}, {"K1845DOK.csv", m.documentation}, {m.personsName, m.persons}});
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.boxes.unscriptedCount(), 0);
+    EXPECT_EQ(storedPosts(program.startFolderPath() / "K1845a.vdb", kPersons).size(), 3u);
+}
+
+TEST_F(PackageByHand, AMemberNameLeadingOutOfTheFolderIsRefused) {
     const SoundMembers m = members();
     writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"../K1845.csv", m.households}});
     program.boxes.clear();
@@ -301,7 +311,7 @@ TEST_F(HostilePackage, AMemberNameLeadingOutOfTheFolderIsRefused) {
     EXPECT_FALSE(shown("Import gennemf\xF8rt"));
 }
 
-TEST_F(HostilePackage, RowsWithAWrongControlNumberAreAllLoggedAndNothingIsImported) {
+TEST_F(PackageByHand, RowsWithAWrongControlNumberAreAllLoggedAndNothingIsImported) {
     SoundMembers m = members();
     // Persons 1 and 3 carry a control number that is not their running number.
     const std::string& persons = m.persons;
@@ -329,7 +339,7 @@ TEST_F(HostilePackage, RowsWithAWrongControlNumberAreAllLoggedAndNothingIsImport
     EXPECT_TRUE(shown("Datafilen er ukomplet"));
 }
 
-TEST_F(HostilePackage, ATrailerThatDisagreesWithTheColumnsIsRefused) {
+TEST_F(PackageByHand, ATrailerThatDisagreesWithTheColumnsIsRefused) {
     SoundMembers m = members();
     const std::size_t trailer = m.persons.find("\" ---------\";");
     ASSERT_NE(trailer, std::string::npos);
@@ -339,7 +349,7 @@ TEST_F(HostilePackage, ATrailerThatDisagreesWithTheColumnsIsRefused) {
     refused(hostile(), "passer ikke til kolonnerne");
 }
 
-TEST_F(HostilePackage, AZipBombIsRefusedBeforeItIsUnpacked) {
+TEST_F(PackageByHand, AZipBombIsRefusedBeforeItIsUnpacked) {
     SoundMembers m = members();
     // 257 MB of blanks after the header: far over the cap, a few hundred kB packed.
     std::string bomb = m.households.substr(0, m.households.find("\r\n") + 2);
@@ -349,7 +359,7 @@ TEST_F(HostilePackage, AZipBombIsRefusedBeforeItIsUnpacked) {
     refused(hostile(), "mere end");
 }
 
-TEST_F(HostilePackage, ANumberThatCannotNameAFileIsRefused) {
+TEST_F(PackageByHand, ANumberThatCannotNameAFileIsRefused) {
     SoundMembers m = members();
     std::string documentation = m.documentation;
     const std::size_t number = documentation.find("\r\n\"K1845\"");
