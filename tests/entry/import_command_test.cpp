@@ -3,6 +3,7 @@
 // refused without leaving anything behind.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <fstream>
@@ -88,7 +89,6 @@ protected:
         program.saveRecord({{6, "Ole"}, {8, "50"}});
         program.pressFrame(kBack);
         program.pressFrame(kBack);
-        program.pressFrame(kBack);
         program.boxes.clear();
     }
 
@@ -112,8 +112,17 @@ protected:
         program.boxes.answer(BoxAnswer::Yes);
         for (BoxAnswer answer : answers) program.boxes.answer(answer);
         answerNextModal([package](QWidget* dialog) { chooseFile(dialog, toQString(package.string())); });
-        program.press(program.startPage(), kImport);
+        clickImport();
         EXPECT_EQ(pendingModalAnswers(), 0);
+    }
+
+    // A click on the start page's "Import" through the program's message loop and its filters.
+    void clickImport() {
+        ASSERT_TRUE(program.runMessageLoop());
+        QWidget* button = dialogControl(program.startPage(), kImport);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
     }
 
     bool shown(const std::string& text) {
@@ -229,11 +238,11 @@ TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {
 
 TEST_F(ImportCommand, CancelAndTheOtherFormatsChangeNothing) {
     program.boxes.answer(BoxAnswer::Cancel);
-    program.press(program.startPage(), kImport);
+    clickImport();
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Import af VURN-data (ja) eller andre formater (nej)"});
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::No);
-    program.press(program.startPage(), kImport);
+    clickImport();
     ASSERT_EQ(program.boxes.texts().size(), 2u);
     EXPECT_NE(program.boxes.texts()[1].find("endnu ikke tilg\xE6ngelig"), std::string::npos);
 }
@@ -303,7 +312,7 @@ TEST_F(PackageByHand, AMemberNameLeadingOutOfTheFolderIsRefused) {
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::Yes);
     answerNextModal([this](QWidget* dialog) { chooseFile(dialog, toQString(hostile().string())); });
-    program.press(program.startPage(), kImport);
+    clickImport();
     const std::vector<std::string> texts = program.boxes.texts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_NE(texts[1].find("../K1845.csv"), std::string::npos) << texts[1];
