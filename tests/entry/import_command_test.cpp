@@ -306,6 +306,31 @@ TEST_F(PackageByHand, TheDocumentationMemberIsFoundWhereverItLies) {
     EXPECT_EQ(storedPosts(program.startFolderPath() / "K1845a.vdb", kPersons).size(), 3u);
 }
 
+TEST_F(PackageByHand, ADatabaseFileWithoutDocumentationIsNeverReplacedUnasked) {
+    const SoundMembers m = members();
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}});
+    const std::filesystem::path stray = program.startFolderPath() / "K1845a.vdb";
+    { std::ofstream(stray) << "not a transcription of this project"; }
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Indtastningen K1845a findes allerede i databasen\rM\xE5 den overskrives?"));
+    EXPECT_TRUE(shown("K1845 importeres som K1845b")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(fileText(stray), "not a transcription of this project");
+    EXPECT_TRUE(wholeFileIsSound(program.startFolderPath() / "K1845b.vdb", program.form()));
+}
+
+TEST_F(PackageByHand, DataFilesThePartListDoesNotNameAreToldAbout) {
+    const SoundMembers m = members();
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons},
+                         {"K1845ekstra.csv", m.persons}});
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok, BoxAnswer::Ok});
+    const std::vector<std::string> texts = program.boxes.texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.find("ikke er importeret:\rK1845ekstra.csv") != std::string::npos;
+    })) << ::testing::PrintToString(texts);
+}
+
 TEST_F(PackageByHand, AMemberNameLeadingOutOfTheFolderIsRefused) {
     const SoundMembers m = members();
     writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"../K1845.csv", m.households}});
