@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "entry/entry_context.h"
 #include "entry/entry_state.h"
+#include "print/print_services.h"
 
 namespace vurn {
 namespace {
@@ -65,7 +66,7 @@ void showLogViewer() {
             listed = lines.size();
             continue;
         }
-        if (result == kPrint) TELL("Udskrivning af logfilen er endnu ikke tilg\xE6ngelig i denne version");
+        if (result == kPrint) PRINTLISTBOX(viewer, kLines);
         if (result == kSave) saveLogCopy(path);
         return;
     }

@@ -1,10 +1,8 @@
 #include "lens/lens_window.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFontDatabase>
 #include <QListWidget>
 #include <algorithm>
 #include <array>
@@ -20,10 +18,11 @@
 #include "lens/block_text.h"
 #include "lens/chain_dump.h"
 #include "lens/lens_controls.h"
-#include "lens/margin_text.h"
 #include "platform/file_dialogs.h"
 #include "platform/progress_window.h"
 #include "platform/qt_text.h"
+#include "print/print_options.h"
+#include "print/print_services.h"
 #include "print/print_state.h"
 #include "store/block_file.h"
 
@@ -260,9 +259,7 @@ std::string lensDatabasePath(DialogRecord& dialog) {
 
 void VURNLENSSUB(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == INIT) {
-        if (auto* fonts = qobject_cast<QComboBox*>(dialogControl(dialog, lens::kFontName))) {
-            fonts->addItems(QFontDatabase::families());
-        }
+        SETUPFONTS(dialog, lens::kFontName, lens::kFontSize);
         DLGSETTEXT(dialog, lens::kFontName, "Courier New");
         DLGSETTEXT(dialog, lens::kFontSize, "10");
     } else if (eventKind == DESTROY) {

@@ -52,6 +52,8 @@ class BadBlockFileSystem : public BlockFileSystem {
         Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
         Status sync() override { return inner_->sync(); }
         Status close() override { return inner_->close(); }
+        // the file is the one its path names: the store's check for a vanished file passes
+        Status identity(FileIdentity& id) override { return inner_->identity(id); }
 
     private:
         std::unique_ptr<BlockFile> inner_;
@@ -75,6 +77,9 @@ public:
             file = std::move(inner);
         }
         return s;
+    }
+    Status pathIdentity(const std::string& path, FileIdentity& id) override {
+        return posixFileSystem().pathIdentity(path, id);
     }
 
 private:

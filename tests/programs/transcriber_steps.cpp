@@ -235,6 +235,14 @@ bool TranscriberSteps::backToStartPage() {
     return true;
 }
 
+bool TranscriberSteps::pickScan(const QString& buttonCaption, const QString& path) {
+    const QString before = program_.frontWindow();
+    if (!program_.clickButton(buttonCaption)) return fail("no button " + buttonCaption);
+    if (!program_.waitFor([&] { return program_.frontWindow() != before; })) return fail("no file dialog");
+    if (!program_.type(path + "\n") || !program_.waitForWindow(before)) return fail("the file dialog did not take " + path);
+    return true;
+}
+
 bool TranscriberSteps::pressKey(const QString& keys) {
     if (!program_.key(keys)) return fail("the key " + keys + " was not taken");
     return true;

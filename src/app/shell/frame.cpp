@@ -13,13 +13,13 @@
 #include "entry/entry_state.h"
 #include "imagestrip/image_strip_state.h"
 #include "platform/list_tab_stops.h"
+#include "print/print_options.h"
+#include "print/print_services.h"
 #include "print/print_state.h"
 
 namespace vurn {
 namespace {
 
-constexpr int kFirstMarginSpin = 1208;  // 1208..1211: the four margins of the print setup
-constexpr int kMaxMarginSpin = 200;     // tenths of a centimetre
 constexpr int kStatusText = 1091;       // the start page's status line
 constexpr int kRememberPopupList = 1088;
 constexpr int kRememberPopupTabStop = 10;  // dialog units
@@ -76,12 +76,12 @@ void VURN_INIT(DialogRecord& frame) {
     shell.FrameReady = true;
 
     const PrintState& print = installed<PrintState>();
-    for (int m = 0; m < 4; ++m) {
+    for (std::size_t m = 0; m < 4; ++m) {
         DialogRecord& setup = shell.dialogs.printSetup;
-        DLGSETNUMBER(setup, kFirstMarginSpin + m, 0, RANGEMIN);
-        DLGSETNUMBER(setup, kFirstMarginSpin + m, kMaxMarginSpin, RANGEMAX);
-        const double margin = print.Margins[static_cast<std::size_t>(m)];
-        DLGSETNUMBER(setup, kFirstMarginSpin + m, static_cast<int>(margin * 10 + 1e-6), POSITION);
+        const int spin = kPrintSetupIds.spins[m];
+        DLGSETNUMBER(setup, spin, 0, RANGEMIN);
+        DLGSETNUMBER(setup, spin, marginSpin(kLargestMargin), RANGEMAX);
+        DLGSETNUMBER(setup, spin, marginSpin(print.Margins[m]), POSITION);
     }
     DLGSETTEXT(shell.dialogs.startPage, kStatusText, entry.Doc.SourceForm);
 

@@ -4,13 +4,13 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "app/shell/not_yet_available.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "entry/accept.h"
 #include "entry/entry_context.h"
 #include "entry/entry_state.h"
 #include "entry/navigation_row.h"
+#include "entry/print_commands.h"
 #include "entry/table/column_chooser.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
@@ -266,7 +266,7 @@ void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
             repaintMarks();
             return;
         case kPrint:
-            commandNotYetAvailable(dialog, kPrint, CLICKED);  // printing comes with the print services
+            printTableRange();
             return;
         case kSingle:
         case kBack:
