@@ -142,6 +142,7 @@ public:
         return std::nullopt;
     }
     Status load(const std::string& name, MemberBuffer& member) override { return loadFile(name, member); }
+    // A folder holds other files than the package's: none of them is told about.
     std::vector<std::string> untaken() const override { return {}; }
 
 private:
@@ -316,10 +317,7 @@ private:
             packageFolder_ = folderOf(path);
             sourceDescription_ = path;
             const std::string expected = firstWordOfLabel2();
-            if (std::string(trim(labelAt(2))) == expected) {
-                documentationPath_ = path;
-                return editionAccepted();
-            }
+            if (std::string(trim(labelAt(2))) == expected) return editionAccepted();
             std::string part;
             std::string extension;
             splitName(path, part, extension);
@@ -909,7 +907,6 @@ private:
     ZipPackage zip_;
     std::optional<ZipSource> zipSource_;
     std::optional<FolderSource> folderSource_;
-    std::string documentationPath_;
     std::string sourceDescription_;
     std::string packageFolder_;        // the folder the new database is made in (the data folder after a success)
     std::string packageNumber_;
