@@ -45,7 +45,8 @@ void importOwnPackage() {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     DLGSETTEXT(shell.dialogs.startPage, kStartPageStatus, std::string(trimRight(entry.DataFolder)) + "*.zip");
-    std::string chosen;
+    // The dialog opens in the data folder.
+    std::string chosen(trim(entry.DataFolder));
     FIND_FILEW(shell.FrameWindow, chosen, "Udpeg en fil til import",
                "Zip-pakke (xxxx.zip)|*.zip|Dokumentfil (xxxxdoc.csv)|*.csv||");
     if (isBlank(chosen)) {
