@@ -1,0 +1,130 @@
+#pragma once
+// A foreign file to import: a text file separated by ";" or ",", plain or a member of a zip
+// package. It is read once to learn its columns, its first and last record and how many records
+// it holds, and later converted into a semicolon file with the import rules applied.
+//
+//   MemberBuffer source;
+//   if (!loadForeignSource("/data/K1845abc.csv", "", source).ok()) ...
+//   ForeignScan scan;
+//   Status s = scanForeignFile(source, rules, 0, scan, {});
+//   // scan.recordCount: every data line that holds anything, the last one too
+//   ConversionResult result;
+//   s = convertForeignFile(rules, 0, source, convertedFileName("/data/K1845abc.csv"), result, {});
+//   // "/data/K1845abc[ny].csv": the header, then one line per record
+//
+// The scan, the conversion and the record import all decide with one test (isImportRecord)
+// whether a line is a record, so that the count the scan shows is the count the others write.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/status.h"
+#include "interchange/import_line.h"
+#include "interchange/import_rules.h"
+#include "interchange/package_input.h"
+
+namespace vurn {
+
+// A foreign line splits into at most this many columns.
+constexpr int kForeignColumns = 60;
+constexpr std::size_t kColumnNameWidth = 60;
+// The characters of the last record's fields that the column list shows.
+constexpr std::size_t kLastPreviewWidth = 40;
+
+// Called while a source is read: the bytes read so far and the source's size.
+using ReadProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// The members of a package a foreign import offers, in archive order: every ".db" member, and
+// every ".csv" member whose name without folder and extension is longer than 3 characters
+// (extensions compared ignoring case).
+//   {"abc.csv", "data.txt", "liste.CSV", "x.db"} -> {"liste.CSV", "x.db"}
+std::vector<std::string> importableMembers(const std::vector<ZipEntry>& entries);
+
+// The source read whole into member, its read position at 0: the named member of the package at
+// path, or the plain file at path when memberName is empty.
+Status loadForeignSource(const std::string& path, const std::string& memberName, MemberBuffer& member);
+
+// What one reading of a foreign file found.
+struct ForeignScan {
+    std::vector<std::string> columnNames = std::vector<std::string>(kForeignColumns, std::string(kColumnNameWidth, ' '));
+    int headerFieldCount = 0;  // the fields of the header line
+    int columnCount = 0;       // the last column that is not blank in the header or any data line
+    ImportRecord firstRecord = blankImportRecord();  // the first line after the header
+    std::vector<std::string> lastPreview = std::vector<std::string>(kForeignColumns, std::string(kLastPreviewWidth, ' '));
+    int recordCount = 0;       // the data lines that are records (isImportRecord)
+};
+
+// A data line is a record when some field of it is not blank and no field of its columns
+// (1 .. fieldCount) that carries the skip-if-blank flag is blank. fieldCount is the greater of
+// the line's own field count and the header's, so that "Bo;" under the header "Navn;Alder" has
+// a blank second column even though the splitter gives no empty field after its last ";".
+bool isImportRecord(const ImportRecord& values, int fieldCount, const ImportRuleSet& rules);
+
+// Reads source from its start: skipCount lines, the header, then every line to the end. A
+// source that ends before its header is refused with "Læsefejl - importen opgives".
+Status scanForeignFile(MemberBuffer& source, const ImportRuleSet& rules, int skipCount, ForeignScan& scan,
+                       const ReadProgress& progress);
+
+// The transcription number a source's name proposes: its name's first 8 characters (no folder,
+// no extension), cut before the first "_", or, when it holds none and its second character is a
+// digit, before the first non-digit after the first character.
+//   "/d/K1234abc.csv" -> "K1234"   "12345_x.csv" -> "12345"   "Ab12.csv" -> "Ab12"
+std::string proposedTranscriptionNumber(std::string_view path);
+
+// The file a conversion writes: the source's name with "[ny]" before its extension.
+//   "/a/b.csv" -> "/a/b[ny].csv"
+std::string convertedFileName(const std::string& path);
+
+struct ConversionResult {
+    int written = 0;           // records written
+    int dropped = 0;           // data lines that are no record (blank, or a skip-flagged field blank)
+    bool secondLineMissing = false;  // the source ended inside a double-line record
+};
+
+// Writes the header (the names of import fields 1 .. fieldsInUse - 1) and every record of source
+// with the rules applied, joined by ";" with CR LF line ends, into target. The file is written
+// beside target first and takes its name only when all of it is written, so a failed conversion
+// leaves no partial file that looks complete (and an older target as it was).
+Status convertForeignFile(const ImportRuleSet& rules, int skipCount, MemberBuffer& source, const std::string& target,
+                          ConversionResult& result, const ReadProgress& progress);
+
+// Reads the records of a foreign source one by one, from the line after the header: the rules
+// applied, the lines that are no record passed over, a double-line record's second line read
+// with it. The conversion and the record import both read through it.
+class ForeignRecordReader {
+public:
+    ForeignRecordReader(const ImportRuleSet& rules, MemberBuffer& source);
+
+    // Positions the reader after the skipped lines and the header; false when the source ends
+    // before its header.
+    bool skipHeader(int skipCount);
+    // The next record into values (fields 1..120, the rules applied); false at the end.
+    bool next(ImportRecord& values);
+
+    int dropped() const { return dropped_; }
+    bool secondLineMissing() const { return secondLineMissing_; }
+
+private:
+    bool readLine(ImportRecord& values, int& fieldCount);
+
+    const ImportRuleSet& rules_;
+    MemberBuffer& source_;
+    ImportSeparator separator_;
+    int headerFieldCount_ = 0;
+    bool doubleLine_ = false;
+    ImportRecord previous_ = blankImportRecord();
+    ImportRecord second_ = blankImportRecord();
+    ImportRuleRun run_;
+    std::string line_ = std::string(kImportLineSize, ' ');
+    std::string rest_;
+    std::vector<std::string> fields_ = std::vector<std::string>(kForeignColumns, std::string(kImportValueWidth, ' '));
+    bool pending_ = false;             // pendingValues_ is a line read and not yet used
+    ImportRecord pendingValues_ = blankImportRecord();
+    int pendingCount_ = 0;
+    int dropped_ = 0;
+    bool secondLineMissing_ = false;
+};
+
+}  // namespace vurn

@@ -1,0 +1,194 @@
+// Reading a foreign file: the scan that counts its records, the conversion into a semicolon file
+// with the rules applied, and the names a source proposes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/text.h"
+#include "interchange/foreign_file.h"
+#include "support/scripted_prompter.h"
+#include "support/temp_folder.h"
+
+namespace vurn::test {
+namespace {
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string trimmed(const std::string& text) { return std::string(trim(text)); }
+
+struct SourceCase {
+    const char* what;
+    const char* bytes;
+    int records;
+    int columns;
+    std::vector<const char*> lastRecord;  // the last record's first fields, trimmed
+};
+
+// Every data line that holds anything is a record, the last one too with or without a line end.
+TEST(ForeignScan, CountsEveryDataLine) {
+    const std::vector<SourceCase> cases = {
+        {"semicolon, CR LF, last line ended", "Navn;Alder\r\nAnna;3\r\nBo;4\r\nCarl;5\r\n", 3, 2, {"Carl", "5"}},
+        {"comma, no line end after the last line", "Navn,Alder\nAnna,3\nBo,4", 2, 2, {"Bo", "4"}},
+        {"blank lines between and after", "Navn;Alder\n\nAnna;3\n   \nBo;4\n\n\n", 2, 2, {"Bo", "4"}},
+        {"a line of empty fields is no record", "Navn;Alder\nAnna;3\n;\nBo;4\n;;", 2, 2, {"Bo", "4"}},
+        {"quoted separators and Danish letters", "Navn,Sted\n\"S\xF8rensen, \xC6gir\",\"\xC5rhus\"\n\"Bo\",Vejle", 2, 2,
+         {"Bo", "Vejle"}},
+        {"a header and one data line", "Navn;Alder\nAnna;3", 1, 2, {"Anna", "3"}},
+        {"a header only", "Navn;Alder\r\n", 0, 2, {"", ""}},
+        {"data wider than the header", "A;B;;\nx;y;z\n", 1, 3, {"x", "y", "z"}},
+    };
+    for (const SourceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemberBuffer source{c.bytes};
+        ForeignScan scan;
+        ASSERT_TRUE(scanForeignFile(source, ImportRuleSet{}, 0, scan, {}).ok());
+        EXPECT_EQ(scan.recordCount, c.records);
+        EXPECT_EQ(scan.columnCount, c.columns);
+        for (std::size_t i = 0; i < c.lastRecord.size(); ++i) {
+            EXPECT_EQ(trimmed(scan.lastPreview[i]), c.lastRecord[i]);
+        }
+    }
+}
+
+TEST(ForeignScan, HeaderAfterSkippedLinesAndFirstRecord) {
+    MemberBuffer source{"titel\nkommentar\nA;B;;\nx;y\nz;w\n"};
+    ForeignScan scan;
+    ASSERT_TRUE(scanForeignFile(source, ImportRuleSet{}, 2, scan, {}).ok());
+    EXPECT_EQ(scan.headerFieldCount, 3);  // no empty field after the last ";"
+    EXPECT_EQ(scan.columnCount, 2);
+    EXPECT_EQ(trimmed(scan.columnNames[0]), "A");
+    EXPECT_EQ(trimmed(scan.firstRecord.at(1)), "x");
+    EXPECT_EQ(scan.recordCount, 2);
+}
+
+TEST(ForeignScan, SkipFlaggedBlankFieldIsNoRecordAndPreviewKeepsLastCounted) {
+    ImportRuleSet rules;
+    rules.rule(2).skipIfBlank = true;
+    MemberBuffer source{"A;B\nx;1\ny;2\nz;\n"};
+    ForeignScan scan;
+    ASSERT_TRUE(scanForeignFile(source, rules, 0, scan, {}).ok());
+    EXPECT_EQ(scan.recordCount, 2);
+    EXPECT_EQ(trimmed(scan.lastPreview[0]), "y");
+}
+
+TEST(ForeignScan, SourceEndingBeforeItsHeaderIsARefusal) {
+    for (const char* bytes : {"", "en\n"}) {
+        MemberBuffer source{bytes};
+        ForeignScan scan;
+        const Status status = scanForeignFile(source, ImportRuleSet{}, 1, scan, {});
+        EXPECT_FALSE(status.ok());
+        EXPECT_EQ(status.message(), "L\xE6sefejl - importen opgives");
+    }
+}
+
+// The rule set of a plain file of `columns` columns without rules.
+ImportRuleSet plainRules(std::vector<const char*> names) {
+    ImportRuleSet rules;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        rules.fieldNames.at(static_cast<int>(i) + 1) = fixedWidth(names[i], kRuleNameWidth);
+    }
+    rules.fieldsInUse = static_cast<int>(names.size()) + 1;
+    return rules;
+}
+
+// Files separated by "," or ";", quoted, with blank lines, Danish letters and no final line end:
+// every data line arrives in the converted file, and the count says so.
+TEST(ForeignConversion, WritesEveryRecordAsSemicolonLines) {
+    struct ConversionCase {
+        const char* what;
+        const char* bytes;
+        int dropped;  // blank lines; an empty line right after an LF is no line of its own
+        const char* want;
+    };
+    const std::vector<ConversionCase> cases = {
+        {"comma", "Navn,Sted,Alder\r\n\"S\xF8rensen, \xC6gir\",\xC5rhus,3\r\n\r\nBo,\"Vejle\",4\r\n\n"
+                  "Carl,\"Ribe \"\"gl.\"\"\",5",
+         2, "Navn;Sted;Alder\r\nS\xF8rensen, \xC6gir;\xC5rhus;3\r\nBo;Vejle;4\r\nCarl;Ribe \"gl.\";5\r\n"},
+        {"semicolon", "Navn;Sted;Alder\n\"Berg; \xD8sterg\xE5rd\";Ribe;3\n\nBo;;4\n   \nCarl;\xC6r\xF8;5",
+         1, "Navn;Sted;Alder\r\n\"Berg; \xD8sterg\xE5rd\";Ribe;3\r\nBo;;4\r\nCarl;\xC6r\xF8;5\r\n"},
+    };
+    for (const ConversionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string target = (folder / "liste[ny].csv").string();
+        MemberBuffer source{c.bytes};
+        const ImportRuleSet rules = plainRules({"Navn", "Sted", "Alder"});
+        ForeignScan scan;
+        ASSERT_TRUE(scanForeignFile(source, rules, 0, scan, {}).ok());
+        ConversionResult result;
+        ASSERT_TRUE(convertForeignFile(rules, 0, source, target, result, {}).ok());
+        EXPECT_EQ(result.written, 3);
+        EXPECT_EQ(result.written, scan.recordCount);
+        EXPECT_EQ(result.dropped, c.dropped);
+        EXPECT_EQ(fileText(target), c.want);
+        EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    }
+}
+
+TEST(ForeignConversion, AppliesTheRulesIntoHelperFields) {
+    TempFolder folder;
+    const std::string target = (folder / "b[ny].csv").string();
+    ImportRuleSet rules = plainRules({"Navn", "Alder", "Fornavn", "Efternavn"});
+    ImportRule& split = rules.rule(1);
+    split.type = kRuleSplit;
+    split.text = fixedWidth("og/,", kRuleTextWidth);
+    split.a1 = 3;
+    split.a2 = 4;
+    MemberBuffer source{"Navn;Alder\nBerg, Anna;3\nHans;4\n"};
+    ConversionResult result;
+    ASSERT_TRUE(convertForeignFile(rules, 0, source, target, result, {}).ok());
+    EXPECT_EQ(fileText(target), "Navn;Alder;Fornavn;Efternavn\r\nBerg, Anna;3;Berg;Anna\r\nHans;4;Hans;\r\n");
+}
+
+TEST(ForeignConversion, DoubleLineRecords) {
+    TempFolder folder;
+    const std::string target = (folder / "d[ny].csv").string();
+    ImportRuleSet rules = plainRules({"Navn", "Alder", "Navn 2"});
+    rules.rule(1).type = kRuleDoubleLine;
+    rules.rule(1).a1 = 3;
+    rules.rule(2).skipIfBlank = true;
+
+    // The second pair's first line is dropped for its blank age: its second line starts the next
+    // record. The last record misses its second line, which the result tells.
+    MemberBuffer source{"Navn;Alder\nAnna;3\nAnne;x\nBo;\nCarl;5\nKarl;y\nDorte;6\n"};
+    ConversionResult result;
+    ASSERT_TRUE(convertForeignFile(rules, 0, source, target, result, {}).ok());
+    EXPECT_EQ(result.written, 2);
+    EXPECT_EQ(result.dropped, 1);
+    EXPECT_TRUE(result.secondLineMissing);
+    EXPECT_EQ(fileText(target), "Navn;Alder;Navn 2\r\nAnna;3;Anne\r\nCarl;5;Karl\r\n");
+}
+
+TEST(ForeignConversion, FailedWriteLeavesTheOlderFile) {
+    TempFolder folder;
+    const std::filesystem::path target = folder / "b[ny].csv";
+    std::ofstream(target, std::ios::binary) << "gammel";
+    std::filesystem::create_directory(target.string() + ".tmp");
+    MemberBuffer source{"A\nx\n"};
+    ConversionResult result;
+    EXPECT_FALSE(convertForeignFile(plainRules({"A"}), 0, source, target.string(), result, {}).ok());
+    EXPECT_EQ(fileText(target), "gammel");
+}
+
+TEST(ForeignNames, ProposalsConversionsAndMembers) {
+    const std::vector<std::pair<const char*, const char*>> proposals = {
+        {"/d/K1234abc.csv", "K1234"}, {"12345_x.csv", "12345"}, {"Ab12.csv", "Ab12"},
+        {"/d/x/K1234567890.csv", "K1234567"}, {"C:\\a\\F12_b.csv", "F12"},
+    };
+    for (const auto& [path, want] : proposals) EXPECT_EQ(proposedTranscriptionNumber(path), want) << path;
+
+    EXPECT_EQ(convertedFileName("/a/b.csv"), "/a/b[ny].csv");
+    EXPECT_EQ(convertedFileName("/a.d/b"), "/a.d/b[ny]");
+
+    const std::vector<ZipEntry> entries = {{"abc.csv"}, {"data.txt"}, {"mappe/liste.CSV"}, {"x.db"}, {"abcd.csv"}};
+    EXPECT_EQ(importableMembers(entries), (std::vector<std::string>{"mappe/liste.CSV", "x.db", "abcd.csv"}));
+}
+
+}  // namespace
+}  // namespace vurn::test
