@@ -1,0 +1,107 @@
+#include "interchange/foreign_records.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "entry/rules/date_forms.h"
+
+namespace vurn {
+namespace {
+
+constexpr std::string_view kLetterMarker = ",VTVB=";
+constexpr std::string_view kLetters = "VTVB";
+constexpr std::size_t kDateWidth = 20;
+constexpr std::size_t kYearSearchWidth = 40;
+
+bool isObligatory(const FieldDefinition& field) { return startsWith(field.obligatory, "Ja"); }
+
+std::string twoDigits(int n) {
+    std::string text = decimal(n);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+// The first run of four digits within the first 40 characters, or the value as it stands.
+std::string calendarYear(const std::string& value) {
+    const std::string head = fixedWidth(value, kYearSearchWidth);
+    const std::size_t at = DIGITMASK(head).find("dddd");
+    return at == std::string::npos ? value : head.substr(at, 4);
+}
+
+}  // namespace
+
+ForeignFieldFlags foreignFieldFlags(const GroupDefinition& group) {
+    ForeignFieldFlags result;
+    for (int f = 1; f <= std::min(group.fieldCount, kMaxFields); ++f) {
+        const FieldDefinition& field = group.fields.at(f);
+        unsigned& flags = result.flags.at(f);
+        if (field.typeCode == "Dato    ") flags |= kFlagDate;
+        const std::size_t marker = field.keyword.find(kLetterMarker);
+        if (marker != std::string::npos && marker + kLetterMarker.size() < field.keyword.size()) {
+            switch (field.keyword[marker + kLetterMarker.size()]) {
+                case '0': flags |= kFlagDate; break;
+                case '1': flags |= kFlagFirstMark; break;
+                case '2': flags |= kFlagSecondMark; break;
+                case '3':
+                    flags |= kFlagLetter;
+                    result.letterField = f;
+                    break;
+                default: break;
+            }
+        }
+        if (trim(field.columnName) == "Kalender\xE5r") flags |= kFlagCalendarYear;
+    }
+    return result;
+}
+
+std::string missingObligatoryQuestion(const GroupDefinition& group, const OneBasedArray<int, kDatabaseFields>& mapping) {
+    std::vector<std::string> missing;
+    for (int f = 1; f <= std::min(group.fieldCount, kDatabaseFields); ++f) {
+        const FieldDefinition& field = group.fields.at(f);
+        if (mapping.at(f) == 0 && isObligatory(field) && !startsWith(trimLeft(field.keyword), "Auto")) {
+            missing.push_back(twoDigits(f));
+        }
+    }
+    if (missing.empty()) return {};
+    const std::string tail = " - forts\xE6t alligevel?";
+    if (missing.size() == 1) return "Der mangler obligatoriske data i felt " + missing.front() + tail;
+    std::string list;
+    for (std::size_t i = 0; i + 1 < missing.size(); ++i) list += (i == 0 ? "" : ", ") + missing[i];
+    return "Der mangler obligatoriske data i felterne " + list + " og " + missing.back() + tail;
+}
+
+void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& flags,
+                         const OneBasedArray<int, kDatabaseFields>& mapping, const ImportRecord& record,
+                         int recordNumber, FieldValues& values, std::vector<std::string>& dateErrors) {
+    values.fill(std::string());
+    int letterIndex = 0;
+    for (int f = 1; f <= std::min(group.fieldCount, kDatabaseFields); ++f) {
+        const FieldDefinition& field = group.fields.at(f);
+        const int column = mapping.at(f);
+        std::string value = ImportRecord::inRange(column) ? std::string(trimRight(record.at(column))) : std::string();
+        const bool obligatory = isObligatory(field);
+        if (isBlank(value)) {
+            value = obligatory ? "??" : "";
+        } else if (value == "-") {
+            value = obligatory ? "??" : "";
+        } else {
+            if (flags.flags.at(f) & kFlagDate) {
+                const ImportedDate date = IMPORT_DATE(fixedWidth(value, kDateWidth));
+                if (date.valid) {
+                    value = std::string(trim(date.text));
+                } else {
+                    dateErrors.push_back("Datofejl i feltet " + std::string(trim(field.label)) + " i post nr. " +
+                                         decimal(recordNumber) + ": " + std::string(trim(fixedWidth(value, kDateWidth))));
+                }
+            }
+            if (flags.flags.at(f) & kFlagCalendarYear) value = calendarYear(value);
+            if (flags.flags.at(f) & kFlagFirstMark) letterIndex += 1;
+            if (flags.flags.at(f) & kFlagSecondMark) letterIndex += 2;
+        }
+        values.at(f) = value;
+    }
+    if (flags.letterField > 0 && values.at(flags.letterField) == "??") {
+        values.at(flags.letterField) = std::string(1, kLetters[static_cast<std::size_t>(letterIndex)]);
+    }
+}
+
+}  // namespace vurn

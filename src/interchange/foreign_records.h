@@ -1,0 +1,53 @@
+#pragma once
+// The values a foreign record gives the fields of its target group: each field takes the import
+// field its mapping names, dates are written in the program's form, a calendar year is cut to
+// its four digits, and a letter field left empty is filled from which of two marked fields hold
+// data.
+//
+//   ForeignFieldFlags flags = foreignFieldFlags(form.group(3));
+//   FieldValues values;
+//   std::vector<std::string> dateErrors;
+//   foreignRecordValues(form.group(3), flags, rules.mapping, record, 17, values, dateErrors);
+//   // dateErrors: "Datofejl i feltet Født i post nr. 17: 31 feb 1801"
+#include <string>
+#include <vector>
+
+#include "app/definition/form_definition.h"
+#include "core/one_based_array.h"
+#include "interchange/import_rules.h"
+#include "store/store_state.h"
+
+namespace vurn {
+
+// What a field of the target group is, for the import (a set of these bits per field).
+enum ForeignFieldFlag : unsigned {
+    kFlagFirstMark = 1,      // keyword ",VTVB=1": its data counts 1 towards the letter
+    kFlagSecondMark = 2,     // keyword ",VTVB=2": its data counts 2 towards the letter
+    kFlagLetter = 4,         // keyword ",VTVB=3": the letter field
+    kFlagDate = 8,           // type "Dato", or keyword ",VTVB=0"
+    kFlagCalendarYear = 32,  // export name "Kalenderår"
+};
+
+struct ForeignFieldFlags {
+    OneBasedArray<unsigned, kMaxFields> flags{};
+    int letterField = 0;  // the last field with ",VTVB=3"; 0 when none
+};
+
+ForeignFieldFlags foreignFieldFlags(const GroupDefinition& group);
+
+// The question asked before an import when obligatory fields of the group have no column
+// (mapping 0) and their keyword does not begin "Auto"; empty when there are none.
+//   "Der mangler obligatoriske data i felt 03 - fortsæt alligevel?"
+//   "Der mangler obligatoriske data i felterne 03, 05 og 07 - fortsæt alligevel?"
+std::string missingObligatoryQuestion(const GroupDefinition& group, const OneBasedArray<int, kDatabaseFields>& mapping);
+
+// The values of one record for the group's fields 1..fieldCount. A blank value becomes "??" in
+// an obligatory field; "-" becomes "??" there and blank elsewhere; a date that does not read
+// stays as imported and adds the line "Datofejl i feltet <label> i post nr. <n>: <value>" to
+// dateErrors. A letter field holding "??" becomes V, T, V or B as none, the first, the second or
+// both marked fields hold data.
+void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& flags,
+                         const OneBasedArray<int, kDatabaseFields>& mapping, const ImportRecord& record,
+                         int recordNumber, FieldValues& values, std::vector<std::string>& dateErrors);
+
+}  // namespace vurn
