@@ -104,4 +104,19 @@ void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& 
     }
 }
 
+std::vector<std::string> setupLogLines(int groupNumber, const GroupDefinition& group, const ImportRuleSet& rules,
+                                       int columnCount) {
+    const int columns = std::clamp(columnCount, 0, kImportFields);
+    const int fields = std::clamp(group.fieldCount, 0, kDatabaseFields);
+    std::string names = twoDigits(columns) + ",";
+    for (int i = 1; i <= columns; ++i) names += std::string(trim(rules.fieldNames.at(i))) + ";";
+    std::string exportNames = twoDigits(fields) + ",";
+    std::string map;
+    for (int f = 1; f <= fields; ++f) {
+        exportNames += std::string(trim(group.fields.at(f).columnName)) + ";";
+        map += twoDigits(rules.mapping.at(f)) + ",";
+    }
+    return {twoDigits(groupNumber) + "," + std::string(trim(group.groupTitle)), names, exportNames, map};
+}
+
 }  // namespace vurn

@@ -50,4 +50,12 @@ void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& 
                          const OneBasedArray<int, kDatabaseFields>& mapping, const ImportRecord& record,
                          int recordNumber, FieldValues& values, std::vector<std::string>& dateErrors);
 
+// The four lines an import appends to the set-up log: the target group's number and title; the
+// column count and the column names; the group's field count and export names; every field's
+// column (numbers in two digits, names trimmed). Every name and every field is written, however
+// many there are.
+//   "03,Personer"   "02,Navn;Alder;"   "03,Navn;Alder;Type;"   "01,02,-1,"
+std::vector<std::string> setupLogLines(int groupNumber, const GroupDefinition& group, const ImportRuleSet& rules,
+                                       int columnCount);
+
 }  // namespace vurn

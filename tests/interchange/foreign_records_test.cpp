@@ -107,5 +107,31 @@ TEST(ForeignRecordValues, MissingObligatoryQuestion) {
     EXPECT_EQ(missingObligatoryQuestion(group, mapping), "");
 }
 
+// A group of 60 fields and 60 columns is written whole: every name and every pair.
+TEST(ForeignSetupLog, WritesEveryNameAndPair) {
+    GroupDefinition persons = kPersons;
+    persons.groupTitle = "Personer   ";
+    ImportRuleSet rules;
+    rules.fieldNames.at(1) = fixedWidth("Navn", kRuleNameWidth);
+    rules.fieldNames.at(2) = fixedWidth("F\xF8""dt", kRuleNameWidth);
+    rules.mapping = personMapping();
+    EXPECT_EQ(setupLogLines(3, persons, rules, 2),
+              (std::vector<std::string>{"03,Personer", "02,Navn;F\xF8""dt;",
+                                        "07,Navn;F\xF8""dt;Vielse;Begravelse;Type;Kalender\xE5r;Bem;",
+                                        "01,02,03,04,-1,05,06,"}));
+
+    GroupDefinition wide;
+    wide.fieldCount = kDatabaseFields;
+    for (int f = 1; f <= kDatabaseFields; ++f) {
+        wide.fields.at(f).columnName = "F" + std::to_string(f);
+        rules.fieldNames.at(f) = fixedWidth("K" + std::to_string(f), kRuleNameWidth);
+        rules.mapping.at(f) = f;
+    }
+    const std::vector<std::string> lines = setupLogLines(2, wide, rules, kDatabaseFields);
+    EXPECT_TRUE(lines[1].ends_with(";K59;K60;"));
+    EXPECT_TRUE(lines[2].ends_with(";F59;F60;"));
+    EXPECT_TRUE(lines[3].ends_with(",59,60,"));
+}
+
 }  // namespace
 }  // namespace vurn::test
