@@ -1,5 +1,6 @@
 #include "core/text.h"
 
+#include <cstring>
 #include <string>
 
 namespace vurn {
@@ -11,7 +12,14 @@ std::string fixedWidth(std::string_view text, std::size_t width) {
 }
 
 std::string_view trimRight(std::string_view text) {
+    // Fixed-width texts end in long runs of blanks (a 32,000-character line holding 80): step
+    // over them a block at a time before the last few one by one.
+    static constexpr char kBlankBlock[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                             ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     std::size_t end = text.size();
+    while (end >= sizeof kBlankBlock && std::memcmp(text.data() + end - sizeof kBlankBlock, kBlankBlock, sizeof kBlankBlock) == 0) {
+        end -= sizeof kBlankBlock;
+    }
     while (end > 0 && text[end - 1] == ' ') --end;
     return text.substr(0, end);
 }

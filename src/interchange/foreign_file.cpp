@@ -33,21 +33,6 @@ std::string_view extensionOf(std::string_view path) {
     return path.substr(dot);
 }
 
-// Splits line into fields 1..60 of values (fields 61..120 blank); fieldCount: the fields found,
-// last: the last one that is not blank.
-void splitForeignLine(const std::string& line, ImportSeparator& separator, std::vector<std::string>& fields,
-                      ImportRecord& values, int& fieldCount, int& last) {
-    SPLIT_IMPORTLINE(line, kForeignColumns, fields, fieldCount, last, separator, LineEscapes::Literal);
-    for (int i = 1; i <= kImportFields; ++i) {
-        std::string& value = values.at(i);
-        if (i <= kForeignColumns) {
-            value = fields[static_cast<std::size_t>(i - 1)];
-        } else {
-            value.assign(kImportValueWidth, ' ');
-        }
-    }
-}
-
 // Reads and drops skipCount lines and reads the header into line; false when the source ends first.
 bool readToHeader(MemberBuffer& source, int skipCount, std::string& line) {
     std::string rest;
@@ -59,10 +44,17 @@ bool readToHeader(MemberBuffer& source, int skipCount, std::string& line) {
     return true;
 }
 
-bool isDoubleLineRuleSet(const ImportRuleSet& rules) {
+bool hasRuleOfType(const ImportRuleSet& rules, int type) {
     const int last = std::min(rules.fieldsInUse - 1, kRuleFields);
     for (int i = 1; i <= last; ++i) {
-        if (rules.rule(i).type == kRuleDoubleLine) return true;
+        if (rules.rule(i).type == type) return true;
+    }
+    return false;
+}
+
+bool hasSkipFlag(const ImportRuleSet& rules) {
+    for (int i = 1; i <= kRuleFields; ++i) {
+        if (rules.rule(i).skipIfBlank) return true;
     }
     return false;
 }
@@ -101,14 +93,13 @@ Status loadForeignSource(const std::string& path, const std::string& memberName,
     return package.load(memberName, member);
 }
 
-bool isImportRecord(const ImportRecord& values, int fieldCount, const ImportRuleSet& rules) {
-    bool anything = false;
-    for (int i = 1; i <= kForeignColumns; ++i) {
-        const bool blank = isBlank(values.at(i));
-        if (!blank) anything = true;
-        if (blank && i <= fieldCount && rules.rule(i).skipIfBlank) return false;
+bool isImportRecord(const std::vector<std::string>& fields, int fieldCount, int last, const ImportRuleSet& rules) {
+    if (last <= 0) return false;
+    const int columns = std::min<int>(fieldCount, static_cast<int>(fields.size()));
+    for (int i = 1; i <= columns; ++i) {
+        if (rules.rule(i).skipIfBlank && isBlank(fields[static_cast<std::size_t>(i - 1)])) return false;
     }
-    return anything;
+    return true;
 }
 
 Status scanForeignFile(MemberBuffer& source, const ImportRuleSet& rules, int skipCount, ForeignScan& scan,
@@ -125,8 +116,11 @@ Status scanForeignFile(MemberBuffer& source, const ImportRuleSet& rules, int ski
     scan.columnNames = names;
     scan.columnCount = last;
 
-    std::vector<std::string> fields(kForeignColumns, std::string(kImportValueWidth, ' '));
-    ImportRecord values = blankImportRecord();
+    // The fields are split as wide as the preview shows them: blank-padding every line to full
+    // width would cost more than all the rest of the scan. Only a skip flag, which must see the
+    // whole field to tell it blank, needs them whole.
+    const std::size_t width = hasSkipFlag(rules) ? kImportValueWidth : kLastPreviewWidth;
+    std::vector<std::string> fields(kForeignColumns, std::string(width, ' '));
     std::string rest;
     std::int32_t status = 0;
     bool first = true;
@@ -135,14 +129,21 @@ Status scanForeignFile(MemberBuffer& source, const ImportRuleSet& rules, int ski
         if (status != 0) break;
         if (progress) progress(source.consumed, source.bytes.size());
         int fieldCount = 0;
-        splitForeignLine(line, separator, fields, values, fieldCount, last);
+        SPLIT_IMPORTLINE(line, kForeignColumns, fields, fieldCount, last, separator, LineEscapes::Literal);
         scan.columnCount = std::max(scan.columnCount, last);
-        if (first) scan.firstRecord = values;
+        if (first) {
+            // The first line after the header is shown whole.
+            std::vector<std::string> whole(kForeignColumns, std::string(kImportValueWidth, ' '));
+            ImportSeparator same = separator;
+            int count = 0, lastOfFirst = 0;
+            SPLIT_IMPORTLINE(line, kForeignColumns, whole, count, lastOfFirst, same, LineEscapes::Literal);
+            for (int i = 1; i <= kForeignColumns; ++i) scan.firstRecord.at(i) = whole[static_cast<std::size_t>(i - 1)];
+        }
         first = false;
-        if (!isImportRecord(values, std::max(fieldCount, scan.headerFieldCount), rules)) continue;
+        if (!isImportRecord(fields, std::max(fieldCount, scan.headerFieldCount), last, rules)) continue;
         ++scan.recordCount;
         for (int i = 1; i <= kForeignColumns; ++i) {
-            scan.lastPreview[static_cast<std::size_t>(i - 1)] = fixedWidth(values.at(i), kLastPreviewWidth);
+            scan.lastPreview[static_cast<std::size_t>(i - 1)] = fixedWidth(fields[static_cast<std::size_t>(i - 1)], kLastPreviewWidth);
         }
     }
     return Status::okStatus();
@@ -167,7 +168,10 @@ std::string convertedFileName(const std::string& path) {
 }
 
 ForeignRecordReader::ForeignRecordReader(const ImportRuleSet& rules, MemberBuffer& source)
-    : rules_(rules), source_(source), doubleLine_(isDoubleLineRuleSet(rules)) {}
+    : rules_(rules),
+      source_(source),
+      doubleLine_(hasRuleOfType(rules, kRuleDoubleLine)),
+      keepsPrevious_(hasRuleOfType(rules, kRuleCopyPrevious)) {}
 
 bool ForeignRecordReader::skipHeader(int skipCount) {
     source_.consumed = 0;
@@ -178,46 +182,69 @@ bool ForeignRecordReader::skipHeader(int skipCount) {
     return true;
 }
 
-bool ForeignRecordReader::readLine(ImportRecord& values, int& fieldCount) {
+bool ForeignRecordReader::readLine(int& fieldCount, int& last) {
     std::int32_t status = 0;
     READLINE(source_, status, line_, rest_);
     if (status != 0) return false;
-    int last = 0;
-    splitForeignLine(line_, separator_, fields_, values, fieldCount, last);
+    SPLIT_IMPORTLINE(line_, kForeignColumns, fields_, fieldCount, last, separator_, LineEscapes::Literal);
     fieldCount = std::max(fieldCount, headerFieldCount_);
     return true;
 }
 
+void ForeignRecordReader::takeFields(ImportRecord& values) {
+    for (int i = 1; i <= kImportFields; ++i) {
+        std::string& value = values.at(i);
+        if (i <= kForeignColumns) {
+            std::string& field = fields_[static_cast<std::size_t>(i - 1)];
+            value.swap(field);
+            // The splitter cuts each field to its element's width: keep them whole.
+            if (field.size() != kImportValueWidth) field.assign(kImportValueWidth, ' ');
+        } else if (!isBlank(value)) {
+            value.assign(kImportValueWidth, ' ');
+        }
+    }
+}
+
 bool ForeignRecordReader::next(ImportRecord& values) {
     for (;;) {
-        int fieldCount = 0;
+        int fieldCount = 0, last = 0;
+        bool isRecord = false;
         if (pending_) {
-            values = pendingValues_;
+            std::swap(values, pendingValues_);
             fieldCount = pendingCount_;
+            last = pendingLast_;
             pending_ = false;
-        } else if (!readLine(values, fieldCount)) {
-            return false;
+            std::vector<std::string> columns(values.begin(), values.begin() + kForeignColumns);
+            isRecord = isImportRecord(columns, fieldCount, last, rules_);
+        } else {
+            if (!readLine(fieldCount, last)) return false;
+            isRecord = isImportRecord(fields_, fieldCount, last, rules_);
+            takeFields(values);
         }
-        int secondCount = 0;
-        if (doubleLine_ && !readLine(second_, secondCount)) {
-            if (isImportRecord(values, fieldCount, rules_)) {
-                secondLineMissing_ = true;
-            } else {
-                ++dropped_;
+        int secondCount = 0, secondLast = 0;
+        if (doubleLine_) {
+            if (!readLine(secondCount, secondLast)) {
+                if (isRecord) {
+                    secondLineMissing_ = true;
+                } else {
+                    ++dropped_;
+                }
+                return false;
             }
-            return false;
+            takeFields(second_);
         }
-        if (!isImportRecord(values, fieldCount, rules_)) {
+        if (!isRecord) {
             ++dropped_;
             if (doubleLine_) {
                 pendingValues_ = second_;
                 pendingCount_ = secondCount;
+                pendingLast_ = secondLast;
                 pending_ = true;
             }
             continue;
         }
         IMPLY_RULES(rules_, values, second_, previous_, run_);
-        previous_ = values;
+        if (keepsPrevious_) previous_ = values;
         return true;
     }
 }

@@ -56,11 +56,12 @@ struct ForeignScan {
     int recordCount = 0;       // the data lines that are records (isImportRecord)
 };
 
-// A data line is a record when some field of it is not blank and no field of its columns
-// (1 .. fieldCount) that carries the skip-if-blank flag is blank. fieldCount is the greater of
-// the line's own field count and the header's, so that "Bo;" under the header "Navn;Alder" has
-// a blank second column even though the splitter gives no empty field after its last ";".
-bool isImportRecord(const ImportRecord& values, int fieldCount, const ImportRuleSet& rules);
+// A data line is a record when some field of it is not blank (last > 0: the number of its last
+// field that is not blank, as the splitter gives it) and no field of its columns 1 .. fieldCount
+// that carries the skip-if-blank flag is blank. fieldCount is the greater of the line's own field
+// count and the header's, so that "Bo;" under the header "Navn;Alder" has a blank second column
+// even though the splitter gives no empty field after its last ";". fields[i - 1] is column i.
+bool isImportRecord(const std::vector<std::string>& fields, int fieldCount, int last, const ImportRuleSet& rules);
 
 // Reads source from its start: skipCount lines, the header, then every line to the end. A
 // source that ends before its header is refused with "Læsefejl - importen opgives".
@@ -107,13 +108,17 @@ public:
     bool secondLineMissing() const { return secondLineMissing_; }
 
 private:
-    bool readLine(ImportRecord& values, int& fieldCount);
+    // The next line split into fields_; false at the end.
+    bool readLine(int& fieldCount, int& last);
+    // fields_ into values (fields 1..60; 61..120 blank), fields_ left with values' old texts.
+    void takeFields(ImportRecord& values);
 
     const ImportRuleSet& rules_;
     MemberBuffer& source_;
     ImportSeparator separator_;
     int headerFieldCount_ = 0;
     bool doubleLine_ = false;
+    bool keepsPrevious_ = false;       // a rule reads the previous record
     ImportRecord previous_ = blankImportRecord();
     ImportRecord second_ = blankImportRecord();
     ImportRuleRun run_;
@@ -123,6 +128,7 @@ private:
     bool pending_ = false;             // pendingValues_ is a line read and not yet used
     ImportRecord pendingValues_ = blankImportRecord();
     int pendingCount_ = 0;
+    int pendingLast_ = 0;
     int dropped_ = 0;
     bool secondLineMissing_ = false;
 };
