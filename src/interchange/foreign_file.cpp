@@ -10,8 +10,6 @@
 namespace vurn {
 namespace {
 
-const char* const kReadFailure = "L\xE6sefejl - importen opgives";
-
 std::string lowerCase(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -107,7 +105,7 @@ Status scanForeignFile(MemberBuffer& source, const ImportRuleSet& rules, int ski
     scan = ForeignScan{};
     source.consumed = 0;
     std::string line(kImportLineSize, ' ');
-    if (!readToHeader(source, skipCount, line)) return Status::ioError(5, kReadFailure);
+    if (!readToHeader(source, skipCount, line)) return Status::ioError(5, kForeignReadFailure);
 
     ImportSeparator separator;
     std::vector<std::string> names(kForeignColumns, std::string(kColumnNameWidth, ' '));
@@ -253,7 +251,7 @@ Status convertForeignFile(const ImportRuleSet& rules, int skipCount, MemberBuffe
                           ConversionResult& result, const ReadProgress& progress) {
     result = ConversionResult{};
     ForeignRecordReader reader(rules, source);
-    if (!reader.skipHeader(skipCount)) return Status::ioError(5, kReadFailure);
+    if (!reader.skipHeader(skipCount)) return Status::ioError(5, kForeignReadFailure);
 
     const std::string partial = target + ".tmp";
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);

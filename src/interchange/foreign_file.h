@@ -33,6 +33,9 @@ constexpr std::size_t kColumnNameWidth = 60;
 // The characters of the last record's fields that the column list shows.
 constexpr std::size_t kLastPreviewWidth = 40;
 
+// The refusal of a source that ends before its header.
+inline constexpr const char* kForeignReadFailure = "L\xE6sefejl - importen opgives";
+
 // Called while a source is read: the bytes read so far and the source's size.
 using ReadProgress = std::function<void(std::size_t done, std::size_t total)>;
 

@@ -104,6 +104,38 @@ void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& 
     }
 }
 
+Status importForeignRecords(const ImportRuleSet& rules, int skipCount, const GroupDefinition& group,
+                            MemberBuffer& source, ForeignRecordSink& sink, RecordImportResult& result,
+                            const ReadProgress& progress) {
+    result = RecordImportResult{};
+    ForeignRecordReader reader(rules, source);
+    if (!reader.skipHeader(skipCount)) return Status::ioError(5, kForeignReadFailure);
+    {
+        const ForeignFieldFlags flags = foreignFieldFlags(group);
+        ImportRecord record = blankImportRecord();
+        FieldValues values;
+        std::vector<std::string> dateErrors;
+        for (int k = 1; reader.next(record); ++k) {
+            dateErrors.clear();
+            foreignRecordValues(group, flags, rules.mapping, record, k, values, dateErrors);
+            for (const std::string& line : dateErrors) sink.log(line);
+            result.dateErrors += static_cast<int>(dateErrors.size());
+            if (sink.writeRecord(values, group.fieldCount)) {
+                ++result.written;
+            } else {
+                ++result.writeErrors;
+            }
+            if (progress) progress(source.consumed, source.bytes.size());
+        }
+        result.dropped = reader.dropped();
+        result.secondLineMissing = reader.secondLineMissing();
+    }
+    std::string summary = decimal(result.written) + " poster importeret";
+    if (result.writeErrors > 0) summary += " - " + decimal(result.writeErrors) + " kunne ikke skrives";
+    sink.log(summary);
+    return Status::okStatus();
+}
+
 std::vector<std::string> setupLogLines(int groupNumber, const GroupDefinition& group, const ImportRuleSet& rules,
                                        int columnCount) {
     const int columns = std::clamp(columnCount, 0, kImportFields);

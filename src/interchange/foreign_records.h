@@ -14,6 +14,7 @@
 
 #include "app/definition/form_definition.h"
 #include "core/one_based_array.h"
+#include "interchange/foreign_file.h"
 #include "interchange/import_rules.h"
 #include "store/store_state.h"
 
@@ -49,6 +50,32 @@ std::string missingObligatoryQuestion(const GroupDefinition& group, const OneBas
 void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& flags,
                          const OneBasedArray<int, kDatabaseFields>& mapping, const ImportRecord& record,
                          int recordNumber, FieldValues& values, std::vector<std::string>& dateErrors);
+
+// Where the records of an import go: the new transcription's database and the log.
+class ForeignRecordSink {
+public:
+    virtual ~ForeignRecordSink() = default;
+    // Appends one record of the target group; false when it could not be written.
+    virtual bool writeRecord(const FieldValues& values, int fieldCount) = 0;
+    virtual void log(const std::string& line) = 0;
+};
+
+struct RecordImportResult {
+    int written = 0;
+    int writeErrors = 0;       // records that could not be written (the import goes on)
+    int dateErrors = 0;        // dates kept as imported, each with its line in the log
+    int dropped = 0;           // data lines that are no record
+    bool secondLineMissing = false;  // the source ended inside a double-line record
+};
+
+// Imports every record of source (after skipCount lines and the header) into the target group:
+// read to the end of the data with the same test of a record as the scan, so that the count the
+// scan showed is the count written. The log gets each date error and, at the end, the line
+// "<n> poster importeret" (and " - <m> kunne ikke skrives" when some failed). A source that ends
+// before its header is refused with "Læsefejl - importen opgives" and nothing is written.
+Status importForeignRecords(const ImportRuleSet& rules, int skipCount, const GroupDefinition& group,
+                            MemberBuffer& source, ForeignRecordSink& sink, RecordImportResult& result,
+                            const ReadProgress& progress);
 
 // The four lines an import appends to the set-up log: the target group's number and title; the
 // column count and the column names; the group's field count and export names; every field's

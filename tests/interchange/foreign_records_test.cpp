@@ -2,6 +2,8 @@
 // the calendar year and the letter field; and the question about unmapped obligatory fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/text.h"
 #include "interchange/foreign_records.h"
 
@@ -105,6 +107,65 @@ TEST(ForeignRecordValues, MissingObligatoryQuestion) {
     EXPECT_EQ(missingObligatoryQuestion(group, mapping), "Der mangler obligatoriske data i felt 06 - forts\xE6t alligevel?");
     mapping.at(6) = 3;
     EXPECT_EQ(missingObligatoryQuestion(group, mapping), "");
+}
+
+// Keeps what an import writes; the writes numbered in failWrites fail.
+class RecordingSink : public ForeignRecordSink {
+public:
+    bool writeRecord(const FieldValues& values, int fieldCount) override {
+        ++attempts;
+        if (std::find(failWrites.begin(), failWrites.end(), attempts) != failWrites.end()) return false;
+        std::vector<std::string> record;
+        for (int f = 1; f <= fieldCount; ++f) record.push_back(values.at(f));
+        records.push_back(record);
+        return true;
+    }
+    void log(const std::string& line) override { logLines.push_back(line); }
+
+    std::vector<int> failWrites;
+    int attempts = 0;
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> logLines;
+};
+
+// A file separated by ";" with quotes, blank lines (one in the middle), Danish letters and no
+// line end after its last line: every data line becomes a record, and the log's count says so.
+TEST(ForeignRecordImport, ImportsEveryDataLineAndCountsIt) {
+    ImportRuleSet rules;
+    rules.fieldsInUse = 7;
+    rules.mapping = personMapping();
+    MemberBuffer source{"Navn;F\xF8""dt;Vielse;Begr;\xC5r;Bem\r\n"
+                        "\"S\xF8rensen; \xC6gir\";1801-05-10;x;;1801;\"sagde \"\"ja\"\"\"\r\n"
+                        "\r\n"
+                        "Bo;31 flj 1801;;y;-;\r\n"
+                        "   \r\n"
+                        "\xC5se;;x;y;ca. 1850;sidst"};
+    ForeignScan scan;
+    ASSERT_TRUE(scanForeignFile(source, rules, 0, scan, {}).ok());
+    RecordingSink sink;
+    sink.failWrites = {2};
+    RecordImportResult result;
+    ASSERT_TRUE(importForeignRecords(rules, 0, kPersons, source, sink, result, {}).ok());
+    EXPECT_EQ(scan.recordCount, 3);
+    EXPECT_EQ(result.written + result.writeErrors, scan.recordCount);
+    EXPECT_EQ(result.written, 2);
+    EXPECT_EQ(result.writeErrors, 1);
+    EXPECT_EQ(result.dateErrors, 1);
+    EXPECT_EQ(sink.records,
+              (std::vector<std::vector<std::string>>{
+                  {"S\xF8rensen; \xC6gir", "10 maj 1801", "x", "", "T", "1801", "sagde \"ja\""},
+                  {"\xC5se", "", "x", "y", "B", "1850", "sidst"}}));
+    EXPECT_EQ(sink.logLines, (std::vector<std::string>{"Datofejl i feltet F\xF8""dt i post nr. 2: 31 flj 1801",
+                                                       "2 poster importeret - 1 kunne ikke skrives"}));
+}
+
+TEST(ForeignRecordImport, SourceWithoutHeaderWritesNothing) {
+    MemberBuffer source{""};
+    RecordingSink sink;
+    RecordImportResult result;
+    const Status status = importForeignRecords(ImportRuleSet{}, 0, kPersons, source, sink, result, {});
+    EXPECT_EQ(status.message(), "L\xE6sefejl - importen opgives");
+    EXPECT_TRUE(sink.records.empty());
 }
 
 // A group of 60 fields and 60 columns is written whole: every name and every pair.
