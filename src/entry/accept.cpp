@@ -1,12 +1,10 @@
-#include "entry/accept.h"
+#include "entry/entry_services.h"
 
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "entry/documentation.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/editing/mandatory_fields.h"
-#include "entry/entry_context.h"
-#include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"

@@ -13,7 +13,6 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
-#include "entry/entry_context.h"
 #include "entry/entry_state.h"
 #include "entry/exit_program.h"
 #include "entry/import_command.h"

@@ -1,7 +1,7 @@
 #include "entry/import_command.h"
 
 #include "core/message_boxes.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/entry_state.h"
 
 namespace vurn {

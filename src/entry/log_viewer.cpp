@@ -6,7 +6,7 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/entry_state.h"
 
 namespace vurn {

@@ -5,7 +5,7 @@
 #include "core/installed_state.h"
 #include "core/text.h"
 #include "entry/editing/edit_modes.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/rules/field_frame.h"
 #include "entry/store_link.h"
 #include "imagestrip/image_strip_state.h"

@@ -3,7 +3,6 @@
 #include "app/form_windows/tab_host.h"
 #include "core/installed_state.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
 #include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/new_data.h"

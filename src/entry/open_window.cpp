@@ -8,10 +8,8 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/accept.h"
-#include "entry/editing/edit_modes.h"
-#include "entry/entry_context.h"
 #include "entry/entry_services.h"
+#include "entry/editing/edit_modes.h"
 #include "entry/navigation_row.h"
 #include "entry/new_data.h"
 #include "entry/project/project_texts.h"
@@ -38,13 +36,12 @@ bool fileExists(const std::string& path) {
 // Opens the database `name` (the project base or a transcription) unless it is open already;
 // another open database is closed first. A missing file is created; an existing one that cannot
 // be opened stays as it is.
-bool openDatabase(const std::string& name, bool projectBase) {
-    StoreState& store = storeState();
+bool openDatabase(StoreState& store, const std::string& name, bool projectBase) {
     OpenDatabase& db = store.database;
-    if (db.isOpen && !sameText(db.openName, name)) CLOSE_BASE(3);
+    if (db.isOpen && !sameText(db.openName, name)) closeBase(store);
     if (db.isOpen) return true;
     const bool exists = fileExists(databasePath(*store.host, name));
-    return OPEN_BASE(3, name, projectBase, exists ? "O" : "N");
+    return openBase(store, 3, name, projectBase, exists ? "O" : "N");
 }
 
 std::string rightAdjusted(int n, std::size_t width) {
@@ -160,7 +157,9 @@ ChildRun childRunOf(std::int32_t firstChild, std::int32_t parent) {
 
 }  // namespace
 
-bool openProjectBase() { return openDatabase(entryState().ProjectBaseName, true); }
+bool openProjectBase(StoreState& store) { return openDatabase(store, entryState().ProjectBaseName, true); }
+
+bool openProjectBase() { return openProjectBase(storeState()); }
 
 std::optional<std::string> transcriptionFile() {
     const EntryState& entry = entryState();
@@ -179,7 +178,7 @@ bool openTranscriptionFile() {
         WARN(unusableNumberMessage(entry.TranscriptionNumber));
         return false;
     }
-    return openDatabase(entry.TranscriptionNumber, false);
+    return openDatabase(storeState(), entry.TranscriptionNumber, false);
 }
 
 void OPENWINDOW(int g) {

@@ -1,4 +1,4 @@
-#include "entry/parts_choice.h"
+#include "entry/entry_services.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -9,8 +9,6 @@
 #include "app/form_windows/form_fonts.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
-#include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/rules/parts_rules.h"
 #include "platform/qt_text.h"

@@ -2,7 +2,7 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "store/block_io.h"
 #include "entry/rules/field_frame.h"
 #include "store/read_record.h"
@@ -10,9 +10,8 @@
 
 namespace vurn {
 
-bool walkProjectPart(int group, std::int32_t& recordCount,
+bool walkProjectPart(StoreState& store, int group, std::int32_t& recordCount,
                      const std::function<bool(std::int32_t post, const RecordBlock& first)>& visit) {
-    StoreState& store = storeState();
     OpenDatabase& db = store.database;
     recordCount = 0;
     if (!db.isOpen || !sameText(db.openName, entryState().ProjectBaseName)) return false;
@@ -47,8 +46,7 @@ std::string postIdentifier(const RecordBlock& first, const std::string& none) {
     return fixedWidth(text.substr(0, nul), 8);
 }
 
-bool wholePostText(std::int32_t post, const RecordBlock& first, std::string& text) {
-    StoreState& store = storeState();
+bool wholePostText(StoreState& store, std::int32_t post, const RecordBlock& first, std::string& text) {
     const Status s = continuePostText(databaseBlocks(store.database), first, post, store.blockB, text);
     store.ioStatus = s.ioStatus();
     return s.ok();

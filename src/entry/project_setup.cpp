@@ -6,7 +6,7 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "entry/documentation.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"

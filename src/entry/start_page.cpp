@@ -9,7 +9,6 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "entry/documentation.h"
-#include "entry/entry_context.h"
 #include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/new_data.h"

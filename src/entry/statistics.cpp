@@ -8,7 +8,6 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "entry/documentation.h"
-#include "entry/entry_context.h"
 #include "entry/entry_services.h"
 #include "entry/entry_state.h"
 #include "entry/open_window.h"
@@ -69,9 +68,9 @@ std::string beforeTab(const std::string& line, std::size_t width) {
 std::vector<FieldValues> projectRecords(int g) {
     std::vector<FieldValues> records;
     std::int32_t count = 0;
-    walkProjectPart(g, count, [&](std::int32_t post, const RecordBlock& first) {
+    walkProjectPart(storeState(), g, count, [&](std::int32_t post, const RecordBlock& first) {
         std::string text;
-        if (!wholePostText(post, first, text)) return true;
+        if (!wholePostText(storeState(), post, first, text)) return true;
         FieldValues values;
         std::int32_t valueCount = 0;
         unpackFields(text, formDefinition(), g, storeState().database.formatLevel, first.seq(), values, valueCount);

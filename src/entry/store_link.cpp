@@ -6,7 +6,7 @@
 #include "app/form_windows/skema_type.h"
 #include "core/installed_state.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/project/documentation_record.h"
 #include "entry/rules/identifier_rules.h"
 #include "imagestrip/image_strip_state.h"

@@ -15,7 +15,6 @@
 #include <array>
 
 #include "core/installed_state.h"
-#include "entry/entry_context.h"
 #include "entry/entry_services.h"
 #include "input/click_handler.h"
 #include "input/input_services.h"

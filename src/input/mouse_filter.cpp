@@ -14,9 +14,7 @@
 #include <QWidget>
 
 #include "core/installed_state.h"
-#include "entry/entry_context.h"
-#include "entry/table/column_chooser.h"
-#include "entry/table/table_state.h"
+#include "entry/entry_services.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 

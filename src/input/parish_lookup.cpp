@@ -4,7 +4,7 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
-#include "entry/entry_state.h"
+#include "entry/entry_services.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/installed_state.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "input/entry_aids.h"
 #include "input/input_services.h"
 #include "input/input_state.h"

@@ -27,7 +27,7 @@
 // off is only what no reader could reach.
 #include <string>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "core/status.h"
 #include "store/block_io.h"
 #include "store/store_state.h"

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/message_boxes.h"
+#include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry_program.h"
 

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "support/temp_folder.h"
 #include "entry/entry_services.h"
+#include "entry/stop_setup.h"
 #include "entry/log_viewer.h"
 #include "entry/project_setup.h"
 #include "entry_program.h"

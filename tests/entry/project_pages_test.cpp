@@ -8,6 +8,7 @@
 
 #include "core/message_boxes.h"
 #include "entry/documentation.h"
+#include "entry/entry_services.h"
 #include "entry/user_profiles.h"
 #include "support/modal_answer.h"
 #include "entry_program.h"

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"

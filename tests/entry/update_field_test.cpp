@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/text.h"
-#include "entry/accept.h"
+#include "entry/entry_services.h"
 #include "entry_program.h"
 #include "input/input_services.h"
 #include "support/temp_folder.h"

@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 
 namespace vurn::test {
 namespace {

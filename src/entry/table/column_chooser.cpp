@@ -8,7 +8,7 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/entry_state.h"
 #include "entry/table/table_state.h"
 #include "entry/table/table_texts.h"

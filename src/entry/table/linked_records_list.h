@@ -12,7 +12,5 @@ namespace vurn {
 // INIT (the columns and the layout), SIZECHANGE (the layout) and DESTROY (the choice taken,
 // SubListView 0, SubListTitle "Deleted") of dialog 144.
 void INIT_SUBLIST(DialogRecord& dialog, int controlId, int eventKind);
-// The rows of child group g for the current record of group g-1.
-void FILL_SUBLIST(int& group);
 
 }  // namespace vurn

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "entry/entry_services.h"
 #include "platform/qt_text.h"
 
 namespace vurn {

@@ -76,7 +76,6 @@ int LISTVIEW_GETSELECTEDCOUNT(WindowHandle h);
 bool LISTVIEW_SETITEMSTATE(WindowHandle h, int item, int state, int mask);
 // Width in pixels of the text in the list's font.
 int LISTVIEW_GETSTRINGWIDTH(WindowHandle h, const std::string& text);
-WindowHandle LISTVIEW_GETHEADER(WindowHandle h);
 bool LISTVIEW_SETEXTENDEDLISTVIEWSTYLE(WindowHandle h, int style);
 // The row and column under a point of the list's viewport; {-1, -1} when none.
 struct ListViewHit {

@@ -7,8 +7,7 @@
 #include "app/shell/not_yet_available.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
-#include "entry/accept.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/entry_state.h"
 #include "entry/navigation_row.h"
 #include "entry/table/column_chooser.h"
@@ -130,10 +129,7 @@ void initTableDialog(DialogRecord& dialog) {
 
 }  // namespace
 
-TableViewState& tableViewState() {
-    static TableViewState state;
-    return state;
-}
+TableViewState& tableViewState() { return installed<TableViewState>(); }
 
 void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     (void)dialog;
