@@ -62,12 +62,40 @@ function(vurn_program name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# The census edition's data files (definition, help, parish list) live beside the programs.
+# The editions' data files (definition, help, parish list) live beside the programs. An edition
+# that shares another edition's form gets that edition's files under its own names; only the
+# first word of the definition's line 1, which must be the program's own name, is its own:
+#   VURN_cenA for folketællinger ...   ->   VURN_cenB for folketællinger ...
+set(VURN_SHARED_EDITIONS "VURN_cenB=VURN_cenA" "VURN_regA=VURN_reg" "VURN_regB=VURN_reg")
+# Every edition reads the census edition's parish list under its own edition code.
+set(VURN_PARISH_LIST_EDITIONS cenB reg regA regB)
+
 function(vurn_install_data_files)
-  file(GLOB data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+  set(data ${CMAKE_SOURCE_DIR}/data)
+  set(bin ${CMAKE_BINARY_DIR}/bin)
+  file(GLOB data_files CONFIGURE_DEPENDS ${data}/*)
   foreach(f IN LISTS data_files)
     get_filename_component(base ${f} NAME)
-    configure_file(${f} ${CMAKE_BINARY_DIR}/bin/${base} COPYONLY)
+    configure_file(${f} ${bin}/${base} COPYONLY)
+  endforeach()
+  set(edition_files "")
+  foreach(pair IN LISTS VURN_SHARED_EDITIONS)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 edition)
+    list(GET pair 1 source)
+    # sed keeps every byte of the cp1252 lines and their CR LF ends (CMake's own file reading
+    # drops the CRs).
+    add_custom_command(OUTPUT ${bin}/${edition}def.csv
+      COMMAND sed "1s/^${source} /${edition} /" ${data}/${source}def.csv > ${bin}/${edition}def.csv
+      DEPENDS ${data}/${source}def.csv
+      COMMENT "Definition of ${edition}: the form of ${source}"
+      VERBATIM)
+    list(APPEND edition_files ${bin}/${edition}def.csv)
+    configure_file(${data}/${source}hlp.csv ${bin}/${edition}hlp.csv COPYONLY)
+  endforeach()
+  add_custom_target(vurn_edition_files ALL DEPENDS ${edition_files})
+  foreach(code IN LISTS VURN_PARISH_LIST_EDITIONS)
+    configure_file(${data}/cenA_sogne.csv ${bin}/${code}_sogne.csv COPYONLY)
   endforeach()
 endfunction()
 

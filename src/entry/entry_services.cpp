@@ -15,6 +15,7 @@
 #include "core/number_text.h"
 #include "entry/entry_state.h"
 #include "entry/exit_program.h"
+#include "entry/export/export_command.h"
 #include "entry/import_command.h"
 #include "entry/log_viewer.h"
 #include "entry/selection_list.h"
@@ -33,13 +34,14 @@ constexpr int kStopSetup = 1064;
 constexpr int kShowLog = 30022;
 constexpr int kPrintLog = 1042;
 constexpr int kImport = 30016;
+constexpr int kExport = 30020;
 constexpr int kRecordNumber = 1063;
 constexpr int kBackupChoiceDialog = 230;
 constexpr int kSelectionListDialog = 223;
 
 // The commands VURN_APPLY serves in a full version, besides the record commands.
 const std::set<int>& knownCommands() {
-    static const std::set<int> commands = {3, 30020};
+    static const std::set<int> commands = {3};
     return commands;
 }
 
@@ -131,6 +133,8 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
         endLogViewerForPrint(dialog);
     } else if (controlId == kImport) {
         importCommand();
+    } else if (controlId == kExport) {
+        exportCommand();
     } else if (knownCommands().count(controlId) != 0) {
         commandNotYetAvailable(dialog, controlId, eventKind);
     } else {

@@ -3,8 +3,8 @@
 // callbacks the shell registers). The start page, the user and documentation pages, the entry
 // window's record commands, the tab change, the part choice, the statistics and overviews, the
 // list dialogs, the stop setup, the remark editor, the log viewer, the table view, the linked
-// records and the column chooser are served; the export tells that it is not yet available,
-// "Import" that the import part does it. "Generel hjælp" shows the general help, and "Afslut
+// records, the column chooser and the export are served; "Import" tells that the import part
+// does it. "Generel hjælp" shows the general help, and "Afslut
 // programmet" (and the frame's hidden Cancel, which its close box and Esc press) end the program
 // (entry_state.h holds the state they share).
 //

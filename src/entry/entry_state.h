@@ -43,6 +43,7 @@ struct EntryState {
     }();                                                  // per group what a save does; ' ' browse
     OneBasedArray<bool, kMaxGroups> PartInUse{};          // the group is one of the transcription's parts
     OneBasedArray<bool, kMaxGroups> GroupScanned{};       // the group's chain was checked at its first opening in this run
+    std::string UnwritableFileTold;                      // path of the database last told to be unwritable (told once until it opens for writing)
     OneBasedArray<bool, kMaxGroups> EmptyRecord{};        // every field the mandatory check examined was blank
     std::vector<std::string> PendingStartTexts;           // the field texts a pending record started with (NEW_DATA, "&Ret")
     WindowHandle LastFieldFocus = kNoWindow;              // the field window the commands give the focus back to

@@ -10,6 +10,7 @@
 #include "entry/record_commands.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
+#include "store/file_in_place.h"
 
 namespace vurn {
 namespace {
@@ -35,6 +36,9 @@ void exitProgram() {
     ShellState& shell = installed<ShellState>();
     const EntryState& entry = installed<EntryState>();
     const InputState& input = installed<InputState>();
+    // A database removed or replaced while it was open is put back before its backup; when that
+    // fails the program keeps running, because what was saved lives only in the open file.
+    if (!keepOpenDatabaseInPlace()) return;
     WRITEREGISTRY(registryKey(shell.identity.ProgramName));
     if (shell.seams.BACKUP) shell.seams.BACKUP(entry.DataFolder, entry.TranscriptionNumber);
     if (input.NamesChanged && sameText(input.NamesFileOwner, entry.TranscriptionNumber)) SAVE_NAMESLIST();

@@ -1,6 +1,7 @@
 #include "entry/open_window.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "store/list_check.h"
 #include "store/part_index.h"
 #include "store/read_record.h"
+#include "store/store_messages.h"
 #include "store/write_record.h"
 
 namespace vurn {
@@ -33,15 +35,43 @@ bool fileExists(const std::string& path) {
     return std::filesystem::exists(path, error);
 }
 
+bool isWriteRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// Tells once (until the file opens for writing again) that a database cannot be written.
+void tellUnwritable(const std::string& path, const std::string& text) {
+    std::string& told = entryState().UnwritableFileTold;
+    if (told == path) return;
+    told = path;
+    WARN(text);
+}
+
 // Opens the database `name` (the project base or a transcription) unless it is open already;
 // another open database is closed first. A missing file is created; an existing one that cannot
-// be opened stays as it is.
+// be opened stays as it is. A file or folder that cannot be written is said so, naming the file
+// and why; an existing file is then opened for reading, so that what it holds is shown (a save
+// then says that it cannot be made).
 bool openDatabase(StoreState& store, const std::string& name, bool projectBase) {
     OpenDatabase& db = store.database;
     if (db.isOpen && !sameText(db.openName, name)) closeBase(store);
     if (db.isOpen) return true;
-    const bool exists = fileExists(databasePath(*store.host, name));
-    return openBase(store, 3, name, projectBase, exists ? "O" : "N");
+    const std::string path = databasePath(*store.host, name);
+    const bool exists = fileExists(path);
+    if (openBase(store, 3, name, projectBase, exists ? "O" : "N")) {
+        entryState().UnwritableFileTold.clear();
+        return true;
+    }
+    const int refused = store.ioStatus;
+    if (!isWriteRefusal(refused)) return false;
+    if (!exists) {
+        tellUnwritable(path, "Jeg kan ikke oprette " + path + ": " + fileErrorText(refused) +
+                                 ".\rIntet kan gemmes, f\xF8r der kan skrives i mappen.");
+        return false;
+    }
+    const bool viewed = openBase(store, 3, name, projectBase, "R");
+    tellUnwritable(path, "Jeg kan ikke skrive i " + path + ": " + fileErrorText(refused) +
+                             (viewed ? ".\rJeg viser, hvad den indeholder, men intet kan gemmes, f\xF8r filen kan skrives."
+                                     : "."));
+    return viewed;
 }
 
 std::string rightAdjusted(int n, std::size_t width) {

@@ -21,6 +21,7 @@ namespace {
 constexpr int kListBox = 1088;
 constexpr int kStatusText = 1092;
 constexpr int kRedrawMs = 200;
+constexpr int kListMargin = 5;  // the popup's room around its list, in pixels
 constexpr int kCompletionMs = 10;
 constexpr std::size_t kFieldReadWidth = 260;
 
@@ -56,30 +57,39 @@ protected:
     }
 };
 
+// The popup's size: every line whole, the entry after the number at the list's tab stop, and
+// no more. (The classic W = widest entry x 8 + 30 by H = lines x 14 + 12 pixels measured the
+// same for the classic dialog font; with another font it cut the entries short.)
+QSize popupSize(const QListWidget& list) {
+    const int frame = 2 * list.frameWidth();
+    int lineHeight = 0;
+    for (int row = 0; row < list.count(); ++row) lineHeight = std::max(lineHeight, list.sizeHintForRow(row));
+    const QSize listSize(list.sizeHintForColumn(0) + frame, list.count() * lineHeight + frame);
+    return listSize + QSize(kListMargin, kListMargin);
+}
+
 // Places the popup left of the field (right of it when there is no room), its bottom at the
 // field's top, in the frame's coordinates.
-void placePopup(WindowHandle field, int widestEntry, int lines) {
+void placePopup(WindowHandle field) {
+    auto* list = qobject_cast<QListWidget*>(dialogControl(popupDialog(), kListBox));
+    if (list == nullptr) return;
     const QRect fieldRect = screenRect(field);
     const QRect frameRect = screenRect(shellState().FrameWindow);
-    const int width = widestEntry * 8 + 30;
-    const int height = lines * 14 + 12;
-    int x = fieldRect.left() - frameRect.left() - width - 10;
-    if (x < 10) x = fieldRect.left() - frameRect.left() + width;
-    const int y = std::max(fieldRect.top() - frameRect.top() - height, 0);
+    const QSize size = popupSize(*list);
+    int x = fieldRect.left() - frameRect.left() - size.width() - 10;
+    if (x < 10) x = fieldRect.left() - frameRect.left() + size.width();
+    const int y = std::max(fieldRect.top() - frameRect.top() - size.height(), 0);
     const WindowHandle popup = popupDialog().window;
-    moveWindow(popup, QRect(x, y, width, height));
+    moveWindow(popup, QRect(QPoint(x, y), size));
     showWindow(popup, true);
     if (QWidget* widget = widgetOf(popup)) widget->raise();
-    if (QWidget* list = dialogControl(popupDialog(), kListBox)) {
-        list->setFocusPolicy(Qt::NoFocus);  // the field keeps the keyboard while the list is shown
-        auto* lines = qobject_cast<QListWidget*>(list);
-        if (lines != nullptr && !lines->property("rightPressKeepsSelection").toBool()) {
-            lines->viewport()->installEventFilter(new RightPressKeepsSelection(list));
-            lines->setProperty("rightPressKeepsSelection", true);
-        }
-        list->setGeometry(list->x(), list->y(), width - 5, height - 5);
-        list->show();
+    list->setFocusPolicy(Qt::NoFocus);  // the field keeps the keyboard while the list is shown
+    if (!list->property("rightPressKeepsSelection").toBool()) {
+        list->viewport()->installEventFilter(new RightPressKeepsSelection(list));
+        list->setProperty("rightPressKeepsSelection", true);
     }
+    list->setGeometry(list->x(), list->y(), size.width() - kListMargin, size.height() - kListMargin);
+    list->show();
 }
 
 }  // namespace
@@ -100,20 +110,18 @@ void openPopup(WindowHandle field, int list) {
     DLGSETNUMBER(popupDialog(), kListBox, 0, ITEMCOUNT);
     state.popupLineCount = 0;
     if (entries == nullptr) return;
-    int widest = 0;
     for (const int entry : popupEntries(*entries, windowText(field).substr(0, kFieldReadWidth))) {
         const std::string& text = (*entries)[entry - 1];
         const int line = ++state.popupLineCount;
         DLGSETTEXT(popupDialog(), kListBox, popupLine(line, text), APPEND);
         state.PopupIndex[line] = entry;
-        widest = std::max(widest, static_cast<int>(trimRight(text).size()));
     }
     if (state.popupLineCount == 0) {
         closePopup();
         return;
     }
     state.WaitingField = field;
-    placePopup(field, widest, state.popupLineCount);
+    placePopup(field);
     armTimer(TimerSlot::PickListRedraw, kRedrawMs, SHOW_MESSAGE);
 }
 

@@ -8,6 +8,7 @@
 #include "lens/lens_controls.h"
 #include "lens/lens_window.h"
 #include "platform/headless_prompter.h"
+#include "platform/program_icon.h"
 #include "platform/qt_prompter.h"
 #include "platform/qt_text.h"
 #include "print/print_state.h"
@@ -65,6 +66,7 @@ bool LensRun::start() {
         return false;
     }
     registerLensCallbacks(main);
+    QApplication::setWindowIcon(programIcon(kProgramIconName));
     if (!DLGSHOWMODELESS(main, 1)) {
         showStartFailure();
         return false;

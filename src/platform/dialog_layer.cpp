@@ -393,8 +393,11 @@ bool DLGSHOWMODELESS(DialogRecord& dialog, int showCommand, WindowHandle parent)
     LayerDialog* d = dialog.widget;
     if (QWidget* p = widgetOf(parent)) {
         d->setParent(p, Qt::Widget);
-        // A dialog inside a window stays where its template puts it (a QDialog would centre itself).
+        // A dialog inside a window stays where its template puts it (a QDialog would centre itself),
+        // and paints its own background as a window does: one shown over another (the column
+        // chooser over the table view) hides what lies under it.
         d->setAttribute(Qt::WA_Moved);
+        d->setAutoFillBackground(true);
     } else {
         d->setParent(nullptr, Qt::Window);
     }

@@ -205,7 +205,8 @@ void LayerDialog::resizeEvent(QResizeEvent* event) {
 }
 
 bool LayerDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) {
+    // a caption is wrapped again for the button's new width or font (the relayout sets both)
+    if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange) {
         if (auto* push = qobject_cast<QPushButton*>(watched)) showButtonCaption(push, captionOf(push));
         return QDialog::eventFilter(watched, event);
     }

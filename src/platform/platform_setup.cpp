@@ -3,7 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QShortcutEvent>
+#include <QTranslator>
 
 namespace vurn {
 namespace {
@@ -23,9 +26,20 @@ protected:
     }
 };
 
+void loadQtDanishTexts() {
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Danish, QLocale::Denmark), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
 }  // namespace
 
 void setUpPlatform() {
+    loadQtDanishTexts();
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     qApp->installEventFilter(new ImmediateButtonShortcuts(qApp));
 }

@@ -102,10 +102,15 @@ std::string backupTimeText(std::int64_t nanoseconds) {
 std::vector<std::string> backupListLines(FileOperations& files, std::string_view folder, std::string_view name) {
     std::vector<std::string> lines = {fixedWidth(" \t    Database\t      fra", kBackupLineSize)};
     for (int copy = 0; copy <= kBackupCopies; ++copy) {
-        if (copy == 1) lines.push_back(fixedWidth("Nr\t    Backupfil\t      fra", kBackupLineSize));
         const std::string file = backupCopyName(folder, name, copy);
         std::int64_t time = 0;
-        if (!files.fileExists(file) || !files.modifiedTime(file, time).ok()) break;
+        const bool present = files.fileExists(file) && files.modifiedTime(file, time).ok();
+        if (copy == 1 && (present || lines.size() > 1)) {
+            lines.push_back(fixedWidth("Nr\t    Backupfil\t      fra", kBackupLineSize));
+        }
+        // A database that is gone is what the copies are for: they are listed all the same.
+        if (!present && copy == 0) continue;
+        if (!present) break;
         const std::string number = copy == 0 ? std::string(" ") : (copy < 10 ? " " : "") + decimal(copy);
         lines.push_back(fixedWidth(number + "\t" + file + "\t" + std::string(trimRight(backupTimeText(time))),
                                    kBackupLineSize));

@@ -43,8 +43,8 @@ Status backupDatabase(FileOperations& files, std::string_view folder, std::strin
 // A modification time as the restore list shows it, in universal time: " 3-oct-2013 14:05".
 std::string backupTimeText(std::int64_t nanoseconds);
 // The lines of the restore list (200 characters each, columns separated by TAB): the heading,
-// the database and its time, then when it exists the copies' heading and one numbered line per
-// copy 1, 2, ... up to the first missing one.
+// the database and its time, then the copies' heading and one numbered line per copy 1, 2, ...
+// up to the first missing one. A missing database has no line; its copies are still listed.
 std::vector<std::string> backupListLines(FileOperations& files, std::string_view folder, std::string_view name);
 // The copy a chosen list line names (1..9); 0 for a heading, the database line or a blank line.
 int chosenBackupCopy(std::string_view line);

@@ -5,6 +5,7 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "store/block_io.h"
+#include "store/file_in_place.h"
 #include "store/part_index.h"
 #include "store/read_record.h"
 #include "store/write_record.h"
@@ -354,6 +355,11 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
 bool closeBase(StoreState& store) {
     OpenDatabase& db = store.database;
     const bool wasOpen = db.isOpen;
+    // What was written since the open must not go with a file that was removed meanwhile. When
+    // it cannot be put back, the close cannot keep it either, and the user is told so.
+    Notices notices;
+    if (!keepDatabaseInPlace(store, notices).ok()) notices.emplace_back(message::kClosedUnkept);
+    showNotices(notices);
     const Status s = disconnectDatabase(db);
     if (!wasOpen) return false;
     store.ioStatus = s.ioStatus();

@@ -18,6 +18,12 @@ Status badBlockNumber(std::int32_t n) {
 
 off_t blockOffset(std::int32_t n) { return static_cast<off_t>(n - 1) * kBlockSize; }
 
+FileIdentity identityOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+Status noIdentity() { return Status::notFound("the file is not kept in a folder"); }
+
 class PosixBlockFile : public BlockFile {
 public:
     explicit PosixBlockFile(int fd) : fd_(fd) {}
@@ -67,6 +73,14 @@ public:
         return Status::okStatus();
     }
 
+    Status identity(FileIdentity& id) override {
+        if (fd_ < 0) return closedStatus();
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0) return errnoStatus("fstat");
+        id = identityOf(info);
+        return Status::okStatus();
+    }
+
     Status close() override {
         if (fd_ < 0) return closedStatus();
         const int fd = fd_;
@@ -106,6 +120,13 @@ public:
         return Status::okStatus();
     }
 
+    Status pathIdentity(const std::string& path, FileIdentity& id) override {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) return errnoStatus("stat");
+        id = identityOf(info);
+        return Status::okStatus();
+    }
+
     Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
         int flags = O_CLOEXEC;
         switch (mode) {
@@ -138,6 +159,10 @@ Status BlockFile::readBlocks(std::int32_t first, std::int32_t count, std::vector
     }
     return Status::okStatus();
 }
+
+Status BlockFile::identity(FileIdentity& /*id*/) { return noIdentity(); }
+
+Status BlockFileSystem::pathIdentity(const std::string& /*path*/, FileIdentity& /*id*/) { return noIdentity(); }
 
 BlockFileSystem& posixFileSystem() {
     static PosixFileSystem fileSystem;

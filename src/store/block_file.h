@@ -30,6 +30,14 @@ enum class OpenMode {
     ReadWrite,  // an existing file, read and write access
 };
 
+// Which file a handle or a path names: two names of one file have the same identity, and a
+// file put in the place of another has another.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class BlockFile {
 public:
     virtual ~BlockFile() = default;
@@ -47,6 +55,9 @@ public:
     virtual Status sync() = 0;
     // Closes the file; every later call fails.
     virtual Status close() = 0;
+    // The identity of the open file. NotFound from a file that no path can lose (kept in
+    // memory): there is nothing to compare.
+    virtual Status identity(FileIdentity& id);
 };
 
 class BlockFileSystem {
@@ -55,6 +66,9 @@ public:
     // The size in bytes of an existing file, without opening it for the store.
     virtual Status fileSize(const std::string& path, std::int64_t& bytes) = 0;
     virtual Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) = 0;
+    // The identity of the file the path names now; an I/O error (ENOENT: none) when it names
+    // none. NotFound from a file system whose files no path can lose.
+    virtual Status pathIdentity(const std::string& path, FileIdentity& id);
 };
 
 // Files on disk, through POSIX open/pread/pwrite/fsync.

@@ -1,11 +1,41 @@
 #include "store/store_messages.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/io_status.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "store/block_format.h"
 
 namespace vurn {
+
+std::string fileErrorText(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "der er ikke skriveadgang til filen eller mappen (skrivebeskyttet)";
+        case EROFS:
+            return "disken er skrivebeskyttet";
+        case ENOSPC:
+            return "disken er fuld";
+        case EDQUOT:
+            return "din plads p\xE5 disken er brugt op";
+        case ENOENT:
+            return "mappen findes ikke";
+        case EIO:
+            return "disken svarer med en l\xE6se- eller skrivefejl";
+        default:
+            return "systemfejl " + decimal(error) + " (" + std::strerror(error) + ")";
+    }
+}
+
+std::string unsavedMessage(std::string_view path, bool open, bool readOnly, int error) {
+    const std::string why = !open      ? std::string("databasen kunne ikke \xE5" "bnes")
+                            : readOnly ? std::string("filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning")
+                                       : fileErrorText(error);
+    return "Jeg kan ikke gemme i " + std::string(trimRight(path)) + ": " + why + ".\rPosten er ikke gemt.";
+}
 
 std::string wrongCensusQuestion(std::string_view censusCode, std::string_view groupId) {
     return "Forkert t\xE6llingstype: \"" + std::string(trimRight(censusCode)) + "\" jeg forventer \"" +

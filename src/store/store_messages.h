@@ -35,6 +35,10 @@ inline constexpr std::string_view kKeepExisting = "Jeg forts\xE6tter med den eks
 inline constexpr std::string_view kRestoreFailed =
     "Kopieringen lykkedes desv\xE6rre ikke\rJeg forts\xE6tter med den eksisterende base";
 inline constexpr std::string_view kRestoredNotRepaired = "Fejl i Databasen er ikke blevet korrigeret";
+// A database that was removed while it was open, could not be put back, and is closed now.
+inline constexpr std::string_view kClosedUnkept =
+    "Databasen lukkes nu; hvad der kun var gemt i den \xE5" "bne fil, er tabt - se Sikkerhedskopier p\xE5 "
+    "startsiden, og kald p\xE5 hj\xE6lp";
 // Conversion.
 inline constexpr std::string_view kConversionProblem = "Jeg har problemer med konvertering af databasen";
 inline constexpr std::string_view kOldDatabaseInTheWay =
@@ -58,6 +62,13 @@ std::string crossReferenceFixedMessage(std::string_view groupTitle);
 std::string lastLoweredMessage(std::int32_t oldLast, std::int32_t newLast);
 // A post whose packed text does not fit the 5000 characters of a post.
 std::string postTooLongMessage(std::int32_t packedLength);
+
+// Why a file operation failed, in words a transcriber understands: the error number of the
+// operating system (EACCES: "der er ikke skriveadgang til filen eller mappen").
+std::string fileErrorText(int error);
+// "Jeg kan ikke gemme i <path>: <why>." and that the record is not saved. A database open for
+// reading only says that it is write-protected; one that is not open says so.
+std::string unsavedMessage(std::string_view path, bool open, bool readOnly, int error);
 
 // Damage found at a block: Status::corruption with the text that follows "Problem i databasen - ".
 Status blockOutsideFile(std::int32_t block);

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "core/io_status.h"
+#include "core/message_boxes.h"
 #include "core/text.h"
 #include "store/block_io.h"
 #include "store/field_packing.h"
+#include "store/file_in_place.h"
 #include "store/list_check.h"
 #include "store/part_index.h"
 #include "store/read_record.h"
@@ -434,6 +436,12 @@ bool finishWrite(StoreState& store, const Status& status, std::int32_t& statusWo
     statusWord = status.ioStatus();
     showNotices(notices);
     reportFailure(status, unit::kDatabase, routine, false);
+    // The callers only test the status: a save that failed on the disk says so here, or the
+    // user's "&Gem" would seem to do nothing.
+    if (status.kind() == Status::Kind::IoError) {
+        const OpenDatabase& db = store.database;
+        WARN(unsavedMessage(db.path, db.file != nullptr, db.readOnly, status.ioStatus()));
+    }
     return status.ok();
 }
 
@@ -442,7 +450,8 @@ bool finishWrite(StoreState& store, const Status& status, std::int32_t& statusWo
 void WRITERECORD(std::int32_t& status, std::int32_t n) {
     StoreState& store = storeState();
     Notices notices;
-    const Status s = writeRecord(store, store.host->currentGroup(), n, notices);
+    Status s = keepDatabaseInPlace(store, notices);
+    if (s.ok()) s = writeRecord(store, store.host->currentGroup(), n, notices);
     finishWrite(store, s, status, notices, "WriteRecord");
 }
 
@@ -459,7 +468,8 @@ void WRITE_DATA(std::int32_t& status, std::int32_t unused, const std::string& mo
     if (letter == 'A' || letter == 'n') n = 0;
     if (letter == 'I' || letter == 'J' || letter == 'a' || letter == 'i') n = -cursor.currentPost;
     Notices notices;
-    Status s = writeRecord(store, group, n, notices);
+    Status s = keepDatabaseInPlace(store, notices);
+    if (s.ok()) s = writeRecord(store, group, n, notices);
     if (s.ok() && letter == 'i') {
         ListCheckResult check;
         s = listCheck(store, cursor.currentPost, group, check, notices);
@@ -473,10 +483,14 @@ bool DELETE_DATA(std::int32_t seq) {
     const int group = store.host->currentGroup();
     if (group < 1 || group > kMaxGroups) return false;
     GroupCursor& cursor = store.cursors.at(group);
+    Notices notices;
+    if (!keepDatabaseInPlace(store, notices).ok()) {
+        showNotices(notices);
+        return false;
+    }
     cursor.currentPost = 0;
     READ_DATA(store.ioStatus, seq);
     if (store.ioStatus != 0 || !databaseBlocks(store.database).isPostBlock(cursor.currentPost)) return false;
-    Notices notices;
     const Status s = deletePostAndChildren(store, group, cursor.currentPost, notices);
     return finishWrite(store, s, store.ioStatus, notices, "Delete_Data");
 }
@@ -484,7 +498,8 @@ bool DELETE_DATA(std::int32_t seq) {
 bool DELETE_RECORD(std::int32_t post, std::int32_t group) {
     StoreState& store = storeState();
     Notices notices;
-    const Status s = deleteRecord(store, post, group, notices);
+    Status s = keepDatabaseInPlace(store, notices);
+    if (s.ok()) s = deleteRecord(store, post, group, notices);
     return finishWrite(store, s, store.ioStatus, notices, "Delete_Record");
 }
 

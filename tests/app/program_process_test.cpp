@@ -37,6 +37,8 @@ public:
         }
     }
     bool running() const { return process_.state() == QProcess::Running; }
+    // The copy was started and has ended (a copy still starting has not).
+    bool ended() const { return process_.state() == QProcess::NotRunning; }
     bool finish() { return process_.waitForFinished(kStartTimeoutMs); }
     int exitCode() const { return process_.exitCode(); }
     std::string errorOutput() { return process_.readAllStandardError().toStdString(); }
@@ -103,6 +105,34 @@ TEST(ProgramProcess, AnEditionIsTheProgramUnderAnotherName) {
     EXPECT_TRUE(logIsHeld(logPath));
     EXPECT_TRUE(reg.running());
     EXPECT_FALSE(std::filesystem::exists(folder / "VURN_cenA.log"));
+}
+
+// Every edition installed beside the program starts on its own files: its log, its
+// definition and help file, its parish list (a missing list stops the project setup with a
+// warning before the project base is made) and its own project base.
+TEST(ProgramProcess, EveryEditionStartsOnItsOwnFiles) {
+    struct Case {
+        const char* program;
+        const char* projectBase;
+    };
+    const Case cases[] = {{"VURN_cenA", "cenA_Projekt.vdb"}, {"VURN_cenB", "cenB_Projekt.vdb"},
+                          {"VURN_reg", "reg_Projekt.vdb"},   {"VURN_regA", "regA_Projekt.vdb"},
+                          {"VURN_regB", "regB_Projekt.vdb"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        TempFolder folder;
+        TempFolder configHome;
+        ProgramCopy copy(folder, configHome, QStringLiteral(VURN_PROGRAM_FOLDER "/") + QString::fromLatin1(c.program));
+        const std::filesystem::path projectBase = folder / c.projectBase;
+        EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(projectBase) || copy.ended(); }, kStartTimeoutMs));
+        EXPECT_TRUE(copy.running());
+        EXPECT_TRUE(std::filesystem::exists(projectBase));
+        EXPECT_EQ(test::readFile(folder.path().string() + "/" + c.program + ".log").rfind(std::string(c.program) + " - logfil ", 0), 0u);
+        copy.killHard();
+        const std::string errors = copy.errorOutput();
+        EXPECT_EQ(errors.find("Advarsel"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Error"), std::string::npos) << errors;
+    }
 }
 
 }  // namespace

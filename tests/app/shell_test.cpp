@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -192,6 +193,18 @@ TEST_F(ShellTest, EveryDialogHasItsWindowAndItsHiddenControlsAreHidden) {
             ASSERT_NE(dialogControl(*dialog, control), nullptr) << dialog->templateId << "/" << control;
             EXPECT_TRUE(dialogControl(*dialog, control)->isHidden()) << dialog->templateId << "/" << control;
         }
+    }
+}
+
+TEST_F(ShellTest, EveryWindowOfTheProgramShowsItsIcon) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    const ShellDialogs& d = shell().dialogs;
+    const QIcon icon = widgetOf(d.frame.window)->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes().front(), QSize(64, 64));
+    for (const DialogRecord* window : {&d.imageStrip, &d.remarkEditor}) {
+        EXPECT_EQ(widgetOf(window->window)->windowIcon().cacheKey(), icon.cacheKey()) << window->templateId;
     }
 }
 
@@ -431,12 +444,10 @@ TEST_F(ShellTest, CommandsOfLaterVersionsSaySoAndUnknownIdsAreReported) {
     installEdition("VURN_cenA");
     ASSERT_TRUE(start("VURN_cenA"));
     clickControl(dialogWidget(shell().dialogs.startPage), 30016);
-    VURN_APPLY(shell().dialogs.startPage, 30020, CLICKED);
     VURN_APPLY(shell().dialogs.frame, 30012, CLICKED);
     VURN_APPLY(shell().dialogs.frame, 1052, SELCHANGE);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
                                  "Import varetages af importdelen, som endnu ikke er tilg\xE6ngelig i denne version",
-                                 "\"Eksport\" er endnu ikke tilg\xE6ngelig i denne version",
                                  "VURN_Apply - ID=30012  er endnu ikke programmeret",
                                  "VURN_Apply - callbacktype=-10    er endnu ikke programmeret",
                              }));

@@ -114,7 +114,9 @@ TEST(ShippedCensusEdition, DefinitionAndHelpLoadWithoutAWarning) {
 TEST(ShippedCensusEdition, DefinitionHoldsEveryTypeCodeAndKeywordTheProgramReactsTo) {
     const Edition edition = loadEdition("VURN_cenA");
     const FormDefinition& d = *edition.definition;
-    for (const char* type : {"Dato    ", "Alder   ", "Tal     ", "Tekst   "}) {
+    // ("Alder   ", a date that falls back on this year, is not used: a person's birth date
+    // without a year is queried, as the persons have no census year to give it)
+    for (const char* type : {"Dato    ", "Tal     ", "Tekst   "}) {
         EXPECT_TRUE(anyField(d, [&](const FieldDefinition& field) { return field.typeCode == type; })) << type;
     }
     const KeywordUse keywords[] = {

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "app/form/start_page_layout.h"
 
@@ -44,11 +45,21 @@ TEST(StartPageLayout, NoTwoControlsOverlapFromTheSmallestFrameUp) {
     struct Case {
         int width, height, fontSize;
     };
-    // the picture and the message line 1091 above the lines are left out: they are drawn over
-    // the empty middle of the page
-    const std::set<int> drawnOver{1015, 1156, 1091, 1018};
-    for (const Case c : {Case{800, 450, 8}, Case{900, 570, 10}, Case{1000, 620, 12}, Case{1024, 700, 8}}) {
+    // every font size from its smallest frame (see frameMinimum) up to a full 1280 x 1024 screen
+    std::vector<Case> cases;
+    for (const Case smallest : {Case{800, 450, 8}, Case{900, 570, 10}, Case{1000, 620, 12}}) {
+        for (int height = smallest.height; height <= 1000; height += 10) {
+            cases.push_back({smallest.width, height, smallest.fontSize});
+            cases.push_back({1280, height, smallest.fontSize});
+        }
+    }
+    // the title keeps its own height, the picture is drawn over the empty middle of the page and
+    // the bubble-help box is never shown
+    const std::set<int> drawnOver{1015, 1156, 1018};
+    for (const Case c : cases) {
         const auto places = placesOf(c.width, c.height, c.fontSize);
+        // the message line keeps room for its two lines of text
+        EXPECT_GE(places.at(1092).height, 4 * c.fontSize) << c.width << " x " << c.height << ", " << c.fontSize;
         for (auto a = places.begin(); a != places.end(); ++a) {
             for (auto b = std::next(a); b != places.end(); ++b) {
                 if (drawnOver.count(a->first) != 0 || drawnOver.count(b->first) != 0) continue;

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "core/installed_state.h"
+#include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "entry_program.h"
 #include "input/input_services.h"
@@ -180,6 +181,46 @@ TEST_F(ClickEntry, TheLinkButtonOfACompleteHouseholdGoesToItsPersons) {
     click(button(kHouseholds, 1));
     ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kPersons1845; }));
     program.boxes.clear();
+}
+
+// The names in the open linked-records list, row by row.
+std::vector<std::string> linkedRecordNames() {
+    std::vector<std::string> names;
+    const WindowHandle list = tableViewState().SubListView;
+    for (int r = 0; r < LISTVIEW_GETITEMCOUNT(list); ++r) {
+        std::string name;
+        LISTVIEW_GETITEMTEXT(list, r, 2, name, 60);
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(ClickEntry, TheVisButtonsOfTheLinkFieldsListTheHouseholdsPersons) {
+    start("k1845", "CEN-1845-Personer", kHouseholds);
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "7"}});
+    program.pressFrame(1052);  // "&Første": the household just saved
+    click(button(kHouseholds, 1));  // "Personer"
+    ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kPersons1845; }));
+    program.saveRecord({{kName, "Hans"}, {8, "30"}});
+    program.saveRecord({{kName, "Maren"}, {8, "28"}});
+    DialogRecord& list = program.shell().dialogs.linkedRecords;
+
+    // the persons' "Husstand" (field 2): the persons of the same household
+    QWidget* besideHousehold = button(kPersons1845, 2);
+    ASSERT_NE(besideHousehold, nullptr) << "no button beside the link field";
+    EXPECT_EQ(fromQString(qobject_cast<QPushButton*>(besideHousehold)->text()), "Vis");
+    click(besideHousehold);
+    ASSERT_TRUE(waitUntil([&] { return isWindowVisible(list.window); }));
+    EXPECT_EQ(linkedRecordNames(), (std::vector<std::string>{"Hans", "Maren"}));
+    DLGCLOSE(list);
+
+    // the household's "Antal personer" (field 3): its persons
+    click(button(kPersons1845, 1));  // "Husstand": up to the household
+    ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kHouseholds; }));
+    click(button(kHouseholds, 3));
+    ASSERT_TRUE(waitUntil([&] { return isWindowVisible(list.window); }));
+    EXPECT_EQ(linkedRecordNames(), (std::vector<std::string>{"Hans", "Maren"}));
+    EXPECT_TRUE(program.boxes.texts().empty()) << program.boxes.texts().front();
 }
 
 TEST_F(ClickEntry, AltLettersOfTheHiddenButtonsActOnlyWhereTheShownPageGivesThemAMeaning) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/installed_state.h"
@@ -15,6 +16,7 @@
 #include "input/remember_lists.h"
 #include "entry_program.h"
 #include "platform/dialog_layer.h"
+#include "platform/list_tab_stops.h"
 #include "platform/message_loop.h"
 #include "platform/qt_text.h"
 #include "platform/window_handles.h"
@@ -214,6 +216,32 @@ TEST_F(KeyEntry, EqualsAndF8OfferTheRememberListAndADigitPicksALine) {
     EXPECT_EQ(text(kPlace), "Aarhus");
     EXPECT_FALSE(popupShown());
     EXPECT_EQ(std::string(trimRight(rememberList(1)[0])), "Randers");
+}
+
+TEST_F(KeyEntry, EveryLineOfThePickListShowsItsWholeEntryAfterItsNumber) {
+    constexpr int kPosition = 10;  // "Stilling i familien", list 3
+    remember(3, {"Tjenestepige hos Sognepr\xE6sten", "Deres datter", "Deres s\xF8n"});
+    focusOn(kPosition, "");
+    key(Qt::Key_F8);
+    ASSERT_TRUE(popupShown());
+    auto* lines = qobject_cast<QListWidget*>(dialogControl(program.shell().dialogs.rememberPopup, 1088));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->count(), 3);
+    EXPECT_EQ(listTabStops(program.shell().dialogs.rememberPopup, 1088), std::vector<int>{10});
+    EXPECT_FALSE(lines->horizontalScrollBar()->isVisible());
+    const QFontMetrics metrics(lines->font());
+    const int entryStart = 10 * metrics.averageCharWidth() / 4;
+    int widestLine = 0;
+    for (int row = 0; row < lines->count(); ++row) {
+        const QString entry = lines->item(row)->text().section(QLatin1Char('\t'), 1).trimmed();
+        widestLine = std::max(widestLine, entryStart + metrics.horizontalAdvance(entry));
+        EXPECT_LE(entryStart + metrics.horizontalAdvance(entry), lines->viewport()->width()) << entry.toStdString();
+        EXPECT_LE(lines->visualItemRect(lines->item(row)).bottom(), lines->viewport()->height());
+    }
+    // and no wider than that, less a little room for the list's frame and margins
+    EXPECT_LE(lines->viewport()->width(), widestLine + 20);
+    key(Qt::Key_2);
+    EXPECT_EQ(text(kPosition), "Deres datter");
 }
 
 TEST_F(KeyEntry, CompletionFollowsOnlyALetterAddedToAUniquePrefix) {

@@ -5,10 +5,14 @@
 
 #include <map>
 
+#include <QLineEdit>
+#include <QTest>
+
 #include "core/message_boxes.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry_program.h"
+#include "platform/window_handles.h"
 
 namespace vurn::test {
 namespace {
@@ -155,6 +159,27 @@ TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAnd
     EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"40", "42"}));
     EXPECT_EQ(householdOfPerson(), (Households{{"Ole", "42"}}));
     EXPECT_EQ(childrenOfHousehold(), (std::map<std::string, int>{{"40", 0}, {"42", 1}}));
+}
+
+TEST_F(LinkedRecords, APersonsBirthDateWithoutAYearIsQueriedNotDatedThisYear) {
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    goDownFromHousehold(1);
+    ASSERT_TRUE(program.runMessageLoop());
+    auto* born = qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(kPersons).at(14)));
+    ASSERT_NE(born, nullptr);
+    born->setFocus();
+    QTest::keyClicks(born, "3/7");
+    QTest::keyClick(born, Qt::Key_Tab);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Illegal dato: 3/7"});
+    EXPECT_EQ(shown(kPersons, 14), "3/7");
+
+    program.boxes.clear();
+    born->setFocus();
+    born->selectAll();
+    QTest::keyClicks(born, "3/7/1820");
+    QTest::keyClick(born, Qt::Key_Tab);
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(shown(kPersons, 14), "3 jul 1820");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QPushButton>
 #include <QTabBar>
 
 #include "app/form_windows/tab_host.h"
@@ -189,6 +192,14 @@ TEST_F(Opening, TheWindowFontSizeIsChosenAndTheFormLaidOutAgain) {
     EXPECT_TRUE(isTimerArmed(TimerSlot::Relayout));
     EXPECT_TRUE(waitUntil([] { return !isTimerArmed(TimerSlot::Relayout); }));
     EXPECT_EQ(widgetOf(program.shell().formWindows.input.at(2).at(6))->font().pixelSize(), 16);
+    // every caption of the start page is wrapped anew for the large font: no line is cut
+    for (const QPushButton* button : dialogWidget(program.startPage())->findChildren<QPushButton*>()) {
+        const QFontMetrics metrics(button->font());
+        for (const QString& line : button->text().split(QLatin1Char('\n'))) {
+            EXPECT_LE(metrics.horizontalAdvance(QString(line).remove(QLatin1Char('&'))), button->width())
+                << line.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 
 #include <functional>
 
+#include <QAbstractButton>
 #include <QListWidget>
+#include <QTest>
 
 #include "core/message_boxes.h"
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/user_profiles.h"
+#include "platform/qt_text.h"
+#include "platform/window_handles.h"
 #include "support/modal_answer.h"
 #include "entry_program.h"
 
@@ -97,7 +101,7 @@ TEST_F(ProjectPages, EachCheckOfADocumentationRecord) {
         {"a number that is documented already", with({{1, "K77"}}),
          {"Der findes allerede en dokumentation for K77"}, {"K1234", "K77"}},
         {"no parish", {{1, "K9"}, {2, "CEN-1801"}, {11, "C 1"}, {13, "AMB"}},
-         {"Manglende obligatoriske data - felt nr.  3 - Sogn|Gade|By|Gade"}, {"K1234", "K77"}},
+         {"Manglende obligatoriske data - felt nr.  3 - Sogn|Gade|Sogn|Gade"}, {"K1234", "K77"}},
         {"an over-long period is cut", with({{1, "K10"}, {10, "1801-1802-1803"}}),
          {"Teksten er for lang - alt efter * droppes\r......\r1801-1802 * -1803", "Databasen er tom og klar til indtastning"},
          {"K1234", "K77", "K10"}},
@@ -125,6 +129,36 @@ TEST_F(ProjectPages, ANewDocumentationRecordShowsTheVersions) {
     EXPECT_EQ(program.text(documentationGroup(), 21), "Version: 3.12");
     EXPECT_EQ(program.entry().TranscriptionNumber, "        ");
     EXPECT_TRUE(program.entry().NewDocumentation);
+}
+
+TEST_F(ProjectPages, TheParishLabelReadsSognBeforeAndAfterTheCensusWithPersonsIsChosen) {
+    program.press(program.startPage(), 1019);
+    program.type(userGroup(), 2, "Anna Berg");
+    program.pressFrame(kSave);
+    program.press(program.startPage(), 1020);
+    ASSERT_TRUE(program.runMessageLoop());
+    const int d = documentationGroup();
+    auto label = [&] { return windowText(program.shell().formWindows.label.at(d).at(3)); };
+    EXPECT_EQ(label(), "Sogn");  // no census chosen yet
+
+    QStringList offered;
+    answerNextModal([&](QWidget* choice) {
+        for (QAbstractButton* button : choice->findChildren<QAbstractButton*>()) {
+            offered << button->text();
+            if (button->text() == QStringLiteral("CEN-1845-Personer")) button->click();
+        }
+        clickControl(choice, 1);
+    });
+    QWidget* choose = widgetOf(program.shell().formWindows.button.at(d).at(2));
+    ASSERT_NE(choose, nullptr);
+    QTest::mouseClick(choose, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(offered.contains(QStringLiteral("CEN-1845-Personer")));
+    EXPECT_EQ(program.text(d, 2), "CEN-1845 CEN-1845-Personer");
+    EXPECT_EQ(label(), "Sogn");
+
+    // the help of the census field names the choice that brings the persons
+    EXPECT_NE(program.shell().help.entry(2, d).text.find("CEN-1845-Personer (husstandene og deres personer)"),
+              std::string::npos);
 }
 
 TEST_F(ProjectPages, AUserIsPickedFromTheUserList) {

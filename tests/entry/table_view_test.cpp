@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "entry/entry_services.h"
@@ -17,6 +18,7 @@
 #include "entry/table/table_view.h"
 #include "entry_program.h"
 #include "person_file.h"
+#include "support/modal_answer.h"
 
 namespace vurn::test {
 namespace {
@@ -200,6 +202,26 @@ TEST_F(TableView, TheChosenOrderIsTheTablesAndApplyingUnchangedKeepsIt) {
     program.press(chooser(), kRecommended);
     program.press(chooser(), kApply);
     EXPECT_EQ(program.entry().TableColumns.at(kPersonPart), program.form().group(kPersonPart).defaultTableColumns);
+}
+
+TEST_F(TableView, TheColumnChooserHidesTheTableUnderIt) {
+    program.pressFrame(kTableButton);
+    ASSERT_TRUE(program.runMessageLoop());
+    QWidget* setup = dialogControl(table(), kSetup);
+    ASSERT_NE(setup, nullptr);
+    QTest::mouseClick(setup, Qt::LeftButton, {}, setup->rect().center());
+    QWidget* shown = dialogWidget(chooser());
+    ASSERT_TRUE(waitUntil([&] { return shown->isVisible(); }));
+    QWidget* frame = widgetOf(program.shell().FrameWindow);
+    const QImage screen = frame->grab().toImage();
+    const QColor background = shown->palette().color(QPalette::Window);
+    // empty spots of the chooser: its corner, between its lists, beside its buttons
+    for (const QPoint spot : {QPoint(4, 4), QPoint(290, 250), QPoint(300, 296), QPoint(596, 200)}) {
+        const QPoint onFrame = shown->mapTo(frame, spot);
+        ASSERT_TRUE(dialogWidget(table())->geometry().contains(onFrame)) << "the spot lies over the table";
+        EXPECT_EQ(screen.pixelColor(onFrame * screen.devicePixelRatio()), background)
+            << spot.x() << "," << spot.y();
+    }
 }
 
 TEST_F(TableView, ChosenListSelectionSetsTheMoveArrows) {

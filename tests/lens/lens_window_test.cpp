@@ -124,6 +124,7 @@ TEST_F(LensWindowTest, EveryControlIsInTheTemplateWithItsKind) {
 TEST_F(LensWindowTest, StartedOnAFileListsItAtOnce) {
     startOnFile();
     EXPECT_EQ(window()->windowTitle(), "VURN Database Viewer / Editor - Version: 2.51 (1. oktober 2012)");
+    EXPECT_FALSE(window()->windowIcon().isNull());  // the programs' icon
     EXPECT_EQ(listed().first(), "...... Header record ......");
     EXPECT_EQ(listed().size(), static_cast<qsizetype>(run->state().listing.lines.size()));
     EXPECT_EQ(text(lens::kPath).toStdString(), database().string());

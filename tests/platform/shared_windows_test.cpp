@@ -1,5 +1,6 @@
 // Message boxes, file dialogs, the progress window, timers and window handles on real widgets.
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include "core/text.h"
 #include "platform/dialog_layer.h"
 #include "platform/file_dialogs.h"
+#include "platform/list_tab_stops.h"
 #include "platform/progress_window.h"
 #include "platform/qt_prompter.h"
 #include "platform/timers.h"
@@ -129,6 +131,21 @@ TEST_F(FileDialogs, CancelGivesABlankNameEvenWhenOneWasProposed) {
     EXPECT_TRUE(isBlank(name));
 }
 
+TEST_F(FileDialogs, QtsOwnCaptionsSpeakDanish) {
+    QStringList captions;
+    answerNextModal([&](QWidget* w) {
+        for (const QLabel* label : w->findChildren<QLabel*>()) captions << label->text();
+        for (const QAbstractButton* button : w->findChildren<QPushButton*>()) captions << button->text();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    std::string name;
+    FIND_FILEW(kNoWindow, name, "Udpeg en fil til import", "Andre filer|*.*||");
+    EXPECT_TRUE(captions.contains(QStringLiteral("Annuller"))) << captions.join(u'|').toStdString();
+    for (const char* english : {"Look in:", "File name:", "Cancel", "&Open", "Files of type:"}) {
+        EXPECT_FALSE(captions.contains(QString::fromLatin1(english))) << english;
+    }
+}
+
 TEST_F(FileDialogs, APathLongerThanTheCallersRoomIsReportedNotCut) {
     test::ScriptedPrompter boxes;
     const std::string path = (folder.path() / (std::string(40, 'b') + ".csv")).string();
@@ -139,6 +156,34 @@ TEST_F(FileDialogs, APathLongerThanTheCallersRoomIsReportedNotCut) {
     EXPECT_TRUE(name.empty());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_NE(boxes.shown()[0].text.find(path), std::string::npos);
+}
+
+// Where the last column of a tab-separated line ends, as the list draws it: each column at the
+// first stop past the end of the column before it (and a space), never over it.
+TEST(ListTabStops, AColumnStartsAtTheFirstStopPastTheColumnBeforeIt) {
+    const QFontMetrics metrics(QFont(QStringLiteral("Liberation Sans"), 8));
+    const int unit = metrics.averageCharWidth();  // 4 dialog units
+    auto advance = [&](const char* text) { return metrics.horizontalAdvance(QString::fromLatin1(text)); };
+    struct Case {
+        const char* what;
+        const char* line;
+        std::vector<int> stops;
+        int lastColumnStarts;
+    };
+    const int wide = advance("WWWWWWWWWW");
+    for (const Case& c : std::vector<Case>{
+             {"a short column", "1\tDeres s\xF8n", {10}, 10 * unit / 4},
+             {"a column past the first stop", "WWWWWWWWWW\tx", {10, 200}, 200 * unit / 4},
+             {"a column past the last stop", "WWWWWWWWWW\tx", {10}, wide + unit},
+             {"no stops", "WWWWWWWWWW\tx", {}, wide + unit},
+             {"an empty column", "a\t\tx", {20, 40, 60}, 40 * unit / 4},
+             {"a line padded with blanks", "1\tx      ", {10}, 10 * unit / 4},
+         }) {
+        const QString line = QString::fromLatin1(c.line);
+        const QString last = line.section(QLatin1Char('\t'), -1).trimmed();
+        EXPECT_EQ(tabbedLineWidth(line, c.stops, metrics), c.lastColumnStarts + metrics.horizontalAdvance(last))
+            << c.what;
+    }
 }
 
 class ProgressWindow : public ::testing::Test {

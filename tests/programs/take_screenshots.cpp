@@ -1,7 +1,9 @@
 // Takes the screenshots of the README from the real VURN_cenA: the program is started in an
 // empty folder with settings of its own, a transcriber's first day is walked with the keyboard
 // and the mouse (user profile, two documented transcriptions, records on every census tab, the
-// table view), and the main window is saved as a PNG at each stop.
+// F8 pick list, the table view and its column chooser, the user list, the start page in the
+// normal and the large font, and again at the next start), and the window in front is saved as
+// a PNG at each stop.
 //
 //   take_screenshots docs/screenshots      (on an X display: scripts/screenshots runs it under Xvfb)
 //
@@ -9,10 +11,13 @@
 // the program showed then.
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "driver/driven_program.h"
@@ -25,6 +30,18 @@ using driver::DrivenProgram;
 
 // The main frame, which holds the start page, the project pages, the entry form and the table.
 const QString kMainWindow = QStringLiteral("d101");
+const QString kTableWindow = QStringLiteral("d139");
+const QString kChooser = QStringLiteral("d140");
+const QString kChooserList = QStringLiteral("c1127");
+const QString kPickList = QStringLiteral("c1088");
+const QString kUserList = QStringLiteral("d223");
+const QString kFontSizeButton = QStringLiteral("c4");
+const QString kFontSizeDialog = QStringLiteral("d197");
+const QString kNormalFont = QStringLiteral("c1221");
+const QString kLargeFont = QStringLiteral("c1223");
+constexpr int kPosition = 10;     // "Stilling i familien" of a person of 1845, remembered
+constexpr int kTranscriber = 13;  // "Indtaster" of the documentation
+constexpr unsigned long kRelayoutWaitMs = 1500;  // the relayout runs a second after a change
 
 const SourceDocumentation kRibe1845{"k1845", "CEN-1845-Personer", "Ribe", "FT-1845 Ribe 12", "AMB", ""};
 const SourceDocumentation kRibe1801{"k1801", "CEN-1801", "Ribe", "FT-1801 Ribe 3", "AMB", ""};
@@ -49,47 +66,61 @@ struct Step {
 class ScreenshotRun {
 public:
     ScreenshotRun(const QString& outputFolder, const QString& workFolder, const QString& settingsFolder)
-        : output_(outputFolder),
-          program_({.program = VURN_PROGRAM, .folder = workFolder, .configHome = settingsFolder, .platform = "xcb"}),
-          steps_(program_) {}
+        : output_(outputFolder), workFolder_(workFolder), settingsFolder_(settingsFolder) {}
 
     // Walks the road; false with why() naming the step that failed.
     bool walk() {
         const std::vector<Step> road{
             {"start the program", [&] { return started(); }},
-            {"the start page", [&] { return steps_.waitForStartPage(); }},
-            {"the user profile", [&] { return steps_.createUser("amb", "Anna Marie Berg Holm"); }},
-            {"the documentation of k1845", [&] { return steps_.documentTranscription(kRibe1845); }},
-            {"entry on CEN-1845", [&] { return steps_.openForEntry(kHouseholds); }},
-            {"a household typed", [&] { return steps_.typeFields(kHouseholds, kHousehold); }},
+            {"the start page", [&] { return steps_->waitForStartPage(); }},
+            {"the user profile", [&] { return steps_->createUser("amb", "Anna Marie Berg Holm"); }},
+            {"the documentation of k1845", [&] { return steps_->documentTranscription(kRibe1845); }},
+            {"entry on CEN-1845", [&] { return steps_->openForEntry(kHouseholds); }},
+            {"a household typed", [&] { return steps_->typeFields(kHouseholds, kHousehold); }},
             {"shot cen-1845.png", [&] { return shot("cen-1845.png"); }},
-            {"the household's persons", [&] { return steps_.followLink("Personer", kPersons); }},
+            {"the household's persons", [&] { return steps_->followLink("Personer", kPersons); }},
             {"three persons saved", [&] { return typePersons(); }},
-            {"a fourth person typed", [&] { return steps_.typeFields(kPersons, kLastPerson1845); }},
+            {"a fourth person typed", [&] { return steps_->typeFields(kPersons, kLastPerson1845); }},
             {"shot cen-1845-personer.png", [&] { return shot("cen-1845-personer.png"); }},
-            {"the fourth person saved", [&] { return steps_.typeRecord(kPersons, {}); }},
-            {"the empty new person dropped", [&] { return steps_.leaveNewRecord(); }},
-            {"the table view", [&] { return steps_.openTableView(); }},
+            {"the fourth person saved", [&] { return steps_->typeRecord(kPersons, {}); }},
+            {"the pick list of Stilling i familien", [&] { return openPickList(kPersons, kPosition); }},
+            {"shot pick-list.png", [&] { return shot("pick-list.png"); }},
+            {"the pick list closed", [&] { return steps_->pressKey("Escape"); }},
+            {"the empty new person dropped", [&] { return steps_->leaveNewRecord(); }},
+            {"the table view", [&] { return steps_->openTableView(); }},
             {"shot table-view.png", [&] { return shot("table-view.png"); }},
-            {"back from the table view", [&] { return steps_.closeTableView(); }},
-            {"back to the start page", [&] { return steps_.backToStartPage(); }},
-            {"a new documentation record", [&] { return steps_.startNewDocumentation(); }},
-            {"the documentation of k1801", [&] { return steps_.fillDocumentation(kRibe1801); }},
+            {"the column chooser", [&] { return openColumnChooser(); }},
+            {"shot column-chooser.png", [&] { return shot("column-chooser.png"); }},
+            {"the column chooser closed", [&] { return closeColumnChooser(); }},
+            {"back from the table view", [&] { return steps_->closeTableView(); }},
+            {"back to the start page", [&] { return steps_->backToStartPage(); }},
+            {"a new documentation record", [&] { return steps_->startNewDocumentation(); }},
+            {"the documentation of k1801", [&] { return steps_->fillDocumentation(kRibe1801); }},
             {"shot documentation.png", [&] { return shot("documentation.png"); }},
-            {"the documentation of k1801 saved", [&] { return steps_.saveDocumentation(); }},
+            {"the user list of Indtaster", [&] { return openUserList(); }},
+            {"shot user-list.png", [&] { return shot("user-list.png", kUserList); }},
+            {"the user chosen", [&] { return chooseTheOnlyUser(); }},
+            {"the documentation of k1801 saved", [&] { return steps_->saveDocumentation(); }},
             {"shot start-page.png", [&] { return shot("start-page.png"); }},
-            {"entry on CEN-1801", [&] { return steps_.openForEntry(kCensus1801); }},
-            {"a person typed on CEN-1801", [&] { return steps_.typeFields(kCensus1801, kPerson1801); }},
+            {"the large font", [&] { return chooseFontSize(kLargeFont); }},
+            {"shot start-page-large.png", [&] { return shot("start-page-large.png"); }},
+            {"the normal font again", [&] { return chooseFontSize(kNormalFont); }},
+            {"entry on CEN-1801", [&] { return steps_->openForEntry(kCensus1801); }},
+            {"a person typed on CEN-1801", [&] { return steps_->typeFields(kCensus1801, kPerson1801); }},
             {"shot cen-1801.png", [&] { return shot("cen-1801.png"); }},
-            {"the person saved", [&] { return steps_.typeRecord(kCensus1801, {}); }},
-            {"the empty new person dropped", [&] { return steps_.leaveNewRecord(); }},
-            {"back to the start page", [&] { return steps_.backToStartPage(); }},
-            {"the end of the program", [&] { return steps_.exitProgram(); }},
+            {"the person saved", [&] { return steps_->typeRecord(kCensus1801, {}); }},
+            {"the empty new person dropped", [&] { return steps_->leaveNewRecord(); }},
+            {"back to the start page", [&] { return steps_->backToStartPage(); }},
+            {"the end of the program", [&] { return steps_->exitProgram(); }},
+            {"the program started again", [&] { return started(); }},
+            {"the start page with the last transcription", [&] { return steps_->waitForStartPage(); }},
+            {"shot start-page-again.png", [&] { return shot("start-page-again.png"); }},
+            {"the end of the second start", [&] { return steps_->exitProgram(); }},
         };
         for (const Step& step : road) {
             why_.clear();
             if (step.run()) continue;
-            if (why_.isEmpty()) why_ = steps_.why();
+            if (why_.isEmpty()) why_ = steps_->why();
             why_ = "step \"" + step.name + "\" failed: " + why_;
             return false;
         }
@@ -99,31 +130,106 @@ public:
     QString why() const { return why_; }
 
 private:
+    // A new copy of the program in the same folder with the same settings, as the next day.
     bool started() {
-        if (program_.start()) return true;
-        why_ = program_.lastError();
+        steps_.reset();
+        program_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
+            .program = VURN_PROGRAM, .folder = workFolder_, .configHome = settingsFolder_, .platform = "xcb"});
+        steps_ = std::make_unique<TranscriberSteps>(*program_);
+        if (program_->start()) return true;
+        why_ = program_->lastError();
         return false;
     }
 
     bool typePersons() {
         for (const FieldTexts& person : kPersons1845) {
-            if (!steps_.typeRecord(kPersons, person)) return false;
+            if (!steps_->typeRecord(kPersons, person)) return false;
         }
         return true;
     }
 
-    // The main window as the transcriber sees it, saved as output/file.
-    bool shot(const QString& file) {
+    // F8 in an emptied field with a remember list.
+    bool openPickList(int group, int field) {
+        if (!steps_->typeFields(group, {{field, ""}}) || !steps_->pressKey("F8")) return false;
+        if (program_->waitFor([&] { return program_->read(kPickList).value("ok").toBool(); })) return true;
+        why_ = "the pick list did not open";
+        return false;
+    }
+
+    bool openColumnChooser() {
+        const QJsonObject answer = program_->ask({{"do", "click"}, {"control", "c3"}, {"window", kTableWindow}});
+        if (!answer.value("ok").toBool()) {
+            why_ = answer.value("error").toString();
+            return false;
+        }
+        if (program_->waitFor([&] { return program_->read(kChooserList).value("ok").toBool(); })) return true;
+        why_ = "the column chooser did not open";
+        return false;
+    }
+
+    // "Kassér": the chooser goes, the table keeps its columns.
+    bool closeColumnChooser() {
+        const QJsonObject answer = program_->ask({{"do", "click"}, {"control", "c2"}, {"window", kChooser}});
+        if (answer.value("ok").toBool() &&
+            program_->waitFor([&] { return !program_->read(kChooserList).value("ok").toBool(); })) {
+            return true;
+        }
+        why_ = "the column chooser did not close: " + answer.value("error").toString();
+        return false;
+    }
+
+    // F8 in the emptied "Indtaster" of the documentation page.
+    bool openUserList() {
+        if (!program_->click(fieldControl(kDocGroup, kTranscriber)) || !program_->key("Home") ||
+            !program_->key("Shift+End") || !program_->key("Delete") || !program_->key("F8")) {
+            why_ = "F8 in Indtaster: " + program_->lastError();
+            return false;
+        }
+        if (program_->waitForWindow(kUserList)) return true;
+        why_ = "the user list did not open";
+        return false;
+    }
+
+    // Enter on the user list takes its only line.
+    bool chooseTheOnlyUser() {
+        if (!program_->key("Return") ||
+            !program_->waitFor([&] { return program_->text(fieldControl(kDocGroup, kTranscriber)) == "AMB"; })) {
+            why_ = "the user was not taken from the list";
+            return false;
+        }
+        return true;
+    }
+
+    // "Fontstørrelse" on the start page: the size's button focused with a click and checked with
+    // Space, then OK; the relayout follows a second later.
+    bool chooseFontSize(const QString& sizeButton) {
+        if (!program_->click(kFontSizeButton) || !program_->waitForWindow(kFontSizeDialog) ||
+            !program_->click(sizeButton) || !program_->key("Space") ||
+            !program_->waitFor([&] { return program_->read(sizeButton).value("checked").toBool(); }) ||
+            !program_->click("c1")) {
+            why_ = "the font size was not chosen: " + program_->lastError() + " " +
+                   QJsonDocument(program_->read(sizeButton)).toJson(QJsonDocument::Compact);
+            return false;
+        }
+        QThread::msleep(kRelayoutWaitMs);
+        return program_->waitForWindow(kMainWindow);
+    }
+
+    // The window as the transcriber sees it (the main window unless another is named), saved
+    // as output/file.
+    bool shot(const QString& file, const QString& window = kMainWindow) {
         const QString path = output_.filePath(file);
-        const QJsonObject answer = program_.ask({{"do", "shot"}, {"file", path}, {"window", kMainWindow}});
+        const QJsonObject answer = program_->ask({{"do", "shot"}, {"file", path}, {"window", window}});
         if (answer.value("ok").toBool()) return true;
         why_ = answer.value("error").toString();
         return false;
     }
 
     QDir output_;
-    DrivenProgram program_;
-    TranscriberSteps steps_;
+    QString workFolder_;
+    QString settingsFolder_;
+    std::unique_ptr<DrivenProgram> program_;
+    std::unique_ptr<TranscriberSteps> steps_;
     QString why_;
 };
 

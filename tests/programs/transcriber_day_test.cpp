@@ -59,6 +59,12 @@ protected:
         steps_ = std::make_unique<TranscriberSteps>(*program_);
         ASSERT_TRUE(steps().waitForStartPage()) << why();
     }
+    // The first start in an empty folder: a user profile and the documentation of the source.
+    void startFirstDay() {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_TRUE(steps().createUser("amb", "Anna Marie Berg Holm")) << why();
+        ASSERT_TRUE(steps().documentTranscription(kRibe1845)) << why();
+    }
     DrivenProgram& program() { return *program_; }
     TranscriberSteps& steps() { return *steps_; }
     std::string why() { return steps_->why().toStdString(); }
@@ -85,10 +91,7 @@ protected:
 };
 
 TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
-    // The first start in an empty folder: a user profile, the documentation of the source.
-    startProgram();
-    ASSERT_TRUE(steps().createUser("amb", "Anna Marie Berg Holm")) << why();
-    ASSERT_TRUE(steps().documentTranscription(kRibe1845)) << why();
+    ASSERT_NO_FATAL_FAILURE(startFirstDay());
 
     // Two households, then the persons of each, typed field by field with Tab and saved by key.
     ASSERT_TRUE(steps().openForEntry(kHouseholds)) << why();
@@ -201,6 +204,25 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     EXPECT_EQ(storedColumn(base, kHouseholds, stored(kHouseholdNumber)).size(), 12u);
     EXPECT_EQ(readFile(file("K1845.vd1")), readFile(base));
     EXPECT_EQ(storedColumn(file("K1845.vd9"), kHouseholds, stored(kHouseholdNumber)).size(), 4u);
+}
+
+// A sync tool or a careless rm takes the database away while the transcriber types: the next
+// save puts it back from the open file with a message, and the day's work is all there.
+TEST_F(TranscriberDay, ADatabaseRemovedDuringTheDayComesBackWithEverythingTyped) {
+    ASSERT_NO_FATAL_FAILURE(startFirstDay());
+    ASSERT_TRUE(steps().openForEntry(kHouseholds)) << why();
+    ASSERT_TRUE(steps().typeRecord(kHouseholds, {{4, "1845"}, {5, "Ribe"}, {kHouseholdNumber, "1"}})) << why();
+
+    const std::filesystem::path base = file("K1845.vdb");
+    std::filesystem::remove(base);
+    ASSERT_TRUE(steps().typeFields(kHouseholds, {{kHouseholdNumber, "2"}})) << why();
+    ASSERT_TRUE(steps().pressKey("Alt+G")) << why();
+    ASSERT_TRUE(steps().answerBox("er blevet slettet, mens programmet havde den", "Return")) << why();
+    EXPECT_TRUE(std::filesystem::exists(base));
+    ASSERT_TRUE(steps().leaveNewRecord()) << why();
+    ASSERT_TRUE(steps().exitProgram()) << why();
+    EXPECT_EQ(storedColumn(base, kHouseholds, stored(kHouseholdNumber)), (Names{"1", "2"}));
+    EXPECT_EQ(readFile(file("K1845.vd1")), readFile(base));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/form/form_type.h"
 #include "app/form/layout_code.h"
 #include "core/text.h"
 
@@ -194,6 +195,9 @@ private:
         }
         std::string shown(trimRight(label));
         if (!shown.empty() && shown.back() == ':') shown.pop_back();
+        // A label of alternatives ("Sogn|Gade|By") shows its first until the form type chooses
+        // one: the "|" list is the definition's notation, not a text for the user.
+        if (shown.find('|') != std::string::npos) shown = labelAlternative(shown, 1);
         fl.labelText = std::string(trimRight(shown));
         fl.labelBold = prefixes.bold;
         const int room = std::max(0, labelWidth_ - headingIndent_ - subIndent_);
@@ -398,7 +402,7 @@ private:
         }
         const LetterData& data = letters_[f];
         const InputChoice choice = chooseInput(fl, fd, data);
-        const bool buttonAfter = choice.marksAndButtons && (fl.letter == 'P' || fl.letter == 'C');
+        const bool buttonAfter = choice.buttonAfter && (fl.letter == 'P' || fl.letter == 'C');
         const int afterWidth = buttonAfter ? fitCaption(data.width * s_ / 8, data.caption) : 0;
         const int h = fl.letter == 'M' ? multiLineHeight(data) : rowH_;
         const InputPlace place = placeInput(f, fl, fd, afterWidth, h);
@@ -431,8 +435,7 @@ private:
         // (the documentation's remarks) stand apart instead of sharing a border.
         const int height = fl.letter == 'M' ? h - 2 : 2 * s_ + 2;
         fl.input = {choice.kind, {fl.inputX, fl.y, w, height}, choice.text, choice.carriesId ? fd.controlId : 0};
-        if (!choice.marksAndButtons) return;
-        if (sameText(fd.obligatory, "Ja")) {
+        if (choice.mark && sameText(fd.obligatory, "Ja")) {
             const int markWidth = std::max(5, measurer_.textWidth("*", FontWeight::Normal));
             fl.mark = PixelRect{fl.inputX - s_ + 2, fl.y + 4, markWidth, s_};
         }
@@ -446,26 +449,29 @@ private:
         InputKind kind = InputKind::None;
         std::string text;              // what the window starts with
         bool carriesId = false;        // the window has the field control id
-        bool marksAndButtons = false;  // an obligatory mark and a "P" or "C" button may go with it
+        bool mark = false;             // an obligatory field shows its mark
+        bool buttonAfter = false;      // a "P" or "C" code puts its button after the window
     };
 
     // The input window a field gets, by the first rule that applies ("B" fields get none).
     InputChoice chooseInput(const FieldLayout& fl, const FieldDefinition& fd, const LetterData& data) const {
         const std::string& keyword = fd.keyword;
-        if (startsWith(keyword, "X")) return {InputKind::CentredBox, " ", false, false};
-        if (startsWith(keyword, "Version") || startsWith(keyword, "Eksport")) return {InputKind::Box, " ", false, false};
-        if (fl.letter == 'K' || (g_ == 1 && sameText(fd.obligatory, "Ja"))) return {InputKind::Box, "", false, false};
+        // A link box ("X+nr", "X-ref") takes its "P" button too: the click on that button is the
+        // way to the list of the linked records.
+        if (startsWith(keyword, "X")) return {InputKind::CentredBox, " ", false, false, true};
+        if (startsWith(keyword, "Version") || startsWith(keyword, "Eksport")) return {InputKind::Box, " ", false};
+        if (fl.letter == 'K' || (g_ == 1 && sameText(fd.obligatory, "Ja"))) return {InputKind::Box, "", false};
         if (fl.letter == 'B') return {};
         if (fl.letter == 'M') {
-            return data.caption.empty() ? InputChoice{InputKind::Box, "", false, true}
-                                        : InputChoice{InputKind::MultiLineEdit, "", true, true};
+            return data.caption.empty() ? InputChoice{InputKind::Box, "", false, true, true}
+                                        : InputChoice{InputKind::MultiLineEdit, "", true, true, true};
         }
         if (sameText(keyword, "Sti") || sameText(keyword, "Dele") || startsWith(keyword, "Skema ") ||
             startsWith(keyword, "Import ")) {
-            return {InputKind::Box, "", true, true};
+            return {InputKind::Box, "", true, true, true};
         }
-        if (keyword.find("Autogenereres") != std::string::npos) return {InputKind::CentredBox, "", true, true};
-        return {InputKind::Edit, "", true, true};
+        if (keyword.find("Autogenereres") != std::string::npos) return {InputKind::CentredBox, "", true, true, true};
+        return {InputKind::Edit, "", true, true, true};
     }
 
     const FormDefinition& def_;

@@ -7,6 +7,8 @@ namespace {
 
 // The least room between two rows of command buttons.
 constexpr int kRowGap = 10;
+// The least room between two lines of text.
+constexpr int kLineGap = 4;
 
 }  // namespace
 
@@ -31,6 +33,15 @@ std::vector<ControlPlace> startPageLayout(int cw, int ch, int winFontSize, int p
     const int valueWidth = cw - 2 * B - 65;
     const int yp = r5 - 3 * (3 * s / 2) + 2 * R - 42;
     const int aboutY = ch - R - 28;
+    // The message line (1092, two lines of text) and the status line below it (1091: the
+    // census of the transcription, the check of a file) share the middle column between the
+    // fourth row and the version lines. The status line keeps its place above the picture where
+    // that lies below the message line; on a low page it follows the message line, which
+    // gives up room it does not need for its two lines rather than reach into the lines below.
+    const int messageBottomLimit = r5 - kLineGap - R - kLineGap;
+    const int messageHeight = std::clamp(messageBottomLimit - y4, 0, T);
+    const int statusHighest = y4 + messageHeight + kLineGap;
+    const int statusY = std::clamp(yp - 3 * s / 2 - 14, statusHighest, std::max(statusHighest, r5 - kLineGap - R));
     std::vector<ControlPlace> places = {
         {1015, {10, 10, cw - 20, -1}},
         {1019, {50, 50, B, T}},
@@ -43,11 +54,11 @@ std::vector<ControlPlace> startPageLayout(int cw, int ch, int winFontSize, int p
         {30020, {xm, y3, B, T}},
         {1151, {(xm + 3 * xr) / 4, y3, B, T}},
         {30018, {50, y4, B, T}},
-        {1092, {(cw - wm) / 2, y4, wm, T}},
+        {1092, {(cw - wm) / 2, y4, wm, messageHeight}},
         {30017, {xr, y4, B, T}},
         {1018, {(cw - B + 22) / 2, r1, B, R}},
         {1156, {(cw - pictureWidth) / 2, yp, -1, -1}},
-        {1091, {(cw - wm) / 2, yp - 3 * s / 2 - 14, wm, R}},
+        {1091, {(cw - wm) / 2, statusY, wm, R}},
         {1109, {xr, aboutY, B, R}},
         {30021, {xr, aboutY - lineStep, B, R}},
         {30022, {xr, aboutY - 2 * lineStep, B, R}},

@@ -21,6 +21,7 @@
 #include "input/hotkey_buttons.h"
 #include "input/input_services.h"
 #include "interchange/interchange_services.h"
+#include "platform/program_icon.h"
 #include "print/print_services.h"
 
 namespace vurn {
@@ -78,7 +79,7 @@ bool loadStartPage(ShellState& shell) {
     return true;
 }
 
-bool DIALOG_SETUP(int showCommand, ShellState& shell) {
+bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell) {
     ShellDialogs& d = shell.dialogs;
     const NeighbourSeams& seams = shell.seams;
 
@@ -186,8 +187,9 @@ bool DIALOG_SETUP(int showCommand, ShellState& shell) {
     // 7. The frame, shown; its INIT runs now, before any of the windows below exists.
     if (!DLGSHOWMODELESS(d.frame, showCommand)) return false;
 
-    // (8 and 9, the frame's icon and the table view's image list, come with the relayout and the
-    // table view.)
+    // 8. The program's icon, for the frame and every window after it (the icon timer of the
+    // relayout sets it on the frame again). 9, the table view's image list, comes with the view.
+    QApplication::setWindowIcon(programIcon(iconName));
     // 10. The hidden windows inside the frame; the tab host comes last, so that its INIT builds
     // the entry form into pages that exist.
     setUpFormHost(shell);

@@ -12,6 +12,7 @@
 #include "entry/project_setup.h"
 #include "entry/entry_state.h"
 #include "imagestrip/image_strip_state.h"
+#include "platform/list_tab_stops.h"
 #include "print/print_state.h"
 
 namespace vurn {
@@ -20,6 +21,8 @@ namespace {
 constexpr int kFirstMarginSpin = 1208;  // 1208..1211: the four margins of the print setup
 constexpr int kMaxMarginSpin = 200;     // tenths of a centimetre
 constexpr int kStatusText = 1091;       // the start page's status line
+constexpr int kRememberPopupList = 1088;
+constexpr int kRememberPopupTabStop = 10;  // dialog units
 
 }  // namespace
 
@@ -68,6 +71,8 @@ void VURN_INIT(DialogRecord& frame) {
     entry.PartInUse.fill(false);
     entry.PartInUse.at(1) = true;
     shell.formWindows.RebuildTabs = true;
+    // the popup's lines are "1<TAB>Deres søn": the entry starts at the stop, past the number
+    setListTabStops(shell.dialogs.rememberPopup, kRememberPopupList, {kRememberPopupTabStop});
     shell.FrameReady = true;
 
     const PrintState& print = installed<PrintState>();

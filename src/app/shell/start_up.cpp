@@ -23,6 +23,7 @@
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "platform/headless_prompter.h"
+#include "platform/program_icon.h"
 #include "platform/qt_prompter.h"
 #include "platform/qt_text.h"
 #include "print/print_state.h"
@@ -120,7 +121,7 @@ bool ProgramRun::start() {
     }
     READREGISTRY(registryKey(shell.identity.ProgramName), false);
     if (!loadStartPage(shell)) return fail();
-    if (!DIALOG_SETUP(request_.showCommand, shell)) return fail();
+    if (!DIALOG_SETUP(request_.showCommand, kProgramIconName, shell)) return fail();
     VURN_INIT(shell.dialogs.frame);
     return true;
 }

@@ -270,6 +270,7 @@ void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
             return;
         case kSetup:
             showWindow(shell.dialogs.columnChooser.window, true);
+            if (QWidget* chooser = widgetOf(shell.dialogs.columnChooser.window)) chooser->raise();
             INIT_TABLE(shell.dialogs.columnChooser, kChooserDialog, INIT);
             return;
         default:

@@ -1,0 +1,85 @@
+#include "entry/export/export_command.h"
+
+#include <string>
+
+#include "app/shell/not_yet_available.h"
+#include "core/text.h"
+#include "entry/entry_services.h"
+#include "entry/export/export_transcription.h"
+#include "platform/file_dialogs.h"
+
+namespace vurn {
+namespace {
+
+// The controls of the export menu, dialog 196.
+namespace menu {
+constexpr int kDefaultExport = 4;
+constexpr int kOtherFolder = 3;
+constexpr int kSingleFiles = 6;
+constexpr int kExtract = 7;
+}  // namespace menu
+
+constexpr const char* kSaveTitle = "Eksport\xE9r indtastning";
+
+// The chosen name with ".zip" when it has no extension.
+std::string withZipExtension(const std::string& chosen) {
+    const std::size_t slash = chosen.find_last_of('/');
+    const std::size_t dot = chosen.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return chosen;
+    return chosen + ".zip";
+}
+
+// The folder of a chosen file, with its trailing "/".
+std::string folderOf(const std::string& chosen) {
+    const std::size_t slash = chosen.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : chosen.substr(0, slash + 1);
+}
+
+// The save dialog's answer; empty when the user cancelled.
+std::string askSaveName(const std::string& proposal, const std::string& filter) {
+    std::string name = proposal;
+    SAVE_FILEW_O(shellState().FrameWindow, name, kSaveTitle, filter);
+    return std::string(trim(name));
+}
+
+}  // namespace
+
+void exportCommand() {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    if (entry.TableMode || entry.ImportRunning || entry.ExportRunning) return;
+    entry.ExportRunning = true;
+    DialogRecord& dialog = shell.dialogs.exportChoices;
+    const std::string number(trim(entry.TranscriptionNumber));
+    const std::string folder(trim(entry.DataFolder));
+    const std::string zipName = folder + number + ".zip";
+    DLGSETTEXT(dialog, menu::kDefaultExport,
+               "Eksport\xE9r indtastningen som " + number + ".zip\r\rtil datamappen: " + folder);
+    DLGSETTEXT(dialog, menu::kOtherFolder, "Eksport\xE9r indtastningen som " + number + ".zip\r\rtil en anden mappe");
+    DLGSETCAPTION(dialog, "Eksport af " + number + " - " + std::string(trim(entry.Doc.Sogn)));
+    std::string target;
+    bool zip = true;
+    switch (DLGRUNMODAL(dialog)) {
+        case menu::kDefaultExport:
+            target = zipName;
+            break;
+        case menu::kOtherFolder:
+            target = askSaveName(zipName, "Gem eksporten som (xxxx.zip)|*.zip||");
+            if (!target.empty()) target = withZipExtension(target);
+            break;
+        case menu::kSingleFiles:
+            target = askSaveName(folder + number + "dok.csv", "Gem eksporten som (xxxx.csv)|*.csv||");
+            if (!target.empty()) target = folderOf(target);
+            zip = false;
+            break;
+        case menu::kExtract:
+            commandNotYetAvailable(dialog, menu::kExtract, CLICKED);
+            break;
+        default:
+            break;
+    }
+    if (!target.empty()) EXPORT(target, zip);
+    entry.ExportRunning = false;
+}
+
+}  // namespace vurn

@@ -1,0 +1,179 @@
+#include "entry/export/export_transcription.h"
+
+#include <ctime>
+
+#include "core/installed_state.h"
+#include "core/message_boxes.h"
+#include "core/number_text.h"
+#include "core/text.h"
+#include "entry/documentation.h"
+#include "entry/entry_services.h"
+#include "entry/open_window.h"
+#include "entry/user_profiles.h"
+#include "imagestrip/image_strip_state.h"
+#include "interchange/export_run.h"
+#include "platform/progress_window.h"
+#include "store/read_record.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kStartPageStatus = 1091;
+
+ExportTime localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return ExportTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
+// The transcription as the record store holds it. A record is read without being shown: the
+// entry window's fields are not touched for every one of many thousand records.
+class StoreExportSource : public ExportSource {
+public:
+    bool userProfile(const std::string& id, FieldValues& values) override {
+        projectBaseOpened_ = true;
+        if (!LOOKUPUSER(id)) return false;
+        values = storeState().values.current;
+        return true;
+    }
+
+    std::int32_t recordCount(int group) override {
+        OPENWINDOW(group);
+        openGroup_ = group;
+        return storeState().cursors.at(group).recordCount;
+    }
+
+    Status readRecord(int group, std::int32_t seq, FieldValues& values, std::int32_t& crossLinkSeq) override {
+        if (projectBaseOpened_ || openGroup_ != group) {
+            OPENWINDOW(group);
+            openGroup_ = group;
+            projectBaseOpened_ = false;
+        }
+        StoreState& store = storeState();
+        RecordShower* shower = store.shower;
+        store.shower = nullptr;
+        bool quiet = false;
+        const Status s = readData(store, databaseSource(store), group, seq, quiet);
+        store.shower = shower;
+        if (!s.ok()) return s;
+        if (store.cursors.at(group).seq != seq || store.cursors.at(group).currentPost <= 0) {
+            return Status::notFound("Posten " + decimal(seq) + " findes ikke");
+        }
+        values = store.values.current;
+        crossLinkSeq = 0;
+        const GroupDefinition& g = formDefinition().group(group);
+        for (int f = 1; f <= g.fieldCount; ++f) {
+            const std::string& keyword = g.fields.at(f).keyword;
+            if (!startsWith(keyword, "X+ref") && !startsWith(keyword, "X-ref")) continue;
+            if (store.blockA.lkX() > 0) crossLinkSeq = readInteger(values.at(f)).value_or(0);
+            break;
+        }
+        return s;
+    }
+
+private:
+    int openGroup_ = 0;               // the group the store was last opened on
+    bool projectBaseOpened_ = false;  // a user lookup made the project base the open file
+};
+
+class ProgressWindowAdapter : public ExportProgress {
+public:
+    void start(const std::string& message, const std::string& status) override {
+        PROGRESS(0, 0);
+        P_MESSAGE(message);
+        P_STATUS(status);
+    }
+    void status(const std::string& text) override { P_STATUS(text); }
+    void step(std::int32_t done, std::int32_t total) override { PROGRESS(done, total); }
+    void end() override { PROGRESS(-1, 0); }
+};
+
+// The field of group g whose keyword is "Eksporttidspunkt" (0: none).
+int exportTimeField(int group) {
+    const GroupDefinition& g = formDefinition().group(group);
+    for (int f = 1; f <= g.fieldCount; ++f) {
+        if (sameText(g.fields.at(f).keyword, "Eksporttidspunkt")) return f;
+    }
+    return 0;
+}
+
+// The long stamp written into the current record of group g at its export-time field.
+bool stampCurrentRecord(int group, const std::string& stamp) {
+    StoreState& store = storeState();
+    const int f = exportTimeField(group);
+    if (f == 0) return true;
+    store.values.current.at(f) = stamp;
+    store.values.currentCount = fieldCountOf(group);
+    entryState().currentGroup = group;
+    WRITERECORD(store.ioStatus, store.cursors.at(group).currentPost);
+    return store.ioStatus == 0;
+}
+
+void writeExportTimeBack(const std::string& number, const std::string& stamp) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const int d = formDefinition().docGroup;
+    if (!LOOKUPDOC(number) || !stampCurrentRecord(d, stamp)) {
+        WARN("Eksporttidspunktet kunne ikke skrives i dokumentationen for " + std::string(trim(number)));
+        return;
+    }
+    entry.Doc.Eksporttidspunkt = fixedWidth(stamp, entry.Doc.Eksporttidspunkt.size());
+    OPENWINDOW(1);
+    if (store.cursors.at(1).recordCount > 0) {
+        READ_DATA(store.ioStatus, 1);
+        if (store.ioStatus != 0 || !stampCurrentRecord(1, stamp)) {
+            WARN("Eksporttidspunktet kunne ikke skrives i indtastningen " + std::string(trim(number)));
+        }
+    }
+}
+
+}  // namespace
+
+void EXPORT(const std::string& target, bool zip) {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    const FormDefinition& form = formDefinition();
+    const int shownGroup = entry.currentGroup;
+    entry.GroupScanned.fill(false);
+    ExportSettings settings;
+    settings.time = localTimeNow();
+    const std::string number = entry.TranscriptionNumber;
+    OPENWINDOW(form.docGroup);
+    entry.TranscriptionNumber = number;
+    if (!LOOKUPDOC(number)) {
+        WARN("Jeg kan ikke finde den aktuelle Dokumentation");
+        entry.currentGroup = shownGroup;
+        return;
+    }
+    settings.form = &form;
+    settings.number = std::string(trim(number));
+    settings.documentation = storeState().values.current;
+    settings.sourceTypeCode = entry.Doc.BookKind;
+    settings.imageRoot = std::string(trim(installed<ImageStripState>().AO_Root));
+    settings.programStamp = std::string(trim(shell.ProgramStamp));
+    settings.editionSuffix = shell.identity.EditionDigits;
+    settings.censusEdition = shell.identity.IsCensusEdition;
+    for (int g = 1; g <= kMaxGroups; ++g) settings.partIds.at(g) = shell.formWindows.groupId.at(g);
+    settings.currentYear = shell.identity.CurrentYear;
+    settings.log = [&shell](const std::string& line) { shell.log.writeLine(line); };
+
+    StoreExportSource source;
+    ProgressWindowAdapter progress;
+    const ExportOutcome outcome = exportPackage(settings, source, progress, target, zip);
+
+    entry.EditMode.fill(' ');
+    if (outcome.written && outcome.dateErrors > 0) {
+        WARN("Eksporten er afsluttet med " + decimal(outcome.dateErrors) + " fejl\rSe detailler i logfilen");
+    } else if (outcome.written) {
+        writeExportTimeBack(number, longStamp(settings.time));
+    }
+    if (outcome.written) {
+        DLGSETTEXT(shell.dialogs.startPage, kStartPageStatus,
+                   "Indtastningen " + settings.number + " er eksporteret til " + outcome.target);
+    }
+    entry.currentGroup = shownGroup;
+}
+
+}  // namespace vurn

@@ -1,0 +1,14 @@
+#pragma once
+// EXPORT: the current transcription written as an exchange package, into the zip file named
+// (zip) or as single files into the folder named. It reads the transcription through the record
+// store as the entry window does, shows the progress window, reports every outcome in a box,
+// and only when the whole package is in place without a date error writes the export time
+// (the long stamp) back into the documentation and into group 1. The start page's status line
+// then says where the package went.
+#include <string>
+
+namespace vurn {
+
+void EXPORT(const std::string& target, bool zip);
+
+}  // namespace vurn

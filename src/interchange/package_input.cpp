@@ -1,0 +1,86 @@
+#include "interchange/package_input.h"
+
+#include <minizip/unzip.h>
+
+#include "core/text.h"
+
+namespace vurn {
+namespace {
+
+constexpr std::size_t kMaxNameSize = 1024;
+constexpr std::size_t kMaxCommentSize = 65535;
+constexpr unsigned kReadChunk = 1 << 16;
+
+Status damaged(const std::string& path, const std::string& what) {
+    return Status::corruption("Zip-filen " + path + " er beskadiget: " + what);
+}
+
+}  // namespace
+
+ZipPackage::~ZipPackage() {
+    if (zip_ != nullptr) unzClose(static_cast<unzFile>(zip_));
+}
+
+Status ZipPackage::open(const std::string& path) {
+    if (zip_ != nullptr) unzClose(static_cast<unzFile>(zip_));
+    entries_.clear();
+    comment_.clear();
+    path_ = path;
+    zip_ = unzOpen(path.c_str());
+    if (zip_ == nullptr) return Status::notFound("Zip-filen " + path + " kan ikke \xE5" "bnes");
+    const unzFile zip = static_cast<unzFile>(zip_);
+    std::string comment(kMaxCommentSize, '\0');
+    const int commentLength = unzGetGlobalComment(zip, comment.data(), static_cast<uLong>(comment.size()));
+    if (commentLength > 0) comment_ = comment.substr(0, static_cast<std::size_t>(commentLength));
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
+        unz_file_info info{};
+        char name[kMaxNameSize + 1] = {};
+        if (unzGetCurrentFileInfo(zip, &info, name, kMaxNameSize, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            return damaged(path, "et medlems navn kan ikke l\xE6ses");
+        }
+        entries_.push_back(ZipEntry{name, info.uncompressed_size, static_cast<std::uint32_t>(info.dosDate)});
+    }
+    return Status::okStatus();
+}
+
+Status ZipPackage::load(const std::string& name, MemberBuffer& member, std::uint64_t maxSize) {
+    member.bytes.clear();
+    member.consumed = 0;
+    const unzFile zip = static_cast<unzFile>(zip_);
+    if (zip == nullptr) return Status::invalidArgument("Ingen zip-fil er \xE5" "ben");
+    if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return Status::notFound(name + " findes ikke i " + path_);
+    unz_file_info info{};
+    if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        return damaged(path_, name + " kan ikke l\xE6ses");
+    }
+    if (info.uncompressed_size > maxSize) {
+        return damaged(path_, name + " siger sig at fylde " + decimal(static_cast<long long>(info.uncompressed_size)) +
+                                  " bytes, mere end " + decimal(static_cast<long long>(maxSize)));
+    }
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return damaged(path_, name + " kan ikke \xE5" "bnes");
+    std::string bytes(static_cast<std::size_t>(info.uncompressed_size), '\0');
+    std::size_t filled = 0;
+    Status status;
+    while (status.ok()) {
+        char chunk[kReadChunk];
+        const int got = unzReadCurrentFile(zip, chunk, kReadChunk);
+        if (got < 0) {
+            status = damaged(path_, name + " kan ikke pakkes ud");
+        } else if (got == 0) {
+            break;
+        } else if (filled + static_cast<std::size_t>(got) > bytes.size()) {
+            status = damaged(path_, name + " fylder mere end det siger");
+        } else {
+            bytes.replace(filled, static_cast<std::size_t>(got), chunk, static_cast<std::size_t>(got));
+            filled += static_cast<std::size_t>(got);
+        }
+    }
+    const int closed = unzCloseCurrentFile(zip);
+    if (status.ok() && filled != bytes.size()) status = damaged(path_, name + " fylder mindre end det siger");
+    if (status.ok() && closed != UNZ_OK) status = damaged(path_, name + " har en forkert kontrolsum");
+    if (!status.ok()) return status;
+    member.bytes = std::move(bytes);
+    return status;
+}
+
+}  // namespace vurn

@@ -1,0 +1,254 @@
+// Files that change under the running program: a transcription removed or replaced while it is
+// open comes back with everything saved in it, and a database that cannot be written is shown
+// as it is, with a message naming it, instead of looking empty.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <cerrno>
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/message_boxes.h"
+#include "entry_program.h"
+#include "platform/qt_text.h"
+#include "store/block_file.h"
+#include "support/modal_answer.h"
+
+namespace vurn::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+constexpr int kPersons1801 = 2;
+constexpr int kNameField = 6;
+constexpr int kAgeField = 8;
+constexpr int kStoredName = 5;
+constexpr int kNew = 1056, kSave = 1059, kBack = 1060;
+constexpr int kUserName = 2;
+
+// The refusals a user who is not the superuser meets: a file without write permission, or a
+// new file in a folder without it, is not opened for writing. The superuser writes anyway, so
+// a run as root meets them through this file system instead.
+class PermissionsOfAUser : public BlockFileSystem {
+public:
+    Status fileSize(const std::string& path, std::int64_t& bytes) override { return disk_.fileSize(path, bytes); }
+    Status pathIdentity(const std::string& path, FileIdentity& id) override { return disk_.pathIdentity(path, id); }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        std::error_code error;
+        const fs::path checked = fs::exists(path, error) ? fs::path(path) : fs::path(path).parent_path();
+        const fs::perms writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if (mode != OpenMode::ReadOnly && (fs::status(checked, error).permissions() & writeBits) == fs::perms::none) {
+            return Status::ioError(EACCES, "open: Permission denied");
+        }
+        return disk_.open(path, mode, file);
+    }
+
+private:
+    BlockFileSystem& disk_ = posixFileSystem();
+};
+
+void makeReadOnly(const fs::path& path) {
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+class FileTrouble : public ::testing::Test {
+protected:
+    void TearDown() override {
+        std::error_code error;
+        for (const char* name : {"K1801.vdb", "cenA_Projekt.vdb"}) {
+            fs::permissions(folder() / name, fs::perms::owner_write, fs::perm_options::add, error);
+        }
+        fs::permissions(folder(), fs::perms::owner_write, fs::perm_options::add, error);
+    }
+    fs::path folder() const { return program.startFolderPath(); }
+    std::string database() const { return (folder() / "K1801.vdb").string(); }
+    void typePerson(const std::string& name) {
+        program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, name}, {kAgeField, "40"}});
+    }
+    Names storedNames() { return program.storedColumn("K1801.vdb", kPersons1801, kStoredName); }
+    // The start page's restore list as the dialog shows it, left with "Fortryd".
+    std::vector<std::string> restoreList() {
+        std::vector<std::string> lines;
+        answerNextModal([&](QWidget* w) {
+            auto* list = w->findChild<QListWidget*>(QStringLiteral("c1057"));
+            for (int row = 0; list != nullptr && row < list->count(); ++row) {
+                lines.push_back(fromQString(list->item(row)->text()));
+            }
+            clickControl(w, 2);
+        });
+        program.press(program.startPage(), 30018);
+        return lines;
+    }
+
+    EntryProgram program;
+};
+
+// "Databasen <path> er blevet slettet, mens programmet havde den åben. Jeg har lagt den tilbage ..."
+std::string removedMessage(const std::string& path) {
+    return "Databasen " + path +
+           " er blevet slettet, mens programmet havde den \xE5" "ben.\rJeg har lagt den tilbage med alt, hvad der var "
+           "gemt i den, s\xE5 intet er tabt.";
+}
+
+TEST_F(FileTrouble, ARemovedTranscriptionComesBackAtTheNextSaveAndWhenItIsClosed) {
+    ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
+    typePerson("Hans Jensen");
+
+    // The next save: the file is put back before the record is written.
+    fs::remove(database());
+    typePerson("Maren Hansdatter");
+    EXPECT_EQ(program.boxes.texts(), Names{removedMessage(database())});
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter"}));
+
+    // Back to the start page and on to the users: the transcription is closed, put back first.
+    typePerson("Niels Nielsen");
+    fs::remove(database());
+    program.boxes.clear();
+    program.pressFrame(kBack);
+    program.pressFrame(kBack);
+    program.press(program.startPage(), 1019);
+    EXPECT_EQ(program.boxes.texts(), Names{removedMessage(database())});
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter", "Niels Nielsen"}));
+}
+
+TEST_F(FileTrouble, ARemovedTranscriptionComesBackAtTheExitAndItsCopiesStayOnTheRestoreList) {
+    ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
+    typePerson("Hans Jensen");
+    fs::remove(database());
+    program.exit();
+    EXPECT_EQ(program.boxes.texts(), Names{removedMessage(database())});
+    EXPECT_EQ(storedNames(), Names{"Hans Jensen"});
+    EXPECT_EQ(readFile(folder() / "K1801.vd1"), readFile(database()));
+
+    fs::remove(database());
+    ASSERT_TRUE(program.start());
+    const std::vector<std::string> lines = restoreList();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "Nr\t    Backupfil\t      fra");
+    EXPECT_EQ(lines[2].rfind(" 1\t" + (folder() / "K1801.vd1").string() + "\t", 0), 0u) << lines[2];
+}
+
+TEST_F(FileTrouble, AReplacedTranscriptionComesBackAndTheFileInItsPlaceIsKeptAsACopy) {
+    ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
+    typePerson("Hans Jensen");
+    // A sync tool puts its own version in the file's place: the file as it was before the save.
+    const std::string older = readFile(database());
+    typePerson("Maren Hansdatter");
+    writeFile(folder() / "K1801.sync", older);
+    fs::rename(folder() / "K1801.sync", database());
+
+    program.pressFrame(kNew);
+    typePerson("Niels Nielsen");
+    EXPECT_EQ(program.boxes.texts(),
+              Names{"Databasen " + database() +
+                    " er blevet erstattet af en anden fil, mens programmet havde den \xE5" "ben.\rJeg har lagt den "
+                    "tilbage med alt, hvad der var gemt i den, s\xE5 intet er tabt.\rDen anden fil er gemt som "
+                    "sikkerhedskopi " + (folder() / "K1801.vd1").string() + "."});
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter", "Niels Nielsen"}));
+    EXPECT_EQ(readFile(folder() / "K1801.vd1"), older);
+}
+
+TEST_F(FileTrouble, AWriteProtectedTranscriptionShowsItsRecordsAndSaysWhyNothingIsSaved) {
+    ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
+    typePerson("Hans Jensen");
+    typePerson("Maren Hansdatter");
+    program.exit();
+    makeReadOnly(database());
+    const std::string before = readFile(database());
+
+    ASSERT_TRUE(program.start());
+    PermissionsOfAUser permissions;
+    program.store().fileSystem = &permissions;
+    program.boxes.clear();
+    program.openForEntry();
+    program.selectTab(kPersons1801);
+    EXPECT_EQ(program.boxes.texts(),
+              Names{"Jeg kan ikke skrive i " + database() +
+                    ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rJeg viser, hvad den "
+                    "indeholder, men intet kan gemmes, f\xF8r filen kan skrives."});
+    EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 2);
+    EXPECT_EQ(program.text(kPersons1801, kNameField), "Maren Hansdatter");  // the last record, as always
+
+    program.boxes.clear();
+    program.pressFrame(kNew);
+    typePerson("Niels Nielsen");
+    EXPECT_EQ(program.boxes.texts(),
+              Names{"Jeg kan ikke gemme i " + database() +
+                    ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt."});
+    EXPECT_EQ(program.text(kPersons1801, kNameField), "Niels Nielsen");  // still there to be saved later
+    EXPECT_EQ(readFile(database()), before);
+}
+
+TEST_F(FileTrouble, AWriteProtectedProjectBaseShowsItsUsersAndSaysWhyANewOneIsNotSaved) {
+    ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
+    const fs::path projectBase = folder() / "cenA_Projekt.vdb";
+    makeReadOnly(projectBase);
+    const std::string before = readFile(projectBase);
+    PermissionsOfAUser permissions;
+    program.store().fileSystem = &permissions;
+
+    program.pressFrame(kBack);
+    program.press(program.startPage(), 1019);  // "&Brugerdata" reopens the project base
+    const int users = program.form().userGroup;
+    EXPECT_EQ(program.boxes.texts(),
+              Names{"Jeg kan ikke skrive i " + projectBase.string() +
+                    ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rJeg viser, hvad den "
+                    "indeholder, men intet kan gemmes, f\xF8r filen kan skrives."});
+    EXPECT_EQ(program.store().cursors.at(users).recordCount, 1);
+    EXPECT_EQ(program.text(users, kUserName), "Anna Marie Berg Holm");
+
+    program.boxes.clear();
+    program.pressFrame(kNew);
+    program.type(users, kUserName, "Peter Hansen");
+    program.pressFrame(kSave);
+    ASSERT_FALSE(program.boxes.texts().empty());
+    EXPECT_EQ(program.boxes.texts().back(),
+              "Jeg kan ikke gemme i " + projectBase.string() +
+                  ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt.");
+    EXPECT_EQ(readFile(projectBase), before);
+}
+
+TEST_F(FileTrouble, AWriteProtectedProjectBaseAtTheStartIsShownAsAProject) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser opens write-protected files for writing at the start";
+    ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
+    program.exit();
+    const fs::path projectBase = folder() / "cenA_Projekt.vdb";
+    makeReadOnly(projectBase);
+    program.boxes.clear();
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(program.boxes.texts(),
+              Names{"Jeg kan ikke skrive i " + projectBase.string() +
+                    ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rJeg viser, hvad den "
+                    "indeholder, men intet kan gemmes, f\xF8r filen kan skrives."});
+    EXPECT_EQ(program.store().cursors.at(program.form().userGroup).recordCount, 1);
+    EXPECT_TRUE(program.enabled(program.startPage(), 1016));  // "&Indtastning" of the documented transcription
+}
+
+TEST_F(FileTrouble, ANewTranscriptionInAWriteProtectedFolderSaysWhyNothingIsSaved) {
+    ASSERT_TRUE(program.start());
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    makeReadOnly(folder());
+    PermissionsOfAUser permissions;
+    program.store().fileSystem = &permissions;
+    program.boxes.clear();
+    program.openForEntry();
+    program.selectTab(kPersons1801);
+    // Opening copies the documentation into the first part's record, which cannot be saved either.
+    const std::string unsaved = "Jeg kan ikke gemme i " + database() +
+                                ": databasen kunne ikke \xE5" "bnes.\rPosten er ikke gemt.";
+    EXPECT_EQ(program.boxes.texts(),
+              (Names{"Jeg kan ikke oprette " + database() +
+                         ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rIntet kan gemmes, "
+                         "f\xF8r der kan skrives i mappen.",
+                     unsaved}));
+
+    program.boxes.clear();
+    typePerson("Hans Jensen");
+    EXPECT_EQ(program.boxes.texts(), Names{unsaved});
+    EXPECT_FALSE(fs::exists(database()));
+}
+
+}  // namespace
+}  // namespace vurn::test

@@ -1,0 +1,82 @@
+// The value forms of the package: stamps, the two date forms, escaping and rendering.
+#include <gtest/gtest.h>
+
+#include "interchange/package_format.h"
+
+namespace vurn::test {
+namespace {
+
+TEST(ExportStamps, CompactAndLong) {
+    EXPECT_EQ(compactStamp({2026, 3, 7, 9, 5}), "20260307 09:05");
+    EXPECT_EQ(longStamp({2026, 3, 7, 9, 5}), " 7 mar 2026 09:05");
+    EXPECT_EQ(longStamp({2026, 12, 31, 23, 59}), "31 dec 2026 23:59");
+}
+
+TEST(ExportDates, DataAndDocumentationForms) {
+    struct Case {
+        const char* value;
+        const char* data;  // nullptr: rejected
+        const char* documentation;
+    };
+    const Case cases[] = {
+        {"", "\" \"", "\" \""},
+        {"\xE5r 1801", "18010000", "18010000"},
+        {"okt 1801", "18011000", "18011000"},
+        {"3 okt 1801", "18011003", "18011003"},
+        {"03 okt 1801", "18011003", "18011003"},
+        {"1801", nullptr, "18010000"},
+        {"1801-??-03", "1801-??-03", "1801-??-03"},
+        {"!!3 okt 1801", "!!3 okt 1801", "!!3 okt 1801"},
+        {"3 xyz 1801", nullptr, "18010003"},
+        {"3 okt 2099", nullptr, "20991003"},
+        {"x okt 1801", nullptr, "18010000"},
+        {"3 okt", nullptr, "    1003"},                  // the documentation takes the year as it stands
+        {"12345678901234 okt 1801", nullptr, nullptr},  // the year would pass character 20
+        {"45 okt 1801", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const DateForm data = dataDate(c.value, 2026);
+        EXPECT_EQ(data.converted, c.data != nullptr) << c.value;
+        EXPECT_EQ(data.text, c.data != nullptr ? std::string(c.data) : std::string(c.value)) << c.value;
+        const DateForm doc = documentationDate(c.value);
+        EXPECT_EQ(doc.converted, c.documentation != nullptr) << c.value;
+        if (c.documentation != nullptr) EXPECT_EQ(doc.text, c.documentation) << c.value;
+    }
+}
+
+TEST(ExportValues, EscapingNeverCutsAnEscapePair) {
+    EXPECT_EQ(escapeValue("a\\b\r\n\"c\"  "), "a\\\\b\\n\"\"c\"\"");
+    EXPECT_EQ(escapeValue("only\nbare\nfeeds"), "onlybarefeeds");
+    const std::string cut = escapeValue(std::string(1999, 'x') + "\\tail");
+    EXPECT_EQ(cut, std::string(1999, 'x'));
+    EXPECT_EQ(escapeValue(std::string(3000, '"')).size(), 2000u);
+}
+
+TEST(ExportValues, RenderingByTypeAndKeyword) {
+    struct Case {
+        const char* value;
+        const char* type;
+        const char* keyword;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"", "        ", "", "\"\""},
+        {"", "Tal     ", "", " "},
+        {"42", "Tal     ", "", "42"},
+        {"Hans  Peder   Jensen", "        ", "", "\"Hans Peder Jensen\""},
+        {"\"  kept  blanks", "        ", "", "\"  kept  blanks\""},
+        {"12a", "        ", "", "\" 12a\""},
+        {"12 34", "        ", "", "\"12 34\""},
+        {"-3", "        ", "", "\" -3\""},
+        {"D:\\Billeder\\ft\\a.jpg [10,20]", "        ", "AOopslag", "\".\\\\ft\\\\a.jpg [10,20]\""},
+        {"3 okt 1801", "Dato    ", "", "18011003"},
+        {"3 okt; 1899x", "Dato    ", "", "\"3 okt; 1899x\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(renderDataValue(c.value, c.type, c.keyword, "d:\\billeder", 2026).text, c.written) << c.value;
+    }
+    EXPECT_TRUE(renderDataValue("3 okt; 1899x", "Dato    ", "", "", 2026).dateRejected);
+}
+
+}  // namespace
+}  // namespace vurn::test
