@@ -42,7 +42,7 @@ struct BigTranscription {
         program.openForEntry();
         program.pressFrame(1060);
         program.exit();
-        test::appendPersons((program.startFolderPath() / "K1801.vdb").string(), kPostCount);
+        if (!test::appendPersons((program.startFolderPath() / "K1801.vdb").string(), kPostCount).ok()) throw std::runtime_error("the persons cannot be appended");
         program.start();
         program.openForEntry();
         program.selectTab(kPersons);

@@ -140,16 +140,20 @@ void checkChainAtFirstOpening(int g) {
             }
             if (!blocks.isPostBlock(post.next()) && post.next() != endMarker) {
                 post.next() = endMarker;
-                if (blocks.write(b, post).ok()) syncDatabase(db);
+                // Said repaired only when the repair is on the disk (a file open for reading only,
+                // a failing disk: it is not, and the next opening tries again).
+                const bool repaired = blocks.write(b, post).ok() && syncDatabase(db).ok();
                 forgetPartIndex(db, part);
-                WARN("Slutmarkering repareret");
+                WARN(repaired ? "Slutmarkering repareret" : "Reparationen lykkedes ikke");
                 break;
             }
             b = post.next();
         }
         if (!restart && walked != head.nSeq()) {
             head.nSeq() = walked;
-            if (blocks.write(part + 1, head).ok()) syncDatabase(db);
+            // Corrected without a word: a count that does not reach the disk is corrected again
+            // at the next opening, and the run goes on with the right one.
+            if (blocks.write(part + 1, head).ok()) syncDatabase(db).ignoreError();
             db.partHeads.at(part) = head;
             cursor.recordCount = walked;
         }
@@ -373,7 +377,8 @@ void LINKUP(int& a, int& b, int& s) {
     if (!blocks.readPost(parentPost, parentBlock).ok()) return;
     if (parentBlock.lkX() != first && blocks.isPostBlock(first)) {
         parentBlock.lkX() = first;
-        if (blocks.write(parentPost, parentBlock).ok()) syncDatabase(store.database);
+        // The next save syncs before the write that makes it visible and reports a failure.
+        if (blocks.write(parentPost, parentBlock).ok()) syncDatabase(store.database).ignoreError();
     }
     const FormDefinition& def = formDefinition();
     for (int f = 1; f <= fieldCountOf(b); ++f) {

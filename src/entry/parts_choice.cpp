@@ -48,7 +48,7 @@ bool markPartsWithRecords(bool singlePart) {
             if (p >= 2 && records) empty = false;
         }
     }
-    file->close();
+    file->close().ignoreError();  // open for reading only
     return empty;
 }
 

@@ -61,7 +61,7 @@ bool countTranscriptionPosts(const std::string& path) {
         if (!file->readBlock(p + 1, bytes).ok()) break;
         entry.PostCounts.at(p) = std::max(0, decodeBlock(bytes).nSeq());
     }
-    file->close();
+    file->close().ignoreError();  // open for reading only
     return true;
 }
 

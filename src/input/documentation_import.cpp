@@ -65,7 +65,7 @@ bool readDocumentationCopy(const std::string& path, int g) {
     RecordBlock post;
     read = read && blocks.read(kFirstPartHead, head).ok() && blocks.readPost(head.words[0], post).ok();
     if (read) UNPACKFIELDS_X(g, std::string(post.textView()));
-    file->close();
+    file->close().ignoreError();  // open for reading only
     return read;
 }
 

@@ -113,7 +113,7 @@ std::unique_ptr<BlockFile> openDatabase(const std::string& path, OpenMode mode) 
 // Closes a file the operation opened. A failed close loses nothing: every write of the tool was
 // made durable before (rewriteBlock and repairBase sync), and the other files were only read.
 void closeDatabase(std::unique_ptr<BlockFile>& file) {
-    if (file) (void)file->close();
+    if (file) file->close().ignoreError();
     file.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "entry_program.h"
 #include "platform/qt_text.h"
 #include "store/block_file.h"
+#include "store/block_format.h"
 #include "support/modal_answer.h"
 
 namespace vurn::test {
@@ -178,6 +179,38 @@ TEST_F(FileTrouble, AWriteProtectedTranscriptionShowsItsRecordsAndSaysWhyNothing
               Names{"Jeg kan ikke gemme i " + database() +
                     ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt."});
     EXPECT_EQ(program.text(kPersons1801, kNameField), "Niels Nielsen");  // still there to be saved later
+    EXPECT_EQ(readFile(database()), before);
+}
+
+// The first opening in a run mends a broken chain end; in a file that cannot be written the
+// mend cannot be made, and the user is not told that it was.
+TEST_F(FileTrouble, AChainEndThatCannotBeMendedIsNotSaidToBeMended) {
+    ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
+    typePerson("Hans Jensen");
+    program.exit();
+    ASSERT_TRUE(program.start());  // its start checks the last transcription whole
+    PermissionsOfAUser permissions;
+    program.store().fileSystem = &permissions;
+    {
+        std::unique_ptr<BlockFile> file;
+        ASSERT_TRUE(posixFileSystem().open(database(), OpenMode::ReadWrite, file).ok());
+        BlockBytes bytes;
+        ASSERT_TRUE(file->readBlock(kPersons1801 + 1, bytes).ok());
+        const std::int32_t lastPerson = decodeBlock(bytes).lkLast();
+        ASSERT_TRUE(file->readBlock(lastPerson, bytes).ok());
+        RecordBlock post = decodeBlock(bytes);
+        post.next() = 0;  // a broken end
+        ASSERT_TRUE(file->writeBlock(lastPerson, encodeBlock(post)).ok());
+        ASSERT_TRUE(file->close().ok());
+    }
+    makeReadOnly(database());
+    const std::string before = readFile(database());
+
+    program.boxes.clear();
+    program.openForEntry();
+    program.selectTab(kPersons1801);
+    ASSERT_FALSE(program.boxes.texts().empty());
+    EXPECT_EQ(program.boxes.texts().back(), "Reparationen lykkedes ikke");
     EXPECT_EQ(readFile(database()), before);
 }
 

@@ -37,13 +37,14 @@ void changeBlock(const std::filesystem::path& file, std::int32_t n, const std::f
     RecordBlock block = decodeBlock(bytes);
     change(block);
     ASSERT_TRUE(f->writeBlock(n, encodeBlock(block)).ok());
-    f->close();
+    ASSERT_TRUE(f->close().ok());
 }
 
 RecordBlock blockOf(const std::filesystem::path& file, std::int32_t n) {
     std::unique_ptr<BlockFile> f;
     BlockBytes bytes{};
-    if (posixFileSystem().open(file.string(), OpenMode::ReadOnly, f).ok()) f->readBlock(n, bytes);
+    // A block that cannot be read reads as zeros, which no test expects.
+    if (posixFileSystem().open(file.string(), OpenMode::ReadOnly, f).ok()) f->readBlock(n, bytes).ignoreError();
     return decodeBlock(bytes);
 }
 

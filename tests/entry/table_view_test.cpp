@@ -38,7 +38,7 @@ protected:
         program.openForEntry();
         program.pressFrame(kBack);
         program.exit();
-        appendPersons((program.startFolderPath() / "K1801.vdb").string(), 50);
+        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), 50).ok());
         ASSERT_TRUE(program.start());
         program.openForEntry();
         program.selectTab(kPersonPart);

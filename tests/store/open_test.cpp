@@ -139,6 +139,15 @@ TEST_F(OpenBase, QuestionMarkHeaderIsRebuiltOnDiskOrInMemoryOnly) {
     ASSERT_TRUE(CLOSE_BASE(3));
     ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
     EXPECT_EQ(test::decodeFile(fileBytes())[0].textView().substr(0, 16), "12345678G01 -   ");
+    ASSERT_TRUE(CLOSE_BASE(3));
+
+    // A file that cannot take the rebuilt header is not opened for typing into.
+    files.putFile(dataPath(), file.bytes());
+    files.plan(test::FaultPlan{.failWrite = 1, .failLaterWrites = true});
+    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_EQ(store.ioStatus, 5);
+    EXPECT_FALSE(store.database.isOpen);
+    EXPECT_EQ(fileBytes(), file.bytes());
 }
 
 TEST_F(OpenBase, FormatLevelComesFromPartOneHead) {
