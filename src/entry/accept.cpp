@@ -2,6 +2,7 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d101.h"
 #include "entry/documentation.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/editing/mandatory_fields.h"
@@ -16,8 +17,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kNewCommand = 1056;
 
 // An "Auto" field keeps its number without a trailing "*": "12*" is saved, and shown, as "12".
 std::string withoutAutoMark(int g, int f, std::string text) {
@@ -48,7 +47,7 @@ std::int32_t linkParentToFirstChild(StoreState& store, int g) {
     return s.ioStatus();
 }
 
-void pressNew() { VURN_APPLY(shellState().dialogs.tabHost, kNewCommand, CLICKED); }
+void pressNew() { VURN_APPLY(shellState().dialogs.tabHost, dlg101::Ny, CLICKED); }
 
 // Record 1 of group 1 was saved: its remarks go into the documentation, which opens the project
 // base; then the transcription's file is opened again and every data group stands where it

@@ -3,6 +3,7 @@
 #include "core/case_conversion.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d223.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
@@ -14,11 +15,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kListOk = 1;
-constexpr int kNewUser = 4;
-constexpr int kAnonymousImport = 30016;
-constexpr int kList = 1057;
 constexpr int kTranscriberFields[] = {1228, 1234, 1235, 1236, 1237, 1238, 1239};
 
 bool isProjectBaseOpen(const StoreState& store) {
@@ -171,13 +167,13 @@ bool selectUser(StoreState& store, const std::string& id, DialogRecord& list, in
     entry.SelectMode = fixedWidth("User", 10);
     entry.chosenLine = fixedWidth("", 200);
     const int result = DLGRUNMODAL(list);
-    if (result == kListOk) {
+    if (result == dlg223::OK) {
         entry.UserId = idOfLine(std::string(trimRight(entry.chosenLine)));
         entry.AnonymousImport = false;
-    } else if (result == kAnonymousImport) {
+    } else if (result == dlg223::AnonymImport) {
         entry.UserId = fixedWidth("Import", 6);
         entry.AnonymousImport = true;
-    } else if (result == kNewUser) {
+    } else if (result == dlg223::NyBruger) {
         DialogRecord& transcriber = shellState().dialogs.transcriber;
         for (const int field : kTranscriberFields) DLGSETTEXT(transcriber, field, "");
         WARN("Er endnu ikke f\xE6rdigprogrammeret - desv\xE6rre");

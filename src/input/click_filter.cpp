@@ -21,6 +21,7 @@
 #include "core/installed_state.h"
 #include "core/io_status.h"
 #include "core/text.h"
+#include "dialogs/d101.h"
 #include "entry/entry_services.h"
 #include "entry/rules/identifier_rules.h"
 #include "input/click_handler.h"
@@ -34,9 +35,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kBackButton = 1060;
-constexpr int kShowImageButton = 1010;
 constexpr int kLinkedRecordsList = 144;
 constexpr std::size_t kButtonWordWidth = 20;
 constexpr std::size_t kCaptionWidth = 100;
@@ -198,7 +196,7 @@ bool fieldButton(int g, int f) {
         ASK_DELE(window, word == "Del", true);
     } else if (word == "AO" || startsWith(word, "AOopsl")) {
         // the image folder and image reference pickers belong to the image strip
-        commandNotYetAvailable(shellState().dialogs.frame, kShowImageButton, CLICKED);
+        commandNotYetAvailable(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
     } else if (linkedFirstField || field.typeCode == "Tekst   ") {
         deferFieldAction(g, f);
     } else if (word == "X+nr") {
@@ -229,7 +227,7 @@ bool CLICKON(MessageRecord& message) {
     }
     const int shownGroup = std::abs(entryState().currentGroup);
     if (shownGroup >= 1 && shownGroup <= kMaxGroups && entryState().EditMode.at(shownGroup) == ' ' &&
-        message.window == handleOf(dialogControl(shellState().dialogs.frame, kBackButton))) {
+        message.window == handleOf(dialogControl(shellState().dialogs.frame, dlg101::Tilbage))) {
         if (storeState().database.isOpen) CLOSE_BASE(3);
         return false;
     }

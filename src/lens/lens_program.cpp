@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "core/installed_state.h"
-#include "lens/lens_controls.h"
+#include "dialogs/d301.h"
 #include "lens/lens_window.h"
 #include "platform/headless_prompter.h"
 #include "platform/program_icon.h"
@@ -37,15 +37,15 @@ void showStartFailure() {
 
 // The callbacks of the main window: its own, the commands, and the close commands.
 void registerLensCallbacks(DialogRecord& main) {
-    DLGSETCALLBACK(main, lens::kMainWindow, VURNLENSSUB);
-    for (int control : {lens::kDatabase, lens::kPrint, lens::kPrintSetup, lens::kRepairBase, lens::kDumpChain,
-                        lens::kRepairRecord, lens::kFollowNext, lens::kFollowPrevious, lens::kFollowXLink,
-                        lens::kRecordNumber, lens::kFirstHundredOnly}) {
+    DLGSETCALLBACK(main, dlg301::Template, VURNLENSSUB);
+    for (int control : {dlg301::Database, dlg301::Print, dlg301::PrintSetup, dlg301::RepairBase, dlg301::DumpChain,
+                        dlg301::RepairRecord, dlg301::FollowNext, dlg301::FollowPrevious, dlg301::FollowXLink,
+                        dlg301::RecordNumber, dlg301::FirstHundredOnly}) {
         DLGSETCALLBACK(main, control, VURNLENSAPPLY);
     }
-    DLGSETCALLBACK(main, lens::kListing, VURNLENSAPPLY, DBLCLICK);
-    DLGSETCALLBACK(main, lens::kExit, closeLensWindow);
-    DLGSETCALLBACK(main, lens::kCancel, closeLensWindow);
+    DLGSETCALLBACK(main, dlg301::Listing, VURNLENSAPPLY, DBLCLICK);
+    DLGSETCALLBACK(main, dlg301::Exit, closeLensWindow);
+    DLGSETCALLBACK(main, dlg301::Cancel, closeLensWindow);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ LensState& LensRun::state() { return states_->lens; }
 bool LensRun::start() {
     states_ = std::make_unique<States>();
     DialogRecord& main = states_->lens.main;
-    if (!DLGLOAD(lens::kMainWindow, main)) {
+    if (!DLGLOAD(dlg301::Template, main)) {
         showStartFailure();
         return false;
     }
@@ -71,17 +71,17 @@ bool LensRun::start() {
         showStartFailure();
         return false;
     }
-    for (int hidden : {lens::kCancel, lens::kDumpChain, lens::kFollowNext, lens::kFollowPrevious, lens::kFollowXLink,
-                       lens::kRepairRecord}) {
+    for (int hidden : {dlg301::Cancel, dlg301::DumpChain, dlg301::FollowNext, dlg301::FollowPrevious,
+                       dlg301::FollowXLink, dlg301::RepairRecord}) {
         if (QWidget* w = dialogControl(main, hidden)) w->hide();
     }
     DLGSETCAPTION(main, kLensCaption);
     MARGINS(main, true);
     if (!arguments_.empty()) {
         states_->lens.startFlag = true;
-        DLGSETTEXT(main, lens::kPath, fromQString(QFile::decodeName(QByteArray::fromStdString(arguments_.front()))));
+        DLGSETTEXT(main, dlg301::Path, fromQString(QFile::decodeName(QByteArray::fromStdString(arguments_.front()))));
     }
-    VURNLENSAPPLY_SUB(main, lens::kDatabase, CLICKED);
+    VURNLENSAPPLY_SUB(main, dlg301::Database, CLICKED);
     return true;
 }
 

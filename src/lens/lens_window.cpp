@@ -16,10 +16,10 @@
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
+#include "dialogs/d301.h"
 #include "lens/base_repair.h"
 #include "lens/block_text.h"
 #include "lens/chain_dump.h"
-#include "lens/lens_controls.h"
 #include "lens/margin_text.h"
 #include "platform/file_dialogs.h"
 #include "platform/progress_window.h"
@@ -32,19 +32,20 @@ namespace {
 
 constexpr int kListFontPixels = 16;
 constexpr std::array<double, 4> kLensMargins{2.0, 1.0, 2.0, 1.0};
-constexpr std::array<int, 4> kMarginControls{lens::kLeftMargin, lens::kRightMargin, lens::kTopMargin, lens::kBottomMargin};
+constexpr std::array<int, 4> kMarginControls{dlg301::LeftMargin, dlg301::RightMargin, dlg301::TopMargin,
+                                             dlg301::BottomMargin};
 
 // The record fields of the six words, in word order, with their labels.
 struct WordField {
     int control;
     const char* label;
 };
-constexpr std::array<WordField, kBlockWordCount> kWordFields{{{lens::kNext, "Next"},
-                                                             {lens::kPrevious, "Previous"},
-                                                             {lens::kDatalink, "Datalink"},
-                                                             {lens::kSequence, "Sequence #"},
-                                                             {lens::kLinkToX, "Link to X"},
-                                                             {lens::kNrX, "Nr. X"}}};
+constexpr std::array<WordField, kBlockWordCount> kWordFields{{{dlg301::Next, "Next"},
+                                                              {dlg301::Previous, "Previous"},
+                                                              {dlg301::Datalink, "Datalink"},
+                                                              {dlg301::Sequence, "Sequence #"},
+                                                              {dlg301::LinkToX, "Link to X"},
+                                                              {dlg301::NrX, "Nr. X"}}};
 
 LensState& lensState() { return installed<LensState>(); }
 
@@ -78,7 +79,7 @@ void showControl(DialogRecord& dialog, int controlId, bool show) {
 }
 
 QListWidget* listingWidget(DialogRecord& dialog) {
-    return qobject_cast<QListWidget*>(dialogControl(dialog, lens::kListing));
+    return qobject_cast<QListWidget*>(dialogControl(dialog, dlg301::Listing));
 }
 
 // Empties the list and gives it the listing's monospace font.
@@ -139,20 +140,21 @@ void listFile(LensState& lens) {
     }
     appendLines(list, lens.listing.lines);
     const std::int32_t blocks = lens.listing.blocksInFile;
-    DLGSETNUMBER(main, lens::kRecordNumber, std::clamp(lens.listing.header.last(), std::min(blocks, 1), blocks), RANGEMAX);
-    showControl(main, lens::kRepairBase, lens.listing.damagedHeader);
-    if (!lens.listing.damagedHeader) showControl(main, lens::kRepairRecord, false);
+    DLGSETNUMBER(main, dlg301::RecordNumber, std::clamp(lens.listing.header.last(), std::min(blocks, 1), blocks),
+                 RANGEMAX);
+    showControl(main, dlg301::RepairBase, lens.listing.damagedHeader);
+    if (!lens.listing.damagedHeader) showControl(main, dlg301::RepairRecord, false);
 }
 
 void chooseAndList(LensState& lens) {
     DialogRecord& main = lens.main;
     std::string path;
-    DLGGETTEXT(main, lens::kPath, path);
+    DLGGETTEXT(main, dlg301::Path, path);
     if (lens.startFlag && !isBlank(path)) {
         lens.startFlag = false;
     } else {
         FIND_FILEW(main.window, path, "VURN Database Viewer", "VURN Database (*.vd?)|*.vd?||");
-        DLGSETTEXT(main, lens::kPath, path);
+        DLGSETTEXT(main, dlg301::Path, path);
     }
     if (isBlank(path)) return;
     listFile(lens);
@@ -185,12 +187,12 @@ void showListedLine(DialogRecord& dialog) {
 void repairRecord(LensState& lens) {
     DialogRecord& main = lens.main;
     BlockRewrite rewrite;
-    DLGGETNUMBER(main, lens::kRecordNumber, rewrite.number);
+    DLGGETNUMBER(main, dlg301::RecordNumber, rewrite.number);
     for (std::size_t w = 0; w < kWordFields.size(); ++w) {
         if (!readWordField(main, kWordFields[w], rewrite.words[w])) return;
     }
     std::string text;
-    DLGGETTEXT(main, lens::kText, text);
+    DLGGETTEXT(main, dlg301::Text, text);
     text = std::string(trimRight(text));
     if (rewrite.number != lens.shown.number || text != lens.shown.text) {
         if (editedTextChangesUnseenBytes(lens.shown.block.textView()) &&
@@ -231,16 +233,16 @@ void repairBase(LensState& lens) {
         appendLines(list, lines);
         if (!repaired.ok()) WARN(repaired.message());
     }
-    showControl(main, lens::kRepairBase, false);
-    showControl(main, lens::kRepairRecord, true);
+    showControl(main, dlg301::RepairBase, false);
+    showControl(main, dlg301::RepairRecord, true);
 }
 
 void dumpShownChain(LensState& lens) {
     DialogRecord& main = lens.main;
     std::int32_t next = 0;
-    if (!DLGGETIVALUE(main, lens::kNext, next)) next = 0;
+    if (!DLGGETIVALUE(main, dlg301::Next, next)) next = 0;
     std::int32_t shownBlock = 0;
-    DLGGETNUMBER(main, lens::kRecordNumber, shownBlock);
+    DLGGETNUMBER(main, dlg301::RecordNumber, shownBlock);
     std::string csvPath;
     const Status dumped = dumpChain(posixFileSystem(), lensDatabasePath(main), lens.listing, next, shownBlock, csvPath);
     if (dumped.ok()) {
@@ -254,17 +256,17 @@ void dumpShownChain(LensState& lens) {
 
 std::string lensDatabasePath(DialogRecord& dialog) {
     std::string path;
-    DLGGETTEXT(dialog, lens::kPath, path);
+    DLGGETTEXT(dialog, dlg301::Path, path);
     return QFile::encodeName(toQString(trim(path))).toStdString();
 }
 
 void VURNLENSSUB(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == INIT) {
-        if (auto* fonts = qobject_cast<QComboBox*>(dialogControl(dialog, lens::kFontName))) {
+        if (auto* fonts = qobject_cast<QComboBox*>(dialogControl(dialog, dlg301::FontName))) {
             fonts->addItems(QFontDatabase::families());
         }
-        DLGSETTEXT(dialog, lens::kFontName, "Courier New");
-        DLGSETTEXT(dialog, lens::kFontSize, "10");
+        DLGSETTEXT(dialog, dlg301::FontName, "Courier New");
+        DLGSETTEXT(dialog, dlg301::FontSize, "10");
     } else if (eventKind == DESTROY) {
         lensState().ended = true;
         QCoreApplication::exit(0);
@@ -275,48 +277,48 @@ void VURNLENSAPPLY(DialogRecord& dialog, int controlId, int eventKind) { VURNLEN
 
 void VURNLENSAPPLY_SUB(DialogRecord& dialog, int controlId, int eventKind) {
     LensState& lens = lensState();
-    DLGGETFLAG(dialog, lens::kFirstHundredOnly, lens.firstHundredOnly);
-    if (eventKind == CHANGE && controlId == lens::kRecordNumber) {
+    DLGGETFLAG(dialog, dlg301::FirstHundredOnly, lens.firstHundredOnly);
+    if (eventKind == CHANGE && controlId == dlg301::RecordNumber) {
         std::int32_t n = 0;
-        DLGGETNUMBER(dialog, lens::kRecordNumber, n);
+        DLGGETNUMBER(dialog, dlg301::RecordNumber, n);
         SHOW_RECORD(dialog, n);
         return;
     }
-    if (eventKind == DBLCLICK && controlId == lens::kListing) {
+    if (eventKind == DBLCLICK && controlId == dlg301::Listing) {
         showListedLine(dialog);
         return;
     }
     if (eventKind != CLICKED) return;
     switch (controlId) {
-        case lens::kDatabase:
+        case dlg301::Database:
             chooseAndList(lens);
             break;
-        case lens::kFirstHundredOnly: {
+        case dlg301::FirstHundredOnly: {
             std::string path;
-            DLGGETTEXT(dialog, lens::kPath, path);
+            DLGGETTEXT(dialog, dlg301::Path, path);
             if (!isBlank(path)) listFile(lens);
             break;
         }
-        case lens::kRepairBase:
+        case dlg301::RepairBase:
             repairBase(lens);
             break;
-        case lens::kPrint:
-        case lens::kPrintSetup:
+        case dlg301::Print:
+        case dlg301::PrintSetup:
             commandNotYetAvailable(dialog, controlId, eventKind);
             break;
-        case lens::kDumpChain:
+        case dlg301::DumpChain:
             dumpShownChain(lens);
             break;
-        case lens::kRepairRecord:
+        case dlg301::RepairRecord:
             repairRecord(lens);
             break;
-        case lens::kFollowNext:
+        case dlg301::FollowNext:
             followLink(dialog, kWordFields[0]);
             break;
-        case lens::kFollowPrevious:
+        case dlg301::FollowPrevious:
             followLink(dialog, kWordFields[1]);
             break;
-        case lens::kFollowXLink:
+        case dlg301::FollowXLink:
             followLink(dialog, kWordFields[4]);
             break;
         default:
@@ -350,13 +352,14 @@ void SHOW_RECORD(DialogRecord& dialog, std::int32_t n) {
         return;
     }
     int maximum = 0;
-    DLGGETNUMBER(dialog, lens::kRecordNumber, maximum, RANGEMAX);
-    if (n > maximum) DLGSETNUMBER(dialog, lens::kRecordNumber, n, RANGEMAX);
-    DLGSETNUMBER(dialog, lens::kRecordNumber, n);
+    DLGGETNUMBER(dialog, dlg301::RecordNumber, maximum, RANGEMAX);
+    if (n > maximum) DLGSETNUMBER(dialog, dlg301::RecordNumber, n, RANGEMAX);
+    DLGSETNUMBER(dialog, dlg301::RecordNumber, n);
     for (std::size_t w = 0; w < kWordFields.size(); ++w) DLGSETTEXT(dialog, kWordFields[w].control, decimal(shown.block.words[w]));
-    DLGSETTEXT(dialog, lens::kText, shown.text);
-    DLGSETTEXT(dialog, lens::kTextLength, decimal(static_cast<long long>(shown.text.size())));
-    for (int button : {lens::kRepairRecord, lens::kFollowNext, lens::kFollowPrevious, lens::kFollowXLink, lens::kDumpChain}) {
+    DLGSETTEXT(dialog, dlg301::Text, shown.text);
+    DLGSETTEXT(dialog, dlg301::TextLength, decimal(static_cast<long long>(shown.text.size())));
+    for (int button :
+         {dlg301::RepairRecord, dlg301::FollowNext, dlg301::FollowPrevious, dlg301::FollowXLink, dlg301::DumpChain}) {
         showControl(dialog, button, true);
     }
     lensState().shown = std::move(shown);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/message_boxes.h"
+#include "dialogs/d101.h"
 #include "entry_program.h"
 #include "platform/qt_text.h"
 #include "store/block_file.h"
@@ -25,7 +26,6 @@ constexpr int kPersons1801 = 2;
 constexpr int kNameField = 6;
 constexpr int kAgeField = 8;
 constexpr int kStoredName = 5;
-constexpr int kNew = 1056, kSave = 1059, kBack = 1060;
 constexpr int kUserName = 2;
 
 // The refusals a user who is not the superuser meets: a file without write permission, or a
@@ -107,8 +107,8 @@ TEST_F(FileTrouble, ARemovedTranscriptionComesBackAtTheNextSaveAndWhenItIsClosed
     typePerson("Niels Nielsen");
     fs::remove(database());
     program.boxes.clear();
-    program.pressFrame(kBack);
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), 1019);
     EXPECT_EQ(program.boxes.texts(), Names{removedMessage(database())});
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter", "Niels Nielsen"}));
@@ -140,7 +140,7 @@ TEST_F(FileTrouble, AReplacedTranscriptionComesBackAndTheFileInItsPlaceIsKeptAsA
     writeFile(folder() / "K1801.sync", older);
     fs::rename(folder() / "K1801.sync", database());
 
-    program.pressFrame(kNew);
+    program.pressFrame(dlg101::Ny);
     typePerson("Niels Nielsen");
     EXPECT_EQ(program.boxes.texts(),
               Names{"Databasen " + database() +
@@ -173,7 +173,7 @@ TEST_F(FileTrouble, AWriteProtectedTranscriptionShowsItsRecordsAndSaysWhyNothing
     EXPECT_EQ(program.text(kPersons1801, kNameField), "Maren Hansdatter");  // the last record, as always
 
     program.boxes.clear();
-    program.pressFrame(kNew);
+    program.pressFrame(dlg101::Ny);
     typePerson("Niels Nielsen");
     EXPECT_EQ(program.boxes.texts(),
               Names{"Jeg kan ikke gemme i " + database() +
@@ -222,7 +222,7 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseShowsItsUsersAndSaysWhyANewOneIsNo
     PermissionsOfAUser permissions;
     program.store().fileSystem = &permissions;
 
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), 1019);  // "&Brugerdata" reopens the project base
     const int users = program.form().userGroup;
     EXPECT_EQ(program.boxes.texts(),
@@ -233,9 +233,9 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseShowsItsUsersAndSaysWhyANewOneIsNo
     EXPECT_EQ(program.text(users, kUserName), "Anna Marie Berg Holm");
 
     program.boxes.clear();
-    program.pressFrame(kNew);
+    program.pressFrame(dlg101::Ny);
     program.type(users, kUserName, "Peter Hansen");
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     ASSERT_FALSE(program.boxes.texts().empty());
     EXPECT_EQ(program.boxes.texts().back(),
               "Jeg kan ikke gemme i " + projectBase.string() +

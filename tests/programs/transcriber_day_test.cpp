@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "driver/driven_program.h"
+#include "dialogs/d101.h"
 #include "support/stored_posts.h"
 #include "support/temp_folder.h"
 #include "transcriber_steps.h"
@@ -18,8 +19,6 @@ namespace {
 
 using driver::DrivenProgram;
 using Names = std::vector<std::string>;
-
-constexpr int kFirst = 1052, kNext = 1057, kLast = 1058, kDelete = 1055;
 // A person's fields.
 constexpr int kName = 6, kSex = 7, kAge = 8, kPosition = 10, kOccupation = 11;
 constexpr int kHouseholdNumber = 6;
@@ -107,11 +106,11 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     EXPECT_EQ(storedColumn(file("K1845.vdb"), kHouseholds, stored(kHouseholdNumber)), (Names{"1", "2"}));
 
     // Moving about: the frame's buttons and the number box.
-    ASSERT_TRUE(steps().clickFrameButton(kFirst)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(dlg101::First)) << why();
     EXPECT_EQ(shown(kPersons, kName), "Lauritz Nielsen");
-    ASSERT_TRUE(steps().clickFrameButton(kNext)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(dlg101::Next)) << why();
     EXPECT_EQ(shown(kPersons, kName), "Gertrud Hansdatter");
-    ASSERT_TRUE(steps().clickFrameButton(kLast)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(dlg101::Last)) << why();
     EXPECT_EQ(shown(kPersons, kName), "Niels Jensen");
     ASSERT_TRUE(steps().goToRecord("3")) << why();
     EXPECT_EQ(shown(kPersons, kName), "Zacharias Lauritzen");
@@ -125,7 +124,7 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     ASSERT_TRUE(steps().correctRecord(kPersons, {{kAge, "41"}})) << why();
     ASSERT_TRUE(steps().goToRecord("6")) << why();
     ASSERT_EQ(shown(kPersons, kName), "Peder Nielsen");
-    ASSERT_TRUE(steps().clickFrameButton(kDelete)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(dlg101::Slet)) << why();
     ASSERT_TRUE(steps().answerBox("Vil du virkelig slette denne post?", "Alt+J")) << why();
     ASSERT_TRUE(program().waitFor([&] { return steps().recordCount() == "10"; })) << steps().recordCount().toStdString();
 

@@ -8,6 +8,9 @@
 #include "app/shell/registry.h"
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
+#include "dialogs/d142.h"
+#include "dialogs/d156.h"
+#include "dialogs/d229.h"
 #include "entry/entry_services.h"
 #include "entry/project_setup.h"
 #include "entry/entry_state.h"
@@ -17,11 +20,7 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kFirstMarginSpin = 1208;  // 1208..1211: the four margins of the print setup
-constexpr int kMaxMarginSpin = 200;     // tenths of a centimetre
-constexpr int kStatusText = 1091;       // the start page's status line
-constexpr int kRememberPopupList = 1088;
+constexpr int kMaxMarginSpin = 200;        // tenths of a centimetre
 constexpr int kRememberPopupTabStop = 10;  // dialog units
 
 }  // namespace
@@ -72,18 +71,18 @@ void VURN_INIT(DialogRecord& frame) {
     entry.PartInUse.at(1) = true;
     shell.formWindows.RebuildTabs = true;
     // the popup's lines are "1<TAB>Deres søn": the entry starts at the stop, past the number
-    setListTabStops(shell.dialogs.rememberPopup, kRememberPopupList, {kRememberPopupTabStop});
+    setListTabStops(shell.dialogs.rememberPopup, dlg229::ListBox, {kRememberPopupTabStop});
     shell.FrameReady = true;
 
     const PrintState& print = installed<PrintState>();
     for (int m = 0; m < 4; ++m) {
         DialogRecord& setup = shell.dialogs.printSetup;
-        DLGSETNUMBER(setup, kFirstMarginSpin + m, 0, RANGEMIN);
-        DLGSETNUMBER(setup, kFirstMarginSpin + m, kMaxMarginSpin, RANGEMAX);
+        DLGSETNUMBER(setup, dlg156::FirstMarginSpin + m, 0, RANGEMIN);
+        DLGSETNUMBER(setup, dlg156::FirstMarginSpin + m, kMaxMarginSpin, RANGEMAX);
         const double margin = print.Margins[static_cast<std::size_t>(m)];
-        DLGSETNUMBER(setup, kFirstMarginSpin + m, static_cast<int>(margin * 10 + 1e-6), POSITION);
+        DLGSETNUMBER(setup, dlg156::FirstMarginSpin + m, static_cast<int>(margin * 10 + 1e-6), POSITION);
     }
-    DLGSETTEXT(shell.dialogs.startPage, kStatusText, entry.Doc.SourceForm);
+    DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusLine, entry.Doc.SourceForm);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         shell.ScreenWidth = screen->geometry().width();
