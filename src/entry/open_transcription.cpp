@@ -73,7 +73,7 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
     if (shell.formWindows.RebuildTabs) REBUILD_TABS(shell.formHost);
 
     int tab = 1;
-    DLGGETNUMBER(shell.dialogs.tabHost, dlg141::TabControlId, tab, SELECTION);
+    DLGGETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, tab, SELECTION);
     const int g = tab >= 1 && tab <= kMaxGroups ? shell.formWindows.tabs.GroupOfTab.at(tab) : 0;
     if (g < 1) return;
     showGroupPage(shell.formHost, g);
@@ -90,7 +90,7 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
     if (!sameText(entry.TranscriptionNumber, installed<InputState>().NamesFileOwner)) {
         LOAD_NAMESLIST();
     }
-    CHANGETAB(shell.dialogs.tabHost, dlg141::TabControlId, SELCHANGE);
+    CHANGETAB(shell.dialogs.tabHost, dlg141::TabBar, SELCHANGE);
     SETUP_NAVIGATION(entry.currentGroup);
 }
 

@@ -244,7 +244,7 @@ void OPENWINDOW(int g) {
 void selectTabOf(int g) {
     const FormWindows& windows = shellState().formWindows;
     if (g < 1 || g > kMaxGroups || windows.tabs.TabOfGroup.at(g) < 1) return;
-    DLGSETNUMBER(shellState().dialogs.tabHost, dlg141::TabControlId, windows.tabs.TabOfGroup.at(g), SELECTION);
+    DLGSETNUMBER(shellState().dialogs.tabHost, dlg141::TabBar, windows.tabs.TabOfGroup.at(g), SELECTION);
 }
 
 void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
@@ -258,7 +258,7 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     }
     if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
     int tab = 0;
-    DLGGETNUMBER(shell.dialogs.tabHost, dlg141::TabControlId, tab, SELECTION);
+    DLGGETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, tab, SELECTION);
     const int t = tab >= 1 && tab <= kMaxGroups ? shell.formWindows.tabs.GroupOfTab.at(tab) : 0;
     // A new record that only holds the program's starting texts is not the user's to save: the
     // household that "&Gem" began after the one just typed must not be stored, and take that

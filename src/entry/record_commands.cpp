@@ -420,10 +420,10 @@ void backCommand() {
         readShown(g, std::abs(cursorOf(g).seq));
     } else {
         if (!isBrowsing(mode)) entry.EditMode.at(g) = ' ';
-        DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabControlId, 1, SELECTION);
-        CHANGETAB(shell.dialogs.tabHost, dlg141::TabControlId, INIT);
+        DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, 1, SELECTION);
+        CHANGETAB(shell.dialogs.tabHost, dlg141::TabBar, INIT);
         int tab = 0;
-        DLGGETNUMBER(shell.dialogs.tabHost, dlg141::TabControlId, tab, SELECTION);
+        DLGGETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, tab, SELECTION);
         if (tab != 1 && g != 1 && shell.formWindows.tabs.TabOfGroup.at(g) > 0) {
             SETUP_NAVIGATION(g);
             return;

@@ -91,7 +91,7 @@ void openDocumentationPage(DialogRecord& calling) {
         NEW_DATA(store.ioStatus, 1, 0, 0, 'A');
     }
     SETUP_NAVIGATION(d);
-    DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabControlId, 1, SELECTION);
+    DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, 1, SELECTION);
     shell.formWindows.RebuildTabs = true;
 }
 

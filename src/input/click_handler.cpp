@@ -148,7 +148,7 @@ void linkJump(int g) {
     int seq = storeState().cursors.at(g).seq;
     DialogRecord& tabHost = shellState().dialogs.tabHost;
     selectTabOf(target);
-    CHANGETAB(tabHost, dlg141::TabControlId, SELCHANGE);
+    CHANGETAB(tabHost, dlg141::TabBar, SELCHANGE);
     int from = g;
     if (link > 0) {
         LINKDOWN(from, target, seq);

@@ -135,10 +135,10 @@ bool groupTabKey(const KeyMessage& key) {
     if (n > form.dataGroupCount || !before(form.docGroup) || !before(form.userGroup)) return false;
     DialogRecord& tabHost = shellState().dialogs.tabHost;
     int selected = 0;
-    DLGGETNUMBER(tabHost, dlg141::TabControlId, selected, SELECTION);
+    DLGGETNUMBER(tabHost, dlg141::TabBar, selected, SELECTION);
     if (selected == n) return true;
-    DLGSETNUMBER(tabHost, dlg141::TabControlId, n, SELECTION);
-    CHANGETAB(tabHost, dlg141::TabControlId, CLICKED);
+    DLGSETNUMBER(tabHost, dlg141::TabBar, n, SELECTION);
+    CHANGETAB(tabHost, dlg141::TabBar, CLICKED);
     return true;
 }
 

@@ -169,7 +169,7 @@ TEST_F(Opening, AMissingMandatoryFieldKeepsTheOldTab) {
     EXPECT_EQ(program.boxes.texts(), (Texts{"Manglende obligatoriske data - felt nr.  2 - T\xE6llings\xE5r"}));
     EXPECT_EQ(program.entry().currentGroup, 2);
     int tab = 0;
-    DLGGETNUMBER(program.shell().dialogs.tabHost, dlg141::TabControlId, tab, SELECTION);
+    DLGGETNUMBER(program.shell().dialogs.tabHost, dlg141::TabBar, tab, SELECTION);
     EXPECT_EQ(tab, 2);
     for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{{2, "1801"}, {3, "Ribe"}, {4, "1"}, {8, "4"}}) {
         program.type(2, field, text);

@@ -123,7 +123,7 @@ bool TranscriberSteps::saveDocumentation() {
 bool TranscriberSteps::openForEntry(int group, bool proofReading) {
     if (!program_.click(control(proofReading ? dlg142::Korrektur : dlg142::IndtastningEtc)))
         return fail("no entry button");
-    if (!program_.waitFor([&] { return program_.read(control(dlg141::TabControlId)).value("ok").toBool(); })) {
+    if (!program_.waitFor([&] { return program_.read(control(dlg141::TabBar)).value("ok").toBool(); })) {
         return fail("the entry form did not open");
     }
     return selectGroup(group);
@@ -131,7 +131,7 @@ bool TranscriberSteps::openForEntry(int group, bool proofReading) {
 
 bool TranscriberSteps::selectGroup(int group) {
     const QString caption = censusTabCaption(group);
-    if (caption.isEmpty() || !program_.click(control(dlg141::TabControlId), caption)) return fail("no tab " + caption);
+    if (caption.isEmpty() || !program_.click(control(dlg141::TabBar), caption)) return fail("no tab " + caption);
     return waitForFocusInGroup(group);
 }
 
@@ -227,7 +227,7 @@ bool TranscriberSteps::closeTableView() {
     const QJsonObject answer =
         program_.ask({{"do", "click"}, {"control", control(dlg101::Tilbage)}, {"window", kTableWindow}});
     if (!answer.value("ok").toBool()) return fail("no \"Til&bage\" on the table view: " + answer.value("error").toString());
-    if (!program_.waitFor([&] { return program_.read(control(dlg141::TabControlId)).value("ok").toBool(); })) {
+    if (!program_.waitFor([&] { return program_.read(control(dlg141::TabBar)).value("ok").toBool(); })) {
         return fail("the entry form did not come back from the table view");
     }
     return true;

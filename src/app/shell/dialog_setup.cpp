@@ -163,7 +163,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.importRules, {dlg186::Choice1181, dlg186::Choice1191}, RULE_SETUP, SELCHANGE);
     if (!DLGLOAD(dlg141::Template, d.tabHost)) return false;
     wire(d.tabHost, {dlg141::Template}, VURN_TABSETUP);
-    wire(d.tabHost, {dlg141::TabControlId}, CHANGETAB);
+    wire(d.tabHost, {dlg141::TabBar}, CHANGETAB);
     if (!DLGLOAD(dlg197::Template, d.windowFontSize) || !DLGLOAD(dlg162::Template, d.about)) return false;
 
     // 4. The remark editor, a window of its own, hidden.
