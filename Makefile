@@ -1,5 +1,6 @@
 # The two commands of the README:
-#   make run   builds VURN_cenA and starts it on the sample census edition in ./workdir
+#   make run   builds VURN_cenA and starts it on the sample census edition in ./workdir, with
+#              sample scans drawn into ./workdir/scans/data/ft1845
 #   make test  installs what is missing, builds everything and runs every test, then builds the
 #              Qt-free libraries once more with AddressSanitizer and UBSan and runs their tests
 JOBS    ?= $(shell nproc)
@@ -26,4 +27,5 @@ test: build build-asan
 
 run: build
 	@mkdir -p $(WORKDIR)
+	@$(BUILD)/bin/make_sample_scans $(WORKDIR)/scans/data/ft1845
 	cd $(WORKDIR) && ../$(BUILD)/bin/VURN_cenA

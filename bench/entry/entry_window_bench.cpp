@@ -42,7 +42,8 @@ struct BigTranscription {
         program.openForEntry();
         program.pressFrame(1060);
         program.exit();
-        if (!test::appendPersons((program.startFolderPath() / "K1801.vdb").string(), kPostCount).ok()) throw std::runtime_error("the persons cannot be appended");
+        if (!test::appendPersons((program.startFolderPath() / "K1801.vdb").string(), kPostCount).ok())
+            throw std::runtime_error("the persons cannot be appended");
         program.start();
         program.openForEntry();
         program.selectTab(kPersons);

@@ -231,6 +231,26 @@ void BM_DataCheck(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
 }
 
+// The check of a file whose chain ends early: the middle post's next is 0, so the second half
+// of the posts is rejoined through their prev links (damaged again, untimed, each round).
+void BM_DataCheckBrokenChain(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    BenchStore bench(n);
+    const std::int32_t middle = n / 2 + 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            std::fstream file(bench.path(), std::ios::binary | std::ios::in | std::ios::out);
+            const std::int32_t zero = 0;
+            file.seekp(static_cast<std::streamoff>(middle - 1) * kBlockSize);
+            file.write(reinterpret_cast<const char*>(&zero), sizeof zero);
+        }
+        state.ResumeTiming();
+        if (!DATACHECK("12345678")) state.SkipWithError("check failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
+}
+
 void BM_ReadEveryBlock(benchmark::State& state) {
     BenchStore bench(static_cast<std::int32_t>(state.range(0)));
     for (auto _ : state) {
@@ -266,6 +286,7 @@ BENCHMARK(BM_AppendNoSync)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 BENCHMARK(BM_ReadBySeq)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Open)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCheck)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCheckBrokenChain)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryBlock)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWholeFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,7 @@
 #include "entry/rules/field_frame.h"
 #include "entry/rules/identifier_rules.h"
 #include "entry/store_link.h"
-#include "imagestrip/image_strip_state.h"
+#include "imagestrip/image_strip_services.h"
 #include "store/base_io.h"
 #include "store/field_packing.h"
 #include "store/write_record.h"

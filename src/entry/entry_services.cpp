@@ -15,7 +15,10 @@
 #include "core/number_text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
+#include "dialogs/d144.h"
 #include "dialogs/d157.h"
+#include "dialogs/d223.h"
+#include "dialogs/d230.h"
 #include "entry/entry_state.h"
 #include "entry/exit_program.h"
 #include "entry/export/export_command.h"
@@ -29,8 +32,6 @@
 
 namespace vurn {
 namespace {
-constexpr int kBackupChoiceDialog = 230;
-constexpr int kSelectionListDialog = 223;
 
 // The commands VURN_APPLY serves in a full version, besides the record commands.
 const std::set<int>& knownCommands() {
@@ -138,6 +139,8 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
         endLogViewerForPrint(dialog);
     } else if (controlId == dlg142::Import) {
         importCommand();
+    } else if (controlId == dlg101::RecordNumber && dialog.templateId == dlg144::Template) {
+        if (!searching) goToLinkedRecords();
     } else if (controlId == dlg142::Eksport) {
         exportCommand();
     } else if (knownCommands().count(controlId) != 0) {
@@ -154,11 +157,11 @@ void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind) {
 }
 
 void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind) {
-    if (dialog.templateId == kBackupChoiceDialog) {
+    if (dialog.templateId == dlg230::Template) {
         VURN_SELECT_BACKUPCHOICE(dialog, controlId, eventKind);
         return;
     }
-    if (dialog.templateId == kSelectionListDialog) {
+    if (dialog.templateId == dlg223::Template) {
         VURN_SELECT_SELECTIONLIST(dialog, controlId, eventKind);
         return;
     }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/shell/shell_state.h"
+#include "core/text.h"
 #include "entry/entry_state.h"
 #include "entry/table/table_state.h"
 #include "platform/dialog_layer.h"
@@ -168,12 +169,21 @@ void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog);
 // The documentation's form type from its SourceForm (SKEMA_TYPE), when that is not blank.
 void applyFormType();
 
-// The header of list view h (table/list_view_control.h); kNoWindow when h is no list view.
-WindowHandle LISTVIEW_GETHEADER(WindowHandle h);
-
 // The column chooser (dialog 140): CLICKED of 1152, 2, 3, 4, 5 and SELCHANGE of 1126 and 1127. Anything else:
 //   "Endnu ikke programmeret"
 void SHOW_SETUP(DialogRecord& dialog, int controlId, int eventKind);
+
+// The naming fields of list group g (the two numbers of its "L" code) appended to a caption:
+// " " + the first, " og " + the second, each text taken from `textOf(field)`.
+//   "Personer for" -> "Personer for Hansen og 12"
+template <typename TextOf>
+void appendNamingValues(std::string& caption, int g, TextOf textOf) {
+    const FormWindows& windows = shellState().formWindows;
+    const int first = windows.L1.at(g);
+    const int second = windows.L2.at(g);
+    if (first > 0 && first <= kMaxFields) caption = std::string(trimRight(caption)) + " " + textOf(first);
+    if (second > 0 && second <= kMaxFields) caption = std::string(trimRight(caption)) + " og " + textOf(second);
+}
 
 // The linked-records list (dialog 144): the rows of child group g for the current record of
 // group g-1.

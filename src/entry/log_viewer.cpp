@@ -9,6 +9,7 @@
 #include "dialogs/d157.h"
 #include "entry/entry_services.h"
 #include "entry/entry_state.h"
+#include "print/print_services.h"
 
 namespace vurn {
 namespace {
@@ -59,8 +60,7 @@ void showLogViewer() {
             listed = lines.size();
             continue;
         }
-        if (result == dlg157::PrintLogfilen)
-            TELL("Udskrivning af logfilen er endnu ikke tilg\xE6ngelig i denne version");
+        if (result == dlg157::PrintLogfilen) PRINTLISTBOX(viewer, dlg157::Lines);
         if (result == dlg157::GemLogfilen) saveLogCopy(path);
         return;
     }

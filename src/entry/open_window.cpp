@@ -16,7 +16,8 @@
 #include "entry/new_data.h"
 #include "entry/project/project_texts.h"
 #include "entry/record_commands.h"
-#include "imagestrip/image_strip_state.h"
+#include "entry/table/table_state.h"
+#include "imagestrip/image_strip_services.h"
 #include "platform/progress_window.h"
 #include "store/base_io.h"
 #include "store/block_io.h"
@@ -28,8 +29,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kLinkedRecordsList = 144;
 
 bool fileExists(const std::string& path) {
     std::error_code error;
@@ -282,6 +281,10 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     if (t <= 0 || eventKind == INIT) return;
     showGroupPage(shell.formHost, t);
     OPENWINDOW(t);
+    // the range marks of the group left do not carry over: the whole group, whose last record
+    // a "to" of 0 stands for (also the records saved after this)
+    tableViewState().RangeFrom = 1;
+    tableViewState().RangeTo = 0;
     if (t > 1) setPageTitle(t);
     const int parent = -formDefinition().group(t).groupLink;
     if (parent >= 1 && parent <= kMaxGroups) {

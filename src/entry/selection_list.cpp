@@ -47,7 +47,7 @@ void VURN_SELECT_SELECTIONLIST(DialogRecord& dialog, int controlId, int eventKin
         setListTabStops(dialog, dlg223::List, users ? kUserTabStops : kParishTabStops);
         return;
     }
-    if (controlId == dlg223::AnonymImport || controlId == dlg223::NyBruger) {
+    if (controlId == dlg223::AnonymImport) {
         DLGSETRESULT(dialog, dlg223::AnonymImport);
         DLGCLOSE(dialog);
         return;

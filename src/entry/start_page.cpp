@@ -4,7 +4,6 @@
 
 #include "app/form_windows/relayout.h"
 #include "app/form_windows/tab_host.h"
-#include "app/shell/not_yet_available.h"
 #include "core/case_conversion.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
@@ -19,6 +18,7 @@
 #include "entry/navigation_row.h"
 #include "entry/new_data.h"
 #include "entry/open_window.h"
+#include "entry/print_commands.h"
 #include "entry/project/documentation_record.h"
 #include "entry/project/parts_in_use.h"
 #include "entry/project/project_texts.h"
@@ -249,7 +249,7 @@ void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
             openTranscription(dialog, controlId == dlg142::Korrektur);
             break;
         case dlg164::OutputDok:
-            commandNotYetAvailable(dialog, controlId, eventKind);
+            PRINT_DOCUMENTATION();
             break;
         case dlg101::Ny:
             newProjectRecord();

@@ -211,7 +211,7 @@ void documentationOverview() {
     const auto lineOf = [&](const FieldValues& values) { return documentationLine(group, columns, values); };
     if (!listProjectRecords(d, list, documentationHeader(columns), lineOf)) return;
     const int result = DLGRUNMODAL(list);
-    if (result != dlg132::OK && result != dlg142::PrinterFontsMm) {
+    if (result != dlg132::OK && result != dlg132::Vaelg) {
         clearModifiedFlags();
         return;
     }
@@ -319,11 +319,11 @@ void VURN_LISTINIT(DialogRecord& dialog, int /*controlId*/, int eventKind) {
     DLGSETCAPTION(dialog, look.caption);
     DLGSETTEXT(dialog, dlg132::OK, look.okCaption);
     DLGSETFLAG(dialog, dlg132::OK, look.okEnabled);
-    if (QWidget* choose = dialogControl(dialog, dlg142::PrinterFontsMm); choose != nullptr && look.chooseShown != 0) {
+    if (QWidget* choose = dialogControl(dialog, dlg132::Vaelg); choose != nullptr && look.chooseShown != 0) {
         choose->setVisible(look.chooseShown > 0);
         if (look.chooseShown > 0) {
-            DLGSETTEXT(dialog, dlg142::PrinterFontsMm, "V\xE6lg");
-            DLGSETFLAG(dialog, dlg142::PrinterFontsMm, false);
+            DLGSETTEXT(dialog, dlg132::Vaelg, "V\xE6lg");
+            DLGSETFLAG(dialog, dlg132::Vaelg, false);
         }
     }
     entry.ListDoubleClickResult = look.doubleClickResult;

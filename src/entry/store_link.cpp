@@ -1,7 +1,8 @@
 #include "entry/store_link.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
-#include <filesystem>
 
 #include "app/form_windows/skema_type.h"
 #include "core/installed_state.h"
@@ -9,18 +10,14 @@
 #include "entry/entry_services.h"
 #include "entry/project/documentation_record.h"
 #include "entry/rules/identifier_rules.h"
-#include "imagestrip/image_strip_state.h"
+#include "imagestrip/image_paths.h"
+#include "imagestrip/image_strip_services.h"
 #include "input/input_state.h"
 
 namespace vurn {
 namespace {
 
-constexpr std::size_t kPathWidth = 260;
-
-bool fileExists(std::string_view path) {
-    std::error_code error;
-    return !isBlank(path) && std::filesystem::exists(std::string(trimRight(path)), error);
-}
+constexpr std::size_t kPathWidth = kImagePathWidth;
 
 // "Skema ": the documentation's form and its form type; a census form gets its hyphen.
 bool showSourceForm(const std::string& keyword, std::string& value) {
@@ -37,11 +34,12 @@ bool showSourceForm(const std::string& keyword, std::string& value) {
     return corrected;
 }
 
-// "AO    ": the image root folder, cut after its "\data\", when the folder exists.
+// "AO    ": the image root folder, cut after its "\data\", when the folder (or the scan the
+// "AO-mappe" button picked in it) exists.
 void showImageRoot(const std::string& value) {
     ImageStripState& strip = installed<ImageStripState>();
     const std::string folder = fixedWidth(value, kPathWidth);
-    if (fileExists(folder) && folder.find("\\data\\") != std::string::npos) {
+    if ((resolveImageFolder(folder) || resolveImagePath(folder)) && hasImageRoot(folder)) {
         strip.AO_Root = imageRootOf(trimRight(folder));
         strip.rememberedReference = folder;
     } else {
@@ -60,13 +58,9 @@ void showImageReference(std::string& value, int field) {
     } else if (startsWith(reference, ".\\")) {
         reference = fixedWidth(std::string(trimRight(strip.AO_Root)) + reference.substr(2), kPathWidth);
     }
-    const std::string trimmed(trimLeft(reference));
-    const std::string path = trimmed.substr(0, trimmed.find(' '));
-    const std::string root(trimRight(strip.AO_Root));
-    if (fileExists(path) && !root.empty() && startsWith(path, root)) {
-        strip.currentImageFile = fixedWidth(path, kPathWidth);
-        const std::size_t blank = trimmed.find(' ');
-        strip.positionText = fixedWidth(blank == std::string::npos ? "" : trimLeft(std::string_view(trimmed).substr(blank)), 12);
+    if (const std::optional<RecordImage> image = recordImageOf(reference, strip.AO_Root)) {
+        strip.currentImageFile = fixedWidth(image->file, kPathWidth);
+        strip.positionText = fixedWidth(image->position, kPositionTextWidth);
     } else {
         strip.currentImageFile = fixedWidth("", kPathWidth);
     }
@@ -110,6 +104,9 @@ std::string EntryStoreLink::programVersion() const { return shellState().Program
 bool EntryStoreLink::showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) {
     bool corrected = false;
     const FormDefinition& def = formDefinition();
+    EntryState& entry = entryState();
+    entry.StoredRecordGroup = group;
+    entry.StoredRecordValues.assign(values.begin(), values.begin() + std::clamp(fieldCountOf(group), 0, kMaxFields));
     for (int f = 1; f <= fieldCountOf(group); ++f) {
         const std::string& keyword = def.field(group, f).keyword;
         std::string& value = values.at(f);

@@ -11,20 +11,28 @@
 //   field 1, linked     the jump to the linked group (deferred)
 //   type "Tekst   "     the remark editor (deferred)
 //   "X+nr" / "X-ref"    the list of the linked records
+//   "AO"                the image folder: a scan file picked, its folder up to "\data\" (or
+//                       "/data/") becomes the image root
+//   "AOopsl..."         the record's image: a scan file picked, shown in the strip
 //
 // A click is never consumed: it always goes on to its window as well.
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
 
-#include "app/shell/not_yet_available.h"
 #include "core/installed_state.h"
 #include "core/io_status.h"
+#include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
+#include "dialogs/d144.h"
 #include "entry/entry_services.h"
 #include "entry/rules/identifier_rules.h"
+#include "entry/project/documentation_record.h"
+#include "imagestrip/image_step.h"
+#include "imagestrip/image_strip_services.h"
 #include "input/click_handler.h"
+#include "platform/file_dialogs.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/pick_list.h"
@@ -35,7 +43,7 @@
 
 namespace vurn {
 namespace {
-constexpr int kLinkedRecordsList = 144;
+constexpr const char* kImageFilter = "Billedfil (*.tif,*.jpg)|*.tif;*.jpg||";
 constexpr std::size_t kButtonWordWidth = 20;
 constexpr std::size_t kCaptionWidth = 100;
 
@@ -83,17 +91,6 @@ void commitFieldBeingLeft(WindowHandle clicked) {
     UPDATEFIELD(f, g, next, false);
 }
 
-// The caption fields of group g (the two numbers of its "L" code) appended to the caption:
-// " " + the first, " og " + the second, each text taken from `textOf(field)`.
-template <typename TextOf>
-void appendCaptionFields(std::string& caption, int g, TextOf textOf) {
-    const FormWindows& windows = shellState().formWindows;
-    const int first = windows.L1.at(g);
-    const int second = windows.L2.at(g);
-    if (first > 0 && first <= kMaxFields) caption = std::string(trimRight(caption)) + " " + textOf(first);
-    if (second > 0 && second <= kMaxFields) caption = std::string(trimRight(caption)) + " og " + textOf(second);
-}
-
 // Shows the linked-records list of `listGroup` under the caption.
 void showLinkedRecords(int listGroup, const std::string& caption) {
     TableViewState& table = tableViewState();
@@ -101,7 +98,7 @@ void showLinkedRecords(int listGroup, const std::string& caption) {
     table.SubListTitle = fixedWidth(caption, kCaptionWidth);
     DialogRecord& list = shellState().dialogs.linkedRecords;
     if (list.window == kNoWindow || widgetOf(list.window) == nullptr) {
-        DLGSHOWMODELESS(list, kLinkedRecordsList, shellState().FrameWindow);
+        DLGSHOWMODELESS(list, dlg144::Template, shellState().FrameWindow);
     }
     showWindow(list.window, true);
     int shown = listGroup;
@@ -112,7 +109,7 @@ void showLinkedRecords(int listGroup, const std::string& caption) {
 void showChildRecords(int g) {
     if (g >= formDefinition().groupCount) return;  // no group after the last one
     std::string caption = std::string(trimRight(formDefinition().group(g + 1).groupTitle)) + " for";
-    appendCaptionFields(caption, g, [g](int f) { return fieldText(g, f); });
+    appendNamingValues(caption, g, [g](int f) { return fieldText(g, f); });
     showLinkedRecords(g + 1, caption);
 }
 
@@ -145,7 +142,7 @@ void showSiblingRecords(int g) {
     std::string caption = std::string(trimRight(formDefinition().group(g).groupTitle)) + " for";
     if (g > 1 && readParentOfCurrent(g)) {
         const FieldValues& parent = storeState().values.second;
-        appendCaptionFields(caption, g, [&parent](int f) { return std::string(trimRight(parent.at(f))); });
+        appendNamingValues(caption, g, [&parent](int f) { return std::string(trimRight(parent.at(f))); });
     }
     showLinkedRecords(g, caption);
 }
@@ -182,6 +179,52 @@ bool dataFolderButton(int g, int f) {
     return importDocumentationFrom(g, f, proposed);
 }
 
+// The image pickers open a file dialog from the click filter itself; no filter runs meanwhile.
+std::string pickImageFile(const std::string& proposal, const std::string& title) {
+    std::string chosen = fixedWidth(proposal, kImagePathWidth);
+    input().FileDialogBusy = true;
+    FIND_FILEW(kNoWindow, chosen, title, kImageFilter);
+    input().FileDialogBusy = false;
+    return std::string(trimRight(chosen));
+}
+
+// "AO": the image folder of the transcription, by picking one of its scan files. The image root
+// is blank until a file under a "data" folder is picked.
+void imageFolderButton(int g, int f) {
+    ImageStripState& strip = installed<ImageStripState>();
+    strip.AO_Root.clear();
+    strip.rememberedReference = fixedWidth(fieldText(g, f), kImagePathWidth);
+    const std::string chosen = pickImageFile(std::string(trimRight(strip.rememberedReference)), "Udpeg AO opslag nr. 1");
+    if (chosen.empty()) return;
+    setFieldText(g, f, chosen);
+    storeState().cursors.at(g).modified = true;
+    if (!hasImageRoot(chosen)) {
+        WARN("Den udpegede fil kan ikke bruges - forkert mappestruktur");
+        return;
+    }
+    strip.AO_Root = imageRootOf(chosen);
+    strip.rememberedReference = fixedWidth(chosen, kImagePathWidth);
+}
+
+// "AOopsl": the record's image, by picking its scan file; the strip shows it at once.
+void imageReferenceButton(int g, int f) {
+    ImageStripState& strip = installed<ImageStripState>();
+    const std::string current = splitReferenceText(fieldText(g, f).substr(0, kImagePathWidth)).reference;
+    strip.currentImageFile = fixedWidth(current, kImagePathWidth);
+    const std::string chosen =
+        pickImageFile(current.empty() ? std::string(trimRight(strip.rememberedReference)) : current, "Udpeg AO opslag");
+    if (chosen.empty()) return;
+    strip.currentImageFile = fixedWidth(chosen, kImagePathWidth);
+    setFieldText(g, f, chosen);
+    strip.referenceField = f;
+    if (strip.StripShown) {
+        strip.StripShown = false;
+        AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
+    }
+    SETUP_NAVIGATION(g);
+    setFocus(input().LastField);
+}
+
 // A click on the button of field f of group g, chosen by the field's button word. True when
 // the click was consumed.
 bool fieldButton(int g, int f) {
@@ -194,9 +237,10 @@ bool fieldButton(int g, int f) {
     } else if (word == "Del" || word == "Dele") {
         WindowHandle window = fieldWindow(g, f);
         ASK_DELE(window, word == "Del", true);
-    } else if (word == "AO" || startsWith(word, "AOopsl")) {
-        // the image folder and image reference pickers belong to the image strip
-        commandNotYetAvailable(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
+    } else if (word == "AO") {
+        imageFolderButton(g, f);
+    } else if (startsWith(word, "AOopsl")) {
+        imageReferenceButton(g, f);
     } else if (linkedFirstField || field.typeCode == "Tekst   ") {
         deferFieldAction(g, f);
     } else if (word == "X+nr") {

@@ -15,6 +15,7 @@
 #include "dialogs/d164.h"
 #include "dialogs/d229.h"
 #include "entry/entry_services.h"
+#include "entry/table/list_view_control.h"
 #include "input/input_state.h"
 #include "input/pick_list.h"
 #include "platform/file_dialogs.h"

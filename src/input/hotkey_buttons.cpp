@@ -6,10 +6,9 @@
 //   the table view    F "&Fra", T "&Til", E "&Enkelt post", O "Felt&opsætning", P "&Print",
 //                     R "&Reset"; D, V, I and U show "FDVI-ukendt"
 //   a group's page    F, D or V as the group's link button's letter: the jump along the link;
-//                     U on a special page whose link button is "&Udskriv": the print
+//                     U on a special page whose print button begins "Udskriv" or "&Udskriv"
 #include "input/hotkey_buttons.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <array>
@@ -27,7 +26,7 @@
 namespace vurn {
 namespace {
 constexpr std::array<Qt::Key, 10> kHotkeyLetters{Qt::Key_F, Qt::Key_D, Qt::Key_V, Qt::Key_T, Qt::Key_E,
-                                                 Qt::Key_I, Qt::Key_O, Qt::Key_P, Qt::Key_R, Qt::Key_U};
+                                                  Qt::Key_I, Qt::Key_O, Qt::Key_P, Qt::Key_R, Qt::Key_U};
 
 // The start page: "&D", "&I" and "&E" once there are project records.
 void startPageHotkey(int controlId) {
@@ -48,10 +47,15 @@ void tableViewHotkey(int controlId) {
         case 1117: SHOW_TABLE(table, 3, CLICKED); break;
         case 1118: SHOW_TABLE(table, 1055, CLICKED); break;
         case 1119: SHOW_TABLE(table, 1161, CLICKED); break;
-        default:
-            setCaption(table, dlg139::StatusText, "FDVI-ukendt");
-            break;
+        default: setCaption(table, dlg139::StatusText, "FDVI-ukendt"); break;
     }
+}
+
+// A special page's print button answers Alt+U: its caption is "&Udskriv", or, as the shipped
+// definitions give it, the "B" button's own caption "Udskriv dokumentation" without the "&".
+bool printsWithU(std::string_view caption) {
+    if (!caption.empty() && caption.front() == '&') caption.remove_prefix(1);
+    return !caption.empty() && caption.front() == 'U';
 }
 
 // A group's page: the link jump of a data group by its link button's letter, the print of a
@@ -65,7 +69,7 @@ void groupPageHotkey(int g, int controlId) {
         const bool letterMatches = (controlId == 1111 && caption == "&F") || (controlId == 1112 && caption == "&D") ||
                                    (controlId == 1113 && caption == "&V");
         if (form.group(g).groupLink != 0 && letterMatches) field = 1;
-    } else if (controlId == 1120 && caption == "&U") {
+    } else if (controlId == 1120 && printsWithU(form.group(g).linkCaption)) {
         const std::string& kinds = shellState().formWindows.buttonKind.at(g);
         const std::size_t printButton = kinds.find('B');
         field = printButton == std::string::npos || static_cast<int>(printButton) >= fieldCountOf(g)
@@ -78,36 +82,30 @@ void groupPageHotkey(int g, int controlId) {
 }
 
 // Alt+letter anywhere in the frame's window, when no shown control took the letter (Qt gives a
-// shown control's Alt letter to that control before the key reaches any widget).
+// shown control's Alt letter to that control before the key reaches any widget). The message
+// loop offers the letter here before its rule that an Alt letter in a field types nothing.
+bool frameHotkey(QWidget& receiver, const QKeyEvent& key) {
+    DialogRecord& frame = shellState().dialogs.frame;
+    const QWidget* frameWidget = widgetOf(frame.window);
+    if (frameWidget == nullptr || receiver.window() != frameWidget->window()) return false;
+    for (std::size_t i = 0; i < kHotkeyLetters.size(); ++i) {
+        if (key.key() != kHotkeyLetters.at(i)) continue;
+        FDVI_BUTTONS(frame, dlg101::F + static_cast<int>(i), CLICKED);
+        return true;
+    }
+    return false;
+}
+
+// The frame's keys last as long as this object.
 class FrameHotkeys : public QObject {
 public:
-    explicit FrameHotkeys(DialogRecord& frame) : frame_(frame) { qApp->installEventFilter(this); }
-    ~FrameHotkeys() override {
-        if (qApp != nullptr) qApp->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
-        const QWidget* frame = widgetOf(frame_.window);
-        if (frame == nullptr || static_cast<QWidget*>(watched)->window() != frame->window()) return false;
-        for (std::size_t i = 0; i < kHotkeyLetters.size(); ++i) {
-            if (key->key() != kHotkeyLetters.at(i)) continue;
-            FDVI_BUTTONS(frame_, dlg101::F + static_cast<int>(i), CLICKED);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    DialogRecord& frame_;
+    FrameHotkeys() { setAltLetterHandler(frameHotkey); }
+    ~FrameHotkeys() override { setAltLetterHandler(nullptr); }
 };
 
 }  // namespace
 
-std::unique_ptr<QObject> installFrameHotkeys(DialogRecord& frame) { return std::make_unique<FrameHotkeys>(frame); }
+std::unique_ptr<QObject> installFrameHotkeys() { return std::make_unique<FrameHotkeys>(); }
 
 void FDVI_BUTTONS(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind != CLICKED) return;

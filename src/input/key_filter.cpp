@@ -11,11 +11,15 @@
 //   F1                      the field's help
 //   Ctrl+F, F3, Ctrl+H      the search, its next hit (Shift+F3 backwards), search and replace
 //   Ctrl+1..9               the tab of that data group
-//   '+', '-'                step the number at the end of a year or number field
+//   '+', '-'                step the number at the end of a year or number field, or the image
+//                           reference to the next or previous scan file
+//   Ctrl+keys               the image strip's keys while it is shown (imagestrip/image_keys.cpp)
 //   F7                      the field's last saved value
 //   '=', F8, letters        the field's remember list: its newest entry, the popup, completion
 //   1..9 with the popup     pick that line
 // Enter in the record-number box (1063) goes to the typed record. In browse mode no key types.
+// In the table view Up and Down move the current row by one, PgUp and PgDn by 25; the row is
+// the record "Enkelt post" opens.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,12 +32,15 @@
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d141.h"
+#include "dialogs/d223.h"
 #include "entry/entry_services.h"
+#include "entry/table/list_view_control.h"
 #include "input/entry_aids.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/pick_list.h"
 #include "input/search_replace.h"
+#include "imagestrip/image_strip_services.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -115,6 +122,29 @@ void recordNumberBox(WindowHandle box) {
     if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
 }
 
+// Up, Down, PgUp and PgDn in the table view of group -currentGroup: its current record moves
+// by 1 or 25 rows within 1..count (0 for an empty group), and that row is selected alone and
+// scrolled into view. The key is consumed afterwards as every key outside a field.
+void tableViewKey(const KeyMessage& key) {
+    if (key.control) return;
+    int step = 0;
+    switch (key.key) {
+        case vk::PageUp: step = -25; break;
+        case vk::PageDown: step = 25; break;
+        case vk::Up: step = -1; break;
+        case vk::Down: step = 1; break;
+        default: return;
+    }
+    const int g = -entryState().currentGroup;
+    if (g < 1 || g > kMaxGroups) return;
+    GroupCursor& cursor = storeState().cursors.at(g);
+    cursor.seq = std::min(std::max(cursor.seq + step, 1), cursor.recordCount);
+    if (cursor.seq < 1) return;
+    const WindowHandle list = tableViewState().TableListView;
+    LISTVIEW_ENSUREVISIBLE(list, cursor.seq - 1, false);
+    LISTVIEW_SETITEMSTATE(list, cursor.seq - 1, kStateSelected, kStateSelected);
+}
+
 // The keys of a window that is not a field of the current group.
 bool keyOutsideField(const KeyMessage& key) {
     const int g = entryState().currentGroup;
@@ -178,6 +208,7 @@ void moveFocus(int g, int t, bool enter) {
     const int link = formDefinition().group(g).groupLink;
     if (CHECKOBLIGATORIC(g, firstMissing) && link != 0) enableWindow(shellState().formWindows.linkButton.at(g), true);
     closePopup();
+    keepStripClearOf(focusWindow());
     if (editModeOf(g) == ' ') return;
     if (line != nullptr) line->selectAll();
     if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) multi->selectAll();
@@ -303,7 +334,7 @@ bool projectPageF8(const KeyMessage& key) {
         EntryState& entry = entryState();
         const std::string typed(trimLeft(windowText(key.message.window).substr(0, kFieldReadWidth)));
         entry.UserId = fixedWidth(typed, 6);
-        SELECTUSER(entry.UserId, shellState().dialogs.selectionList, dlg101::Next);
+        SELECTUSER(entry.UserId, shellState().dialogs.selectionList, dlg223::List);
         CAPS(entry.UserId);
         setWindowText(key.message.window, std::string(trimRight(entry.UserId)));
         return true;
@@ -352,6 +383,26 @@ char keyCharacter(int key) {
     return '\0';
 }
 
+// A key in an image reference field: '+' and '-' step the reference to the next or previous
+// scan file (and the strip shows it); other characters are typed. Browse mode types nothing.
+bool imageReferenceKey(const KeyMessage& key) {
+    if (editModeOf(key.group) == ' ') return true;
+    if (key.character != '+' && key.character != '-') return false;
+    std::string tried;
+    bool handled = false;
+    NEXT_AO(key.character, key.field, key.group, tried, handled);
+    installed<ImageStripState>().referenceField = key.field;
+    return true;
+}
+
+// The image strip's Ctrl keys while it is shown.
+bool imageStripKey(const KeyMessage& key) {
+    if (!installed<ImageStripState>().StripShown) return false;
+    std::string tried;
+    bool handled = false;
+    return AO_KEY(key.message, key.field, key.group, tried, handled);
+}
+
 bool isMovementKey(int key) {
     return key == vk::PageUp || key == vk::PageDown || key == vk::Up || key == vk::Down || key == vk::Tab ||
            key == vk::Enter;
@@ -372,7 +423,9 @@ bool KEYCLICKACTION(MessageRecord& message) {
     if (code == vk::Shift || code == vk::Control || entryState().EditorOpen) return false;
     const RoutedKeyState& keyState = routedKeyState();
     KeyMessage key{message, code, keyState.shift, keyState.control};
+    if (entryState().currentGroup < 0) tableViewKey(key);
     findField(key);
+    if (imageStripKey(key)) return true;
     if (keyState.alt) return false;
     if (code == vk::F3 || (key.control && (code == 'F' || code == 'H'))) return searchKey(code, key.shift, key.field);
     if (key.field == 0) return keyOutsideField(key);
@@ -397,7 +450,7 @@ bool KEYCLICKACTION(MessageRecord& message) {
     if (stepper) {
         if (const std::optional<bool> stepped = numberStepper(key)) return *stepped;
     } else if (!isMovementKey(code) && keywordBegins(key.group, key.field, "AOopsl")) {
-        return editModeOf(key.group) == ' ';
+        return imageReferenceKey(key);
     }
     if (isMovementKey(code)) {
         if ((code == vk::Enter && key.shift) || key.control) return false;

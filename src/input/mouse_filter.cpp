@@ -1,7 +1,7 @@
 // CHECKMOUSEACTION: the mouse filter. The message loop hands it every mouse message, after the
 // click filter for a left release or a right press. It acts on the column chooser's arrow
 // pictures (which let the mouse through to the chooser) and keeps the window that had the focus
-// before a left press in LastField. It consumes nothing: every message goes on to its window.
+// before a left press in LastField. It consumes only a wheel turn over the shown image strip.
 //
 //   picture            active while                       a left press on it
 //   30022 (add)        an available entry is selected     moves it to the end of the chosen list
@@ -9,13 +9,15 @@
 //   1134  (up)         the chosen entry is not the first  swaps it with the one above
 //   1132  (down)       the chosen entry is not the last   swaps it with the one below
 //
-// The image strip's wheel scrolling, its lens and the import panel's column mapping come with
-// those windows.
+// While the image strip is shown, a wheel turn scrolls it (and is consumed), and the mouse over
+// its picture drives the magnifier's lens (imagestrip/strip_mouse.cpp). The import panel's
+// column mapping comes with that panel.
 #include <QWidget>
 
 #include "core/installed_state.h"
 #include "dialogs/d140.h"
 #include "entry/entry_services.h"
+#include "imagestrip/image_strip_services.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 
@@ -105,11 +107,13 @@ QPoint pointOf(std::intptr_t lParam) {
 bool CHECKMOUSEACTION(MessageRecord& message) {
     InputState& state = installed<InputState>();
     if (state.FileDialogBusy) return false;
+    if (stripWheel(message)) return true;
     DialogRecord& chooser = shellState().dialogs.columnChooser;
     if (chooser.window != kNoWindow && message.window == chooser.window) {
         if (message.message == msg::WM_LBUTTONDOWN) columnChooserPress(chooser, pointOf(message.lParam));
         return false;
     }
+    if (stripMouse(message)) return false;
     if (message.message == msg::WM_LBUTTONDOWN) state.LastField = focusWindow();
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include "core/installed_state.h"
 #include "dialogs/d301.h"
+#include "dialogs/d356.h"
 #include "lens/lens_window.h"
 #include "platform/headless_prompter.h"
 #include "platform/program_icon.h"
@@ -53,7 +54,9 @@ void registerLensCallbacks(DialogRecord& main) {
 LensRun::LensRun(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
 
 LensRun::~LensRun() {
-    if (states_) DLGRELEASE(states_->lens.main);
+    if (!states_) return;
+    DLGRELEASE(states_->lens.printSetup);
+    DLGRELEASE(states_->lens.main);
 }
 
 LensState& LensRun::state() { return states_->lens; }
@@ -66,6 +69,15 @@ bool LensRun::start() {
         return false;
     }
     registerLensCallbacks(main);
+    DialogRecord& printSetup = states_->lens.printSetup;
+    if (!DLGLOAD(dlg356::Template, printSetup)) {
+        showStartFailure();
+        return false;
+    }
+    for (int control : {dlg356::Template, dlg356::LeftMarginSpin, dlg356::RightMarginSpin, dlg356::TopMarginSpin,
+                        dlg356::BottomMarginSpin}) {
+        DLGSETCALLBACK(printSetup, control, lensPrintSetupCallback);
+    }
     QApplication::setWindowIcon(programIcon(kProgramIconName));
     if (!DLGSHOWMODELESS(main, 1)) {
         showStartFailure();
@@ -77,6 +89,7 @@ bool LensRun::start() {
     }
     DLGSETCAPTION(main, kLensCaption);
     MARGINS(main, true);
+    initLensPrintSetup(printSetup);
     if (!arguments_.empty()) {
         states_->lens.startFlag = true;
         DLGSETTEXT(main, dlg301::Path, fromQString(QFile::decodeName(QByteArray::fromStdString(arguments_.front()))));
@@ -86,8 +99,12 @@ bool LensRun::start() {
 }
 
 int LensRun::messageLoop() {
-    if (states_->lens.ended) return 0;
-    return QApplication::exec();
+    LensState& lens = states_->lens;
+    if (lens.ended) return 0;
+    lens.loopRunning = true;
+    const int exitCode = QApplication::exec();
+    lens.loopRunning = false;
+    return exitCode;
 }
 
 int runLens(int argc, char** argv) {

@@ -1,29 +1,29 @@
 #include "lens/lens_window.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFontDatabase>
 #include <QListWidget>
 #include <algorithm>
 #include <array>
 #include <memory>
 
-#include "app/shell/not_yet_available.h"
 #include "core/cp1252.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
 #include "dialogs/d301.h"
+#include "dialogs/d356.h"
 #include "lens/base_repair.h"
 #include "lens/block_text.h"
 #include "lens/chain_dump.h"
-#include "lens/margin_text.h"
+#include "lens/listing_print.h"
 #include "platform/file_dialogs.h"
 #include "platform/progress_window.h"
 #include "platform/qt_text.h"
+#include "print/print_options.h"
+#include "print/print_services.h"
 #include "print/print_state.h"
 #include "store/block_file.h"
 
@@ -34,6 +34,11 @@ constexpr int kListFontPixels = 16;
 constexpr std::array<double, 4> kLensMargins{2.0, 1.0, 2.0, 1.0};
 constexpr std::array<int, 4> kMarginControls{dlg301::LeftMargin, dlg301::RightMargin, dlg301::TopMargin,
                                              dlg301::BottomMargin};
+constexpr PrintSetupIds kLensPrintSetupIds{
+    dlg301::FontName,
+    dlg301::FontSize,
+    kMarginControls,
+    {dlg356::LeftMarginSpin, dlg356::RightMarginSpin, dlg356::TopMarginSpin, dlg356::BottomMarginSpin}};
 
 // The record fields of the six words, in word order, with their labels.
 struct WordField {
@@ -252,6 +257,54 @@ void dumpShownChain(LensState& lens) {
     }
 }
 
+// The font and size the main window's combos show become the print font: "Print setup" opens
+// with them, and "Print" prints with them, whether or not the setup was confirmed before.
+void takeShownPrintFont(DialogRecord& main) { takePrintFont(main, dlg301::FontName, dlg301::FontSize); }
+
+// "Print setup": the font, the size and the margins; after OK the main window shows the new
+// ones, after "Afbryd" the old ones again.
+void runLensPrintSetup(LensState& lens) {
+    DialogRecord& main = lens.main;
+    takeShownPrintFont(main);
+    if (runPrintSetup(lens.printSetup, kLensPrintSetupIds)) showPrintFont(main, dlg301::FontName, dlg301::FontSize);
+    MARGINS(main, false);
+}
+
+// The heading of the printout: the database path without its extension.
+std::string printHeading(DialogRecord& main) {
+    std::string path;
+    DLGGETTEXT(main, dlg301::Path, path);
+    path = std::string(trim(path));
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && path.find('/', dot) == std::string::npos) path.erase(dot);
+    return path;
+}
+
+// "Print": the lines of the list as they stand (a listing, or the lines of the base pass).
+void printListing(LensState& lens) {
+    DialogRecord& main = lens.main;
+    int count = 0;
+    DLGGETNUMBER(main, dlg301::Listing, count, ITEMCOUNT);
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) {
+        std::string line;
+        if (!DLGGETTEXT(main, dlg301::Listing, line, i)) break;
+        lines.push_back(std::move(line));
+    }
+    const ListingPrintText print = listingPrintText(lines);
+    if (print.text.empty()) {
+        WARN("Der er intet at printe");
+        return;
+    }
+    if (print.printed < print.listed) {
+        WARN("Listen er for lang til \xE9n udskrift (h\xF8jst " + decimal(static_cast<long long>(kListingPrintLimit)) +
+             " tegn): kun de f\xF8rste " + decimal(static_cast<long long>(print.printed)) + " af " +
+             decimal(static_cast<long long>(print.listed)) + " linier printes");
+    }
+    takeShownPrintFont(main);
+    PRINTTEXT(main, "VURN Database", printHeading(main), print.text);
+}
+
 }  // namespace
 
 std::string lensDatabasePath(DialogRecord& dialog) {
@@ -262,14 +315,15 @@ std::string lensDatabasePath(DialogRecord& dialog) {
 
 void VURNLENSSUB(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == INIT) {
-        if (auto* fonts = qobject_cast<QComboBox*>(dialogControl(dialog, dlg301::FontName))) {
-            fonts->addItems(QFontDatabase::families());
-        }
+        SETUPFONTS(dialog, dlg301::FontName, dlg301::FontSize);
         DLGSETTEXT(dialog, dlg301::FontName, "Courier New");
         DLGSETTEXT(dialog, dlg301::FontSize, "10");
     } else if (eventKind == DESTROY) {
-        lensState().ended = true;
-        QCoreApplication::exit(0);
+        // Without a running loop there is nothing to stop, and an exit asked for then would end
+        // the next modal dialog (a print setup, a file question) at once.
+        LensState& lens = lensState();
+        lens.ended = true;
+        if (lens.loopRunning) QCoreApplication::exit(0);
     }
 }
 
@@ -303,8 +357,10 @@ void VURNLENSAPPLY_SUB(DialogRecord& dialog, int controlId, int eventKind) {
             repairBase(lens);
             break;
         case dlg301::Print:
+            printListing(lens);
+            break;
         case dlg301::PrintSetup:
-            commandNotYetAvailable(dialog, controlId, eventKind);
+            runLensPrintSetup(lens);
             break;
         case dlg301::DumpChain:
             dumpShownChain(lens);
@@ -327,6 +383,12 @@ void VURNLENSAPPLY_SUB(DialogRecord& dialog, int controlId, int eventKind) {
 }
 
 void closeLensWindow(DialogRecord& dialog, int controlId, int eventKind) { DLGCLOSE(dialog); }
+
+void lensPrintSetupCallback(DialogRecord& dialog, int controlId, int eventKind) {
+    setupFontsAndMargins(dialog, controlId, eventKind, kLensPrintSetupIds);
+}
+
+void initLensPrintSetup(DialogRecord& setup) { setMarginSpins(setup, kLensPrintSetupIds); }
 
 void MARGINS(DialogRecord& dialog, bool initialise) {
     PrintState& print = installed<PrintState>();

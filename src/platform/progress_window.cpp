@@ -12,8 +12,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kProgressDialog = 155;
 constexpr int kMaxWindows = 6;
 
 // One shown progress window with its own clock: an outer level keeps estimating from its own
@@ -55,7 +53,7 @@ void start() {
         return;
     }
     auto level = std::make_unique<ProgressLevel>();
-    if (!DLGLOAD(kProgressDialog, level->dialog)) return;
+    if (!DLGLOAD(dlg155::Template, level->dialog)) return;
     DLGSHOWMODELESS(level->dialog, 1);
     DLGSETTEXT(level->dialog, dlg155::PROGRESS1, " ");
     DLGSETTEXT(level->dialog, dlg155::PROGRESS2, " ");

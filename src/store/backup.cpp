@@ -44,6 +44,14 @@ std::string backupCopyName(std::string_view folder, std::string_view name, int c
     return siblingFileName(folder, name, copy == 0 ? std::string(".vdb") : ".vd" + decimal(copy));
 }
 
+void removeLeftoverFiles(FileOperations& files, std::string_view folder, std::string_view name) {
+    for (std::string_view extension : {kBackupAsideExtension, kRestoreAsideExtension, kNewVersionExtension}) {
+        const std::string leftover = siblingFileName(folder, name, extension);
+        // A leftover that cannot be removed now is tried again at the next check.
+        if (files.fileExists(leftover)) files.removeFile(leftover).ignoreError();
+    }
+}
+
 Status backupDatabase(FileOperations& files, std::string_view folder, std::string_view name) {
     const std::string database = backupCopyName(folder, name, 0);
     const std::string newest = backupCopyName(folder, name, 1);

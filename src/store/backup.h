@@ -37,6 +37,14 @@ std::string siblingFileName(std::string_view folder, std::string_view name, std:
 // The database file (copy 0) or backup copy k (1..9).
 std::string backupCopyName(std::string_view folder, std::string_view name, int copy);
 
+// A whole new version of a database is built under this extension beside it and then renamed
+// over it in one step (the conversion, the level-1 check).
+inline constexpr std::string_view kNewVersionExtension = ".vd$";
+// The files a backup, a restore, a conversion or a level-1 check leaves behind when the program
+// is stopped half-way (12345678.vd1.tmp, .vdb.tmp, .vd$): none of them is the database or one of
+// its copies, and they may be as large as the database. Removed once the database has opened.
+void removeLeftoverFiles(FileOperations& files, std::string_view folder, std::string_view name);
+
 // One rolling backup; the Status message is the warning to show when it failed.
 Status backupDatabase(FileOperations& files, std::string_view folder, std::string_view name);
 

@@ -1,5 +1,8 @@
 #include "store/base_io.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/case_conversion.h"
 #include "core/io_status.h"
 #include "core/message_boxes.h"
@@ -152,6 +155,40 @@ Status disconnectDatabase(OpenDatabase& db) {
     return s;
 }
 
+namespace {
+
+// A part head's text begins with a 3-character id of printable characters and " - ".
+bool hasHeadText(std::string_view text) {
+    const auto printable = [](char c) { return static_cast<unsigned char>(c) >= 32; };
+    return text.substr(3, 3) == " - " && std::all_of(text.begin(), text.begin() + 3, printable);
+}
+
+// True when blocks 2 .. parts+1 are the part heads of the form's data groups 1 .. parts.
+bool headsFitForm(BlockFile& file, const StoreHost& host, int parts) {
+    BlockBytes bytes;
+    for (int p = 1; p <= parts; ++p) {
+        if (!file.readBlock(p + 1, bytes).ok()) return false;
+        const RecordBlock head = decodeBlock(bytes);
+        if (!hasHeadText(head.textView()) || head.textView().substr(0, 3) != fixedWidth(host.groupId(p), 3)) return false;
+    }
+    return true;
+}
+
+// The highest block after `last` (up to the file's whole blocks) that is neither a free block
+// nor blank; `last` when there is none or it cannot be read.
+std::int32_t highestBlockInUse(BlockFile& file, std::int32_t last, std::int64_t wholeBlocks) {
+    BlockBytes bytes;
+    std::int32_t inUse = last;
+    for (std::int64_t b = last + 1; b <= std::min<std::int64_t>(wholeBlocks, INT32_MAX); ++b) {
+        if (!file.readBlock(static_cast<std::int32_t>(b), bytes).ok()) break;
+        const bool blank = std::all_of(bytes.begin(), bytes.end(), [](unsigned char c) { return c == 0; });
+        if (!blank && !hasFreeBlockShape(bytes.data())) inUse = static_cast<std::int32_t>(b);
+    }
+    return inUse;
+}
+
+}  // namespace
+
 Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notices& notices) {
     if (!db.file) return Status::ioError(9, "no database file is open");
     BlockBytes bytes;
@@ -160,13 +197,41 @@ Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notic
     db.header = decodeBlock(bytes);
     RecordBlock& header = db.header;
     if (header.free() < 0) header.free() = 0;
-    if (header.nParts() < 1 || header.nParts() > kMaxParts || header.last() <= header.nParts()) {
-        return damagedHeader(header.nParts(), header.last());
-    }
     std::int64_t size = 0;
     s = db.file->size(size);
     if (!s.ok()) return s;
     const std::int64_t wholeBlocks = size / kBlockSize;
+    if (header.nParts() < 1 || header.nParts() > kMaxParts) {
+        // A count no file can have, in a transcription whose part heads are the form's: damage.
+        const int parts = host.form().dataGroupCount;
+        if (projectBase || parts < 1 || parts > kMaxParts || wholeBlocks <= parts + 1 ||
+            !headsFitForm(*db.file, host, parts)) {
+            return damagedHeader(header.nParts(), header.last());
+        }
+        notices.push_back(partCountRepairedMessage(header.nParts(), parts));
+        header.nParts() = parts;
+        // Like the rebuilt header text below: a file that cannot take it cannot take a save.
+        if (header.last() > parts) {
+            s = databaseBlocks(db).writeRepair(1, header);
+            if (!s.ok()) return s;
+        }
+    }
+    if (header.last() <= header.nParts()) {
+        // A last below the part heads is damage; the file's blocks say how far it reaches.
+        if (wholeBlocks <= header.nParts()) return damagedHeader(header.nParts(), header.last());
+        const auto present = static_cast<std::int32_t>(std::min<std::int64_t>(wholeBlocks, INT32_MAX));
+        notices.push_back(lastRaisedMessage(header.last(), present));
+        header.last() = present;
+    }
+    if (header.last() < wholeBlocks) {
+        // Past last lie only blocks the whole-file check freed when it lowered last; one that
+        // holds anything else (a damaged last) would be overwritten by the next new block.
+        const std::int32_t inUse = highestBlockInUse(*db.file, header.last(), wholeBlocks);
+        if (inUse > header.last()) {
+            notices.push_back(lastRaisedMessage(header.last(), inUse));
+            header.last() = inUse;
+        }
+    }
     if (header.last() > wholeBlocks) {
         const auto present = static_cast<std::int32_t>(wholeBlocks);
         if (present <= header.nParts()) return damagedHeader(header.nParts(), header.last());
@@ -207,6 +272,59 @@ Status initBase(OpenDatabase& db, const StoreHost& host, bool projectBase) {
     }
     db.formatLevel = 3;
     return blocks.write(1, db.header);
+}
+
+Status repairPartLayout(StoreState& store, Notices& notices) {
+    OpenDatabase& db = store.database;
+    const StoreHost& host = *store.host;
+    const int parts = host.form().dataGroupCount;
+    const BlockStore blocks = databaseBlocks(db);
+    if (parts < 1 || parts > kMaxParts || parts + 1 > db.header.last()) return Status::okStatus();
+    std::vector<int> destroyed;
+    int fitting = 0;
+    bool levelOne = false;
+    RecordBlock head;
+    for (int p = 1; p <= parts; ++p) {
+        Status s = blocks.read(p + 1, head);
+        if (!s.ok()) return s;
+        const std::string_view text = head.textView();
+        levelOne = levelOne || text.find("????") != std::string_view::npos;
+        if (hasHeadText(text) && text.substr(0, 3) == fixedWidth(host.groupId(p), 3)) {
+            ++fitting;
+        } else if (hasHeadText(text)) {
+            return Status::okStatus();  // another group's part: a file of another layout
+        } else {
+            destroyed.push_back(p);
+        }
+    }
+    if (fitting == 0 && db.header.nParts() != parts) return Status::okStatus();
+    if (db.header.nParts() > parts && parts + 2 <= db.header.last()) {
+        Status s = blocks.read(parts + 2, head);
+        if (!s.ok()) return s;
+        if (hasHeadText(head.textView())) return Status::okStatus();  // one part more than the form has
+    }
+    for (int p : destroyed) {
+        Status s = blocks.read(p + 1, head);
+        if (!s.ok()) return s;
+        head.setText(levelOne ? fixedWidth(host.groupId(p), 3) + " - ????" : partHeadText(host, p, false));
+        s = blocks.writeRepair(p + 1, head);
+        if (!s.ok()) return s;
+        notices.push_back(std::string(message::kDamagePrefix) + "delhovedet for " +
+                          std::string(trimRight(host.form().group(p).groupTitle)) +
+                          " var \xF8" "delagt; dets tekst er skrevet igen");
+    }
+    if (db.header.nParts() != parts) {
+        notices.push_back(partCountRepairedMessage(db.header.nParts(), parts));
+        db.header.nParts() = parts;
+        Status s = blocks.writeRepair(1, db.header);
+        if (!s.ok()) return s;
+    }
+    if (!destroyed.empty() && destroyed.front() == 1) {
+        Status s = blocks.read(2, head);
+        if (!s.ok()) return s;
+        db.formatLevel = formatLevelOfHeadText(head.textView());
+    }
+    return Status::okStatus();
 }
 
 Status checkParts(StoreState& store, PartCheck& check) {
@@ -320,7 +438,10 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
     notices.clear();
     if (checkTheParts) {
         PartCheck check;
-        s = checkParts(store, check);
+        s = repairPartLayout(store, notices);
+        showNotices(notices);
+        notices.clear();
+        if (s.ok()) s = checkParts(store, check);
         bool repairWanted = false;
         if (s.ok() && check.questionPart > 0) {
             repairWanted = ASK_YN2(wrongCensusQuestion(db.censusCode, host.groupId(check.questionPart)));

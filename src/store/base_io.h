@@ -53,6 +53,14 @@ Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notic
 // Writes the header and the empty part heads of a file opened as new; format level 3.
 Status initBase(OpenDatabase& db, const StoreHost& host, bool projectBase);
 
+// A transcription's file whose part heads are this form's, but whose header names another
+// number of parts, or some of whose part-head texts are destroyed, is damaged, not of an older
+// layout: the blocks say how many part heads there are. The header's count and the destroyed
+// texts are written again (with a notice each) instead of converting the file, which would
+// leave the records of the parts the count no longer names behind. A file whose heads name
+// other groups is left to the conversion.
+Status repairPartLayout(StoreState& store, Notices& notices);
+
 // What the part check of an open for update found.
 struct PartCheck {
     bool misfit = false;    // a part's id differs from its group's id

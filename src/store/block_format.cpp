@@ -51,11 +51,15 @@ RecordBlock makeFreeBlock(std::int32_t nextFree) {
     return block;
 }
 
+bool hasFreeBlockText(std::string_view text) {
+    return startsWith(text, kFreeBlockMark) && isBlank(text.substr(kFreeBlockMark.size()));
+}
+
 namespace {
 
 bool freeShape(const std::array<std::int32_t, kBlockWordCount>& w, std::string_view text) {
     if (w[0] != 0 || w[2] != 0 || w[3] != 0 || w[4] != 0 || w[5] != 0) return false;
-    return startsWith(text, kFreeBlockMark) && isBlank(text.substr(kFreeBlockMark.size()));
+    return hasFreeBlockText(text);
 }
 
 }  // namespace

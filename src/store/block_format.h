@@ -128,6 +128,8 @@ std::array<std::int32_t, kBlockWordCount> decodeWords(const unsigned char* block
 
 // A free block that continues the free list with nextFree.
 RecordBlock makeFreeBlock(std::int32_t nextFree);
+// True when the text is a free block's: "???" and blanks.
+bool hasFreeBlockText(std::string_view text);
 // True when the block looks like a free block: all words 0 but word 2, text "???" and blanks.
 bool hasFreeBlockShape(const RecordBlock& block);
 // The same for the block that starts at `block` (512 bytes).

@@ -44,9 +44,11 @@ Status BlockStore::writeRepair(std::int32_t b, const RecordBlock& block) const {
     return readOnly_ ? Status::okStatus() : write(b, block);
 }
 
+bool isPostShaped(const RecordBlock& block) { return block.prev() != 0 && !hasFreeBlockShape(block); }
+
 Status readPostAsNumber(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& block) {
     Status s = blocks.readPost(b, block);
-    if (s.ok() && block.seq() != t) {
+    if (s.ok() && block.seq() != t && isPostShaped(block)) {
         block.seq() = t;
         s = blocks.writeRepair(b, block);
     }
@@ -111,13 +113,18 @@ Status freeBlocks(OpenDatabase& db, std::int32_t first, std::int32_t owner, Reco
         if (owner == 0) owner = (work.owner() > 0 && work.prev() == 0 && work.seq() == 0) ? work.owner() : b;
         if (b != owner && work.owner() != owner) break;
         const std::int32_t next = work.nextContinuation();
-        work = makeFreeBlock(db.header.free() > 0 ? db.header.free() : 0);
-        s = blocks.write(b, work);
+        s = pushFreeBlock(db, b, work);
         if (!s.ok()) return s;
-        db.header.free() = b;
         b = next;
     }
     return blocks.write(1, db.header);
+}
+
+Status pushFreeBlock(OpenDatabase& db, std::int32_t b, RecordBlock& work) {
+    work = makeFreeBlock(db.header.free() > 0 ? db.header.free() : 0);
+    Status s = databaseBlocks(db).write(b, work);
+    if (s.ok()) db.header.free() = b;
+    return s;
 }
 
 Status syncDatabase(OpenDatabase& db) { return db.file ? db.file->sync() : notConnected(); }

@@ -48,8 +48,14 @@ private:
     bool readOnly_;
 };
 
+// True when the block has the shape of a post's first block: it is no free block, and its prev
+// is set (the first post of a part holds the part's end marker there). A continuation block
+// (word 2 always 0) and a free block are not, so a walk that strays into one never rewrites it.
+bool isPostShaped(const RecordBlock& block);
+
 // Reads post b into block as the t-th post of its part and rewrites its seq-# when it differs
-// (as a repair: in memory only on a file open for reading only).
+// (as a repair: in memory only on a file open for reading only). A block that is not
+// post-shaped is read but never rewritten.
 Status readPostAsNumber(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& block);
 
 BlockStore databaseBlocks(OpenDatabase& db);
@@ -85,6 +91,9 @@ Status allocateBlock(OpenDatabase& db, std::int32_t& block, Notices& notices);
 // itself). Only blocks after the part heads and within last, owned by that post and not free
 // already are freed; the walk ends at any other block.
 Status freeBlocks(OpenDatabase& db, std::int32_t first, std::int32_t owner, RecordBlock& work);
+
+// Writes block b as a free block at the front of the free list (the header in memory only).
+Status pushFreeBlock(OpenDatabase& db, std::int32_t b, RecordBlock& work);
 
 // Makes every write so far durable.
 Status syncDatabase(OpenDatabase& db);

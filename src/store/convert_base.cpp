@@ -94,6 +94,25 @@ Status deriveCensusCode(StoreState& store, const OldFile& old, PartMap& map) {
     return Status::okStatus();
 }
 
+// The posts of an old part's list from its first post, as far as its links can be followed.
+std::int32_t postsOfPart(const BlockStore& blocks, std::int32_t first) {
+    std::int32_t count = 0;
+    WalkGuard guard(blocks.last());
+    RecordBlock post;
+    for (std::int32_t b = first; blocks.isPostBlock(b) && guard.visit(b) && blocks.read(b, post).ok(); b = post.next()) {
+        ++count;
+    }
+    return count;
+}
+
+// The name of the copy of the old file: .vdx, or when an earlier conversion left one, the first
+// of .vdx2, .vdx3, ... that does not exist, so that no earlier copy is ever replaced.
+std::string keptCopyName(FileOperations& files, const std::string& folder, const std::string& name) {
+    std::string copy = siblingFileName(folder, name, ".vdx");
+    for (int k = 2; files.fileExists(copy); ++k) copy = siblingFileName(folder, name, ".vdx" + decimal(k));
+    return copy;
+}
+
 // Gives new part j the posts of old part i, unless another old part has it already.
 bool claim(PartMap& map, int j, int i) {
     if (j < 1) return false;
@@ -119,7 +138,7 @@ Status mapParts(StoreState& store, const OldFile& old, const std::string& census
             if (!map.censusCode.empty()) placed = claim(map, groupWithId(host, map.censusCode), i) || placed;
         }
         if (hasPosts && !placed) {
-            const std::string text = partNotConvertedMessage(id, keptCopy);
+            const std::string text = partNotConvertedMessage(id, postsOfPart(blocks, head.link()), keptCopy);
             notices.push_back(text);
             log(store, text);
         }
@@ -293,9 +312,9 @@ Status convertDatabase(StoreState& store, const std::string& name, const std::st
     converted = false;
     const std::string folder = store.host->dataFolder();
     const std::string database = backupCopyName(folder, name, 0);
-    const std::string newPath = siblingFileName(folder, name, ".vd$");
-    const std::string keptCopy = siblingFileName(folder, name, ".vdx");
+    const std::string newPath = siblingFileName(folder, name, kNewVersionExtension);
     FileOperations& files = *store.fileOps;
+    const std::string keptCopy = keptCopyName(files, folder, name);
 
     log(store, "Database conversion");
     Status s = backupDatabase(files, folder, name);
@@ -314,7 +333,8 @@ Status convertDatabase(StoreState& store, const std::string& name, const std::st
     if (s.ok()) s = proveNewFile(store, newPath, target);
     if (s.ok()) s = files.copyFile(database, keptCopy);
     if (!s.ok()) {
-        files.removeFile(newPath).ignoreError();  // an unproven new file; the failure is among the notices
+        // The database is as it was; a new file left behind is removed at the next check.
+        files.removeFile(newPath).ignoreError();
         // An I/O error also says why: "... databasen: disken er fuld".
         std::string problem(message::kConversionProblem);
         if (s.kind() == Status::Kind::IoError && s.ioStatus() > 0) problem += ": " + fileErrorText(s.ioStatus());

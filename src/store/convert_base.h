@@ -7,7 +7,8 @@
 //   12345678.vd$   the new file, built next to it: header and part heads for the current form,
 //                  then the posts of every old part that has a group, repacked for that group
 //                  (format level 3), cross references translated to the new blocks
-//   12345678.vdx   a copy of the old file, kept (the one of an earlier conversion is replaced)
+//   12345678.vdx   a copy of the old file, kept; when an earlier conversion left one, the copy
+//                  is 12345678.vdx2 (then .vdx3, ...): no copy of an earlier version is replaced
 //
 // The new file takes the database's name in one rename, and only after a whole-file check of
 // it found nothing to repair and every post copied: at every moment the database file is either
@@ -17,7 +18,7 @@
 // from the census code the open found, or that has no group, also goes to the group named by
 // the census code of part 1's first post ("CEN1845" or "CEN-1845 B" give "45" and "45B"). An
 // old part with posts that reaches no group (none has its id, or the group has a part already)
-// is named in a warning and in the log; its posts stay in the .vdx copy.
+// is named in a warning and in the log with its number of posts; its posts stay in the copy.
 #include <cstdint>
 #include <string>
 

@@ -17,6 +17,8 @@ namespace vurn {
 namespace {
 
 constexpr std::int32_t kNotMet = -1;
+// The owner of a record no chain reaches and no word places in a part: kept where it lies.
+constexpr std::int32_t kKeptInPlace = -2;
 
 // A link that could not be followed: the chain of `part` ends at `holder` (its head or a post),
 // which named `badLink`.
@@ -43,12 +45,19 @@ struct CheckRun {
     std::vector<std::int32_t> owners;  // [b]: -1 not met; 0 header or free list; p a block of part p
     std::vector<char> marks;           // [b]: the block's words must be rewritten
     std::vector<char> freeShaped;      // [b]: the block reads as a free block ("???", words 0 but w2)
+    std::vector<char> freeText;        // [b]: the block's text is a free block's ("???" and blanks)
+    std::vector<std::int32_t> partByEnd;  // [b]: the part whose end marker b's next links reach; 0 none
+    std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty)
 
     std::int32_t storedFree = 0;       // the header's free and last as the file holds them
     std::int32_t storedLast = 0;
     std::int32_t free = 0;             // the header's free and last as they become
     std::int32_t newLast = 0;
+    bool headerWordsCleared = false;   // the header's words 3, 5 and 6 were not 0
     std::vector<CutPoint> cuts;        // chains cut by the walks, in the order met
+    std::map<int, int> rejoined;       // [p]: posts of part p a broken chain had left out, put back in place
+    std::map<int, int> placedAtEnd;    // [p]: records put back at the end of part p
+    std::vector<std::int32_t> keptInPlace;  // records that no word places in a part, kept where they lie
     std::vector<std::int32_t> lostBlocks;  // blocks to be written as free blocks
     Notices warnings;                  // to show, in the order met
     std::vector<std::string> logLines; // to write to the log, in the order met
@@ -60,13 +69,23 @@ struct CheckRun {
     void mark(std::int32_t b) { marks.at(static_cast<std::size_t>(b)) = 1; }
     bool marked(std::int32_t b) const { return marks.at(static_cast<std::size_t>(b)) != 0; }
     bool isFree(std::int32_t b) const { return freeShaped.at(static_cast<std::size_t>(b)) != 0; }
+    bool allWordsZero(std::int32_t b) const {
+        const auto& all = words.at(static_cast<std::size_t>(b));
+        return std::all_of(all.begin(), all.end(), [](std::int32_t word) { return word == 0; });
+    }
+    // The part whose end marker is `marker` (-(p+1)), 0 when it names none.
+    int partOfMarker(std::int32_t marker) const { return marker < -1 && marker >= -(nParts + 1) ? -marker - 1 : 0; }
+    // A link word that may follow a post: a post block, a part's end marker, or 0.
+    bool plausibleLink(std::int32_t link) const { return link == 0 || isPostSlot(link) || partOfMarker(link) != 0; }
     bool isPostSlot(std::int32_t b) const { return b > nParts + 1 && b <= last; }
     bool belongsTo(std::int32_t b, int part) { return isPostSlot(b) && owner(b) == part; }
     std::string title(int part) const {
         return part >= 1 && part <= kMaxGroups ? std::string(trimRight(form.group(part).groupTitle)) : std::string();
     }
     bool needsWrites() const {
-        if (level == 1 || !lostBlocks.empty() || free != storedFree || newLast != storedLast) return true;
+        if (level == 1 || !lostBlocks.empty() || free != storedFree || newLast != storedLast || headerWordsCleared) {
+            return true;
+        }
         for (char m : marks) {
             if (m != 0) return true;
         }
@@ -78,6 +97,23 @@ struct CheckRun {
 void logLine(CheckRun& r, const std::string& text) { r.logLines.push_back(" " + text); }
 
 std::string seqText(std::int32_t seq) { return decimal(seq); }
+
+// What the check did with records a broken chain had left out, in the user's words.
+std::string recordCount(int count) { return decimal(count) + (count == 1 ? " post" : " poster"); }
+std::string rejoinedRecordsMessage(const std::string& title, int count) {
+    const char* they = count == 1 ? "den" : "de";
+    return "I " + title + " var " + recordCount(count) + " faldet ud af listen - " + they + " er sat ind igen, hvor " +
+           they + " h\xF8rer til";
+}
+std::string recordsPlacedAtEndMessage(const std::string& title, int count) {
+    return "I " + title + " var " + recordCount(count) + " faldet ud af listen - " + (count == 1 ? "den" : "de") +
+           " er sat ind sidst, fordi pladsen ikke kunne findes";
+}
+std::string recordsKeptInPlaceMessage(const std::vector<std::int32_t>& blocks) {
+    std::string list;
+    for (std::int32_t b : blocks) list += (list.empty() ? "" : ", ") + decimal(b);
+    return recordCount(static_cast<int>(blocks.size())) + " h\xF8rer ikke til nogen del og er ladt ur\xF8rt i databasen (blok " + list + ") - kald p\xE5 hj\xE6lp";
+}
 
 // --- Reading -------------------------------------------------------------------------------
 
@@ -91,6 +127,7 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
     r.owners.assign(size, kNotMet);
     r.marks.assign(size, 0);
     r.freeShaped.assign(size, 0);
+    r.freeText.assign(size, 0);
     std::vector<unsigned char> bytes;
     for (std::int32_t first = 1; first <= r.last; first += kBlocksPerRead) {
         const std::int32_t count = std::min(kBlocksPerRead, r.last - first + 1);
@@ -101,6 +138,8 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
             const auto b = static_cast<std::size_t>(first + k);
             r.words[b] = decodeWords(block);
             r.freeShaped[b] = hasFreeBlockShape(block) ? 1 : 0;
+            const std::string_view text(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
+            r.freeText[b] = hasFreeBlockText(text) ? 1 : 0;
             if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
         }
     }
@@ -116,8 +155,12 @@ void walkContinuations(CheckRun& r, int p, std::int32_t post) {
     std::int32_t holder = post;
     std::int32_t c = r.w(post, 3);
     for (int k = 1; c > 0; ++k) {
+        // A block that names this post as its owner is its continuation whatever its word 2 holds;
+        // one whose word 2 is 0 is too, unless it names another post as its owner (a damaged word
+        // costs no text, and no post takes another's text).
         const bool continuation = k <= kMaxContinuationBlocks && r.isPostSlot(c) && r.owner(c) == kNotMet &&
-                                  !r.isFree(c) && r.w(c, 2) == 0 && (r.w(c, 1) == 0 || r.w(c, 1) == post);
+                                  !r.isFree(c) &&
+                                  (r.w(c, 1) == post || (r.w(c, 2) == 0 && !r.isPostSlot(r.w(c, 1))));
         if (!continuation) {
             r.w(holder, 3) = 0;
             r.mark(holder);
@@ -125,8 +168,9 @@ void walkContinuations(CheckRun& r, int p, std::int32_t post) {
             return;
         }
         r.owner(c) = p;
-        if (r.w(c, 1) == 0) {
+        if (r.w(c, 1) != post || r.w(c, 2) != 0) {
             r.w(c, 1) = post;
+            r.w(c, 2) = 0;
             r.mark(c);
         }
         holder = c;
@@ -134,31 +178,98 @@ void walkContinuations(CheckRun& r, int p, std::int32_t post) {
     }
 }
 
+// The part whose end marker the next links from b reach (0 when they reach none, leave the
+// file, meet a free block or loop), for every block at once.
+void findPartsByEnd(CheckRun& r) {
+    constexpr std::int32_t kOnPath = -1;
+    r.partByEnd.assign(r.words.size(), 0);
+    std::vector<char> known(r.words.size(), 0);
+    std::vector<std::int32_t> path;
+    for (std::int32_t start = r.nParts + 2; start <= r.last; ++start) {
+        std::int32_t b = start;
+        std::int32_t part = 0;
+        while (true) {
+            if (!r.isPostSlot(b)) {
+                part = r.partOfMarker(b);
+                break;
+            }
+            const auto at = static_cast<std::size_t>(b);
+            if (known[at] != 0) {
+                part = r.partByEnd[at] == kOnPath ? 0 : r.partByEnd[at];
+                break;
+            }
+            if (r.isFree(b)) break;
+            known[at] = 1;
+            r.partByEnd[at] = kOnPath;
+            path.push_back(b);
+            b = r.w(b, 1);
+        }
+        for (std::int32_t onPath : path) r.partByEnd[static_cast<std::size_t>(onPath)] = part;
+        path.clear();
+    }
+}
+
+// The part a post's own words name: the end marker its next links reach, else its prev when
+// that is an end marker (the first post of a part); 0 when they name none.
+int partNamedBy(CheckRun& r, std::int32_t post) {
+    const std::int32_t byEnd = r.partByEnd.at(static_cast<std::size_t>(post));
+    return byEnd != 0 ? byEnd : r.partOfMarker(r.w(post, 2));
+}
+
+// True when the post's own words name another part than p and its prev does not confirm the
+// link from holder: its next links end at another part's end marker, or, reached from a part
+// head, its prev is another part's end marker (it is that part's first post). A damaged link
+// then never moves one part's records into another.
+bool belongsElsewhere(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
+    const bool fromHead = holder == p + 1;
+    if (r.w(post, 2) == (fromHead ? -(p + 1) : holder)) return false;
+    const std::int32_t byEnd = r.partByEnd.at(static_cast<std::size_t>(post));
+    if (byEnd != 0) return byEnd != p;
+    const int byPrev = r.partOfMarker(r.w(post, 2));
+    return fromHead && byPrev != 0 && byPrev != p;
+}
+
 // Walks part p's chain from `post`, which `holder` (the part head or a post) names in word 1.
 // A link that names no post of the part ends the chain: it is noted as a cut point and the
-// holder's link becomes the end (0 for a head, -(p+1) for a post).
-void walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
+// holder's link becomes the end (0 for a head, -(p+1) for a post). The part's tail is where the
+// walk ends. Returns the number of posts the walk took into the part.
+int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     const std::int32_t head = p + 1;
+    int taken = 0;
     while (post > 0) {
-        const bool usable = r.isPostSlot(post) && r.owner(post) == kNotMet && !r.isFree(post);
+        const bool usable = r.isPostSlot(post) && r.owner(post) == kNotMet && !r.isFree(post) &&
+                            !r.allWordsZero(post) && !belongsElsewhere(r, p, holder, post);
         if (!usable) {
             if (r.isPostSlot(post) && r.owner(post) == p) r.warnings.emplace_back("Uendelig l\xF8kke i Databasen - afsk\xE6res");
             r.cuts.push_back({p, holder, post});
             r.w(holder, 1) = holder == head ? 0 : -(p + 1);
             r.mark(holder);
-            return;
+            break;
         }
         r.owner(post) = p;
+        ++taken;
         walkContinuations(r, p, post);
         holder = post;
         post = r.w(post, 1);
     }
+    r.tails.at(static_cast<std::size_t>(p)) = holder;
+    return taken;
 }
 
-// Joins each cut chain to the post that should follow it: a post that no chain reached and
-// whose prev names the cut post (or the part's end marker, for a cut at the head), or else the
-// block the broken link named.
-void joinCutChains(CheckRun& r) {
+// Links post `next` after the tail of part p and walks on from it; the number of posts taken.
+int appendToPart(CheckRun& r, int p, std::int32_t next) {
+    const std::int32_t tail = r.tails.at(static_cast<std::size_t>(p));
+    r.w(tail, 1) = next;
+    r.mark(tail);
+    return walkChain(r, p, tail, next);
+}
+
+// Rejoins each chain that ends before its part's last record. A chain ends early when a next
+// link is cut, 0 or negative, or a head's link is 0 or negative, yet the posts after the break
+// are whole and still name their predecessor in prev. The tail of each part takes the post no
+// chain reached whose prev names the tail (or the part's end marker, for an empty chain), or
+// else whose prev names the block the broken link named (a post destroyed in between).
+void rejoinChains(CheckRun& r) {
     std::multimap<std::int32_t, std::int32_t> unreachedByPrev;
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         if (r.owner(b) == kNotMet && !r.isFree(b) && r.w(b, 2) != 0) unreachedByPrev.emplace(r.w(b, 2), b);
@@ -170,14 +281,86 @@ void joinCutChains(CheckRun& r) {
         }
         return 0;
     };
-    for (std::size_t i = 0; i < r.cuts.size(); ++i) {
-        const CutPoint cut = r.cuts[i];
-        const bool atHead = cut.holder == cut.part + 1;
-        std::int32_t next = successor(atHead ? -(cut.part + 1) : cut.holder);
-        if (next == 0 && cut.badLink != 0) next = successor(cut.badLink);
-        if (next == 0) continue;
-        r.w(cut.holder, 1) = next;
-        walkChain(r, cut.part, cut.holder, next);
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int p = 1; p <= r.nParts; ++p) {
+            const std::int32_t tail = r.tails.at(static_cast<std::size_t>(p));
+            std::int32_t next = successor(tail == p + 1 ? -(p + 1) : tail);
+            for (const CutPoint& cut : r.cuts) {
+                if (next == 0 && cut.part == p && cut.holder == tail && cut.badLink > 0) next = successor(cut.badLink);
+            }
+            if (next == 0) continue;
+            const int taken = appendToPart(r, p, next);
+            r.rejoined[p] += taken;
+            joined = joined || taken > 0;
+        }
+    }
+}
+
+// A block no chain reaches that holds a record: its words are those of a post's first block (a
+// sequence number, a next and a continuation link that name posts or end markers; the prev may
+// be damaged), and its text is no free block's.
+bool isStrayRecord(CheckRun& r, std::int32_t b) {
+    if (r.owner(b) != kNotMet || r.freeText.at(static_cast<std::size_t>(b)) != 0) return false;
+    const std::int32_t seq = r.w(b, 4);
+    return r.plausibleLink(r.w(b, 1)) && seq >= 1 && seq <= r.last && (r.w(b, 3) == 0 || r.isPostSlot(r.w(b, 3)));
+}
+
+// The part a stray record names by its own words, or by its prev when that is a post of a part.
+int partOfStray(CheckRun& r, std::int32_t b) {
+    const int named = partNamedBy(r, b);
+    if (named != 0) return named;
+    const std::int32_t prev = r.w(b, 2);
+    return r.isPostSlot(prev) && r.owner(prev) >= 1 ? r.owner(prev) : 0;
+}
+
+// A stray record that names, as its prev and next, two neighbours of a chain (a post or the head,
+// and the block that follows it) goes back between them: an insert whose link to it never
+// reached the disk. True when it did.
+bool spliceBetweenNeighbours(CheckRun& r, std::int32_t b) {
+    if (r.owner(b) != kNotMet) return false;
+    const std::int32_t prev = r.w(b, 2);
+    const int p = r.partOfMarker(prev) != 0 ? r.partOfMarker(prev) : (r.isPostSlot(prev) ? r.owner(prev) : 0);
+    if (p < 1) return false;
+    const std::int32_t holder = prev < 0 ? p + 1 : prev;
+    const std::int32_t next = r.w(b, 1);
+    const bool nextInPart = next == -(p + 1) ? r.w(holder, 1) <= 0 : r.isPostSlot(next) && r.owner(next) == p;
+    if (!nextInPart || r.w(holder, 1) != (next < 0 ? r.w(holder, 1) : next)) return false;
+    r.w(holder, 1) = b;
+    r.mark(holder);
+    r.owner(b) = p;
+    walkContinuations(r, p, b);
+    if (r.tails.at(static_cast<std::size_t>(p)) == holder) r.tails.at(static_cast<std::size_t>(p)) = b;
+    ++r.rejoined[p];
+    return true;
+}
+
+// Records that no chain reaches are never overwritten: one that names two neighbours of a chain
+// goes back between them; any other goes back at the end of the part its words name (in the
+// order of their sequence numbers; a run of them linked by next keeps its order), and one that
+// names no part is kept where it lies and listed.
+void placeStrayRecords(CheckRun& r) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> strays;  // (seq-#, block)
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        if (isStrayRecord(r, b)) strays.emplace_back(r.w(b, 4), b);
+    }
+    std::sort(strays.begin(), strays.end());
+    for (const auto& [seq, b] : strays) spliceBetweenNeighbours(r, b);
+    for (const auto& [seq, b] : strays) {
+        const int p = r.owner(b) == kNotMet ? partOfStray(r, b) : 0;
+        if (p == 0) continue;
+        r.placedAtEnd[p] += appendToPart(r, p, b);
+    }
+    for (const auto& [seq, b] : strays) {
+        if (r.owner(b) != kNotMet) continue;
+        r.owner(b) = kKeptInPlace;
+        r.keptInPlace.push_back(b);
+        std::int32_t c = r.w(b, 3);
+        for (int k = 1; k <= kMaxContinuationBlocks && r.isPostSlot(c) && r.owner(c) == kNotMet && !r.isFree(c) &&
+                        r.w(c, 2) == 0 && r.w(c, 1) == b;
+             ++k, c = r.w(c, 3)) {
+            r.owner(c) = kKeptInPlace;
+        }
     }
 }
 
@@ -229,12 +412,28 @@ std::vector<std::int32_t> chainOf(CheckRun& r, int p) {
     return posts;
 }
 
+// Words 3, 5 and 6 of the header and of every part head are 0.
+bool clearUnusedWords(CheckRun& r, std::int32_t b) {
+    bool changed = false;
+    for (int n : {3, 5, 6}) {
+        if (r.w(b, n) != 0) {
+            r.w(b, n) = 0;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void checkSequence(CheckRun& r, int p) {
     const std::int32_t head = p + 1;
     const std::int32_t endMarker = -(p + 1);
     if (r.w(head, 1) < 0 || (r.w(head, 1) == 0 && r.w(head, 2) != 0)) {
         r.w(head, 1) = 0;
         r.w(head, 2) = 0;
+        r.mark(head);
+    }
+    if (clearUnusedWords(r, head) || r.w(head, 4) < 0) {
+        r.w(head, 4) = std::max(r.w(head, 4), 0);
         r.mark(head);
     }
     const std::vector<std::int32_t> posts = chainOf(r, p);
@@ -365,11 +564,13 @@ void checkChildren(CheckRun& r, int p) {
 // Every decision of the check, on the tables; nothing is written.
 void analyse(CheckRun& r) {
     r.owner(1) = 0;
-    for (int p = 1; p <= r.nParts; ++p) {
-        r.owner(p + 1) = p;
-        walkChain(r, p, p + 1, r.w(p + 1, 1));
-    }
-    joinCutChains(r);
+    r.headerWordsCleared = clearUnusedWords(r, 1);
+    findPartsByEnd(r);
+    r.tails.assign(static_cast<std::size_t>(r.nParts) + 1, 0);
+    for (int p = 1; p <= r.nParts; ++p) r.owner(p + 1) = p;
+    for (int p = 1; p <= r.nParts; ++p) walkChain(r, p, p + 1, r.w(p + 1, 1));
+    rejoinChains(r);
+    placeStrayRecords(r);
     checkFreeList(r);
     freeLostBlocks(r);
     for (int p = 1; p <= r.nParts; ++p) checkSequence(r, p);
@@ -445,10 +646,8 @@ void stripLeadingValues(const BlockStore& blocks, CheckRun& r, int p, std::int32
 
 // Level 1 to level 2: the part heads lose their "???" texts (part 1's first, which makes the file
 // level 2), then the posts lose their leading "Auto" and "X" values, each over its whole text.
-// Heads first: a check stopped half-way then leaves some posts with their leading values at
-// level 2 (shown one field on, nothing lost); the other order would let the next check strip
-// the posts already stripped a second time and lose their first values. The backup copy made
-// before holds the file as it was.
+// This is done on a new version of the file (see writeNewVersion): a check stopped half-way
+// leaves the file at level 1 as it was.
 void convertLevelOne(const BlockStore& blocks, CheckRun& r, WriteOutcome& outcome) {
     RecordBlock block;
     for (int p = 1; p <= r.nParts; ++p) {
@@ -499,7 +698,9 @@ bool writeRepairs(OpenDatabase& db, CheckRun& r, WriteOutcome& outcome) {
     RecordBlock header = db.header;
     header.free() = r.free;
     header.last() = r.newLast;
-    if ((r.free != r.storedFree || r.newLast != r.storedLast) && !blocks.write(1, header).ok()) return false;
+    for (int n : {3, 5, 6}) header.word(n) = 0;
+    const bool headerChanged = r.free != r.storedFree || r.newLast != r.storedLast || r.headerWordsCleared;
+    if (headerChanged && !blocks.write(1, header).ok()) return false;
     rewriteMarkedBlocks(blocks, r, outcome);
     if (!outcome.failed) {
         const Status synced = syncDatabase(db);
@@ -509,10 +710,45 @@ bool writeRepairs(OpenDatabase& db, CheckRun& r, WriteOutcome& outcome) {
     return true;
 }
 
+// A level-1 file is converted as a whole: the repairs are written to a copy of it, which then
+// replaces it in one rename. Until that rename the file is the level-1 file as it was, so a
+// check stopped at any point converts it from the start the next time (a level-2 file whose
+// posts still hold their leading values would show every value in the wrong field). False as
+// writeRepairs; a failure before the rename leaves the file as it was and goes to outcome.
+bool writeNewVersion(StoreState& store, const std::string& folder, const std::string& name, CheckRun& r,
+                     WriteOutcome& outcome) {
+    FileOperations& files = *store.fileOps;
+    const std::string database = backupCopyName(folder, name, 0);
+    const std::string newVersion = siblingFileName(folder, name, kNewVersionExtension);
+    OpenDatabase copy;
+    copy.header = store.database.header;
+    Status s = files.copyFile(database, newVersion);
+    if (s.ok()) s = store.fileSystem->open(newVersion, OpenMode::ReadWrite, copy.file);
+    bool written = true;
+    if (s.ok()) {
+        written = writeRepairs(copy, r, outcome);
+        s = copy.file->close();
+    }
+    if (written && !outcome.failed && s.ok()) s = files.renameFile(newVersion, database);
+    if (!s.ok() && !outcome.failed) outcome = {true, s.ioStatus()};
+    if (!written || outcome.failed) {
+        // The file is the level-1 file as it was; a copy left behind goes at the next check.
+        files.removeFile(newVersion).ignoreError();
+    }
+    return written;
+}
+
 // The warnings and log lines of the analysis, in the order found.
 void reportFindings(StoreState& store, const CheckRun& r) {
     if (r.level == 1) WARN("Databasen " + r.name + " konverteres til version 2");
     for (const std::string& text : r.warnings) WARN(text);
+    for (const auto& [p, count] : r.rejoined) {
+        if (count > 0) WARN(rejoinedRecordsMessage(r.title(p), count));
+    }
+    for (const auto& [p, count] : r.placedAtEnd) {
+        if (count > 0) WARN(recordsPlacedAtEndMessage(r.title(p), count));
+    }
+    if (!r.keptInPlace.empty()) WARN(recordsKeptInPlaceMessage(r.keptInPlace));
     if (store.log != nullptr) {
         for (const std::string& line : r.logLines) store.log->writeLine(line);
     }
@@ -566,6 +802,8 @@ bool dataCheck(StoreState& store, const std::string& name) {
         WARN(cannotOpen);
         return false;
     }
+    const std::string folder = projectBase ? host.startFolder() : host.dataFolder();
+    removeLeftoverFiles(*store.fileOps, folder, name);
     // The size now, not at the open: posts appended since then lie beyond the size taken then. A
     // size that cannot be read is no check: with the size of the open, links to those posts
     // would look like damage and be cut.
@@ -599,11 +837,12 @@ bool dataCheck(StoreState& store, const std::string& name) {
         finishCheck(store, r.needsWrites() ? unrepaired : prefix + " er godkendt");
         return true;
     }
-    const Status kept = backupDatabase(*store.fileOps, projectBase ? host.startFolder() : host.dataFolder(), name);
+    const Status kept = backupDatabase(*store.fileOps, folder, name);
     if (!kept.ok()) WARN(kept.message());
 
     WriteOutcome outcome;
-    if (!writeRepairs(db, r, outcome)) {
+    const bool written = r.level == 1 ? writeNewVersion(store, folder, name, r, outcome) : writeRepairs(db, r, outcome);
+    if (!written) {
         WARN("Jeg kan ikke reparere databasen - kald p\xE5 hj\xE6lp");
         closeBase(store);
         return false;

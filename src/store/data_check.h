@@ -11,20 +11,30 @@
 //
 // What it repairs, part by part along each chain of posts:
 //   - a link that names no post of the part (outside the file, a part head, a free block, a
-//     post of another part, or a post met before: a loop) ends the chain there; when a post
-//     that nothing names any more has the cut post as its prev, the chain is joined to it
-//     again, so a damaged link loses no post;
-//   - a continuation chain that leaves the file, meets a block that is no continuation of this
-//     post or comes back to itself ends at the last good block ("overskydende tekst slettet");
+//     post whose own words name another part, or a post met before: a loop) ends the chain
+//     there; so does a next or a head's link that is 0 or negative before the part's last post;
+//   - a chain that ends early is rejoined: the post that no chain reached and whose prev names
+//     the chain's last post (or the part's end marker, or the block the broken link named)
+//     follows it, and so on to the part's real end. A post's own words say which part it
+//     belongs to (the end marker its next links reach, or its prev when it is a part's first
+//     post), so a damaged link never moves one part's records into another;
+//   - a record that no chain reaches and no prev rejoins is never overwritten: one that names
+//     two neighbours of a chain goes back between them (an insert whose link never reached the
+//     disk), any other at the end of the part its words name; one that names no part is kept
+//     where it lies and listed. Each of these is said in a warning that names the part;
+//   - a continuation chain that leaves the file, meets a block that is another post's
+//     continuation or comes back to itself ends at the last good block ("overskydende tekst
+//     slettet"); a continuation block that names its post keeps its text whatever else is wrong;
 //   - a free list that names a block in use, or anything but a free block, is rebuilt; blocks
-//     that nothing names become free blocks, in rising order; last drops to the highest block
-//     in use;
-//   - prev links, seq-#s, the part heads' link, lk_last and n_seq follow the chains;
+//     that nothing names and that hold no record become free blocks, in rising order; last
+//     drops to the highest block in use;
+//   - prev links, seq-#s, the part heads' link, lk_last and n_seq follow the chains; words 3, 5
+//     and 6 of the header and the part heads become 0;
 //   - cross references: a parent's first-child link and count follow its run of children; a
 //     child whose parent reference is wrong keeps its values and loses the link (logged);
-//   - a format-level-1 file loses the leading computed values of its posts (level 2).
-// A repair never removes a post that can be read: posts stay in their chains, and what is cut
-// off is only what no reader could reach.
+//   - a format-level-1 file loses the leading computed values of its posts (level 2), on a new
+//     version of the file that replaces it in one rename.
+// A repair never removes a post that can be read: what it cannot place it keeps.
 #include <string>
 
 #include "core/form_definition.h"

@@ -10,6 +10,7 @@ Status buildPartIndex(const BlockStore& blocks, int part, PartIndex& index) {
     index.trusted = false;
     index.unsound = true;
     index.posts.clear();
+    index.misnumbered.clear();
     RecordBlock block;
     Status s = blocks.read(part + 1, block);
     if (!s.ok()) return s;
@@ -20,11 +21,30 @@ Status buildPartIndex(const BlockStore& blocks, int part, PartIndex& index) {
         s = blocks.read(b, block);
         if (!s.ok()) return s;
         index.posts.push_back(b);
+        const auto position = static_cast<std::int32_t>(index.posts.size());
+        if (block.seq() != position && isPostShaped(block)) index.misnumbered.push_back(position);
         b = block.next();
     }
     index.trusted = true;
     index.unsound = false;
     return Status::okStatus();
+}
+
+Status renumberUpTo(const BlockStore& blocks, PartIndex& index, std::int32_t k) {
+    std::vector<std::int32_t>& wrong = index.misnumbered;
+    RecordBlock block;
+    while (!wrong.empty() && wrong.front() <= k) {
+        const std::int32_t position = wrong.front();
+        Status s = readPostAsNumber(blocks, index.posts.at(static_cast<std::size_t>(position - 1)), position, block);
+        if (!s.ok()) return s;
+        wrong.erase(wrong.begin());
+    }
+    return Status::okStatus();
+}
+
+void renumberedFrom(PartIndex& index, std::int32_t position) {
+    std::vector<std::int32_t>& wrong = index.misnumbered;
+    wrong.erase(std::lower_bound(wrong.begin(), wrong.end(), position), wrong.end());
 }
 
 void buildAllPartIndexes(OpenDatabase& db) {

@@ -13,8 +13,16 @@ namespace vurn {
 // Walks part p from its head along next and records its posts. The index is trusted only when
 // that way is sound: every link names a post block of the file, no block comes twice, and the
 // last next is not positive. (The prev links play no part: the index, not they, finds a post's
-// predecessor.) An I/O error is returned; damage just leaves the index untrusted.
+// predecessor.) Posts whose stored seq-# differs from their position are noted, for the reads
+// to renumber. An I/O error is returned; damage just leaves the index untrusted.
 Status buildPartIndex(const BlockStore& blocks, int part, PartIndex& index);
+
+// A read through the index of the post at position k: every post up to k whose stored seq-#
+// differs from its position gets its position, as a walk to it would have numbered them (a part
+// stored 1, 2, 5, 6 reads back 1, 2, 3, 4 after its fourth post was read).
+Status renumberUpTo(const BlockStore& blocks, PartIndex& index, std::int32_t k);
+// The writers renumbered every post from `position` on: those are numbered right now.
+void renumberedFrom(PartIndex& index, std::int32_t position);
 
 // Builds the index of every part of the open file.
 void buildAllPartIndexes(OpenDatabase& db);

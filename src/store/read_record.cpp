@@ -47,11 +47,9 @@ bool findByIndex(StoreState& store, const ReadSource& source, int part, std::int
         forgetPartIndex(db, part);
         return false;
     }
-    if (a.seq() != k) {
-        a.seq() = k;
-        status = blocks.writeRepair(b, a);
-        if (!status.ok()) return true;
-    }
+    status = renumberUpTo(blocks, db.index.at(part), k);
+    if (!status.ok()) return true;
+    if (a.seq() != k && isPostShaped(a)) a.seq() = k;
     found = s <= count ? FoundPost{b, k, true} : FoundPost{a.next(), count, true};
     return true;
 }
@@ -71,7 +69,7 @@ using SeqRepairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
 // Reads post b into A as the t-th post of its part, noting a repair when its seq-# differs.
 Status readNumbered(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& a, SeqRepairs& repairs) {
     Status s = blocks.readPost(b, a);
-    if (s.ok() && a.seq() != t) {
+    if (s.ok() && a.seq() != t && isPostShaped(a)) {
         a.seq() = t;
         repairs.emplace_back(b, t);
     }

@@ -55,6 +55,16 @@ std::string lastLoweredMessage(std::int32_t oldLast, std::int32_t newLast) {
            decimal(oldLast) + "; sidste blok er sat til " + decimal(newLast);
 }
 
+std::string lastRaisedMessage(std::int32_t oldLast, std::int32_t newLast) {
+    return std::string(message::kDamagePrefix) + "hovedblokken n\xE6vner blok " + decimal(oldLast) +
+           " som sidste, men filen bruger " + decimal(newLast) + " blokke; sidste blok er sat til " + decimal(newLast);
+}
+
+std::string partCountRepairedMessage(std::int32_t stored, std::int32_t parts) {
+    return std::string(message::kDamagePrefix) + "hovedblokken n\xE6vner " + decimal(stored) +
+           " dele, men filen har delhoveder for skemaets " + decimal(parts) + "; antallet er rettet";
+}
+
 std::string postTooLongMessage(std::int32_t packedLength) {
     return "Posten er for lang - den fylder " + decimal(packedLength) + " tegn, men h\xF8jst " + decimal(kPostTextSize) +
            " tegn kan gemmes. Posten er ikke gemt";
@@ -64,9 +74,10 @@ std::string backupFailedMessage(int error) {
     return "Problemer med sikkerhedskopien - LastError= " + decimal(error);
 }
 
-std::string partNotConvertedMessage(std::string_view partId, std::string_view keptCopy) {
-    return "Delen \"" + std::string(trimRight(partId)) +
-           "\" passer ikke til skemaet - dens poster er ikke overf\xF8rt, men findes stadig i " + std::string(keptCopy);
+std::string partNotConvertedMessage(std::string_view partId, std::int32_t postCount, std::string_view keptCopy) {
+    const std::string posts = postCount == 1 ? "dens ene post er" : "dens " + decimal(postCount) + " poster er";
+    return "Delen \"" + std::string(trimRight(partId)) + "\" passer ikke til skemaet - " + posts +
+           " ikke overf\xF8rt, men findes stadig i " + std::string(keptCopy);
 }
 
 Status blockOutsideFile(std::int32_t block) {

@@ -47,7 +47,7 @@ inline constexpr std::string_view kOldDatabaseInTheWay =
 
 // An old part with posts that the conversion could not give to any group; its posts are kept
 // in the copy of the old file.
-std::string partNotConvertedMessage(std::string_view partId, std::string_view keptCopy);
+std::string partNotConvertedMessage(std::string_view partId, std::int32_t postCount, std::string_view keptCopy);
 
 // "Problemer med sikkerhedskopien - LastError= " and the operating system's error number.
 std::string backupFailedMessage(int error);
@@ -60,6 +60,10 @@ std::string linkCutMessage(std::string_view groupTitle);
 std::string crossReferenceFixedMessage(std::string_view groupTitle);
 // The file is shorter than its header says: last lowered to the blocks present.
 std::string lastLoweredMessage(std::int32_t oldLast, std::int32_t newLast);
+// The header's last lies among the part heads or below blocks that hold records: raised.
+std::string lastRaisedMessage(std::int32_t oldLast, std::int32_t newLast);
+// The header's number of parts differs from the part heads the file holds (the form's): set right.
+std::string partCountRepairedMessage(std::int32_t stored, std::int32_t parts);
 // A post whose packed text does not fit the 5000 characters of a post.
 std::string postTooLongMessage(std::int32_t packedLength);
 

@@ -52,6 +52,7 @@ struct PartIndex {
     bool trusted = false;             // posts is exactly the part's list as stored
     bool unsound = false;             // the last build met damage: no new build until the list changes
     std::vector<std::int32_t> posts;  // posts[k-1] is the block of the post with sequence number k
+    std::vector<std::int32_t> misnumbered;  // positions, rising, whose post stores another seq-#
 };
 
 // The database open on unit 3.

@@ -26,7 +26,7 @@ struct NewPostBlocks {
 
 // Allocates the blocks of a post's text (the first block too when withFirst), in text order,
 // and writes the continuation blocks, the last first, so that each is whole before any block
-// names it.
+// names it; they are synced before the first block that names them is written.
 Status prepareText(OpenDatabase& db, std::string_view text, bool withFirst, std::int32_t owner, NewPostBlocks& out,
                    Notices& notices) {
     out.texts = continuationPieces(text);
@@ -50,7 +50,7 @@ Status prepareText(OpenDatabase& db, std::string_view text, bool withFirst, std:
         Status s = blocks.write(out.continuations[i], continuation);
         if (!s.ok()) return s;
     }
-    return Status::okStatus();
+    return out.continuations.empty() ? Status::okStatus() : syncDatabase(db);
 }
 
 std::int32_t firstContinuation(const NewPostBlocks& text) {
@@ -161,6 +161,7 @@ Status appendPost(StoreState& store, int group, int part, std::string_view text,
     if (!s.ok()) return s;
     a = newPost(store, group, endMarker, count == 0 ? endMarker : last, count + 1, firstContinuation(post), text);
     s = blocks.write(post.first, a);
+    if (s.ok()) s = syncDatabase(db);
     if (!s.ok()) return s;
     s = setLinkWord(blocks, last, 1, post.first, a);
     if (!s.ok()) return s;
@@ -230,6 +231,7 @@ Status insertPost(StoreState& store, int group, int part, std::int32_t before, s
     const std::int32_t prev = place.predecessor == part + 1 ? endMarker : place.predecessor;
     a = newPost(store, group, before, prev, place.seq, firstContinuation(post), text);
     s = blocks.write(post.first, a);
+    if (s.ok()) s = syncDatabase(db);
     if (s.ok()) s = setLinkWord(blocks, place.predecessor, 1, post.first, a);
     if (s.ok()) s = setLinkWord(blocks, before, 2, post.first, a);
     if (!s.ok()) return s;
@@ -240,12 +242,16 @@ Status insertPost(StoreState& store, int group, int part, std::int32_t before, s
     s = blocks.write(part + 1, head);
     if (!s.ok()) return s;
     GroupCursor& cursor = store.cursors.at(group);
-    cursor.recordCount = head.nSeq();
+    // A delete leaves n_seq one too high (the stored count may lag); the program counts the
+    // records there are: one more than before the insert.
+    cursor.recordCount = cursor.recordCount > 0 ? cursor.recordCount + 1 : head.nSeq();
     cursor.currentPost = post.first;
     cursor.seq = place.seq;
     if (indexed) {
         std::vector<std::int32_t>& posts = db.index.at(part).posts;
         posts.insert(posts.begin() + (place.seq - 1), post.first);
+        cursor.recordCount = static_cast<std::int32_t>(posts.size());
+        renumberedFrom(db.index.at(part), place.seq);
     }
     return renumberAfterInsert(db, part, post.first, place.seq - 1, a, notices);
 }
@@ -266,7 +272,8 @@ Status overwritePost(StoreState& store, std::int32_t n, std::string_view text, N
     a.setText(text.substr(0, kBlockTextSize));
     s = blocks.write(n, a);
     if (!s.ok() || oldText <= 0) return s;
-    return freeBlocks(db, oldText, n, store.blockB);
+    s = syncDatabase(db);
+    return s.ok() ? freeBlocks(db, oldText, n, store.blockB) : s;
 }
 
 // Renumbers the posts after block `from` (the part head or a post at position t) to the end.
@@ -329,17 +336,17 @@ Status unlinkAndFree(StoreState& store, int part, std::int32_t post, const ListP
     const std::int32_t prev = place.predecessor == part + 1 ? endMarker : place.predecessor;
     s = setLinkWord(blocks, place.predecessor, 1, next, a);
     if (s.ok()) s = setLinkWord(blocks, next > 0 ? next : part + 1, 2, prev, a);
+    if (s.ok()) s = syncDatabase(db);
     if (s.ok()) s = blocks.readPost(post, a);
     if (!s.ok()) return s;
-    if (a.lkData() > 0) {
-        s = freeBlocks(db, a.lkData(), post, store.blockB);
-        if (s.ok()) s = blocks.read(post, a);
-        if (!s.ok()) return s;
-        a.lkData() = 0;
-        s = blocks.write(post, a);
-        if (!s.ok()) return s;
-    }
-    return freeBlocks(db, post, post, store.blockB);
+    // The first block goes before its continuation blocks, with a sync between: a post is never
+    // left with a text whose end is already free.
+    const std::int32_t text = a.lkData();
+    s = pushFreeBlock(db, post, a);
+    if (s.ok()) s = blocks.write(1, db.header);
+    if (!s.ok() || text <= 0) return s;
+    s = syncDatabase(db);
+    return s.ok() ? freeBlocks(db, text, post, store.blockB) : s;
 }
 
 }  // namespace
@@ -401,6 +408,7 @@ Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& no
     if (indexed) {
         std::vector<std::int32_t>& posts = db.index.at(part).posts;
         posts.erase(posts.begin() + (place.seq - 1));
+        renumberedFrom(db.index.at(part), place.seq);
     }
     GroupCursor& cursor = store.cursors.at(group);
     cursor.recordCount = cursor.recordCount > 0 ? cursor.recordCount - 1 : 0;

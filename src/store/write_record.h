@@ -12,6 +12,11 @@
 // are written before anything links to them, and an overwritten post keeps its old blocks until
 // its first block names the new ones: a save that fails at any write leaves every post saved
 // before it readable (at worst a few blocks are left unused, which the whole-file check frees).
+// A disk may keep unsynced writes in any order when the power goes, so a sync stands before the
+// write that makes a save visible (the link to a new post, the first block of an overwritten
+// post) and before blocks that a post no longer names are freed (after an overwrite or an
+// unlink): whatever part of a save reached the disk, the post is there whole in its old or its
+// new version, and every other post as it was.
 #include <cstdint>
 #include <string>
 

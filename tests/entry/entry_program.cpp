@@ -81,6 +81,28 @@ void EntryProgram::type(int group, int field, const std::string& cp1252) {
     }
 }
 
+void EntryProgram::typeAndLeave(int group, int field, const std::string& cp1252) {
+    auto* edit = qobject_cast<QLineEdit*>(widgetOf(shell().formWindows.input.at(group).at(field)));
+    ASSERT_NE(edit, nullptr) << group << "/" << field;
+    // after a modal window the offscreen platform activates no window, as a desktop would
+    if (!edit->isActiveWindow()) {
+        QApplication::setActiveWindow(edit->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(edit->window()));
+    }
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(edit->hasFocus()) << group << "/" << field;
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, toQString(cp1252));
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+void EntryProgram::clickFrame(int controlId) {
+    QWidget* button = dialogControl(frame(), controlId);
+    ASSERT_NE(button, nullptr) << controlId;
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << controlId;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 std::string EntryProgram::text(int group, int field) { return windowText(shell().formWindows.input.at(group).at(field)); }
 
 bool EntryProgram::enabled(DialogRecord& dialog, int controlId) {

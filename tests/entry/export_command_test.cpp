@@ -51,6 +51,8 @@ class BadBlockFileSystem : public BlockFileSystem {
         Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
         Status sync() override { return inner_->sync(); }
         Status close() override { return inner_->close(); }
+        // the file is the one its path names: the store's check for a vanished file passes
+        Status identity(FileIdentity& id) override { return inner_->identity(id); }
 
     private:
         std::unique_ptr<BlockFile> inner_;
@@ -74,6 +76,9 @@ public:
             file = std::move(inner);
         }
         return s;
+    }
+    Status pathIdentity(const std::string& path, FileIdentity& id) override {
+        return posixFileSystem().pathIdentity(path, id);
     }
 
 private:
@@ -110,7 +115,7 @@ protected:
         EXPECT_EQ(pendingModalAnswers(), 0);
     }
 
-    std::string statusLine() { return program.caption(program.startPage(), dlg101::StatusLetter); }
+    std::string statusLine() { return program.caption(program.startPage(), dlg142::StatusLine); }
 
     EntryProgram program;
     QString caption;

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/message_boxes.h"
+#include "core/text.h"
 #include "dialogs/d101.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
@@ -159,6 +160,41 @@ TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAnd
     EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"40", "42"}));
     EXPECT_EQ(householdOfPerson(), (Households{{"Ole", "42"}}));
     EXPECT_EQ(childrenOfHousehold(), (std::map<std::string, int>{{"40", 0}, {"42", 1}}));
+}
+
+// Deleting leaves the part head's stored count as it was (the file allows a lazy count); the
+// insert that follows must still count the records there are, or the last record shown is one
+// that does not exist and ">|" and "&Ny" lead nowhere.
+TEST_F(LinkedRecords, DeleteThenInsertKeepsTheTrueCountAndNewStillWorks) {
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    program.pressFrame(dlg101::Tilbage);
+    goDownFromHousehold(1);
+    for (const char* name : {"Hans", "Maren", "Ole"}) program.saveRecord({{6, name}, {8, "40"}});
+    program.pressFrame(dlg101::Tilbage);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(dlg101::First);
+    program.clickFrame(dlg101::Next);
+    ASSERT_EQ(shown(kPersons, 6), "Maren");
+    program.boxes.answer(BoxAnswer::Yes);
+    program.clickFrame(dlg101::Slet);
+    program.clickFrame(dlg101::Indsaet);
+    program.typeAndLeave(kPersons, 6, "Karen");
+    program.typeAndLeave(kPersons, 8, "9");
+    program.clickFrame(dlg101::Gem);
+    const Names stored = program.storedColumn("K1845.vdb", kPersons, 3);
+    ASSERT_EQ(stored, (Names{"Karen", "Hans", "Ole"}));  // inserted before Hans, shown after the delete
+    EXPECT_EQ(program.store().cursors.at(kPersons).recordCount, 3);
+    EXPECT_EQ(std::string(trim(program.caption(program.frame(), dlg101::RecordCount))), "3");
+
+    program.clickFrame(dlg101::Last);
+    EXPECT_EQ(shown(kPersons, 6), "Ole");
+    program.clickFrame(dlg101::Ny);
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'a');
+    program.typeAndLeave(kPersons, 6, "Peder");
+    program.typeAndLeave(kPersons, 8, "2");
+    program.clickFrame(dlg101::Gem);
+    EXPECT_EQ(program.storedColumn("K1845.vdb", kPersons, 3), (Names{"Karen", "Hans", "Ole", "Peder"}));
+    EXPECT_EQ(householdOfPerson().at("Peder"), "41");
 }
 
 TEST_F(LinkedRecords, APersonsBirthDateWithoutAYearIsQueriedNotDatedThisYear) {

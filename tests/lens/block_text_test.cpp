@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "lens/block_text.h"
-#include "lens/margin_text.h"
+#include "print/print_options.h"
 
 namespace vurn {
 namespace {

@@ -2,8 +2,8 @@
 // empty folder with settings of its own, a transcriber's first day is walked with the keyboard
 // and the mouse (user profile, two documented transcriptions, records on every census tab, the
 // F8 pick list, the table view and its column chooser, the user list, the start page in the
-// normal and the large font, and again at the next start), and the window in front is saved as
-// a PNG at each stop.
+// normal and the large font, a scan in the strip beside the form, and again at the next start),
+// and the window in front (or the screen, for the scan) is saved as a PNG at each stop.
 //
 //   take_screenshots docs/screenshots      (on an X display: scripts/screenshots runs it under Xvfb)
 //
@@ -16,11 +16,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "driver/driven_program.h"
+#include "dialogs/d101.h"
+#include "support/scan_files.h"
 #include "transcriber_steps.h"
 
 namespace vurn::test {
@@ -42,6 +45,12 @@ const QString kLargeFont = QStringLiteral("c1223");
 constexpr int kPosition = 10;     // "Stilling i familien" of a person of 1845, remembered
 constexpr int kTranscriber = 13;  // "Indtaster" of the documentation
 constexpr unsigned long kRelayoutWaitMs = 1500;  // the relayout runs a second after a change
+
+// The image strip's button on the frame, and the sample scan (in the program's folder) that the
+// documentation's image folder and the person's image name.
+constexpr unsigned long kStripRedrawMs = 400;  // the strip copies its picture to the screen 100 ms after a change
+const QString kStripWindow = QStringLiteral("d232");
+const QString kSampleScan = QStringLiteral("scans/data/ft1801/IMG0001.jpg");
 
 const SourceDocumentation kRibe1845{"k1845", "CEN-1845-Personer", "Ribe", "FT-1845 Ribe 12", "AMB", ""};
 const SourceDocumentation kRibe1801{"k1801", "CEN-1801", "Ribe", "FT-1801 Ribe 3", "AMB", ""};
@@ -96,6 +105,7 @@ public:
             {"back to the start page", [&] { return steps_->backToStartPage(); }},
             {"a new documentation record", [&] { return steps_->startNewDocumentation(); }},
             {"the documentation of k1801", [&] { return steps_->fillDocumentation(kRibe1801); }},
+            {"its image folder", [&] { return steps_->pickScan("AO-mappe", sampleScan()); }},
             {"shot documentation.png", [&] { return shot("documentation.png"); }},
             {"the user list of Indtaster", [&] { return openUserList(); }},
             {"shot user-list.png", [&] { return shot("user-list.png", kUserList); }},
@@ -108,6 +118,11 @@ public:
             {"entry on CEN-1801", [&] { return steps_->openForEntry(kCensus1801); }},
             {"a person typed on CEN-1801", [&] { return steps_->typeFields(kCensus1801, kPerson1801); }},
             {"shot cen-1801.png", [&] { return shot("cen-1801.png"); }},
+            {"the person's scan", [&] { return steps_->pickScan("AO", sampleScan()); }},
+            {"the scan shown", [&] { return pressShowButton("Skjul &AO"); }},
+            {"the scan at half size, scrolled to the writing", [&] { return viewTheWriting(); }},
+            {"shot image-strip.png", [&] { return shot("image-strip.png", {}); }},
+            {"the scan hidden", [&] { return pressShowButton("Vis &AO"); }},
             {"the person saved", [&] { return steps_->typeRecord(kCensus1801, {}); }},
             {"the empty new person dropped", [&] { return steps_->leaveNewRecord(); }},
             {"back to the start page", [&] { return steps_->backToStartPage(); }},
@@ -215,11 +230,40 @@ private:
         return program_->waitForWindow(kMainWindow);
     }
 
-    // The window as the transcriber sees it (the main window unless another is named), saved
-    // as output/file.
+    QString sampleScan() const { return QDir(workFolder_).filePath(kSampleScan); }
+
+    // "Vis &AO" (or "Skjul &AO"): the strip with the record's scan over the lower part of the
+    // screen, or hidden again.
+    bool pressShowButton(const QString& captionAfter) {
+        if (!steps_->clickFrameButton(dlg101::VisAO)) return false;
+        if (program_->waitFor([&] { return program_->text(QStringLiteral("c%1").arg(dlg101::VisAO), kMainWindow) == captionAfter; })) {
+            return true;
+        }
+        why_ = "the strip's button does not read " + captionAfter;
+        return false;
+    }
+
+    // Ctrl+Shift+Z twice (100 % to 50 %), Ctrl+Down eight times (200 pixels down, 25 a key).
+    bool viewTheWriting() {
+        for (const QString& keys : {"Ctrl+Shift+Z", "Ctrl+Shift+Z", "Ctrl+Down", "Ctrl+Down", "Ctrl+Down", "Ctrl+Down",
+                                    "Ctrl+Down", "Ctrl+Down", "Ctrl+Down", "Ctrl+Down"}) {
+            if (!steps_->pressKey(keys)) return false;
+        }
+        if (!program_->waitFor([&] { return program_->text("c1030", kStripWindow) == "50%"; })) {
+            why_ = "the strip's zoom does not read 50%";
+            return false;
+        }
+        QThread::msleep(kStripRedrawMs);
+        return true;
+    }
+
+    // The window as the transcriber sees it (the main window unless another is named; none: the
+    // whole screen), saved as output/file.
     bool shot(const QString& file, const QString& window = kMainWindow) {
         const QString path = output_.filePath(file);
-        const QJsonObject answer = program_->ask({{"do", "shot"}, {"file", path}, {"window", window}});
+        QJsonObject command{{"do", "shot"}, {"file", path}};
+        if (!window.isEmpty()) command.insert("window", window);
+        const QJsonObject answer = program_->ask(command);
         if (answer.value("ok").toBool()) return true;
         why_ = answer.value("error").toString();
         return false;
@@ -257,6 +301,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "take_screenshots: cannot make a temporary folder\n");
         return 1;
     }
+    const std::filesystem::path scans = std::filesystem::path(workFolder.path().toStdString()) / "scans/data/ft1801";
+    std::filesystem::create_directories(scans);
+    vurn::test::writeSamplePage(scans / "IMG0001.jpg", 1400, 1900, 1);
     vurn::test::ScreenshotRun run(outputFolder, workFolder.path(), settingsFolder.path());
     if (!run.walk()) {
         std::fprintf(stderr, "take_screenshots: %s\n", qPrintable(run.why()));

@@ -5,6 +5,7 @@
 
 #include "core/form_definition.h"
 #include "dialogs/d101.h"
+#include "dialogs/d139.h"
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
 #include "dialogs/d231.h"
@@ -217,7 +218,7 @@ bool TranscriberSteps::goToRecord(const QString& number) {
 
 bool TranscriberSteps::openTableView() {
     if (!pressKey("Alt+L")) return false;
-    if (!program_.waitFor([&] { return program_.read(control(dlg101::P), kTableWindow).value("ok").toBool(); })) {
+    if (!program_.waitFor([&] { return program_.read(control(dlg139::TableList), kTableWindow).value("ok").toBool(); })) {
         return fail("the table view did not open");
     }
     return true;
@@ -238,6 +239,14 @@ bool TranscriberSteps::backToStartPage() {
         !program_.waitFor([&] { return program_.read(control(dlg142::Brugerdata)).value("ok").toBool(); })) {
         return fail("\"Til&bage\" did not bring the start page back");
     }
+    return true;
+}
+
+bool TranscriberSteps::pickScan(const QString& buttonCaption, const QString& path) {
+    const QString before = program_.frontWindow();
+    if (!program_.clickButton(buttonCaption)) return fail("no button " + buttonCaption);
+    if (!program_.waitFor([&] { return program_.frontWindow() != before; })) return fail("no file dialog");
+    if (!program_.type(path + "\n") || !program_.waitForWindow(before)) return fail("the file dialog did not take " + path);
     return true;
 }
 

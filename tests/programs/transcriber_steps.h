@@ -85,6 +85,10 @@ public:
     // "Til&bage" (Alt+B) on the entry form: the start page is back.
     bool backToStartPage();
 
+    // A scan picked in the file dialog of a field's button: "AO-mappe" on the documentation page
+    // (the image folder), "AO" beside a record's image field. The path is typed and Enter.
+    bool pickScan(const QString& buttonCaption, const QString& path);
+
     // A key ("Alt+G") or a click on a frame button.
     bool pressKey(const QString& keys);
     bool clickFrameButton(int controlId);

@@ -68,8 +68,11 @@ protected:
 TEST_F(Convert, AnOlderFileKeepsEveryValueInItsNewPart) {
     const std::string old = oldFile();
     files.putFile(dataPath(), old);
+    // An earlier conversion's copy is never replaced: this one keeps the old file as .vdx2.
     files.putFile(path(".vdx"), "an earlier conversion");
-    const std::string keptNote = partNotConvertedMessage("GML", path(".vdx"));
+    const std::string keptNote = partNotConvertedMessage("GML", 1, path(".vdx2"));
+    EXPECT_EQ(keptNote, "Delen \"GML\" passer ikke til skemaet - dens ene post er ikke overf\xF8rt, men findes stadig i "
+                        "/data/12345678.vdx2");
 
     // The whole-file check opens the file for update; the open offers the conversion.
     boxes.answer(BoxAnswer::Ok);
@@ -81,7 +84,8 @@ TEST_F(Convert, AnOlderFileKeepsEveryValueInItsNewPart) {
                                                    "Datarecord 6 saved as record: 9"}));
     EXPECT_EQ(status.shown.back(), "Databasen 12345678 er godkendt");
 
-    EXPECT_EQ(files.fileBytes(path(".vdx")), old);
+    EXPECT_EQ(files.fileBytes(path(".vdx")), "an earlier conversion");
+    EXPECT_EQ(files.fileBytes(path(".vdx2")), old);
     EXPECT_EQ(files.fileBytes(path(".vd1")), old);
     EXPECT_FALSE(files.exists(path(".vd$")));
     const std::string converted = fileBytes();
@@ -163,7 +167,8 @@ TEST_F(Convert, AFailedWriteAtAnyPointLeavesTheOldFileAsItWas) {
         EXPECT_FALSE(converted);
         EXPECT_EQ(fileBytes(), old);
         EXPECT_FALSE(files.exists(path(".vd$")));
-        EXPECT_EQ(notices.back(), std::string(message::kConversionProblem) + ": disken svarer med en l\xE6se- eller skrivefejl");
+        EXPECT_EQ(notices.back(),
+                  std::string(message::kConversionProblem) + ": disken svarer med en l\xE6se- eller skrivefejl");
     }
 }
 

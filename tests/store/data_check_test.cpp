@@ -21,6 +21,8 @@ using test::postText;
 using test::StoreFileBuilder;
 
 const std::string kRepairedBox = "DataCheck - gennemf\xF8rt med rettelser";
+const std::string kRejoinedBox =
+    "I Gruppe 1 var 1 post faldet ud af listen - den er sat ind igen, hvor den h\xF8rer til";
 const std::string kLoopBox = "Uendelig l\xF8kke i Databasen - afsk\xE6res";
 const std::string kCannotOpenBox = "Jeg kan ikke \xE5" "bne Databasen 12345678 - (strukturfejl)";
 const std::string kApproved = "Databasen 12345678 er godkendt";
@@ -119,8 +121,10 @@ protected:
             EXPECT_TRUE(std::binary_search(after.begin(), after.end(), text)) << text.substr(0, 20);
         }
         // Whatever was written, the file as it was is kept as the newest backup copy.
-        if (repaired != damaged) {
-            EXPECT_EQ(files.fileBytes(backupCopyName(host.data, "12345678", 1)), damaged);
+        // (A header count the open set right is written before the check's copy is made.)
+        const std::size_t kept = !c.boxes.empty() && c.boxes[0].find("hovedblokken") != std::string::npos ? kBlockSize : 0;
+        if (repaired.substr(kept) != damaged.substr(kept)) {
+            EXPECT_EQ(files.fileBytes(backupCopyName(host.data, "12345678", 1)).substr(kept), damaged.substr(kept));
         }
         // Repaired once, whole: the second check approves it and writes nothing.
         EXPECT_TRUE(check());
@@ -165,14 +169,14 @@ TEST_F(DataCheck, EachKindOfDamage) {
              f.block(6).next() = 5;
              return f.bytes();
          },
-         {}, true, {kLoopBox, kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C"), post("D")}, {}}},
+         {}, true, {kLoopBox, kRejoinedBox, kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C"), post("D")}, {}}},
         {"a damaged next that names no block of the file",
          [] {
              StoreFileBuilder f = partOneOf({4, 5, 6});
              f.block(5).next() = 999;
              return f.bytes();
          },
-         {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
+         {}, true, {kRejoinedBox, kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
         {"a block in two chains",
          [] {
              StoreFileBuilder f = partOneOf({4, 5});
@@ -188,7 +192,7 @@ TEST_F(DataCheck, EachKindOfDamage) {
              f.header().free() = 5;
              return f.bytes();
          },
-         {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("C")}, {}}},
+         {}, true, {kRejoinedBox, kRepairedBox}, {}, kRepaired, {{post("A"), post("C")}, {}}},
         {"a header count past the end of the file",
          [] {
              StoreFileBuilder f = partOneOf({4, 5});
@@ -230,10 +234,7 @@ TEST_F(DataCheck, EachKindOfDamage) {
              f.header().nParts() = 60;
              return f.bytes();
          },
-         {}, false,
-         {"Problem i databasen - hovedblokken er \xF8" "delagt (antal dele 60, sidste blok 5) (i Open_Base)",
-          kCannotOpenBox},
-         {}, "", {}},
+         {}, true, {partCountRepairedMessage(60, 2)}, {}, kApproved, {{post("A"), post("B")}, {}}},
         {"a part count the form does not have, conversion declined",
          [] {
              StoreFileBuilder f(3);
@@ -274,6 +275,27 @@ TEST_F(DataCheck, EachKindOfDamage) {
              return f.bytes();
          },
          {}, true, {}, {}, kApproved, {{post("A"), post("B")}, {}}},
+        {"a next of 0 before the last post, whose prev names no block: it goes back at the end",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5, 6});
+             f.block(5).next() = 0;
+             f.block(6).prev() = 77;
+             return f.bytes();
+         },
+         {}, true,
+         {"I Gruppe 1 var 1 post faldet ud af listen - den er sat ind sidst, fordi pladsen ikke kunne findes",
+          kRepairedBox},
+         {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
+        {"a head link that names the other part's first post takes none of its records",
+         [] {
+             StoreFileBuilder f = partOneOf({4, 5});
+             f.list(2, {6, 7}, {post("Y"), post("Z")});
+             f.head(1).link() = 6;
+             return f.bytes();
+         },
+         {}, true,
+         {"I Gruppe 1 var 2 poster faldet ud af listen - de er sat ind igen, hvor de h\xF8rer til", kRepairedBox},
+         {}, kRepaired, {{post("A"), post("B")}, {post("Y"), post("Z")}}},
         {"wrong prev links and seq-#s",
          [] {
              StoreFileBuilder f = partOneOf({4, 5, 6});
@@ -285,6 +307,22 @@ TEST_F(DataCheck, EachKindOfDamage) {
          {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
     };
     for (const DamageCase& c : cases) run(c);
+}
+
+// A record that no chain reaches and whose words name no part is never overwritten: it stays
+// where it lies, and every check lists it until someone places it.
+TEST_F(DataCheck, ARecordNoWordPlacesIsKeptWhereItLiesAndListed) {
+    StoreFileBuilder f = partOneOf({4, 5});
+    f.block(7).setText(post("Z"));
+    f.block(7).seq() = 1;
+    files.putFile(dataPath(), f.bytes());
+    const std::string kept = "1 post h\xF8rer ikke til nogen del og er ladt ur\xF8rt i databasen (blok 7) - kald p\xE5 hj\xE6lp";
+    for (int round = 1; round <= 2; ++round) {
+        EXPECT_TRUE(check());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{kept});
+        EXPECT_EQ(std::string(test::decodeFile(fileBytes())[6].textView()), std::string(f.block(7).textView()));
+        EXPECT_EQ(test::partTexts(fileBytes(), 1), (std::vector<std::string>{post("A"), post("B")}));
+    }
 }
 
 TEST_F(DataCheck, RepairsOfTheDamageTableLeaveTheseWords) {
@@ -433,6 +471,49 @@ TEST_F(DataCheck, LevelOneLosesTheLeadingComputedValuesOfEveryPostWhole) {
     EXPECT_TRUE(check());
     EXPECT_EQ(status.shown.back(), kApproved);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
+}
+
+// A level-1 check stopped at any write or file operation (the machine goes off: every later one
+// fails) leaves the file at level 1 exactly as it was, and the next check converts it whole and
+// removes what the stopped one left behind.
+TEST_F(DataCheck, ALevelOneCheckStoppedAnywhereLeavesTheFileAsItWas) {
+    host.formDefinition = test::makeForm(
+        {{"Hus", {{"Nr", "Auto", ""}, {"Adresse", "", ""}}, 0}, {"Andet", {{"Nr", "Auto", ""}, {"Tekst", "", ""}}, 0}});
+    StoreFileBuilder f(2);
+    f.head(1).setText("G01 - ????");
+    f.head(2).setText("G02 - ????");
+    std::vector<std::string> houses;
+    std::vector<std::string> notes;
+    for (int k = 1; k <= 6; ++k) {
+        houses.push_back(postText({decimal(k), "Hus " + decimal(k)}));
+        notes.push_back(postText({decimal(k), "Note " + decimal(k)}));
+    }
+    f.list(1, {4, 5, 6, 7, 8, 9}, houses);
+    f.list(2, {10, 11, 12, 13, 14, 15}, notes);
+    const std::string levelOne = f.bytes();
+    const Texts converted = {{postText({"Hus 1"}), postText({"Hus 2"}), postText({"Hus 3"}), postText({"Hus 4"}),
+                              postText({"Hus 5"}), postText({"Hus 6"})},
+                             {postText({"Note 1"}), postText({"Note 2"}), postText({"Note 3"}), postText({"Note 4"}),
+                              postText({"Note 5"}), postText({"Note 6"})}};
+    for (int stop = 1;; ++stop) {
+        SCOPED_TRACE(stop);
+        files.putFile(dataPath(), levelOne);
+        files.removeFile(host.data + "12345678.vd1").ignoreError();  // the copy of the round before, if any
+        files.plan({.failWrite = stop, .failLaterWrites = true, .failFileOperation = stop, .failLaterFileOperations = true});
+        check();
+        const bool stopped = files.writeCount() >= stop || files.fileOperationCount() >= stop;
+        files.plan({});
+        const std::string left = fileBytes();
+        EXPECT_TRUE(left == levelOne || (Texts{test::partTexts(left, 1), test::partTexts(left, 2)}) == converted);
+        files.putFile(host.data + "12345678.vd1.tmp", "a backup stopped half-way");
+        files.putFile(host.data + "12345678.vdb.tmp", "a restore stopped half-way");
+        ASSERT_TRUE(check());
+        EXPECT_EQ((Texts{test::partTexts(fileBytes(), 1), test::partTexts(fileBytes(), 2)}), converted);
+        for (const char* leftover : {".vd$", ".vd1.tmp", ".vdb.tmp"}) {
+            EXPECT_FALSE(files.exists(host.data + "12345678" + leftover)) << leftover;
+        }
+        if (!stopped) break;
+    }
 }
 
 TEST_F(DataCheck, AFileTheUserMayNotChangeIsCheckedButNotRepaired) {

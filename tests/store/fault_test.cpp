@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "store/base_io.h"
+#include "store/data_check.h"
 #include "store/read_record.h"
 #include "store/store_fixture.h"
 #include "store/write_record.h"
@@ -70,25 +71,29 @@ protected:
         }
         EXPECT_TRUE(CLOSE_BASE(3));
     }
+
+    // Every kind of save: append, insert, overwrite and delete, short and long texts.
+    std::vector<Save> saves() {
+        const std::string long1(1800, 'L');
+        return {
+            {"append a short post", [=, this](auto&) { return writeAt(1, 0, "A", "new"); }},
+            {"append a long post", [=, this](auto&) { return writeAt(1, 0, "A", long1); }},
+            {"append to the other part", [=, this](auto&) { return writeAt(2, 0, "A", long1); }},
+            {"insert before the first", [=, this](auto&) { return writeAt(1, 1, "I", long1); }},
+            {"insert in the middle", [=, this](auto&) { return writeAt(1, 3, "I", "mid"); }},
+            {"overwrite long with short", [=, this](auto&) { return writeAt(1, 2, "C", "kort"); }},
+            {"overwrite short with long", [=, this](auto&) { return writeAt(1, 1, "C", long1); }},
+            {"delete a long post", [=, this](auto&) { return deleteAt(1, 2); }},
+            {"delete the last post", [=, this](auto&) { return deleteAt(1, 4); }},
+        };
+    }
 };
 
 TEST_F(FailedSaves, EveryWriteOfEverySaveMayFail) {
-    const std::string long1(1800, 'L');
-    const std::vector<Save> saves = {
-        {"append a short post", [&](auto&) { return writeAt(1, 0, "A", "new"); }},
-        {"append a long post", [&](auto&) { return writeAt(1, 0, "A", long1); }},
-        {"append to the other part", [&](auto&) { return writeAt(2, 0, "A", long1); }},
-        {"insert before the first", [&](auto&) { return writeAt(1, 1, "I", long1); }},
-        {"insert in the middle", [&](auto&) { return writeAt(1, 3, "I", "mid"); }},
-        {"overwrite long with short", [&](auto&) { return writeAt(1, 2, "C", "kort"); }},
-        {"overwrite short with long", [&](auto&) { return writeAt(1, 1, "C", long1); }},
-        {"delete a long post", [&](auto&) { return deleteAt(1, 2); }},
-        {"delete the last post", [&](auto&) { return deleteAt(1, 4); }},
-    };
     const std::string base = baseFile();
     files.putFile(dataPath(), base);
     const auto before = allTexts();
-    for (const Save& save : saves) {
+    for (const Save& save : saves()) {
         SCOPED_TRACE(save.name);
         files.putFile(dataPath(), base);
         ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
@@ -130,6 +135,82 @@ TEST_F(FailedSaves, ASaveThatCannotBeSyncedFailsAndACrashLosesOnlyIt) {
     files.crash();
     EXPECT_EQ(allTexts(), synced);
     expectEveryPostReads(synced);
+}
+
+// The in-memory file keeps, at a power cut, exactly the unsynced writes chosen, each whole.
+TEST(MemoryFile, APowerCutKeepsTheChosenUnsyncedWritesOnly) {
+    test::MemoryFileSystem files;
+    files.putFile("/f", std::string(3 * kBlockSize, 'o'));
+    std::unique_ptr<BlockFile> file;
+    ASSERT_TRUE(files.open("/f", OpenMode::ReadWrite, file).ok());
+    BlockBytes bytes;
+    for (char c : {'a', 'b', 'c'}) {
+        bytes.fill(static_cast<unsigned char>(c));
+        ASSERT_TRUE(file->writeBlock(c - 'a' + 1, bytes).ok());
+    }
+    EXPECT_EQ(files.pendingWrites("/f"), 3u);
+    files.crash("/f", [](std::size_t k) { return k != 1; });
+    EXPECT_EQ(files.fileBytes("/f"),
+              std::string(kBlockSize, 'a') + std::string(kBlockSize, 'o') + std::string(kBlockSize, 'c'));
+    EXPECT_EQ(files.pendingWrites("/f"), 0u);
+    bytes.fill('d');
+    ASSERT_TRUE(file->writeBlock(2, bytes).ok());
+    ASSERT_TRUE(file->sync().ok());
+    files.crash();
+    EXPECT_EQ(files.fileBytes("/f").substr(kBlockSize, kBlockSize), std::string(kBlockSize, 'd'));
+}
+
+// A power cut at any point of a save: between two syncs the disk may keep any subset of the
+// writes made since the first of them, in any order. Whichever it kept, the whole-file check the
+// program runs at its next start leaves every post saved before as it was, and the post being
+// saved in its old or its new version.
+TEST_F(FailedSaves, APowerCutKeepsAnySubsetOfTheUnsyncedWritesAndLosesNothing) {
+    test::LogCollector log;
+    store.log = &log;
+    const std::string base = baseFile();
+    files.putFile(dataPath(), base);
+    const auto before = allTexts();
+    int images = 0;
+    for (const Save& save : saves()) {
+        SCOPED_TRACE(save.name);
+        // The save once whole: its syncs and its new version.
+        files.putFile(dataPath(), base);
+        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        files.plan({});
+        ASSERT_EQ(save.run(*this), 0);
+        const int syncs = files.syncCount();
+        EXPECT_TRUE(CLOSE_BASE(3));
+        const auto after = allTexts();
+        ASSERT_GE(syncs, 2) << "a save syncs before the write that makes it visible";
+
+        // The power goes at sync k: of the writes since sync k-1, the disk kept those in `kept`.
+        auto cutAt = [&](int k, const std::function<bool(std::size_t)>& kept) {
+            files.putFile(dataPath(), base);
+            EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+            files.plan({.failSyncCall = k});
+            save.run(*this);
+            const std::size_t pending = files.pendingWrites(dataPath());
+            EXPECT_TRUE(disconnectDatabase(store.database).ok());
+            files.crash(dataPath(), kept);
+            files.plan({});
+            return pending;
+        };
+        for (int k = 1; k <= syncs; ++k) {
+            const std::size_t writes = cutAt(k, [](std::size_t) { return false; });
+            ASSERT_LE(writes, 12u);
+            for (std::uint32_t mask = 0; mask < (1u << writes); ++mask) {
+                SCOPED_TRACE("sync " + decimal(k) + ", writes kept " + decimal(mask));
+                cutAt(k, [mask](std::size_t w) { return (mask >> w & 1u) != 0; });
+                ++images;
+                boxes.clear();
+                ASSERT_TRUE(DATACHECK(host.transcription));
+                const auto left = allTexts();
+                EXPECT_TRUE(left == before || left == after) << ::testing::PrintToString(left);
+                expectEveryPostReads(left);
+            }
+        }
+    }
+    EXPECT_GT(images, 100);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ public:
         std::string& data = content_->bytes;
         if (data.size() < offset + kBlockSize) data.resize(offset + kBlockSize, '\0');
         std::copy(bytes.begin(), bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(offset));
+        content_->pending.push_back({offset, std::string(bytes.begin(), bytes.end())});
         content_->modified = owner_.tick();
         return Status::okStatus();
     }
@@ -57,8 +58,8 @@ public:
         bool shortRead = false;
         Status s = owner_.countCall(false, shortRead);
         if (!s.ok()) return s;
-        if (owner_.faults().failSync) return Status::ioError(owner_.faults().ioStatus, "planned failure of a sync");
-        content_->durable = content_->bytes;
+        if (owner_.countSync()) return Status::ioError(owner_.faults().ioStatus, "planned failure of a sync");
+        content_->makeDurable();
         return Status::okStatus();
     }
 
@@ -92,6 +93,7 @@ Status MemoryFileSystem::open(const std::string& path, OpenMode mode, std::uniqu
     if (mode == OpenMode::Replace) {
         if (it == files_.end()) it = files_.emplace(path, std::make_shared<MemoryFileContent>()).first;
         it->second->bytes.clear();
+        it->second->replaced = true;
         it->second->modified = tick();
     } else if (it == files_.end()) {
         return Status::ioError(ENOENT, "no such file: " + path);
@@ -101,7 +103,7 @@ Status MemoryFileSystem::open(const std::string& path, OpenMode mode, std::uniqu
 }
 
 void MemoryFileSystem::putFile(const std::string& path, const std::string& bytes) {
-    files_[path] = std::make_shared<MemoryFileContent>(MemoryFileContent{bytes, bytes, tick()});
+    files_[path] = std::make_shared<MemoryFileContent>(MemoryFileContent{.bytes = bytes, .durable = bytes, .modified = tick()});
 }
 
 Status MemoryFileSystem::modifiedTime(const std::string& path, std::int64_t& nanoseconds) {
@@ -129,7 +131,8 @@ Status MemoryFileSystem::renameFile(const std::string& from, const std::string& 
 Status MemoryFileSystem::copyFile(const std::string& from, const std::string& to) {
     std::shared_ptr<MemoryFileContent> source;
     Status s = startFileOperation(from, source);
-    if (s.ok()) files_[to] = std::make_shared<MemoryFileContent>(MemoryFileContent{source->bytes, source->bytes, source->modified});
+    if (s.ok()) files_[to] = std::make_shared<MemoryFileContent>(
+            MemoryFileContent{.bytes = source->bytes, .durable = source->bytes, .modified = source->modified});
     return s;
 }
 
@@ -147,14 +150,51 @@ std::string MemoryFileSystem::fileBytes(const std::string& path) const {
     return it == files_.end() ? std::string() : it->second->bytes;
 }
 
+void MemoryFileContent::makeDurable() {
+    if (replaced) {
+        durable = bytes;
+    } else {
+        for (const PendingWrite& write : pending) {
+            if (durable.size() < write.offset + write.bytes.size()) durable.resize(write.offset + write.bytes.size(), '\0');
+            std::copy(write.bytes.begin(), write.bytes.end(), durable.begin() + static_cast<std::ptrdiff_t>(write.offset));
+        }
+    }
+    replaced = false;
+    pending.clear();
+}
+
 void MemoryFileSystem::crash() {
-    for (auto& [path, content] : files_) content->bytes = content->durable;
+    crash("", [](std::size_t) { return false; });
+}
+
+void MemoryFileSystem::crash(const std::string& path, const std::function<bool(std::size_t)>& keep) {
+    for (auto& [name, content] : files_) {
+        std::vector<PendingWrite> kept;
+        for (std::size_t k = 0; name == path && k < content->pending.size(); ++k) {
+            if (keep(k)) kept.push_back(content->pending[k]);
+        }
+        content->replaced = false;
+        content->pending = std::move(kept);
+        content->makeDurable();
+        content->bytes = content->durable;
+    }
+}
+
+std::size_t MemoryFileSystem::pendingWrites(const std::string& path) const {
+    const auto it = files_.find(path);
+    return it == files_.end() ? 0 : it->second->pending.size();
+}
+
+bool MemoryFileSystem::countSync() {
+    ++syncs_;
+    return faults_.failSync || syncs_ == faults_.failSyncCall;
 }
 
 void MemoryFileSystem::plan(const FaultPlan& faults) {
     faults_ = faults;
     calls_ = 0;
     writes_ = 0;
+    syncs_ = 0;
     writesBroken_ = false;
     fileOperations_ = 0;
     fileOperationsBroken_ = false;

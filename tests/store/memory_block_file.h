@@ -4,17 +4,24 @@
 // away every write not yet synced (a copy, a rename and a removal are durable at once, as the
 // disk implementation syncs them). Every write stamps the file with the next tick of a clock, so
 // modification times tell versions apart. A FaultPlan makes a chosen call fail, a chosen read
-// come back short, a chosen write fail (alone, or with every write after it, as when a disk goes
-// away), or a chosen copy, rename or removal fail.
+// come back short, a chosen write or sync fail (alone, or with every write after it, as when a
+// disk goes away), or a chosen copy, rename or removal fail.
+//
+// A disk may keep the writes since the last sync in any order when the power goes: crash()
+// with a choice keeps any subset of them (each whole, in the order written), which covers every
+// order in which some of them reached the disk and the others did not.
 //
 //   MemoryFileSystem files;
-//   files.faults().failWrite = 3;          // the third write from now on fails
+//   files.plan({.failWrite = 3});          // the third write from now on fails
 //   ... save a post ...
 //   files.crash();                         // power cut: unsynced writes are lost
+//   files.crash(path, [](std::size_t k) { return k != 1; });   // all but the second reach the disk
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "store/block_file.h"
 #include "store/file_operations.h"
@@ -27,15 +34,27 @@ struct FaultPlan {
     bool failLaterWrites = false;  // with failWrite: every write after it fails too
     int shortReadCall = 0;         // this call, when it is a read, returns only half a block
     bool failSync = false;         // every sync fails (and makes nothing durable)
+    int failSyncCall = 0;          // this sync (1-based) fails (and makes nothing durable)
     int failFileOperation = 0;     // this copy, rename or removal (1-based) fails
     bool failLaterFileOperations = false;  // with failFileOperation: every one after it fails too
     int ioStatus = 5;              // the status a planned failure reports
 };
 
+// One write since the last sync: where, and the bytes written.
+struct PendingWrite {
+    std::size_t offset = 0;
+    std::string bytes;
+};
+
 struct MemoryFileContent {
-    std::string bytes;          // as every reader sees them now
-    std::string durable;        // as the last sync left them
-    std::int64_t modified = 0;  // the tick of the last write
+    std::string bytes;                  // as every reader sees them now
+    std::string durable;                // as the last sync left them
+    std::vector<PendingWrite> pending;  // the writes since the last sync, in order
+    bool replaced = false;              // emptied by an open that replaces it since the last sync
+    std::int64_t modified = 0;          // the tick of the last write
+
+    // A sync: the pending writes become durable (the whole content, after a replacing open).
+    void makeDurable();
 };
 
 class MemoryFileSystem : public BlockFileSystem, public FileOperations {
@@ -56,6 +75,12 @@ public:
     bool exists(const std::string& path) const { return files_.count(path) != 0; }
     // Every file loses what was written after its last sync.
     void crash();
+    // The file keeps, of the writes since its last sync, those `keep` chooses (by their 0-based
+    // place in the order written); the others never reached the disk. Every other file crashes
+    // as with crash().
+    void crash(const std::string& path, const std::function<bool(std::size_t)>& keep);
+    // The number of writes to the file since its last sync.
+    std::size_t pendingWrites(const std::string& path) const;
     // Opening the file for writing fails as with a file the user may not change.
     void makeReadOnly(const std::string& path) { readOnly_.insert(path); }
     // The next tick of the clock (every write takes one).
@@ -65,11 +90,14 @@ public:
     void plan(const FaultPlan& faults);
     const FaultPlan& faults() const { return faults_; }
     int callCount() const { return calls_; }
+    int syncCount() const { return syncs_; }
     int writeCount() const { return writes_; }
     int fileOperationCount() const { return fileOperations_; }
 
     // Used by the files: counts one call and says whether it fails.
     Status countCall(bool isWrite, bool& shortRead);
+    // Used by the files: counts one sync and says whether it fails.
+    bool countSync();
 
 private:
     // Counts one copy, rename or removal and says whether it fails.
@@ -82,6 +110,7 @@ private:
     FaultPlan faults_;
     int calls_ = 0;
     int writes_ = 0;
+    int syncs_ = 0;
     bool writesBroken_ = false;
     int fileOperations_ = 0;
     bool fileOperationsBroken_ = false;

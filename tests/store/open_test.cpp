@@ -92,8 +92,8 @@ TEST_F(OpenBase, DamagedHeadersAreRefusedWithAMessage) {
         std::int32_t nParts;
         std::int32_t last;
     };
-    const Case cases[] = {{"no parts", 0, 4}, {"51 parts", 51, 60}, {"99 parts", 99, 120}, {"last not above nParts", 3, 3},
-                          {"negative last", 3, -7}};
+    // A file of header and part heads only: nothing says what the header should hold.
+    const Case cases[] = {{"no parts", 0, 4}, {"51 parts", 51, 60}, {"99 parts", 99, 120}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
         StoreFileBuilder file(3);
@@ -109,6 +109,56 @@ TEST_F(OpenBase, DamagedHeadersAreRefusedWithAMessage) {
     }
     files.putFile(dataPath(), StoreFileBuilder(3).bytes().substr(0, kBlockSize));  // block 2 missing
     EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "R"));
+}
+
+// The blocks say what a damaged header no longer does: the part heads of the form's groups, and
+// the records after them. The count and last are set right and written back, with a notice.
+TEST_F(OpenBase, AHeaderThatTheBlocksContradictIsSetRight) {
+    struct Case {
+        const char* damage;
+        int word;
+        std::int32_t value;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"no parts", 1, 0, partCountRepairedMessage(0, 3)},
+        {"51 parts", 1, 51, partCountRepairedMessage(51, 3)},
+        {"one part too few", 1, 2, partCountRepairedMessage(2, 3)},
+        {"one part too many", 1, 4, partCountRepairedMessage(4, 3)},
+        {"last among the heads", 4, 3, lastRaisedMessage(3, 6)},
+        {"negative last", 4, -7, lastRaisedMessage(-7, 6)},
+        {"last below a post (a new block would overwrite it)", 4, 5, lastRaisedMessage(5, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        StoreFileBuilder file(3);
+        file.list(3, {5, 6}, {postText({"Ane"}), postText({"Bo"})});
+        const std::string sound = file.bytes();
+        file.header().word(c.word) = c.value;
+        boxes.clear();
+        openFile(file.bytes());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.notice});
+        EXPECT_EQ(readValues(3, 2)[0], "Bo");
+        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_EQ(test::decodeFile(fileBytes())[0].nParts(), 3);
+    }
+}
+
+// A part head whose text was destroyed gets its text again, instead of a conversion that would
+// leave its records behind.
+TEST_F(OpenBase, ADestroyedPartHeadTextIsWrittenAgain) {
+    StoreFileBuilder file(3);
+    file.list(2, {5, 6}, {postText({"Ane"}), postText({"Bo"})});
+    const std::string sound = file.bytes();
+    file.head(2).setText(std::string(kBlockTextSize, '\0'));
+    openFile(file.bytes());
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Problem i databasen - delhovedet for Gruppe 2 var \xF8" "delagt; dets tekst er skrevet igen"});
+    EXPECT_EQ(readValues(2, 2)[0], "Bo");
+    EXPECT_TRUE(CLOSE_BASE(3));
+    const std::string after = fileBytes();
+    EXPECT_EQ(std::string(test::decodeFile(after)[2].textView()), partHeadText(host, 2, false));
+    EXPECT_EQ(after.substr(0, 2 * kBlockSize), sound.substr(0, 2 * kBlockSize));
+    EXPECT_EQ(after.substr(3 * kBlockSize), sound.substr(3 * kBlockSize));
 }
 
 TEST_F(OpenBase, LastBeyondTheEndOfTheFileIsLoweredAndTheFileGrowsFromThere) {

@@ -32,7 +32,8 @@ protected:
     std::string shownFirstValue() const { return std::string(trimRight(store.values.current.at(1))); }
     // READ_DATA of post s of group 1 with the index out of play, so the walks answer.
     void walkTo(std::int32_t s) {
-        store.database.index.at(1) = PartIndex{false, true, {}};
+        store.database.index.at(1) = PartIndex{};
+        store.database.index.at(1).unsound = true;
         READ_DATA(store.ioStatus, s);
     }
     std::vector<std::int32_t> storedSeqs() {
@@ -68,15 +69,50 @@ TEST_F(ReadData, WalksBackAndForwardFromTheCurrentPost) {
     }
 }
 
-TEST_F(ReadData, ForwardWalkRenumbersWrongSequenceNumbers) {
-    StoreFileBuilder file(3);
-    file.list(1, {5, 6, 7, 8}, {});
-    file.block(7).seq() = 5;
-    file.block(8).seq() = 6;
-    openFile(file.bytes());
-    walkTo(4);
-    EXPECT_EQ(shownFirstValue(), "Post 4");
-    EXPECT_EQ(storedSeqs(), (std::vector<std::int32_t>{1, 2, 3, 4}));
+// Both roads a read takes, the index the program builds at the open and the walk, number every
+// post up to the one read by its position.
+TEST_F(ReadData, AReadRenumbersEveryPostUpToTheOneRead) {
+    for (bool byIndex : {true, false}) {
+        SCOPED_TRACE(byIndex ? "through the index" : "by the walk");
+        StoreFileBuilder file(3);
+        file.list(1, {5, 6, 7, 8}, {});
+        file.block(7).seq() = 5;
+        file.block(8).seq() = 6;
+        openFile(file.bytes());
+        if (byIndex) {
+            readValues(1, 3);
+            EXPECT_EQ(storedSeqs(), (std::vector<std::int32_t>{1, 2, 3, 6}));
+            readValues(1, 4);
+        } else {
+            walkTo(4);
+        }
+        EXPECT_EQ(shownFirstValue(), "Post 4");
+        EXPECT_EQ(storedSeqs(), (std::vector<std::int32_t>{1, 2, 3, 4}));
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
+    }
+}
+
+// A next that names a free block: the read stops there, and the free block keeps its shape (a
+// rewritten number would make the next whole-file check take it for a post).
+TEST_F(ReadData, AReadNeverRewritesAFreeBlock) {
+    for (bool byIndex : {true, false}) {
+        SCOPED_TRACE(byIndex ? "through the index" : "by the walk");
+        StoreFileBuilder file(3);
+        file.list(1, {5, 6, 7}, {});
+        file.freeBlock(8, 0);
+        file.header().free() = 8;
+        file.block(7).next() = 8;
+        openFile(file.bytes());
+        const std::string before = fileBytes();
+        if (byIndex) {
+            readValues(1, 4);
+        } else {
+            walkTo(4);
+        }
+        EXPECT_TRUE(hasFreeBlockShape(test::decodeFile(fileBytes())[7]));
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
+    }
 }
 
 TEST_F(ReadData, WalksFromTheCurrentPostThatMeetTroubleStillFindThePost) {
@@ -102,14 +138,6 @@ TEST_F(ReadData, WalksFromTheCurrentPostThatMeetTroubleStillFindThePost) {
         EXPECT_EQ(store.cursors.at(1).currentPost, 4 + c.seq);
         EXPECT_TRUE(disconnectDatabase(store.database).ok());
     }
-}
-
-TEST_F(ReadData, TheIndexRepairsTheNumberOfThePostItReads) {
-    StoreFileBuilder file = tenPosts();
-    file.block(8).seq() = 9;
-    openFile(file.bytes());
-    readValues(1, 4);
-    EXPECT_EQ(test::decodeFile(fileBytes())[7].seq(), 4);
 }
 
 TEST_F(ReadData, ReadOnlyFileIsRepairedInMemoryOnly) {

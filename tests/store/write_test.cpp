@@ -226,7 +226,8 @@ TEST_F(WritePosts, BrokenListEndsAreRepairedWithAWarning) {
         openFile(file.bytes());
         boxes.clear();
         if (std::string(c.mode) == "I") readValues(1, 1);
-        store.database.index.at(1) = PartIndex{false, true, {}};
+        store.database.index.at(1) = PartIndex{};
+        store.database.index.at(1).unsound = true;
         EXPECT_EQ(write(c.mode, {"N"}), 0);
         const bool selfLoop = c.value == 6;
         const std::string expectedBox(std::string(c.mode) == "I" ? message::kBrokenEndInsert : message::kBrokenEndAppend);

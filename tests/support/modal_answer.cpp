@@ -121,9 +121,11 @@ void clickBoxButton(QWidget* box, int standardButton) {
 void chooseFile(QWidget* fileDialog, const QString& path) {
     auto* dialog = qobject_cast<QFileDialog*>(fileDialog);
     ASSERT_NE(dialog, nullptr) << "not a file dialog";
-    // As a user would: the whole path typed into the name box, then Enter.
+    // As a user would: the whole path typed into the name box, then Enter. The file the dialog
+    // proposed is no longer selected then.
     auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(nameBox, nullptr);
+    dialog->selectFile(path);
     nameBox->setText(path);
     QMetaObject::invokeMethod(dialog, "accept");
 }

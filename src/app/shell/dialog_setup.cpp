@@ -135,7 +135,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.frame,
          {dlg101::F, dlg101::D, dlg101::V, dlg101::T, dlg101::E, dlg101::I, dlg101::O, dlg101::P, dlg101::R, dlg101::U},
          FDVI_BUTTONS);
-    shell.frameHotkeys = installFrameHotkeys(d.frame);
+    shell.frameHotkeys = installFrameHotkeys();
 
     // 2. The user, transcriber and documentation pages, the import panel.
     if (!DLGLOAD(dlg163::Template, d.userPage) || !DLGLOAD(dlg203::Template, d.transcriber) ||
@@ -244,7 +244,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB);
     wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB, SIZECHANGE);
     wire(d.imageStrip,
-         {dlg232::R, dlg232::ScrollBar1018, dlg232::ScrollBar1017, dlg232::Slider1027, dlg232::Slider1026, dlg232::Lup,
+         {dlg232::Redraw, dlg232::HorizontalBar, dlg232::VerticalBar, dlg232::GammaSlider, dlg232::ZoomSlider, dlg232::Lup,
           dlg232::Cancel},
          AO_STRIP_SUB);
 

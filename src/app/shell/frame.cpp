@@ -9,18 +9,16 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "dialogs/d142.h"
-#include "dialogs/d156.h"
 #include "dialogs/d229.h"
 #include "entry/entry_services.h"
 #include "entry/project_setup.h"
 #include "entry/entry_state.h"
 #include "imagestrip/image_strip_state.h"
 #include "platform/list_tab_stops.h"
-#include "print/print_state.h"
+#include "print/print_services.h"
 
 namespace vurn {
 namespace {
-constexpr int kMaxMarginSpin = 200;        // tenths of a centimetre
 constexpr int kRememberPopupTabStop = 10;  // dialog units
 
 }  // namespace
@@ -74,14 +72,7 @@ void VURN_INIT(DialogRecord& frame) {
     setListTabStops(shell.dialogs.rememberPopup, dlg229::ListBox, {kRememberPopupTabStop});
     shell.FrameReady = true;
 
-    const PrintState& print = installed<PrintState>();
-    for (int m = 0; m < 4; ++m) {
-        DialogRecord& setup = shell.dialogs.printSetup;
-        DLGSETNUMBER(setup, dlg156::FirstMarginSpin + m, 0, RANGEMIN);
-        DLGSETNUMBER(setup, dlg156::FirstMarginSpin + m, kMaxMarginSpin, RANGEMAX);
-        const double margin = print.Margins[static_cast<std::size_t>(m)];
-        DLGSETNUMBER(setup, dlg156::FirstMarginSpin + m, static_cast<int>(margin * 10 + 1e-6), POSITION);
-    }
+    setMarginSpins(shell.dialogs.printSetup, kPrintSetupIds);
     DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusLine, entry.Doc.SourceForm);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

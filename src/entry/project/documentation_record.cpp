@@ -1,5 +1,7 @@
 #include "entry/project/documentation_record.h"
 
+#include <algorithm>
+
 #include "entry/rules/field_frame.h"
 
 namespace vurn {
@@ -61,11 +63,21 @@ std::string withCensusHyphen(std::string_view value) {
     return hyphened;
 }
 
+namespace {
+std::size_t imageRootEnd(std::string_view folder) {
+    const std::size_t windows = folder.find("\\data\\");
+    const std::size_t local = folder.find("/data/");
+    return std::min(windows, local);
+}
+}  // namespace
+
 std::string imageRootOf(std::string_view folder) {
-    const std::size_t data = folder.find("\\data\\");
+    const std::size_t data = imageRootEnd(folder);
     if (data == std::string_view::npos) return std::string(folder);
     return std::string(folder.substr(0, data + 6));
 }
+
+bool hasImageRoot(std::string_view folder) { return imageRootEnd(folder) != std::string_view::npos; }
 
 std::string versionBeforeDash(std::string_view version) {
     const std::size_t dash = version.find('-');

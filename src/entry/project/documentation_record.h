@@ -60,8 +60,11 @@ std::string* itemText(DocumentationRecord& record, DocItem item);
 // character drops off; values are blank-padded). Any other value is returned as it is.
 std::string withCensusHyphen(std::string_view value);
 
-// An image root folder is cut after its first "\data\": "D:\a\data\b\c" -> "D:\a\data\".
+// An image root folder is cut after its first "\data\" (or "/data/" on this system):
+// "D:\a\data\b\c" -> "D:\a\data\", "/home/ao/data/b" -> "/home/ao/data/". hasImageRoot tells
+// whether the folder has one.
 std::string imageRootOf(std::string_view folder);
+bool hasImageRoot(std::string_view folder);
 
 // A version text cut at its first "-" (blanks from there on): "3.12 - 3. oktober" -> "3.12 ".
 std::string versionBeforeDash(std::string_view version);

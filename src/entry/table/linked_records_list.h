@@ -5,9 +5,16 @@
 // (the child's place in its run) and its plain fields of at most 200 characters; only each
 // post's first block is read. The callers set SubListGroup and SubListTitle (TableViewState)
 // before showing it; its closing leaves the chosen child's place in LinkedRowChoice.
+#include <string>
+
+#include "entry/entry_services.h"
 #include "platform/dialog_layer.h"
 
 namespace vurn {
+
+// When the list is open: shown, and refilled for the current record of the parent group, under
+// the title of its group + " for" and the parent record's naming values (read from its post).
+void refreshLinkedRecords();
 
 // INIT (the columns and the layout), SIZECHANGE (the layout) and DESTROY (the choice taken,
 // SubListView 0, SubListTitle "Deleted") of dialog 144.

@@ -4,19 +4,20 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "app/shell/not_yet_available.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "dialogs/d101.h"
 #include "dialogs/d139.h"
+#include "dialogs/d140.h"
 #include "entry/entry_services.h"
 #include "entry/entry_state.h"
 #include "entry/navigation_row.h"
+#include "entry/print_commands.h"
 #include "entry/table/column_chooser.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "entry/table/table_texts.h"
-#include "imagestrip/image_strip_state.h"
+#include "imagestrip/image_strip_services.h"
 #include "input/input_state.h"
 #include "platform/progress_window.h"
 #include "store/block_io.h"
@@ -25,8 +26,6 @@
 
 namespace vurn {
 namespace {
-constexpr int kTableDialog = 139;
-constexpr int kChooserDialog = 140;
 constexpr int kColumnPadding = 20;
 constexpr int kProgressEvery = 100;
 
@@ -169,8 +168,8 @@ void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
 void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     (void)controlId;
     if (eventKind != INIT) return;
-    if (dialog.templateId == kTableDialog) initTableDialog(dialog);
-    if (dialog.templateId == kChooserDialog) initColumnChooser(dialog);
+    if (dialog.templateId == dlg139::Template) initTableDialog(dialog);
+    if (dialog.templateId == dlg140::Template) initColumnChooser(dialog);
 }
 
 void BUILD_TABLE(int group) {
@@ -258,7 +257,7 @@ void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
             repaintMarks();
             return;
         case dlg139::Print:
-            commandNotYetAvailable(dialog, dlg139::Print, CLICKED);  // printing comes with the print services
+            printTableRange();
             return;
         case dlg139::EnkeltPost:
         case dlg139::Tilbage:
@@ -267,7 +266,7 @@ void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
         case dlg139::Feltopsaetning:
             showWindow(shell.dialogs.columnChooser.window, true);
             if (QWidget* chooser = widgetOf(shell.dialogs.columnChooser.window)) chooser->raise();
-            INIT_TABLE(shell.dialogs.columnChooser, kChooserDialog, INIT);
+            INIT_TABLE(shell.dialogs.columnChooser, dlg140::Template, INIT);
             return;
         default:
             WARN("List View Knap - mangler programmering");

@@ -1,0 +1,89 @@
+// Printing to a PDF file through the QPrinter device: a table range of person records (the
+// record printout with its fitting of every value) and a log of lines (the list printout).
+// Runs Qt on the offscreen platform; the PDF goes to the temporary folder.
+#include <QApplication>
+#include <QDir>
+#include <QPrinter>
+#include <benchmark/benchmark.h>
+
+#include "platform/qt_text.h"
+#include "print/list_printouts.h"
+#include "print/qt_print_device.h"
+#include "print/record_printout.h"
+
+namespace vurn {
+namespace {
+
+const PrintFont kFont{"Liberation Serif", "10"};
+constexpr std::array<double, 4> kMargins{2.0, 1.0, 1.0, 1.0};
+
+std::unique_ptr<PrintDevice> pdfDevice() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setResolution(300);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer->setOutputFileName(QDir::temp().filePath(QStringLiteral("vurn_print_bench.pdf")));
+    return std::make_unique<QtPrintDevice>(std::move(printer));
+}
+
+class Persons : public RecordSource {
+public:
+    bool record(int n, std::vector<std::string>& values, int& linkedCount) override {
+        values = {std::to_string(n), "1801", "Ribe", std::to_string(n / 5 + 1), "12", "Person " + std::to_string(n), "M",
+                  std::to_string(n % 90), "G", "Husbonde", "Gaardmand og sognefoged", "", "", "1. februar 1801", "",
+                  std::string(300, 'b') + " en bem\xE6rkning med ord"};
+        linkedCount = 0;
+        return true;
+    }
+    bool linkedRecord(int, std::vector<std::string>&) override { return false; }
+    int linkedRecordCount() override { return 0; }
+};
+
+void BM_RecordPrintoutToPdf(benchmark::State& state) {
+    RecordPrintout p;
+    p.formTitle = "Folket\xE6lling";
+    p.transcriptionNumber = "K1801";
+    p.parish = "Ribe";
+    p.groupTitle = "CEN-1801";
+    const char* labels[] = {"L\xF8" "benr.", "T\xE6llings\xE5r", "Sted", "Husstandsnr.", "Kildeside", "Navn", "K\xF8n",
+                            "Alder", "Civilstand", "Stilling i familien", "Erhverv", "Forrige persons navn",
+                            "Forrige erhverv", "T\xE6llingsdato", "Billede", "Bem\xE6rkninger"};
+    const char* names[] = {"Auto", "Kilde\xE5r", "Huskes:01", "Huskes", "Huskes", "Abc:02", "CMK", "", "C U G", "A:03",
+                           "A:04", "Kopi:", "Kopi:", "Huskes,VTVB=0", "AOopslag", "Bem"};
+    for (std::size_t f = 0; f < 16; ++f) p.fields.push_back({labels[f], names[f], false, true});
+    p.first = 1;
+    p.last = static_cast<int>(state.range(0));
+    Persons persons;
+    for (auto _ : state) {
+        PrintPage page;
+        startPrint(page, pdfDevice(), kMargins);
+        printRecords(page, p, persons, kFont);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RecordPrintoutToPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ListPrintoutToPdf(benchmark::State& state) {
+    std::vector<std::string> lines{"Logfil"};
+    for (int i = 1; i <= state.range(0); ++i) lines.push_back("12-03-2025 10:02 Gem post " + std::to_string(i) + " i K1801");
+    for (auto _ : state) {
+        PrintPage page;
+        startPrint(page, pdfDevice(), kMargins);
+        printListEntries(page, lines, kFont);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ListPrintoutToPdf)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vurn
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,93 @@
+#include "print/list_printouts.h"
+
+#include "core/text.h"
+#include "print/text_output.h"
+
+namespace vurn {
+namespace {
+
+constexpr std::size_t kListTitleLength = 100;
+
+// One header per page: the page counter and the header's texts.
+struct PageHeader {
+    std::string title;
+    std::string subtitle;
+    std::string pageWord;  // "page " or "side "
+    int number = 0;
+};
+
+// Prints one text line at the left margin under the page check, wrapping it onto further
+// lines where it is wider than the page.
+void printWrappedLine(PrintPage& page, PageHeader& header, std::string_view line) {
+    std::vector<std::string> pieces = wrappedPieces(page, line, page.left, page.right, page.left);
+    if (pieces.empty()) pieces.emplace_back();
+    for (const std::string& piece : pieces) {
+        if (page.failed) return;
+        CHECKPAGE(page, 0, "N");
+        if (page.y <= page.top) {
+            ++header.number;
+            LINE_OUT(page, {header.title, " ", header.subtitle, header.pageWord + decimal(header.number)});
+            page.y += 2 * page.lineHeight;
+        }
+        int x = page.left;
+        PRINT_L(page, x, page.y, piece);
+    }
+}
+
+void startJob(PrintPage& page, const std::string& title, const PrintFont& font) {
+    SETDEFAULTFONT(page, font.name, font.size);
+    STARTDOCUMENT(page, title);
+    SELECTFONT(page, 0, "Normal");
+}
+
+}  // namespace
+
+void printListEntries(PrintPage& page, const std::vector<std::string>& entries, const PrintFont& font) {
+    if (entries.empty()) return;
+    const std::string& first = entries.front();
+    PageHeader header{std::string(trimRight(first.substr(0, std::min(first.size(), kListTitleLength)))), " ",
+                      "page ", 0};
+    startJob(page, header.title, font);
+    TAB_STOP(page, {{{0, "L"}, {3.2f, "R"}, {3.5f, "L"}, {0, "R"}}});
+    page.y = page.top - page.lineHeight;
+    for (std::size_t i = 1; i < entries.size() && !page.failed; ++i) printWrappedLine(page, header, entries[i]);
+    ENDDOCUMENT(page);
+}
+
+std::vector<TextLine> textLines(std::string_view text) {
+    text = trimRight(text);
+    std::vector<TextLine> lines;
+    std::size_t position = 0;
+    for (;;) {
+        const std::size_t cr = text.find('\r', position);
+        std::string_view line = cr == std::string_view::npos ? text.substr(position) : text.substr(position, cr - position);
+        if (cr == std::string_view::npos && position > 0 && line.empty()) break;
+        TextLine printed{std::string(line), false};
+        if (!lines.empty()) {
+            if (const std::size_t ff = line.find('\f'); ff != std::string_view::npos) {
+                printed = {std::string(line.substr(ff + 1)), true};
+            }
+        }
+        lines.push_back(std::move(printed));
+        if (cr == std::string_view::npos) break;
+        position = cr + 2;  // past the CR and the one character after it, counted on the line as it stood
+        if (position >= text.size()) break;
+    }
+    return lines;
+}
+
+void printTextLines(PrintPage& page, const std::string& title, const std::string& subtitle, std::string_view text,
+                    const PrintFont& font) {
+    PageHeader header{title, subtitle, "side ", 0};
+    startJob(page, title, font);
+    TAB_STOP(page, {{{0, "L"}, {3.2f, "L"}, {0, "C"}, {0, "R"}}});
+    page.y = page.top - page.lineHeight;
+    for (const TextLine& line : textLines(text)) {
+        if (page.failed) break;
+        if (line.newPage) page.y = page.bottom;
+        printWrappedLine(page, header, line.text);
+    }
+    ENDDOCUMENT(page);
+}
+
+}  // namespace vurn

@@ -1,0 +1,74 @@
+#include "print/qt_print_device.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "core/message_boxes.h"
+#include "platform/qt_text.h"
+
+namespace vurn {
+
+QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer)
+    : printer_(std::move(printer)), metrics_(std::make_unique<QFontMetrics>(font_, printer_.get())) {}
+
+QtPrintDevice::~QtPrintDevice() { abortDocument(); }
+
+DeviceGeometry QtPrintDevice::geometry() const {
+    const QRect area = printer_->pageLayout().paintRectPixels(printer_->resolution());
+    return {printer_->logicalDpiX(), printer_->logicalDpiY(), area.width(), area.height()};
+}
+
+bool QtPrintDevice::startDocument(const std::string& name) {
+    printer_->setDocName(toQString(name));
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(printer_.get())) {
+        painter_.reset();
+        return false;
+    }
+    painter_->setPen(Qt::black);
+    painter_->setBackgroundMode(Qt::TransparentMode);
+    return true;
+}
+
+bool QtPrintDevice::newPage() { return painter_ && printer_->newPage(); }
+
+bool QtPrintDevice::endDocument() {
+    if (!painter_) return false;
+    const bool ended = painter_->end();
+    painter_.reset();
+    const QString file = printer_->outputFileName();
+    if (ended && !file.isEmpty()) {
+        if (!QFileInfo(file).isFile()) return false;
+        TELL("Udskriften er gemt som PDF-fil i " + fromQString(QFileInfo(file).absoluteFilePath()));
+    }
+    return ended;
+}
+
+void QtPrintDevice::abortDocument() {
+    if (!painter_) return;
+    printer_->abort();
+    painter_->end();
+    painter_.reset();
+}
+
+void QtPrintDevice::setFont(const DeviceFont& font) {
+    font_ = QFont(toQString(font.face));
+    font_.setPixelSize(font.characterHeight);
+    font_.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    font_.setItalic(font.italic);
+    metrics_ = std::make_unique<QFontMetrics>(font_, printer_.get());
+    if (painter_) painter_->setFont(font_);
+}
+
+int QtPrintDevice::textWidth(std::string_view cp1252) const {
+    return metrics_->horizontalAdvance(toQString(cp1252));
+}
+
+void QtPrintDevice::drawText(int x, int y, std::string_view cp1252) {
+    if (!painter_) return;
+    painter_->setFont(font_);
+    painter_->drawText(x, y + metrics_->ascent(), toQString(cp1252));
+}
+
+}  // namespace vurn

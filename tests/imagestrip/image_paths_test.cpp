@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "imagestrip/image_paths.h"
+#include "support/temp_folder.h"
+
+namespace vurn {
+namespace {
+
+std::string windowsStyle(std::string path) {
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    return "C:" + path;
+}
+
+TEST(ImagePaths, StoredPathsAreFoundWhateverTheirCaseAndSeparators) {
+    test::TempFolder folder;
+    std::filesystem::create_directories(folder / "Data" / "B1");
+    test::writeFile(folder / "Data" / "B1" / "img0012.jpg", "x");
+    const std::string real = (folder / "Data" / "B1" / "img0012.jpg").string();
+    const std::string upper = (folder / "data" / "b1" / "IMG0012.JPG").string();
+    EXPECT_EQ(resolveImagePath(real), real);
+    EXPECT_EQ(resolveImagePath(upper), real);
+    EXPECT_EQ(resolveImagePath(windowsStyle(upper)), real);
+    EXPECT_EQ(resolveImagePath(upper + "   "), real);
+    EXPECT_FALSE(resolveImagePath((folder / "data" / "b1" / "IMG0013.JPG").string()));
+    EXPECT_FALSE(resolveImagePath((folder / "data" / "b1").string()));  // a folder is no image
+    EXPECT_TRUE(resolveImageFolder(windowsStyle((folder / "DATA" / "b1").string())));
+    EXPECT_FALSE(resolveImagePath(""));
+}
+
+TEST(ImagePaths, ExactNameWinsOverOneThatDiffersInCase) {
+    test::TempFolder folder;
+    test::writeFile(folder / "a.jpg", "lower");
+    test::writeFile(folder / "A.jpg", "upper");
+    EXPECT_EQ(resolveImagePath((folder / "A.jpg").string()), (folder / "A.jpg").string());
+    EXPECT_EQ(resolveImagePath((folder / "a.jpg").string()), (folder / "a.jpg").string());
+}
+
+TEST(ImagePaths, ExtensionIsLowerCasedFromTheFileName) {
+    EXPECT_EQ(lowerExtension("page.TIF"), ".tif");
+    EXPECT_EQ(lowerExtension("page.tiff  "), ".tiff");
+    EXPECT_EQ(lowerExtension("page.jpeg"), ".jpeg");
+    EXPECT_EQ(lowerExtension("C:\\scan.v2\\page"), "");
+    EXPECT_EQ(localImagePath("D:\\ao\\b.jpg"), "/ao/b.jpg");
+}
+
+}  // namespace
+}  // namespace vurn

@@ -1,0 +1,291 @@
+// The printouts of VURN_cenA on real widgets, printed where this machine has no printer queue:
+// the print dialog asks for a PDF file, the program says where it wrote it, and the file read
+// back by pdftotext holds every value, nothing cut at page ends and the right page numbers.
+// The print options (192) and print setup (156) dialogs are driven by real key and mouse events.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "../entry/entry_program.h"
+#include "../entry/person_file.h"
+#include "core/installed_state.h"
+#include "dialogs/d101.h"
+#include "dialogs/d139.h"
+#include "dialogs/d142.h"
+#include "dialogs/d157.h"
+#include "entry/table/list_view_control.h"
+#include "entry/table/table_state.h"
+#include "platform/qt_text.h"
+#include "print/print_services.h"
+#include "print/print_state.h"
+#include "support/modal_answer.h"
+#include "support/pdf_text.h"
+
+namespace vurn::test {
+namespace {
+constexpr int kPrintSetupButton = 3;
+
+// Selects all of an edit's text and types over it, as the user does.
+void typeOver(QWidget* dialog, int controlId, const QString& text) {
+    auto* w = dialog->findChild<QWidget*>(QStringLiteral("c%1").arg(controlId));
+    ASSERT_NE(w, nullptr);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, text);
+}
+
+QString shown(QWidget* dialog, int controlId) {
+    QWidget* w = dialog->findChild<QWidget*>(QStringLiteral("c%1").arg(controlId));
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+    return {};
+}
+
+class PrintWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer queue";
+        ASSERT_TRUE(program.start());
+    }
+    std::filesystem::path pdf(const std::string& name) { return program.startFolderPath() / name; }
+    // Answers the PDF file question with the path.
+    void answerPdfFile(const std::filesystem::path& path) {
+        answerNextModal([path](QWidget* w) { chooseFile(w, QString::fromStdString(path.string())); });
+    }
+    void expectToldWhere(const std::filesystem::path& path) {
+        const std::vector<std::string> texts = program.boxes.texts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), "Udskriften er gemt som PDF-fil i " + path.string());
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(PrintWindows, TheLogPrintsEveryLineWithItsPageNumbers) {
+    LogFile& log = program.shell().log;
+    for (int i = 1; i <= 150; ++i) log.writeLine("logline " + std::to_string(i));
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, dlg157::VisAlle); });
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, dlg157::PrintLogfilen); });
+    const std::filesystem::path file = pdf("log.pdf");
+    answerPdfFile(file);
+    program.press(program.startPage(), dlg142::VisLogfilen);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    expectToldWhere(file);
+    const std::vector<QString> pages = pdfPages(file);
+    ASSERT_GE(pages.size(), 3u);
+    QString all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("page %1").arg(p + 1))) << p;
+        all += pages[p];
+    }
+    for (int i = 1; i <= 150; ++i) EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("\\blogline %1\\b").arg(i))), 1) << i;
+}
+
+TEST_F(PrintWindows, MarginsThatLeaveNoRoomOnThePaperAreRefusedAndNothingIsWritten) {
+    installed<PrintState>().Margins = {10.0, 10.0, 1.0, 1.0};
+    program.shell().log.writeLine("a line");
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, dlg157::PrintLogfilen); });
+    const std::filesystem::path file = pdf("refused.pdf");
+    answerPdfFile(file);
+    program.press(program.startPage(), dlg142::VisLogfilen);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_NE(program.boxes.texts()[0].find("Marginerne ligger uden for papiret"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(PrintWindows, ThePrintSetupShowsTheSettingsAndTakesFontSizeAndMarginsOnOk) {
+    PrintState& print = installed<PrintState>();
+    print.Margins = {2.0, 1.0, 0.7, 1.0};
+    answerNextModal([](QWidget* setup) {
+        auto* sizes = setup->findChild<QComboBox*>(QStringLiteral("c1149"));
+        ASSERT_NE(sizes, nullptr);
+        ASSERT_EQ(sizes->count(), 12);
+        EXPECT_EQ(sizes->itemText(0), QStringLiteral(" 6"));
+        EXPECT_EQ(sizes->itemText(11), QStringLiteral("24"));
+        EXPECT_EQ(shown(setup, 1149), QStringLiteral("10"));
+        EXPECT_GT(setup->findChild<QComboBox*>(QStringLiteral("c1148"))->count(), 0);
+        EXPECT_EQ(shown(setup, 1150), QStringLiteral("2.0"));
+        EXPECT_EQ(shown(setup, 1152), QStringLiteral("0.7"));
+        typeOver(setup, 1150, QStringLiteral("abc"));
+        typeOver(setup, 1151, QStringLiteral("3"));
+        typeOver(setup, 1152, QStringLiteral("25"));
+        auto* bottomSpin = setup->findChild<QSpinBox*>(QStringLiteral("c1211"));
+        bottomSpin->setFocus();
+        QTest::keyClick(bottomSpin, Qt::Key_Up);
+        EXPECT_EQ(shown(setup, 1153), QStringLiteral("1.1"));
+        typeOver(setup, 1149, QStringLiteral("12"));
+        clickControl(setup, 1);
+    });
+    program.press(program.startPage(), kPrintSetupButton);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(print.Margins, (std::array<double, 4>{2.0, 3.0, 0.7, 1.1}));
+    EXPECT_EQ(std::string(trim(print.FontSize)), "12");
+    std::array<int, 4> spins{};
+    for (std::size_t m = 0; m < 4; ++m) DLGGETNUMBER(program.shell().dialogs.printSetup, 1208 + static_cast<int>(m), spins[m], POSITION);
+    EXPECT_EQ(spins, (std::array<int, 4>{20, 30, 7, 11}));  // 0.7 cm is 7 tenths, not 6
+    ASSERT_EQ(program.boxes.texts().size(), 1u);  // the top margin of 25 cm
+    EXPECT_NE(program.boxes.texts()[0].find("(25 cm) ligger uden for papiret"), std::string::npos);
+}
+
+TEST_F(PrintWindows, AfbrydInThePrintSetupChangesNothing) {
+    PrintState& print = installed<PrintState>();
+    const std::array<double, 4> before = print.Margins;
+    answerNextModal([](QWidget* setup) {
+        typeOver(setup, 1150, QStringLiteral("5"));
+        clickControl(setup, 2);
+    });
+    program.press(program.startPage(), kPrintSetupButton);
+    EXPECT_EQ(print.Margins, before);
+}
+
+// The print setup with its controls named otherwise, as a copy of the dialog with other ids
+// has them: here the left and right margins (and their spins) trade places.
+constexpr PrintSetupIds kTradedMargins{1148, 1149, {1151, 1150, 1153, 1152}, {1209, 1208, 1211, 1210}};
+void tradedMarginsSetup(DialogRecord& dialog, int controlId, int eventKind) {
+    setupFontsAndMargins(dialog, controlId, eventKind, kTradedMargins);
+}
+
+TEST_F(PrintWindows, ThePrintSetupServesTheControlIdsItIsGiven) {
+    DialogRecord setup;
+    ASSERT_TRUE(DLGLOAD(156, setup));
+    for (int id : {156, 1208, 1209, 1210, 1211}) DLGSETCALLBACK(setup, id, tradedMarginsSetup);
+    installed<PrintState>().Margins = {2.0, 1.0, 1.5, 0.5};
+    answerNextModal([](QWidget* dialog) {
+        EXPECT_EQ(shown(dialog, 1151), QStringLiteral("2.0"));  // the left margin in its own edit
+        EXPECT_EQ(shown(dialog, 1150), QStringLiteral("1.0"));
+        EXPECT_GT(dialog->findChild<QComboBox*>(QStringLiteral("c1148"))->count(), 0);
+        typeOver(dialog, 1151, QStringLiteral("2.5"));
+        clickControl(dialog, 1);
+    });
+    runPrintSetup(setup, kTradedMargins);
+    EXPECT_EQ(installed<PrintState>().Margins, (std::array<double, 4>{2.5, 1.0, 1.5, 0.5}));
+    int leftSpin = 0;
+    DLGGETNUMBER(setup, 1209, leftSpin, POSITION);
+    EXPECT_EQ(leftSpin, 25);
+    DLGRELEASE(setup);
+}
+
+class TablePrint : public PrintWindows {
+protected:
+    void SetUp() override {
+        PrintWindows::SetUp();
+        if (IsSkipped()) return;
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.openForEntry();
+        program.pressFrame(dlg101::Tilbage);
+        program.exit();
+        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), 60).ok());
+        ASSERT_TRUE(program.start());
+        program.openForEntry();
+        program.selectTab(kPersonPart);
+        program.boxes.clear();
+        program.pressFrame(dlg101::TabelVisning);
+    }
+    void selectRow(int row) {
+        const WindowHandle list = tableViewState().TableListView;
+        LISTVIEW_SETITEMSTATE(list, -1, 0, kStateSelected);
+        LISTVIEW_SETITEMSTATE(list, row, kStateSelected, kStateSelected);
+    }
+    DialogRecord& table() { return program.shell().dialogs.tableView; }
+};
+
+TEST_F(TablePrint, ARangeOfRecordsPrintsEveryValueOfItsRecordsOnNumberedPages) {
+    selectRow(54);
+    program.press(table(), dlg139::Fra);
+    selectRow(2);
+    program.press(table(), dlg139::Til);
+    answerNextModal([](QWidget* options) {
+        EXPECT_EQ(shown(options, 1220), QStringLiteral("De udvalgte poster er"));
+        EXPECT_EQ(shown(options, 1206), QStringLiteral("3 - 55"));
+        clickControl(options, 1);
+    });
+    const std::filesystem::path file = pdf("K1801_CEN-1801_nr.3-55.pdf");
+    answerPdfFile(file);
+    program.press(table(), dlg139::Print);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    expectToldWhere(file);
+    const std::vector<QString> pages = pdfPages(file);
+    ASSERT_GE(pages.size(), 2u);
+    QString all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].count(QStringLiteral("- side %1 -").arg(p + 1)), 1) << p;
+        EXPECT_TRUE(pages[p].contains(QRegularExpression(QStringLiteral("K1801:\\s+Ribe"))));
+        all += pages[p];
+    }
+    for (int k = 1; k <= 60; ++k) {
+        const bool printed = k >= 3 && k <= 55;
+        EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Navn:\\s+Person %1\\s+Alder:\\s+%1\\s").arg(k))), printed ? 1 : 0) << k;
+    }
+    EXPECT_EQ(program.entry().currentGroup, -kPersonPart);  // still the table view
+}
+
+TEST_F(TablePrint, FontMmInThePrintOptionsSetsThePrintFontAndAfbrydPrintsNothing) {
+    answerNextModal([](QWidget* options) {
+        EXPECT_EQ(shown(options, 1206), QStringLiteral("alle 60 poster"));
+        EXPECT_EQ(shown(options, 1211), QStringLiteral("L\u00f8benr. fremh\u00e6ves"));
+        // The setup opens from the options dialog's own loop; each press comes from that loop.
+        answerNextModal([options](QWidget* setup) {
+            typeOver(setup, 1149, QStringLiteral("14"));
+            clickControl(setup, 1);
+            QTimer::singleShot(0, options, [options] { clickControl(options, 2); });
+        });
+        QTimer::singleShot(0, options, [options] { clickControl(options, 3); });
+    });
+    program.press(table(), dlg139::Print);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(std::string(trim(installed<PrintState>().FontSize)), "14");
+}
+
+TEST_F(PrintWindows, LongRemarksArePrintedWholeAndAWordWithoutBlanksEnds) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    program.openForEntry();
+    program.selectTab(kPersonPart);
+    std::string words;
+    for (int i = 1; i <= 70; ++i) words += "ord" + std::to_string(i) + " ";
+    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans"}, {8, "21"}, {16, std::string(300, 'x')}});
+    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Maren"}, {8, "22"}, {16, words}});
+    program.pressFrame(dlg101::TabelVisning);
+    program.boxes.clear();
+    answerNextModal([](QWidget* options) { clickControl(options, 1); });
+    const std::filesystem::path file = pdf("remarks.pdf");
+    answerPdfFile(file);
+    program.press(program.shell().dialogs.tableView, dlg139::Print);
+    expectToldWhere(file);
+    const QString text = QString::fromStdString(pdfText(file));
+    EXPECT_EQ(text.count(QLatin1Char('x')), 300);
+    for (int i = 1; i <= 70; ++i) EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\bord%1\\b").arg(i))), 1) << i;
+}
+
+TEST_F(PrintWindows, AltUOnTheDocumentationPagePrintsTheDocumentation) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    program.press(program.startPage(), 1020);
+    ASSERT_EQ(program.entry().currentGroup, program.form().docGroup);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.boxes.clear();
+    const std::filesystem::path file = pdf("documentation.pdf");
+    answerPdfFile(file);
+    QWidget* numberField = widgetOf(program.shell().formWindows.input.at(program.form().docGroup).at(1));
+    ASSERT_NE(numberField, nullptr);
+    QTest::keyClick(numberField, Qt::Key_U, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    expectToldWhere(file);
+    const QString text = QString::fromStdString(pdfText(file));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("K1801:\\s+Ribe"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("Anna Marie Berg Holm")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Intet indtastet endnu")) || text.contains(QStringLiteral("Antal poster")));
+}
+
+}  // namespace
+}  // namespace vurn::test

@@ -1,0 +1,343 @@
+// The list, text, documentation and record printouts on a recording device: what is printed,
+// on which page, and that long values and long records reach the paper whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "print/documentation_printout.h"
+#include "print/list_printouts.h"
+#include "print/print_options.h"
+#include "print/record_printout.h"
+#include "recording_device.h"
+#include "support/scripted_prompter.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr std::array<double, 4> kOneCm{1.0, 1.0, 1.0, 1.0};
+const PrintFont kFont{"Serif", "10"};
+
+class Printout : public ::testing::Test {
+protected:
+    void open(DeviceGeometry g = {300, 300, 2480, 3508}) { ASSERT_TRUE(startPrint(page, recordingDevice(log, g), kOneCm)); }
+    std::vector<std::string> textsOnPage(int n) const {
+        std::vector<std::string> texts;
+        for (const DrawnText& d : log.drawn) {
+            if (d.page == n) texts.push_back(d.text);
+        }
+        return texts;
+    }
+    int count(const std::string& text) const {
+        return static_cast<int>(std::count_if(log.drawn.begin(), log.drawn.end(), [&](const DrawnText& d) { return d.text == text; }));
+    }
+    // Nothing drawn outside the printable area, below the bottom margin included.
+    void expectAllWithinMargins() const {
+        for (const DrawnText& d : log.drawn) {
+            EXPECT_GE(d.y, page.top) << d.text;
+            EXPECT_LE(d.y + 50, page.bottom) << d.text;
+            EXPECT_LE(d.x + 10 * static_cast<int>(d.text.size()), page.right) << d.text;
+        }
+    }
+
+    ScriptedPrompter boxes;
+    DeviceLog log;
+    PrintPage page;
+};
+
+TEST_F(Printout, AListPrintsItsEntriesUnderAHeaderWithThePageNumber) {
+    open({300, 300, 2480, 500});  // room for the header, an empty line and 3 entries a page
+    printListEntries(page, {"Logfil", "linje 1", "", "linje 3", "linje 4"}, kFont);
+    EXPECT_EQ(textsOnPage(1), (std::vector<std::string>{"Logfil", "page 1", "linje 1", "linje 3"}));
+    EXPECT_EQ(textsOnPage(2), (std::vector<std::string>{"Logfil", "page 2", "linje 4"}));
+    EXPECT_EQ(log.documentName, "Logfil");
+    EXPECT_TRUE(log.ended);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(Printout, AListWithOnlyItsTitlePrintsOneEmptyPage) {
+    open();
+    printListEntries(page, {"Logfil"}, kFont);
+    EXPECT_EQ(log.pages, 1);
+    EXPECT_TRUE(log.drawn.empty());
+}
+
+TEST_F(Printout, AnEntryWiderThanThePageGoesOnOnTheNextLine) {
+    open({300, 300, 600, 3508});
+    const std::string entry = "ord " + std::string(100, 'x') + " slut";
+    printListEntries(page, {"Logfil", entry}, kFont);
+    std::string printed;
+    for (const DrawnText& d : log.drawn) {
+        if (d.text != "Logfil" && d.text != "page 1") printed += d.text;
+    }
+    EXPECT_EQ(printed, "ord" + std::string(100, 'x') + " slut");
+    expectAllWithinMargins();
+}
+
+TEST_F(Printout, AFormFeedStartsANewPageWithWhatFollowsItAndNothingIsPrintedTwice) {
+    const struct {
+        std::string text;
+        std::vector<std::string> page1, page2;
+    } cases[] = {
+        {"a\r\nx\fy\r\nz", {"Liste", "K1", "side 1", "a"}, {"Liste", "K1", "side 2", "y", "z"}},
+        {"a\r\nxx\fy\r\nz", {"Liste", "K1", "side 1", "a"}, {"Liste", "K1", "side 2", "y", "z"}},
+        {"\r\nb", {"Liste", "K1", "side 1", "b"}, {}},
+    };
+    for (const auto& c : cases) {
+        log = {};
+        page = {};
+        open();
+        printTextLines(page, "Liste", "K1", c.text, kFont);
+        EXPECT_EQ(textsOnPage(1), c.page1);
+        EXPECT_EQ(textsOnPage(2), c.page2);
+    }
+}
+
+TEST(RegisterParts, TheGroupsWithRecordsFromTheSecondOnAreJoinedWithOgBeforeTheLast) {
+    const std::vector<std::string> titles{"Hoved", "A 1801", "B (drenge) 1834", "X 1840", "C 1845"};
+    EXPECT_EQ(registerPartsText(titles, {1, 4, 2, 0, 7}), "A, B (drenge) og C");
+    EXPECT_EQ(registerPartsText(titles, {1, 4, 0, 0, 0}), "A");
+    EXPECT_EQ(registerPartsText(titles, {1, 0, 0, 0, 0}), "");
+}
+
+class DocumentationPrintoutTest : public Printout {
+protected:
+    DocumentationPrintout doc() {
+        DocumentationPrintout d;
+        d.formTitle = "Folket\xE6lling";
+        d.documentName = "VURN_cenA";
+        d.transcriptionNumber = "K1234   ";
+        d.parish = "Ribe";
+        d.groupTitles = {"Hovedvinduet", "CEN-1801"};
+        d.recordCounts = {1, 3};
+        d.userFields = {{"Bruger-id", "UserID", ""}, {"Navn", "Navn", ""}, {"Adresse", "", ""}};
+        d.lookupUser = [](const std::string& id) -> std::optional<std::vector<std::string>> {
+            if (id == "AMB   ") return std::vector<std::string>{"AMB", "Anna Berg", "Torvet 1"};
+            return std::nullopt;
+        };
+        return d;
+    }
+};
+
+TEST_F(DocumentationPrintoutTest, AShortWhatSharesTheLineWithWhereALongOneGetsItsOwn) {
+    for (const int length : {23, 24}) {
+        log = {};
+        page = {};
+        open();
+        DocumentationPrintout d = doc();
+        d.skema = std::string(static_cast<std::size_t>(length), 's');
+        printDocumentation(page, d, kFont);
+        const std::string where = "K1234:  Ribe";
+        if (length == 23) {
+            EXPECT_EQ(count(where + " - " + d.skema), 1);
+        } else {
+            EXPECT_EQ(count(where), 1);
+            EXPECT_EQ(count(d.skema), 1);
+        }
+    }
+}
+
+TEST_F(DocumentationPrintoutTest, UsersAreExpandedAndAnUnknownIdIsNamedUkendt) {
+    open();
+    DocumentationPrintout d = doc();
+    d.fields = {{"Indtaster", "UserID", "AMB   "}, {"Korrektur", "CorrID", "ZZZ   "}, {"Antal poster", "Poster", ""}};
+    printDocumentation(page, d, kFont);
+    EXPECT_EQ(count("Anna Berg"), 1);
+    EXPECT_EQ(count("Torvet 1"), 1);
+    EXPECT_EQ(count("Ukendt (Importeret)"), 1);
+    EXPECT_EQ(count("Indtaster:"), 1);
+    EXPECT_EQ(count("4"), 1);  // the records of every group
+}
+
+TEST_F(DocumentationPrintoutTest, ALongRemarkIsPrintedWholeOverAsManyPagesAsItNeeds) {
+    open({300, 300, 2480, 900});
+    DocumentationPrintout d = doc();
+    std::string remark;
+    for (int i = 1; i <= 300; ++i) remark += "ord" + std::to_string(i) + " ";
+    d.fields = {{"Kildebem\xE6rkninger", fixedWidth("Kildebem", 50), remark + "\r\nsidste afsnit"},
+                {"Arkivsignatur", "Arkivsignatur", "A-1"}};
+    printDocumentation(page, d, kFont);
+    EXPECT_GT(log.pages, 1);
+    std::string printed;
+    for (const DrawnText& d2 : log.drawn) printed += d2.text + " ";
+    for (int i = 1; i <= 300; ++i) EXPECT_NE(printed.find("ord" + std::to_string(i) + " "), std::string::npos) << i;
+    EXPECT_EQ(count("sidste afsnit"), 1);
+    EXPECT_EQ(count("A-1"), 1);
+    expectAllWithinMargins();
+}
+
+// A group in memory for the record printout.
+class GroupSource : public RecordSource {
+public:
+    std::vector<std::vector<std::string>> records;
+    std::vector<int> linkedCounts;
+    std::vector<std::vector<std::string>> linked;
+
+    bool record(int n, std::vector<std::string>& values, int& linkedCount) override {
+        if (n < 1 || n > static_cast<int>(records.size())) return false;
+        values = records[static_cast<std::size_t>(n - 1)];
+        linkedCount = n <= static_cast<int>(linkedCounts.size()) ? linkedCounts[static_cast<std::size_t>(n - 1)] : 0;
+        return true;
+    }
+    bool linkedRecord(int n, std::vector<std::string>& values) override {
+        if (n < 1 || n > static_cast<int>(linked.size())) return false;
+        values = linked[static_cast<std::size_t>(n - 1)];
+        return true;
+    }
+    int linkedRecordCount() override { return static_cast<int>(linked.size()); }
+};
+
+class RecordPrintoutTest : public Printout {
+protected:
+    RecordPrintout printout(int first, int last) {
+        RecordPrintout p;
+        p.formTitle = "Folket\xE6lling";
+        p.transcriptionNumber = "K1234";
+        p.parish = "Ribe";
+        p.hundred = "Gjerrild";
+        p.county = "Randers";
+        p.groupTitle = "Personer 1801";
+        p.fields = {{"Sted", "Huskes", false, true},
+                    {"Far:Navn", "Abc", false, true},
+                    {"Far:Alder", "", false, true},
+                    {"Mor:Navn", "Abc", false, true},
+                    {"Bem\xE6rkninger", "Bem", false, false}};
+        p.first = first;
+        p.last = last;
+        return p;
+    }
+    GroupSource source;
+};
+
+TEST_F(RecordPrintoutTest, TheDocumentNameNamesTranscriptionGroupAndRange) {
+    RecordPrintout p = printout(3, 7);
+    EXPECT_EQ(recordDocumentName(p), "K1234_Personer_nr.3-7");
+    p.first = p.last = 5;
+    p.groupTitle = "Viede (1814)/gamle";
+    EXPECT_EQ(recordDocumentName(p), "K1234_Viede (1814)_nr.5");
+}
+
+TEST_F(RecordPrintoutTest, AnUnchangedRememberedBlockIsLeftOutAndAChangedOneBringsTheHeadingRunBack) {
+    open();
+    source.records = {{"Ribe", "Hans", "40", "Maren", ""}, {"Ribe", "Hans", "40", "Karen", ""}, {"Tarm", "Hans", "40", "Ane", ""}};
+    printRecords(page, printout(1, 3), source, kFont);
+    EXPECT_EQ(count("Ribe"), 1);
+    EXPECT_EQ(count("Tarm"), 1);
+    EXPECT_EQ(count("Hans"), 2);  // records 1 and 3: the block changed, so the run is printed again
+    EXPECT_EQ(count("Far"), 2);
+    EXPECT_EQ(count("Maren"), 1);
+    EXPECT_EQ(count("Karen"), 1);
+    EXPECT_EQ(count("Ane"), 1);
+    EXPECT_EQ(count("K1234:  Ribe, Gjerrild, Randers - Personer"), 1);
+    EXPECT_EQ(count("- side 1 -"), 1);
+    EXPECT_EQ(log.pages, 1);
+}
+
+TEST_F(RecordPrintoutTest, TheRememberedBlockIsTwoPointsLargerAlsoBehindAnAutomaticFirstField) {
+    open();
+    RecordPrintout p = printout(1, 1);
+    p.fields.insert(p.fields.begin(), {"L\xF8" "benr.", "Auto", false, true});
+    source.records = {{"1", "Ribe", "Hans", "40", "Maren", ""}};
+    printRecords(page, p, source, kFont);
+    const auto sted = std::find_if(log.drawn.begin(), log.drawn.end(), [](const DrawnText& d) { return d.text == "Sted:"; });
+    ASSERT_NE(sted, log.drawn.end());
+    EXPECT_EQ(sted->font.characterHeight, 50);  // 12.01 points at 300 units per inch
+}
+
+TEST_F(RecordPrintoutTest, OnANewPageTheRememberedBlockIsPrintedAgain) {
+    open({300, 300, 2480, 700});
+    source.records = {{"Ribe", "Hans", "40", "Maren", ""}, {"Ribe", "Hans", "40", "Karen", ""}};
+    printRecords(page, printout(1, 2), source, kFont);
+    EXPECT_EQ(log.pages, 2);
+    EXPECT_EQ(count("Ribe"), 2);
+    EXPECT_EQ(count("- side 1 -"), 1);
+    EXPECT_EQ(count("- side 2 -"), 1);
+    expectAllWithinMargins();
+}
+
+TEST_F(RecordPrintoutTest, LongValuesWithAndWithoutBlanksArePrintedWholeAcrossLinesAndPages) {
+    open({300, 300, 1400, 1100});
+    std::string words;
+    for (int i = 1; i <= 200; ++i) words += "ord" + std::to_string(i) + " ";
+    const std::string unbroken(300, 'x');
+    source.records = {{"Ribe", "Hans", "40", unbroken, words}};
+    printRecords(page, printout(1, 1), source, kFont);
+    std::string printed;
+    for (const DrawnText& d : log.drawn) printed += d.text;
+    EXPECT_NE(printed.find(unbroken.substr(0, 50)), std::string::npos);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), 'x'), 300);
+    std::string spaced;
+    for (const DrawnText& d : log.drawn) spaced += " " + d.text + " ";
+    for (int i = 1; i <= 200; ++i) EXPECT_NE(spaced.find("ord" + std::to_string(i) + " "), std::string::npos) << i;
+    EXPECT_GT(log.pages, 1);
+    expectAllWithinMargins();
+}
+
+TEST_F(RecordPrintoutTest, LinkedRecordsThatDoNotExistAreLeftOut) {
+    open();
+    RecordPrintout p = printout(1, 2);
+    p.fields.push_back({"F\xF8rste person", "X+ref", false, true});
+    p.linkedFields = {{"Navn", "Abc", false, true}, {"Alder", "", false, true}};
+    source.records = {{"Ribe", "Hans", "40", "Maren", "", "2"}, {"Tarm", "Hans", "40", "Ane", "", "abc"}};
+    source.linkedCounts = {5, 1};
+    source.linked = {{"Peder", "3"}, {"Jens", "12"}, {"Sidsel", "8"}};
+    printRecords(page, p, source, kFont);
+    EXPECT_EQ(count("Peder"), 0);
+    EXPECT_EQ(count("Jens"), 1);
+    EXPECT_EQ(count("Sidsel"), 1);
+    EXPECT_EQ(count("Navn:"), 2 + 4);  // two linked records; father and mother of both records
+}
+
+TEST(LabelGrammar, HeadingSubheadingAndLabel) {
+    const struct {
+        std::string label;
+        LabelParts parts;
+    } cases[] = {
+        {"Navn", {"", "", "Navn:"}},
+        {"Far:Bolig;Navn", {"Far", "Bolig", "Navn:"}},
+        {"Far:Navn (fulde)", {"Far", "", "Navn:"}},
+        {"Mor;Alder", {"Mor", "", "Alder:"}},
+        {"Mor;Bolig;", {"Mor", "Bolig", ":"}},
+        {"F\xF8" "dt:dato:", {"F\xF8" "dt", "", "dato:"}},
+        {"Far:N", {"", "", "Far:N:"}},
+    };
+    for (const auto& c : cases) {
+        const LabelParts parts = labelParts(c.label, false);
+        EXPECT_EQ(parts.heading, c.parts.heading) << c.label;
+        EXPECT_EQ(parts.subheading, c.parts.subheading) << c.label;
+        EXPECT_EQ(parts.label, c.parts.label) << c.label;
+    }
+}
+
+TEST(PrintOptionsRange, TheRangeLineNamesTheRecordsThatWillBePrinted) {
+    const struct {
+        TableSelection selection;
+        std::string lead, range;
+    } cases[] = {
+        {{120, 7, 3}, "De udvalgte poster er", "3 - 7"},
+        {{120, 5, 5}, "Der udskrives kun post nr.", "5"},
+        {{120, 0, 0}, "De udvalgte poster er", "alle 120 poster"},
+        {{120, 40, 0}, "De udvalgte poster er", "40 - 120"},
+        {{120, 0, 9}, "De udvalgte poster er", "1 - 9"},
+        {{10, 40, 0}, "Der udskrives kun post nr.", "40"},  // never "40 - 10"
+    };
+    for (const auto& c : cases) {
+        const RangeTexts texts = rangeTexts(c.selection);
+        EXPECT_EQ(texts.lead, c.lead);
+        EXPECT_EQ(texts.range, c.range);
+    }
+}
+
+TEST(PrintSetupMargins, AMarginIsShownWithOneDecimalAndItsTenthsGoToTheNearest) {
+    EXPECT_EQ(marginText(2.0), "2.0");
+    EXPECT_EQ(marginText(12.5), "12.5");
+    EXPECT_EQ(readMarginText("3"), 3.0);
+    EXPECT_EQ(readMarginText(" 1.5 "), 1.5);
+    EXPECT_EQ(readMarginText("abc"), std::nullopt);
+    EXPECT_EQ(readMarginText(""), std::nullopt);
+    EXPECT_EQ(marginSpin(0.7f), 7);
+    EXPECT_EQ(marginSpin(3.0), 30);
+}
+
+}  // namespace
+}  // namespace vurn::test

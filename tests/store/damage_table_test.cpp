@@ -1,0 +1,360 @@
+// Damage to a transcription the store wrote itself, kind by kind and seeded at random: after
+// open, read-all, check, reopen, read-all and a second check, every record whose blocks are whole
+// is still in its own part with its whole text, the second check approves the file and writes
+// nothing. A record is whole when the text of its blocks and the links between them (the first
+// block's lk_data, each continuation's owner and next) are as the store wrote them; its next,
+// prev, seq-# and cross references may be damaged.
+//
+// The table runs on a small transcription (49 records) and a larger one; VURN_DAMAGE_RECORDS
+// sets the larger one's size (the figures of a 100,000-record run are printed the same way).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <map>
+#include <random>
+#include <set>
+#include <stdexcept>
+
+#include "core/text.h"
+#include "store/base_io.h"
+#include "store/data_check.h"
+#include "store/read_record.h"
+#include "store/store_fixture.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr int kHouses = 1;
+constexpr int kPersons = 2;
+constexpr int kNotes = 3;
+
+// One record as the store wrote it.
+struct Record {
+    int part = 0;
+    std::vector<std::int32_t> blocks;  // first block, then its continuation blocks
+    std::string text;                  // the PostText of all its blocks, trailing blanks dropped
+};
+
+// The records of a sound file, part by part in list order, and its free blocks.
+struct Layout {
+    std::vector<Record> records;
+    std::map<int, std::vector<std::size_t>> byPart;  // part -> indexes into records
+    std::vector<std::int32_t> freeBlocks;
+    std::int32_t last = 0;
+
+    const Record& nth(int part, std::size_t k) const { return records.at(byPart.at(part).at(k)); }
+    const Record& middle(int part) const { return nth(part, byPart.at(part).size() / 2); }
+    // The first record with a continuation block.
+    const Record& longOne() const {
+        for (const Record& record : records) {
+            if (record.blocks.size() > 1) return record;
+        }
+        throw std::logic_error("the transcription has no long record");
+    }
+};
+
+Layout layoutOf(const std::string& bytes) {
+    const std::vector<RecordBlock> blocks = test::decodeFile(bytes);
+    Layout layout;
+    layout.last = blocks[0].last();
+    auto at = [&](std::int32_t b) -> const RecordBlock& { return blocks.at(static_cast<std::size_t>(b - 1)); };
+    for (int p = 1; p <= blocks[0].nParts(); ++p) {
+        for (std::int32_t b = at(p + 1).link(); b > 0; b = at(b).next()) {
+            Record record{p, {b}, std::string(at(b).textView())};
+            for (std::int32_t c = at(b).lkData(); c > 0; c = at(c).nextContinuation()) {
+                record.blocks.push_back(c);
+                record.text += at(c).textView();
+            }
+            record.text = std::string(trimRight(record.text));
+            layout.byPart[p].push_back(layout.records.size());
+            layout.records.push_back(record);
+        }
+    }
+    for (std::int32_t f = blocks[0].free(); f > 0; f = at(f).nextFree()) layout.freeBlocks.push_back(f);
+    return layout;
+}
+
+// Word n (1..6) of block b in the file's bytes.
+void setWord(std::string& bytes, std::int32_t b, int n, std::int32_t value) {
+    const std::size_t at = static_cast<std::size_t>(b - 1) * kBlockSize + static_cast<std::size_t>(4 * (n - 1));
+    if (at + 4 > bytes.size()) return;
+    for (int k = 0; k < 4; ++k) {
+        bytes[at + static_cast<std::size_t>(k)] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF);
+    }
+}
+std::int32_t word(const std::string& bytes, std::int32_t b, int n) {
+    return test::decodeFile(bytes.substr(static_cast<std::size_t>(b - 1) * kBlockSize, kBlockSize))[0].word(n);
+}
+
+// True when the damaged file still holds the record's text and the links between its blocks.
+bool isWhole(const Record& record, const std::string& sound, const std::string& damaged) {
+    for (std::size_t k = 0; k < record.blocks.size(); ++k) {
+        const std::int32_t b = record.blocks[k];
+        const std::size_t at = static_cast<std::size_t>(b - 1) * kBlockSize;
+        if (at + kBlockSize > damaged.size()) return false;
+        if (damaged.compare(at + 4 * kBlockWordCount, kBlockTextSize, sound, at + 4 * kBlockWordCount, kBlockTextSize) != 0) {
+            return false;
+        }
+        if (word(damaged, b, 3) != word(sound, b, 3)) return false;
+        if (k > 0 && word(damaged, b, 1) != word(sound, b, 1)) return false;
+    }
+    return true;
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(std::string&, const Layout&)> apply;
+};
+
+// Every kind of damage the table tries, aimed at the persons (part 2) unless it says otherwise.
+std::vector<Damage> damageKinds() {
+    auto onWord = [](const char* name, auto block, int n, auto value) {
+        return Damage{name, [=](std::string& bytes, const Layout& l) {
+                          const std::int32_t b = block(l);
+                          setWord(bytes, b, n, value(l, word(bytes, b, n)));
+                      }};
+    };
+    auto target = [](const Layout& l) { return l.middle(kPersons).blocks[0]; };
+    auto head = [](const Layout&) { return kPersons + 1; };
+    auto header = [](const Layout&) { return 1; };
+    auto to = [](std::int32_t v) { return [v](const Layout&, std::int32_t) { return v; }; };
+    auto negated = [](const Layout&, std::int32_t w) { return -w; };
+    auto firstOf = [](int part) { return [part](const Layout& l, std::int32_t) { return l.nth(part, 0).blocks[0]; }; };
+    auto middleOf = [](int part) { return [part](const Layout& l, std::int32_t) { return l.middle(part).blocks[0]; }; };
+    auto aFree = [](const Layout& l, std::int32_t) { return l.freeBlocks.front(); };
+    auto pastEnd = [](const Layout& l, std::int32_t) { return l.last + 7; };
+    return {
+        onWord("next zeroed", target, 1, to(0)),
+        onWord("next -1", target, 1, to(-1)),
+        onWord("next negated", target, 1, negated),
+        onWord("next is the part's end marker", target, 1, to(-(kPersons + 1))),
+        onWord("next is another part's end marker", target, 1, to(-(kNotes + 1))),
+        onWord("next names a part head", target, 1, to(2)),
+        onWord("next names a free block", target, 1, aFree),
+        onWord("next names a post of another part", target, 1, middleOf(kNotes)),
+        onWord("next names another part's first post", target, 1, firstOf(kHouses)),
+        onWord("next past the end", target, 1, pastEnd),
+        onWord("next is the smallest integer", target, 1, to(std::numeric_limits<std::int32_t>::min())),
+        onWord("next names the post itself", target, 1, [](const Layout& l, std::int32_t) { return l.middle(kPersons).blocks[0]; }),
+        onWord("next names the first post (a loop)", target, 1, firstOf(kPersons)),
+        onWord("prev zeroed", target, 2, to(0)),
+        onWord("prev negated", target, 2, negated),
+        onWord("prev is another part's end marker", target, 2, to(-(kHouses + 1))),
+        onWord("seq-# zeroed", target, 4, to(0)),
+        onWord("seq-# huge", target, 4, to(std::numeric_limits<std::int32_t>::max())),
+        onWord("parent link zeroed", target, 5, to(0)),
+        onWord("parent link names a post of another part", target, 5, middleOf(kNotes)),
+        onWord("head link zeroed", head, 1, to(0)),
+        onWord("head link negated", head, 1, negated),
+        onWord("head link is the part's end marker", head, 1, to(-(kPersons + 1))),
+        onWord("head link names another part's first post", head, 1, firstOf(kNotes)),
+        onWord("head link names a post in another part", head, 1, middleOf(kHouses)),
+        onWord("head link names a free block", head, 1, aFree),
+        onWord("head link past the end", head, 1, pastEnd),
+        onWord("head lk_last zeroed", head, 2, to(0)),
+        onWord("head count negative", head, 4, to(-5)),
+        onWord("head words 5 and 6 set", head, 5, to(77)),
+        onWord("continuation owner zeroed", [](const Layout& l) { return l.longOne().blocks.at(1); }, 1, to(0)),
+        onWord("continuation word 2 set", [](const Layout& l) { return l.longOne().blocks.at(1); }, 2, to(9)),
+        onWord("header count one lower", header, 1, [](const Layout&, std::int32_t w) { return w - 1; }),
+        onWord("header count one higher", header, 1, [](const Layout&, std::int32_t w) { return w + 1; }),
+        onWord("header free names a post", header, 2, [](const Layout& l, std::int32_t) { return l.middle(kPersons).blocks[0]; }),
+        onWord("header last too small", header, 4, to(kNotes + 3)),
+        onWord("header word 3 set", header, 3, to(12)),
+        onWord("a free block names a post", [](const Layout& l) { return l.freeBlocks.front(); }, 2,
+               [](const Layout& l, std::int32_t) { return l.middle(kHouses).blocks[0]; }),
+        {"a block of random bytes",
+         [](std::string& bytes, const Layout& l) {
+             std::mt19937 random(7);
+             const std::size_t at = static_cast<std::size_t>(l.middle(kPersons).blocks[0] - 1) * kBlockSize;
+             for (std::size_t k = 0; k < kBlockSize; ++k) bytes[at + k] = static_cast<char>(random());
+         }},
+        {"a run of three zeroed blocks",
+         [](std::string& bytes, const Layout& l) {
+             const std::size_t at = static_cast<std::size_t>(l.middle(kPersons).blocks[0] - 1) * kBlockSize;
+             std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), 3 * kBlockSize, '\0');
+         }},
+        {"the persons' part-head text zeroed",
+         [](std::string& bytes, const Layout&) {
+             std::fill_n(bytes.begin() + kPersons * kBlockSize + 4 * kBlockWordCount, kBlockTextSize, '\0');
+         }},
+        {"the first part-head text zeroed",
+         [](std::string& bytes, const Layout&) {
+             std::fill_n(bytes.begin() + kBlockSize + 4 * kBlockWordCount, kBlockTextSize, '\0');
+         }},
+        {"two part heads' links swapped",
+         [](std::string& bytes, const Layout&) {
+             const std::int32_t houses = word(bytes, kHouses + 1, 1);
+             setWord(bytes, kHouses + 1, 1, word(bytes, kNotes + 1, 1));
+             setWord(bytes, kNotes + 1, 1, houses);
+         }},
+        {"the file cut short in a block",
+         [](std::string& bytes, const Layout&) { bytes.resize(bytes.size() * 2 / 3 + 100); }},
+    };
+}
+
+class Damaged : public test::StoreTest {
+protected:
+    Damaged() {
+        std::vector<test::GroupPlan> groups = test::householdGroups();
+        groups.push_back({"Noter", {{"Tekst", "", ""}}});
+        host.formDefinition = test::makeForm(groups);
+        store.log = &log;
+        store.statusLine = &status;
+    }
+
+    // About `records` records: houses with 0 to 3 persons each, every seventh record long (one or
+    // two continuation blocks), notes; a few deleted, so that the file has free blocks. Checked
+    // once, so that the sound file is exactly what the check approves.
+    std::string transcription(int records) {
+        createFile();
+        int written = 0;
+        int house = 0;
+        auto longText = [&](int n) { return n % 7 == 0 ? std::string(static_cast<std::size_t>(400 + n % 3 * 400), 'x') : ""; };
+        while (written < records) {
+            append(kHouses, {"", "", "", "Hus " + decimal(++house) + longText(written)});
+            ++written;
+            for (int k = 0; k < house % 4 && written < records; ++k, ++written) {
+                append(kPersons, {"", "", "", "Person " + decimal(written) + longText(written)});
+            }
+            if (house % 5 == 0 && written < records) {
+                append(kNotes, {"Note " + decimal(written) + longText(written + 3)});
+                ++written;
+            }
+        }
+        append(kNotes, {"Slettes 1"});
+        append(kNotes, {"Slettes 2"});
+        host.group = kNotes;
+        const std::int32_t notes = store.cursors.at(kNotes).recordCount;
+        EXPECT_TRUE(DELETE_DATA(notes));
+        EXPECT_TRUE(DELETE_DATA(notes - 1));
+        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(DATACHECK(host.transcription));
+        EXPECT_EQ(test::fileProblems(fileBytes()), "");
+        return fileBytes();
+    }
+
+    // Every record READ_DATA finds, part by part, as the program reads them (through the index).
+    std::map<int, std::multiset<std::string>> readAll() {
+        std::map<int, std::multiset<std::string>> texts;
+        if (!OPEN_BASE(3, host.transcription, false, "O")) return texts;
+        for (int p = 1; p <= store.database.header.nParts(); ++p) {
+            store.cursors.at(p) = GroupCursor{};
+            for (std::int32_t s = 1;; ++s) {
+                readValues(p, s);
+                const std::int32_t found = store.cursors.at(p).currentPost;
+                if (store.ioStatus != 0 || found <= store.database.header.nParts() + 1 || store.cursors.at(p).seq != s) break;
+                RecordBlock work;
+                std::string text;
+                if (continuePostText(databaseBlocks(store.database), store.blockA, found, work, text).ok()) {
+                    texts[p].emplace(trimRight(text));
+                }
+            }
+        }
+        CLOSE_BASE(3);
+        return texts;
+    }
+
+    // The figures of one damaged file.
+    struct Outcome {
+        int before = 0;       // records of the sound file
+        int whole = 0;        // records whose blocks the damage left whole
+        int kept = 0;         // records found in their own part after the repair
+        int wholeKept = 0;    // whole records found in their own part with their whole text
+        std::string verdict;  // the first check's verdict
+        bool approvedAfter = false;  // the second check approved the file and wrote nothing
+    };
+
+    Outcome damageAndRepair(const std::string& sound, const Layout& layout, const std::string& damaged) {
+        Outcome o;
+        files.putFile(dataPath(), damaged);
+        for (const auto& file : {".vd1", ".vd2", ".vdx"}) files.removeFile(host.data + "12345678" + file).ignoreError();
+        boxes.clear();
+        readAll();
+        status.shown.clear();
+        DATACHECK(host.transcription);
+        o.verdict = status.shown.size() < 2 ? "" : status.shown.back();
+        const std::map<int, std::multiset<std::string>> after = readAll();
+        const std::string repaired = fileBytes();
+        status.shown.clear();
+        DATACHECK(host.transcription);
+        o.approvedAfter = !status.shown.empty() && status.shown.back() == "Databasen 12345678 er godkendt" &&
+                          fileBytes() == repaired;
+        o.before = static_cast<int>(layout.records.size());
+        for (const Record& record : layout.records) {
+            const auto part = after.find(record.part);
+            const bool found = part != after.end() && part->second.count(record.text) != 0;
+            const bool whole = isWhole(record, sound, damaged);
+            o.whole += whole ? 1 : 0;
+            o.kept += found ? 1 : 0;
+            o.wholeKept += whole && found ? 1 : 0;
+        }
+        return o;
+    }
+
+    void runTable(int records, const char* label) {
+        const std::string sound = transcription(records);
+        const Layout layout = layoutOf(sound);
+        ASSERT_FALSE(layout.freeBlocks.empty());
+        std::cout << label << ": " << layout.records.size() << " records\n";
+        for (const Damage& damage : damageKinds()) {
+            SCOPED_TRACE(damage.name);
+            std::string damaged = sound;
+            damage.apply(damaged, layout);
+            const Outcome o = damageAndRepair(sound, layout, damaged);
+            std::cout << "  " << damage.name << ": before " << o.before << ", whole " << o.whole << ", kept " << o.kept
+                      << ", whole and kept " << o.wholeKept << " - " << o.verdict << "\n";
+            EXPECT_EQ(o.wholeKept, o.whole) << "a record whose blocks are whole was lost";
+            EXPECT_TRUE(o.approvedAfter) << "the second check did not approve the repaired file";
+        }
+    }
+
+    test::LogCollector log;
+    test::StatusSpy status;
+};
+
+TEST_F(Damaged, EveryWholeRecordOfASmallTranscriptionIsKept) { runTable(49, "small transcription"); }
+
+TEST_F(Damaged, EveryWholeRecordOfALargeTranscriptionIsKept) {
+    const char* size = std::getenv("VURN_DAMAGE_RECORDS");
+    runTable(size != nullptr ? std::atoi(size) : 3000, "large transcription");
+}
+
+// Seeded damage to the words of posts, part heads and the header (not their texts): no whole
+// record is lost, and the repaired file is approved by the next check.
+TEST_F(Damaged, SeededDamageToWordsAndHeadersLosesNoWholeRecord) {
+    const std::string sound = transcription(49);
+    const Layout layout = layoutOf(sound);
+    const auto blocks = static_cast<std::int32_t>(sound.size() / kBlockSize);
+    int damagedFiles = 0;
+    for (unsigned seed = 1; seed <= 1000; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        std::string damaged = sound;
+        const int changes = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < changes; ++i) {
+            // Blocks 1..4 are the header and the part heads: one change in three goes there.
+            const std::int32_t b = random() % 3 == 0 ? 1 + static_cast<std::int32_t>(random() % 4)
+                                                     : 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(blocks));
+            const std::int32_t values[] = {0, -1, -2, -3, -4, -5, 1, 2, 3, 4, blocks, blocks + 1, b,
+                                           1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(blocks)),
+                                           -word(damaged, b, 1), std::numeric_limits<std::int32_t>::min(),
+                                           static_cast<std::int32_t>(random())};
+            const int n = 1 + static_cast<int>(random() % kBlockWordCount);
+            setWord(damaged, b, n, values[random() % std::size(values)]);
+        }
+        const Outcome o = damageAndRepair(sound, layout, damaged);
+        if (o.verdict.empty()) continue;  // the file did not open (a header no file can have)
+        ++damagedFiles;
+        ASSERT_EQ(o.wholeKept, o.whole) << ::testing::PrintToString(boxes.texts()) << o.verdict;
+        ASSERT_TRUE(o.approvedAfter);
+    }
+    EXPECT_GT(damagedFiles, 900);
+}
+
+}  // namespace
+}  // namespace vurn
