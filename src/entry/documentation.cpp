@@ -99,10 +99,11 @@ void takeDocumentationValues(int d, FieldValues& values) {
 bool documentationExists(const std::string& number) {
     bool found = false;
     std::int32_t count = 0;
-    walkProjectPart(storeState(), formDefinition().docGroup, count, [&](std::int32_t, const RecordBlock& first) {
-        found = sameText(firstUpper(postIdentifier(first, "")), number);
-        return !found;
-    });
+    walkProjectPart(storeState(), formDefinition(), entryState().ProjectBaseName, formDefinition().docGroup, count,
+                    [&](std::int32_t, const RecordBlock& first) {
+                        found = sameText(firstUpper(postIdentifier(first, "")), number);
+                        return !found;
+                    });
     return found;
 }
 
@@ -127,12 +128,13 @@ bool lookupDocumentation(StoreState& store, const std::string& number) {
     std::int32_t foundPost = 0;
     RecordBlock foundBlock;
     std::int32_t count = 0;
-    walkProjectPart(store, d, count, [&](std::int32_t post, const RecordBlock& first) {
-        if (!sameText(firstUpper(postIdentifier(first, "")), wanted)) return true;
-        foundPost = post;
-        foundBlock = first;
-        return false;
-    });
+    walkProjectPart(store, formDefinition(), entryState().ProjectBaseName, d, count,
+                    [&](std::int32_t post, const RecordBlock& first) {
+                        if (!sameText(firstUpper(postIdentifier(first, "")), wanted)) return true;
+                        foundPost = post;
+                        foundBlock = first;
+                        return false;
+                    });
     entry.DocCount = count;
     std::string text;
     if (foundPost == 0 || !wholePostText(store, foundPost, foundBlock, text)) return false;

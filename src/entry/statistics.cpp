@@ -59,15 +59,17 @@ std::string beforeTab(const std::string& line, std::size_t width) {
 std::vector<FieldValues> projectRecords(int g) {
     std::vector<FieldValues> records;
     std::int32_t count = 0;
-    walkProjectPart(storeState(), g, count, [&](std::int32_t post, const RecordBlock& first) {
-        std::string text;
-        if (!wholePostText(storeState(), post, first, text)) return true;
-        FieldValues values;
-        std::int32_t valueCount = 0;
-        unpackFields(text, formDefinition(), g, storeState().database.formatLevel, first.seq(), values, valueCount);
-        records.push_back(values);
-        return true;
-    });
+    walkProjectPart(storeState(), formDefinition(), entryState().ProjectBaseName, g, count,
+                    [&](std::int32_t post, const RecordBlock& first) {
+                        std::string text;
+                        if (!wholePostText(storeState(), post, first, text)) return true;
+                        FieldValues values;
+                        std::int32_t valueCount = 0;
+                        unpackFields(text, formDefinition(), g, storeState().database.formatLevel, first.seq(), values,
+                                     valueCount);
+                        records.push_back(values);
+                        return true;
+                    });
     return records;
 }
 

@@ -59,10 +59,11 @@ std::string idOfLine(const std::string& line) { return fixedWidth(line.substr(0,
 std::vector<std::string> storedUserIds() {
     std::vector<std::string> ids;
     std::int32_t count = 0;
-    walkProjectPart(storeState(), formDefinition().userGroup, count, [&](std::int32_t, const RecordBlock& first) {
-        ids.push_back(postIdentifier(first, "???"));
-        return true;
-    });
+    walkProjectPart(storeState(), formDefinition(), entryState().ProjectBaseName, formDefinition().userGroup, count,
+                    [&](std::int32_t, const RecordBlock& first) {
+                        ids.push_back(postIdentifier(first, "???"));
+                        return true;
+                    });
     return ids;
 }
 
@@ -77,12 +78,13 @@ bool lookupUser(StoreState& store, const std::string& id) {
     std::int32_t foundPost = 0;
     RecordBlock found;
     std::int32_t count = 0;
-    walkProjectPart(store, u, count, [&](std::int32_t post, const RecordBlock& first) {
-        if (!sameText(postIdentifier(first, "???"), fixedWidth(id, 8))) return true;
-        foundPost = post;
-        found = first;
-        return false;
-    });
+    walkProjectPart(store, formDefinition(), entryState().ProjectBaseName, u, count,
+                    [&](std::int32_t post, const RecordBlock& first) {
+                        if (!sameText(postIdentifier(first, "???"), fixedWidth(id, 8))) return true;
+                        foundPost = post;
+                        found = first;
+                        return false;
+                    });
     entry.UserCount = count;
     if (foundPost == 0) return false;
     if (entry.NewUserProfile) {
@@ -159,11 +161,12 @@ bool selectUser(StoreState& store, const std::string& id, DialogRecord& list, in
     DLGSETNUMBER(list, listControl, 0, ITEMCOUNT);
     if (!isBlank(id) || !isProjectBaseOpen(store)) return false;
     std::int32_t count = 0;
-    walkProjectPart(store, formDefinition().userGroup, count, [&](std::int32_t, const RecordBlock& first) {
-        DLGSETTEXT(list, listControl, listLine(first), APPEND);
-        ++entry.UserCount;
-        return true;
-    });
+    walkProjectPart(store, formDefinition(), entryState().ProjectBaseName, formDefinition().userGroup, count,
+                    [&](std::int32_t, const RecordBlock& first) {
+                        DLGSETTEXT(list, listControl, listLine(first), APPEND);
+                        ++entry.UserCount;
+                        return true;
+                    });
     entry.SelectMode = fixedWidth("User", 10);
     entry.chosenLine = fixedWidth("", 200);
     const int result = DLGRUNMODAL(list);
