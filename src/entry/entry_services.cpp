@@ -22,7 +22,7 @@
 #include "entry/entry_state.h"
 #include "entry/exit_program.h"
 #include "entry/export/export_command.h"
-#include "entry/import_command.h"
+#include "entry/import/import_command.h"
 #include "entry/log_viewer.h"
 #include "entry/selection_list.h"
 #include "entry/stop_setup.h"
@@ -138,7 +138,7 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     } else if (controlId == dlg157::PrintLogfilen) {
         endLogViewerForPrint(dialog);
     } else if (controlId == dlg142::Import) {
-        importCommand();
+        IMPORT();
     } else if (controlId == dlg101::RecordNumber && dialog.templateId == dlg144::Template) {
         if (!searching) goToLinkedRecords();
     } else if (controlId == dlg142::Eksport) {

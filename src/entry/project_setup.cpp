@@ -73,7 +73,7 @@ void showTranscriptionCaptions() {
 }
 
 void showReadyStatus() {
-    DLGSETTEXT(shellState().dialogs.startPage, dlg142::DuStarterMedAt,
+    DLGSETTEXT(shellState().dialogs.startPage, dlg142::StatusText,
                readyForEntryStatus(entryState().TranscriptionNumber));
 }
 
@@ -148,7 +148,7 @@ void PROJECTSETUP() {
             DLGSETTEXT(start, dlg142::VRNnrVdb, file ? *file : std::string(" "));
             if (exists) checkWholeFile(entry.TranscriptionNumber);
         } else {
-            DLGSETTEXT(start, dlg142::DuStarterMedAt, kFillInDocumentationStatus);
+            DLGSETTEXT(start, dlg142::StatusText, kFillInDocumentationStatus);
             DLGSETFLAG(start, dlg142::Eksport, false);
         }
         for (const int id : {dlg142::IndtastningEtc, dlg142::Statistik, dlg142::Korrektur})
