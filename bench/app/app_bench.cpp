@@ -27,7 +27,10 @@ BENCHMARK(BM_ReadShippedDefinition);
 
 void BM_LoadShippedHelp(benchmark::State& state) {
     auto definition = std::make_unique<vurn::FormDefinition>();
-    vurn::readDefinition(shipped("VURN_cenAdef.csv"), "VURN_cenA", *definition);
+    if (!vurn::readDefinition(shipped("VURN_cenAdef.csv"), "VURN_cenA", *definition).ok()) {
+        state.SkipWithError("the shipped definition cannot be read");
+        return;
+    }
     const std::string bytes = shipped("VURN_cenAhlp.csv");
     auto store = std::make_unique<vurn::HelpStore>();
     for (auto _ : state) benchmark::DoNotOptimize(vurn::loadHelp(bytes, *definition, *store).ok());

@@ -25,7 +25,8 @@ std::unique_ptr<FormDefinition> shippedDefinition() {
     std::ifstream in(std::string(VURN_DATA_DIR) + "/VURN_cenAdef.csv", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto definition = std::make_unique<FormDefinition>();
-    readDefinition(bytes, "VURN_cenA", *definition);
+    if (!readDefinition(bytes, "VURN_cenA", *definition).ok())
+        throw std::runtime_error("the shipped definition cannot be read");
     return definition;
 }
 

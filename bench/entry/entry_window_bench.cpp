@@ -13,6 +13,7 @@
 
 #include "core/installed_state.h"
 #include "core/text.h"
+#include "dialogs/d101.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/project_setup.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int kPersons = 2;
 constexpr int kPostCount = 100000;
-constexpr int kFirst = 1052, kPrevious = 1053, kNext = 1057, kChange = 1061, kSave = 1059;
 
 // The program with a transcription of 100,000 persons open on their tab.
 struct BigTranscription {
@@ -42,7 +42,8 @@ struct BigTranscription {
         program.openForEntry();
         program.pressFrame(1060);
         program.exit();
-        test::appendPersons((program.startFolderPath() / "K1801.vdb").string(), kPostCount);
+        if (!test::appendPersons((program.startFolderPath() / "K1801.vdb").string(), kPostCount).ok())
+            throw std::runtime_error("the persons cannot be appended");
         program.start();
         program.openForEntry();
         program.selectTab(kPersons);
@@ -67,7 +68,7 @@ void BM_SaveANewPersonAfterTheLast(benchmark::State& state) {
     for (auto _ : state) {
         setWindowText(t.program.shell().formWindows.input.at(kPersons).at(6), "Ny person " + std::to_string(++n));
         setWindowText(t.program.shell().formWindows.input.at(kPersons).at(8), "30");
-        t.program.pressFrame(kSave);
+        t.program.pressFrame(dlg101::Gem);
     }
     t.program.pressFrame(1060);
 }
@@ -78,9 +79,9 @@ void BM_SaveACorrection(benchmark::State& state) {
     t.goToNumber(kPostCount / 2);
     int n = 0;
     for (auto _ : state) {
-        t.program.pressFrame(kChange);
+        t.program.pressFrame(dlg101::Ret);
         setWindowText(t.program.shell().formWindows.input.at(kPersons).at(8), std::to_string(++n % 90));
-        t.program.pressFrame(kSave);
+        t.program.pressFrame(dlg101::Gem);
     }
 }
 BENCHMARK(BM_SaveACorrection)->Unit(benchmark::kMillisecond);
@@ -88,14 +89,14 @@ BENCHMARK(BM_SaveACorrection)->Unit(benchmark::kMillisecond);
 void BM_NextRecord(benchmark::State& state) {
     BigTranscription& t = big();
     t.goToNumber(kPostCount / 2);
-    for (auto _ : state) t.program.pressFrame(kNext);
+    for (auto _ : state) t.program.pressFrame(dlg101::Next);
 }
 BENCHMARK(BM_NextRecord)->Unit(benchmark::kMillisecond);
 
 void BM_PreviousRecord(benchmark::State& state) {
     BigTranscription& t = big();
     t.goToNumber(kPostCount / 2);
-    for (auto _ : state) t.program.pressFrame(kPrevious);
+    for (auto _ : state) t.program.pressFrame(dlg101::Previous);
 }
 BENCHMARK(BM_PreviousRecord)->Unit(benchmark::kMillisecond);
 
@@ -113,7 +114,7 @@ void BM_FirstRecord(benchmark::State& state) {
         state.PauseTiming();
         t.goToNumber(kPostCount);
         state.ResumeTiming();
-        t.program.pressFrame(kFirst);
+        t.program.pressFrame(dlg101::First);
     }
 }
 BENCHMARK(BM_FirstRecord)->Unit(benchmark::kMillisecond);
@@ -163,7 +164,7 @@ BENCHMARK(BM_WholeFileCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Posts searched per second.
 void BM_SearchWithoutAHit(benchmark::State& state) {
     BigTranscription& t = big();
-    t.program.pressFrame(kFirst);
+    t.program.pressFrame(dlg101::First);
     tableViewState().RangeFrom = 0;
     tableViewState().RangeTo = 0;
     InputState& input = installed<InputState>();

@@ -41,7 +41,8 @@ vurn::NamesTables benchTables(int count) {
 
 std::string benchFile(int names) {
     const std::string path = (std::filesystem::temp_directory_path() / ("input_bench_" + std::to_string(names) + ".nam")).string();
-    vurn::replaceFileContents(path, vurn::namesFileText(benchForm(), benchTables(names)));
+    if (!vurn::replaceFileContents(path, vurn::namesFileText(benchForm(), benchTables(names))).ok())
+        throw std::runtime_error("the bench's names file cannot be written: " + path);
     return path;
 }
 

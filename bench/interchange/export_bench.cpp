@@ -236,7 +236,7 @@ void BM_ReadEveryBlock(benchmark::State& state) {
             if (!file->readBlock(b, bytes).ok()) state.SkipWithError("read failed");
             benchmark::DoNotOptimize(bytes);
         }
-        file->close();
+        file->close().ignoreError();  // open for reading only
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

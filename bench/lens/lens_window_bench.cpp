@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "large_file.h"
-#include "lens/lens_controls.h"
+#include "dialogs/d301.h"
 #include "lens/lens_program.h"
 #include "lens/lens_window.h"
 #include "platform/platform_setup.h"
@@ -29,7 +29,7 @@ struct LargeFileRun {
 
 void BM_ListInWindow(benchmark::State& state) {
     LargeFileRun lens;
-    for (auto _ : state) VURNLENSAPPLY_SUB(lens.run->state().main, lens::kFirstHundredOnly, CLICKED);
+    for (auto _ : state) VURNLENSAPPLY_SUB(lens.run->state().main, dlg301::FirstHundredOnly, CLICKED);
     state.counters["lines"] = static_cast<double>(lens.run->state().listing.lines.size());
 }
 BENCHMARK(BM_ListInWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -46,7 +46,7 @@ BENCHMARK(BM_ShowRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_RepairBaseInWindow(benchmark::State& state) {
     LargeFileRun lens;
-    for (auto _ : state) VURNLENSAPPLY_SUB(lens.run->state().main, lens::kRepairBase, CLICKED);
+    for (auto _ : state) VURNLENSAPPLY_SUB(lens.run->state().main, dlg301::RepairBase, CLICKED);
 }
 BENCHMARK(BM_RepairBaseInWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -265,7 +265,7 @@ void BM_ReadEveryBlock(benchmark::State& state) {
             if (!file->readBlock(b, bytes).ok()) state.SkipWithError("read failed");
             benchmark::DoNotOptimize(bytes);
         }
-        file->close();
+        file->close().ignoreError();  // open for reading only
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
 }

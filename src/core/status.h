@@ -5,12 +5,18 @@
 //
 //   Status s = file.readBlock(7, block);
 //   if (!s.ok()) IOSTAT_ERROR(3, s.ioStatus(), "ReadRecord");
+//
+// A Status cannot be dropped unread: the compiler refuses a call whose Status is ignored. Where
+// a failure changes nothing for the caller (a close after a failure already reported, the
+// removal of a temporary file), the call says so and why:
+//
+//   file->close().ignoreError();  // the write failed and was reported; the close adds nothing
 #include <string>
 #include <utility>
 
 namespace vurn {
 
-class Status {
+class [[nodiscard]] Status {
 public:
     enum class Kind { Ok, IoError, Corruption, InvalidArgument, NotFound, Cancelled };
 
@@ -34,6 +40,9 @@ public:
     // error, and 1 for every other failure (so callers that test "status /= 0" see it).
     int ioStatus() const { return kind_ == Kind::Ok ? 0 : (kind_ == Kind::IoError ? ioStatus_ : 1); }
     const std::string& message() const { return message_; }
+    // Drops the outcome on purpose; the caller says beside the call why a failure changes
+    // nothing for it.
+    void ignoreError() const {}
 
 private:
     Status(Kind kind, int ioStatus, std::string message)

@@ -1,12 +1,11 @@
-#include "entry/accept.h"
+#include "entry/entry_services.h"
 
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d101.h"
 #include "entry/documentation.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/editing/mandatory_fields.h"
-#include "entry/entry_context.h"
-#include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
@@ -18,8 +17,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kNewCommand = 1056;
 
 // An "Auto" field keeps its number without a trailing "*": "12*" is saved, and shown, as "12".
 std::string withoutAutoMark(int g, int f, std::string text) {
@@ -50,7 +47,7 @@ std::int32_t linkParentToFirstChild(StoreState& store, int g) {
     return s.ioStatus();
 }
 
-void pressNew() { VURN_APPLY(shellState().dialogs.tabHost, kNewCommand, CLICKED); }
+void pressNew() { VURN_APPLY(shellState().dialogs.tabHost, dlg101::Ny, CLICKED); }
 
 // Record 1 of group 1 was saved: its remarks go into the documentation, which opens the project
 // base; then the transcription's file is opened again and every data group stands where it

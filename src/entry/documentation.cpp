@@ -6,8 +6,7 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/accept.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/project/documentation_record.h"
 #include "entry/project/project_texts.h"
@@ -16,7 +15,7 @@
 #include "entry/rules/field_frame.h"
 #include "entry/rules/identifier_rules.h"
 #include "entry/store_link.h"
-#include "imagestrip/image_strip_state.h"
+#include "imagestrip/image_strip_services.h"
 #include "store/base_io.h"
 #include "store/field_packing.h"
 #include "store/write_record.h"
@@ -100,10 +99,11 @@ void takeDocumentationValues(int d, FieldValues& values) {
 bool documentationExists(const std::string& number) {
     bool found = false;
     std::int32_t count = 0;
-    walkProjectPart(formDefinition().docGroup, count, [&](std::int32_t, const RecordBlock& first) {
-        found = sameText(firstUpper(postIdentifier(first, "")), number);
-        return !found;
-    });
+    walkProjectPart(storeState(), formDefinition(), entryState().ProjectBaseName, formDefinition().docGroup, count,
+                    [&](std::int32_t, const RecordBlock& first) {
+                        found = sameText(firstUpper(postIdentifier(first, "")), number);
+                        return !found;
+                    });
     return found;
 }
 
@@ -111,9 +111,10 @@ bool documentationExists(const std::string& number) {
 
 std::string documentationNumber(const std::string& typed) { return firstUpper(fixedWidth(typed, 8)); }
 
-bool LOOKUPDOC(const std::string& number) {
+bool LOOKUPDOC(const std::string& number) { return lookupDocumentation(storeState(), number); }
+
+bool lookupDocumentation(StoreState& store, const std::string& number) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     const int d = def.docGroup;
     entry.DocCount = 0;
@@ -122,20 +123,21 @@ bool LOOKUPDOC(const std::string& number) {
         cursor.currentPost = 0;
         cursor.seq = 0;
     }
-    if (isBlank(number) || d < 1 || !openProjectBase()) return false;
+    if (isBlank(number) || d < 1 || !openProjectBase(store)) return false;
     const std::string wanted = documentationNumber(number);
     std::int32_t foundPost = 0;
     RecordBlock foundBlock;
     std::int32_t count = 0;
-    walkProjectPart(d, count, [&](std::int32_t post, const RecordBlock& first) {
-        if (!sameText(firstUpper(postIdentifier(first, "")), wanted)) return true;
-        foundPost = post;
-        foundBlock = first;
-        return false;
-    });
+    walkProjectPart(store, formDefinition(), entryState().ProjectBaseName, d, count,
+                    [&](std::int32_t post, const RecordBlock& first) {
+                        if (!sameText(firstUpper(postIdentifier(first, "")), wanted)) return true;
+                        foundPost = post;
+                        foundBlock = first;
+                        return false;
+                    });
     entry.DocCount = count;
     std::string text;
-    if (foundPost == 0 || !wholePostText(foundPost, foundBlock, text)) return false;
+    if (foundPost == 0 || !wholePostText(store, foundPost, foundBlock, text)) return false;
     unpackFields(text, def, d, store.database.formatLevel, foundBlock.seq(), store.values.current,
                  store.values.currentCount);
     takeDocumentationValues(d, store.values.current);

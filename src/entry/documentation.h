@@ -9,14 +9,16 @@
 //   UPDATE_DOC()         group 1's remarks and code written back into the record
 #include <string>
 
+#include "store/store_state.h"
+
 namespace vurn {
 
-// True when a documentation record with that number exists (the number's first character and
-// each stored number's are compared upper-cased). Every call clears the current post and
-// sequence number of every group; a non-blank number opens the project base and leaves it open.
-bool LOOKUPDOC(const std::string& number);
 void SETUP_DOC();
 bool ACCEPT_DOC();
+// LOOKUPDOC reading the project base through the store state given (a look-up typed in a data
+// group reads it through a state of its own, while the transcription's file stays open in the
+// program's).
+bool lookupDocumentation(StoreState& store, const std::string& number);
 void UPDATE_DOC();
 
 // The documentation's transcription number, as ACCEPT_DOC stores it: the text (8 characters),

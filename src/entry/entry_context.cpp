@@ -1,4 +1,4 @@
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 
 #include <QApplication>
 #include <QWidget>

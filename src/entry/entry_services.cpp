@@ -13,7 +13,12 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
-#include "entry/entry_context.h"
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
+#include "dialogs/d144.h"
+#include "dialogs/d157.h"
+#include "dialogs/d223.h"
+#include "dialogs/d230.h"
 #include "entry/entry_state.h"
 #include "entry/exit_program.h"
 #include "entry/export/export_command.h"
@@ -28,37 +33,22 @@
 namespace vurn {
 namespace {
 
-constexpr int kGeneralHelp = 30021;
-constexpr int kExit = 30017;
-constexpr int kCancel = 2;
-constexpr int kStopSetup = 1064;
-constexpr int kShowLog = 30022;
-constexpr int kPrintLog = 1042;
-constexpr int kImport = 30016;
-constexpr int kExport = 30020;
-constexpr int kRecordNumber = 1063;
-constexpr int kBackupChoiceDialog = 230;
-constexpr int kSelectionListDialog = 223;
-constexpr int kLinkedRecordsDialog = 144;
-
 // The commands VURN_APPLY serves in a full version, besides the record commands.
 const std::set<int>& knownCommands() {
     static const std::set<int> commands = {3};
     return commands;
 }
 
-constexpr int kFirst = 1052, kPrevious = 1053, kNext = 1057, kLast = 1058;
-constexpr int kInsert = 1054, kDelete = 1055, kNew = 1056, kSave = 1059, kBack = 1060, kChange = 1061;
-
 bool isRecordCommand(int id) {
-    return id == kFirst || id == kPrevious || id == kNext || id == kLast || id == kInsert || id == kDelete ||
-           id == kNew || id == kSave || id == kBack || id == kChange;
+    return id == dlg101::First || id == dlg101::Previous || id == dlg101::Next || id == dlg101::Last ||
+           id == dlg101::Indsaet || id == dlg101::Slet || id == dlg101::Ny || id == dlg101::Gem ||
+           id == dlg101::Tilbage || id == dlg101::Ret;
 }
 
 // The number typed into the record-number box: its first 6 characters, digits only.
 std::optional<int> typedRecordNumber(DialogRecord& dialog) {
     std::string text;
-    if (!DLGGETTEXT(dialog, kRecordNumber, text)) return std::nullopt;
+    if (!DLGGETTEXT(dialog, dlg101::RecordNumber, text)) return std::nullopt;
     const std::string first6 = text.substr(0, 6);
     if (isBlank(first6) || first6.find_first_not_of("0123456789 ") != std::string::npos) return std::nullopt;
     const std::optional<std::int32_t> n = readInteger(first6);
@@ -73,13 +63,13 @@ void runRecordCommand(DialogRecord& dialog, int id, int eventKind, bool searchin
     const int count = recordCountOf(g);
     if (searching) return;
     switch (id) {
-        case kInsert:
+        case dlg101::Indsaet:
             if (!entry.TableMode) insertCommand();
             return;
-        case kDelete:
+        case dlg101::Slet:
             if (!noGroup) deleteCommand();
             return;
-        case kBack:
+        case dlg101::Tilbage:
             backCommand();
             return;
         default:
@@ -87,13 +77,27 @@ void runRecordCommand(DialogRecord& dialog, int id, int eventKind, bool searchin
     }
     if (noGroup) return;
     switch (id) {
-        case kFirst: goToRecord(1); break;
-        case kPrevious: goToRecord(std::max(seq - 1, 1)); break;
-        case kNext: goToRecord(std::min(seq + 1, count)); break;
-        case kLast: goToRecord(count); break;
-        case kNew: newRecordCommand(eventKind); break;
-        case kChange: changeCommand(); break;
-        case kSave: saveCommand(dialog, eventKind); break;
+        case dlg101::First:
+            goToRecord(1);
+            break;
+        case dlg101::Previous:
+            goToRecord(std::max(seq - 1, 1));
+            break;
+        case dlg101::Next:
+            goToRecord(std::min(seq + 1, count));
+            break;
+        case dlg101::Last:
+            goToRecord(count);
+            break;
+        case dlg101::Ny:
+            newRecordCommand(eventKind);
+            break;
+        case dlg101::Ret:
+            changeCommand();
+            break;
+        case dlg101::Gem:
+            saveCommand(dialog, eventKind);
+            break;
         default: break;
     }
 }
@@ -107,7 +111,7 @@ std::string notProgrammed(const std::string& what, int number) {
 
 void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == UPDATE) {
-        if (controlId != kRecordNumber) {
+        if (controlId != dlg101::RecordNumber) {
             WARN(notProgrammed("ID", controlId));
         } else if (const std::optional<int> typed = typedRecordNumber(dialog)) {
             goToRecord(*typed);
@@ -123,21 +127,21 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     const bool noGroup = entry.currentGroup == 0;
     if (isRecordCommand(controlId)) {
         runRecordCommand(dialog, controlId, eventKind, searching, noGroup);
-    } else if (controlId == kGeneralHelp) {
+    } else if (controlId == dlg142::GenerelHjaelp) {
         HELP(1, 0);
-    } else if (controlId == kExit || controlId == kCancel) {
+    } else if (controlId == dlg142::AfslutProgrammet || controlId == dlg101::Cancel) {
         exitProgram();
-    } else if (controlId == kStopSetup) {
+    } else if (controlId == dlg101::StopKontrol) {
         if (!searching) openStopSetup();
-    } else if (controlId == kShowLog) {
+    } else if (controlId == dlg142::VisLogfilen) {
         showLogViewer();
-    } else if (controlId == kPrintLog) {
+    } else if (controlId == dlg157::PrintLogfilen) {
         endLogViewerForPrint(dialog);
-    } else if (controlId == kImport) {
+    } else if (controlId == dlg142::Import) {
         IMPORT();
-    } else if (controlId == kRecordNumber && dialog.templateId == kLinkedRecordsDialog) {
+    } else if (controlId == dlg101::RecordNumber && dialog.templateId == dlg144::Template) {
         if (!searching) goToLinkedRecords();
-    } else if (controlId == kExport) {
+    } else if (controlId == dlg142::Eksport) {
         exportCommand();
     } else if (knownCommands().count(controlId) != 0) {
         commandNotYetAvailable(dialog, controlId, eventKind);
@@ -153,11 +157,11 @@ void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind) {
 }
 
 void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind) {
-    if (dialog.templateId == kBackupChoiceDialog) {
+    if (dialog.templateId == dlg230::Template) {
         VURN_SELECT_BACKUPCHOICE(dialog, controlId, eventKind);
         return;
     }
-    if (dialog.templateId == kSelectionListDialog) {
+    if (dialog.templateId == dlg223::Template) {
         VURN_SELECT_SELECTIONLIST(dialog, controlId, eventKind);
         return;
     }

@@ -7,14 +7,26 @@
 // does it. "Generel hjælp" shows the general help, and "Afslut
 // programmet" (and the frame's hidden Cancel, which its close box and Esc press) end the program
 // (entry_state.h holds the state they share).
-#include "entry/exit_program.h"
-#include "entry/remark_editor.h"
-#include "entry/statistics.h"
-#include "entry/stop_setup.h"
-#include "entry/table/column_chooser.h"
-#include "entry/table/linked_records_list.h"
-#include "entry/table/table_view.h"
+//
+// It is also the one header through which the input handling reaches the entry window, its
+// partner: the state they share (EntryState, TableViewState), the field windows of the entry
+// form, the storing of a record and the check of a field, and the commands a key or a click
+// starts. The input handling's side of the partnership is input/input_services.h.
+//
+//   setFieldText(2, 6, "Maren Hansdatter");      // field 6 of group 2 shows the name
+//   fieldText(2, 6) == "Maren Hansdatter"
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/shell/shell_state.h"
+#include "core/text.h"
+#include "entry/entry_state.h"
+#include "entry/table/table_state.h"
 #include "platform/dialog_layer.h"
+#include "platform/window_handles.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
@@ -41,5 +53,144 @@ void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind);
 // The part-choice dialog (231): its INIT makes a button per data group, OK takes the checked
 // parts, "Vælg alle" checks every part.
 void SELECT_PARTS(DialogRecord& dialog, int controlId, int eventKind);
+
+// ---- The installed states and the field windows of the entry form (cp1252 texts).
+
+ShellState& shellState();
+EntryState& entryState();
+FormDefinition& formDefinition();
+
+// The field count of group g (0 for a group outside the definition).
+int fieldCountOf(int group);
+// True for the user and the documentation group (the pages kept in the project base).
+bool isProjectGroup(int group);
+// True for a data group with a parent (its group link is negative).
+bool isChildGroup(int group);
+// The group's record count and sequence number as the store keeps them (0 outside 1..50).
+int recordCountOf(int group);
+
+// The input window of field f of group g (kNoWindow when it has none).
+WindowHandle fieldWindow(int group, int field);
+// The window's text, at most 1999 characters (what a read with room for 2000 gives).
+std::string fieldText(int group, int field);
+// Every field's text of group g, field f at [f - 1].
+std::vector<std::string> groupTexts(int group);
+// The window shows the text without trailing blanks.
+void setFieldText(int group, int field, std::string_view text);
+// Empties every input window of group g.
+void clearFieldTexts(int group);
+// Gives the focus to the field's window and keeps that window in LastFieldFocus, so that a
+// command gives the focus back to the field.
+void focusField(int group, int field);
+// The group and field of the window that has the focus ({0, 0} when it is no field window).
+std::pair<int, int> focusedField();
+
+// A control of a dialog shown or hidden, enabled or disabled, and its caption.
+void showControl(DialogRecord& dialog, int controlId, bool show);
+void enableControl(DialogRecord& dialog, int controlId, bool enable);
+void setCaption(DialogRecord& dialog, int controlId, const std::string& caption);
+
+// The hourglass while a long step runs; the cursor before it comes back at its end.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// ---- Storing the record the user typed into the current group, and the checks before it.
+//
+//   ACCEPT_DATA: the mandatory-field check ("Manglende obligatoriske data - felt nr. " with the
+//   field, whose window then gets the focus), an empty new record dropped, the field texts into
+//   the record values ("Auto" fields without a trailing "*"), WRITE_DATA by the group's
+//   EditMode when the record was changed, the parent's link after a first child, the next child
+//   started at once after a child, the documentation updated from record 1 of group 1, and the
+//   previous values kept.
+
+// Copies the changed field texts of group g into the record values and finds the first empty
+// mandatory field (field receives it, 0 when none). True when none is missing or the record is
+// empty (the group's EmptyRecord flag tells which). g <= 0: true, nothing else.
+bool CHECKOBLIGATORIC(int group, int& field);
+
+// "Manglende obligatoriske data - felt nr. " with the field's number and label, and the focus
+// into that field (and LastFieldFocus, so that it comes back there).
+void reportMissingField(int group, int field);
+
+// True: saved, or nothing to save; the caller may leave the record. False: a mandatory field
+// is empty (told, focused) or the store failed; the record stays as it is, still modified.
+bool ACCEPT_DATA();
+
+// The check and completion of field f of group g when it is left (update_field.cpp): the text
+// cut to the field's length (with the warning "Teksten er for lang - alt efter * droppes"),
+// then the one rule the field's type code and keyword choose (entry/rules/field_frame.h), the
+// window showing its result, and the remember step. nextField is raised by a parish look-up
+// to the last field it filled. interactive: the keyboard left the field (the data folder may
+// then be chosen in a dialog). True: the focus may leave the field; false: it stays.
+bool UPDATEFIELD(int& field, int& group, int& nextField, bool interactive);
+
+// ---- The commands a key or a click of the input handling starts.
+
+// The bottom row of the entry window's frame brought into line with group g and its EditMode
+// (navigation_row.h); g <= 0 (no group current) hides the whole row.
+void SETUP_NAVIGATION(int group);
+
+// Follows the link from parent record s of group a down to its children in group b: the
+// child group shows the record of the run that the linked-records list chose (the first when
+// none was chosen), or, when the parent has no children yet, a new first child (mode 'n') whose
+// sequence number s receives.
+void LINKDOWN(int& parentGroup, int& childGroup, int& seq);
+
+// Follows the link from child record s of group a up to its parent in group b.
+void LINKUP(int& childGroup, int& parentGroup, int& seq);
+
+// Selects the tab of group g in the tab host without running the tab change.
+void selectTabOf(int group);
+
+// Opens the remark editor (dialog 138) on field f of group g, whose window is fieldWindow, with the field's text.
+void openRemarkEditor(WindowHandle fieldWindow, int g, int f);
+
+// True when a documentation record with that number exists (the number's first character and
+// each stored number's are compared upper-cased). Every call clears the current post and
+// sequence number of every group; a non-blank number opens the project base and leaves it open.
+bool LOOKUPDOC(const std::string& number);
+
+// id: the current user id, blank. True when an id was chosen (it becomes the current user id).
+bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl);
+
+// The choice of the parts (data groups) a transcription covers, from its parts field
+// (keyword "Del": one part, "Dele": several, "Skema": one census form). ASK_DELE reads which
+// parts already hold records (a read-only look at the transcription's file) and which the
+// field names; while no part after the first holds records it offers the part-choice dialog
+// (231), whose OK writes the chosen names back into the field. The parts text that results is
+// kept in SourceForm, which the opening of the transcription reads.
+void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog);
+
+// The documentation's form type from its SourceForm (SKEMA_TYPE), when that is not blank.
+void applyFormType();
+
+// The column chooser (dialog 140): CLICKED of 1152, 2, 3, 4, 5 and SELCHANGE of 1126 and 1127. Anything else:
+//   "Endnu ikke programmeret"
+void SHOW_SETUP(DialogRecord& dialog, int controlId, int eventKind);
+
+// The naming fields of list group g (the two numbers of its "L" code) appended to a caption:
+// " " + the first, " og " + the second, each text taken from `textOf(field)`.
+//   "Personer for" -> "Personer for Hansen og 12"
+template <typename TextOf>
+void appendNamingValues(std::string& caption, int g, TextOf textOf) {
+    const FormWindows& windows = shellState().formWindows;
+    const int first = windows.L1.at(g);
+    const int second = windows.L2.at(g);
+    if (first > 0 && first <= kMaxFields) caption = std::string(trimRight(caption)) + " " + textOf(first);
+    if (second > 0 && second <= kMaxFields) caption = std::string(trimRight(caption)) + " og " + textOf(second);
+}
+
+// The linked-records list (dialog 144): the rows of child group g for the current record of
+// group g-1.
+void FILL_SUBLIST(int& group);
+
+// The table view's buttons (CLICKED); other commands press them by id. An unknown id:
+//   "List View Knap - mangler programmering"
+void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind);
 
 }  // namespace vurn

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "core/one_based_array.h"
 #include "core/text.h"
 #include "entry/project/documentation_record.h"

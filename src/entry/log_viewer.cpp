@@ -6,28 +6,22 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "dialogs/d157.h"
+#include "entry/entry_services.h"
 #include "entry/entry_state.h"
 #include "print/print_services.h"
 
 namespace vurn {
 namespace {
-
-constexpr int kLines = 1057;
-constexpr int kListedCount = 1227;
-constexpr int kTotalCount = 1229;
-constexpr int kPrint = 1042;
-constexpr int kSave = 1043;
-constexpr int kShowAll = 1044;
 constexpr std::size_t kFirstLines = 100;
 constexpr std::size_t kLineWidth = 100;
 
 void fillViewer(DialogRecord& viewer, const std::vector<std::string>& lines, std::size_t listed, const std::string& path) {
-    DLGSETNUMBER(viewer, kLines, 0, ITEMCOUNT);
-    for (std::size_t i = 0; i < listed; ++i) DLGSETTEXT(viewer, kLines, lines[i], APPEND);
+    DLGSETNUMBER(viewer, dlg157::Lines, 0, ITEMCOUNT);
+    for (std::size_t i = 0; i < listed; ++i) DLGSETTEXT(viewer, dlg157::Lines, lines[i], APPEND);
     DLGSETCAPTION(viewer, "Indhold af logfilen " + std::string(trim(path)));
-    DLGSETTEXT(viewer, kListedCount, decimal(static_cast<long long>(listed)));
-    DLGSETTEXT(viewer, kTotalCount, decimal(static_cast<long long>(lines.size())));
+    DLGSETTEXT(viewer, dlg157::ListedCount, decimal(static_cast<long long>(listed)));
+    DLGSETTEXT(viewer, dlg157::TotalCount, decimal(static_cast<long long>(lines.size())));
 }
 
 void saveLogCopy(const std::string& logPath) {
@@ -62,18 +56,18 @@ void showLogViewer() {
     for (;;) {
         fillViewer(viewer, lines, listed, path);
         const int result = DLGRUNMODAL(viewer);
-        if (result == kShowAll) {
+        if (result == dlg157::VisAlle) {
             listed = lines.size();
             continue;
         }
-        if (result == kPrint) PRINTLISTBOX(viewer, kLines);
-        if (result == kSave) saveLogCopy(path);
+        if (result == dlg157::PrintLogfilen) PRINTLISTBOX(viewer, dlg157::Lines);
+        if (result == dlg157::GemLogfilen) saveLogCopy(path);
         return;
     }
 }
 
 void endLogViewerForPrint(DialogRecord& viewer) {
-    DLGSETRESULT(viewer, kPrint);
+    DLGSETRESULT(viewer, dlg157::PrintLogfilen);
     DLGCLOSE(viewer);
 }
 

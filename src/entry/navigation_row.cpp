@@ -4,11 +4,13 @@
 
 #include "core/installed_state.h"
 #include "core/text.h"
+#include "dialogs/d101.h"
+#include "dialogs/d164.h"
 #include "entry/editing/edit_modes.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/rules/field_frame.h"
 #include "entry/store_link.h"
-#include "imagestrip/image_strip_state.h"
+#include "imagestrip/image_strip_services.h"
 #include "input/entry_aids.h"
 #include "input/remember_lists.h"
 
@@ -16,10 +18,6 @@ namespace vurn {
 namespace {
 
 constexpr int kRecordCounter[] = {1089, 1063, 1090, 1062};
-constexpr int kFirst = 1052, kPrevious = 1053, kNext = 1057, kLast = 1058;
-constexpr int kInsert = 1054, kDelete = 1055, kNew = 1056, kChange = 1061, kSave = 1059, kBack = 1060;
-constexpr int kNumberBox = 1063, kCount = 1062, kTable = 1065, kStatus = 1091, kImage = 1010, kStopCheck = 1064;
-constexpr int kPrintDocumentation = 1041;
 
 std::string leftIn8(int n) { return fixedWidth(decimal(n), 8); }
 
@@ -76,42 +74,47 @@ void SETUP_NAVIGATION(int g) {
     inputs.count = inGroups ? storeState().cursors.at(g).recordCount : 0;
     const NavigationRow row = navigationRow(inputs);
 
-    showControl(frame, kStopCheck, row.groupButtonsShown);
-    showControl(frame, kTable, row.groupButtonsShown);
-    showControl(frame, kImage, row.groupButtonsShown && !isBlank(strip.AO_Root) &&
-                                   (strip.StripShown || !isBlank(strip.currentImageFile)));
-    const int rowControls[] = {1089, 1063, 1090, 1062, kFirst, kPrevious, kNext, kLast, kInsert, kDelete, kNew, kChange};
+    showControl(frame, dlg101::StopKontrol, row.groupButtonsShown);
+    showControl(frame, dlg101::TabelVisning, row.groupButtonsShown);
+    showControl(
+        frame, dlg101::VisAO,
+        row.groupButtonsShown && !isBlank(strip.AO_Root) && (strip.StripShown || !isBlank(strip.currentImageFile)));
+    const int rowControls[] = {1089,         1063,          1090,
+                               1062,         dlg101::First, dlg101::Previous,
+                               dlg101::Next, dlg101::Last,  dlg101::Indsaet,
+                               dlg101::Slet, dlg101::Ny,    dlg101::Ret};
     if (!row.recordButtonsShown) {
         for (const int id : rowControls) showControl(frame, id, false);
-        for (const int id : {kSave, kBack, kTable, kStatus}) showControl(frame, id, false);
+        for (const int id : {dlg101::Gem, dlg101::Tilbage, dlg101::TabelVisning, dlg101::StatusLetter})
+            showControl(frame, id, false);
         return;
     }
     for (const int id : rowControls) showControl(frame, id, true);
-    setCaption(frame, kSave, "&Gem");
-    showControl(frame, kSave, true);
-    showControl(frame, kBack, true);
-    showControl(frame, kStatus, true);
+    setCaption(frame, dlg101::Gem, "&Gem");
+    showControl(frame, dlg101::Gem, true);
+    showControl(frame, dlg101::Tilbage, true);
+    showControl(frame, dlg101::StatusLetter, true);
 
-    enableControl(frame, kFirst, row.first);
-    enableControl(frame, kPrevious, row.first);
-    enableControl(frame, kNext, row.last);
-    enableControl(frame, kLast, row.last);
-    enableControl(frame, kInsert, row.insert);
-    enableControl(frame, kDelete, row.remove);
-    enableControl(frame, kNew, row.add);
-    enableControl(frame, kChange, row.change);
-    enableControl(frame, kSave, row.save);
-    enableControl(frame, kTable, row.table);
-    enableControl(frame, kNumberBox, row.number);
-    enableControl(frame, kBack, true);
-    setCaption(frame, kBack, row.browsing ? "Til&bage" : "Af&bryd");
-    setCaption(frame, kNumberBox, leftIn8(inputs.seq));
-    setCaption(frame, kCount, leftIn8(inputs.count));
-    setCaption(frame, kStatus, std::string(1, inputs.mode));
+    enableControl(frame, dlg101::First, row.first);
+    enableControl(frame, dlg101::Previous, row.first);
+    enableControl(frame, dlg101::Next, row.last);
+    enableControl(frame, dlg101::Last, row.last);
+    enableControl(frame, dlg101::Indsaet, row.insert);
+    enableControl(frame, dlg101::Slet, row.remove);
+    enableControl(frame, dlg101::Ny, row.add);
+    enableControl(frame, dlg101::Ret, row.change);
+    enableControl(frame, dlg101::Gem, row.save);
+    enableControl(frame, dlg101::TabelVisning, row.table);
+    enableControl(frame, dlg101::RecordNumber, row.number);
+    enableControl(frame, dlg101::Tilbage, true);
+    setCaption(frame, dlg101::Tilbage, row.browsing ? "Til&bage" : "Af&bryd");
+    setCaption(frame, dlg101::RecordNumber, leftIn8(inputs.seq));
+    setCaption(frame, dlg101::RecordCount, leftIn8(inputs.count));
+    setCaption(frame, dlg101::StatusLetter, std::string(1, inputs.mode));
 
     if (inGroups) showFieldButtons(g, inputs.mode, strip);
     if (g == def.docGroup) {
-        enableControl(shell.dialogs.documentationPage, kPrintDocumentation, inputs.mode == ' ' && inputs.count > 0);
+        enableControl(shell.dialogs.documentationPage, dlg164::OutputDok, inputs.mode == ' ' && inputs.count > 0);
     }
 }
 

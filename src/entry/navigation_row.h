@@ -6,9 +6,6 @@
 // the mode calls it last.
 namespace vurn {
 
-// g <= 0 (no group current) hides the whole row.
-void SETUP_NAVIGATION(int group);
-
 // What each relayout of the frame ends with: the form type of the documentation (SKEMA_TYPE,
 // when its SourceForm is not blank) and the navigation row of the current group.
 void afterFormRelayout();

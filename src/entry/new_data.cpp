@@ -4,7 +4,7 @@
 
 #include "core/text.h"
 #include "entry/editing/new_record.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "store/block_io.h"
 #include "store/field_packing.h"
 #include "store/read_record.h"

@@ -3,7 +3,8 @@
 #include "app/form_windows/tab_host.h"
 #include "core/installed_state.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "dialogs/d141.h"
+#include "dialogs/d142.h"
 #include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/new_data.h"
@@ -18,8 +19,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kBubbleHelp = 1018;
 
 // Group 1 repeats items of the documentation: each field that differs from its item gets the
 // item, and the record is saved when anything changed. The first field the user types gets the
@@ -67,14 +66,14 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
     def.CensusFormFlag = isSingleCensusForm(def);
     entry.PartInUse = partsInUseAtOpening(entry.Doc.SourceForm, def, def.CensusFormFlag);
 
-    DLGGETFLAG(calling, kBubbleHelp, entry.BubbleHelp);
+    DLGGETFLAG(calling, dlg142::VisHjaelpIBobler, entry.BubbleHelp);
     showWindow(calling.window, false);
     for (DialogRecord* page : {&shell.dialogs.userPage, &shell.dialogs.documentationPage}) showWindow(page->window, false);
     showWindow(shell.dialogs.tabHost.window, true);
     if (shell.formWindows.RebuildTabs) REBUILD_TABS(shell.formHost);
 
     int tab = 1;
-    DLGGETNUMBER(shell.dialogs.tabHost, kTabControlId, tab, SELECTION);
+    DLGGETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, tab, SELECTION);
     const int g = tab >= 1 && tab <= kMaxGroups ? shell.formWindows.tabs.GroupOfTab.at(tab) : 0;
     if (g < 1) return;
     showGroupPage(shell.formHost, g);
@@ -91,7 +90,7 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
     if (!sameText(entry.TranscriptionNumber, installed<InputState>().NamesFileOwner)) {
         LOAD_NAMESLIST();
     }
-    CHANGETAB(shell.dialogs.tabHost, kTabControlId, SELCHANGE);
+    CHANGETAB(shell.dialogs.tabHost, dlg141::TabBar, SELCHANGE);
     SETUP_NAVIGATION(entry.currentGroup);
 }
 

@@ -9,16 +9,15 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/accept.h"
-#include "entry/editing/edit_modes.h"
-#include "entry/entry_context.h"
+#include "dialogs/d141.h"
 #include "entry/entry_services.h"
+#include "entry/editing/edit_modes.h"
 #include "entry/navigation_row.h"
 #include "entry/new_data.h"
 #include "entry/project/project_texts.h"
 #include "entry/record_commands.h"
 #include "entry/table/table_state.h"
-#include "imagestrip/image_strip_state.h"
+#include "imagestrip/image_strip_services.h"
 #include "platform/progress_window.h"
 #include "store/base_io.h"
 #include "store/block_io.h"
@@ -30,8 +29,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kLinkedRecordsList = 144;
 
 bool fileExists(const std::string& path) {
     std::error_code error;
@@ -53,14 +50,13 @@ void tellUnwritable(const std::string& path, const std::string& text) {
 // be opened stays as it is. A file or folder that cannot be written is said so, naming the file
 // and why; an existing file is then opened for reading, so that what it holds is shown (a save
 // then says that it cannot be made).
-bool openDatabase(const std::string& name, bool projectBase) {
-    StoreState& store = storeState();
+bool openDatabase(StoreState& store, const std::string& name, bool projectBase) {
     OpenDatabase& db = store.database;
-    if (db.isOpen && !sameText(db.openName, name)) CLOSE_BASE(3);
+    if (db.isOpen && !sameText(db.openName, name)) closeBase(store);
     if (db.isOpen) return true;
     const std::string path = databasePath(*store.host, name);
     const bool exists = fileExists(path);
-    if (OPEN_BASE(3, name, projectBase, exists ? "O" : "N")) {
+    if (openBase(store, 3, name, projectBase, exists ? "O" : "N")) {
         entryState().UnwritableFileTold.clear();
         return true;
     }
@@ -71,7 +67,7 @@ bool openDatabase(const std::string& name, bool projectBase) {
                                  ".\rIntet kan gemmes, f\xF8r der kan skrives i mappen.");
         return false;
     }
-    const bool viewed = OPEN_BASE(3, name, projectBase, "R");
+    const bool viewed = openBase(store, 3, name, projectBase, "R");
     tellUnwritable(path, "Jeg kan ikke skrive i " + path + ": " + fileErrorText(refused) +
                              (viewed ? ".\rJeg viser, hvad den indeholder, men intet kan gemmes, f\xF8r filen kan skrives."
                                      : "."));
@@ -144,16 +140,20 @@ void checkChainAtFirstOpening(int g) {
             }
             if (!blocks.isPostBlock(post.next()) && post.next() != endMarker) {
                 post.next() = endMarker;
-                if (blocks.write(b, post).ok()) syncDatabase(db);
+                // Said repaired only when the repair is on the disk (a file open for reading only,
+                // a failing disk: it is not, and the next opening tries again).
+                const bool repaired = blocks.write(b, post).ok() && syncDatabase(db).ok();
                 forgetPartIndex(db, part);
-                WARN("Slutmarkering repareret");
+                WARN(repaired ? "Slutmarkering repareret" : "Reparationen lykkedes ikke");
                 break;
             }
             b = post.next();
         }
         if (!restart && walked != head.nSeq()) {
             head.nSeq() = walked;
-            if (blocks.write(part + 1, head).ok()) syncDatabase(db);
+            // Corrected without a word: a count that does not reach the disk is corrected again
+            // at the next opening, and the run goes on with the right one.
+            if (blocks.write(part + 1, head).ok()) syncDatabase(db).ignoreError();
             db.partHeads.at(part) = head;
             cursor.recordCount = walked;
         }
@@ -191,7 +191,9 @@ ChildRun childRunOf(std::int32_t firstChild, std::int32_t parent) {
 
 }  // namespace
 
-bool openProjectBase() { return openDatabase(entryState().ProjectBaseName, true); }
+bool openProjectBase(StoreState& store) { return openDatabase(store, entryState().ProjectBaseName, true); }
+
+bool openProjectBase() { return openProjectBase(storeState()); }
 
 std::optional<std::string> transcriptionFile() {
     const EntryState& entry = entryState();
@@ -210,7 +212,7 @@ bool openTranscriptionFile() {
         WARN(unusableNumberMessage(entry.TranscriptionNumber));
         return false;
     }
-    return openDatabase(entry.TranscriptionNumber, false);
+    return openDatabase(storeState(), entry.TranscriptionNumber, false);
 }
 
 void OPENWINDOW(int g) {
@@ -241,7 +243,7 @@ void OPENWINDOW(int g) {
 void selectTabOf(int g) {
     const FormWindows& windows = shellState().formWindows;
     if (g < 1 || g > kMaxGroups || windows.tabs.TabOfGroup.at(g) < 1) return;
-    DLGSETNUMBER(shellState().dialogs.tabHost, kTabControlId, windows.tabs.TabOfGroup.at(g), SELECTION);
+    DLGSETNUMBER(shellState().dialogs.tabHost, dlg141::TabBar, windows.tabs.TabOfGroup.at(g), SELECTION);
 }
 
 void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
@@ -255,7 +257,7 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     }
     if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
     int tab = 0;
-    DLGGETNUMBER(shell.dialogs.tabHost, kTabControlId, tab, SELECTION);
+    DLGGETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, tab, SELECTION);
     const int t = tab >= 1 && tab <= kMaxGroups ? shell.formWindows.tabs.GroupOfTab.at(tab) : 0;
     // A new record that only holds the program's starting texts is not the user's to save: the
     // household that "&Gem" began after the one just typed must not be stored, and take that
@@ -379,7 +381,8 @@ void LINKUP(int& a, int& b, int& s) {
     if (!blocks.readPost(parentPost, parentBlock).ok()) return;
     if (parentBlock.lkX() != first && blocks.isPostBlock(first)) {
         parentBlock.lkX() = first;
-        if (blocks.write(parentPost, parentBlock).ok()) syncDatabase(store.database);
+        // The next save syncs before the write that makes it visible and reports a failure.
+        if (blocks.write(parentPost, parentBlock).ok()) syncDatabase(store.database).ignoreError();
     }
     const FormDefinition& def = formDefinition();
     for (int f = 1; f <= fieldCountOf(b); ++f) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/dialog_layer.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
@@ -20,6 +21,8 @@ void OPENWINDOW(int group);
 // The project base made the open database (opened, or created when it does not exist); true
 // when it is open afterwards.
 bool openProjectBase();
+// The same in the store state given (a look-up aside in the project base has its own).
+bool openProjectBase(StoreState& store);
 // The current transcription's file made the open database, in the same way; false (with a
 // message) when its number cannot name a file in the data folder, or without one when no
 // transcription is chosen or the file cannot be opened.
@@ -27,19 +30,8 @@ bool openTranscriptionFile();
 // The current transcription's database file path, when its number can name a file.
 std::optional<std::string> transcriptionFile();
 
-// Follows the link from parent record s of group a down to its children in group b: the
-// child group shows the record of the run that the linked-records list chose (the first when
-// none was chosen), or, when the parent has no children yet, a new first child (mode 'n') whose
-// sequence number s receives.
-void LINKDOWN(int& parentGroup, int& childGroup, int& seq);
-// Follows the link from child record s of group a up to its parent in group b.
-void LINKUP(int& childGroup, int& parentGroup, int& seq);
-
 // Prepares, in child group g, the next child of the parent post given: after the last child of
 // its run (mode 'a'), or its first child at the end of the group (mode 'n').
 void prepareNextChild(int childGroup, std::int32_t parentPost);
-
-// Selects the tab of group g in the tab host without running the tab change.
-void selectTabOf(int group);
 
 }  // namespace vurn

@@ -1,4 +1,4 @@
-#include "entry/parts_choice.h"
+#include "entry/entry_services.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -9,8 +9,7 @@
 #include "app/form_windows/form_fonts.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
-#include "entry/entry_services.h"
+#include "dialogs/d231.h"
 #include "entry/open_window.h"
 #include "entry/rules/parts_rules.h"
 #include "platform/qt_text.h"
@@ -18,8 +17,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kOk = 1, kCancel = 2, kChooseAll = 3;
 constexpr std::size_t kPartsTextWidth = 399;
 constexpr std::size_t kSourceFormWidth = 200;
 
@@ -50,7 +47,7 @@ bool markPartsWithRecords(bool singlePart) {
             if (p >= 2 && records) empty = false;
         }
     }
-    file->close();
+    file->close().ignoreError();  // open for reading only
     return empty;
 }
 
@@ -116,7 +113,7 @@ void makePartButtons(DialogRecord& dialog) {
     }
     const std::string suffix =
         entry.currentGroup == def.importDocGroup && def.importDocGroup > 0 ? ", der skal importeres" : ", der skal indtastes";
-    showControl(dialog, kChooseAll, !shell.identity.IsCensusEdition);
+    showControl(dialog, dlg231::VaelgAlle, !shell.identity.IsCensusEdition);
     if (shell.identity.IsCensusEdition) {
         DLGSETCAPTION(dialog, "V\xE6lg den folket\xE6lling" + suffix);
     } else {
@@ -149,7 +146,7 @@ void takeChosenParts(DialogRecord& dialog) {
         }
         return;
     }
-    DLGSETRESULT(dialog, kOk);
+    DLGSETRESULT(dialog, dlg231::OK);
     DLGCLOSE(dialog);
 }
 
@@ -167,7 +164,7 @@ void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog) {
     }
     def.CensusFormFlag = singlePart;
     if (!partsDialogOffered(!empty, named.found, forceDialog)) return;
-    if (DLGRUNMODAL(shellState().dialogs.partsChoice) == kOk) {
+    if (DLGRUNMODAL(shellState().dialogs.partsChoice) == dlg231::OK) {
         text = chosenPartsText(def, entry.PartInUse, singlePart);
         if (text.size() > kSourceFormWidth) {
             WARN("De valgte dele fylder mere end 200 tegn - kun dele, hvis navne st\xE5r inden for de f\xF8rste 200 tegn, "
@@ -184,14 +181,14 @@ void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog) {
 void SELECT_PARTS(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == INIT) {
         makePartButtons(dialog);
-    } else if (eventKind == CLICKED && controlId == kOk) {
+    } else if (eventKind == CLICKED && controlId == dlg231::OK) {
         takeChosenParts(dialog);
-    } else if (eventKind == CLICKED && controlId == kChooseAll) {
+    } else if (eventKind == CLICKED && controlId == dlg231::VaelgAlle) {
         for (int g = 2; g <= lastDataGroup(); ++g) {
             if (partButton(g) != nullptr && partButton(g)->isEnabled()) setChecked(g, true);
         }
-    } else if (eventKind == CLICKED && controlId == kCancel) {
-        DLGSETRESULT(dialog, kCancel);
+    } else if (eventKind == CLICKED && controlId == dlg231::Cancel) {
+        DLGSETRESULT(dialog, dlg231::Cancel);
         DLGCLOSE(dialog);
     }
 }

@@ -6,8 +6,10 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d142.h"
+#include "dialogs/d192.h"
 #include "entry/documentation.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/entry_state.h"
 #include "entry/open_window.h"
 #include "entry/statistics.h"
@@ -21,8 +23,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kCountOnly = 1103;
 constexpr std::size_t kPrintedLabelLength = 80;
 
 PrintEdition edition() {
@@ -139,7 +139,7 @@ void PRINT_DOCUMENTATION() {
         for (int f = 1; f <= fieldCountOf(u); ++f) user.push_back(storeState().values.current.at(f));
         return user;
     };
-    STATISTICS(shellState().dialogs.startPage, kCountOnly, 0);
+    STATISTICS(shellState().dialogs.startPage, dlg142::Statistik, 0);
     doc.recordCounts = recordCounts();
     doc.groupTitles = groupTitles();
     if (STARTPRINT(shellState().dialogs.documentationPage.window, doc.documentName, entry.DataFolder)) {
@@ -205,19 +205,18 @@ void printTableRange() {
         automatic = std::string(trim(form.field(g, f).label));
         break;
     }
-    DLGSETTEXT(options, print_options_ids::kHighlightAutomatic, automatic + " fremh\xE6ves");
+    DLGSETTEXT(options, dlg192::Fremhaeves, automatic + " fremh\xE6ves");
     const int count = storeState().cursors.at(g).recordCount;
     installed<PrintState>().selection = {LISTVIEW_GETITEMCOUNT(table.TableListView), table.RangeFrom, table.RangeTo};
     if (DLGRUNMODAL(options) != 1) return;
     PrintOptions chosen;
-    namespace ids = print_options_ids;
-    DLGGETFLAG(options, ids::kShownColumns, chosen.shownColumnsOnly);
-    DLGGETFLAG(options, ids::kLeaveOutRemarks, chosen.leaveOutRemarks);
-    DLGGETFLAG(options, ids::kAllFilled, chosen.allFilledFields);
-    DLGGETFLAG(options, ids::kAllFields, chosen.allFields);
-    DLGGETFLAG(options, ids::kHighlightAutomatic, chosen.highlightAutomatic);
-    DLGGETFLAG(options, ids::kHighlightNames, chosen.highlightNames);
-    DLGGETFLAG(options, ids::kHighlightAll, chosen.highlightAllData);
+    DLGGETFLAG(options, dlg192::KunDataFraDe, chosen.shownColumnsOnly);
+    DLGGETFLAG(options, dlg192::AlleBemaerkningerUdelades, chosen.leaveOutRemarks);
+    DLGGETFLAG(options, dlg192::AlleUdfyldteFelter, chosen.allFilledFields);
+    DLGGETFLAG(options, dlg192::AlleFelterOgsaaDe, chosen.allFields);
+    DLGGETFLAG(options, dlg192::Fremhaeves, chosen.highlightAutomatic);
+    DLGGETFLAG(options, dlg192::NavneFremhaeves, chosen.highlightNames);
+    DLGGETFLAG(options, dlg192::AlleDataPaanaerBemaerkninger, chosen.highlightAllData);
     int from = 1, to = count;
     if (table.RangeFrom > 0 && table.RangeTo > 0) {
         from = std::min(table.RangeFrom, table.RangeTo);

@@ -1,29 +1,15 @@
 #pragma once
-// Walking a part of the project base: the user profiles or the documentation records, post by
-// post in list order, as the lookups and the user list read them.
+// Storing the page of a project group (the user or the documentation page); the walk of a
+// project part is in project/project_walk.h.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "entry/project/project_walk.h"
 #include "store/block_format.h"
+#include "store/store_state.h"
 
 namespace vurn {
-
-// The part head's record count of project group g (the user or documentation group), and a
-// walk of its posts: visit(post block, first block) until it returns false. Each post read
-// becomes the group's current post. The walk ends at an I/O error (left in the shared status
-// word) and at damage (a link outside the file, a post met twice). The project base must be
-// the open database; false when it is not or the head cannot be read.
-bool walkProjectPart(int group, std::int32_t& recordCount,
-                     const std::function<bool(std::int32_t post, const RecordBlock& first)>& visit);
-
-// The id a profile or documentation post is known by: the text before the first NUL of its
-// first block, as 8 characters; `none` when the text has no NUL or begins with one.
-std::string postIdentifier(const RecordBlock& first, const std::string& none);
-
-// The whole text of a post whose first block is at hand, with its continuation blocks (up to
-// the 5000 characters a post holds); false when a block cannot be read.
-bool wholePostText(std::int32_t post, const RecordBlock& first, std::string& text);
 
 // Stores the page of project group g (the user or documentation page) as its current values:
 // each field's text cut to the field's length (with the warning "Teksten er for lang - alt efter

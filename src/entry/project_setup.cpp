@@ -5,8 +5,9 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d142.h"
 #include "entry/documentation.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
@@ -16,11 +17,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kTitle = 1015, kDefinitionVersion = 1096, kHelpVersion = 1095, kParishVersion = 1097;
-constexpr int kProjectBasePath = 1093, kDatabasePath = 1094, kStatus = 1092, kBubbleHelp = 1018;
-constexpr int kEntry = 1016, kDocumentation = 1020, kUserOverview = 1105, kDocumentationOverview = 1104;
-constexpr int kStatistics = 1103, kProofReading = 1151, kExport = 30020;
 
 bool fileExists(const std::string& path) {
     std::error_code error;
@@ -43,7 +39,7 @@ void showParishListVersion(DialogRecord& startPage, const std::string& path) {
     std::string line;
     if (!std::getline(list, line)) return;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    DLGSETTEXT(startPage, kParishVersion, parishListVersion(line));
+    DLGSETTEXT(startPage, dlg142::CENSogne, parishListVersion(line));
 }
 
 }  // namespace
@@ -61,7 +57,7 @@ bool countTranscriptionPosts(const std::string& path) {
         if (!file->readBlock(p + 1, bytes).ok()) break;
         entry.PostCounts.at(p) = std::max(0, decodeBlock(bytes).nSeq());
     }
-    file->close();
+    file->close().ignoreError();  // open for reading only
     return true;
 }
 
@@ -70,14 +66,15 @@ bool checkWholeFile(const std::string& name) { return DATACHECK(name); }
 void showTranscriptionCaptions() {
     ShellState& shell = shellState();
     const EntryState& entry = entryState();
-    DLGSETTEXT(shell.dialogs.startPage, kEntry,
+    DLGSETTEXT(shell.dialogs.startPage, dlg142::IndtastningEtc,
                transcriptionCaption(kEntryCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn, entry.Doc.Periode));
-    DLGSETTEXT(shell.dialogs.startPage, kProofReading,
+    DLGSETTEXT(shell.dialogs.startPage, dlg142::Korrektur,
                transcriptionCaption(kProofCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn, entry.Doc.Periode));
 }
 
 void showReadyStatus() {
-    DLGSETTEXT(shellState().dialogs.startPage, kStatus, readyForEntryStatus(entryState().TranscriptionNumber));
+    DLGSETTEXT(shellState().dialogs.startPage, dlg142::StatusText,
+               readyForEntryStatus(entryState().TranscriptionNumber));
 }
 
 void PROJECTSETUP() {
@@ -95,14 +92,14 @@ void PROJECTSETUP() {
     }
     showParishListVersion(start, entry.ParishListPath);
 
-    DLGSETTEXT(start, kTitle, def.DefinitionTitle);
-    DLGSETTEXT(start, kDefinitionVersion, def.DefinitionVersion);
-    DLGSETTEXT(start, kHelpVersion, shell.help.HelpVersion);
+    DLGSETTEXT(start, dlg142::START, def.DefinitionTitle);
+    DLGSETTEXT(start, dlg142::VURNCendef, def.DefinitionVersion);
+    DLGSETTEXT(start, dlg142::VURNCenhlp, shell.help.HelpVersion);
     showWindow(start.window, true);
     for (DialogRecord* hidden : {&shell.dialogs.tabHost, &shell.dialogs.userPage, &shell.dialogs.documentationPage}) {
         showWindow(hidden->window, false);
     }
-    DLGSETFLAG(start, kBubbleHelp, false);
+    DLGSETFLAG(start, dlg142::VisHjaelpIBobler, false);
     entry.GroupScanned.fill(false);
     entry.NewUserProfile = false;
     entry.NewDocumentation = false;
@@ -121,16 +118,16 @@ void PROJECTSETUP() {
 
     const int documents = recordCountOf(def.docGroup);
     entry.AnyProjectRecords = documents > 0 || users > 0;
-    DLGSETFLAG(start, kDocumentation, entry.AnyProjectRecords);
-    DLGSETFLAG(start, kUserOverview, users > 0);
-    DLGSETFLAG(start, kDocumentationOverview, false);
+    DLGSETFLAG(start, dlg142::DokumentationAfIndtastning, entry.AnyProjectRecords);
+    DLGSETFLAG(start, dlg142::OversigtBrugere, users > 0);
+    DLGSETFLAG(start, dlg142::OversigtDokumentation, false);
     if (entry.AnyProjectRecords) {
         OPENWINDOW(def.docGroup);
         if (isBlank(entry.TranscriptionNumber) && store.cursors.at(def.docGroup).seq > 0) {
             entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
         }
-        DLGSETTEXT(start, kProjectBasePath, store.database.path);
-        DLGSETTEXT(start, kDatabasePath, " ");
+        DLGSETTEXT(start, dlg142::ProjektVdb, store.database.path);
+        DLGSETTEXT(start, dlg142::VRNnrVdb, " ");
         entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
         if (!entry.DocFound && recordCountOf(def.docGroup) > 0) {
             entry.currentGroup = def.docGroup;
@@ -144,20 +141,21 @@ void PROJECTSETUP() {
             showTranscriptionCaptions();
             const std::optional<std::string> file = transcriptionFile();
             const bool exists = file && fileExists(*file);
-            DLGSETFLAG(start, kExport, exists && ANYDATA());
-            DLGSETTEXT(start, kExport,
-                       transcriptionCaption(kExportCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn,
-                                            entry.Doc.Periode));
-            DLGSETTEXT(start, kDatabasePath, file ? *file : std::string(" "));
+            DLGSETFLAG(start, dlg142::Eksport, exists && ANYDATA());
+            DLGSETTEXT(
+                start, dlg142::Eksport,
+                transcriptionCaption(kExportCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn, entry.Doc.Periode));
+            DLGSETTEXT(start, dlg142::VRNnrVdb, file ? *file : std::string(" "));
             if (exists) checkWholeFile(entry.TranscriptionNumber);
         } else {
-            DLGSETTEXT(start, kStatus, kFillInDocumentationStatus);
-            DLGSETFLAG(start, kExport, false);
+            DLGSETTEXT(start, dlg142::StatusText, kFillInDocumentationStatus);
+            DLGSETFLAG(start, dlg142::Eksport, false);
         }
-        for (const int id : {kEntry, kStatistics, kProofReading}) DLGSETFLAG(start, id, entry.DocFound);
+        for (const int id : {dlg142::IndtastningEtc, dlg142::Statistik, dlg142::Korrektur})
+            DLGSETFLAG(start, id, entry.DocFound);
     }
     entry.currentGroup = 0;
-    DLGSETFLAG(start, kDocumentationOverview, recordCountOf(def.docGroup) > 0);
+    DLGSETFLAG(start, dlg142::OversigtDokumentation, recordCountOf(def.docGroup) > 0);
     SETUP_NAVIGATION(0);
 }
 

@@ -8,11 +8,13 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/accept.h"
+#include "dialogs/d101.h"
+#include "dialogs/d139.h"
+#include "dialogs/d141.h"
+#include "dialogs/d142.h"
+#include "entry/entry_services.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/editing/new_record.h"
-#include "entry/entry_context.h"
-#include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/new_data.h"
 #include "entry/open_window.h"
@@ -21,7 +23,6 @@
 #include "entry/table/linked_records_list.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
-#include "imagestrip/image_strip_state.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "interchange/interchange_services.h"
@@ -32,9 +33,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kNew = 1056, kInsert = 1054, kSave = 1059, kChange = 1061, kBack = 1060, kImageButton = 1010;
-constexpr int kDatabasePath = 1094;
 constexpr std::size_t kCompareWidth = 300;
 
 int currentGroupNumber() { return entryState().currentGroup; }
@@ -142,7 +140,7 @@ void followImage() {
         return;
     }
     strip.StripShown = false;
-    AO_STRIP_SUB(shellState().dialogs.frame, kImageButton, CLICKED);
+    AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
 }
 
 // "&Ny" moves the image reference of the new record 50 pixels down the page.
@@ -279,7 +277,7 @@ void goToLinkedRecords() {
     int seq = cursorOf(parent).seq;
     if (child != g) {
         selectTabOf(child);
-        CHANGETAB(shell.dialogs.tabHost, kTabControlId, SELCHANGE);
+        CHANGETAB(shell.dialogs.tabHost, dlg141::TabBar, SELCHANGE);
     }
     LINKDOWN(parent, child, seq);
     SETUP_NAVIGATION(entry.currentGroup);
@@ -291,7 +289,7 @@ void newRecordCommand(int eventKind) {
     const FormDefinition& def = formDefinition();
     const int g = currentGroupNumber();
     if (isProjectGroup(g)) {
-        VURN_SETUP(pageOfProjectGroup(g), kNew, eventKind);
+        VURN_SETUP(pageOfProjectGroup(g), dlg101::Ny, eventKind);
         if (g == def.docGroup) entry.DataFolder = shellState().identity.StartFolder;
     } else if (g == 1) {
         WARN("Hovedvinduet kan kun rumme en post");
@@ -364,7 +362,7 @@ void insertCommand() {
 void changeCommand() {
     EntryState& entry = entryState();
     const int g = currentGroupNumber();
-    if (isProjectGroup(g)) VURN_SETUP(pageOfProjectGroup(g), kChange, CLICKED);
+    if (isProjectGroup(g)) VURN_SETUP(pageOfProjectGroup(g), dlg101::Ret, CLICKED);
     if (g < 1 || g > kMaxGroups) return;
     cursorOf(g).modified = true;
     if (entry.EditMode.at(g) == ' ') {
@@ -381,7 +379,7 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
     const int g = currentGroupNumber();
     entry.currentField = 0;
     if (isProjectGroup(g)) {
-        VURN_SETUP(pageOfProjectGroup(g), kSave, CLICKED);
+        VURN_SETUP(pageOfProjectGroup(g), dlg101::Gem, CLICKED);
         SETUP_NAVIGATION(entry.currentGroup);
         return;
     }
@@ -416,7 +414,7 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
     if (after != 'a') {
         const int seq = std::abs(cursor.seq);
         readShown(g, entry.EmptyRecord.at(g) ? std::max(seq - 1, 1) : seq);
-        if (after == 'A') VURN_APPLY(dialog, kNew, eventKind);
+        if (after == 'A') VURN_APPLY(dialog, dlg101::Ny, eventKind);
     }
     SETUP_NAVIGATION(g);
 }
@@ -451,18 +449,18 @@ void backCommand() {
     const FormDefinition& def = formDefinition();
     const int g = currentGroupNumber();
     if (g > 0 && g == def.importDocGroup) {
-        IMPORT_SETUP(shell.dialogs.frame, kBack, CLICKED);
+        IMPORT_SETUP(shell.dialogs.frame, dlg101::Tilbage, CLICKED);
         return;
     }
     if (entry.TableMode) {
-        SHOW_TABLE(shell.dialogs.tableView, kBack, CLICKED);
+        SHOW_TABLE(shell.dialogs.tableView, dlg139::Tilbage, CLICKED);
         return;
     }
     ImageStripState& strip = installed<ImageStripState>();
     if (strip.StripShown) {
         showWindow(shell.dialogs.imageStrip.window, false);
         strip.StripShown = false;
-        DLGSETTEXT(shell.dialogs.frame, kImageButton, "Vis &AO");
+        DLGSETTEXT(shell.dialogs.frame, dlg101::VisAO, "Vis &AO");
     }
     if (installed<InputState>().NamesChanged) SAVE_NAMESLIST();
     if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
@@ -476,10 +474,10 @@ void backCommand() {
         readShown(g, std::abs(cursorOf(g).seq));
     } else {
         if (!isBrowsing(mode)) entry.EditMode.at(g) = ' ';
-        DLGSETNUMBER(shell.dialogs.tabHost, kTabControlId, 1, SELECTION);
-        CHANGETAB(shell.dialogs.tabHost, kTabControlId, INIT);
+        DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, 1, SELECTION);
+        CHANGETAB(shell.dialogs.tabHost, dlg141::TabBar, INIT);
         int tab = 0;
-        DLGGETNUMBER(shell.dialogs.tabHost, kTabControlId, tab, SELECTION);
+        DLGGETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, tab, SELECTION);
         if (tab != 1 && g != 1 && shell.formWindows.tabs.TabOfGroup.at(g) > 0) {
             SETUP_NAVIGATION(g);
             return;
@@ -488,7 +486,7 @@ void backCommand() {
         showStartPageAgain(g);
     }
     if (g == def.docGroup) {
-        DLGSETTEXT(shell.dialogs.startPage, kDatabasePath,
+        DLGSETTEXT(shell.dialogs.startPage, dlg142::VRNnrVdb,
                    std::string(trim(entry.DataFolder)) + std::string(trim(entry.TranscriptionNumber)) + ".vdb");
         showTranscriptionCaptions();
     }

@@ -5,21 +5,18 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "dialogs/d138.h"
+#include "entry/entry_services.h"
 #include "entry/entry_state.h"
 
 namespace vurn {
 namespace {
-
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
-constexpr int kText = 1116;
 constexpr std::size_t kEditorCapacity = 2200;
 constexpr std::size_t kCaptionWidth = 100;
 
 std::string editorText(DialogRecord& dialog) {
     std::string text;
-    DLGGETTEXT(dialog, kText, text);
+    DLGGETTEXT(dialog, dlg138::Text, text);
     if (text.size() > kEditorCapacity) text.resize(kEditorCapacity);
     return std::string(trimRight(text));
 }
@@ -63,7 +60,7 @@ void openRemarkEditor(WindowHandle fieldWindow, int g, int f) {
         std::string(trimRight(form.group(g).groupTitle)) + " - " + std::string(trimRight(form.field(g, f).label));
     DialogRecord& editor = shellState().dialogs.remarkEditor;
     const std::string text = windowText(fieldWindow);
-    DLGSETTEXT(editor, kText, text.substr(0, std::min(text.size(), kEditorCapacity)));
+    DLGSETTEXT(editor, dlg138::Text, text.substr(0, std::min(text.size(), kEditorCapacity)));
     EDITOR_SUB(editor, 0, INIT);
 }
 
@@ -74,12 +71,12 @@ void EDITOR_SUB(DialogRecord& dialog, int controlId, int eventKind) {
         setCountCaption(dialog);
         entry.EditorOpen = true;
         showWindow(dialog.window, true);
-        if (QWidget* box = dialogControl(dialog, kText)) box->setFocus();
-    } else if (eventKind == CHANGE && controlId == kText) {
+        if (QWidget* box = dialogControl(dialog, dlg138::Text)) box->setFocus();
+    } else if (eventKind == CHANGE && controlId == dlg138::Text) {
         setCountCaption(dialog);
-    } else if (eventKind == CLICKED && controlId == kOk) {
+    } else if (eventKind == CLICKED && controlId == dlg138::OK) {
         takeText(dialog);
-    } else if (eventKind == CLICKED && controlId == kCancel) {
+    } else if (eventKind == CLICKED && controlId == dlg138::Fortryd) {
         closeEditor(dialog);
     } else if (eventKind == CLICKED) {
         WARN("Editor - " + decimal(controlId) + " not yet programmed");

@@ -12,8 +12,6 @@
 
 namespace vurn {
 
-// Opens the editor on field f of group g, whose window is fieldWindow, with the field's text.
-void openRemarkEditor(WindowHandle fieldWindow, int g, int f);
 void EDITOR_SUB(DialogRecord& dialog, int controlId, int eventKind);
 
 }  // namespace vurn

@@ -5,20 +5,14 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/text.h"
+#include "dialogs/d132.h"
+#include "dialogs/d142.h"
+#include "dialogs/d223.h"
 #include "entry/entry_state.h"
 #include "platform/list_tab_stops.h"
 
 namespace vurn {
 namespace {
-
-constexpr int kList = 1057;
-constexpr int kNewUser = 4;
-constexpr int kListOk = 1;
-constexpr int kListChoose = 3;
-constexpr int kStatisticsMode = 1103;
-constexpr int kDocumentationOverviewMode = 1104;
-constexpr int kAnonymousImport = 30016;
-constexpr int kStartPageStatus = 1091;
 constexpr std::size_t kChosenLineWidth = 200;
 // Tab stops of the list's columns, in dialog units: user profiles, or parish lines.
 const std::vector<int> kUserTabStops = {30, 110, 210, 230, 310, 355};
@@ -28,14 +22,14 @@ const std::vector<int> kParishTabStops = {140, 210, 290, 370};
 void takeChosenLine(DialogRecord& dialog, EntryState& entry) {
     int count = 0;
     int index = 0;
-    DLGGETNUMBER(dialog, kList, count, ITEMCOUNT);
+    DLGGETNUMBER(dialog, dlg223::List, count, ITEMCOUNT);
     if (count == 1) {
         index = 1;
     } else {
-        DLGGETNUMBER(dialog, kList, index, SELECTION);
+        DLGGETNUMBER(dialog, dlg223::List, index, SELECTION);
     }
     std::string line;
-    if (index <= 0 || !DLGGETTEXT(dialog, kList, line, index)) index = 0;
+    if (index <= 0 || !DLGGETTEXT(dialog, dlg223::List, line, index)) index = 0;
     entry.chosenIndex = index;
     entry.chosenLine = fixedWidth(index > 0 ? line : std::string(), kChosenLineWidth);
 }
@@ -44,17 +38,17 @@ void takeChosenLine(DialogRecord& dialog, EntryState& entry) {
 
 void VURN_SELECT_SELECTIONLIST(DialogRecord& dialog, int controlId, int eventKind) {
     EntryState& entry = installed<EntryState>();
-    DLGSETTEXT(installed<ShellState>().dialogs.startPage, kStartPageStatus, "");
+    DLGSETTEXT(installed<ShellState>().dialogs.startPage, dlg142::StatusLine, "");
     if (eventKind == INIT) {
         const bool users = sameText(entry.SelectMode, "User");
-        for (int button : {kNewUser, kAnonymousImport}) {
+        for (int button : {dlg223::NyBruger, dlg223::AnonymImport}) {
             if (QWidget* shown = dialogControl(dialog, button)) shown->setVisible(users);
         }
-        setListTabStops(dialog, kList, users ? kUserTabStops : kParishTabStops);
+        setListTabStops(dialog, dlg223::List, users ? kUserTabStops : kParishTabStops);
         return;
     }
-    if (controlId == kAnonymousImport) {
-        DLGSETRESULT(dialog, kAnonymousImport);
+    if (controlId == dlg223::AnonymImport) {
+        DLGSETRESULT(dialog, dlg223::AnonymImport);
         DLGCLOSE(dialog);
         return;
     }
@@ -66,8 +60,8 @@ void VURN_SELECT_SELECTIONLIST(DialogRecord& dialog, int controlId, int eventKin
 
 void VURN_SELECT_LISTCHOICE(DialogRecord& dialog, int controlId, int eventKind) {
     EntryState& entry = installed<EntryState>();
-    DLGSETTEXT(installed<ShellState>().dialogs.startPage, kStartPageStatus, "");
-    if (eventKind == CLICKED && controlId != kList) {
+    DLGSETTEXT(installed<ShellState>().dialogs.startPage, dlg142::StatusLine, "");
+    if (eventKind == CLICKED && controlId != dlg223::List) {
         takeChosenLine(dialog, entry);
         DLGSETRESULT(dialog, controlId);
         DLGCLOSE(dialog);
@@ -82,15 +76,15 @@ void VURN_SELECT_LISTCHOICE(DialogRecord& dialog, int controlId, int eventKind) 
     if (eventKind != SELCHANGE && eventKind != CLICKED) return;
     takeChosenLine(dialog, entry);
     const bool chosen = !isBlank(entry.chosenLine);
-    if (entry.ListMode == kStatisticsMode) {
-        DLGSETTEXT(dialog, kListOk, "Vis");
-    } else if (entry.ListMode == kDocumentationOverviewMode) {
-        if (chosen) DLGSETTEXT(dialog, kListOk, "Vis Doku");
-        DLGSETFLAG(dialog, kListOk, chosen);
-        DLGSETFLAG(dialog, kListChoose, chosen);
+    if (entry.ListMode == dlg142::Statistik) {
+        DLGSETTEXT(dialog, dlg223::OK, "Vis");
+    } else if (entry.ListMode == dlg142::OversigtDokumentation) {
+        if (chosen) DLGSETTEXT(dialog, dlg223::OK, "Vis Doku");
+        DLGSETFLAG(dialog, dlg223::OK, chosen);
+        DLGSETFLAG(dialog, dlg132::Vaelg, chosen);
     } else {
-        if (chosen) DLGSETTEXT(dialog, kListOk, "V\xE6lg");
-        DLGSETFLAG(dialog, kListOk, chosen);
+        if (chosen) DLGSETTEXT(dialog, dlg223::OK, "V\xE6lg");
+        DLGSETFLAG(dialog, dlg223::OK, chosen);
     }
 }
 

@@ -7,8 +7,13 @@
 #include "core/case_conversion.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d101.h"
+#include "dialogs/d141.h"
+#include "dialogs/d142.h"
+#include "dialogs/d162.h"
+#include "dialogs/d164.h"
+#include "dialogs/d197.h"
 #include "entry/documentation.h"
-#include "entry/entry_context.h"
 #include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/new_data.h"
@@ -27,13 +32,6 @@
 namespace vurn {
 namespace {
 
-constexpr int kUserPage = 1019, kDocumentationPage = 1020, kEntry = 1016, kProofReading = 1151;
-constexpr int kPrintDocumentation = 1041, kNew = 1056, kSave = 1059, kChange = 1061, kAbout = 1109;
-constexpr int kFontSize = 4, kMessageLine = 1091, kBubbleHelp = 1018, kStatus = 1092, kDatabasePath = 1094;
-constexpr int kUserOverview = 1105, kDocumentationOverview = 1104, kExport = 30020;
-constexpr int kAboutTitle = 1005, kAboutVersion = 1003, kAboutCredits = 1226;
-constexpr int kNormal = 1221, kMedium = 1222, kLarge = 1223;
-
 bool fileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
@@ -42,7 +40,7 @@ bool fileExists(const std::string& path) {
 // The calling dialog gives way to a page: its check box tells whether help is shown in bubbles.
 void leaveForPage(DialogRecord& calling, DialogRecord& page) {
     EntryState& entry = entryState();
-    DLGGETFLAG(calling, kBubbleHelp, entry.BubbleHelp);
+    DLGGETFLAG(calling, dlg142::VisHjaelpIBobler, entry.BubbleHelp);
     showWindow(calling.window, false);
     showWindow(page.window, true);
 }
@@ -70,7 +68,7 @@ void openUserPage(DialogRecord& calling) {
 // The start page's "Database" line: the file of the current transcription.
 void showDatabasePath() {
     if (const std::optional<std::string> file = transcriptionFile()) {
-        DLGSETTEXT(shellState().dialogs.startPage, kDatabasePath, *file);
+        DLGSETTEXT(shellState().dialogs.startPage, dlg142::VRNnrVdb, *file);
     }
 }
 
@@ -93,7 +91,7 @@ void openDocumentationPage(DialogRecord& calling) {
         NEW_DATA(store.ioStatus, 1, 0, 0, 'A');
     }
     SETUP_NAVIGATION(d);
-    DLGSETNUMBER(shell.dialogs.tabHost, kTabControlId, 1, SELECTION);
+    DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, 1, SELECTION);
     shell.formWindows.RebuildTabs = true;
 }
 
@@ -151,13 +149,13 @@ void saveUserPage() {
     returnToStartPage(shell.dialogs.userPage);
     SETUP_NAVIGATION(entry.currentGroup);
     entry.AnyProjectRecords = recordCountOf(def.docGroup) > 0 || recordCountOf(def.userGroup) > 0;
-    DLGSETFLAG(start, kDocumentationPage, entry.AnyProjectRecords);
-    DLGSETFLAG(start, kUserOverview, entry.AnyProjectRecords);
+    DLGSETFLAG(start, dlg142::DokumentationAfIndtastning, entry.AnyProjectRecords);
+    DLGSETFLAG(start, dlg142::OversigtBrugere, entry.AnyProjectRecords);
     entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
-    DLGSETFLAG(start, kEntry, entry.DocFound);
+    DLGSETFLAG(start, dlg142::IndtastningEtc, entry.DocFound);
     if (entry.DocFound) {
         showTranscriptionCaptions();
-        if (ANYDATA()) DLGSETTEXT(start, kExport, exportCaption(entry.TranscriptionNumber));
+        if (ANYDATA()) DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
     }
     entry.currentGroup = 0;
     SETUP_NAVIGATION(0);
@@ -176,12 +174,12 @@ void saveDocumentationPage() {
         showReadyStatus();
         showDatabasePath();  // a new record names another file than the one shown on opening
     }
-    DLGSETFLAG(start, kEntry, entry.DocFound);
+    DLGSETFLAG(start, dlg142::IndtastningEtc, entry.DocFound);
     entry.DocFound = recordCountOf(def.docGroup) > 0;
-    DLGSETFLAG(start, kDocumentationOverview, entry.DocFound);
-    DLGSETFLAG(start, kProofReading, entry.DocFound);
-    DLGSETFLAG(start, kExport, ANYDATA());
-    if (entry.DocFound) DLGSETTEXT(start, kExport, exportCaption(entry.TranscriptionNumber));
+    DLGSETFLAG(start, dlg142::OversigtDokumentation, entry.DocFound);
+    DLGSETFLAG(start, dlg142::Korrektur, entry.DocFound);
+    DLGSETFLAG(start, dlg142::Eksport, ANYDATA());
+    if (entry.DocFound) DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
     const std::optional<std::string> file = transcriptionFile();
     if (file && fileExists(*file)) checkWholeFile(entry.TranscriptionNumber);
     entry.currentGroup = 0;
@@ -203,19 +201,21 @@ void changeProjectRecord() {
 void showAboutBox() {
     ShellState& shell = shellState();
     DialogRecord& about = shell.dialogs.about;
-    DLGSETTEXT(about, kAboutTitle, "VURN - Morvaskel " + shell.identity.ProgramName);
-    DLGSETTEXT(about, kAboutVersion, shell.ProgramVersion);
-    DLGSETTEXT(about, kAboutCredits, "Indtastningsprogram til folket\xE6llinger og kirkeb\xF8ger");
+    DLGSETTEXT(about, dlg162::AboutTitle, "VURN - Morvaskel " + shell.identity.ProgramName);
+    DLGSETTEXT(about, dlg162::AboutVersion, shell.ProgramVersion);
+    DLGSETTEXT(about, dlg162::AboutCredits, "Indtastningsprogram til folket\xE6llinger og kirkeb\xF8ger");
     DLGRUNMODAL(about);
 }
 
 void chooseWindowFontSize() {
     ShellState& shell = shellState();
     DialogRecord& dialog = shell.dialogs.windowFontSize;
-    const int checked = shell.WinFontSize == 12 ? kLarge : shell.WinFontSize == 10 ? kMedium : kNormal;
+    const int checked = shell.WinFontSize == 12   ? dlg197::Stor
+                        : shell.WinFontSize == 10 ? dlg197::Mellem
+                                                  : dlg197::Normal;
     DLGSETFLAG(dialog, checked, true);
     if (DLGRUNMODAL(dialog) != 1) return;
-    const int sizes[][2] = {{kNormal, 8}, {kMedium, 10}, {kLarge, 12}};
+    const int sizes[][2] = {{dlg197::Normal, 8}, {dlg197::Mellem, 10}, {dlg197::Stor, 12}};
     for (const auto& [button, size] : sizes) {
         bool on = false;
         DLGGETFLAG(dialog, button, on);
@@ -234,27 +234,27 @@ void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     const FormDefinition& def = formDefinition();
-    DLGSETTEXT(shell.dialogs.startPage, kMessageLine, " ");
+    DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusLine, " ");
     if (eventKind != CLICKED) return;
     const bool projectPage = entry.currentGroup == def.userGroup || entry.currentGroup == def.docGroup;
     switch (controlId) {
-        case kUserPage:
+        case dlg142::Brugerdata:
             openUserPage(dialog);
             break;
-        case kDocumentationPage:
+        case dlg142::DokumentationAfIndtastning:
             openDocumentationPage(dialog);
             break;
-        case kEntry:
-        case kProofReading:
-            openTranscription(dialog, controlId == kProofReading);
+        case dlg142::IndtastningEtc:
+        case dlg142::Korrektur:
+            openTranscription(dialog, controlId == dlg142::Korrektur);
             break;
-        case kPrintDocumentation:
+        case dlg164::OutputDok:
             PRINT_DOCUMENTATION();
             break;
-        case kNew:
+        case dlg101::Ny:
             newProjectRecord();
             break;
-        case kSave:
+        case dlg101::Gem:
             if (entry.currentGroup == def.userGroup) {
                 saveUserPage();
             } else if (entry.currentGroup == def.docGroup) {
@@ -263,13 +263,13 @@ void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
                 WARN("Setup accept - Data window");
             }
             break;
-        case kChange:
+        case dlg101::Ret:
             changeProjectRecord();
             break;
-        case kAbout:
+        case dlg142::OmVURN:
             showAboutBox();
             break;
-        case kFontSize:
+        case dlg142::Fontstoerrelse:
             chooseWindowFontSize();
             break;
         default:

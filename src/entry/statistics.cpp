@@ -7,8 +7,10 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d132.h"
+#include "dialogs/d142.h"
+#include "dialogs/d160.h"
 #include "entry/documentation.h"
-#include "entry/entry_context.h"
 #include "entry/entry_services.h"
 #include "entry/entry_state.h"
 #include "entry/open_window.h"
@@ -24,18 +26,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kStatistics = 1103;
-constexpr int kDocumentationOverview = 1104;
-constexpr int kUserOverview = 1105;
-constexpr int kImportFileChoice = 1164;
-constexpr int kExportPartChoice = 30020;
-constexpr int kList = 1057;
-constexpr int kOk = 1;
-constexpr int kChoose = 3;
-constexpr int kStartEntry = 1016;
-constexpr int kStartUser = 1019;
-constexpr int kStartDocumentation = 1020;
 constexpr std::size_t kPartNameWidth = 60;
 
 // The name a part is listed by: its title, births and deaths said in full.
@@ -69,15 +59,17 @@ std::string beforeTab(const std::string& line, std::size_t width) {
 std::vector<FieldValues> projectRecords(int g) {
     std::vector<FieldValues> records;
     std::int32_t count = 0;
-    walkProjectPart(g, count, [&](std::int32_t post, const RecordBlock& first) {
-        std::string text;
-        if (!wholePostText(post, first, text)) return true;
-        FieldValues values;
-        std::int32_t valueCount = 0;
-        unpackFields(text, formDefinition(), g, storeState().database.formatLevel, first.seq(), values, valueCount);
-        records.push_back(values);
-        return true;
-    });
+    walkProjectPart(storeState(), formDefinition(), entryState().ProjectBaseName, g, count,
+                    [&](std::int32_t post, const RecordBlock& first) {
+                        std::string text;
+                        if (!wholePostText(storeState(), post, first, text)) return true;
+                        FieldValues values;
+                        std::int32_t valueCount = 0;
+                        unpackFields(text, formDefinition(), g, storeState().database.formatLevel, first.seq(), values,
+                                     valueCount);
+                        records.push_back(values);
+                        return true;
+                    });
     return records;
 }
 
@@ -94,13 +86,13 @@ void statistics(bool withWindow) {
     if (withWindow) clearModifiedFlags();
     if (!countTranscriptionPosts(*path)) return;
     DialogRecord& list = shellState().dialogs.smallList;
-    DLGSETNUMBER(list, kList, 0, ITEMCOUNT);
+    DLGSETNUMBER(list, dlg132::List, 0, ITEMCOUNT);
     const int parts = std::min<int>(form.dataGroupCount, kMaxGroups);
     int lines = 0;
     for (int p = 2; p <= parts; ++p) {
         const std::int32_t count = entry.PostCounts.at(p);
         if (count <= 0) continue;
-        DLGSETTEXT(list, kList, countColumn(count) + "\t" + partName(form.group(p).groupTitle), APPEND);
+        DLGSETTEXT(list, dlg132::List, countColumn(count) + "\t" + partName(form.group(p).groupTitle), APPEND);
         ++lines;
     }
     if (!withWindow) return;
@@ -108,7 +100,7 @@ void statistics(bool withWindow) {
         WARN("Databasen er tom - der er endnu ikke indtastet data");
         return;
     }
-    if (DLGRUNMODAL(list) != kOk) return;
+    if (DLGRUNMODAL(list) != dlg132::OK) return;
     const std::string chosen(trimRight(afterTab(std::string(trimRight(entry.chosenLine)))));
     int chosenGroup = 0;
     for (int p = 2; p <= parts && chosenGroup == 0; ++p) {
@@ -121,7 +113,7 @@ void statistics(bool withWindow) {
         shell.formWindows.RebuildTabs = false;
     }
     selectTabOf(chosenGroup);
-    VURN_SETUP(shell.dialogs.startPage, kStartEntry, CLICKED);
+    VURN_SETUP(shell.dialogs.startPage, dlg142::IndtastningEtc, CLICKED);
 }
 
 // The transcription number as the overview lists it: left-adjusted, its first character upper-cased.
@@ -185,12 +177,12 @@ void makeCurrentTranscription() {
     EntryState& entry = entryState();
     DialogRecord& start = shellState().dialogs.startPage;
     entry.DocFound = true;
-    DLGSETFLAG(start, kStatistics, true);
+    DLGSETFLAG(start, dlg142::Statistik, true);
     showReadyStatus();
     showTranscriptionCaptions();
-    DLGSETTEXT(start, kExportPartChoice,
+    DLGSETTEXT(start, dlg142::Eksport,
                transcriptionCaption(kExportCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn, entry.Doc.Periode));
-    DLGSETFLAG(start, kStartEntry, true);
+    DLGSETFLAG(start, dlg142::IndtastningEtc, true);
 }
 
 // Makes project group g current and lists its records in `list` under the header, one line each
@@ -198,10 +190,10 @@ void makeCurrentTranscription() {
 bool listProjectRecords(int g, DialogRecord& list, const std::string& header,
                         const std::function<std::string(const FieldValues&)>& lineOf) {
     OPENWINDOW(g);
-    DLGSETNUMBER(list, kList, 0, ITEMCOUNT);
-    DLGSETTEXT(list, kList, header, APPEND);
+    DLGSETNUMBER(list, dlg132::List, 0, ITEMCOUNT);
+    DLGSETTEXT(list, dlg132::List, header, APPEND);
     const std::vector<FieldValues> records = projectRecords(g);
-    for (const FieldValues& values : records) DLGSETTEXT(list, kList, lineOf(values), APPEND);
+    for (const FieldValues& values : records) DLGSETTEXT(list, dlg132::List, lineOf(values), APPEND);
     if (records.empty()) clearModifiedFlags();
     entryState().chosenLine = fixedWidth("", 200);
     return !records.empty();
@@ -221,7 +213,7 @@ void documentationOverview() {
     const auto lineOf = [&](const FieldValues& values) { return documentationLine(group, columns, values); };
     if (!listProjectRecords(d, list, documentationHeader(columns), lineOf)) return;
     const int result = DLGRUNMODAL(list);
-    if (result != kOk && result != kChoose) {
+    if (result != dlg132::OK && result != dlg132::Vaelg) {
         clearModifiedFlags();
         return;
     }
@@ -232,8 +224,8 @@ void documentationOverview() {
         return;
     }
     shell.formWindows.RebuildTabs = true;
-    if (result == kOk) {
-        VURN_SETUP(shell.dialogs.startPage, kStartDocumentation, CLICKED);
+    if (result == dlg132::OK) {
+        VURN_SETUP(shell.dialogs.startPage, dlg142::DokumentationAfIndtastning, CLICKED);
     } else {
         makeCurrentTranscription();
     }
@@ -254,14 +246,14 @@ void userOverview() {
         return line;
     };
     if (!listProjectRecords(u, list, " ID\tNavn", lineOf)) return;
-    if (DLGRUNMODAL(list) != kOk) {
+    if (DLGRUNMODAL(list) != dlg132::OK) {
         clearModifiedFlags();
         return;
     }
     if (!namesARecord(entry.chosenLine)) return;
     clearModifiedFlags();
     entry.UserId = beforeTab(entry.chosenLine, 6);
-    if (LOOKUPUSER(entry.UserId)) VURN_SETUP(shell.dialogs.startPage, kStartUser, CLICKED);
+    if (LOOKUPUSER(entry.UserId)) VURN_SETUP(shell.dialogs.startPage, dlg142::Brugerdata, CLICKED);
 }
 
 struct ListLook {
@@ -275,15 +267,15 @@ struct ListLook {
 ListLook listLook(int mode, int entries) {
     const EntryState& entry = entryState();
     switch (mode) {
-        case kStatistics:
+        case dlg142::Statistik:
             return {"Antal poster i indtastningen: " + std::string(trim(entry.TranscriptionNumber)) + " - " +
                         std::string(trim(entry.Doc.Sogn)) + " " + std::string(trim(entry.Doc.Periode)),
                     entries == 1 ? "Vis" : "OK", true, -1, 1};
-        case kDocumentationOverview:
+        case dlg142::OversigtDokumentation:
             return {"Her kan du v\xE6lge en indtastning og se Dokumentationen", "Vis", false, 1, 3};
-        case kImportFileChoice:
+        case dlg160::ImportFileChoice:
             return {"Udpeg den \xF8nskede fil til import", "OK", true, -1, 1};
-        case kExportPartChoice:
+        case dlg142::Eksport:
             return {"Her kan du se de indtastede begivenheder - v\xE6lg den, der skal eksporteres", "V\xE6lg", false, 0, 1};
         default:
             return {"Her kan du se de registrerede indtaster(e)", "Vis", false, -1, 1};
@@ -295,15 +287,21 @@ ListLook listLook(int mode, int entries) {
 void STATISTICS(DialogRecord& /*dialog*/, int controlId, int eventKind) {
     entryState().ListMode = controlId;
     switch (controlId) {
-        case kStatistics: statistics(eventKind == CLICKED); return;
-        case kDocumentationOverview: documentationOverview(); return;
-        case kUserOverview: userOverview(); return;
+        case dlg142::Statistik:
+            statistics(eventKind == CLICKED);
+            return;
+        case dlg142::OversigtDokumentation:
+            documentationOverview();
+            return;
+        case dlg142::OversigtBrugere:
+            userOverview();
+            return;
         default: clearModifiedFlags(); return;
     }
 }
 
 bool ANYDATA() {
-    STATISTICS(shellState().dialogs.frame, kStatistics, INIT);
+    STATISTICS(shellState().dialogs.frame, dlg142::Statistik, INIT);
     const int dataGroups = std::min<int>(formDefinition().dataGroupCount, kMaxGroups);
     for (int g = 2; g <= dataGroups; ++g) {
         if (entryState().PostCounts.at(g) > 0) return true;
@@ -315,18 +313,19 @@ void VURN_LISTINIT(DialogRecord& dialog, int /*controlId*/, int eventKind) {
     if (eventKind != INIT) return;
     EntryState& entry = entryState();
     int entries = 0;
-    DLGGETNUMBER(dialog, kList, entries, ITEMCOUNT);
+    DLGGETNUMBER(dialog, dlg132::List, entries, ITEMCOUNT);
     const bool withChoose = dialog.templateId == 132;
-    setListTabStops(dialog, kList, withChoose ? std::vector<int>{50, 220, 350, 400} : std::vector<int>{40, 220, 350});
+    setListTabStops(dialog, dlg132::List,
+                    withChoose ? std::vector<int>{50, 220, 350, 400} : std::vector<int>{40, 220, 350});
     const ListLook look = listLook(entry.ListMode, entries);
     DLGSETCAPTION(dialog, look.caption);
-    DLGSETTEXT(dialog, kOk, look.okCaption);
-    DLGSETFLAG(dialog, kOk, look.okEnabled);
-    if (QWidget* choose = dialogControl(dialog, kChoose); choose != nullptr && look.chooseShown != 0) {
+    DLGSETTEXT(dialog, dlg132::OK, look.okCaption);
+    DLGSETFLAG(dialog, dlg132::OK, look.okEnabled);
+    if (QWidget* choose = dialogControl(dialog, dlg132::Vaelg); choose != nullptr && look.chooseShown != 0) {
         choose->setVisible(look.chooseShown > 0);
         if (look.chooseShown > 0) {
-            DLGSETTEXT(dialog, kChoose, "V\xE6lg");
-            DLGSETFLAG(dialog, kChoose, false);
+            DLGSETTEXT(dialog, dlg132::Vaelg, "V\xE6lg");
+            DLGSETFLAG(dialog, dlg132::Vaelg, false);
         }
     }
     entry.ListDoubleClickResult = look.doubleClickResult;

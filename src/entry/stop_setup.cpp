@@ -6,20 +6,12 @@
 #include "app/shell/stop_fields.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "dialogs/d228.h"
+#include "entry/entry_services.h"
 #include "entry/entry_state.h"
 
 namespace vurn {
 namespace {
-
-constexpr int kSameForAll = 1078;
-constexpr int kIndividual = 1079;
-constexpr int kAllStops = 1105;
-constexpr int kRecommendedStops = 1106;
-constexpr int kHelp = 30021;
-constexpr int kWindowList = 1087;
-constexpr int kFieldList = 1086;
-constexpr int kClickHint = 1108;
 
 bool isYes(const std::string& flag) { return sameText(flag, "Ja"); }
 
@@ -63,7 +55,7 @@ void setStops(bool sameForAll, int chosenGroup, bool recommended) {
 void toggleStop(DialogRecord& dialog, int g) {
     const GroupDefinition& group = formDefinition().group(g);
     int i = 0;
-    DLGGETNUMBER(dialog, kFieldList, i, SELECTION);
+    DLGGETNUMBER(dialog, dlg228::FieldList, i, SELECTION);
     if (i < 1 || i > group.fieldCount) return;
     const FieldDefinition& field = group.fields.at(i);
     NoStopFlags& noStop = shellState().NoStop.at(g);
@@ -81,7 +73,7 @@ void toggleStop(DialogRecord& dialog, int g) {
 void refillFieldList(DialogRecord& dialog, int g) {
     const GroupDefinition& group = formDefinition().group(g);
     NoStopFlags& noStop = shellState().NoStop.at(g);
-    DLGSETNUMBER(dialog, kFieldList, 0, ITEMCOUNT);
+    DLGSETNUMBER(dialog, dlg228::FieldList, 0, ITEMCOUNT);
     int lastTyped = 0;
     const int fields = std::min<int>(group.fieldCount, kNoStopFields);
     for (int f = 1; f <= fields; ++f) {
@@ -98,10 +90,10 @@ void refillFieldList(DialogRecord& dialog, int g) {
             prefix = noStop.at(f) ? " -    " : (isYes(field.obligatory) ? "stop *" : "stop  ");
             lastTyped = f;
         }
-        DLGSETTEXT(dialog, kFieldList, listLine(prefix, field), APPEND);
+        DLGSETTEXT(dialog, dlg228::FieldList, listLine(prefix, field), APPEND);
     }
     if (lastTyped > 0) {
-        DLGSETTEXT(dialog, kFieldList, listLine("sidste", group.fields.at(lastTyped)), lastTyped);
+        DLGSETTEXT(dialog, dlg228::FieldList, listLine("sidste", group.fields.at(lastTyped)), lastTyped);
         noStop.at(lastTyped) = false;
     }
 }
@@ -112,23 +104,25 @@ void STOP_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
     EntryState& entry = entryState();
     const FormDefinition& form = formDefinition();
     bool sameForAll = false;
-    DLGGETFLAG(dialog, kSameForAll, sameForAll);
-    DLGSETFLAG(dialog, kFieldList, entry.StopSetupGroup > 0 && !sameForAll);
+    DLGGETFLAG(dialog, dlg228::AlleVinduerHarSamme, sameForAll);
+    DLGSETFLAG(dialog, dlg228::FieldList, entry.StopSetupGroup > 0 && !sameForAll);
     const int dataGroups = std::min<int>(form.dataGroupCount, kMaxGroups);
     if (entry.StopSetupGroup > dataGroups) entry.StopSetupGroup = 0;
     if (eventKind == INIT) {
-        DLGSETNUMBER(dialog, kWindowList, 0, ITEMCOUNT);
-        for (int g = 1; g <= dataGroups; ++g) DLGSETTEXT(dialog, kWindowList, fixedWidth(form.group(g).groupTitle, 60), APPEND);
-        if (entry.StopSetupGroup > 0) DLGSETNUMBER(dialog, kWindowList, entry.StopSetupGroup, SELECTION);
-    } else if (eventKind == CLICKED && controlId == kHelp) {
+        DLGSETNUMBER(dialog, dlg228::WindowList, 0, ITEMCOUNT);
+        for (int g = 1; g <= dataGroups; ++g)
+            DLGSETTEXT(dialog, dlg228::WindowList, fixedWidth(form.group(g).groupTitle, 60), APPEND);
+        if (entry.StopSetupGroup > 0) DLGSETNUMBER(dialog, dlg228::WindowList, entry.StopSetupGroup, SELECTION);
+    } else if (eventKind == CLICKED && controlId == dlg228::Hjaelp) {
         HELP(2, 0);
-    } else if (eventKind == CLICKED && (controlId == kAllStops || controlId == kRecommendedStops)) {
-        setStops(sameForAll, entry.StopSetupGroup, controlId == kRecommendedStops);
-    } else if (eventKind == SELCHANGE && controlId == kWindowList) {
+    } else if (eventKind == CLICKED &&
+               (controlId == dlg228::StopPaaAlleFelter || controlId == dlg228::StopPaaAnbefaledeIndex)) {
+        setStops(sameForAll, entry.StopSetupGroup, controlId == dlg228::StopPaaAnbefaledeIndex);
+    } else if (eventKind == SELCHANGE && controlId == dlg228::WindowList) {
         std::string title;
         int line = 0;
-        DLGGETNUMBER(dialog, kWindowList, line, SELECTION);
-        if (line > 0) DLGGETTEXT(dialog, kWindowList, title, line);
+        DLGGETNUMBER(dialog, dlg228::WindowList, line, SELECTION);
+        if (line > 0) DLGGETTEXT(dialog, dlg228::WindowList, title, line);
         entry.StopSetupGroup = 0;
         for (int g = 1; g <= dataGroups && line > 0; ++g) {
             if (sameText(form.group(g).groupTitle, title)) {
@@ -136,20 +130,20 @@ void STOP_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
                 break;
             }
         }
-    } else if (eventKind == SELCHANGE && controlId == kFieldList) {
+    } else if (eventKind == SELCHANGE && controlId == dlg228::FieldList) {
         if (entry.StopSetupGroup > 0) toggleStop(dialog, entry.StopSetupGroup);
     } else if (eventKind == SELCHANGE) {
         WARN("Stop-setup - unexpected list");
     }
     if (entry.StopSetupGroup > 0) refillFieldList(dialog, entry.StopSetupGroup);
-    DLGSETFLAG(dialog, kFieldList, entry.StopSetupGroup > 0 && !sameForAll);
-    DLGSETFLAG(dialog, kClickHint, entry.StopSetupGroup > 0 && !sameForAll);
+    DLGSETFLAG(dialog, dlg228::FieldList, entry.StopSetupGroup > 0 && !sameForAll);
+    DLGSETFLAG(dialog, dlg228::KlikPaaFeltDer, entry.StopSetupGroup > 0 && !sameForAll);
 }
 
 void openStopSetup() {
     DialogRecord& setup = shellState().dialogs.stopSetup;
-    DLGSETFLAG(setup, kIndividual, true);
-    DLGSETFLAG(setup, kWindowList, true);
+    DLGSETFLAG(setup, dlg228::IndividuelOpsaetningVaelgVindue, true);
+    DLGSETFLAG(setup, dlg228::WindowList, true);
     DLGRUNMODAL(setup);
 }
 

@@ -7,11 +7,11 @@
 #include "app/form_windows/skema_type.h"
 #include "core/installed_state.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/project/documentation_record.h"
 #include "entry/rules/identifier_rules.h"
 #include "imagestrip/image_paths.h"
-#include "imagestrip/image_strip_state.h"
+#include "imagestrip/image_strip_services.h"
 #include "input/input_state.h"
 
 namespace vurn {

@@ -28,7 +28,4 @@ public:
     void readDataEnded(int group) override;
 };
 
-// The documentation's form type from its SourceForm (SKEMA_TYPE), when that is not blank.
-void applyFormType();
-
 }  // namespace vurn

@@ -8,12 +8,10 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/accept.h"
+#include "entry/entry_services.h"
 #include "entry/documentation.h"
-#include "entry/entry_context.h"
 #include "entry/navigation_row.h"
 #include "entry/open_window.h"
-#include "entry/parts_choice.h"
 #include "entry/project_setup.h"
 #include "entry/rules/code_rules.h"
 #include "entry/rules/date_field_rule.h"
@@ -48,11 +46,13 @@ CalendarDate systemDate() {
             static_cast<int>(static_cast<unsigned>(day.day()))};
 }
 
-// While it lives, the project base is read through a store state of its own (the look-ups of
-// the user id and transcription-number rules typed in a data group): the transcription's file
-// stays open on unit 3 with every group's cursor and the values being typed, so the next save
-// goes where it belongs. At its end the project base is closed again and the focus comes back
-// to the field. Outside the data groups it does nothing: there the project base is the open file.
+// The store state the look-ups of the user id and transcription-number rules read the project
+// base through. Typed in a data group, they read it through a state of their own, handed to them
+// as an argument: the transcription's file stays open on unit 3 of the program's state with every
+// group's cursor and the values being typed, and whatever runs meanwhile (a dialog's callbacks,
+// a timer) still finds that state installed, so the next save goes where it belongs. At its end
+// the project base is closed again and the focus comes back to the field. Outside the data
+// groups the project base is the open file: the look-ups read it through the program's state.
 class ProjectBaseAside {
 public:
     explicit ProjectBaseAside(const LeftField& at)
@@ -63,22 +63,22 @@ public:
         aside_.converter = main_.converter;
         aside_.fileOps = main_.fileOps;
         aside_.log = main_.log;
-        installStoreState(&aside_);
     }
     ~ProjectBaseAside() {
         if (!active_) return;
         if (aside_.database.isOpen) closeBase(aside_);
-        installStoreState(&main_);
         focusField(at_.g, at_.f);
     }
     ProjectBaseAside(const ProjectBaseAside&) = delete;
     ProjectBaseAside& operator=(const ProjectBaseAside&) = delete;
     bool active() const { return active_; }
+    // The state the look-ups read the project base through.
+    StoreState& store() { return active_ ? aside_ : main_; }
 
 private:
     const LeftField& at_;  // the field being left
     bool active_;          // the field is in a data group: the look-ups go aside
-    StoreState& main_;     // the program's store state, installed again at the end
+    StoreState& main_;     // the program's store state
     StoreState aside_;     // the project base's own store state while this lives
 };
 
@@ -183,17 +183,17 @@ FieldEnding userIdStep(const LeftField& at, const std::string& text) {
     EntryState& entry = entryState();
     const FormDefinition& form = formDefinition();
     const bool userGroup = at.g == form.userGroup;
-    const ProjectBaseAside aside(at);
+    ProjectBaseAside aside(at);
     std::string id = fixedWidth(text, 6);
     entry.UserId = id;
     if (userIdNeedsChoice(id, userGroup, at.def.obligatory) &&
-        SELECTUSER(entry.UserId, shellState().dialogs.selectionList, 1057))
+        selectUser(aside.store(), entry.UserId, shellState().dialogs.selectionList, 1057))
         id = entry.UserId;
     id = userIdEntry(id);
     entry.UserId = fixedWidth(id, 6);
     setFieldText(at.g, at.f, id);
     UserLookup lookup;
-    lookup.found = LOOKUPUSER(id);
+    lookup.found = lookupUser(aside.store(), id);
     lookup.userGroup = userGroup;
     lookup.documentationGroup = at.g == form.docGroup;
     lookup.newUserProfile = entry.NewUserProfile;
@@ -207,7 +207,7 @@ FieldEnding userIdStep(const LeftField& at, const std::string& text) {
             return FieldEnding::KeepFocus;
         case UserIdFollowUp::ChooseUser:
             entry.UserId = fixedWidth("", 6);
-            if (SELECTUSER(entry.UserId, shellState().dialogs.selectionList, 1057))
+            if (selectUser(aside.store(), entry.UserId, shellState().dialogs.selectionList, 1057))
                 setFieldText(at.g, at.f, userIdEntry(entry.UserId));
             return FieldEnding::Remember;
         case UserIdFollowUp::StartNewProfile:
@@ -231,9 +231,9 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
     DocLookup lookup;
     bool dataGroup = false;
     {
-        const ProjectBaseAside aside(at);
+        ProjectBaseAside aside(at);
         dataGroup = aside.active();
-        lookup.found = LOOKUPDOC(typed.number);
+        lookup.found = lookupDocumentation(aside.store(), typed.number);
     }
     lookup.importRunning = entry.ImportRunning;
     lookup.appending = entry.EditMode.at(at.g) == 'A';

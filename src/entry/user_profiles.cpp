@@ -3,8 +3,8 @@
 #include "core/case_conversion.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/accept.h"
-#include "entry/entry_context.h"
+#include "dialogs/d223.h"
+#include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
 #include "entry/project_base.h"
@@ -15,15 +15,10 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kListOk = 1;
-constexpr int kNewUser = 4;
-constexpr int kAnonymousImport = 30016;
-constexpr int kList = 1057;
 constexpr int kTranscriberFields[] = {1228, 1234, 1235, 1236, 1237, 1238, 1239};
 
-bool isProjectBaseOpen() {
-    const OpenDatabase& db = storeState().database;
+bool isProjectBaseOpen(const StoreState& store) {
+    const OpenDatabase& db = store.database;
     return db.isOpen && sameText(db.openName, entryState().ProjectBaseName);
 }
 
@@ -64,29 +59,32 @@ std::string idOfLine(const std::string& line) { return fixedWidth(line.substr(0,
 std::vector<std::string> storedUserIds() {
     std::vector<std::string> ids;
     std::int32_t count = 0;
-    walkProjectPart(formDefinition().userGroup, count, [&](std::int32_t, const RecordBlock& first) {
-        ids.push_back(postIdentifier(first, "???"));
-        return true;
-    });
+    walkProjectPart(storeState(), formDefinition(), entryState().ProjectBaseName, formDefinition().userGroup, count,
+                    [&](std::int32_t, const RecordBlock& first) {
+                        ids.push_back(postIdentifier(first, "???"));
+                        return true;
+                    });
     return ids;
 }
 
-bool LOOKUPUSER(const std::string& id) {
+bool LOOKUPUSER(const std::string& id) { return lookupUser(storeState(), id); }
+
+bool lookupUser(StoreState& store, const std::string& id) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const int u = formDefinition().userGroup;
     entry.UserCount = 0;
     entry.FoundUserSeq = 0;
-    if (isBlank(id) || u < 1 || !openProjectBase()) return false;
+    if (isBlank(id) || u < 1 || !openProjectBase(store)) return false;
     std::int32_t foundPost = 0;
     RecordBlock found;
     std::int32_t count = 0;
-    walkProjectPart(u, count, [&](std::int32_t post, const RecordBlock& first) {
-        if (!sameText(postIdentifier(first, "???"), fixedWidth(id, 8))) return true;
-        foundPost = post;
-        found = first;
-        return false;
-    });
+    walkProjectPart(store, formDefinition(), entryState().ProjectBaseName, u, count,
+                    [&](std::int32_t post, const RecordBlock& first) {
+                        if (!sameText(postIdentifier(first, "???"), fixedWidth(id, 8))) return true;
+                        foundPost = post;
+                        found = first;
+                        return false;
+                    });
     entry.UserCount = count;
     if (foundPost == 0) return false;
     if (entry.NewUserProfile) {
@@ -94,7 +92,7 @@ bool LOOKUPUSER(const std::string& id) {
         return true;
     }
     std::string text;
-    if (!wholePostText(foundPost, found, text)) return false;
+    if (!wholePostText(store, foundPost, found, text)) return false;
     unpackFields(text.substr(0, 1000), formDefinition(), u, store.database.formatLevel, found.seq(),
                  store.values.current, store.values.currentCount);
     for (int f = 1; f <= fieldCountOf(u); ++f) setFieldText(u, f, store.values.current.at(f));
@@ -106,7 +104,7 @@ bool LOOKUPUSER(const std::string& id) {
 
 void SETUP_USER() {
     EntryState& entry = entryState();
-    if (isProjectBaseOpen()) {
+    if (isProjectBaseOpen(storeState())) {
         entry.NewUserProfile = false;
         CAPS(entry.UserId);
         if (!LOOKUPUSER(entry.UserId)) entry.UserId = fixedWidth("", 6);
@@ -154,26 +152,31 @@ bool ACCEPT_USER() {
 }
 
 bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl) {
+    return selectUser(storeState(), id, list, listControl);
+}
+
+bool selectUser(StoreState& store, const std::string& id, DialogRecord& list, int listControl) {
     EntryState& entry = entryState();
     entry.UserCount = 0;
     DLGSETNUMBER(list, listControl, 0, ITEMCOUNT);
-    if (!isBlank(id) || !isProjectBaseOpen()) return false;
+    if (!isBlank(id) || !isProjectBaseOpen(store)) return false;
     std::int32_t count = 0;
-    walkProjectPart(formDefinition().userGroup, count, [&](std::int32_t, const RecordBlock& first) {
-        DLGSETTEXT(list, listControl, listLine(first), APPEND);
-        ++entry.UserCount;
-        return true;
-    });
+    walkProjectPart(store, formDefinition(), entryState().ProjectBaseName, formDefinition().userGroup, count,
+                    [&](std::int32_t, const RecordBlock& first) {
+                        DLGSETTEXT(list, listControl, listLine(first), APPEND);
+                        ++entry.UserCount;
+                        return true;
+                    });
     entry.SelectMode = fixedWidth("User", 10);
     entry.chosenLine = fixedWidth("", 200);
     const int result = DLGRUNMODAL(list);
-    if (result == kListOk) {
+    if (result == dlg223::OK) {
         entry.UserId = idOfLine(std::string(trimRight(entry.chosenLine)));
         entry.AnonymousImport = false;
-    } else if (result == kAnonymousImport) {
+    } else if (result == dlg223::AnonymImport) {
         entry.UserId = fixedWidth("Import", 6);
         entry.AnonymousImport = true;
-    } else if (result == kNewUser) {
+    } else if (result == dlg223::NyBruger) {
         DialogRecord& transcriber = shellState().dialogs.transcriber;
         for (const int field : kTranscriberFields) DLGSETTEXT(transcriber, field, "");
         WARN("Er endnu ikke f\xE6rdigprogrammeret - desv\xE6rre");

@@ -11,14 +11,18 @@
 #include <vector>
 
 #include "platform/dialog_layer.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
 bool LOOKUPUSER(const std::string& id);
+// LOOKUPUSER and SELECTUSER reading the project base through the store state given: a look-up
+// typed in a data group reads it through a state of its own, while the transcription's file
+// stays open in the program's.
+bool lookupUser(StoreState& store, const std::string& id);
+bool selectUser(StoreState& store, const std::string& id, DialogRecord& list, int listControl);
 void SETUP_USER();
 bool ACCEPT_USER();
-// id: the current user id, blank. True when an id was chosen (it becomes the current user id).
-bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl);
 
 // The ids of the stored profiles, in order (8 characters each, as a profile is identified).
 std::vector<std::string> storedUserIds();

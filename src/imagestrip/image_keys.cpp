@@ -13,8 +13,9 @@
 #include <QWidget>
 
 #include "core/installed_state.h"
-#include "entry/entry_context.h"
-#include "entry/navigation_row.h"
+#include "dialogs/d101.h"
+#include "dialogs/d232.h"
+#include "entry/entry_services.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_step.h"
 #include "imagestrip/image_strip_services.h"
@@ -23,7 +24,6 @@
 namespace vurn {
 namespace {
 
-using namespace strip_ids;
 
 namespace vk {
 constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Plus = 0xBB, Minus = 0xBD;
@@ -54,17 +54,17 @@ void toggleMagnifier(QSize picture) {
     ImageStripState& s = strip();
     if (s.magnifierEnabled) {
         s.magnifierEnabled = s.magnifierActive = s.magnifierPinned = false;
-        DLGSETFLAG(stripDialog(), kMagnifier, false);
-        AO_STRIP_SUB(stripDialog(), kMagnifier, CLICKED);
-        DLGSETTEXT(stripDialog(), kMagnifier, "Lup");
+        DLGSETFLAG(stripDialog(), dlg232::Lup, false);
+        AO_STRIP_SUB(stripDialog(), dlg232::Lup, CLICKED);
+        DLGSETTEXT(stripDialog(), dlg232::Lup, "Lup");
         return;
     }
     s.magnifierEnabled = s.magnifierActive = s.magnifierPinned = true;
-    DLGSETFLAG(stripDialog(), kMagnifier, true);
+    DLGSETFLAG(stripDialog(), dlg232::Lup, true);
     s.mouseX = picture.width() / 2;
     s.mouseY = picture.height() / 2;
     s.lens = {s.mouseX - kLensHalfWidth, s.mouseY - kLensHalfHeight, s.mouseX + kLensHalfWidth, s.mouseY + kLensHalfHeight};
-    DLGSETTEXT(stripDialog(), kMagnifier, "Lup*");
+    DLGSETTEXT(stripDialog(), dlg232::Lup, "Lup*");
     armStripRedraw();
 }
 
@@ -74,33 +74,33 @@ bool AO_KEY(const MessageRecord& message, int /*field*/, int /*group*/, std::str
     const WindowHandle focus = focusWindow();
     ImageStripState& s = strip();
     bool enabled = false;
-    DLGGETFLAG(stripDialog(), kMagnifier, enabled);
+    DLGGETFLAG(stripDialog(), dlg232::Lup, enabled);
     s.magnifierEnabled = enabled;
     const RoutedKeyState& keys = routedKeyState();
     if (!keys.control) return false;
     const bool shift = keys.shift;
-    const QWidget* picture = dialogControl(stripDialog(), kPicture);
+    const QWidget* picture = dialogControl(stripDialog(), dlg232::Picture);
     const QSize page = picture == nullptr ? QSize() : picture->size();
     switch (static_cast<int>(message.wParam)) {
         case vk::Plus:
         case vk::Minus:
             NEXT_AO(message.wParam == vk::Plus ? '+' : '-', s.referenceField, entryState().currentGroup, workText, handled);
             break;
-        case vk::Left: scrollBy(kHorizontalBar, -(shift ? page.width() : kHorizontalStep) / 2); break;
-        case vk::Right: scrollBy(kHorizontalBar, (shift ? page.width() : kHorizontalStep) / 2); break;
-        case vk::Up: scrollBy(kVerticalBar, -(shift ? page.height() : kVerticalStep) / 2); break;
-        case vk::Down: scrollBy(kVerticalBar, (shift ? page.height() : kVerticalStep) / 2); break;
+        case vk::Left: scrollBy(dlg232::HorizontalBar, -(shift ? page.width() : kHorizontalStep) / 2); break;
+        case vk::Right: scrollBy(dlg232::HorizontalBar, (shift ? page.width() : kHorizontalStep) / 2); break;
+        case vk::Up: scrollBy(dlg232::VerticalBar, -(shift ? page.height() : kVerticalStep) / 2); break;
+        case vk::Down: scrollBy(dlg232::VerticalBar, (shift ? page.height() : kVerticalStep) / 2); break;
         case 'L': toggleMagnifier(page); return true;
-        case 'R': AO_STRIP_SUB(stripDialog(), kRedraw, CLICKED); break;
+        case 'R': AO_STRIP_SUB(stripDialog(), dlg232::Redraw, CLICKED); break;
         case 'G': {
-            const int gamma = shift ? std::min(number(kGammaSlider) + kGammaStep, 99) : std::max(number(kGammaSlider) - kGammaStep, 1);
-            DLGSETNUMBER(stripDialog(), kGammaSlider, gamma, POSITION);
-            AO_STRIP_SUB(stripDialog(), kGammaSlider, CHANGE);
+            const int gamma = shift ? std::min(number(dlg232::GammaSlider) + kGammaStep, 99) : std::max(number(dlg232::GammaSlider) - kGammaStep, 1);
+            DLGSETNUMBER(stripDialog(), dlg232::GammaSlider, gamma, POSITION);
+            AO_STRIP_SUB(stripDialog(), dlg232::GammaSlider, CHANGE);
             break;
         }
         case 'Z': {
-            const int level = shift ? std::max(number(kZoomSlider) - 1, 1) : std::min(number(kZoomSlider) + 1, 5);
-            DLGSETNUMBER(stripDialog(), kZoomSlider, level, POSITION);
+            const int level = shift ? std::max(number(dlg232::ZoomSlider) - 1, 1) : std::min(number(dlg232::ZoomSlider) + 1, 5);
+            DLGSETNUMBER(stripDialog(), dlg232::ZoomSlider, level, POSITION);
             AO_STRIP();
             break;
         }
@@ -128,7 +128,7 @@ void NEXT_AO(char direction, int field, int group, std::string& workText, bool& 
     s.currentImageFile = fixedWidth(step.lastTried, kImagePathWidth);
     if (s.StripShown) {
         s.StripShown = false;
-        AO_STRIP_SUB(shellState().dialogs.frame, kShowButton, CLICKED);
+        AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
     }
     // A missing file was told (when the strip was shown); the strip's file is again the one the
     // field names, so that "Vis &AO" shows the field's page and not the missing one.

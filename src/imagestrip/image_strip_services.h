@@ -11,28 +11,11 @@
 // The strip's state is ImageStripState (image_strip_state.h).
 #include <string>
 
+#include "imagestrip/image_strip_state.h"
 #include "platform/dialog_layer.h"
 #include "platform/message_loop.h"
 
 namespace vurn {
-
-// The controls of dialog 232 and the frame's button that shows the strip.
-namespace strip_ids {
-constexpr int kDialog = 232;
-constexpr int kShowButton = 1010;   // of the frame, dialog 101
-constexpr int kPicture = 1009;
-constexpr int kRedraw = 1008;
-constexpr int kVerticalBar = 1017;
-constexpr int kHorizontalBar = 1018;
-constexpr int kZoomSlider = 1026;
-constexpr int kGammaSlider = 1027;
-constexpr int kGammaCaption = 1032;
-constexpr int kZoomCaption = 1028;
-constexpr int kZoomLabel = 1030;
-constexpr int kGammaLabel = 1031;
-constexpr int kMagnifier = 1224;
-constexpr int kCancel = 2;
-}  // namespace strip_ids
 
 void AO_STRIP_SUB(DialogRecord& dialog, int controlId, int eventKind);
 void AO_STRIP();

@@ -17,7 +17,9 @@
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "dialogs/d101.h"
+#include "dialogs/d232.h"
+#include "entry/entry_services.h"
 #include "imagestrip/image_loaders.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
@@ -30,7 +32,6 @@
 namespace vurn {
 namespace {
 
-using namespace strip_ids;
 
 constexpr int kDeferMs = 100;
 constexpr int kStartScroll = 200;
@@ -51,7 +52,7 @@ int number(int controlId, int selector = POSITION) {
 void setNumber(int controlId, int value, int selector = POSITION) { DLGSETNUMBER(stripDialog(), controlId, value, selector); }
 
 void REDRAW_AO_TIMER() {
-    if (QWidget* picture = dialogControl(stripDialog(), kPicture)) picture->update();
+    if (QWidget* picture = dialogControl(stripDialog(), dlg232::Picture)) picture->update();
 }
 
 void RESIZE_AO_TIMER() {
@@ -76,7 +77,7 @@ void hideStrip() {
 }
 
 QSize pageSize() {
-    const QWidget* picture = dialogControl(stripDialog(), kPicture);
+    const QWidget* picture = dialogControl(stripDialog(), dlg232::Picture);
     return picture == nullptr ? QSize() : picture->size();
 }
 
@@ -85,17 +86,17 @@ QSize pageSize() {
 void setBarRanges() {
     const QSize page = pageSize();
     const ImageStripState& s = strip();
-    const int level = number(kZoomSlider);
-    setNumber(kHorizontalBar, page.width(), PAGESTEP);
-    setNumber(kVerticalBar, page.height(), PAGESTEP);
-    setNumber(kHorizontalBar, std::max(0, zoomedSize(s.grey.width, level) - page.width()), RANGEMAX);
-    setNumber(kVerticalBar, std::max(0, zoomedSize(s.grey.height, level) - page.height()), RANGEMAX);
+    const int level = number(dlg232::ZoomSlider);
+    setNumber(dlg232::HorizontalBar, page.width(), PAGESTEP);
+    setNumber(dlg232::VerticalBar, page.height(), PAGESTEP);
+    setNumber(dlg232::HorizontalBar, std::max(0, zoomedSize(s.grey.width, level) - page.width()), RANGEMAX);
+    setNumber(dlg232::VerticalBar, std::max(0, zoomedSize(s.grey.height, level) - page.height()), RANGEMAX);
 }
 
 // Step 12 of every call: the frame's button tells what it will do, and the focus goes back to
 // the field the user was in.
 void finish() {
-    DLGSETTEXT(shellState().dialogs.frame, kShowButton, strip().StripShown ? "Skjul &AO" : "Vis &AO");
+    DLGSETTEXT(shellState().dialogs.frame, dlg101::VisAO, strip().StripShown ? "Skjul &AO" : "Vis &AO");
     const WindowHandle last = installed<InputState>().LastField;
     if (QWidget* field = widgetOf(last)) {
         if (!field->window()->isActiveWindow()) field->window()->activateWindow();
@@ -153,21 +154,21 @@ void initStrip() {
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->setMouseTracking(true);
         new ShownWithoutActivation(*window);
-        if (QWidget* picture = dialogControl(stripDialog(), kPicture)) attachStripCanvas(*picture);
+        if (QWidget* picture = dialogControl(stripDialog(), dlg232::Picture)) attachStripCanvas(*picture);
     }
     s.zoomLevel = std::clamp(s.zoomLevel, 1, 5);
-    setUpSlider(kZoomSlider, {1, 5, 1, 1, 1}, s.zoomLevel);
-    DLGSETTEXT(stripDialog(), kZoomLabel, std::string(trimRight(s.zoomText)));
+    setUpSlider(dlg232::ZoomSlider, {1, 5, 1, 1, 1}, s.zoomLevel);
+    DLGSETTEXT(stripDialog(), dlg232::ZoomLabel, std::string(trimRight(s.zoomText)));
     if (s.gamma <= 1) s.gamma = 50;
-    setUpSlider(kGammaSlider, {1, 100, 5, 10, 10}, s.gamma);
-    DLGSETTEXT(stripDialog(), kGammaLabel, isBlank(s.gammaText) ? gammaLabel(s.gamma) : std::string(trimRight(s.gammaText)));
-    setNumber(kHorizontalBar, 0, RANGEMIN);
-    setNumber(kHorizontalBar, s.width, RANGEMAX);
-    setNumber(kHorizontalBar, kStartScroll);
-    setNumber(kVerticalBar, 0, RANGEMIN);
-    setNumber(kVerticalBar, s.height, RANGEMAX);
-    setNumber(kVerticalBar, kStartScroll);
-    DLGSETFLAG(stripDialog(), kMagnifier, s.magnifierEnabled);
+    setUpSlider(dlg232::GammaSlider, {1, 100, 5, 10, 10}, s.gamma);
+    DLGSETTEXT(stripDialog(), dlg232::GammaLabel, isBlank(s.gammaText) ? gammaLabel(s.gamma) : std::string(trimRight(s.gammaText)));
+    setNumber(dlg232::HorizontalBar, 0, RANGEMIN);
+    setNumber(dlg232::HorizontalBar, s.width, RANGEMAX);
+    setNumber(dlg232::HorizontalBar, kStartScroll);
+    setNumber(dlg232::VerticalBar, 0, RANGEMIN);
+    setNumber(dlg232::VerticalBar, s.height, RANGEMAX);
+    setNumber(dlg232::VerticalBar, kStartScroll);
+    DLGSETFLAG(stripDialog(), dlg232::Lup, s.magnifierEnabled);
     s.StripShown = false;
 }
 
@@ -177,17 +178,17 @@ void writeViewPosition() {
     const ImageStripState& s = strip();
     const int g = entryState().currentGroup;
     if (g < 1 || isChildGroup(g) || s.referenceField < 1 || s.referenceField > fieldCountOf(g)) return;
-    const int level = number(kZoomSlider);
-    const ViewPosition unscaled{toUnscaled(number(kHorizontalBar), level), toUnscaled(number(kVerticalBar), level)};
+    const int level = number(dlg232::ZoomSlider);
+    const ViewPosition unscaled{toUnscaled(number(dlg232::HorizontalBar), level), toUnscaled(number(dlg232::VerticalBar), level)};
     setFieldText(g, s.referenceField, std::string(trimRight(s.currentImageFile)) + " " + positionText(unscaled));
 }
 
 void magnifierClicked() {
     ImageStripState& s = strip();
     bool checked = false;
-    DLGGETFLAG(stripDialog(), kMagnifier, checked);
+    DLGGETFLAG(stripDialog(), dlg232::Lup, checked);
     s.magnifierEnabled = checked;
-    DLGSETTEXT(stripDialog(), kMagnifier, "Lup");
+    DLGSETTEXT(stripDialog(), dlg232::Lup, "Lup");
     s.magnifierActive = s.magnifierEnabled;
     if (!s.magnifierEnabled) armStripRedraw();
     s.magnifierPinned = false;
@@ -259,7 +260,7 @@ void showButton() {
 void AO_STRIP_SUB(DialogRecord& /*dialog*/, int controlId, int eventKind) {
     ImageStripState& s = strip();
     if (s.StripShown) refreshPlacement();
-    if (controlId == kCancel) {
+    if (controlId == dlg232::Cancel) {
         hideStrip();
         finish();
         return;
@@ -268,27 +269,27 @@ void AO_STRIP_SUB(DialogRecord& /*dialog*/, int controlId, int eventKind) {
         armTimer(TimerSlot::StripResize, kDeferMs, RESIZE_AO_TIMER);
         return;
     }
-    if (controlId == kDialog) {
+    if (controlId == dlg232::Template) {
         if (eventKind == INIT) initStrip();
         finish();
         return;
     }
     switch (controlId) {
-        case kGammaSlider:
-            s.gamma = number(kGammaSlider);
+        case dlg232::GammaSlider:
+            s.gamma = number(dlg232::GammaSlider);
             s.gammaText = fixedWidth(gammaLabel(s.gamma), 4);
-            DLGSETTEXT(stripDialog(), kGammaLabel, gammaLabel(s.gamma));
+            DLGSETTEXT(stripDialog(), dlg232::GammaLabel, gammaLabel(s.gamma));
             AO_STRIP();
             break;
-        case kZoomSlider: AO_STRIP(); break;
-        case kRedraw: armStripRedraw(); break;
-        case kMagnifier: magnifierClicked(); break;
-        case kVerticalBar:
-        case kHorizontalBar:
+        case dlg232::ZoomSlider: AO_STRIP(); break;
+        case dlg232::Redraw: armStripRedraw(); break;
+        case dlg232::Lup: magnifierClicked(); break;
+        case dlg232::VerticalBar:
+        case dlg232::HorizontalBar:
             writeViewPosition();
             armStripRedraw();
             break;
-        case kShowButton: showButton(); return;
+        case dlg101::VisAO: showButton(); return;
         default: WARN("Not yet programmed"); break;
     }
     finish();
@@ -303,23 +304,23 @@ void AO_STRIP() {
     window->show();
     window->raise();
     // a strip shown at a new size is laid out at once, not 100 ms later with the picture on it
-    const QWidget* picture = dialogControl(stripDialog(), kPicture);
+    const QWidget* picture = dialogControl(stripDialog(), dlg232::Picture);
     if (picture != nullptr && picture->size() != QSize(s.width - kBarWidth, s.height - kPictureBottom)) RESIZE_AO_STRIP();
-    const GammaTable table = gammaTable(number(kGammaSlider));
-    int level = number(kZoomSlider);
+    const GammaTable table = gammaTable(number(dlg232::GammaSlider));
+    int level = number(dlg232::ZoomSlider);
     if (!isZoomLevel(level)) {
         WARN("Illegal zoom-#");
         level = 1;
     }
     s.zoomLevel = level;
     s.shownPosition = readPositionText(trim(s.positionText), s.shownPosition);
-    showControl(stripDialog(), kMagnifier, true);
+    showControl(stripDialog(), dlg232::Lup, true);
     s.rendered = renderZoomed(s.grey, level, table);
     s.zoomText = fixedWidth(zoomStep(level).label, 4);
-    DLGSETTEXT(stripDialog(), kZoomLabel, zoomStep(level).label);
+    DLGSETTEXT(stripDialog(), dlg232::ZoomLabel, zoomStep(level).label);
     setBarRanges();
-    setNumber(kHorizontalBar, toZoomed(s.shownPosition.x, level));
-    setNumber(kVerticalBar, toZoomed(s.shownPosition.y, level));
+    setNumber(dlg232::HorizontalBar, toZoomed(s.shownPosition.x, level));
+    setNumber(dlg232::VerticalBar, toZoomed(s.shownPosition.y, level));
     armStripRedraw();
 }
 
@@ -338,12 +339,12 @@ void RESIZE_AO_STRIP() {
         int id, x, y, width, height;
     };
     const Place places[] = {
-        {kPicture, 0, 0, w - kBarWidth, h - kPictureBottom},     {kGammaCaption, 2, row, 40, 16},
-        {kGammaSlider, 46, row, 60, 16},              {kGammaLabel, 106, row, 30, 16},
-        {kHorizontalBar, 260, row, w - 480, 16},      {kMagnifier, w - 214, row, 40, 16},
-        {kZoomCaption, w - 158, row, 30, 16},         {kZoomSlider, w - 126, row, 60, 16},
-        {kZoomLabel, w - 64, row, 34, 16},            {kRedraw, w - 24, row, 16, 16},
-        {kVerticalBar, w - 24, 2, 16, h - kPictureBottom},
+        {dlg232::Picture, 0, 0, w - kBarWidth, h - kPictureBottom},     {dlg232::Gamma, 2, row, 40, 16},
+        {dlg232::GammaSlider, 46, row, 60, 16},              {dlg232::GammaLabel, 106, row, 30, 16},
+        {dlg232::HorizontalBar, 260, row, w - 480, 16},      {dlg232::Lup, w - 214, row, 40, 16},
+        {dlg232::Zoom, w - 158, row, 30, 16},         {dlg232::ZoomSlider, w - 126, row, 60, 16},
+        {dlg232::ZoomLabel, w - 64, row, 34, 16},            {dlg232::Redraw, w - 24, row, 16, 16},
+        {dlg232::VerticalBar, w - 24, 2, 16, h - kPictureBottom},
     };
     for (const Place& p : places) {
         if (QWidget* control = dialogControl(stripDialog(), p.id)) control->setGeometry(p.x, p.y, std::max(p.width, 0), std::max(p.height, 0));

@@ -6,7 +6,8 @@
 #include <QWidget>
 
 #include "core/installed_state.h"
-#include "entry/entry_context.h"
+#include "dialogs/d232.h"
+#include "entry/entry_services.h"
 #include "imagestrip/image_strip_services.h"
 #include "imagestrip/image_strip_state.h"
 
@@ -53,9 +54,9 @@ protected:
         int x = 0;
         int y = 0;
         int level = 1;
-        DLGGETNUMBER(dialog, strip_ids::kHorizontalBar, x, POSITION);
-        DLGGETNUMBER(dialog, strip_ids::kVerticalBar, y, POSITION);
-        DLGGETNUMBER(dialog, strip_ids::kZoomSlider, level, POSITION);
+        DLGGETNUMBER(dialog, dlg232::HorizontalBar, x, POSITION);
+        DLGGETNUMBER(dialog, dlg232::VerticalBar, y, POSITION);
+        DLGGETNUMBER(dialog, dlg232::ZoomSlider, level, POSITION);
         QPainter painter(picture);
         paintStrip(painter, installed<ImageStripState>(), QPoint(x, y), picture->size(), level);
         return true;

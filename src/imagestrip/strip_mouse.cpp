@@ -9,7 +9,9 @@
 
 #include "core/installed_state.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "dialogs/d101.h"
+#include "dialogs/d232.h"
+#include "entry/entry_services.h"
 #include "imagestrip/image_strip_services.h"
 #include "imagestrip/image_strip_state.h"
 #include "input/input_state.h"
@@ -17,7 +19,6 @@
 namespace vurn {
 namespace {
 
-using namespace strip_ids;
 
 constexpr int kWindowStep = 20;
 constexpr int kLensStep = 20;
@@ -25,7 +26,6 @@ constexpr int kLensWidth = 400;
 constexpr int kLensHalfWidth = 200;
 constexpr int kLensHalfHeight = 60;
 constexpr int kLeftLensMargin = 100;
-constexpr int kStatusText = 1091;  // of the frame
 
 ImageStripState& strip() { return installed<ImageStripState>(); }
 DialogRecord& stripDialog() { return shellState().dialogs.imageStrip; }
@@ -68,7 +68,7 @@ void wheelSideways(bool towardsRight, int step, int controlWidth) {
             s.mouseX += kLensStep;
             lens.right += kLensStep;
             lens.left = std::max(lens.right - kLensWidth, 0);
-        } else if (!moveBar(kHorizontalBar, step) && s.magnifierPinned && s.mouseX < controlWidth) {
+        } else if (!moveBar(dlg232::HorizontalBar, step) && s.magnifierPinned && s.mouseX < controlWidth) {
             s.mouseX += kLensStep;
             lens.left += kLensStep;
             lens.right = std::min(controlWidth, lens.left + kLensWidth);
@@ -78,17 +78,17 @@ void wheelSideways(bool towardsRight, int step, int controlWidth) {
             s.mouseX -= kLensStep;
             lens.left -= kLensStep;
             lens.right = std::min(controlWidth, lens.left + kLensWidth);
-        } else if (!moveBar(kHorizontalBar, -step) && s.magnifierPinned && s.mouseX > kLeftLensMargin) {
+        } else if (!moveBar(dlg232::HorizontalBar, -step) && s.magnifierPinned && s.mouseX > kLeftLensMargin) {
             s.mouseX -= kLensStep;
             lens.right -= kLensStep;
             lens.left = std::max(0, lens.right - kLensWidth);
         }
     }
-    AO_STRIP_SUB(stripDialog(), kHorizontalBar, CLICKED);
-    DLGSETTEXT(shellState().dialogs.frame, kStatusText, decimal(s.mouseX));
+    AO_STRIP_SUB(stripDialog(), dlg232::HorizontalBar, CLICKED);
+    DLGSETTEXT(shellState().dialogs.frame, dlg101::StatusLetter, decimal(s.mouseX));
 }
 
-void setMagnifierCaption(bool pinned) { DLGSETTEXT(stripDialog(), kMagnifier, pinned ? "Lup*" : "Lup"); }
+void setMagnifierCaption(bool pinned) { DLGSETTEXT(stripDialog(), dlg232::Lup, pinned ? "Lup*" : "Lup"); }
 
 }  // namespace
 
@@ -100,7 +100,7 @@ bool stripWheel(const MessageRecord& message) {
     const bool control = (message.wParam & msg::MK_CONTROL) != 0;
     InputState& input = installed<InputState>();
     input.LastField = focusWindow();
-    const QWidget* picture = dialogControl(stripDialog(), kPicture);
+    const QWidget* picture = dialogControl(stripDialog(), dlg232::Picture);
     const int controlWidth = picture == nullptr ? 0 : picture->width();
     if (control) {
         if (shift) {
@@ -111,8 +111,8 @@ bool stripWheel(const MessageRecord& message) {
     } else {
         const int step = s.magnifierEnabled ? 10 : 20;
         if (!shift) {
-            moveBar(kVerticalBar, delta <= 0 ? step : -step);
-            AO_STRIP_SUB(stripDialog(), kVerticalBar, CLICKED);
+            moveBar(dlg232::VerticalBar, delta <= 0 ? step : -step);
+            AO_STRIP_SUB(stripDialog(), dlg232::VerticalBar, CLICKED);
             const int g = entryState().currentGroup;
             if (g >= 1 && g <= kMaxGroups && entryState().EditMode.at(g) != ' ') storeState().cursors.at(g).modified = true;
         } else {
@@ -126,7 +126,7 @@ bool stripWheel(const MessageRecord& message) {
 bool stripMouse(const MessageRecord& message) {
     if (message.window == kNoWindow || message.window != stripDialog().window) return false;
     ImageStripState& s = strip();
-    const QWidget* picture = dialogControl(stripDialog(), kPicture);
+    const QWidget* picture = dialogControl(stripDialog(), dlg232::Picture);
     if (picture == nullptr) return true;
     const int x = static_cast<std::uint16_t>(message.lParam & 0xFFFF);
     const int y = static_cast<std::int16_t>((message.lParam >> 16) & 0xFFFF);

@@ -24,18 +24,13 @@
 #include "core/io_status.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/accept.h"
-#include "entry/entry_context.h"
-#include "entry/navigation_row.h"
-#include "entry/parts_choice.h"
+#include "dialogs/d101.h"
+#include "dialogs/d144.h"
+#include "entry/entry_services.h"
 #include "entry/rules/identifier_rules.h"
-#include "entry/store_link.h"
-#include "entry/table/linked_records_list.h"
-#include "entry/table/table_state.h"
 #include "entry/project/documentation_record.h"
 #include "imagestrip/image_step.h"
 #include "imagestrip/image_strip_services.h"
-#include "imagestrip/image_strip_state.h"
 #include "input/click_handler.h"
 #include "platform/file_dialogs.h"
 #include "input/input_services.h"
@@ -48,11 +43,7 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kBackButton = 1060;
-constexpr int kShowImageButton = 1010;
 constexpr const char* kImageFilter = "Billedfil (*.tif,*.jpg)|*.tif;*.jpg||";
-constexpr int kLinkedRecordsList = 144;
 constexpr std::size_t kButtonWordWidth = 20;
 constexpr std::size_t kCaptionWidth = 100;
 
@@ -107,7 +98,7 @@ void showLinkedRecords(int listGroup, const std::string& caption) {
     table.SubListTitle = fixedWidth(caption, kCaptionWidth);
     DialogRecord& list = shellState().dialogs.linkedRecords;
     if (list.window == kNoWindow || widgetOf(list.window) == nullptr) {
-        DLGSHOWMODELESS(list, kLinkedRecordsList, shellState().FrameWindow);
+        DLGSHOWMODELESS(list, dlg144::Template, shellState().FrameWindow);
     }
     showWindow(list.window, true);
     int shown = listGroup;
@@ -228,7 +219,7 @@ void imageReferenceButton(int g, int f) {
     strip.referenceField = f;
     if (strip.StripShown) {
         strip.StripShown = false;
-        AO_STRIP_SUB(shellState().dialogs.frame, kShowImageButton, CLICKED);
+        AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
     }
     SETUP_NAVIGATION(g);
     setFocus(input().LastField);
@@ -280,7 +271,7 @@ bool CLICKON(MessageRecord& message) {
     }
     const int shownGroup = std::abs(entryState().currentGroup);
     if (shownGroup >= 1 && shownGroup <= kMaxGroups && entryState().EditMode.at(shownGroup) == ' ' &&
-        message.window == handleOf(dialogControl(shellState().dialogs.frame, kBackButton))) {
+        message.window == handleOf(dialogControl(shellState().dialogs.frame, dlg101::Tilbage))) {
         if (storeState().database.isOpen) CLOSE_BASE(3);
         return false;
     }

@@ -11,14 +11,11 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/accept.h"
-#include "entry/entry_context.h"
+#include "dialogs/d141.h"
+#include "dialogs/d164.h"
+#include "dialogs/d229.h"
 #include "entry/entry_services.h"
-#include "entry/navigation_row.h"
-#include "entry/open_window.h"
-#include "entry/remark_editor.h"
 #include "entry/table/list_view_control.h"
-#include "entry/table/table_state.h"
 #include "input/input_state.h"
 #include "input/pick_list.h"
 #include "platform/file_dialogs.h"
@@ -31,9 +28,6 @@ namespace vurn {
 namespace {
 
 constexpr int kClickMs = 100;
-constexpr int kPopupList = 1088;
-constexpr int kTabControl = 1006;
-constexpr int kPrintDocumentation = 1041;
 constexpr int kFirstItem = 1231, kSecondItem = 1232, kBackItem = 1233;
 constexpr std::size_t kFieldReadWidth = 2000;
 
@@ -112,7 +106,7 @@ void columnHeaderMenu(const QHeaderView& header, QPoint point) {
 }
 
 void rightClick(const PendingClickRecord& click) {
-    if (auto* list = qobject_cast<QListWidget*>(dialogControl(shellState().dialogs.rememberPopup, kPopupList));
+    if (auto* list = qobject_cast<QListWidget*>(dialogControl(shellState().dialogs.rememberPopup, dlg229::ListBox));
         list != nullptr && inside(click.window, list)) {
         const QWidget* clicked = widgetOf(click.window);
         popupLineMenu(*list, list->viewport()->mapFromGlobal(clicked->mapToGlobal(clickPoint(click))));
@@ -155,7 +149,7 @@ void linkJump(int g) {
     int seq = storeState().cursors.at(g).seq;
     DialogRecord& tabHost = shellState().dialogs.tabHost;
     selectTabOf(target);
-    CHANGETAB(tabHost, kTabControl, SELCHANGE);
+    CHANGETAB(tabHost, dlg141::TabBar, SELCHANGE);
     int from = g;
     if (link > 0) {
         LINKDOWN(from, target, seq);
@@ -176,7 +170,7 @@ void deferredFieldAction(int g, int f) {
         std::string_view caption = group.linkCaption;
         if (!caption.empty() && caption.front() == '&') caption.remove_prefix(1);
         if (startsWith(caption, "Udskriv") && g == form.docGroup) {
-            VURN_SETUP(shellState().dialogs.documentationPage, kPrintDocumentation, CLICKED);
+            VURN_SETUP(shellState().dialogs.documentationPage, dlg164::OutputDok, CLICKED);
         }
     } else if (buttonWord(field.keyword) == "Sti") {
         dataFolderPicker(g, f);

@@ -15,10 +15,8 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/documentation.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/rules/field_frame.h"
-#include "entry/store_link.h"
 #include "input/click_handler.h"
 #include "input/input_state.h"
 #include "platform/file_dialogs.h"
@@ -67,7 +65,7 @@ bool readDocumentationCopy(const std::string& path, int g) {
     RecordBlock post;
     read = read && blocks.read(kFirstPartHead, head).ok() && blocks.readPost(head.words[0], post).ok();
     if (read) UNPACKFIELDS_X(g, std::string(post.textView()));
-    file->close();
+    file->close().ignoreError();  // open for reading only
     return read;
 }
 

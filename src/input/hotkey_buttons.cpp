@@ -14,7 +14,9 @@
 #include <array>
 
 #include "core/installed_state.h"
-#include "entry/entry_context.h"
+#include "dialogs/d101.h"
+#include "dialogs/d139.h"
+#include "dialogs/d142.h"
 #include "entry/entry_services.h"
 #include "input/click_handler.h"
 #include "input/input_services.h"
@@ -23,20 +25,16 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kFirstHotkey = 1111;
 constexpr std::array<Qt::Key, 10> kHotkeyLetters{Qt::Key_F, Qt::Key_D, Qt::Key_V, Qt::Key_T, Qt::Key_E,
                                                   Qt::Key_I, Qt::Key_O, Qt::Key_P, Qt::Key_R, Qt::Key_U};
-constexpr int kStartDocumentation = 1020, kStartEntry = 1016, kStartExport = 30020;
-constexpr int kTableStatus = 1153;
 
 // The start page: "&D", "&I" and "&E" once there are project records.
 void startPageHotkey(int controlId) {
     if (!entryState().AnyProjectRecords) return;
     DialogRecord& startPage = shellState().dialogs.startPage;
-    if (controlId == 1112) VURN_SETUP(startPage, kStartDocumentation, CLICKED);
-    if (controlId == 1116) VURN_SETUP(startPage, kStartEntry, CLICKED);
-    if (controlId == 1115) VURN_APPLY(startPage, kStartExport, CLICKED);
+    if (controlId == 1112) VURN_SETUP(startPage, dlg142::DokumentationAfIndtastning, CLICKED);
+    if (controlId == 1116) VURN_SETUP(startPage, dlg142::IndtastningEtc, CLICKED);
+    if (controlId == 1115) VURN_APPLY(startPage, dlg142::Eksport, CLICKED);
 }
 
 // The table view: its buttons by their letters.
@@ -49,7 +47,7 @@ void tableViewHotkey(int controlId) {
         case 1117: SHOW_TABLE(table, 3, CLICKED); break;
         case 1118: SHOW_TABLE(table, 1055, CLICKED); break;
         case 1119: SHOW_TABLE(table, 1161, CLICKED); break;
-        default: setCaption(table, kTableStatus, "FDVI-ukendt"); break;
+        default: setCaption(table, dlg139::StatusText, "FDVI-ukendt"); break;
     }
 }
 
@@ -92,7 +90,7 @@ bool frameHotkey(QWidget& receiver, const QKeyEvent& key) {
     if (frameWidget == nullptr || receiver.window() != frameWidget->window()) return false;
     for (std::size_t i = 0; i < kHotkeyLetters.size(); ++i) {
         if (key.key() != kHotkeyLetters.at(i)) continue;
-        FDVI_BUTTONS(frame, kFirstHotkey + static_cast<int>(i), CLICKED);
+        FDVI_BUTTONS(frame, dlg101::F + static_cast<int>(i), CLICKED);
         return true;
     }
     return false;

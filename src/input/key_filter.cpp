@@ -30,20 +30,18 @@
 #include "core/installed_state.h"
 #include "core/number_text.h"
 #include "core/text.h"
-#include "entry/accept.h"
-#include "entry/entry_context.h"
+#include "dialogs/d101.h"
+#include "dialogs/d141.h"
+#include "dialogs/d160.h"
+#include "dialogs/d223.h"
 #include "entry/entry_services.h"
-#include "entry/navigation_row.h"
 #include "entry/table/list_view_control.h"
-#include "entry/table/table_state.h"
-#include "entry/user_profiles.h"
 #include "input/entry_aids.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/pick_list.h"
 #include "input/search_replace.h"
 #include "imagestrip/image_strip_services.h"
-#include "imagestrip/image_strip_state.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -56,12 +54,7 @@ constexpr int Digit1 = 0x31, Digit9 = 0x39, LetterA = 0x41, LetterZ = 0x5A;
 constexpr int Keypad1 = 0x61, Keypad9 = 0x69, KeypadPlus = 0x6B, KeypadMinus = 0x6D;
 constexpr int F1 = 0x70, F3 = 0x72, F7 = 0x76, F8 = 0x77, Plus = 0xBB, Minus = 0xBD;
 }  // namespace vk
-
-constexpr int kTabControl = 1006;
-constexpr int kRecordNumberBox = 1063;
-constexpr int kPrevious = 1053, kNext = 1057, kBack = 1060, kSave = 1059;
 constexpr std::size_t kFieldReadWidth = 260;
-constexpr int kUserList = 1057;   // the list box of the selection list (223)
 constexpr int kParishPairs = 6;   // the column names and values a parish look-up hands back
 
 // One key message as the steps below see it.
@@ -107,9 +100,9 @@ void pressFrameButton(int controlId) { VURN_APPLY(shellState().dialogs.tabHost, 
 // record in append mode), or, while browsing, shows the next record.
 void saveAtRecordEnd(int g) {
     if (editModeOf(g) == ' ') {
-        pressFrameButton(kNext);
+        pressFrameButton(dlg101::Next);
     } else {
-        VURN_APPLY(shellState().dialogs.frame, kSave, CLICKED);
+        VURN_APPLY(shellState().dialogs.frame, dlg101::Gem, CLICKED);
     }
     SETUP_NAVIGATION(entryState().currentGroup);
     closePopup();
@@ -126,7 +119,7 @@ void recordNumberBox(WindowHandle box) {
     if (number <= 0) number = std::abs(cursor.seq);
     if (number > cursor.recordCount) number = cursor.recordCount;
     setWindowText(box, std::to_string(number));
-    VURN_APPLY(shellState().dialogs.frame, kRecordNumberBox, UPDATE);
+    VURN_APPLY(shellState().dialogs.frame, dlg101::RecordNumber, UPDATE);
     if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
 }
 
@@ -158,7 +151,7 @@ bool keyOutsideField(const KeyMessage& key) {
     const int g = entryState().currentGroup;
     if (key.key != vk::Enter) return g < 0;
     if (g < 1 || popupOpen()) return false;
-    if (key.message.window != handleOf(dialogControl(shellState().dialogs.frame, kRecordNumberBox))) return false;
+    if (key.message.window != handleOf(dialogControl(shellState().dialogs.frame, dlg101::RecordNumber))) return false;
     recordNumberBox(key.message.window);
     return true;
 }
@@ -173,10 +166,10 @@ bool groupTabKey(const KeyMessage& key) {
     if (n > form.dataGroupCount || !before(form.docGroup) || !before(form.userGroup)) return false;
     DialogRecord& tabHost = shellState().dialogs.tabHost;
     int selected = 0;
-    DLGGETNUMBER(tabHost, kTabControl, selected, SELECTION);
+    DLGGETNUMBER(tabHost, dlg141::TabBar, selected, SELECTION);
     if (selected == n) return true;
-    DLGSETNUMBER(tabHost, kTabControl, n, SELECTION);
-    CHANGETAB(tabHost, kTabControl, CLICKED);
+    DLGSETNUMBER(tabHost, dlg141::TabBar, n, SELECTION);
+    CHANGETAB(tabHost, dlg141::TabBar, CLICKED);
     return true;
 }
 
@@ -229,7 +222,8 @@ bool importPageEnter(int g) {
     const int phase = entryState().ImportPhase;
     if (phase >= 0 && phase < 2) return false;
     DialogRecord& panel = shellState().dialogs.importPanel;
-    if (DialogCallback panelCallback = registeredCallback(panel, kSave, CLICKED)) panelCallback(panel, kSave, CLICKED);
+    if (DialogCallback panelCallback = registeredCallback(panel, dlg160::OK, CLICKED))
+        panelCallback(panel, dlg160::OK, CLICKED);
     if (phase >= 2) SETUP_NAVIGATION(g);
     return true;
 }
@@ -250,13 +244,13 @@ bool fieldMovement(const KeyMessage& key) {
     int t = p;
     if (key.key == vk::PageUp) {
         if (p == first && browsing) {
-            pressFrameButton(kPrevious);
+            pressFrameButton(dlg101::Previous);
         } else {
             t = first;
         }
     } else if (key.key == vk::PageDown) {
         if (p == m && browsing) {
-            pressFrameButton(kNext);
+            pressFrameButton(dlg101::Next);
         } else {
             t = m;
         }
@@ -267,7 +261,7 @@ bool fieldMovement(const KeyMessage& key) {
         } else if (key.key == vk::Tab) {
             t = m;
         } else if (browsing) {
-            pressFrameButton(kPrevious);
+            pressFrameButton(dlg101::Previous);
         }
     } else if (f >= m) {
         const FormDefinition& form = formDefinition();
@@ -275,7 +269,7 @@ bool fieldMovement(const KeyMessage& key) {
             t = std::min(2, m);
         } else if (key.key == vk::Enter) {
             if (g == form.userGroup || g == form.docGroup) {
-                VURN_SETUP(shellState().dialogs.frame, kSave, CLICKED);
+                VURN_SETUP(shellState().dialogs.frame, dlg101::Gem, CLICKED);
                 SETUP_NAVIGATION(entryState().currentGroup);
                 return true;
             }
@@ -354,7 +348,7 @@ bool projectPageF8(const KeyMessage& key) {
         EntryState& entry = entryState();
         const std::string typed(trimLeft(windowText(key.message.window).substr(0, kFieldReadWidth)));
         entry.UserId = fixedWidth(typed, 6);
-        SELECTUSER(entry.UserId, shellState().dialogs.selectionList, kUserList);
+        SELECTUSER(entry.UserId, shellState().dialogs.selectionList, dlg223::List);
         CAPS(entry.UserId);
         setWindowText(key.message.window, std::string(trimRight(entry.UserId)));
         return true;
@@ -461,7 +455,7 @@ bool KEYCLICKACTION(MessageRecord& message) {
         closePopup();
         if (code == vk::Escape) return true;
     } else if (code == vk::Escape) {
-        pressFrameButton(kBack);
+        pressFrameButton(dlg101::Tilbage);
         return true;
     }
     if (groupTabKey(key)) return false;

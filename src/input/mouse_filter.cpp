@@ -15,20 +15,14 @@
 #include <QWidget>
 
 #include "core/installed_state.h"
-#include "entry/entry_context.h"
-#include "entry/table/column_chooser.h"
-#include "entry/table/table_state.h"
+#include "dialogs/d140.h"
+#include "entry/entry_services.h"
 #include "imagestrip/image_strip_services.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 
 namespace vurn {
 namespace {
-
-constexpr int kAvailable = 1127;
-constexpr int kChosen = 1126;
-constexpr int kAddArrow = 30022, kRemoveArrow = 1137, kUpArrow = 1134, kDownArrow = 1132;
-constexpr int kUpArrowInactive = 1135, kDownArrowInactive = 1133;
 
 // True when the point (in the dialog's client coordinates) lies strictly inside the control.
 bool INSIDE(DialogRecord& dialog, QPoint point, int controlId) {
@@ -68,39 +62,40 @@ bool moveSelected(DialogRecord& dialog, int from, int to) {
 // and selects it at its new place.
 void swapSelected(DialogRecord& dialog, int step) {
     int s = 0;
-    DLGGETNUMBER(dialog, kChosen, s, SELECTION);
+    DLGGETNUMBER(dialog, dlg140::Chosen, s, SELECTION);
     const int other = s + step;
-    if (s < 1 || s > entryCount(dialog, kChosen) || other < 1 || other > entryCount(dialog, kChosen)) return;
-    const std::string moved = entryAt(dialog, kChosen, s);
-    DLGSETTEXT(dialog, kChosen, entryAt(dialog, kChosen, other), s);
-    DLGSETTEXT(dialog, kChosen, moved, other);
-    DLGSETNUMBER(dialog, kChosen, other, SELECTION);
+    if (s < 1 || s > entryCount(dialog, dlg140::Chosen) || other < 1 || other > entryCount(dialog, dlg140::Chosen))
+        return;
+    const std::string moved = entryAt(dialog, dlg140::Chosen, s);
+    DLGSETTEXT(dialog, dlg140::Chosen, entryAt(dialog, dlg140::Chosen, other), s);
+    DLGSETTEXT(dialog, dlg140::Chosen, moved, other);
+    DLGSETNUMBER(dialog, dlg140::Chosen, other, SELECTION);
 }
 
 // A left press on the column chooser's surface.
 void columnChooserPress(DialogRecord& dialog, QPoint point) {
     TableViewState& table = tableViewState();
-    if (INSIDE(dialog, point, kAddArrow) && table.CanAddColumn) {
-        moveSelected(dialog, kAvailable, kChosen);
-    } else if (INSIDE(dialog, point, kRemoveArrow) && table.CanRemoveColumn) {
-        moveSelected(dialog, kChosen, kAvailable);
+    if (INSIDE(dialog, point, dlg140::AddArrow) && table.CanAddColumn) {
+        moveSelected(dialog, dlg140::Available, dlg140::Chosen);
+    } else if (INSIDE(dialog, point, dlg140::RemoveArrow) && table.CanRemoveColumn) {
+        moveSelected(dialog, dlg140::Chosen, dlg140::Available);
         if (table.CanMoveColumnUp) {
             table.CanMoveColumnUp = false;
-            showControl(dialog, kUpArrow, false);
-            showControl(dialog, kUpArrowInactive, true);
+            showControl(dialog, dlg140::UpArrow, false);
+            showControl(dialog, dlg140::UpArrowInactive, true);
         }
         if (table.CanMoveColumnDown) {
             table.CanMoveColumnDown = false;
-            showControl(dialog, kDownArrow, false);
-            showControl(dialog, kDownArrowInactive, true);
+            showControl(dialog, dlg140::DownArrow, false);
+            showControl(dialog, dlg140::DownArrowInactive, true);
         }
-    } else if (INSIDE(dialog, point, kUpArrow) && table.CanMoveColumnUp) {
+    } else if (INSIDE(dialog, point, dlg140::UpArrow) && table.CanMoveColumnUp) {
         swapSelected(dialog, -1);
-    } else if (INSIDE(dialog, point, kDownArrow) && table.CanMoveColumnDown) {
+    } else if (INSIDE(dialog, point, dlg140::DownArrow) && table.CanMoveColumnDown) {
         swapSelected(dialog, +1);
     }
-    SHOW_SETUP(dialog, kAvailable, SELCHANGE);
-    SHOW_SETUP(dialog, kChosen, SELCHANGE);
+    SHOW_SETUP(dialog, dlg140::Available, SELCHANGE);
+    SHOW_SETUP(dialog, dlg140::Chosen, SELCHANGE);
 }
 
 QPoint pointOf(std::intptr_t lParam) {

@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "input/input_state.h"
 #include "input/name_sex.h"
 

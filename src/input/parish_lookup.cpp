@@ -4,27 +4,25 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
-#include "entry/entry_state.h"
+#include "dialogs/d223.h"
+#include "entry/entry_services.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 
 namespace vurn {
 namespace {
 
-constexpr int kList = 1057;
-constexpr int kOk = 1;
-
 // Lets the user choose one of the lines in the selection list; false when the dialog is left
 // any other way than with OK or a double-click on a line.
 bool chooseParish(const std::vector<std::string>& lines, std::string& chosen) {
     DialogRecord& dialog = installed<ShellState>().dialogs.selectionList;
     EntryState& entry = installed<EntryState>();
-    DLGSETNUMBER(dialog, kList, 0, ITEMCOUNT);
-    for (const std::string& line : lines) DLGSETTEXT(dialog, kList, line, APPEND);
-    DLGSETNUMBER(dialog, kList, 1, SELECTION);
+    DLGSETNUMBER(dialog, dlg223::List, 0, ITEMCOUNT);
+    for (const std::string& line : lines) DLGSETTEXT(dialog, dlg223::List, line, APPEND);
+    DLGSETNUMBER(dialog, dlg223::List, 1, SELECTION);
     entry.SelectMode = fixedWidth("Sogn", 10);
     while (true) {
-        if (DLGRUNMODAL(dialog) != kOk) return false;
+        if (DLGRUNMODAL(dialog) != dlg223::OK) return false;
         if (entry.chosenIndex > 0) break;
         WARN("Du skal v\xE6lge en linie");
     }

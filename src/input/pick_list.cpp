@@ -8,7 +8,9 @@
 
 #include "core/installed_state.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "dialogs/d101.h"
+#include "dialogs/d229.h"
+#include "entry/entry_services.h"
 #include "input/entry_aids.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
@@ -17,9 +19,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kListBox = 1088;
-constexpr int kStatusText = 1092;
 constexpr int kRedrawMs = 200;
 constexpr int kListMargin = 5;  // the popup's room around its list, in pixels
 constexpr int kCompletionMs = 10;
@@ -71,7 +70,7 @@ QSize popupSize(const QListWidget& list) {
 // Places the popup left of the field (right of it when there is no room), its bottom at the
 // field's top, in the frame's coordinates.
 void placePopup(WindowHandle field) {
-    auto* list = qobject_cast<QListWidget*>(dialogControl(popupDialog(), kListBox));
+    auto* list = qobject_cast<QListWidget*>(dialogControl(popupDialog(), dlg229::ListBox));
     if (list == nullptr) return;
     const QRect fieldRect = screenRect(field);
     const QRect frameRect = screenRect(shellState().FrameWindow);
@@ -98,7 +97,7 @@ bool popupOpen() { return input().WaitingField != kNoWindow; }
 
 void closePopup() {
     showWindow(popupDialog().window, false);
-    DLGSETTEXT(shellState().dialogs.frame, kStatusText, " ");
+    DLGSETTEXT(shellState().dialogs.frame, dlg101::StatusText, " ");
     input().WaitingField = kNoWindow;
 }
 
@@ -107,13 +106,13 @@ void openPopup(WindowHandle field, int list) {
     state.currentRememberList = list;
     const RememberList* entries = activeList();
     state.WaitingField = kNoWindow;  // the list's own selection changes while it is refilled pick nothing
-    DLGSETNUMBER(popupDialog(), kListBox, 0, ITEMCOUNT);
+    DLGSETNUMBER(popupDialog(), dlg229::ListBox, 0, ITEMCOUNT);
     state.popupLineCount = 0;
     if (entries == nullptr) return;
     for (const int entry : popupEntries(*entries, windowText(field).substr(0, kFieldReadWidth))) {
         const std::string& text = (*entries)[entry - 1];
         const int line = ++state.popupLineCount;
-        DLGSETTEXT(popupDialog(), kListBox, popupLine(line, text), APPEND);
+        DLGSETTEXT(popupDialog(), dlg229::ListBox, popupLine(line, text), APPEND);
         state.PopupIndex[line] = entry;
     }
     if (state.popupLineCount == 0) {
@@ -127,9 +126,10 @@ void openPopup(WindowHandle field, int list) {
 
 bool pickPopupLine(WindowHandle field, int lineNumber) {
     int lines = 0;
-    DLGGETNUMBER(popupDialog(), kListBox, lines, ITEMCOUNT);
+    DLGGETNUMBER(popupDialog(), dlg229::ListBox, lines, ITEMCOUNT);
     std::string line;
-    if (lineNumber >= 1 && lineNumber <= std::min(lines, 9)) DLGGETTEXT(popupDialog(), kListBox, line, lineNumber);
+    if (lineNumber >= 1 && lineNumber <= std::min(lines, 9))
+        DLGGETTEXT(popupDialog(), dlg229::ListBox, line, lineNumber);
     const std::string entry = entryOfLine(line);
     if (entry.empty()) return false;
     setWindowText(field, entry);

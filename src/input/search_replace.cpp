@@ -18,11 +18,10 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/accept.h"
-#include "entry/entry_context.h"
-#include "entry/navigation_row.h"
-#include "entry/table/table_state.h"
-#include "entry/table/table_view.h"
+#include "dialogs/d139.h"
+#include "dialogs/d233.h"
+#include "dialogs/d234.h"
+#include "entry/entry_services.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/search_replace.h"
@@ -36,12 +35,6 @@ namespace vurn {
 namespace {
 
 constexpr int kSearchMs = 100;
-constexpr int kSearchDialog = 233, kReplaceDialog = 234;
-constexpr int kSearchText = 1199, kReplacement = 1200, kFieldChoice = 1201;
-constexpr int kForward = 1132, kBackward = 1134;
-constexpr int kFromEdit = 1226, kFromSpin = 1227, kToEdit = 1228, kToSpin = 1229;
-constexpr int kFindNext = 30024, kReplaceOne = 30031, kReplaceAll = 30032, kAllRecords = 30033, kAllFields = 30034;
-constexpr int kShowTableSingle = 1058;
 constexpr int vkF3 = 0x72, vkF = 0x46, vkH = 0x48;
 constexpr std::size_t kTextWidth = 2000;
 
@@ -348,16 +341,16 @@ int runSearchDialog(DialogRecord& dialog) {
 void takeDialogValues(DialogRecord& dialog) {
     SearchState& s = search();
     std::string text;
-    DLGGETTEXT(dialog, kSearchText, text);
+    DLGGETTEXT(dialog, dlg233::SearchText, text);
     s.text = fixedWidth(text, kTextWidth);
     s.length = static_cast<int>(trimRight(text).size());
     int choice = 1;
-    DLGGETNUMBER(dialog, kFieldChoice, choice, SELECTION);
+    DLGGETNUMBER(dialog, dlg233::FieldChoice, choice, SELECTION);
     s.oneFieldOnly = choice > 1;
     if (choice > 1) input().KeyField = choice - 1;
     int from = 0, to = 0;
-    DLGGETNUMBER(dialog, kFromSpin, from);
-    DLGGETNUMBER(dialog, kToSpin, to);
+    DLGGETNUMBER(dialog, dlg233::FromSpin, from);
+    DLGGETNUMBER(dialog, dlg233::ToSpin, to);
     if (from >= 1 && to >= from) {
         // spins up to the last record keep "to the last record" (0): the records saved after
         // this search are searched by the next one
@@ -387,25 +380,25 @@ void searchDialog(int g) {
     DialogRecord& dialog = shellState().dialogs.search;
     for (;;) {
         const int button = runSearchDialog(dialog);
-        if (button == kReplaceOne) {
+        if (button == dlg234::Erstat) {
             replaceDialog(g);
             return;
         }
-        if (button == kAllFields) {
+        if (button == dlg233::AlleFelter) {
             input().KeyField = 0;
             continue;
         }
-        if (button == kAllRecords) {
+        if (button == dlg233::AllePoster) {
             tableViewState().RangeFrom = 1;
             tableViewState().RangeTo = recordCountOf(g);
             continue;
         }
         takeDialogValues(dialog);
         bool backward = false;
-        DLGGETFLAG(dialog, kBackward, backward);
+        DLGGETFLAG(dialog, dlg233::OpTilbage, backward);
         search().backward = backward;
         search().fillMode = false;
-        if (search().length == 0 || button != kFindNext) return;
+        if (search().length == 0 || button != dlg233::FindNaeste) return;
         if (!FIND_NEXT()) reportNotFound(g, "Jeg kan ikke finde ");
         return;
     }
@@ -420,31 +413,32 @@ void replaceDialog(int g) {
     for (;;) {
         const int button = runSearchDialog(dialog);
         takeDialogValues(dialog);
-        DLGGETTEXT(dialog, kReplacement, search().replacement);
+        DLGGETTEXT(dialog, dlg234::Replacement, search().replacement);
         search().backward = false;
         search().fillMode = false;
         if (search().length == 0) {
-            if (button == kReplaceAll && !ASK_YN("Udfyld de tomme felter med erstatningen?")) return;
-            if (button != kReplaceAll && button != kReplaceOne) return;
+            if (button == dlg234::ErstatAlle && !ASK_YN("Udfyld de tomme felter med erstatningen?")) return;
+            if (button != dlg234::ErstatAlle && button != dlg234::Erstat) return;
             search().fillMode = true;
         }
-        if (button == kFindNext) {
+        if (button == dlg233::FindNaeste) {
             if (!FIND_NEXT()) reportNotFound(g, "Jeg kan ikke finde ");
             return;
         }
-        if (button == kAllRecords) {
+        if (button == dlg233::AllePoster) {
             tableViewState().RangeFrom = 1;
             tableViewState().RangeTo = recordCountOf(g);
             continue;
         }
-        if (button != kReplaceOne && button != kReplaceAll) return;
-        const int changed = REPLACE(button == kReplaceAll);
+        if (button != dlg234::Erstat && button != dlg234::ErstatAlle) return;
+        const int changed = REPLACE(button == dlg234::ErstatAlle);
         // a hit left unreplaced (the next one for "&Erstat", the one where "&Erstat alle" came
         // round to its start) is selected in the form: the dialog comes again for it
         if (search().found) continue;
         std::string report = search().stopped ? stoppedReport(g)
                                               : "Jeg kan ikke finde flere \"" + foundText() + "\"\ri feltet: " + fieldLabel(g);
-        if (button == kReplaceAll) report += "\r" + decimal(changed) + (changed == 1 ? " v\xE6rdi" : " v\xE6rdier") + " er \xE6ndret";
+        if (button == dlg234::ErstatAlle)
+            report += "\r" + decimal(changed) + (changed == 1 ? " v\xE6rdi" : " v\xE6rdier") + " er \xE6ndret";
         WARN(report);
         return;
     }
@@ -457,7 +451,7 @@ bool searchKey(int key, bool shift, int field) {
     const bool findKey = key == vkF || key == vkH;
     if (entry.currentGroup < 0) {
         if (!findKey) return true;
-        SHOW_TABLE(shellState().dialogs.tableView, kShowTableSingle, CLICKED);
+        SHOW_TABLE(shellState().dialogs.tableView, dlg139::EnkeltPost, CLICKED);
         if (entry.currentGroup == 0) return true;
         input().KeyField = 1;
         search().oneFieldOnly = false;
@@ -485,7 +479,7 @@ void FIND_TIMER() {
     } else if (key == vkF3) {
         search().backward = input().SearchShiftState;
         search().fillMode = false;
-        DLGSETFLAG(shellState().dialogs.search, kBackward, search().backward);
+        DLGSETFLAG(shellState().dialogs.search, dlg233::OpTilbage, search().backward);
         if (!FIND_NEXT()) reportNotFound(g, "Jeg kan ikke finde ");
     } else if (key == vkH) {
         replaceDialog(g);
@@ -502,43 +496,46 @@ void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
     if (g < 1 || g > formDefinition().groupCount) return;
     if (controlId == dialog.templateId && eventKind == INIT) {
         const RecordRange range = searchRange(g);
-        for (const int spin : {kFromSpin, kToSpin}) {
+        for (const int spin : {dlg233::FromSpin, dlg233::ToSpin}) {
             DLGSETNUMBER(dialog, spin, 1, RANGEMIN);
             DLGSETNUMBER(dialog, spin, std::max(recordCountOf(g), 1), RANGEMAX);
         }
-        DLGSETNUMBER(dialog, kFromSpin, range.from);
-        DLGSETNUMBER(dialog, kToSpin, range.to);
-        DLGSETNUMBER(dialog, kFieldChoice, 0, ITEMCOUNT);
-        DLGSETTEXT(dialog, kFieldChoice, "- alle felter -", APPEND);
-        for (int f = 1; f <= fieldCountOf(g); ++f) DLGSETTEXT(dialog, kFieldChoice, formDefinition().field(g, f).label, APPEND);
-        DLGSETNUMBER(dialog, kFieldChoice, search().oneFieldOnly ? input().KeyField + 1 : 1, SELECTION);
-        if (dialog.templateId == kSearchDialog) {
-            DLGSETFLAG(dialog, search().backward ? kBackward : kForward, true);
-            enableControl(dialog, kReplaceOne, entryState().EditMode.at(g) == 'K');
+        DLGSETNUMBER(dialog, dlg233::FromSpin, range.from);
+        DLGSETNUMBER(dialog, dlg233::ToSpin, range.to);
+        DLGSETNUMBER(dialog, dlg233::FieldChoice, 0, ITEMCOUNT);
+        DLGSETTEXT(dialog, dlg233::FieldChoice, "- alle felter -", APPEND);
+        for (int f = 1; f <= fieldCountOf(g); ++f)
+            DLGSETTEXT(dialog, dlg233::FieldChoice, formDefinition().field(g, f).label, APPEND);
+        DLGSETNUMBER(dialog, dlg233::FieldChoice, search().oneFieldOnly ? input().KeyField + 1 : 1, SELECTION);
+        if (dialog.templateId == dlg233::Template) {
+            DLGSETFLAG(dialog, search().backward ? dlg233::OpTilbage : dlg233::NedFrem, true);
+            enableControl(dialog, dlg234::Erstat, entryState().EditMode.at(g) == 'K');
         } else {
-            enableControl(dialog, kReplaceAll, search().oneFieldOnly);
+            enableControl(dialog, dlg234::ErstatAlle, search().oneFieldOnly);
         }
         // the text selected in the field of the search key is what the user looks for
         const int keyField = input().KeyField;
         const auto* field = keyField >= 1 ? qobject_cast<const QLineEdit*>(widgetOf(fieldWindow(g, keyField))) : nullptr;
         if (field != nullptr && field->hasSelectedText()) {
-            DLGSETTEXT(dialog, kSearchText, fromQString(field->selectedText()));
+            DLGSETTEXT(dialog, dlg233::SearchText, fromQString(field->selectedText()));
         } else if (search().length > 0) {
-            DLGSETTEXT(dialog, kSearchText, foundText());
+            DLGSETTEXT(dialog, dlg233::SearchText, foundText());
         }
         return;
     }
-    if (controlId == kFieldChoice) {
+    if (controlId == dlg233::FieldChoice) {
         int choice = 1;
-        DLGGETNUMBER(dialog, kFieldChoice, choice, SELECTION);
+        DLGGETNUMBER(dialog, dlg233::FieldChoice, choice, SELECTION);
         search().oneFieldOnly = choice > 1;
         if (choice > 1) input().KeyField = choice - 1;
-        if (dialog.templateId == kReplaceDialog) enableControl(dialog, kReplaceAll, search().oneFieldOnly);
-    } else if (controlId == kFromSpin || controlId == kToSpin) {
+        if (dialog.templateId == dlg234::Template) enableControl(dialog, dlg234::ErstatAlle, search().oneFieldOnly);
+    } else if (controlId == dlg233::FromSpin || controlId == dlg233::ToSpin) {
         int from = 0, to = 0;
-        DLGGETNUMBER(dialog, kFromSpin, from);
-        DLGGETNUMBER(dialog, kToSpin, to);
-        if (from > to) DLGSETNUMBER(dialog, controlId == kFromSpin ? kToSpin : kFromSpin, controlId == kFromSpin ? from : to);
+        DLGGETNUMBER(dialog, dlg233::FromSpin, from);
+        DLGGETNUMBER(dialog, dlg233::ToSpin, to);
+        if (from > to)
+            DLGSETNUMBER(dialog, controlId == dlg233::FromSpin ? dlg233::ToSpin : dlg233::FromSpin,
+                         controlId == dlg233::FromSpin ? from : to);
     }
 }
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "interchange/import_line.h"
 #include "store/store_state.h"
 

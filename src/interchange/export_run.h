@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "core/one_based_array.h"
 #include "core/status.h"
 #include "interchange/package_format.h"

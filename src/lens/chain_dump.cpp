@@ -123,7 +123,7 @@ Status dumpChain(BlockFileSystem& files, const std::string& databasePath, const 
         content += chainDumpLine(text) + "\r\n";
         b = listing.nextLink(b);
     }
-    (void)file->close();  // opened for reading only: nothing to lose on a failed close
+    file->close().ignoreError();  // opened for reading only: nothing to lose on a failed close
     if (path.empty()) return Status::notFound("No block of the chain could be read");
     s = replaceFileContents(path, content);
     if (!s.ok()) return Status::ioError(s.ioStatus(), "The chain could not be written to " + path + ": " + s.message());

@@ -5,7 +5,8 @@
 #include <QMessageBox>
 
 #include "core/installed_state.h"
-#include "lens/lens_controls.h"
+#include "dialogs/d301.h"
+#include "dialogs/d356.h"
 #include "lens/lens_window.h"
 #include "platform/headless_prompter.h"
 #include "platform/program_icon.h"
@@ -37,15 +38,15 @@ void showStartFailure() {
 
 // The callbacks of the main window: its own, the commands, and the close commands.
 void registerLensCallbacks(DialogRecord& main) {
-    DLGSETCALLBACK(main, lens::kMainWindow, VURNLENSSUB);
-    for (int control : {lens::kDatabase, lens::kPrint, lens::kPrintSetup, lens::kRepairBase, lens::kDumpChain,
-                        lens::kRepairRecord, lens::kFollowNext, lens::kFollowPrevious, lens::kFollowXLink,
-                        lens::kRecordNumber, lens::kFirstHundredOnly}) {
+    DLGSETCALLBACK(main, dlg301::Template, VURNLENSSUB);
+    for (int control : {dlg301::Database, dlg301::Print, dlg301::PrintSetup, dlg301::RepairBase, dlg301::DumpChain,
+                        dlg301::RepairRecord, dlg301::FollowNext, dlg301::FollowPrevious, dlg301::FollowXLink,
+                        dlg301::RecordNumber, dlg301::FirstHundredOnly}) {
         DLGSETCALLBACK(main, control, VURNLENSAPPLY);
     }
-    DLGSETCALLBACK(main, lens::kListing, VURNLENSAPPLY, DBLCLICK);
-    DLGSETCALLBACK(main, lens::kExit, closeLensWindow);
-    DLGSETCALLBACK(main, lens::kCancel, closeLensWindow);
+    DLGSETCALLBACK(main, dlg301::Listing, VURNLENSAPPLY, DBLCLICK);
+    DLGSETCALLBACK(main, dlg301::Exit, closeLensWindow);
+    DLGSETCALLBACK(main, dlg301::Cancel, closeLensWindow);
 }
 
 }  // namespace
@@ -63,18 +64,18 @@ LensState& LensRun::state() { return states_->lens; }
 bool LensRun::start() {
     states_ = std::make_unique<States>();
     DialogRecord& main = states_->lens.main;
-    if (!DLGLOAD(lens::kMainWindow, main)) {
+    if (!DLGLOAD(dlg301::Template, main)) {
         showStartFailure();
         return false;
     }
     registerLensCallbacks(main);
     DialogRecord& printSetup = states_->lens.printSetup;
-    if (!DLGLOAD(lens::kPrintSetupWindow, printSetup)) {
+    if (!DLGLOAD(dlg356::Template, printSetup)) {
         showStartFailure();
         return false;
     }
-    for (int control : {lens::kPrintSetupWindow, lens::kLeftMarginSpin, lens::kRightMarginSpin, lens::kTopMarginSpin,
-                        lens::kBottomMarginSpin}) {
+    for (int control : {dlg356::Template, dlg356::LeftMarginSpin, dlg356::RightMarginSpin, dlg356::TopMarginSpin,
+                        dlg356::BottomMarginSpin}) {
         DLGSETCALLBACK(printSetup, control, lensPrintSetupCallback);
     }
     QApplication::setWindowIcon(programIcon(kProgramIconName));
@@ -82,8 +83,8 @@ bool LensRun::start() {
         showStartFailure();
         return false;
     }
-    for (int hidden : {lens::kCancel, lens::kDumpChain, lens::kFollowNext, lens::kFollowPrevious, lens::kFollowXLink,
-                       lens::kRepairRecord}) {
+    for (int hidden : {dlg301::Cancel, dlg301::DumpChain, dlg301::FollowNext, dlg301::FollowPrevious,
+                       dlg301::FollowXLink, dlg301::RepairRecord}) {
         if (QWidget* w = dialogControl(main, hidden)) w->hide();
     }
     DLGSETCAPTION(main, kLensCaption);
@@ -91,9 +92,9 @@ bool LensRun::start() {
     initLensPrintSetup(printSetup);
     if (!arguments_.empty()) {
         states_->lens.startFlag = true;
-        DLGSETTEXT(main, lens::kPath, fromQString(QFile::decodeName(QByteArray::fromStdString(arguments_.front()))));
+        DLGSETTEXT(main, dlg301::Path, fromQString(QFile::decodeName(QByteArray::fromStdString(arguments_.front()))));
     }
-    VURNLENSAPPLY_SUB(main, lens::kDatabase, CLICKED);
+    VURNLENSAPPLY_SUB(main, dlg301::Database, CLICKED);
     return true;
 }
 

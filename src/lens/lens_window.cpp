@@ -13,10 +13,11 @@
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
+#include "dialogs/d301.h"
+#include "dialogs/d356.h"
 #include "lens/base_repair.h"
 #include "lens/block_text.h"
 #include "lens/chain_dump.h"
-#include "lens/lens_controls.h"
 #include "lens/listing_print.h"
 #include "platform/file_dialogs.h"
 #include "platform/progress_window.h"
@@ -31,22 +32,25 @@ namespace {
 
 constexpr int kListFontPixels = 16;
 constexpr std::array<double, 4> kLensMargins{2.0, 1.0, 2.0, 1.0};
-constexpr std::array<int, 4> kMarginControls{lens::kLeftMargin, lens::kRightMargin, lens::kTopMargin, lens::kBottomMargin};
-constexpr PrintSetupIds kLensPrintSetupIds{lens::kFontName, lens::kFontSize, kMarginControls,
-                                           {lens::kLeftMarginSpin, lens::kRightMarginSpin, lens::kTopMarginSpin,
-                                            lens::kBottomMarginSpin}};
+constexpr std::array<int, 4> kMarginControls{dlg301::LeftMargin, dlg301::RightMargin, dlg301::TopMargin,
+                                             dlg301::BottomMargin};
+constexpr PrintSetupIds kLensPrintSetupIds{
+    dlg301::FontName,
+    dlg301::FontSize,
+    kMarginControls,
+    {dlg356::LeftMarginSpin, dlg356::RightMarginSpin, dlg356::TopMarginSpin, dlg356::BottomMarginSpin}};
 
 // The record fields of the six words, in word order, with their labels.
 struct WordField {
     int control;
     const char* label;
 };
-constexpr std::array<WordField, kBlockWordCount> kWordFields{{{lens::kNext, "Next"},
-                                                             {lens::kPrevious, "Previous"},
-                                                             {lens::kDatalink, "Datalink"},
-                                                             {lens::kSequence, "Sequence #"},
-                                                             {lens::kLinkToX, "Link to X"},
-                                                             {lens::kNrX, "Nr. X"}}};
+constexpr std::array<WordField, kBlockWordCount> kWordFields{{{dlg301::Next, "Next"},
+                                                              {dlg301::Previous, "Previous"},
+                                                              {dlg301::Datalink, "Datalink"},
+                                                              {dlg301::Sequence, "Sequence #"},
+                                                              {dlg301::LinkToX, "Link to X"},
+                                                              {dlg301::NrX, "Nr. X"}}};
 
 LensState& lensState() { return installed<LensState>(); }
 
@@ -80,7 +84,7 @@ void showControl(DialogRecord& dialog, int controlId, bool show) {
 }
 
 QListWidget* listingWidget(DialogRecord& dialog) {
-    return qobject_cast<QListWidget*>(dialogControl(dialog, lens::kListing));
+    return qobject_cast<QListWidget*>(dialogControl(dialog, dlg301::Listing));
 }
 
 // Empties the list and gives it the listing's monospace font.
@@ -115,7 +119,7 @@ std::unique_ptr<BlockFile> openDatabase(const std::string& path, OpenMode mode) 
 // Closes a file the operation opened. A failed close loses nothing: every write of the tool was
 // made durable before (rewriteBlock and repairBase sync), and the other files were only read.
 void closeDatabase(std::unique_ptr<BlockFile>& file) {
-    if (file) (void)file->close();
+    if (file) file->close().ignoreError();
     file.reset();
 }
 
@@ -141,20 +145,21 @@ void listFile(LensState& lens) {
     }
     appendLines(list, lens.listing.lines);
     const std::int32_t blocks = lens.listing.blocksInFile;
-    DLGSETNUMBER(main, lens::kRecordNumber, std::clamp(lens.listing.header.last(), std::min(blocks, 1), blocks), RANGEMAX);
-    showControl(main, lens::kRepairBase, lens.listing.damagedHeader);
-    if (!lens.listing.damagedHeader) showControl(main, lens::kRepairRecord, false);
+    DLGSETNUMBER(main, dlg301::RecordNumber, std::clamp(lens.listing.header.last(), std::min(blocks, 1), blocks),
+                 RANGEMAX);
+    showControl(main, dlg301::RepairBase, lens.listing.damagedHeader);
+    if (!lens.listing.damagedHeader) showControl(main, dlg301::RepairRecord, false);
 }
 
 void chooseAndList(LensState& lens) {
     DialogRecord& main = lens.main;
     std::string path;
-    DLGGETTEXT(main, lens::kPath, path);
+    DLGGETTEXT(main, dlg301::Path, path);
     if (lens.startFlag && !isBlank(path)) {
         lens.startFlag = false;
     } else {
         FIND_FILEW(main.window, path, "VURN Database Viewer", "VURN Database (*.vd?)|*.vd?||");
-        DLGSETTEXT(main, lens::kPath, path);
+        DLGSETTEXT(main, dlg301::Path, path);
     }
     if (isBlank(path)) return;
     listFile(lens);
@@ -187,12 +192,12 @@ void showListedLine(DialogRecord& dialog) {
 void repairRecord(LensState& lens) {
     DialogRecord& main = lens.main;
     BlockRewrite rewrite;
-    DLGGETNUMBER(main, lens::kRecordNumber, rewrite.number);
+    DLGGETNUMBER(main, dlg301::RecordNumber, rewrite.number);
     for (std::size_t w = 0; w < kWordFields.size(); ++w) {
         if (!readWordField(main, kWordFields[w], rewrite.words[w])) return;
     }
     std::string text;
-    DLGGETTEXT(main, lens::kText, text);
+    DLGGETTEXT(main, dlg301::Text, text);
     text = std::string(trimRight(text));
     if (rewrite.number != lens.shown.number || text != lens.shown.text) {
         if (editedTextChangesUnseenBytes(lens.shown.block.textView()) &&
@@ -233,16 +238,16 @@ void repairBase(LensState& lens) {
         appendLines(list, lines);
         if (!repaired.ok()) WARN(repaired.message());
     }
-    showControl(main, lens::kRepairBase, false);
-    showControl(main, lens::kRepairRecord, true);
+    showControl(main, dlg301::RepairBase, false);
+    showControl(main, dlg301::RepairRecord, true);
 }
 
 void dumpShownChain(LensState& lens) {
     DialogRecord& main = lens.main;
     std::int32_t next = 0;
-    if (!DLGGETIVALUE(main, lens::kNext, next)) next = 0;
+    if (!DLGGETIVALUE(main, dlg301::Next, next)) next = 0;
     std::int32_t shownBlock = 0;
-    DLGGETNUMBER(main, lens::kRecordNumber, shownBlock);
+    DLGGETNUMBER(main, dlg301::RecordNumber, shownBlock);
     std::string csvPath;
     const Status dumped = dumpChain(posixFileSystem(), lensDatabasePath(main), lens.listing, next, shownBlock, csvPath);
     if (dumped.ok()) {
@@ -254,21 +259,21 @@ void dumpShownChain(LensState& lens) {
 
 // The font and size the main window's combos show become the print font: "Print setup" opens
 // with them, and "Print" prints with them, whether or not the setup was confirmed before.
-void takeShownPrintFont(DialogRecord& main) { takePrintFont(main, lens::kFontName, lens::kFontSize); }
+void takeShownPrintFont(DialogRecord& main) { takePrintFont(main, dlg301::FontName, dlg301::FontSize); }
 
 // "Print setup": the font, the size and the margins; after OK the main window shows the new
 // ones, after "Afbryd" the old ones again.
 void runLensPrintSetup(LensState& lens) {
     DialogRecord& main = lens.main;
     takeShownPrintFont(main);
-    if (runPrintSetup(lens.printSetup, kLensPrintSetupIds)) showPrintFont(main, lens::kFontName, lens::kFontSize);
+    if (runPrintSetup(lens.printSetup, kLensPrintSetupIds)) showPrintFont(main, dlg301::FontName, dlg301::FontSize);
     MARGINS(main, false);
 }
 
 // The heading of the printout: the database path without its extension.
 std::string printHeading(DialogRecord& main) {
     std::string path;
-    DLGGETTEXT(main, lens::kPath, path);
+    DLGGETTEXT(main, dlg301::Path, path);
     path = std::string(trim(path));
     const std::size_t dot = path.rfind('.');
     if (dot != std::string::npos && path.find('/', dot) == std::string::npos) path.erase(dot);
@@ -279,11 +284,11 @@ std::string printHeading(DialogRecord& main) {
 void printListing(LensState& lens) {
     DialogRecord& main = lens.main;
     int count = 0;
-    DLGGETNUMBER(main, lens::kListing, count, ITEMCOUNT);
+    DLGGETNUMBER(main, dlg301::Listing, count, ITEMCOUNT);
     std::vector<std::string> lines;
     for (int i = 1; i <= count; ++i) {
         std::string line;
-        if (!DLGGETTEXT(main, lens::kListing, line, i)) break;
+        if (!DLGGETTEXT(main, dlg301::Listing, line, i)) break;
         lines.push_back(std::move(line));
     }
     const ListingPrintText print = listingPrintText(lines);
@@ -304,15 +309,15 @@ void printListing(LensState& lens) {
 
 std::string lensDatabasePath(DialogRecord& dialog) {
     std::string path;
-    DLGGETTEXT(dialog, lens::kPath, path);
+    DLGGETTEXT(dialog, dlg301::Path, path);
     return QFile::encodeName(toQString(trim(path))).toStdString();
 }
 
 void VURNLENSSUB(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == INIT) {
-        SETUPFONTS(dialog, lens::kFontName, lens::kFontSize);
-        DLGSETTEXT(dialog, lens::kFontName, "Courier New");
-        DLGSETTEXT(dialog, lens::kFontSize, "10");
+        SETUPFONTS(dialog, dlg301::FontName, dlg301::FontSize);
+        DLGSETTEXT(dialog, dlg301::FontName, "Courier New");
+        DLGSETTEXT(dialog, dlg301::FontSize, "10");
     } else if (eventKind == DESTROY) {
         // Without a running loop there is nothing to stop, and an exit asked for then would end
         // the next modal dialog (a print setup, a file question) at once.
@@ -326,50 +331,50 @@ void VURNLENSAPPLY(DialogRecord& dialog, int controlId, int eventKind) { VURNLEN
 
 void VURNLENSAPPLY_SUB(DialogRecord& dialog, int controlId, int eventKind) {
     LensState& lens = lensState();
-    DLGGETFLAG(dialog, lens::kFirstHundredOnly, lens.firstHundredOnly);
-    if (eventKind == CHANGE && controlId == lens::kRecordNumber) {
+    DLGGETFLAG(dialog, dlg301::FirstHundredOnly, lens.firstHundredOnly);
+    if (eventKind == CHANGE && controlId == dlg301::RecordNumber) {
         std::int32_t n = 0;
-        DLGGETNUMBER(dialog, lens::kRecordNumber, n);
+        DLGGETNUMBER(dialog, dlg301::RecordNumber, n);
         SHOW_RECORD(dialog, n);
         return;
     }
-    if (eventKind == DBLCLICK && controlId == lens::kListing) {
+    if (eventKind == DBLCLICK && controlId == dlg301::Listing) {
         showListedLine(dialog);
         return;
     }
     if (eventKind != CLICKED) return;
     switch (controlId) {
-        case lens::kDatabase:
+        case dlg301::Database:
             chooseAndList(lens);
             break;
-        case lens::kFirstHundredOnly: {
+        case dlg301::FirstHundredOnly: {
             std::string path;
-            DLGGETTEXT(dialog, lens::kPath, path);
+            DLGGETTEXT(dialog, dlg301::Path, path);
             if (!isBlank(path)) listFile(lens);
             break;
         }
-        case lens::kRepairBase:
+        case dlg301::RepairBase:
             repairBase(lens);
             break;
-        case lens::kPrint:
+        case dlg301::Print:
             printListing(lens);
             break;
-        case lens::kPrintSetup:
+        case dlg301::PrintSetup:
             runLensPrintSetup(lens);
             break;
-        case lens::kDumpChain:
+        case dlg301::DumpChain:
             dumpShownChain(lens);
             break;
-        case lens::kRepairRecord:
+        case dlg301::RepairRecord:
             repairRecord(lens);
             break;
-        case lens::kFollowNext:
+        case dlg301::FollowNext:
             followLink(dialog, kWordFields[0]);
             break;
-        case lens::kFollowPrevious:
+        case dlg301::FollowPrevious:
             followLink(dialog, kWordFields[1]);
             break;
-        case lens::kFollowXLink:
+        case dlg301::FollowXLink:
             followLink(dialog, kWordFields[4]);
             break;
         default:
@@ -409,13 +414,14 @@ void SHOW_RECORD(DialogRecord& dialog, std::int32_t n) {
         return;
     }
     int maximum = 0;
-    DLGGETNUMBER(dialog, lens::kRecordNumber, maximum, RANGEMAX);
-    if (n > maximum) DLGSETNUMBER(dialog, lens::kRecordNumber, n, RANGEMAX);
-    DLGSETNUMBER(dialog, lens::kRecordNumber, n);
+    DLGGETNUMBER(dialog, dlg301::RecordNumber, maximum, RANGEMAX);
+    if (n > maximum) DLGSETNUMBER(dialog, dlg301::RecordNumber, n, RANGEMAX);
+    DLGSETNUMBER(dialog, dlg301::RecordNumber, n);
     for (std::size_t w = 0; w < kWordFields.size(); ++w) DLGSETTEXT(dialog, kWordFields[w].control, decimal(shown.block.words[w]));
-    DLGSETTEXT(dialog, lens::kText, shown.text);
-    DLGSETTEXT(dialog, lens::kTextLength, decimal(static_cast<long long>(shown.text.size())));
-    for (int button : {lens::kRepairRecord, lens::kFollowNext, lens::kFollowPrevious, lens::kFollowXLink, lens::kDumpChain}) {
+    DLGSETTEXT(dialog, dlg301::Text, shown.text);
+    DLGSETTEXT(dialog, dlg301::TextLength, decimal(static_cast<long long>(shown.text.size())));
+    for (int button :
+         {dlg301::RepairRecord, dlg301::FollowNext, dlg301::FollowPrevious, dlg301::FollowXLink, dlg301::DumpChain}) {
         showControl(dialog, button, true);
     }
     lensState().shown = std::move(shown);

@@ -3,7 +3,7 @@
 // Every operation reads the path field afresh, opens the file, works and closes it before it
 // returns; no file stays open between events.
 //
-//   VURNLENSAPPLY_SUB(main, lens::kDatabase, CLICKED);   // choose a file (or take the path
+//   VURNLENSAPPLY_SUB(main, dlg301::Database, CLICKED);   // choose a file (or take the path
 //                                                        // given at start) and list it
 #include <cstdint>
 #include <string>

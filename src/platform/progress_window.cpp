@@ -7,19 +7,11 @@
 
 #include "core/progress_estimate.h"
 #include "core/text.h"
+#include "dialogs/d155.h"
 #include "platform/dialog_layer.h"
 
 namespace vurn {
 namespace {
-
-constexpr int kProgressDialog = 155;
-constexpr int kBar = 1141;
-constexpr int kMessage = 1142;
-constexpr int kElapsed = 1143;
-constexpr int kRemaining = 1144;
-constexpr int kStep = 1145;
-constexpr int kStatus = 1146;
-constexpr int kOf = 1147;
 constexpr int kMaxWindows = 6;
 
 // One shown progress window with its own clock: an outer level keeps estimating from its own
@@ -61,11 +53,11 @@ void start() {
         return;
     }
     auto level = std::make_unique<ProgressLevel>();
-    if (!DLGLOAD(kProgressDialog, level->dialog)) return;
+    if (!DLGLOAD(dlg155::Template, level->dialog)) return;
     DLGSHOWMODELESS(level->dialog, 1);
-    DLGSETTEXT(level->dialog, kMessage, " ");
-    DLGSETTEXT(level->dialog, kStatus, " ");
-    DLGSETNUMBER(level->dialog, kBar, 0);
+    DLGSETTEXT(level->dialog, dlg155::PROGRESS1, " ");
+    DLGSETTEXT(level->dialog, dlg155::PROGRESS2, " ");
+    DLGSETNUMBER(level->dialog, dlg155::Bar, 0);
     level->startSecond = nowSecondOfDay();
     level->lastClockSecond = level->startSecond % 60;
     s.levels.push_back(std::move(level));
@@ -90,17 +82,17 @@ void update(std::int32_t step, std::int32_t total) {
         level->lastClockSecond = -1;
         return;
     }
-    DLGSETNUMBER(level->dialog, kBar, progressPercent(step, total));
+    DLGSETNUMBER(level->dialog, dlg155::Bar, progressPercent(step, total));
     const std::int64_t now = nowSecondOfDay();
     if (step <= 10 || now % 60 == level->lastClockSecond) return;
     level->lastClockSecond = now % 60;
     const ProgressTimes times = estimateTimes(step, total, elapsedSeconds(level->startSecond, now));
     if (times.worthShowing()) {
-        DLGSETTEXT(level->dialog, kElapsed, minutesSeconds(times.elapsed));
-        DLGSETTEXT(level->dialog, kRemaining, minutesSeconds(times.remaining()));
+        DLGSETTEXT(level->dialog, dlg155::Elapsed, minutesSeconds(times.elapsed));
+        DLGSETTEXT(level->dialog, dlg155::Remaining, minutesSeconds(times.remaining()));
     } else {
-        DLGSETTEXT(level->dialog, kElapsed, " ");
-        DLGSETTEXT(level->dialog, kRemaining, " ");
+        DLGSETTEXT(level->dialog, dlg155::Elapsed, " ");
+        DLGSETTEXT(level->dialog, dlg155::Remaining, " ");
     }
     if (times.estimatedTotal != level->estimateDrawn) {
         // The long operation does not return to the event loop: paint now, without input.
@@ -121,10 +113,10 @@ void PROGRESS(std::int32_t step, std::int32_t total) {
     }
 }
 
-void P_MESSAGE(const std::string& text) { setText(kMessage, trimRight(text)); }
-void P_STATUS(const std::string& text) { setText(kStatus, trimRight(text)); }
-void P_STEP(const std::string& text) { setText(kStep, trim(text)); }
-void P_OF(const std::string& text) { setText(kOf, trimRight(text)); }
+void P_MESSAGE(const std::string& text) { setText(dlg155::PROGRESS1, trimRight(text)); }
+void P_STATUS(const std::string& text) { setText(dlg155::PROGRESS2, trimRight(text)); }
+void P_STEP(const std::string& text) { setText(dlg155::Step, trim(text)); }
+void P_OF(const std::string& text) { setText(dlg155::Of, trimRight(text)); }
 
 void setProgressClock(std::function<std::int64_t()> secondsOfDay) { state().clock = std::move(secondsOfDay); }
 

@@ -11,6 +11,7 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d192.h"
 #include "platform/file_dialogs.h"
 #include "platform/qt_text.h"
 #include "print/print_options.h"
@@ -20,7 +21,6 @@
 namespace vurn {
 namespace {
 
-namespace ids = print_options_ids;
 
 constexpr int kPdfResolution = 300;
 constexpr std::size_t kFontNameLength = 32;
@@ -97,13 +97,13 @@ void fillSizeList(DialogRecord& dialog, int comboId) {
 // The options dialog's opening: the range of records and the options' first states.
 void initPrintOptions(DialogRecord& dialog) {
     const RangeTexts texts = rangeTexts(installed<PrintState>().selection);
-    DLGSETTEXT(dialog, ids::kLead, texts.lead);
-    DLGSETTEXT(dialog, ids::kRange, texts.range);
-    DLGSETFLAG(dialog, ids::kLeaveOutRemarks, false);
-    DLGSETFLAG(dialog, ids::kAllFilled, true);
-    DLGSETFLAG(dialog, ids::kHighlightAutomatic, false);
-    DLGSETFLAG(dialog, ids::kHighlightNames, false);
-    DLGSETFLAG(dialog, ids::kHighlightAll, true);
+    DLGSETTEXT(dialog, dlg192::DeUdvalgtePosterEr, texts.lead);
+    DLGSETTEXT(dialog, dlg192::Range, texts.range);
+    DLGSETFLAG(dialog, dlg192::AlleBemaerkningerUdelades, false);
+    DLGSETFLAG(dialog, dlg192::AlleUdfyldteFelter, true);
+    DLGSETFLAG(dialog, dlg192::Fremhaeves, false);
+    DLGSETFLAG(dialog, dlg192::NavneFremhaeves, false);
+    DLGSETFLAG(dialog, dlg192::AlleDataPaanaerBemaerkninger, true);
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ void PRINTTEXT(DialogRecord& dialog, const std::string& title, const std::string
 void VURN_PRINT(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == INIT && dialog.templateId == 192) {
         initPrintOptions(dialog);
-    } else if (controlId == ids::kFontButton && eventKind == CLICKED) {
+    } else if (controlId == dlg192::FontMm && eventKind == CLICKED) {
         runPrintSetup(installed<ShellState>().dialogs.printSetup, kPrintSetupIds);
     }
 }

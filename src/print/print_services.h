@@ -26,14 +26,6 @@ struct PrintSetupIds {
 // The print setup of VURN_cenA (dialog 156).
 inline constexpr PrintSetupIds kPrintSetupIds{1148, 1149, {1150, 1151, 1152, 1153}, {1208, 1209, 1210, 1211}};
 
-// The print options dialog (192).
-namespace print_options_ids {
-inline constexpr int kLead = 1220, kRange = 1206;
-inline constexpr int kAllFilled = 1209, kShownColumns = 1207, kAllFields = 1210;
-inline constexpr int kLeaveOutRemarks = 1214, kHighlightAutomatic = 1211, kHighlightNames = 1212, kHighlightAll = 1213;
-inline constexpr int kFontButton = 3;
-}  // namespace print_options_ids
-
 // Opens the printer (or a PDF file) for a job named documentName and sets up the page of the
 // installed PrintState with its margins. False when the user cancelled (no message), the
 // printer could not be reached, or the margins do not fit the paper (with a message).

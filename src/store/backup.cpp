@@ -29,7 +29,9 @@ using Renames = std::vector<std::pair<std::string, std::string>>;
 
 // Puts renamed copies back where they were, the last rename first.
 void undoRenames(FileOperations& files, const Renames& done) {
-    for (auto it = done.rbegin(); it != done.rend(); ++it) files.renameFile(it->second, it->first);
+    // A copy whose rename back fails stays under the next number: no copy is lost, and the
+    // caller reports the backup's own failure.
+    for (auto it = done.rbegin(); it != done.rend(); ++it) files.renameFile(it->second, it->first).ignoreError();
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ void removeLeftoverFiles(FileOperations& files, std::string_view folder, std::st
     for (std::string_view extension : {kBackupAsideExtension, kRestoreAsideExtension, kNewVersionExtension}) {
         const std::string leftover = siblingFileName(folder, name, extension);
         // A leftover that cannot be removed now is tried again at the next check.
-        if (files.fileExists(leftover)) static_cast<void>(files.removeFile(leftover));
+        if (files.fileExists(leftover)) files.removeFile(leftover).ignoreError();
     }
 }
 
@@ -65,7 +67,7 @@ Status backupDatabase(FileOperations& files, std::string_view folder, std::strin
     const std::string aside = siblingFileName(folder, name, kBackupAsideExtension);
     Status s = files.copyFile(database, aside);
     if (!s.ok()) {
-        files.removeFile(aside);
+        files.removeFile(aside).ignoreError();  // a spare copy; the failure is reported
         return failedBackup(s);
     }
     int present = 0;
@@ -78,7 +80,7 @@ Status backupDatabase(FileOperations& files, std::string_view folder, std::strin
             // Only the oldest copy can be in the way, before anything has moved.
             s = files.removeFile(to);
             if (!s.ok()) {
-                files.removeFile(aside);
+                files.removeFile(aside).ignoreError();  // a spare copy; the failure is reported
                 return Status::ioError(s.ioStatus(), std::string(message::kBackupOldestKept));
             }
         }
@@ -88,7 +90,7 @@ Status backupDatabase(FileOperations& files, std::string_view folder, std::strin
     if (s.ok()) s = files.renameFile(aside, newest);
     if (!s.ok()) {
         undoRenames(files, moved);
-        files.removeFile(aside);
+        files.removeFile(aside).ignoreError();  // a spare copy; the failure is reported
         return failedBackup(s);
     }
     return s;
@@ -134,7 +136,10 @@ int chosenBackupCopy(std::string_view line) {
 
 Status restoreBackupCopy(StoreState& store, std::string_view folder, std::string_view name, int copy,
                          Notices& notices) {
-    if (copy < 1 || copy > kBackupCopies) return Status::invalidArgument("no backup copy " + decimal(copy));
+    if (copy < 1 || copy > kBackupCopies) {
+        notices.emplace_back(message::kRestoreFailed);
+        return Status::invalidArgument("no backup copy " + decimal(copy));
+    }
     FileOperations& files = *store.fileOps;
     OpenDatabase& db = store.database;
     if (db.isOpen && sameText(db.openName, name) && !closeBase(store)) {
@@ -149,7 +154,7 @@ Status restoreBackupCopy(StoreState& store, std::string_view folder, std::string
     }
     if (s.ok()) s = files.renameFile(aside, backupCopyName(folder, name, 0));
     if (!s.ok()) {
-        files.removeFile(aside);
+        files.removeFile(aside).ignoreError();  // a spare copy; the failure is among the notices
         notices.emplace_back(message::kRestoreFailed);
     }
     return s;
@@ -157,7 +162,8 @@ Status restoreBackupCopy(StoreState& store, std::string_view folder, std::string
 
 void restoreAndCheck(StoreState& store, const std::string& folder, const std::string& name, int copy) {
     Notices notices;
-    restoreBackupCopy(store, folder, name, copy, notices);
+    // Every failure of the restore is among the notices; the check runs on what the file is then.
+    restoreBackupCopy(store, folder, name, copy, notices).ignoreError();
     showNotices(notices);
     for (GroupCursor& cursor : store.cursors) {
         cursor.currentPost = 0;

@@ -129,7 +129,8 @@ std::string databasePath(const StoreHost& host, std::string_view name) {
 
 Status connectDatabase(StoreState& store, OpenMode mode) {
     OpenDatabase& db = store.database;
-    disconnectDatabase(db);
+    // Whatever was connected before is let go: its saves were synced when they were made.
+    disconnectDatabase(db).ignoreError();
     db.fileSize = 0;
     if (mode != OpenMode::Replace) {
         std::int64_t size = 0;
@@ -209,7 +210,11 @@ Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notic
         }
         notices.push_back(partCountRepairedMessage(header.nParts(), parts));
         header.nParts() = parts;
-        if (header.last() > parts) databaseBlocks(db).writeRepair(1, header);
+        // Like the rebuilt header text below: a file that cannot take it cannot take a save.
+        if (header.last() > parts) {
+            s = databaseBlocks(db).writeRepair(1, header);
+            if (!s.ok()) return s;
+        }
     }
     if (header.last() <= header.nParts()) {
         // A last below the part heads is damage; the file's blocks say how far it reaches.
@@ -235,7 +240,10 @@ Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notic
     }
     if (startsWith(header.textView(), "????")) {
         header.setText(projectBase ? projectBaseHeaderText(host.projectBaseName()) : transcriptionHeaderText(host));
-        databaseBlocks(db).writeRepair(1, header);
+        // A file that cannot take the repaired header cannot take a save either: the open fails
+        // with the write's error rather than let the user type into it.
+        s = databaseBlocks(db).writeRepair(1, header);
+        if (!s.ok()) return s;
     }
     RecordBlock partOneHead;
     s = databaseBlocks(db).read(2, partOneHead);
@@ -396,7 +404,8 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
     OpenDatabase& db = store.database;
     const StoreHost& host = *store.host;
     if (unitNumber == unit::kDatabase && db.isOpen) return false;
-    disconnectDatabase(db);
+    // A file connected but not open (a failed open before) is let go; nothing was saved to it.
+    disconnectDatabase(db).ignoreError();
     if (sameText(name, host.projectBaseName())) {
         db.header.nParts() = 2;
     } else if (isBlank(name)) {
@@ -438,7 +447,8 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
             repairWanted = ASK_YN2(wrongCensusQuestion(db.censusCode, host.groupId(check.questionPart)));
         }
         if (s.ok() && (check.misfit || db.header.nParts() != host.form().dataGroupCount)) {
-            disconnectDatabase(db);
+            // The conversion reads the file through handles of its own; this one only read it.
+            disconnectDatabase(db).ignoreError();
             const bool cancelled = WARNC(message::kConverting);
             if (cancelled) {
                 s = Status::cancelled();
@@ -463,7 +473,8 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
         for (GroupCursor& cursor : store.cursors) cursor.currentPost = 0;
     }
     const bool result = finish(store, s, notices, "Open_Base");
-    if (!result) disconnectDatabase(db);
+    // The failed open has been reported; the close of its handle adds nothing to that.
+    if (!result) disconnectDatabase(db).ignoreError();
     db.isOpen = result;
     if (result) db.openName = name;
     return result;

@@ -10,6 +10,7 @@
 #include "store/base_io.h"
 #include "store/block_io.h"
 #include "store/data_check.h"
+#include "store/store_messages.h"
 #include "store/field_packing.h"
 #include "store/read_record.h"
 
@@ -277,7 +278,7 @@ Status proveNewFile(StoreState& store, const std::string& path, const NewFile& t
     bool whole = false;
     std::vector<std::int32_t> counts;
     s = analyseWholeFile(BlockStore(file.get(), bounds, true), store.host->form(), false, whole, counts);
-    file->close();
+    file->close().ignoreError();  // open for reading only: its close loses nothing
     if (s.ok() && (!whole || counts != target.copied)) s = Status::corruption("the new file does not check whole");
     return s;
 }
@@ -325,14 +326,19 @@ Status convertDatabase(StoreState& store, const std::string& name, const std::st
     s = openOldFile(store, database, old);
     if (s.ok()) s = mapParts(store, old, censusType, keptCopy, map, notices);
     if (s.ok()) s = buildNewFile(store, old, newPath, map, target);
-    if (old.file) old.file->close();
-    if (target.db.file) target.db.file->close();
+    if (old.file) old.file->close().ignoreError();  // read only: its close loses nothing
+    // The new file was synced when it was built, and the proof below reads it again through a
+    // handle of its own: a failed close shows there, if at all.
+    if (target.db.file) target.db.file->close().ignoreError();
     if (s.ok()) s = proveNewFile(store, newPath, target);
     if (s.ok()) s = files.copyFile(database, keptCopy);
     if (!s.ok()) {
         // The database is as it was; a new file left behind is removed at the next check.
-        static_cast<void>(files.removeFile(newPath));
-        notices.emplace_back(message::kConversionProblem);
+        files.removeFile(newPath).ignoreError();
+        // An I/O error also says why: "... databasen: disken er fuld".
+        std::string problem(message::kConversionProblem);
+        if (s.kind() == Status::Kind::IoError && s.ioStatus() > 0) problem += ": " + fileErrorText(s.ioStatus());
+        notices.push_back(problem);
         return s;
     }
     s = files.renameFile(newPath, database);
@@ -348,7 +354,9 @@ Status convertDatabase(StoreState& store, const std::string& name, const std::st
 bool CONVERT_BASE(int unitNumber, const std::string& name, const std::string& censusType) {
     bool converted = false;
     Notices notices;
-    convertDatabase(storeState(), name, censusType, converted, notices);
+    StoreState& store = storeState();
+    // Every failure is among the notices; the shared status word says which.
+    store.ioStatus = convertDatabase(store, name, censusType, converted, notices).ioStatus();
     showNotices(notices);
     return converted;
 }

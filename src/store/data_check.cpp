@@ -733,7 +733,7 @@ bool writeNewVersion(StoreState& store, const std::string& folder, const std::st
     if (!s.ok() && !outcome.failed) outcome = {true, s.ioStatus()};
     if (!written || outcome.failed) {
         // The file is the level-1 file as it was; a copy left behind goes at the next check.
-        static_cast<void>(files.removeFile(newVersion));
+        files.removeFile(newVersion).ignoreError();
     }
     return written;
 }
@@ -794,6 +794,7 @@ bool dataCheck(StoreState& store, const std::string& name) {
     const std::string shownName(trimRight(name));
     const std::string prefix = "Databasen " + shownName;
     const std::string cannotOpen = "Jeg kan ikke \xE5" "bne Databasen " + shownName + " - (strukturfejl)";
+    const std::string cannotRead = "Jeg kan ikke l\xE6se databasen " + shownName + " - kald p\xE5 hj\xE6lp";
     if (store.statusLine != nullptr) store.statusLine->showStatus(prefix + " kontrolleres");
 
     const bool projectBase = sameText(name, host.projectBaseName());
@@ -803,9 +804,15 @@ bool dataCheck(StoreState& store, const std::string& name) {
     }
     const std::string folder = projectBase ? host.startFolder() : host.dataFolder();
     removeLeftoverFiles(*store.fileOps, folder, name);
-    // The size now, not at the open: posts appended since then lie beyond the size taken then.
+    // The size now, not at the open: posts appended since then lie beyond the size taken then. A
+    // size that cannot be read is no check: with the size of the open, links to those posts
+    // would look like damage and be cut.
     std::int64_t size = db.fileSize;
-    if (db.file) db.file->size(size);
+    if (db.file && !db.file->size(size).ok()) {
+        WARN(cannotRead);
+        closeBase(store);
+        return false;
+    }
     const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(size / kBlockSize, INT32_MAX));
     if (last <= db.header.nParts()) {
         closeBase(store);
@@ -817,7 +824,7 @@ bool dataCheck(StoreState& store, const std::string& name) {
     CheckRun r(host.form(), projectBase, shownName, db.header.nParts(), last);
     if (!runAnalysis(blocks, r).ok()) {
         // Not checked is no success: the callers stop on false.
-        WARN("Jeg kan ikke l\xE6se databasen " + shownName + " - kald p\xE5 hj\xE6lp");
+        WARN(cannotRead);
         closeBase(store);
         return false;
     }

@@ -37,7 +37,7 @@
 // A repair never removes a post that can be read: what it cannot place it keeps.
 #include <string>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "core/status.h"
 #include "store/block_io.h"
 #include "store/store_state.h"

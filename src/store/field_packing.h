@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "store/store_state.h"
 
 namespace vurn {

@@ -57,7 +57,8 @@ void buildAllPartIndexes(OpenDatabase& db) {
 
 bool ensurePartIndex(OpenDatabase& db, int part) {
     PartIndex& index = db.index.at(part);
-    if (!index.trusted && !index.unsound) buildPartIndex(databaseBlocks(db), part, index);
+    // An index that could not be built stays untrusted: the callers walk the chain instead.
+    if (!index.trusted && !index.unsound) buildPartIndex(databaseBlocks(db), part, index).ignoreError();
     return index.trusted;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "core/one_based_array.h"
 #include "store/block_file.h"
 #include "store/block_format.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "app/form/form_layout.h"
 #include "core/text.h"
 

@@ -26,6 +26,7 @@
 #include "app/form_windows/relayout.h"
 #include "app/form_windows/skema_type.h"
 #include "app/form_windows/tab_host.h"
+#include "dialogs/d141.h"
 #include "platform/qt_text.h"
 #include "platform/timers.h"
 #include "platform/window_handles.h"
@@ -218,7 +219,7 @@ TEST(FormWindows, LayoutErrorsAreShownAndTheBuildGoesOn) {
 TEST(TabHost, TabsForTheDataGroupsAndTheirPages) {
     auto definition = shippedDefinition();
     FormScreen screen(*definition, 1024, 700, 8);
-    auto* bar = qobject_cast<QTabBar*>(dialogControl(screen.tabHost(), kTabControlId));
+    auto* bar = qobject_cast<QTabBar*>(dialogControl(screen.tabHost(), dlg141::TabBar));
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->count(), 4);
     EXPECT_EQ(bar->tabText(2), QStringLiteral("CEN-1845"));
@@ -247,7 +248,7 @@ TEST(TabHost, RebuildCaptionsAndTheMinimisedStart) {
     form.addGroup("Begravede", {{"Navn", "   1 150  48"}});
     form.addDocumentationGroup({{"Indtastningsnr.", "   1 150  48"}});
     FormScreen screen(form.definition(), 1024, 700, 8, true);
-    auto* bar = qobject_cast<QTabBar*>(dialogControl(screen.tabHost(), kTabControlId));
+    auto* bar = qobject_cast<QTabBar*>(dialogControl(screen.tabHost(), dlg141::TabBar));
     EXPECT_EQ(bar->tabText(0), QStringLiteral("D\u00E5b"));
     EXPECT_NE(dialogWidget(screen.windows().groupPages.at(2)), nullptr);  // loaded although minimised
     EXPECT_EQ(screen.input(1, 1), nullptr);                                // built at the restore

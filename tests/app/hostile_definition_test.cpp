@@ -33,7 +33,7 @@ TEST(HostileDefinition, TheShippedFileCutAnywhereIsReadOrRejected) {
     ASSERT_FALSE(shipped.empty());
     for (std::size_t length = 0; length < shipped.size(); length += 13) {
         ScriptedPrompter boxes;
-        readHostile(shipped.substr(0, length), boxes);
+        readHostile(shipped.substr(0, length), boxes).ignoreError();  // read or rejected: both are right
     }
 }
 
@@ -55,7 +55,7 @@ TEST(HostileDefinition, TenMegabytesOfOneLine) {
     };
     for (const Case& c : cases) {
         ScriptedPrompter boxes;
-        readHostile(c.bytes, boxes);
+        readHostile(c.bytes, boxes).ignoreError();  // the boxes below say what happened
         ASSERT_FALSE(boxes.texts().empty()) << c.name;
         EXPECT_EQ(boxes.texts().front(), c.message) << c.name;
     }
@@ -65,9 +65,10 @@ TEST(HostileDefinition, ArbitraryBytes) {
     const std::string header = "VURN_cenA for x;F;;;;v\r\nSkema;Nr\r\n";
     for (unsigned seed = 1; seed <= 40; ++seed) {
         ScriptedPrompter boxes;
-        readHostile(test::randomBytes(seed, 4096), boxes);
-        readHostile(header + test::randomBytes(seed, 4096), boxes);
-        readHostile(header + test::structuredNoise(seed, 8192), boxes);
+        // Read or rejected: both are right; readHostile checks that a rejection says why.
+        readHostile(test::randomBytes(seed, 4096), boxes).ignoreError();
+        readHostile(header + test::randomBytes(seed, 4096), boxes).ignoreError();
+        readHostile(header + test::structuredNoise(seed, 8192), boxes).ignoreError();
     }
 }
 

@@ -45,7 +45,8 @@ protected:
 TEST_F(HostileHelp, TheShippedFileCutAnywhereLoadsOrFails) {
     const std::string shipped = test::readFile(std::string(VURN_DATA_DIR) + "/VURN_cenAhlp.csv");
     ASSERT_FALSE(shipped.empty());
-    for (std::size_t length = 0; length < shipped.size(); length += 211) load(shipped.substr(0, length));
+    // Loaded or refused: both are right; load checks that a refusal says why.
+    for (std::size_t length = 0; length < shipped.size(); length += 211) load(shipped.substr(0, length)).ignoreError();
 }
 
 TEST_F(HostileHelp, TenMegabytesOfOneLine) {
@@ -58,9 +59,10 @@ TEST_F(HostileHelp, TenMegabytesOfOneLine) {
 
 TEST_F(HostileHelp, ArbitraryBytes) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        load(test::randomBytes(seed, 4096));
-        load("Tekster;;;;v\r\n" + test::randomBytes(seed, 4096));
-        load("Tekster;;;;v\r\nGenerelt;1;k;t\r\n" + test::structuredNoise(seed, 8192));
+        // Loaded or refused: both are right; load checks that a refusal says why.
+        load(test::randomBytes(seed, 4096)).ignoreError();
+        load("Tekster;;;;v\r\n" + test::randomBytes(seed, 4096)).ignoreError();
+        load("Tekster;;;;v\r\nGenerelt;1;k;t\r\n" + test::structuredNoise(seed, 8192)).ignoreError();
     }
 }
 

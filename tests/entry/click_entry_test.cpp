@@ -17,9 +17,10 @@
 #include <QTreeWidget>
 
 #include "core/installed_state.h"
+#include "dialogs/d101.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry_program.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
@@ -327,7 +328,7 @@ TEST_F(ClickEntry, TheColumnChoosersArrowPicturesMoveTheChosenColumnsUnderTheMou
 // points out a database file, and the file's folder becomes the data folder.
 class DataFolderButton : public ClickEntry {
 protected:
-    static constexpr int kNewRecord = 1056, kNumber = 1, kCensus = 2, kImportSource = 22, kDataFolder = 27;
+    static constexpr int kNumber = 1, kCensus = 2, kImportSource = 22, kDataFolder = 27;
     void SetUp() override {
         ASSERT_TRUE(program.start());
         program.createUserAndDocumentation("k1801", "CEN-1801");
@@ -364,7 +365,7 @@ TEST_F(DataFolderButton, TheFolderOfThePointedOutDatabaseBecomesTheDataFolderAnd
 
 TEST_F(DataFolderButton, WithoutANumberTheDocumentationOfAnotherDatabaseIsImported) {
     std::filesystem::copy_file(program.startFolderPath() / "cenA_Projekt.vdb", otherFolder() / "K5555.vdb");
-    program.pressFrame(kNewRecord);
+    program.pressFrame(dlg101::Ny);
     ASSERT_TRUE(isBlank(program.entry().TranscriptionNumber));
     program.boxes.clear();
     const QString other = QString::fromStdString((otherFolder() / "K5555.vdb").string());
@@ -382,7 +383,7 @@ TEST_F(DataFolderButton, WithoutANumberTheDocumentationOfAnotherDatabaseIsImport
 
 TEST_F(DataFolderButton, ADatabaseThatIsDocumentedAlreadyIsNotImported) {
     std::filesystem::copy_file(program.startFolderPath() / "cenA_Projekt.vdb", otherFolder() / "K1801.vdb");
-    program.pressFrame(kNewRecord);
+    program.pressFrame(dlg101::Ny);
     program.boxes.clear();
     const QString other = QString::fromStdString((otherFolder() / "K1801.vdb").string());
     answerNextModal([other](QWidget* dialog) { chooseFile(dialog, other); });

@@ -13,7 +13,7 @@
 #include "input/input_services.h"
 #include "platform/message_loop.h"
 #include "platform/window_handles.h"
-#include "entry/parts_choice.h"
+#include "entry/entry_services.h"
 #include "platform/qt_text.h"
 #include "support/stored_posts.h"
 #include "support/modal_answer.h"

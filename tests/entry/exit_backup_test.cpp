@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "entry_program.h"
+#include "dialogs/d101.h"
 
 namespace vurn::test {
 namespace {
@@ -12,7 +13,6 @@ namespace {
 constexpr int kPersons1801 = 2;
 constexpr int kNameField = 6;
 constexpr int kAgeField = 8;
-constexpr int kNew = 1056;
 
 TEST(ExitBackups, EveryExitAfterAChangeKeepsACopyAndTheOldestFallOff) {
     EntryProgram program;
@@ -22,7 +22,7 @@ TEST(ExitBackups, EveryExitAfterAChangeKeepsACopyAndTheOldestFallOff) {
         if (day > 1) ASSERT_TRUE(program.start());
         program.openForEntry();
         program.selectTab(kPersons1801);
-        if (day > 1) program.pressFrame(kNew);  // the tab shows the first person; "&Ny" for the next
+        if (day > 1) program.pressFrame(dlg101::Ny);  // the tab shows the first person; "&Ny" for the next
         program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, "Person " + std::to_string(day)}, {kAgeField, "30"}});
         program.exit();
     }

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
 #include "entry_program.h"
 #include "interchange/package_input.h"
 #include "store/block_file.h"
@@ -17,10 +19,7 @@
 namespace vurn::test {
 namespace {
 
-constexpr int kPersons1801 = 2;  // CEN-1801: one record per person, not linked
-constexpr int kBack = 1060;
-constexpr int kExport = 30020;
-constexpr int kStatusLine = 1091;
+constexpr int kPersons1801 = 2;          // CEN-1801: one record per person, not linked
 constexpr int kGroupOneExportTime = 11;  // "Eksporteret" of "Hovedvinduet"
 
 QString buttonText(QWidget* dialog, int id) {
@@ -98,8 +97,8 @@ protected:
         program.selectTab(kPersons1801);
         program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans \"Store\" Jensen"}, {8, "21"}});
         program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Maren"}, {8, "19"}});
-        program.pressFrame(kBack);
-        program.pressFrame(kBack);
+        program.pressFrame(dlg101::Tilbage);
+        program.pressFrame(dlg101::Tilbage);
         program.boxes.clear();
     }
 
@@ -112,11 +111,11 @@ protected:
             clickControl(menu, button);
         });
         if (!saveAs.empty()) answerNextModal([saveAs](QWidget* dialog) { chooseFile(dialog, toQString(saveAs.string())); });
-        program.press(program.startPage(), kExport);
+        program.press(program.startPage(), dlg142::Eksport);
         EXPECT_EQ(pendingModalAnswers(), 0);
     }
 
-    std::string statusLine() { return program.caption(program.startPage(), kStatusLine); }
+    std::string statusLine() { return program.caption(program.startPage(), dlg142::StatusLine); }
 
     EntryProgram program;
     QString caption;
@@ -199,11 +198,11 @@ TEST(ExportCommandLinked, HouseholdsAndPersonsCarryEachOthersNumbers) {
     program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
     program.selectTab(kPersons);
     program.saveRecord({{6, "Hans"}, {8, "40"}});
-    program.pressFrame(kBack);
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
     program.boxes.clear();
     answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
-    program.press(program.startPage(), kExport);
+    program.press(program.startPage(), dlg142::Eksport);
     const std::filesystem::path zip = program.startFolderPath() / "K1845.zip";
     const std::string personsMember = "K1845" + std::string(trim(program.shell().formWindows.groupId.at(kPersons))) + ".csv";
     ASSERT_EQ(memberNames(zip), (std::vector<std::string>{"K1845dok.csv", "K1845.csv", personsMember}));

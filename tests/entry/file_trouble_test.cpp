@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include "core/message_boxes.h"
+#include "dialogs/d101.h"
 #include "entry_program.h"
 #include "platform/qt_text.h"
 #include "store/block_file.h"
+#include "store/block_format.h"
 #include "support/modal_answer.h"
 
 namespace vurn::test {
@@ -24,7 +26,6 @@ constexpr int kPersons1801 = 2;
 constexpr int kNameField = 6;
 constexpr int kAgeField = 8;
 constexpr int kStoredName = 5;
-constexpr int kNew = 1056, kSave = 1059, kBack = 1060;
 constexpr int kUserName = 2;
 
 // The refusals a user who is not the superuser meets: a file without write permission, or a
@@ -106,8 +107,8 @@ TEST_F(FileTrouble, ARemovedTranscriptionComesBackAtTheNextSaveAndWhenItIsClosed
     typePerson("Niels Nielsen");
     fs::remove(database());
     program.boxes.clear();
-    program.pressFrame(kBack);
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), 1019);
     EXPECT_EQ(program.boxes.texts(), Names{removedMessage(database())});
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter", "Niels Nielsen"}));
@@ -139,7 +140,7 @@ TEST_F(FileTrouble, AReplacedTranscriptionComesBackAndTheFileInItsPlaceIsKeptAsA
     writeFile(folder() / "K1801.sync", older);
     fs::rename(folder() / "K1801.sync", database());
 
-    program.pressFrame(kNew);
+    program.pressFrame(dlg101::Ny);
     typePerson("Niels Nielsen");
     EXPECT_EQ(program.boxes.texts(),
               Names{"Databasen " + database() +
@@ -172,12 +173,44 @@ TEST_F(FileTrouble, AWriteProtectedTranscriptionShowsItsRecordsAndSaysWhyNothing
     EXPECT_EQ(program.text(kPersons1801, kNameField), "Maren Hansdatter");  // the last record, as always
 
     program.boxes.clear();
-    program.pressFrame(kNew);
+    program.pressFrame(dlg101::Ny);
     typePerson("Niels Nielsen");
     EXPECT_EQ(program.boxes.texts(),
               Names{"Jeg kan ikke gemme i " + database() +
                     ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt."});
     EXPECT_EQ(program.text(kPersons1801, kNameField), "Niels Nielsen");  // still there to be saved later
+    EXPECT_EQ(readFile(database()), before);
+}
+
+// The first opening in a run mends a broken chain end; in a file that cannot be written the
+// mend cannot be made, and the user is not told that it was.
+TEST_F(FileTrouble, AChainEndThatCannotBeMendedIsNotSaidToBeMended) {
+    ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
+    typePerson("Hans Jensen");
+    program.exit();
+    ASSERT_TRUE(program.start());  // its start checks the last transcription whole
+    PermissionsOfAUser permissions;
+    program.store().fileSystem = &permissions;
+    {
+        std::unique_ptr<BlockFile> file;
+        ASSERT_TRUE(posixFileSystem().open(database(), OpenMode::ReadWrite, file).ok());
+        BlockBytes bytes;
+        ASSERT_TRUE(file->readBlock(kPersons1801 + 1, bytes).ok());
+        const std::int32_t lastPerson = decodeBlock(bytes).lkLast();
+        ASSERT_TRUE(file->readBlock(lastPerson, bytes).ok());
+        RecordBlock post = decodeBlock(bytes);
+        post.next() = 0;  // a broken end
+        ASSERT_TRUE(file->writeBlock(lastPerson, encodeBlock(post)).ok());
+        ASSERT_TRUE(file->close().ok());
+    }
+    makeReadOnly(database());
+    const std::string before = readFile(database());
+
+    program.boxes.clear();
+    program.openForEntry();
+    program.selectTab(kPersons1801);
+    ASSERT_FALSE(program.boxes.texts().empty());
+    EXPECT_EQ(program.boxes.texts().back(), "Reparationen lykkedes ikke");
     EXPECT_EQ(readFile(database()), before);
 }
 
@@ -189,7 +222,7 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseShowsItsUsersAndSaysWhyANewOneIsNo
     PermissionsOfAUser permissions;
     program.store().fileSystem = &permissions;
 
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), 1019);  // "&Brugerdata" reopens the project base
     const int users = program.form().userGroup;
     EXPECT_EQ(program.boxes.texts(),
@@ -200,9 +233,9 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseShowsItsUsersAndSaysWhyANewOneIsNo
     EXPECT_EQ(program.text(users, kUserName), "Anna Marie Berg Holm");
 
     program.boxes.clear();
-    program.pressFrame(kNew);
+    program.pressFrame(dlg101::Ny);
     program.type(users, kUserName, "Peter Hansen");
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     ASSERT_FALSE(program.boxes.texts().empty());
     EXPECT_EQ(program.boxes.texts().back(),
               "Jeg kan ikke gemme i " + projectBase.string() +

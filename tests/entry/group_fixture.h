@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 
 namespace vurn::test {
 

@@ -10,7 +10,10 @@
 #include <minizip/zip.h>
 
 #include "core/text.h"
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
 #include "entry/documentation.h"
+#include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "interchange/package_input.h"
 #include "entry_program.h"
@@ -26,10 +29,6 @@ namespace {
 
 constexpr int kHouseholds = 3;
 constexpr int kPersons = 4;
-constexpr int kFirst = 1052, kNext = 1057, kBack = 1060;
-constexpr int kImport = 30016;
-constexpr int kExport = 30020;
-constexpr int kStartPageStatus = 1092;
 constexpr int kImportBem = 23;  // "Importbemærkning" of the documentation
 
 // The whole-file check's verdict on a database file, read as it lies on disk.
@@ -51,7 +50,9 @@ void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std
     ASSERT_NE(zip, nullptr);
     for (const auto& [name, bytes] : members) {
         zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION), ZIP_OK);
+        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      Z_DEFAULT_COMPRESSION),
+                  ZIP_OK);
         ASSERT_EQ(zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
         ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
     }
@@ -78,17 +79,17 @@ protected:
         ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
         program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}, {9, "Skole; \"gammel\"\\nord"}});
         program.saveRecord({});  // household 42
-        program.pressFrame(kBack);
+        program.pressFrame(dlg101::Tilbage);
         downFromHousehold(1);
         program.saveRecord({{6, "Hans \"Store\" Jensen"}, {8, "40"}, {14, "3 feb 1805"}});
         program.saveRecord({{6, "Maren"}, {8, "38"}});
-        program.pressFrame(kBack);
+        program.pressFrame(dlg101::Tilbage);
         program.selectTab(kHouseholds);
-        program.pressFrame(kNext);
+        program.pressFrame(dlg101::Next);
         downFromHousehold(2);
         program.saveRecord({{6, "Ole"}, {8, "50"}});
-        program.pressFrame(kBack);
-        program.pressFrame(kBack);
+        program.pressFrame(dlg101::Tilbage);
+        program.pressFrame(dlg101::Tilbage);
         program.boxes.clear();
     }
 
@@ -101,7 +102,7 @@ protected:
 
     std::filesystem::path exportPackage() {
         answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
-        program.press(program.startPage(), kExport);
+        program.press(program.startPage(), dlg142::Eksport);
         program.boxes.clear();
         return program.startFolderPath() / "K1845.zip";
     }
@@ -119,7 +120,7 @@ protected:
     // A click on the start page's "Import" through the program's message loop and its filters.
     void clickImport() {
         ASSERT_TRUE(program.runMessageLoop());
-        QWidget* button = dialogControl(program.startPage(), kImport);
+        QWidget* button = dialogControl(program.startPage(), dlg142::Import);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isVisible() && button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
@@ -156,8 +157,8 @@ TEST_F(ImportCommand, ARoundTripGivesASoundDatabaseWithTheSameValuesAndLinks) {
     EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845a.import.vdb"));
     EXPECT_TRUE(wholeFileIsSound(imported, program.form()));
     EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "K1845a");
-    EXPECT_EQ(program.caption(program.startPage(), kExport), "&Eksport: K1845a");
-    EXPECT_EQ(program.caption(program.startPage(), kStartPageStatus),
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::Eksport), "&Eksport: K1845a");
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::StatusText),
               "Nu kan du indtaste data til K1845a\r eller v\xE6lge en anden indtastning ved tryk p\xE5 Dokumentation");
 
     for (int part : {kHouseholds, kPersons}) {
@@ -203,7 +204,8 @@ TEST_F(ImportCommand, YesReplacesTheTranscriptionAndKeepsABackupOfTheOldDatabase
     EXPECT_TRUE(wholeFileIsSound(database, program.form()));
     const std::vector<StoredPost> after = storedPosts(database, kPersons);
     ASSERT_EQ(after.size(), before.size());
-    for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(exchanged(kPersons, after[k].values), exchanged(kPersons, before[k].values)) << k;
+    for (std::size_t k = 0; k < before.size(); ++k)
+        EXPECT_EQ(exchanged(kPersons, after[k].values), exchanged(kPersons, before[k].values)) << k;
     EXPECT_TRUE(std::filesystem::exists(program.startFolderPath() / "K1845.vd1"));
     ASSERT_TRUE(LOOKUPDOC("K1845"));
     EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845a.vdb"));
@@ -213,7 +215,7 @@ TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {
     TempFolder elsewhere;
     answerNextModal([](QWidget* menu) { clickControl(menu, 6); });
     answerNextModal([&elsewhere](QWidget* dialog) { chooseFile(dialog, toQString((elsewhere / "x.csv").string())); });
-    program.press(program.startPage(), kExport);
+    program.press(program.startPage(), dlg142::Eksport);
     program.boxes.clear();
     std::filesystem::path personsFile;
     for (const auto& entry : std::filesystem::directory_iterator(elsewhere.path())) {
@@ -280,9 +282,9 @@ protected:
         importPackage(zip, {BoxAnswer::No, BoxAnswer::Ok});
         const std::vector<std::string> texts = program.boxes.texts();
         EXPECT_FALSE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(texts);
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                [&](const std::string& t) { return t.find(expectedText) != std::string::npos; }))
-            << ::testing::PrintToString(texts);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+            return t.find(expectedText) != std::string::npos;
+        })) << ::testing::PrintToString(texts);
         std::vector<std::string> after = filesIn(program.startFolderPath());
         after.erase(std::remove(after.begin(), after.end(), "hostile.zip"), after.end());
         std::vector<std::string> expected = before;
@@ -321,7 +323,9 @@ TEST_F(PackageByHand, ADatabaseFileWithoutDocumentationIsNeverReplacedUnasked) {
 
 TEST_F(PackageByHand, DataFilesThePartListDoesNotNameAreToldAbout) {
     const SoundMembers m = members();
-    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons},
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation},
+                         {"K1845.csv", m.households},
+                         {m.personsName, m.persons},
                          {"K1845ekstra.csv", m.persons}});
     program.boxes.clear();
     importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok, BoxAnswer::Ok});

@@ -14,7 +14,7 @@
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/remember_lists.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry_program.h"
 #include "platform/dialog_layer.h"
 #include "platform/list_tab_stops.h"

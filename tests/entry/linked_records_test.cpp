@@ -10,6 +10,8 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d101.h"
+#include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry_program.h"
 #include "platform/window_handles.h"
@@ -21,7 +23,6 @@ using Names = std::vector<std::string>;
 
 constexpr int kHouseholds = 3;
 constexpr int kPersons = 4;
-constexpr int kFirst = 1052, kNext = 1057, kLast = 1058, kCount = 1062, kSave = 1059, kInsert = 1054, kDelete = 1055, kBack = 1060, kNew = 1056;
 
 class LinkedRecords : public ::testing::Test {
 protected:
@@ -101,9 +102,9 @@ TEST_F(LinkedRecords, ATabChangeLeavesTheUntypedNextHouseholdUnsaved) {
     EXPECT_EQ(householdOfPerson(), (std::map<std::string, std::string>{{"Hans", "41"}}));
 
     // a household the transcriber typed into is saved by the tab change, as before
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     program.selectTab(kHouseholds);
-    program.pressFrame(kNew);
+    program.pressFrame(dlg101::Ny);
     program.type(kHouseholds, 7, "12");
     program.selectTab(kPersons);
     EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"41", "42"}));
@@ -113,30 +114,30 @@ TEST_F(LinkedRecords, ATabChangeLeavesTheUntypedNextHouseholdUnsaved) {
 TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAndDeleted) {
     program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
     program.saveRecord({});  // household 42
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
 
     goDownFromHousehold(1);
     program.saveRecord({{6, "Hans"}, {8, "40"}});
     EXPECT_EQ(program.entry().EditMode.at(kPersons), 'a');  // the next child follows at once
     EXPECT_EQ(shown(kPersons, 3), "2");
     program.saveRecord({{6, "Maren"}, {8, "38"}});
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     program.selectTab(kHouseholds);
-    program.pressFrame(kNext);
+    program.pressFrame(dlg101::Next);
     goDownFromHousehold(2);
     program.saveRecord({{6, "Ole"}, {8, "50"}});
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     program.selectTab(kHouseholds);
-    program.pressFrame(kFirst);
+    program.pressFrame(dlg101::First);
     goDownFromHousehold(1);
     EXPECT_EQ(program.entry().EditMode.at(kPersons), ' ');
     EXPECT_EQ(shown(kPersons, 6), "Hans");  // the household's first person
-    program.pressFrame(kNext);
-    program.pressFrame(kNext);
+    program.pressFrame(dlg101::Next);
+    program.pressFrame(dlg101::Next);
     EXPECT_EQ(shown(kPersons, 6), "Ole");
-    program.pressFrame(kFirst);
-    program.pressFrame(kNext);
-    program.pressFrame(kInsert);  // a person inserted before Maren, in household 41
+    program.pressFrame(dlg101::First);
+    program.pressFrame(dlg101::Next);
+    program.pressFrame(dlg101::Indsaet);  // a person inserted before Maren, in household 41
     EXPECT_EQ(program.entry().EditMode.at(kPersons), 'i');
     program.saveRecord({{6, "Karen"}, {8, "9"}});
 
@@ -146,16 +147,16 @@ TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAnd
     EXPECT_EQ(childrenOfHousehold(), (std::map<std::string, int>{{"41", 3}, {"42", 1}}));
 
     program.selectTab(kHouseholds);
-    program.pressFrame(kFirst);
-    program.pressFrame(kInsert);
+    program.pressFrame(dlg101::First);
+    program.pressFrame(dlg101::Indsaet);
     program.saveRecord({{6, "40"}});
     EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"40", "41", "42"}));
     EXPECT_EQ(householdOfPerson(), (Households{{"Hans", "41"}, {"Karen", "41"}, {"Maren", "41"}, {"Ole", "42"}}));
     EXPECT_EQ(childrenOfHousehold(), (std::map<std::string, int>{{"40", 0}, {"41", 3}, {"42", 1}}));
 
-    program.pressFrame(kNext);  // household 41 with its three persons
+    program.pressFrame(dlg101::Next);  // household 41 with its three persons
     program.boxes.answer(BoxAnswer::Yes);
-    program.pressFrame(kDelete);
+    program.pressFrame(dlg101::Slet);
     EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"40", "42"}));
     EXPECT_EQ(householdOfPerson(), (Households{{"Ole", "42"}}));
     EXPECT_EQ(childrenOfHousehold(), (std::map<std::string, int>{{"40", 0}, {"42", 1}}));
@@ -166,32 +167,32 @@ TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAnd
 // that does not exist and ">|" and "&Ny" lead nowhere.
 TEST_F(LinkedRecords, DeleteThenInsertKeepsTheTrueCountAndNewStillWorks) {
     program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     goDownFromHousehold(1);
     for (const char* name : {"Hans", "Maren", "Ole"}) program.saveRecord({{6, name}, {8, "40"}});
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     ASSERT_TRUE(program.runMessageLoop());
-    program.clickFrame(kFirst);
-    program.clickFrame(kNext);
+    program.clickFrame(dlg101::First);
+    program.clickFrame(dlg101::Next);
     ASSERT_EQ(shown(kPersons, 6), "Maren");
     program.boxes.answer(BoxAnswer::Yes);
-    program.clickFrame(kDelete);
-    program.clickFrame(kInsert);
+    program.clickFrame(dlg101::Slet);
+    program.clickFrame(dlg101::Indsaet);
     program.typeAndLeave(kPersons, 6, "Karen");
     program.typeAndLeave(kPersons, 8, "9");
-    program.clickFrame(kSave);
+    program.clickFrame(dlg101::Gem);
     const Names stored = program.storedColumn("K1845.vdb", kPersons, 3);
     ASSERT_EQ(stored, (Names{"Karen", "Hans", "Ole"}));  // inserted before Hans, shown after the delete
     EXPECT_EQ(program.store().cursors.at(kPersons).recordCount, 3);
-    EXPECT_EQ(std::string(trim(program.caption(program.frame(), kCount))), "3");
+    EXPECT_EQ(std::string(trim(program.caption(program.frame(), dlg101::RecordCount))), "3");
 
-    program.clickFrame(kLast);
+    program.clickFrame(dlg101::Last);
     EXPECT_EQ(shown(kPersons, 6), "Ole");
-    program.clickFrame(kNew);
+    program.clickFrame(dlg101::Ny);
     EXPECT_EQ(program.entry().EditMode.at(kPersons), 'a');
     program.typeAndLeave(kPersons, 6, "Peder");
     program.typeAndLeave(kPersons, 8, "2");
-    program.clickFrame(kSave);
+    program.clickFrame(dlg101::Gem);
     EXPECT_EQ(program.storedColumn("K1845.vdb", kPersons, 3), (Names{"Karen", "Hans", "Ole", "Peder"}));
     EXPECT_EQ(householdOfPerson().at("Peder"), "41");
 }

@@ -12,6 +12,8 @@
 #include "app/form_windows/tab_host.h"
 #include "core/message_boxes.h"
 #include "core/installed_state.h"
+#include "dialogs/d101.h"
+#include "dialogs/d141.h"
 #include "entry/entry_services.h"
 #include "input/input_state.h"
 #include "input/remember_lists.h"
@@ -26,8 +28,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-constexpr int kSave = 1059, kChange = 1061, kBack = 1060;
-
 // Changes one block of a database file in place, as damage would.
 void changeBlock(const std::filesystem::path& file, std::int32_t n, const std::function<void(RecordBlock&)>& change) {
     std::unique_ptr<BlockFile> f;
@@ -37,13 +37,14 @@ void changeBlock(const std::filesystem::path& file, std::int32_t n, const std::f
     RecordBlock block = decodeBlock(bytes);
     change(block);
     ASSERT_TRUE(f->writeBlock(n, encodeBlock(block)).ok());
-    f->close();
+    ASSERT_TRUE(f->close().ok());
 }
 
 RecordBlock blockOf(const std::filesystem::path& file, std::int32_t n) {
     std::unique_ptr<BlockFile> f;
     BlockBytes bytes{};
-    if (posixFileSystem().open(file.string(), OpenMode::ReadOnly, f).ok()) f->readBlock(n, bytes);
+    // A block that cannot be read reads as zeros, which no test expects.
+    if (posixFileSystem().open(file.string(), OpenMode::ReadOnly, f).ok()) f->readBlock(n, bytes).ignoreError();
     return decodeBlock(bytes);
 }
 
@@ -62,7 +63,7 @@ protected:
     void addPersons() {
         program.selectTab(2);
         for (const char* name : {"Hans", "Maren"}) program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, name}, {8, "1"}});
-        program.pressFrame(kBack);
+        program.pressFrame(dlg101::Tilbage);
     }
 
     EntryProgram program;
@@ -73,7 +74,7 @@ TEST_F(Opening, GroupOneIsWrittenOnlyWhenItDiffersFromTheDocumentation) {
     const RecordBlock head = blockOf(file(), 2);
     ASSERT_EQ(head.nSeq(), 1);
     const RecordBlock first = blockOf(file(), head.link());
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     program.openForEntry();  // nothing changed: nothing written
     EXPECT_EQ(blockOf(file(), head.link()).textView(), first.textView());
     EXPECT_EQ(blockOf(file(), 1).last(), blockOf(file(), 1).last());
@@ -81,14 +82,14 @@ TEST_F(Opening, GroupOneIsWrittenOnlyWhenItDiffersFromTheDocumentation) {
 
     // A remark typed into group 1 is written back into the documentation, and the
     // transcription stays open with group 1 as it was saved.
-    program.pressFrame(kChange);
+    program.pressFrame(dlg101::Ret);
     program.type(1, 10, "Skrevet af AMB");
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     EXPECT_EQ(program.store().database.openName, "K1801   ");
     EXPECT_EQ(program.entry().currentGroup, 1);
     EXPECT_EQ(program.text(1, 10), "Skrevet af AMB");
     EXPECT_EQ(program.storedColumn("cenA_Projekt.vdb", 2, 25), (Texts{"Skrevet af AMB"}));
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     program.openForEntry();
     EXPECT_EQ(program.text(1, 10), "Skrevet af AMB");  // the documentation in memory followed
 }
@@ -96,11 +97,11 @@ TEST_F(Opening, GroupOneIsWrittenOnlyWhenItDiffersFromTheDocumentation) {
 TEST_F(Opening, ProofReadingPutsTheLaterGroupsInK) {
     program.openForEntry();
     addPersons();
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), 1151);
     for (int g = 2; g <= program.form().dataGroupCount; ++g) EXPECT_EQ(program.entry().EditMode.at(g), 'K') << g;
     EXPECT_EQ(program.entry().EditMode.at(1), ' ');
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     EXPECT_EQ(program.entry().EditMode.at(2), ' ');  // leaving the entry window ends it
 }
 
@@ -110,11 +111,11 @@ TEST_F(Opening, TheNamesFileIsLoadedOnceForEachTranscription) {
     const auto newestValue = [] { return std::string(trimRight(installed<InputState>().RememberLists.at(1)[0])); };
     program.openForEntry();
     REMEMBER_IT(1, "Ribe");
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     REMEMBER_IT(1, "Aarhus");
     program.openForEntry();
     EXPECT_EQ(newestValue(), "Aarhus");  // the same transcription: not read again
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     REMEMBER_IT(1, "Odense");
     installed<InputState>().NamesFileOwner = "K9999   ";
     program.openForEntry();
@@ -135,7 +136,7 @@ TEST_F(Opening, TheFirstOpeningInARunMendsTheChain) {
     EXPECT_EQ(blockOf(file(), lastPerson).next(), -3);
     EXPECT_EQ(program.store().cursors.at(2).recordCount, 2);
     program.boxes.clear();
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     program.selectTab(2);  // checked once in a run
     EXPECT_TRUE(program.boxes.texts().empty());
 }
@@ -145,12 +146,12 @@ TEST_F(Opening, ASecondMainRecordAndADoubleDocumentationAreRemovedWithAMessage) 
     program.entry().currentGroup = 1;
     WRITERECORD(program.store().ioStatus, 0);  // a second record of "Hovedvinduet"
     ASSERT_EQ(program.storedPosts("K1801.vdb", 1).size(), 2u);
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), 1020);
     program.entry().currentGroup = program.form().docGroup;
     WRITERECORD(program.store().ioStatus, 0);  // the same documentation once more
     ASSERT_EQ(program.storedPosts("cenA_Projekt.vdb", 2).size(), 2u);
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     restart();
     EXPECT_EQ(program.boxes.texts(), (Texts{"Dobbelt dokumentation for K1801    fjernes"}));
     EXPECT_EQ(program.storedPosts("cenA_Projekt.vdb", 2).size(), 1u);
@@ -168,7 +169,7 @@ TEST_F(Opening, AMissingMandatoryFieldKeepsTheOldTab) {
     EXPECT_EQ(program.boxes.texts(), (Texts{"Manglende obligatoriske data - felt nr.  2 - T\xE6llings\xE5r"}));
     EXPECT_EQ(program.entry().currentGroup, 2);
     int tab = 0;
-    DLGGETNUMBER(program.shell().dialogs.tabHost, kTabControlId, tab, SELECTION);
+    DLGGETNUMBER(program.shell().dialogs.tabHost, dlg141::TabBar, tab, SELECTION);
     EXPECT_EQ(tab, 2);
     for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{{2, "1801"}, {3, "Ribe"}, {4, "1"}, {8, "4"}}) {
         program.type(2, field, text);

@@ -11,8 +11,10 @@
 #include <QRegularExpression>
 
 #include "core/text.h"
+#include "dialogs/d101.h"
 #include "support/temp_folder.h"
 #include "entry/entry_services.h"
+#include "entry/stop_setup.h"
 #include "entry/log_viewer.h"
 #include "entry/project_setup.h"
 #include "entry_program.h"
@@ -24,7 +26,6 @@ namespace {
 
 constexpr int kPersons1801 = 2;  // CEN-1801: one record per person, not linked
 constexpr int kRemarks = 16;     // "Bemærkninger", a text field of 500 characters
-constexpr int kBack = 1060;
 
 QStringList listLines(QWidget* dialog) {
     QStringList lines;
@@ -53,8 +54,8 @@ protected:
         for (int i = 1; i <= persons; ++i) {
             program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans"}, {8, std::to_string(20 + i)}});
         }
-        program.pressFrame(kBack);
-        program.pressFrame(kBack);
+        program.pressFrame(dlg101::Tilbage);
+        program.pressFrame(dlg101::Tilbage);
         program.boxes.clear();
     }
 
@@ -254,7 +255,7 @@ TEST_F(OtherCommands, StatisticsShowTheRecordsOfEachPart) {
 TEST_F(OtherCommands, StatisticsOfATranscriptionWithOnlyItsFirstGroupSayItIsEmpty) {
     program.createUserAndDocumentation("k1801", "CEN-1801");
     program.openForEntry();
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     program.boxes.clear();
     program.press(program.startPage(), 1103);
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Databasen er tom - der er endnu ikke indtastet data"});

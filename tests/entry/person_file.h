@@ -1,7 +1,8 @@
 #pragma once
 // Persons appended to part 2 of a CEN-1801 transcription that has none, block by block and
 // without the program, for the window tests and benchmarks that need a large group: person k
-// has the place "Ribe", household k/5+1, the name "Person k" and the age k%90.
+// has the place "Ribe", household k/5+1, the name "Person k" and the age k%90. The first failing
+// read or write of the file is the answer.
 #include <string>
 
 #include "store/block_file.h"
@@ -11,13 +12,14 @@ namespace vurn::test {
 
 constexpr int kPersonPart = 2;
 
-inline void appendPersons(const std::string& path, int count) {
+inline Status appendPersons(const std::string& path, int count) {
     std::unique_ptr<BlockFile> file;
-    if (!posixFileSystem().open(path, OpenMode::ReadWrite, file).ok()) return;
+    Status s = posixFileSystem().open(path, OpenMode::ReadWrite, file);
+    if (!s.ok()) return s;
     BlockBytes bytes;
-    file->readBlock(1, bytes);
+    if (s = file->readBlock(1, bytes); !s.ok()) return s;
     RecordBlock header = decodeBlock(bytes);
-    file->readBlock(kPersonPart + 1, bytes);
+    if (s = file->readBlock(kPersonPart + 1, bytes); !s.ok()) return s;
     RecordBlock head = decodeBlock(bytes);
     const std::int32_t first = header.last() + 1;
     const std::int32_t endMarker = -(kPersonPart + 1);
@@ -32,16 +34,16 @@ inline void appendPersons(const std::string& path, int count) {
         std::string text;
         for (const std::string& value : values) text += (value.empty() ? std::string(" ") : value) + '\0';
         post.setText(text + '\0');
-        file->writeBlock(b, encodeBlock(post));
+        if (s = file->writeBlock(b, encodeBlock(post)); !s.ok()) return s;
     }
     head.link() = first;
     head.lkLast() = first + count - 1;
     head.nSeq() = count;
-    file->writeBlock(kPersonPart + 1, encodeBlock(head));
+    if (s = file->writeBlock(kPersonPart + 1, encodeBlock(head)); !s.ok()) return s;
     header.last() = first + count - 1;
-    file->writeBlock(1, encodeBlock(header));
-    file->sync();
-    file->close();
+    if (s = file->writeBlock(1, encodeBlock(header)); !s.ok()) return s;
+    if (s = file->sync(); !s.ok()) return s;
+    return file->close();
 }
 
 }  // namespace vurn::test

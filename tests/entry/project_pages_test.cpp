@@ -9,7 +9,9 @@
 #include <QTest>
 
 #include "core/message_boxes.h"
+#include "dialogs/d101.h"
 #include "entry/documentation.h"
+#include "entry/entry_services.h"
 #include "entry/user_profiles.h"
 #include "platform/qt_text.h"
 #include "platform/window_handles.h"
@@ -20,8 +22,6 @@ namespace vurn::test {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-constexpr int kNew = 1056, kSave = 1059, kNext = 1057, kBack = 1060, kChange = 1061;
 constexpr int kDocumentationUserId = 13;  // "Indtaster"
 constexpr int kUserPart = 1;
 constexpr int kDocumentationPart = 2;
@@ -41,7 +41,7 @@ TEST_F(ProjectPages, EachCheckOfAUserProfile) {
     program.press(program.startPage(), 1019);
     program.type(userGroup(), 1, "AMB");
     program.type(userGroup(), 2, "Anna Berg");
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     ASSERT_EQ(storedIds(kUserPart), (Texts{"AMB"}));
 
     struct Case {
@@ -65,12 +65,12 @@ TEST_F(ProjectPages, EachCheckOfAUserProfile) {
         SCOPED_TRACE(c.name);
         program.boxes.clear();
         if (program.entry().currentGroup != userGroup()) program.press(program.startPage(), 1019);
-        program.pressFrame(kNew);
+        program.pressFrame(dlg101::Ny);
         for (const auto& [field, text] : c.typed) program.type(userGroup(), field, text);
-        program.pressFrame(kSave);
+        program.pressFrame(dlg101::Gem);
         EXPECT_EQ(program.boxes.texts(), c.messages);
         EXPECT_EQ(storedIds(kUserPart), c.ids);
-        if (!c.messages.empty() && c.ids.size() < 4) program.pressFrame(kBack);
+        if (!c.messages.empty() && c.ids.size() < 4) program.pressFrame(dlg101::Tilbage);
     }
     EXPECT_EQ(program.storedColumn(kProjectBase, kUserPart, 5).back(), "12345678901234567890");
 }
@@ -110,9 +110,9 @@ TEST_F(ProjectPages, EachCheckOfADocumentationRecord) {
         SCOPED_TRACE(c.name);
         program.boxes.clear();
         if (program.entry().currentGroup != d) program.press(program.startPage(), 1020);
-        program.pressFrame(kNew);
+        program.pressFrame(dlg101::Ny);
         for (const auto& [field, text] : c.typed) program.type(d, field, text);
-        program.pressFrame(kSave);
+        program.pressFrame(dlg101::Gem);
         EXPECT_EQ(program.boxes.texts(), c.messages);
         EXPECT_EQ(storedIds(kDocumentationPart), c.numbers);
     }
@@ -123,7 +123,7 @@ TEST_F(ProjectPages, ANewDocumentationRecordShowsTheVersions) {
     program.createUserAndDocumentation("k1234", "CEN-1801");
     program.press(program.startPage(), 1020);
     EXPECT_EQ(program.text(documentationGroup(), 1), "K1234");
-    program.pressFrame(kNew);
+    program.pressFrame(dlg101::Ny);
     EXPECT_EQ(program.text(documentationGroup(), 1), "");
     EXPECT_EQ(program.text(documentationGroup(), 20), "Definition 1.0");
     EXPECT_EQ(program.text(documentationGroup(), 21), "Version: 3.12");
@@ -134,7 +134,7 @@ TEST_F(ProjectPages, ANewDocumentationRecordShowsTheVersions) {
 TEST_F(ProjectPages, TheParishLabelReadsSognBeforeAndAfterTheCensusWithPersonsIsChosen) {
     program.press(program.startPage(), 1019);
     program.type(userGroup(), 2, "Anna Berg");
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     program.press(program.startPage(), 1020);
     ASSERT_TRUE(program.runMessageLoop());
     const int d = documentationGroup();
@@ -164,10 +164,10 @@ TEST_F(ProjectPages, TheParishLabelReadsSognBeforeAndAfterTheCensusWithPersonsIs
 TEST_F(ProjectPages, AUserIsPickedFromTheUserList) {
     program.createUserAndDocumentation("k1234", "CEN-1801");
     program.press(program.startPage(), 1019);
-    program.pressFrame(kNew);
+    program.pressFrame(dlg101::Ny);
     program.type(userGroup(), 1, "BO");
     program.type(userGroup(), 2, "Bo Dam");
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     program.press(program.startPage(), 1019);
     answerNextModal([](QWidget* list) {
         auto* lines = list->findChild<QListWidget*>(QStringLiteral("c1057"));
@@ -193,7 +193,7 @@ TEST_F(ProjectPages, NewUserInTheUserListSaysItIsNotProvidedAndChoosesNoOne) {
     program.createUserAndDocumentation("k1234", "CEN-1801");
     program.press(program.startPage(), 1020);
     ASSERT_TRUE(program.runMessageLoop());
-    program.clickFrame(kChange);
+    program.clickFrame(dlg101::Ret);
     program.boxes.clear();
     bool transcriberFormShown = false;
     answerNextModal([](QWidget* list) { QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("c4")), Qt::LeftButton); });
@@ -222,8 +222,8 @@ TEST_F(ProjectPages, TheDocumentationLookupFoldsTheFirstCharacterAndCountsItsOwn
     program.openForEntry();
     program.selectTab(2);
     program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans"}, {8, "40"}});
-    program.pressFrame(kBack);
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
     program.entry().PostCounts.at(2) = 99;  // as another transcription's statistics left them
     EXPECT_TRUE(LOOKUPDOC("k1234"));
     EXPECT_EQ(program.text(documentationGroup(), 19), "1");  // "Poster": this transcription's record
@@ -243,8 +243,8 @@ TEST_F(ProjectPages, TwoTranscriptionsInOneProjectBaseKeepOneFileOpenAtATime) {
     program.selectTab(2);
     program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Anders"}, {8, "50"}});
     EXPECT_EQ(program.store().database.openName, "K2      ");
-    program.pressFrame(kBack);
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
     EXPECT_EQ(program.entry().currentGroup, 0);
 
     // The documentation page shows K2; its record before is K1, which becomes the current one.
@@ -253,7 +253,7 @@ TEST_F(ProjectPages, TwoTranscriptionsInOneProjectBaseKeepOneFileOpenAtATime) {
     EXPECT_EQ(program.store().database.openName, program.entry().ProjectBaseName);
     program.pressFrame(1052);
     EXPECT_EQ(program.entry().TranscriptionNumber, "K1      ");
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
     EXPECT_EQ(program.caption(program.startPage(), 1016), "&Indtastning: K1\rRibe\r");
     program.openForEntry();
     EXPECT_EQ(program.store().database.openName, "K1      ");

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "core/message_boxes.h"
+#include "dialogs/d101.h"
 #include "entry/entry_services.h"
 #include "entry_program.h"
 #include "support/modal_answer.h"
@@ -22,8 +23,6 @@ constexpr int kAgeField = 8;
 constexpr int kOccupationField = 11;
 constexpr int kStoredName = 5;  // field 1 ("Auto") is not stored
 constexpr int kStoredAge = 7;
-constexpr int kFirst = 1052, kPrevious = 1053, kNext = 1057, kLast = 1058, kInsert = 1054, kDelete = 1055;
-constexpr int kNew = 1056, kChange = 1061, kSave = 1059, kBack = 1060;
 
 class RecordCommands : public ::testing::Test {
 protected:
@@ -63,14 +62,14 @@ TEST_F(RecordCommands, AppendInsertChangeDeleteAndNavigateLeaveTheFileAsTheFormS
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter", "Peder Hansen"}));
     EXPECT_TRUE(program.boxes.texts().empty());
 
-    program.pressFrame(kFirst);  // the untouched new record is left without a question
+    program.pressFrame(dlg101::First);  // the untouched new record is left without a question
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_EQ(mode(), ' ');
     EXPECT_EQ(shownName(), "Hans Jensen");
-    program.pressFrame(kNext);
+    program.pressFrame(dlg101::Next);
     EXPECT_EQ(shownName(), "Maren Hansdatter");
 
-    program.pressFrame(kInsert);
+    program.pressFrame(dlg101::Indsaet);
     EXPECT_EQ(mode(), 'I');
     typePerson("Karen Pedersdatter", "30");
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Karen Pedersdatter", "Maren Hansdatter", "Peder Hansen"}));
@@ -80,33 +79,33 @@ TEST_F(RecordCommands, AppendInsertChangeDeleteAndNavigateLeaveTheFileAsTheFormS
 
     goToNumber("3");
     EXPECT_EQ(shownName(), "Maren Hansdatter");
-    program.pressFrame(kChange);
+    program.pressFrame(dlg101::Ret);
     EXPECT_EQ(mode(), 'C');
     program.type(kPersons1801, kAgeField, "39");
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     EXPECT_EQ(storedAges(), (Names{"40", "30", "39", "12"}));
     EXPECT_EQ(storedNames().size(), 4u);
     EXPECT_EQ(shownName(), "Maren Hansdatter");
     EXPECT_EQ(mode(), ' ');
 
-    program.pressFrame(kFirst);
+    program.pressFrame(dlg101::First);
     program.boxes.answer(BoxAnswer::Yes);
-    program.pressFrame(kDelete);
+    program.pressFrame(dlg101::Slet);
     EXPECT_EQ(program.boxes.texts().back(), "Vil du virkelig slette denne post?");
     EXPECT_EQ(storedNames(), (Names{"Karen Pedersdatter", "Maren Hansdatter", "Peder Hansen"}));
     EXPECT_EQ(shownName(), "Karen Pedersdatter");
     EXPECT_EQ(seq(), 1);
 
-    program.pressFrame(kLast);
+    program.pressFrame(dlg101::Last);
     EXPECT_EQ(shownName(), "Peder Hansen");
     EXPECT_EQ(seq(), 3);
-    program.pressFrame(kNext);  // on the last record the key stays there
+    program.pressFrame(dlg101::Next);  // on the last record the key stays there
     EXPECT_EQ(seq(), 3);
     goToNumber("2");
     EXPECT_EQ(shownName(), "Maren Hansdatter");
     goToNumber("99");  // beyond the last record: the last
     EXPECT_EQ(shownName(), "Peder Hansen");
-    program.pressFrame(kPrevious);
+    program.pressFrame(dlg101::Previous);
     EXPECT_EQ(shownName(), "Maren Hansdatter");
     EXPECT_EQ(program.caption(program.frame(), 1062).substr(0, 1), "3");
 }
@@ -119,8 +118,8 @@ TEST_F(RecordCommands, TheRoadOfOneSaveInAppendMode) {
     EXPECT_EQ(mode(), 'A');
     EXPECT_EQ(program.text(kPersons1801, 1), "2");  // the "Auto" field shows the next number
     EXPECT_EQ(program.caption(program.frame(), 1060), "Af&bryd");
-    EXPECT_TRUE(program.enabled(program.frame(), kSave));
-    EXPECT_FALSE(program.enabled(program.frame(), kNew));
+    EXPECT_TRUE(program.enabled(program.frame(), dlg101::Gem));
+    EXPECT_FALSE(program.enabled(program.frame(), dlg101::Ny));
     EXPECT_EQ(program.caption(program.frame(), 1091), "A");
     EXPECT_EQ(program.store().values.prevValues.at(kPersons1801).at(kNameField), "Hans Jensen");
 }
@@ -134,29 +133,31 @@ TEST_F(RecordCommands, EachModesSaveStoresTheRecordWhereTheModeSays) {
         char after;
     };
     const Case cases[] = {
-        {"new at the end", [&] { program.pressFrame(kNew); }, 'A', {"Hans", "Maren", "Ny"}, 'A'},
-        {"insert", [&] { program.pressFrame(kInsert); }, 'I', {"Ny", "Hans", "Maren"}, ' '},
+        {"new at the end", [&] { program.pressFrame(dlg101::Ny); }, 'A', {"Hans", "Maren", "Ny"}, 'A'},
+        {"insert", [&] { program.pressFrame(dlg101::Indsaet); }, 'I', {"Ny", "Hans", "Maren"}, ' '},
         {"insert while proof-reading",
          [&] {
              program.entry().EditMode.at(kPersons1801) = 'K';
-             program.pressFrame(kInsert);
+             program.pressFrame(dlg101::Indsaet);
          },
-         'J', {"Ny", "Hans", "Maren"}, ' '},
-        {"correction", [&] { program.pressFrame(kChange); }, 'C', {"Ny", "Maren"}, ' '},
+         'J',
+         {"Ny", "Hans", "Maren"},
+         ' '},
+        {"correction", [&] { program.pressFrame(dlg101::Ret); }, 'C', {"Ny", "Maren"}, ' '},
         {"proof-reading", [&] { program.entry().EditMode.at(kPersons1801) = 'K'; }, 'K', {"Ny", "Maren"}, 'K'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program.entry().EditMode.at(kPersons1801) = ' ';
         while (!storedNames().empty()) {
-            program.pressFrame(kFirst);
+            program.pressFrame(dlg101::First);
             program.boxes.answer(BoxAnswer::Yes);
-            program.pressFrame(kDelete);
+            program.pressFrame(dlg101::Slet);
         }
-        program.pressFrame(kNew);
+        program.pressFrame(dlg101::Ny);
         typePerson("Hans", "40");
         typePerson("Maren", "38");
-        program.pressFrame(kFirst);
+        program.pressFrame(dlg101::First);
         ASSERT_EQ(shownName(), "Hans");
         c.prepare();
         EXPECT_EQ(mode(), c.before);
@@ -165,9 +166,9 @@ TEST_F(RecordCommands, EachModesSaveStoresTheRecordWhereTheModeSays) {
         EXPECT_EQ(mode(), c.after);
         program.entry().EditMode.at(kPersons1801) = ' ';
     }
-    program.pressFrame(kFirst);
+    program.pressFrame(dlg101::First);
     const Names before = storedNames();
-    program.pressFrame(kSave);  // browse: "&Gem" leaves the entry window, nothing stored
+    program.pressFrame(dlg101::Gem);  // browse: "&Gem" leaves the entry window, nothing stored
     EXPECT_EQ(program.entry().currentGroup, 0);
     EXPECT_EQ(storedNames(), before);
     EXPECT_TRUE(program.boxes.unscriptedCount() == 0);
@@ -179,37 +180,37 @@ TEST_F(RecordCommands, APendingRecordTheUserTypedIntoIsNotDroppedWithoutAQuestio
     program.type(kPersons1801, kNameField, "Peder");
     program.type(kPersons1801, kAgeField, "12");
     program.boxes.answer(BoxAnswer::No);
-    program.pressFrame(kFirst);
+    program.pressFrame(dlg101::First);
     EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal den nye post gemmes?"}));
     EXPECT_EQ(storedNames(), (Names{"Hans", "Maren"}));
     EXPECT_EQ(shownName(), "Hans");
 
-    program.pressFrame(kNew);
+    program.pressFrame(dlg101::Ny);
     program.type(kPersons1801, kNameField, "Peder");
     program.type(kPersons1801, kAgeField, "12");
     program.boxes.answer(BoxAnswer::Yes);
-    program.pressFrame(kFirst);
+    program.pressFrame(dlg101::First);
     EXPECT_EQ(storedNames(), (Names{"Hans", "Maren", "Peder"}));
     EXPECT_EQ(shownName(), "Hans");
 
-    program.pressFrame(kChange);
+    program.pressFrame(dlg101::Ret);
     program.type(kPersons1801, kAgeField, "41");
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::No);
-    program.pressFrame(kLast);
+    program.pressFrame(dlg101::Last);
     EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?"}));
     EXPECT_EQ(storedAges(), (Names{"40", "38", "12"}));
 
-    program.pressFrame(kNew);
+    program.pressFrame(dlg101::Ny);
     program.type(kPersons1801, kNameField, "Ane");
     program.boxes.clear();
-    program.pressFrame(kDelete);  // "Slet" by its key while a record is pending: nothing
-    program.pressFrame(kBack);    // "Af&bryd" drops the new record without a question
+    program.pressFrame(dlg101::Slet);     // "Slet" by its key while a record is pending: nothing
+    program.pressFrame(dlg101::Tilbage);  // "Af&bryd" drops the new record without a question
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_EQ(storedNames(), (Names{"Hans", "Maren", "Peder"}));
     EXPECT_EQ(mode(), ' ');
     EXPECT_EQ(shownName(), "Peder");
-    program.pressFrame(kBack);  // "Til&bage" to the start page
+    program.pressFrame(dlg101::Tilbage);  // "Til&bage" to the start page
     EXPECT_EQ(program.entry().currentGroup, 0);
     EXPECT_TRUE(isWindowVisible(program.startPage().window));
 }
@@ -219,27 +220,27 @@ TEST_F(RecordCommands, AMissingMandatoryFieldIsNamedAndGetsTheFocus) {
     program.type(kPersons1801, 3, "Ribe");
     program.type(kPersons1801, 4, "1");
     program.type(kPersons1801, kNameField, "Hans");
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     ASSERT_EQ(program.boxes.texts().size(), 1u);
     EXPECT_EQ(program.boxes.texts()[0], "Manglende obligatoriske data - felt nr.  8 - Alder");
     EXPECT_EQ(program.entry().LastFieldFocus, program.shell().formWindows.input.at(kPersons1801).at(kAgeField));
     EXPECT_TRUE(storedNames().empty());
     EXPECT_EQ(mode(), 'A');
     program.type(kPersons1801, kAgeField, "40");
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     EXPECT_EQ(storedNames(), (Names{"Hans"}));
 }
 
 TEST_F(RecordCommands, AnEmptyNewRecordIsDroppedAndTheOnlyRecordCanBeDeleted) {
     program.type(kPersons1801, 2, "");  // "Kildeår" keeps nothing in a first record
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_TRUE(storedNames().empty());
     EXPECT_EQ(mode(), ' ');
     typePerson("Hans", "40");
-    program.pressFrame(kFirst);
+    program.pressFrame(dlg101::First);
     program.boxes.answer(BoxAnswer::Yes);
-    program.pressFrame(kDelete);
+    program.pressFrame(dlg101::Slet);
     EXPECT_TRUE(storedNames().empty());
     EXPECT_EQ(program.caption(program.frame(), 1063).substr(0, 1), "0");
     EXPECT_EQ(program.caption(program.frame(), 1062).substr(0, 1), "0");
@@ -251,9 +252,9 @@ TEST_F(RecordCommands, ANewRecordCopiesThePersonBeforeItAndThePreviousOccupation
     EXPECT_EQ(program.text(kPersons1801, 13), " Smed");         // "Kopi: 11F7": the occupation saved last
     typePerson("Maren", "38");
     EXPECT_EQ(program.text(kPersons1801, 12), " Maren");
-    program.pressFrame(kFirst);
-    program.pressFrame(kNext);
-    program.pressFrame(kInsert);  // inserted before Maren: the record before it is Hans
+    program.pressFrame(dlg101::First);
+    program.pressFrame(dlg101::Next);
+    program.pressFrame(dlg101::Indsaet);  // inserted before Maren: the record before it is Hans
     EXPECT_EQ(program.text(kPersons1801, 12), " Hans Jensen");
 }
 
@@ -263,13 +264,13 @@ TEST_F(RecordCommands, ANewRecordCopiesThePersonBeforeItAndThePreviousOccupation
 TEST_F(RecordCommands, ProofReadingAsksForEachCorrectionTypedAndLeftWhenTheRecordIsLeft) {
     typePerson("Hans", "40");
     typePerson("Maren", "38");
-    program.pressFrame(kBack);
-    program.pressFrame(kBack);
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), 1151);  // "Korrektur"
     program.selectTab(kPersons1801);
     ASSERT_TRUE(program.runMessageLoop());
     ASSERT_EQ(mode(), 'K');
-    program.clickFrame(kFirst);
+    program.clickFrame(dlg101::First);
     ASSERT_EQ(shownName(), "Hans");
     program.boxes.clear();
 
@@ -277,31 +278,31 @@ TEST_F(RecordCommands, ProofReadingAsksForEachCorrectionTypedAndLeftWhenTheRecor
     program.typeAndLeave(kPersons1801, kOccupationField, "Smed");
     program.boxes.answer(BoxAnswer::No);
     program.boxes.answer(BoxAnswer::No);
-    program.clickFrame(kNext);
+    program.clickFrame(dlg101::Next);
     EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?", "Skal rettelsen gemmes?"}));
     EXPECT_EQ(storedNames(), (Names{"Hans", "Maren"}));
     EXPECT_EQ(mode(), 'K');  // proof-reading stays
     EXPECT_EQ(shownName(), "Maren");
 
-    program.clickFrame(kFirst);
+    program.clickFrame(dlg101::First);
     program.typeAndLeave(kPersons1801, kAgeField, "41");
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::Yes);
-    program.clickFrame(kNext);
+    program.clickFrame(dlg101::Next);
     EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?"}));
     EXPECT_EQ(storedAges(), (Names{"41", "38"}));
     EXPECT_EQ(shownName(), "Maren");
 
     program.typeAndLeave(kPersons1801, kAgeField, "37");
-    program.clickFrame(kSave);  // proof-reading: save and go on to the next record
+    program.clickFrame(dlg101::Gem);  // proof-reading: save and go on to the next record
     EXPECT_EQ(storedAges(), (Names{"41", "37"}));
     EXPECT_EQ(mode(), 'K');
 
-    program.clickFrame(kFirst);
+    program.clickFrame(dlg101::First);
     program.typeAndLeave(kPersons1801, kAgeField, "42");
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::Yes);
-    program.clickFrame(kNew);
+    program.clickFrame(dlg101::Ny);
     EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?"}));
     EXPECT_EQ(storedAges(), (Names{"42", "37"}));
 }
@@ -312,7 +313,7 @@ TEST_F(RecordCommands, CancellingANewRecordInAnEmptyGroupStoresNothing) {
     program.type(kPersons1801, 4, "1");
     program.type(kPersons1801, kNameField, "Hans");
     program.type(kPersons1801, kAgeField, "40");
-    program.pressFrame(kBack);  // "Af&bryd"
+    program.pressFrame(dlg101::Tilbage);  // "Af&bryd"
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_EQ(program.entry().currentGroup, 0);
     EXPECT_TRUE(storedNames().empty());
@@ -320,12 +321,12 @@ TEST_F(RecordCommands, CancellingANewRecordInAnEmptyGroupStoresNothing) {
 
 TEST_F(RecordCommands, CorrectingWhileProofReadingKeepsK) {
     typePerson("Hans", "40");
-    program.pressFrame(kFirst);
+    program.pressFrame(dlg101::First);
     program.entry().EditMode.at(kPersons1801) = 'K';
-    program.pressFrame(kChange);
+    program.pressFrame(dlg101::Ret);
     EXPECT_EQ(mode(), 'K');
     program.type(kPersons1801, kAgeField, "41");
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     EXPECT_EQ(storedAges(), (Names{"41"}));
     EXPECT_EQ(mode(), 'K');
 }

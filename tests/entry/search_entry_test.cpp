@@ -109,7 +109,7 @@ protected:
         program.openForEntry();
         program.pressFrame(1060);
         program.exit();
-        appendPersons((program.startFolderPath() / "K1801.vdb").string(), kCount);
+        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), kCount).ok());
         ASSERT_TRUE(program.start());
         program.openForEntry();
         program.selectTab(kPersons);

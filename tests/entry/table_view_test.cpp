@@ -13,6 +13,9 @@
 #include <QTreeWidget>
 
 #include "core/text.h"
+#include "dialogs/d101.h"
+#include "dialogs/d139.h"
+#include "dialogs/d140.h"
 #include "entry/open_window.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
@@ -28,20 +31,15 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-constexpr int kTableButton = 1065;
-constexpr int kSetup = 3, kFrom = 1053, kTo = 1054, kReset = 1161, kSingle = 1058, kBack = 1060;
-constexpr int kApply = 1152, kAll = 3, kRecommended = 4;
-constexpr int kAvailable = 1127, kChosen = 1126;
-
 class TableView : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(program.start());
         program.createUserAndDocumentation("k1801", "CEN-1801");
         program.openForEntry();
-        program.pressFrame(kBack);
+        program.pressFrame(dlg101::Tilbage);
         program.exit();
-        appendPersons((program.startFolderPath() / "K1801.vdb").string(), 50);
+        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), 50).ok());
         ASSERT_TRUE(program.start());
         program.openForEntry();
         program.selectTab(kPersonPart);
@@ -87,7 +85,7 @@ protected:
 TEST_F(TableView, ShowsEveryRecordWithTheDefaultColumnsAndTheCurrentRowSelected) {
     program.pressFrame(1052);  // "&Første": record 1, then record 2 current
     program.pressFrame(1057);
-    program.pressFrame(kTableButton);
+    program.pressFrame(dlg101::TabelVisning);
 
     EXPECT_TRUE(program.entry().TableMode);
     EXPECT_EQ(program.entry().currentGroup, -kPersonPart);
@@ -103,7 +101,7 @@ TEST_F(TableView, ShowsEveryRecordWithTheDefaultColumnsAndTheCurrentRowSelected)
 }
 
 TEST_F(TableView, EveryColumnIsAsWideAsItIsGivenSoTheFieldColumnsStartInView) {
-    program.pressFrame(kTableButton);
+    program.pressFrame(dlg101::TabelVisning);
     // the mark column was the view's only column when the dialog was made: it is not stretched
     EXPECT_EQ(LISTVIEW_GETCOLUMNWIDTH(listHandle(), 0), LISTVIEW_GETSTRINGWIDTH(listHandle(), "---") + 20);
     const int lastColumn = list()->columnCount() - 1;
@@ -114,7 +112,7 @@ TEST_F(TableView, EveryColumnIsAsWideAsItIsGivenSoTheFieldColumnsStartInView) {
 
 TEST_F(TableView, TheSelectedRowIsDrawnInTheSelectionColour) {
     program.pressFrame(1052);  // record 1 current: its row is selected
-    program.pressFrame(kTableButton);
+    program.pressFrame(dlg101::TabelVisning);
     const QImage drawn = list()->viewport()->grab().toImage();
     const int last = list()->columnCount() - 1;
     const QRect row = list()->visualItemRect(list()->topLevelItem(0));
@@ -126,17 +124,17 @@ TEST_F(TableView, TheSelectedRowIsDrawnInTheSelectionColour) {
 }
 
 TEST_F(TableView, EnkeltPostOpensTheChosenRowAndTilbageTheRecordBefore) {
-    program.pressFrame(kTableButton);
+    program.pressFrame(dlg101::TabelVisning);
     selectRow(19);
-    program.press(table(), kSingle);
+    program.press(table(), dlg139::EnkeltPost);
     EXPECT_FALSE(program.entry().TableMode);
     EXPECT_EQ(program.entry().currentGroup, kPersonPart);
     EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, 20);
     EXPECT_EQ(program.text(kPersonPart, 6), "Person 20");
 
-    program.pressFrame(kTableButton);
+    program.pressFrame(dlg101::TabelVisning);
     selectRow(4);
-    program.pressFrame(kBack);  // the frame's back command presses the table's "Til&bage"
+    program.pressFrame(dlg101::Tilbage);  // the frame's back command presses the table's "Til&bage"
     EXPECT_FALSE(program.entry().TableMode);
     EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, 20);
     EXPECT_GT(program.entry().ColumnWidths.at(kPersonPart).at(6), 0);  // the widths remembered per field
@@ -147,7 +145,7 @@ TEST_F(TableView, EnkeltPostOpensTheChosenRowAndTilbageTheRecordBefore) {
 TEST_F(TableView, UpDownPgUpAndPgDnMoveTheRowThatEnkeltPostOpens) {
     ASSERT_TRUE(program.runMessageLoop());
     program.clickFrame(1052);
-    program.clickFrame(kTableButton);
+    program.clickFrame(dlg101::TabelVisning);
     list()->setFocus();
     const auto press = [&](Qt::Key key) { QTest::keyClick(list(), key); };
     const auto selectedRows = [&] {
@@ -170,7 +168,7 @@ TEST_F(TableView, UpDownPgUpAndPgDnMoveTheRowThatEnkeltPostOpens) {
         EXPECT_EQ(selectedRows(), std::vector<int>{step.seq - 1}) << step.key;
     }
     EXPECT_TRUE(program.entry().TableMode);
-    program.press(table(), kSingle);
+    program.press(table(), dlg139::EnkeltPost);
     EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, 26);
     EXPECT_EQ(program.text(kPersonPart, 6), "Person 26");
 }
@@ -178,7 +176,7 @@ TEST_F(TableView, UpDownPgUpAndPgDnMoveTheRowThatEnkeltPostOpens) {
 TEST_F(TableView, AProofReadRecordThatFailsItsCheckKeepsTheEntryForm) {
     program.entry().EditMode.at(kPersonPart) = 'K';
     program.type(kPersonPart, 6, "");  // "Navn" is mandatory
-    program.pressFrame(kTableButton);
+    program.pressFrame(dlg101::TabelVisning);
     EXPECT_FALSE(program.entry().TableMode);
     EXPECT_EQ(program.entry().currentGroup, kPersonPart);
     ASSERT_FALSE(program.boxes.shown().empty());
@@ -186,19 +184,19 @@ TEST_F(TableView, AProofReadRecordThatFailsItsCheckKeepsTheEntryForm) {
 }
 
 TEST_F(TableView, MarksShowTheRangeAndResetClearsThem) {
-    program.pressFrame(kTableButton);
+    program.pressFrame(dlg101::TabelVisning);
     selectRow(2);
-    program.press(table(), kFrom);
+    program.press(table(), dlg139::Fra);
     EXPECT_EQ(marks()[2], "herfra");
     selectRow(5);
-    program.press(table(), kTo);
+    program.press(table(), dlg139::Til);
     const Texts range = marks();
     EXPECT_EQ((Texts(range.begin(), range.begin() + 7)), (Texts{"", "", "/|\\", "  |", "  |", "\\|/", ""}));
     selectRow(5);
-    program.press(table(), kFrom);  // "from" moved onto "to": one row
+    program.press(table(), dlg139::Fra);  // "from" moved onto "to": one row
     EXPECT_EQ(marks()[2], "");
     EXPECT_EQ(marks()[5], "<-->");
-    program.press(table(), kReset);
+    program.press(table(), dlg139::Reset);
     EXPECT_EQ(marks(), Texts(50, ""));
 }
 
@@ -206,12 +204,12 @@ TEST_F(TableView, MarksShowTheRangeAndResetClearsThem) {
 // the whole group again.
 TEST_F(TableView, ATabChangeLeavesTheRangeMarksOfTheGroupBefore) {
     ASSERT_TRUE(program.runMessageLoop());
-    program.clickFrame(kTableButton);
+    program.clickFrame(dlg101::TabelVisning);
     selectRow(9);
-    program.press(table(), kFrom);
+    program.press(table(), dlg139::Fra);
     selectRow(19);
-    program.press(table(), kTo);
-    program.press(table(), kBack);
+    program.press(table(), dlg139::Til);
+    program.press(table(), dlg139::Tilbage);
     auto* tabs = qobject_cast<QTabBar*>(dialogControl(program.shell().dialogs.tabHost, 1006));
     ASSERT_NE(tabs, nullptr);
     for (const int group : {1, kPersonPart}) {
@@ -234,46 +232,46 @@ TEST_F(TableView, ATabChangeLeavesTheRangeMarksOfTheGroupBefore) {
 
 TEST_F(TableView, TheChosenOrderIsTheTablesAndApplyingUnchangedKeepsIt) {
     program.entry().TableColumns.at(kPersonPart) = {8, 6};
-    program.pressFrame(kTableButton);
-    program.press(table(), kSetup);
-    const Texts chosen = listEntries(kChosen);
+    program.pressFrame(dlg101::TabelVisning);
+    program.press(table(), dlg139::Feltopsaetning);
+    const Texts chosen = listEntries(dlg140::Chosen);
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0].substr(0, 8), " 8 Alder");
     EXPECT_EQ(chosen[1].substr(0, 7), " 6 Navn");
-    for (const std::string& entry : listEntries(kAvailable)) {
+    for (const std::string& entry : listEntries(dlg140::Available)) {
         EXPECT_EQ(entry.find("Forrige"), std::string::npos) << "a Kopi field is offered: " << entry;
     }
-    program.press(chooser(), kApply);
+    program.press(chooser(), dlg140::Anvend);
     EXPECT_EQ(program.entry().TableColumns.at(kPersonPart), (std::vector<int>{8, 6}));
     EXPECT_EQ(headings(), (Texts{"---", "Alder", "Navn"}));
     EXPECT_EQ(cell(6, 2), "Person 7");
 
-    program.press(table(), kSetup);
-    program.press(chooser(), kAll);
-    auto* chosenList = qobject_cast<QListWidget*>(dialogControl(chooser(), kChosen));
+    program.press(table(), dlg139::Feltopsaetning);
+    program.press(chooser(), dlg139::Feltopsaetning);
+    auto* chosenList = qobject_cast<QListWidget*>(dialogControl(chooser(), dlg140::Chosen));
     chosenList->clear();  // the arrows move entries as the mouse filter does: Navn, then Sted
     chosenList->addItem(" 6 Navn");
     chosenList->addItem(" 3 Sted");
-    program.press(chooser(), kApply);
+    program.press(chooser(), dlg140::Anvend);
     EXPECT_EQ(program.entry().TableColumns.at(kPersonPart), (std::vector<int>{6, 3}));
     EXPECT_EQ(headings(), (Texts{"---", "Navn", "Sted"}));
 
-    program.press(table(), kSetup);
+    program.press(table(), dlg139::Feltopsaetning);
     chosenList->clear();
-    program.press(chooser(), kApply);  // nothing chosen: only the mark column
+    program.press(chooser(), dlg140::Anvend);  // nothing chosen: only the mark column
     EXPECT_EQ(headings(), (Texts{"---"}));
     EXPECT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), 50);
 
-    program.press(table(), kSetup);
-    program.press(chooser(), kRecommended);
-    program.press(chooser(), kApply);
+    program.press(table(), dlg139::Feltopsaetning);
+    program.press(chooser(), dlg140::Anbefalede);
+    program.press(chooser(), dlg140::Anvend);
     EXPECT_EQ(program.entry().TableColumns.at(kPersonPart), program.form().group(kPersonPart).defaultTableColumns);
 }
 
 TEST_F(TableView, TheColumnChooserHidesTheTableUnderIt) {
-    program.pressFrame(kTableButton);
+    program.pressFrame(dlg101::TabelVisning);
     ASSERT_TRUE(program.runMessageLoop());
-    QWidget* setup = dialogControl(table(), kSetup);
+    QWidget* setup = dialogControl(table(), dlg139::Feltopsaetning);
     ASSERT_NE(setup, nullptr);
     QTest::mouseClick(setup, Qt::LeftButton, {}, setup->rect().center());
     QWidget* shown = dialogWidget(chooser());
@@ -291,9 +289,9 @@ TEST_F(TableView, TheColumnChooserHidesTheTableUnderIt) {
 }
 
 TEST_F(TableView, ChosenListSelectionSetsTheMoveArrows) {
-    program.pressFrame(kTableButton);
-    program.press(table(), kSetup);
-    auto* chosenList = qobject_cast<QListWidget*>(dialogControl(chooser(), kChosen));
+    program.pressFrame(dlg101::TabelVisning);
+    program.press(table(), dlg139::Feltopsaetning);
+    auto* chosenList = qobject_cast<QListWidget*>(dialogControl(chooser(), dlg140::Chosen));
     const TableViewState& state = tableViewState();
     struct Case {
         int row;
@@ -311,7 +309,7 @@ TEST_F(TableView, ChosenListSelectionSetsTheMoveArrows) {
 }
 
 TEST_F(TableView, ListViewWrappersRefuseMissingCellsAndFitWidths) {
-    program.pressFrame(kTableButton);
+    program.pressFrame(dlg101::TabelVisning);
     EXPECT_FALSE(LISTVIEW_SETITEMTEXT(listHandle(), 50, 1, "x"));
     EXPECT_FALSE(LISTVIEW_SETITEMTEXT(listHandle(), 0, 9, "x"));
     EXPECT_TRUE(LISTVIEW_SETITEMTEXT(listHandle(), 0, 4, "A much longer name than any other in the list"));
@@ -334,7 +332,7 @@ protected:
         program.selectTab(kHouseholds);
         program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
         program.saveRecord({});  // household 42
-        program.pressFrame(kBack);
+        program.pressFrame(dlg101::Tilbage);
         addPersons(1, {"Hans", "Maren"});
         program.selectTab(kHouseholds);
         program.pressFrame(1057);
@@ -348,7 +346,7 @@ protected:
         int child = kPersons;
         LINKDOWN(parent, child, household);
         for (const std::string& name : names) program.saveRecord({{6, name}, {8, "30"}});
-        program.pressFrame(kBack);
+        program.pressFrame(dlg101::Tilbage);
     }
     // Each row as its cells after the empty column 0.
     std::vector<Texts> rows() {
@@ -428,7 +426,7 @@ TEST_F(LinkedRecordsList, FollowsTheHouseholdShownAndGaaTilShowsThePersonChosen)
 
 TEST_F(LinkedRecordsList, TheHouseholdTableShowsFirstPersonAndCountFromTheLinks) {
     program.entry().TableColumns.at(kHouseholds) = {6, 2, 3};  // number, "Første person" (X+ref), count (X+nr)
-    program.pressFrame(kTableButton);
+    program.pressFrame(dlg101::TabelVisning);
     const WindowHandle list = tableViewState().TableListView;
     std::vector<Texts> shown;
     for (int r = 0; r < LISTVIEW_GETITEMCOUNT(list); ++r) {

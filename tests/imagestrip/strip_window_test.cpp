@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 
 #include "core/installed_state.h"
+#include "dialogs/d101.h"
+#include "dialogs/d232.h"
 #include "entry/entry_program.h"
 #include "imagestrip/image_strip_services.h"
 #include "imagestrip/image_strip_state.h"
@@ -21,12 +23,10 @@
 namespace vurn::test {
 namespace {
 
-using namespace strip_ids;
 
 constexpr int kPersons = 2;
 constexpr int kImageField = 15;
 constexpr int kStoredImage = 14;  // field 1 ("Auto") is not stored
-constexpr int kPrevious = 1053, kChange = 1061, kSave = 1059;
 const std::string kScans = "scans/data/b1/";
 
 class StripWindow : public ::testing::Test {
@@ -64,7 +64,7 @@ protected:
         QApplication::sendEvent(target, &release);
     }
     void wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* picture = dialogControl(stripDialog(), kPicture);
+        QWidget* picture = dialogControl(stripDialog(), dlg232::Picture);
         const QPointF local(picture->width() / 2.0, picture->height() / 2.0);
         QWheelEvent turn(local, picture->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                          Qt::NoScrollPhase, false);
@@ -80,7 +80,7 @@ protected:
     }
     // "Vis &AO" (or "Skjul &AO") clicked as the user does; the button must be there.
     void pressShowButton() {
-        QWidget* button = dialogControl(program.frame(), kShowButton);
+        QWidget* button = dialogControl(program.frame(), dlg101::VisAO);
         ASSERT_TRUE(button->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -98,30 +98,30 @@ protected:
 
 TEST_F(StripWindow, ReadingARecordShowsItsPageAtItsStoredPositionAndTheWheelStoresANewOne) {
     savePerson(kScans + "IMG0001.jpg [400,80]");
-    program.pressFrame(kPrevious);
+    program.pressFrame(dlg101::Previous);
     pressShowButton();
     ASSERT_TRUE(strip().StripShown) << ::testing::PrintToString(program.boxes.texts());
-    EXPECT_EQ(program.caption(program.frame(), kShowButton), "Skjul &AO");
+    EXPECT_EQ(program.caption(program.frame(), dlg101::VisAO), "Skjul &AO");
     EXPECT_EQ(fromQString(widgetOf(stripDialog().window)->windowTitle()), kScans + "IMG0001.jpg");
-    EXPECT_EQ(number(kHorizontalBar), 400);
-    EXPECT_EQ(number(kVerticalBar), 80);
+    EXPECT_EQ(number(dlg232::HorizontalBar), 400);
+    EXPECT_EQ(number(dlg232::VerticalBar), 80);
     EXPECT_EQ(strip().rendered.width, 3000);
 
     field(6)->setFocus();
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(number(kZoomSlider), 3);
-    EXPECT_EQ(program.caption(stripDialog(), kZoomLabel), "50%");
+    EXPECT_EQ(number(dlg232::ZoomSlider), 3);
+    EXPECT_EQ(program.caption(stripDialog(), dlg232::ZoomLabel), "50%");
     EXPECT_EQ(strip().rendered.width, 1500);
-    EXPECT_EQ(number(kHorizontalBar), 200);  // the stored position, unscaled, at 50 %
-    EXPECT_EQ(number(kVerticalBar), 40);
+    EXPECT_EQ(number(dlg232::HorizontalBar), 200);  // the stored position, unscaled, at 50 %
+    EXPECT_EQ(number(dlg232::VerticalBar), 40);
 
-    program.pressFrame(kChange);
+    program.pressFrame(dlg101::Ret);
     wheel(-120);
-    EXPECT_EQ(number(kVerticalBar), 60);
+    EXPECT_EQ(number(dlg232::VerticalBar), 60);
     EXPECT_EQ(program.text(kPersons, kImageField), kScans + "IMG0001.jpg [400,120]");
     EXPECT_TRUE(program.store().cursors.at(kPersons).modified);
-    program.pressFrame(kSave);
+    program.pressFrame(dlg101::Gem);
     EXPECT_EQ(storedImage(), kScans + "IMG0001.jpg [400,120]");
     EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
 }
@@ -129,27 +129,27 @@ TEST_F(StripWindow, ReadingARecordShowsItsPageAtItsStoredPositionAndTheWheelStor
 TEST_F(StripWindow, RecordsOnOnePageEachShowTheirOwnPosition) {
     savePerson(kScans + "IMG0001.jpg [400,80]");
     savePerson(kScans + "IMG0001.jpg [100,700]");
-    program.pressFrame(kPrevious);
+    program.pressFrame(dlg101::Previous);
     pressShowButton();
     ASSERT_TRUE(strip().StripShown);
-    EXPECT_EQ(number(kHorizontalBar), 100);
-    EXPECT_EQ(number(kVerticalBar), 700);
-    program.pressFrame(kPrevious);
-    EXPECT_EQ(number(kHorizontalBar), 400);
-    EXPECT_EQ(number(kVerticalBar), 80);
+    EXPECT_EQ(number(dlg232::HorizontalBar), 100);
+    EXPECT_EQ(number(dlg232::VerticalBar), 700);
+    program.pressFrame(dlg101::Previous);
+    EXPECT_EQ(number(dlg232::HorizontalBar), 400);
+    EXPECT_EQ(number(dlg232::VerticalBar), 80);
 }
 
 TEST_F(StripWindow, AWidePositionSurvivesSavingAndReading) {
     savePerson(kScans + "IMG0001.jpg [12345,23456]");
     EXPECT_EQ(storedImage(), kScans + "IMG0001.jpg [12345,23456]");
-    program.pressFrame(kPrevious);
+    program.pressFrame(dlg101::Previous);
     EXPECT_EQ(trimRight(strip().positionText), "[12345,23456]");
     EXPECT_EQ(program.text(kPersons, kImageField), kScans + "IMG0001.jpg [12345,23456]");
 }
 
 TEST_F(StripWindow, CtrlKeysZoomLightenAndScrollWithoutTypingAnything) {
     savePerson(kScans + "IMG0001.jpg [400,80]");
-    program.pressFrame(kPrevious);
+    program.pressFrame(dlg101::Previous);
     pressShowButton();
     ASSERT_TRUE(strip().StripShown);
     field(6)->setFocus();
@@ -157,24 +157,24 @@ TEST_F(StripWindow, CtrlKeysZoomLightenAndScrollWithoutTypingAnything) {
     const std::uint8_t paper = strip().rendered.at(2000, 1000);
 
     key(Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);  // lighter
-    EXPECT_EQ(number(kGammaSlider), 60);
-    EXPECT_EQ(program.caption(stripDialog(), kGammaLabel), "1.26");
+    EXPECT_EQ(number(dlg232::GammaSlider), 60);
+    EXPECT_EQ(program.caption(stripDialog(), dlg232::GammaLabel), "1.26");
     EXPECT_GT(strip().rendered.at(2000, 1000), paper);
     key(Qt::Key_G, Qt::ControlModifier);
     key(Qt::Key_G, Qt::ControlModifier);  // darker
-    EXPECT_EQ(number(kGammaSlider), 40);
-    EXPECT_EQ(program.caption(stripDialog(), kGammaLabel), "0.79");
+    EXPECT_EQ(number(dlg232::GammaSlider), 40);
+    EXPECT_EQ(program.caption(stripDialog(), dlg232::GammaLabel), "0.79");
     EXPECT_LT(strip().rendered.at(2000, 1000), paper);
 
     key(Qt::Key_Z, Qt::ControlModifier);  // already at 100 %
-    EXPECT_EQ(number(kZoomSlider), 5);
+    EXPECT_EQ(number(dlg232::ZoomSlider), 5);
     key(Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(number(kHorizontalBar), 500);
+    EXPECT_EQ(number(dlg232::HorizontalBar), 500);
     key(Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_EQ(number(kVerticalBar), 105);
+    EXPECT_EQ(number(dlg232::VerticalBar), 105);
     key(Qt::Key_L, Qt::ControlModifier);
     EXPECT_TRUE(strip().magnifierActive);
-    EXPECT_EQ(program.caption(stripDialog(), kMagnifier), "Lup*");
+    EXPECT_EQ(program.caption(stripDialog(), dlg232::Lup), "Lup*");
     EXPECT_EQ(program.text(kPersons, 6), name);
     EXPECT_TRUE(redrawn());
     EXPECT_EQ(QApplication::focusWidget(), field(6));
@@ -216,7 +216,7 @@ TEST_F(StripWindow, FilesTheStripCannotShowAreToldAndLeaveNoOldPage) {
         {"page.jpeg", "Ukendt filtype: .jpeg"},
     };
     savePerson(kScans + "IMG0001.jpg");
-    program.pressFrame(kPrevious);
+    program.pressFrame(dlg101::Previous);
     for (const auto& [file, message] : cases) {
         SCOPED_TRACE(file);
         pick(scans / "IMG0001.jpg");
@@ -227,13 +227,13 @@ TEST_F(StripWindow, FilesTheStripCannotShowAreToldAndLeaveNoOldPage) {
         EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{message});
         EXPECT_FALSE(strip().StripShown);
         EXPECT_EQ(strip().rendered.width, 0);
-        EXPECT_EQ(program.caption(program.frame(), kShowButton), "Vis &AO");
+        EXPECT_EQ(program.caption(program.frame(), dlg101::VisAO), "Vis &AO");
     }
 }
 
 TEST_F(StripWindow, WheelWithCtrlMovesTheStripAndTheLensFollowsTheMouseUntilAClickPinsIt) {
     savePerson(kScans + "IMG0001.jpg [400,80]");
-    program.pressFrame(kPrevious);
+    program.pressFrame(dlg101::Previous);
     pressShowButton();
     ASSERT_TRUE(strip().StripShown);
     field(6)->setFocus();
@@ -242,32 +242,32 @@ TEST_F(StripWindow, WheelWithCtrlMovesTheStripAndTheLensFollowsTheMouseUntilACli
     EXPECT_EQ(widgetOf(stripDialog().window)->geometry().top(), before.top() + 20);
     wheel(-120, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(widgetOf(stripDialog().window)->geometry().left(), before.left() + 20);
-    EXPECT_EQ(number(kVerticalBar), 80);  // the picture did not scroll
-    EXPECT_EQ(number(kHorizontalBar), 400);
+    EXPECT_EQ(number(dlg232::VerticalBar), 80);  // the picture did not scroll
+    EXPECT_EQ(number(dlg232::HorizontalBar), 400);
     EXPECT_EQ(QApplication::focusWidget(), field(6));
 
-    QTest::mouseClick(dialogControl(stripDialog(), kMagnifier), Qt::LeftButton);
+    QTest::mouseClick(dialogControl(stripDialog(), dlg232::Lup), Qt::LeftButton);
     EXPECT_TRUE(strip().magnifierEnabled);
-    QWidget* picture = dialogControl(stripDialog(), kPicture);
+    QWidget* picture = dialogControl(stripDialog(), dlg232::Picture);
     moveMouse(picture, QPoint(300, 100));
     EXPECT_TRUE(strip().magnifierActive);
     EXPECT_EQ(strip().mouseX, 300);
     EXPECT_EQ(strip().lens.left, 100);
     EXPECT_EQ(strip().lens.right, 500);
     QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(300, 100));
-    EXPECT_EQ(program.caption(stripDialog(), kMagnifier), "Lup*");
+    EXPECT_EQ(program.caption(stripDialog(), dlg232::Lup), "Lup*");
     moveMouse(picture, QPoint(500, 100));
     EXPECT_EQ(strip().mouseX, 300);  // pinned
     wheel(-120);                     // the magnifier scrolls by 10
-    EXPECT_EQ(number(kVerticalBar), 90);
+    EXPECT_EQ(number(dlg232::VerticalBar), 90);
     QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(500, 100));
-    EXPECT_EQ(program.caption(stripDialog(), kMagnifier), "Lup");
+    EXPECT_EQ(program.caption(stripDialog(), dlg232::Lup), "Lup");
     EXPECT_TRUE(redrawn());
 }
 
 TEST_F(StripWindow, StripMovesOutOfTheWayOfTheFieldThatTakesTheFocus) {
     savePerson(kScans + "IMG0001.jpg");
-    program.pressFrame(kPrevious);
+    program.pressFrame(dlg101::Previous);
     pressShowButton();
     ASSERT_TRUE(strip().StripShown);
     // the strip laid over the name field
@@ -294,7 +294,7 @@ TEST_F(StripWindow, DocumentationsImageFolderIsTheScanFolderUpToData) {
     program.press(program.startPage(), 1020);  // the documentation
     const int d = program.form().docGroup;
     ASSERT_EQ(program.entry().currentGroup, d);
-    program.pressFrame(kChange);  // the documentation without an image folder offers its button to edit
+    program.pressFrame(dlg101::Ret);  // the documentation without an image folder offers its button to edit
     QWidget* button = widgetOf(program.shell().formWindows.button.at(d).at(kImageFolderField));
     ASSERT_TRUE(button != nullptr && button->isVisible());
     EXPECT_EQ(fromQString(static_cast<QPushButton*>(button)->text()), "AO-mappe");
@@ -315,14 +315,14 @@ TEST_F(StripWindow, DocumentationsImageFolderIsTheScanFolderUpToData) {
 
 TEST_F(StripWindow, EscapeInTheStripHidesIt) {
     savePerson(kScans + "IMG0001.jpg");
-    program.pressFrame(kPrevious);
+    program.pressFrame(dlg101::Previous);
     pressShowButton();
     ASSERT_TRUE(strip().StripShown);
     QWidget* window = widgetOf(stripDialog().window);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(strip().StripShown);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(program.caption(program.frame(), kShowButton), "Vis &AO");
+    EXPECT_EQ(program.caption(program.frame(), dlg101::VisAO), "Vis &AO");
 }
 
 }  // namespace

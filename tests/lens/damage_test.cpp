@@ -54,7 +54,7 @@ void surviveEverything(const std::string& bytes) {
         EXPECT_GE(chainStart(listing, listing.nextLink(b), b), 0);
     }
     std::vector<std::string> lines;
-    (void)repairBase(*file, nullptr, lines);  // a last beyond the file ends the pass with an error
+    repairBase(*file, nullptr, lines).ignoreError();  // a last beyond the file ends the pass with an error
     EXPECT_EQ(files.fileBytes(kLensFile), bytes);
 }
 

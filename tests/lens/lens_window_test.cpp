@@ -16,8 +16,9 @@
 #include <filesystem>
 
 #include "core/text.h"
+#include "dialogs/d301.h"
+#include "dialogs/d356.h"
 #include "lens/database_listing.h"
-#include "lens/lens_controls.h"
 #include "lens/lens_program.h"
 #include "lens/lens_window.h"
 #include "platform/qt_text.h"
@@ -60,12 +61,13 @@ protected:
     }
     QStringList listed() {
         QStringList lines;
-        for (int i = 0; i < control<QListWidget>(lens::kListing)->count(); ++i) lines << control<QListWidget>(lens::kListing)->item(i)->text();
+        for (int i = 0; i < control<QListWidget>(dlg301::Listing)->count(); ++i)
+            lines << control<QListWidget>(dlg301::Listing)->item(i)->text();
         return lines;
     }
     // A double click on a row of the listing: the first click, then the second one.
     void doubleClickRow(int row) {
-        QListWidget* list = control<QListWidget>(lens::kListing);
+        QListWidget* list = control<QListWidget>(dlg301::Listing);
         list->scrollToItem(list->item(row));
         const QPoint at = list->visualItemRect(list->item(row)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -73,7 +75,7 @@ protected:
     }
     // Double-clicks the listing line of block b, as the user picks a block.
     void doubleClickBlock(std::int32_t b) {
-        QListWidget* list = control<QListWidget>(lens::kListing);
+        QListWidget* list = control<QListWidget>(dlg301::Listing);
         const QString start = QString::number(b).rightJustified(6) + "  ";
         for (int i = 0; i < list->count(); ++i) {
             if (!list->item(i)->text().startsWith(start)) continue;
@@ -96,7 +98,7 @@ protected:
     // "Print setup" pressed, and the dialog answered.
     void pressPrintSetup(std::function<void(QWidget*)> answer) {
         answerNextModal(std::move(answer));
-        clickControl(window(), lens::kPrintSetup);
+        clickControl(window(), dlg301::PrintSetup);
         EXPECT_EQ(pendingModalAnswers(), 0);
     }
     bool visible(int id) { return dialogControl(run->state().main, id)->isVisible(); }
@@ -110,24 +112,42 @@ protected:
 
 TEST_F(LensWindowTest, EveryControlIsInTheTemplateWithItsKind) {
     startOnFile();
-    const std::pair<int, const char*> controls[] = {
-        {lens::kDatabase, "QPushButton"}, {lens::kExit, "QPushButton"}, {lens::kCancel, "QPushButton"},
-        {lens::kPath, "QLineEdit"}, {lens::kFontName, "QComboBox"}, {lens::kFontSize, "QComboBox"},
-        {lens::kListing, "QListWidget"}, {lens::kFirstHundredOnly, "QCheckBox"}, {lens::kLeftMargin, "QLabel"},
-        {lens::kRightMargin, "QLabel"}, {lens::kTopMargin, "QLabel"}, {lens::kBottomMargin, "QLabel"},
-        {lens::kPrint, "QPushButton"}, {lens::kPrintSetup, "QPushButton"}, {lens::kRepairBase, "QPushButton"},
-        {lens::kDumpChain, "QPushButton"}, {lens::kRecordNumber, "QSpinBox"}, {lens::kNext, "QLineEdit"},
-        {lens::kPrevious, "QLineEdit"}, {lens::kDatalink, "QLineEdit"}, {lens::kSequence, "QLineEdit"},
-        {lens::kLinkToX, "QLineEdit"}, {lens::kNrX, "QLineEdit"}, {lens::kText, "QLineEdit"},
-        {lens::kTextLength, "QLabel"}, {lens::kFollowNext, "QPushButton"}, {lens::kFollowPrevious, "QPushButton"},
-        {lens::kFollowXLink, "QPushButton"}, {lens::kRepairRecord, "QPushButton"}};
+    const std::pair<int, const char*> controls[] = {{dlg301::Database, "QPushButton"},
+                                                    {dlg301::Exit, "QPushButton"},
+                                                    {dlg301::Cancel, "QPushButton"},
+                                                    {dlg301::Path, "QLineEdit"},
+                                                    {dlg301::FontName, "QComboBox"},
+                                                    {dlg301::FontSize, "QComboBox"},
+                                                    {dlg301::Listing, "QListWidget"},
+                                                    {dlg301::FirstHundredOnly, "QCheckBox"},
+                                                    {dlg301::LeftMargin, "QLabel"},
+                                                    {dlg301::RightMargin, "QLabel"},
+                                                    {dlg301::TopMargin, "QLabel"},
+                                                    {dlg301::BottomMargin, "QLabel"},
+                                                    {dlg301::Print, "QPushButton"},
+                                                    {dlg301::PrintSetup, "QPushButton"},
+                                                    {dlg301::RepairBase, "QPushButton"},
+                                                    {dlg301::DumpChain, "QPushButton"},
+                                                    {dlg301::RecordNumber, "QSpinBox"},
+                                                    {dlg301::Next, "QLineEdit"},
+                                                    {dlg301::Previous, "QLineEdit"},
+                                                    {dlg301::Datalink, "QLineEdit"},
+                                                    {dlg301::Sequence, "QLineEdit"},
+                                                    {dlg301::LinkToX, "QLineEdit"},
+                                                    {dlg301::NrX, "QLineEdit"},
+                                                    {dlg301::Text, "QLineEdit"},
+                                                    {dlg301::TextLength, "QLabel"},
+                                                    {dlg301::FollowNext, "QPushButton"},
+                                                    {dlg301::FollowPrevious, "QPushButton"},
+                                                    {dlg301::FollowXLink, "QPushButton"},
+                                                    {dlg301::RepairRecord, "QPushButton"}};
     for (const auto& [id, kind] : controls) {
         QWidget* w = dialogControl(run->state().main, id);
         ASSERT_NE(w, nullptr) << id;
         EXPECT_STREQ(w->metaObject()->className(), kind) << id;
     }
-    EXPECT_TRUE(control<QLineEdit>(lens::kPath)->isReadOnly());
-    EXPECT_FALSE(control<QSpinBox>(lens::kRecordNumber)->keyboardTracking());
+    EXPECT_TRUE(control<QLineEdit>(dlg301::Path)->isReadOnly());
+    EXPECT_FALSE(control<QSpinBox>(dlg301::RecordNumber)->keyboardTracking());
 }
 
 TEST_F(LensWindowTest, StartedOnAFileListsItAtOnce) {
@@ -136,13 +156,14 @@ TEST_F(LensWindowTest, StartedOnAFileListsItAtOnce) {
     EXPECT_FALSE(window()->windowIcon().isNull());  // the programs' icon
     EXPECT_EQ(listed().first(), "...... Header record ......");
     EXPECT_EQ(listed().size(), static_cast<qsizetype>(run->state().listing.lines.size()));
-    EXPECT_EQ(text(lens::kPath).toStdString(), database().string());
-    EXPECT_EQ(QStringList({text(lens::kLeftMargin), text(lens::kRightMargin), text(lens::kTopMargin), text(lens::kBottomMargin)}),
+    EXPECT_EQ(text(dlg301::Path).toStdString(), database().string());
+    EXPECT_EQ(QStringList({text(dlg301::LeftMargin), text(dlg301::RightMargin), text(dlg301::TopMargin),
+                           text(dlg301::BottomMargin)}),
               QStringList({"2.0", "1.0", "2.0", "1.0"}));
-    EXPECT_EQ(text(lens::kFontName), "Courier New");
-    EXPECT_EQ(text(lens::kFontSize), "10");
-    EXPECT_FALSE(visible(lens::kRepairBase));
-    EXPECT_FALSE(visible(lens::kRepairRecord));
+    EXPECT_EQ(text(dlg301::FontName), "Courier New");
+    EXPECT_EQ(text(dlg301::FontSize), "10");
+    EXPECT_FALSE(visible(dlg301::RepairBase));
+    EXPECT_FALSE(visible(dlg301::RepairRecord));
     EXPECT_TRUE(boxes.texts().empty());
 }
 
@@ -150,14 +171,14 @@ TEST_F(LensWindowTest, StartedWithoutAFileAsksAtOnceAndCancelLeavesAnEmptyWindow
     answerNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     start({});
     EXPECT_EQ(pendingModalAnswers(), 0);
-    EXPECT_TRUE(text(lens::kPath).isEmpty());
+    EXPECT_TRUE(text(dlg301::Path).isEmpty());
     EXPECT_TRUE(listed().isEmpty());
 
     writeFile(database(), file.bytes());
     const QString path = QString::fromStdString(database().string());
     answerNextModal([path](QWidget* w) { chooseFile(w, path); });
-    clickControl(window(), lens::kDatabase);
-    EXPECT_EQ(text(lens::kPath), path);
+    clickControl(window(), dlg301::Database);
+    EXPECT_EQ(text(dlg301::Path), path);
     EXPECT_FALSE(listed().isEmpty());
 }
 
@@ -165,7 +186,7 @@ TEST_F(LensWindowTest, APathThatCannotBeOpenedIsSaidAndKept) {
     const std::string missing = (folder / "nowhere.vdb").string();
     start({missing});
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Can't open base"});
-    EXPECT_EQ(text(lens::kPath).toStdString(), missing);
+    EXPECT_EQ(text(dlg301::Path).toStdString(), missing);
 }
 
 TEST_F(LensWindowTest, AFileShorterThanOneBlockIsSaid) {
@@ -179,40 +200,41 @@ TEST_F(LensWindowTest, AFileShorterThanOneBlockIsSaid) {
 TEST_F(LensWindowTest, DoubleClickedLineShowsItsBlockAndOtherLinesDoNothing) {
     startOnFile();
     doubleClickBlock(4);
-    EXPECT_EQ(control<QSpinBox>(lens::kRecordNumber)->value(), 4);
-    EXPECT_EQ(text(lens::kNext), "5");
-    EXPECT_EQ(text(lens::kPrevious), "-2");
-    EXPECT_EQ(text(lens::kSequence), "1");
-    EXPECT_EQ(fromQString(text(lens::kText)), "Han|sen|Jens\x01||");
-    EXPECT_EQ(text(lens::kTextLength), "15");
-    for (int button : {lens::kRepairRecord, lens::kFollowNext, lens::kFollowPrevious, lens::kFollowXLink, lens::kDumpChain}) {
+    EXPECT_EQ(control<QSpinBox>(dlg301::RecordNumber)->value(), 4);
+    EXPECT_EQ(text(dlg301::Next), "5");
+    EXPECT_EQ(text(dlg301::Previous), "-2");
+    EXPECT_EQ(text(dlg301::Sequence), "1");
+    EXPECT_EQ(fromQString(text(dlg301::Text)), "Han|sen|Jens\x01||");
+    EXPECT_EQ(text(dlg301::TextLength), "15");
+    for (int button :
+         {dlg301::RepairRecord, dlg301::FollowNext, dlg301::FollowPrevious, dlg301::FollowXLink, dlg301::DumpChain}) {
         EXPECT_TRUE(visible(button)) << button;
     }
 
     doubleClickRow(0);
-    EXPECT_EQ(control<QSpinBox>(lens::kRecordNumber)->value(), 4);
+    EXPECT_EQ(control<QSpinBox>(dlg301::RecordNumber)->value(), 4);
     EXPECT_TRUE(boxes.texts().empty());
 }
 
 TEST_F(LensWindowTest, LinksAreFollowedWithTheButtonsAndTheArrows) {
     startOnFile();
     doubleClickBlock(4);
-    clickControl(window(), lens::kFollowNext);
-    EXPECT_EQ(control<QSpinBox>(lens::kRecordNumber)->value(), 5);
-    clickControl(window(), lens::kFollowPrevious);
-    EXPECT_EQ(control<QSpinBox>(lens::kRecordNumber)->value(), 4);
-    clickControl(window(), lens::kFollowPrevious);  // -2: the head; nothing happens
-    EXPECT_EQ(control<QSpinBox>(lens::kRecordNumber)->value(), 4);
+    clickControl(window(), dlg301::FollowNext);
+    EXPECT_EQ(control<QSpinBox>(dlg301::RecordNumber)->value(), 5);
+    clickControl(window(), dlg301::FollowPrevious);
+    EXPECT_EQ(control<QSpinBox>(dlg301::RecordNumber)->value(), 4);
+    clickControl(window(), dlg301::FollowPrevious);  // -2: the head; nothing happens
+    EXPECT_EQ(control<QSpinBox>(dlg301::RecordNumber)->value(), 4);
 
-    control<QSpinBox>(lens::kRecordNumber)->setFocus();
-    QTest::keyClick(control<QSpinBox>(lens::kRecordNumber), Qt::Key_Up);
-    EXPECT_EQ(text(lens::kNext), "-2");  // block 5, the last post of part 1
-    QTest::keyClick(control<QSpinBox>(lens::kRecordNumber), Qt::Key_Down);
-    QTest::keyClick(control<QSpinBox>(lens::kRecordNumber), Qt::Key_Down);
-    QTest::keyClick(control<QSpinBox>(lens::kRecordNumber), Qt::Key_Down);
-    QTest::keyClick(control<QSpinBox>(lens::kRecordNumber), Qt::Key_Down);
-    EXPECT_EQ(text(lens::kNext), "2");  // block 1, the header: nParts
-    QTest::keyClick(control<QSpinBox>(lens::kRecordNumber), Qt::Key_Down);
+    control<QSpinBox>(dlg301::RecordNumber)->setFocus();
+    QTest::keyClick(control<QSpinBox>(dlg301::RecordNumber), Qt::Key_Up);
+    EXPECT_EQ(text(dlg301::Next), "-2");  // block 5, the last post of part 1
+    QTest::keyClick(control<QSpinBox>(dlg301::RecordNumber), Qt::Key_Down);
+    QTest::keyClick(control<QSpinBox>(dlg301::RecordNumber), Qt::Key_Down);
+    QTest::keyClick(control<QSpinBox>(dlg301::RecordNumber), Qt::Key_Down);
+    QTest::keyClick(control<QSpinBox>(dlg301::RecordNumber), Qt::Key_Down);
+    EXPECT_EQ(text(dlg301::Next), "2");  // block 1, the header: nParts
+    QTest::keyClick(control<QSpinBox>(dlg301::RecordNumber), Qt::Key_Down);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Point out a record"});
 }
 
@@ -220,20 +242,20 @@ TEST_F(LensWindowTest, RepairWithUnchangedFieldsLeavesTheFileByteIdentical) {
     startOnFile();
     const std::string before = fileBytes();
     doubleClickBlock(4);
-    clickControl(window(), lens::kRepairRecord);
+    clickControl(window(), dlg301::RepairRecord);
     EXPECT_EQ(fileBytes(), before);
     doubleClickBlock(5);  // control bytes in the text survive the edit field
-    clickControl(window(), lens::kRepairRecord);
+    clickControl(window(), dlg301::RepairRecord);
     EXPECT_EQ(fileBytes(), before);
     EXPECT_TRUE(boxes.texts().empty());
-    EXPECT_FALSE(visible(lens::kRepairRecord));  // the listing that follows hides it
+    EXPECT_FALSE(visible(dlg301::RepairRecord));  // the listing that follows hides it
 }
 
 TEST_F(LensWindowTest, AnEditedNextIsWrittenAndTheListingFollowsIt) {
     startOnFile();
     doubleClickBlock(5);
-    typeOver(lens::kNext, "6");  // part 1's last post now leads into part 2's post
-    clickControl(window(), lens::kRepairRecord);
+    typeOver(dlg301::Next, "6");  // part 1's last post now leads into part 2's post
+    clickControl(window(), dlg301::RepairRecord);
     const RecordBlock written = decodeFile(fileBytes())[4];
     EXPECT_EQ(written.next(), 6);
     const QStringList lines = listed();
@@ -245,15 +267,15 @@ TEST_F(LensWindowTest, AnEditedNextIsWrittenAndTheListingFollowsIt) {
 TEST_F(LensWindowTest, AnEditedTextIsWrittenAsShownAfterTheWarningIsAnswered) {
     startOnFile();
     doubleClickBlock(4);
-    typeOver(lens::kText, "Hansen|Jens||");
+    typeOver(dlg301::Text, "Hansen|Jens||");
     boxes.answer(BoxAnswer::Cancel);  // the stored text has a "|" of its own: first time, cancel
-    clickControl(window(), lens::kRepairRecord);
+    clickControl(window(), dlg301::RepairRecord);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].kind, BoxKind::WarnCancel);
     EXPECT_EQ(fileBytes(), file.bytes());
 
     boxes.answer(BoxAnswer::Ok);
-    clickControl(window(), lens::kRepairRecord);
+    clickControl(window(), dlg301::RepairRecord);
     const RecordBlock written = decodeFile(fileBytes())[3];
     EXPECT_EQ(std::string(written.textView()), fixedWidth(postText({"Hansen", "Jens"}), kBlockTextSize));
 }
@@ -261,8 +283,8 @@ TEST_F(LensWindowTest, AnEditedTextIsWrittenAsShownAfterTheWarningIsAnswered) {
 TEST_F(LensWindowTest, AWordThatIsNoNumberIsNamedAndNothingIsWritten) {
     startOnFile();
     doubleClickBlock(4);
-    typeOver(lens::kSequence, "1x");
-    clickControl(window(), lens::kRepairRecord);
+    typeOver(dlg301::Sequence, "1x");
+    clickControl(window(), dlg301::RepairRecord);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Sequence #: \"1x\" is not a number"});
     EXPECT_EQ(fileBytes(), file.bytes());
 }
@@ -271,12 +293,12 @@ TEST_F(LensWindowTest, DamagedHeaderOffersTheBasePassWhichKeepsEveryByte) {
     file.header().word(6) = 1;
     startOnFile();
     EXPECT_EQ(listed().last(), "Databasen kan repareres");
-    ASSERT_TRUE(visible(lens::kRepairBase));
-    clickControl(window(), lens::kRepairBase);
+    ASSERT_TRUE(visible(dlg301::RepairBase));
+    clickControl(window(), dlg301::RepairBase);
     EXPECT_EQ(fileBytes(), file.bytes());
     EXPECT_EQ(listed().size(), 1 + 3 * 6);
-    EXPECT_FALSE(visible(lens::kRepairBase));
-    EXPECT_TRUE(visible(lens::kRepairRecord));
+    EXPECT_FALSE(visible(dlg301::RepairBase));
+    EXPECT_TRUE(visible(dlg301::RepairRecord));
     EXPECT_TRUE(boxes.texts().empty());
 }
 
@@ -284,7 +306,7 @@ TEST_F(LensWindowTest, TheShownChainIsDumpedBesideTheFile) {
     file.head(1).setText("ABC - Navn|Alder"s + '\0');
     startOnFile();
     doubleClickBlock(5);
-    clickControl(window(), lens::kDumpChain);
+    clickControl(window(), dlg301::DumpChain);
     const std::filesystem::path csv = folder / "12345678_vdb_ABC.csv";
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Chain dumped to: " + csv.string()});
     EXPECT_EQ(readFile(csv), ";ABC - Navn;Alder;\r\n;Han;sen;Jens\x01;;\r\n;\"Ane\n\t\r\x7F\x81\";;\r\n");
@@ -294,7 +316,7 @@ TEST_F(LensWindowTest, FirstHundredOnlyListsAgain) {
     file.list(2, {101}, {});
     startOnFile();
     EXPECT_FALSE(listed().contains(QString::fromLatin1(kOmittedLine)));
-    clickControl(window(), lens::kFirstHundredOnly);
+    clickControl(window(), dlg301::FirstHundredOnly);
     EXPECT_TRUE(listed().contains(QString::fromLatin1(kOmittedLine)));
 }
 
@@ -318,11 +340,11 @@ void typeOverIn(QWidget* dialog, int id, const QString& typed) {
 // The margins, the font size and the font name a dialog shows: the main window or its print
 // setup, which name them by the same ids.
 void expectPrintSettings(QWidget* dialog, const QStringList& margins, const QString& size, const QString& font) {
-    EXPECT_EQ(QStringList({shownIn(dialog, lens::kLeftMargin), shownIn(dialog, lens::kRightMargin),
-                           shownIn(dialog, lens::kTopMargin), shownIn(dialog, lens::kBottomMargin)}),
+    EXPECT_EQ(QStringList({shownIn(dialog, dlg301::LeftMargin), shownIn(dialog, dlg301::RightMargin),
+                           shownIn(dialog, dlg301::TopMargin), shownIn(dialog, dlg301::BottomMargin)}),
               margins);
-    EXPECT_EQ(shownIn(dialog, lens::kFontSize), size);
-    EXPECT_EQ(shownIn(dialog, lens::kFontName), font);
+    EXPECT_EQ(shownIn(dialog, dlg301::FontSize), size);
+    EXPECT_EQ(shownIn(dialog, dlg301::FontName), font);
 }
 
 TEST_F(LensWindowTest, PrintSetupShowsTheToolsFontAndMarginsAndTakesThemOnOkOnly) {
@@ -330,21 +352,21 @@ TEST_F(LensWindowTest, PrintSetupShowsTheToolsFontAndMarginsAndTakesThemOnOkOnly
     const QStringList taken{"3.5", "1.0", "2.0", "1.1"};
     pressPrintSetup([](QWidget* setup) {
         EXPECT_EQ(setup->windowTitle(), QStringLiteral("VURN - Print ops\u00e6tning"));
-        auto* fonts = setup->findChild<QComboBox*>(QStringLiteral("c%1").arg(lens::kFontName));
-        auto* sizes = setup->findChild<QComboBox*>(QStringLiteral("c%1").arg(lens::kFontSize));
+        auto* fonts = setup->findChild<QComboBox*>(QStringLiteral("c%1").arg(dlg301::FontName));
+        auto* sizes = setup->findChild<QComboBox*>(QStringLiteral("c%1").arg(dlg301::FontSize));
         ASSERT_NE(fonts, nullptr);
         ASSERT_NE(sizes, nullptr);
         EXPECT_GT(fonts->count(), 0);
         EXPECT_EQ(sizes->count(), 12);
         expectPrintSettings(setup, {"2.0", "1.0", "2.0", "1.0"}, "10", "Courier New");
-        typeOverIn(setup, lens::kLeftMargin, QStringLiteral("3.5"));
-        auto* bottomSpin = setup->findChild<QSpinBox*>(QStringLiteral("c%1").arg(lens::kBottomMarginSpin));
+        typeOverIn(setup, dlg301::LeftMargin, QStringLiteral("3.5"));
+        auto* bottomSpin = setup->findChild<QSpinBox*>(QStringLiteral("c%1").arg(dlg356::BottomMarginSpin));
         ASSERT_NE(bottomSpin, nullptr);
         bottomSpin->setFocus();
         QTest::keyClick(bottomSpin, Qt::Key_Up);  // from the margin's own position, 10
-        EXPECT_EQ(shownIn(setup, lens::kBottomMargin), QStringLiteral("1.1"));
-        typeOverIn(setup, lens::kFontSize, QStringLiteral("12"));
-        typeOverIn(setup, lens::kFontName, QStringLiteral("Liberation Mono"));
+        EXPECT_EQ(shownIn(setup, dlg301::BottomMargin), QStringLiteral("1.1"));
+        typeOverIn(setup, dlg301::FontSize, QStringLiteral("12"));
+        typeOverIn(setup, dlg301::FontName, QStringLiteral("Liberation Mono"));
         clickControl(setup, 1);
     });
     expectPrintSettings(window(), taken, "12", "Liberation Mono");
@@ -352,8 +374,8 @@ TEST_F(LensWindowTest, PrintSetupShowsTheToolsFontAndMarginsAndTakesThemOnOkOnly
     // The next opening shows what was taken; "Afbryd" leaves it all as it was.
     pressPrintSetup([taken](QWidget* setup) {
         expectPrintSettings(setup, taken, "12", "Liberation Mono");
-        typeOverIn(setup, lens::kTopMargin, QStringLiteral("9"));
-        typeOverIn(setup, lens::kFontSize, QStringLiteral("24"));
+        typeOverIn(setup, dlg301::TopMargin, QStringLiteral("9"));
+        typeOverIn(setup, dlg301::FontSize, QStringLiteral("24"));
         clickControl(setup, 2);
     });
     expectPrintSettings(window(), taken, "12", "Liberation Mono");
@@ -363,7 +385,7 @@ TEST_F(LensWindowTest, PrintSetupShowsTheToolsFontAndMarginsAndTakesThemOnOkOnly
 TEST_F(LensWindowTest, PrintWithAnEmptyListSaysThereIsNothingToPrint) {
     answerNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     start({});
-    clickControl(window(), lens::kPrint);
+    clickControl(window(), dlg301::Print);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Der er intet at printe"});
     EXPECT_EQ(pendingModalAnswers(), 0);  // no print dialog was opened
 }
@@ -379,7 +401,7 @@ protected:
     std::vector<QString> printToPdf() {
         const QString path = QString::fromStdString(pdf().string());
         answerNextModal([path](QWidget* w) { chooseFile(w, path); });
-        clickControl(window(), lens::kPrint);
+        clickControl(window(), dlg301::Print);
         EXPECT_EQ(pendingModalAnswers(), 0);
         EXPECT_FALSE(boxes.texts().empty());
         if (!boxes.texts().empty()) {
@@ -440,7 +462,7 @@ TEST_F(LensPrintTest, PrintWritesEveryListedLineOnNumberedPages) {
 
 TEST_F(LensPrintTest, PrintTakesTheFontTheMainWindowShows) {
     startOnFile();
-    QComboBox* fonts = control<QComboBox>(lens::kFontName);
+    QComboBox* fonts = control<QComboBox>(dlg301::FontName);
     fonts->setFocus();
     QTest::keyClick(fonts, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(fonts, QStringLiteral("Liberation Sans"));
@@ -487,7 +509,7 @@ TEST_F(LensWindowTest, EscapeAndExitCloseTheWindow) {
 
     run.reset();
     startOnFile();
-    clickControl(window(), lens::kExit);
+    clickControl(window(), dlg301::Exit);
     EXPECT_TRUE(run->state().ended);
 }
 

@@ -18,6 +18,10 @@
 #include "../entry/entry_program.h"
 #include "../entry/person_file.h"
 #include "core/installed_state.h"
+#include "dialogs/d101.h"
+#include "dialogs/d139.h"
+#include "dialogs/d142.h"
+#include "dialogs/d157.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "platform/qt_text.h"
@@ -28,9 +32,6 @@
 
 namespace vurn::test {
 namespace {
-
-constexpr int kLogViewerButton = 30022, kShowAll = 1044, kPrintLog = 1042;
-constexpr int kTableButton = 1065, kFrom = 1053, kTo = 1054, kPrint = 1055, kBack = 1060;
 constexpr int kPrintSetupButton = 3;
 
 // Selects all of an edit's text and types over it, as the user does.
@@ -74,11 +75,11 @@ protected:
 TEST_F(PrintWindows, TheLogPrintsEveryLineWithItsPageNumbers) {
     LogFile& log = program.shell().log;
     for (int i = 1; i <= 150; ++i) log.writeLine("logline " + std::to_string(i));
-    answerNextModal([](QWidget* viewer) { clickControl(viewer, kShowAll); });
-    answerNextModal([](QWidget* viewer) { clickControl(viewer, kPrintLog); });
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, dlg157::VisAlle); });
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, dlg157::PrintLogfilen); });
     const std::filesystem::path file = pdf("log.pdf");
     answerPdfFile(file);
-    program.press(program.startPage(), kLogViewerButton);
+    program.press(program.startPage(), dlg142::VisLogfilen);
     EXPECT_EQ(pendingModalAnswers(), 0);
     expectToldWhere(file);
     const std::vector<QString> pages = pdfPages(file);
@@ -94,10 +95,10 @@ TEST_F(PrintWindows, TheLogPrintsEveryLineWithItsPageNumbers) {
 TEST_F(PrintWindows, MarginsThatLeaveNoRoomOnThePaperAreRefusedAndNothingIsWritten) {
     installed<PrintState>().Margins = {10.0, 10.0, 1.0, 1.0};
     program.shell().log.writeLine("a line");
-    answerNextModal([](QWidget* viewer) { clickControl(viewer, kPrintLog); });
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, dlg157::PrintLogfilen); });
     const std::filesystem::path file = pdf("refused.pdf");
     answerPdfFile(file);
-    program.press(program.startPage(), kLogViewerButton);
+    program.press(program.startPage(), dlg142::VisLogfilen);
     ASSERT_EQ(program.boxes.texts().size(), 1u);
     EXPECT_NE(program.boxes.texts()[0].find("Marginerne ligger uden for papiret"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -182,14 +183,14 @@ protected:
         if (IsSkipped()) return;
         program.createUserAndDocumentation("k1801", "CEN-1801");
         program.openForEntry();
-        program.pressFrame(kBack);
+        program.pressFrame(dlg101::Tilbage);
         program.exit();
-        appendPersons((program.startFolderPath() / "K1801.vdb").string(), 60);
+        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), 60).ok());
         ASSERT_TRUE(program.start());
         program.openForEntry();
         program.selectTab(kPersonPart);
         program.boxes.clear();
-        program.pressFrame(kTableButton);
+        program.pressFrame(dlg101::TabelVisning);
     }
     void selectRow(int row) {
         const WindowHandle list = tableViewState().TableListView;
@@ -201,9 +202,9 @@ protected:
 
 TEST_F(TablePrint, ARangeOfRecordsPrintsEveryValueOfItsRecordsOnNumberedPages) {
     selectRow(54);
-    program.press(table(), kFrom);
+    program.press(table(), dlg139::Fra);
     selectRow(2);
-    program.press(table(), kTo);
+    program.press(table(), dlg139::Til);
     answerNextModal([](QWidget* options) {
         EXPECT_EQ(shown(options, 1220), QStringLiteral("De udvalgte poster er"));
         EXPECT_EQ(shown(options, 1206), QStringLiteral("3 - 55"));
@@ -211,7 +212,7 @@ TEST_F(TablePrint, ARangeOfRecordsPrintsEveryValueOfItsRecordsOnNumberedPages) {
     });
     const std::filesystem::path file = pdf("K1801_CEN-1801_nr.3-55.pdf");
     answerPdfFile(file);
-    program.press(table(), kPrint);
+    program.press(table(), dlg139::Print);
     EXPECT_EQ(pendingModalAnswers(), 0);
     expectToldWhere(file);
     const std::vector<QString> pages = pdfPages(file);
@@ -241,7 +242,7 @@ TEST_F(TablePrint, FontMmInThePrintOptionsSetsThePrintFontAndAfbrydPrintsNothing
         });
         QTimer::singleShot(0, options, [options] { clickControl(options, 3); });
     });
-    program.press(table(), kPrint);
+    program.press(table(), dlg139::Print);
     EXPECT_EQ(pendingModalAnswers(), 0);
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_EQ(std::string(trim(installed<PrintState>().FontSize)), "14");
@@ -255,12 +256,12 @@ TEST_F(PrintWindows, LongRemarksArePrintedWholeAndAWordWithoutBlanksEnds) {
     for (int i = 1; i <= 70; ++i) words += "ord" + std::to_string(i) + " ";
     program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans"}, {8, "21"}, {16, std::string(300, 'x')}});
     program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Maren"}, {8, "22"}, {16, words}});
-    program.pressFrame(kTableButton);
+    program.pressFrame(dlg101::TabelVisning);
     program.boxes.clear();
     answerNextModal([](QWidget* options) { clickControl(options, 1); });
     const std::filesystem::path file = pdf("remarks.pdf");
     answerPdfFile(file);
-    program.press(program.shell().dialogs.tableView, kPrint);
+    program.press(program.shell().dialogs.tableView, dlg139::Print);
     expectToldWhere(file);
     const QString text = QString::fromStdString(pdfText(file));
     EXPECT_EQ(text.count(QLatin1Char('x')), 300);

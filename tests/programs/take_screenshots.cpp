@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "driver/driven_program.h"
+#include "dialogs/d101.h"
 #include "support/scan_files.h"
 #include "transcriber_steps.h"
 
@@ -47,7 +48,6 @@ constexpr unsigned long kRelayoutWaitMs = 1500;  // the relayout runs a second a
 
 // The image strip's button on the frame, and the sample scan (in the program's folder) that the
 // documentation's image folder and the person's image name.
-constexpr int kShowScanButton = 1010;
 constexpr unsigned long kStripRedrawMs = 400;  // the strip copies its picture to the screen 100 ms after a change
 const QString kStripWindow = QStringLiteral("d232");
 const QString kSampleScan = QStringLiteral("scans/data/ft1801/IMG0001.jpg");
@@ -235,8 +235,8 @@ private:
     // "Vis &AO" (or "Skjul &AO"): the strip with the record's scan over the lower part of the
     // screen, or hidden again.
     bool pressShowButton(const QString& captionAfter) {
-        if (!steps_->clickFrameButton(kShowScanButton)) return false;
-        if (program_->waitFor([&] { return program_->text(QStringLiteral("c%1").arg(kShowScanButton), kMainWindow) == captionAfter; })) {
+        if (!steps_->clickFrameButton(dlg101::VisAO)) return false;
+        if (program_->waitFor([&] { return program_->text(QStringLiteral("c%1").arg(dlg101::VisAO), kMainWindow) == captionAfter; })) {
             return true;
         }
         why_ = "the strip's button does not read " + captionAfter;

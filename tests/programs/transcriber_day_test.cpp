@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "driver/driven_program.h"
+#include "dialogs/d101.h"
 #include "entry/person_file.h"
 #include "support/stored_posts.h"
 #include "support/temp_folder.h"
@@ -19,8 +20,6 @@ namespace {
 
 using driver::DrivenProgram;
 using Names = std::vector<std::string>;
-
-constexpr int kFirst = 1052, kNext = 1057, kLast = 1058, kDelete = 1055;
 // A person's fields.
 constexpr int kName = 6, kSex = 7, kAge = 8, kPosition = 10, kOccupation = 11;
 constexpr int kHouseholdNumber = 6;
@@ -108,11 +107,11 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     EXPECT_EQ(storedColumn(file("K1845.vdb"), kHouseholds, stored(kHouseholdNumber)), (Names{"1", "2"}));
 
     // Moving about: the frame's buttons and the number box.
-    ASSERT_TRUE(steps().clickFrameButton(kFirst)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(dlg101::First)) << why();
     EXPECT_EQ(shown(kPersons, kName), "Lauritz Nielsen");
-    ASSERT_TRUE(steps().clickFrameButton(kNext)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(dlg101::Next)) << why();
     EXPECT_EQ(shown(kPersons, kName), "Gertrud Hansdatter");
-    ASSERT_TRUE(steps().clickFrameButton(kLast)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(dlg101::Last)) << why();
     EXPECT_EQ(shown(kPersons, kName), "Niels Jensen");
     ASSERT_TRUE(steps().goToRecord("3")) << why();
     EXPECT_EQ(shown(kPersons, kName), "Zacharias Lauritzen");
@@ -122,7 +121,7 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     // the true one, and the last person and a new record can still be reached.
     ASSERT_TRUE(steps().goToRecord("6")) << why();
     ASSERT_EQ(shown(kPersons, kName), "Peder Nielsen");
-    ASSERT_TRUE(steps().clickFrameButton(kDelete)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(dlg101::Slet)) << why();
     ASSERT_TRUE(steps().answerBox("Vil du virkelig slette denne post?", "Alt+J")) << why();
     ASSERT_TRUE(program().waitFor([&] { return steps().recordCount() == "9"; })) << steps().recordCount().toStdString();
     ASSERT_TRUE(steps().goToRecord("8")) << why();
@@ -130,7 +129,7 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     ASSERT_TRUE(steps().pressKey("Alt+I")) << why();
     ASSERT_TRUE(steps().typeRecord(kPersons, {{kName, "Maren Jensdatter"}, {kSex, "K"}, {kAge, "4"}, {kPosition, "Barn"}})) << why();
     ASSERT_TRUE(program().waitFor([&] { return steps().recordCount() == "10"; })) << steps().recordCount().toStdString();
-    ASSERT_TRUE(steps().clickFrameButton(kLast)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(dlg101::Last)) << why();
     ASSERT_TRUE(program().waitFor([&] { return shown(kPersons, kName) == "Niels Jensen"; })) << why();
     ASSERT_TRUE(steps().pressKey("Alt+N")) << why();
     ASSERT_TRUE(program().waitFor([&] { return shown(kPersons, kName).isEmpty(); })) << "\"&Ny\" began no new record";
@@ -154,7 +153,7 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     ASSERT_TRUE(steps().goToRecord("3")) << why();
     ASSERT_TRUE(steps().typeFields(kPersons, {{kAge, "13"}})) << why();
     ASSERT_TRUE(steps().pressKey("Tab")) << why();
-    ASSERT_TRUE(steps().clickFrameButton(kNext)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(dlg101::Next)) << why();
     ASSERT_TRUE(steps().answerBox("Skal rettelsen gemmes?", "Alt+J")) << why();
     ASSERT_TRUE(program().waitFor([&] { return storedColumn(file("K1845.vdb"), kPersons, stored(kAge)).at(2) == "13"; }));
     ASSERT_TRUE(steps().pressKey("Escape")) << why();
@@ -235,11 +234,11 @@ TEST_F(TranscriberDay, AReplaceAllOverAThousandRecordsIsNotCutShortByAClickOnAno
     ASSERT_TRUE(steps().documentTranscription({"k1801", "CEN-1801", "Ribe", "C 123", "AMB", ""})) << why();
     ASSERT_TRUE(steps().openForEntry(kCensus1801)) << why();  // the persons' part is made
     ASSERT_TRUE(steps().exitProgram()) << why();
-    appendPersons(file("K1801.vdb").string(), kCount);
+    ASSERT_TRUE(appendPersons(file("K1801.vdb").string(), kCount).ok());
 
     startProgram();
     ASSERT_TRUE(steps().openForEntry(kCensus1801, true)) << why();
-    ASSERT_TRUE(steps().clickFrameButton(kFirst)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(dlg101::First)) << why();
     ASSERT_TRUE(program().waitFor([&] { return shown(kCensus1801, kName) == "Person 1"; })) << why();
     ASSERT_TRUE(program().click(fieldControl(kCensus1801, kName))) << program().lastError().toStdString();
     ASSERT_TRUE(steps().pressKey("Ctrl+H")) << why();

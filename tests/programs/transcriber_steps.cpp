@@ -3,15 +3,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
+#include "dialogs/d101.h"
+#include "dialogs/d139.h"
+#include "dialogs/d141.h"
+#include "dialogs/d142.h"
+#include "dialogs/d231.h"
 
 namespace vurn::test {
 namespace {
-
-constexpr int kUserPage = 1019, kDocumentationPage = 1020, kEntry = 1016, kProofReading = 1151, kExit = 30017;
-constexpr int kPartsOk = 1;
-constexpr int kRecordNumberBox = 1063, kRecordCount = 1062, kTabBar = 1006, kSave = 1059, kBack = 1060;
-constexpr int kTableList = 1118;
 const QString kTableWindow = QStringLiteral("d139");
 // More Tabs than any group has fields: a field not reached after them is not on the road.
 constexpr int kMostTabs = 70;
@@ -46,28 +46,30 @@ bool TranscriberSteps::fail(const QString& what) {
 }
 
 bool TranscriberSteps::waitForStartPage() {
-    if (!program_.waitForFocus(control(kUserPage))) return fail("the start page did not come up");
+    if (!program_.waitForFocus(control(dlg142::Brugerdata))) return fail("the start page did not come up");
     return true;
 }
 
 bool TranscriberSteps::createUser(const QString& id, const QString& name) {
-    if (!program_.click(control(kUserPage)) || !program_.waitForFocus(fieldControl(kUserGroup, 1))) {
+    if (!program_.click(control(dlg142::Brugerdata)) || !program_.waitForFocus(fieldControl(kUserGroup, 1))) {
         return fail("the user page did not open");
     }
     if (!typeFields(kUserGroup, {{1, id}, {2, name}}) || !pressKey("Alt+G")) return false;
-    if (!program_.waitForFocus(control(kUserPage))) return fail("the user was not saved");
+    if (!program_.waitForFocus(control(dlg142::Brugerdata))) return fail("the user was not saved");
     return true;
 }
 
 bool TranscriberSteps::documentTranscription(const SourceDocumentation& source) {
-    if (!program_.click(control(kDocumentationPage)) || !program_.waitForFocus(fieldControl(kDocGroup, 1))) {
+    if (!program_.click(control(dlg142::DokumentationAfIndtastning)) ||
+        !program_.waitForFocus(fieldControl(kDocGroup, 1))) {
         return fail("the documentation page did not open");
     }
     return fillDocumentation(source) && saveDocumentation();
 }
 
 bool TranscriberSteps::startNewDocumentation() {
-    if (!program_.click(control(kDocumentationPage)) || !program_.waitForFocus(fieldControl(kDocGroup, 1))) {
+    if (!program_.click(control(dlg142::DokumentationAfIndtastning)) ||
+        !program_.waitForFocus(fieldControl(kDocGroup, 1))) {
         return fail("the documentation page did not open");
     }
     if (!pressKey("Alt+N")) return false;
@@ -83,7 +85,7 @@ bool TranscriberSteps::fillDocumentation(const SourceDocumentation& source) {
     if (!program_.clickButton(QStringLiteral("V\u00e6lg")) || !program_.waitForWindow("d231")) {
         return fail("the part picker did not open");
     }
-    if (!program_.clickButton(source.part) || !program_.click(control(kPartsOk)) || !partsChosen()) return false;
+    if (!program_.clickButton(source.part) || !program_.click(control(dlg231::OK)) || !partsChosen()) return false;
     // leaving the census field offers the picker again with the choice made: Enter keeps it
     if (!program_.key("Tab") || !program_.waitForWindow("d231") || !program_.key("Return") || !partsChosen()) {
         return fail("the part picker was not offered again");
@@ -115,13 +117,14 @@ bool TranscriberSteps::saveDocumentation() {
     if (!pressKey("Alt+G")) return false;
     // the new transcription's file is made, and the program says it is ready
     if (!answerBox(QStringLiteral("Databasen er tom og klar til indtastning"), "Return")) return false;
-    if (!program_.waitForFocus(control(kUserPage))) return fail("the documentation was not saved");
+    if (!program_.waitForFocus(control(dlg142::Brugerdata))) return fail("the documentation was not saved");
     return true;
 }
 
 bool TranscriberSteps::openForEntry(int group, bool proofReading) {
-    if (!program_.click(control(proofReading ? kProofReading : kEntry))) return fail("no entry button");
-    if (!program_.waitFor([&] { return program_.read(control(kTabBar)).value("ok").toBool(); })) {
+    if (!program_.click(control(proofReading ? dlg142::Korrektur : dlg142::IndtastningEtc)))
+        return fail("no entry button");
+    if (!program_.waitFor([&] { return program_.read(control(dlg141::TabBar)).value("ok").toBool(); })) {
         return fail("the entry form did not open");
     }
     return selectGroup(group);
@@ -129,7 +132,7 @@ bool TranscriberSteps::openForEntry(int group, bool proofReading) {
 
 bool TranscriberSteps::selectGroup(int group) {
     const QString caption = censusTabCaption(group);
-    if (caption.isEmpty() || !program_.click(control(kTabBar), caption)) return fail("no tab " + caption);
+    if (caption.isEmpty() || !program_.click(control(dlg141::TabBar), caption)) return fail("no tab " + caption);
     return waitForFocusInGroup(group);
 }
 
@@ -183,11 +186,14 @@ bool TranscriberSteps::typeRecord(int group, const FieldTexts& fields) {
 }
 
 bool TranscriberSteps::correctRecord(int group, const FieldTexts& fields) {
-    if (!pressKey("Alt+R") || !program_.waitFor([&] { return program_.read(control(kSave)).value("enabled").toBool(); })) {
+    if (!pressKey("Alt+R") ||
+        !program_.waitFor([&] { return program_.read(control(dlg101::Gem)).value("enabled").toBool(); })) {
         return fail("\"&Ret\" did not start a correction");
     }
     if (!typeFields(group, fields) || !pressKey("Alt+G")) return false;
-    if (!program_.waitFor([&] { return !program_.box().isEmpty() || !program_.read(control(kSave)).value("enabled").toBool(); })) {
+    if (!program_.waitFor([&] {
+            return !program_.box().isEmpty() || !program_.read(control(dlg101::Gem)).value("enabled").toBool();
+        })) {
         return fail("the correction was not saved");
     }
     if (!program_.box().isEmpty()) return fail("a message box came up on saving");
@@ -196,14 +202,14 @@ bool TranscriberSteps::correctRecord(int group, const FieldTexts& fields) {
 
 bool TranscriberSteps::leaveNewRecord() {
     if (!pressKey("Alt+B")) return false;
-    if (!program_.waitFor([&] { return program_.read(control(kRecordNumberBox)).value("enabled").toBool(); })) {
+    if (!program_.waitFor([&] { return program_.read(control(dlg101::RecordNumber)).value("enabled").toBool(); })) {
         return fail("\"Af&bryd\" did not end the new record");
     }
     return true;
 }
 
 bool TranscriberSteps::goToRecord(const QString& number) {
-    if (!program_.click(control(kRecordNumberBox)) || !program_.key("Ctrl+A") || !program_.type(number + "\n")) {
+    if (!program_.click(control(dlg101::RecordNumber)) || !program_.key("Ctrl+A") || !program_.type(number + "\n")) {
         return fail("the record number box did not take " + number);
     }
     if (!program_.waitFor([&] { return shownRecordNumber() == number; })) return fail("record " + number + " not shown");
@@ -212,7 +218,7 @@ bool TranscriberSteps::goToRecord(const QString& number) {
 
 bool TranscriberSteps::openTableView() {
     if (!pressKey("Alt+L")) return false;
-    if (!program_.waitFor([&] { return program_.read(control(kTableList), kTableWindow).value("ok").toBool(); })) {
+    if (!program_.waitFor([&] { return program_.read(control(dlg139::TableList), kTableWindow).value("ok").toBool(); })) {
         return fail("the table view did not open");
     }
     return true;
@@ -220,16 +226,17 @@ bool TranscriberSteps::openTableView() {
 
 bool TranscriberSteps::closeTableView() {
     const QJsonObject answer =
-        program_.ask({{"do", "click"}, {"control", control(kBack)}, {"window", kTableWindow}});
+        program_.ask({{"do", "click"}, {"control", control(dlg101::Tilbage)}, {"window", kTableWindow}});
     if (!answer.value("ok").toBool()) return fail("no \"Til&bage\" on the table view: " + answer.value("error").toString());
-    if (!program_.waitFor([&] { return program_.read(control(kTabBar)).value("ok").toBool(); })) {
+    if (!program_.waitFor([&] { return program_.read(control(dlg141::TabBar)).value("ok").toBool(); })) {
         return fail("the entry form did not come back from the table view");
     }
     return true;
 }
 
 bool TranscriberSteps::backToStartPage() {
-    if (!pressKey("Alt+B") || !program_.waitFor([&] { return program_.read(control(kUserPage)).value("ok").toBool(); })) {
+    if (!pressKey("Alt+B") ||
+        !program_.waitFor([&] { return program_.read(control(dlg142::Brugerdata)).value("ok").toBool(); })) {
         return fail("\"Til&bage\" did not bring the start page back");
     }
     return true;
@@ -264,17 +271,18 @@ bool TranscriberSteps::answerBox(const QString& words, const QString& key) {
 }
 
 bool TranscriberSteps::exitProgram() {
-    if (!program_.click(control(kExit))) {
-        if (!pressKey("Escape") || !program_.waitForFocus(control(kUserPage))) return fail("no way back to the start page");
-        if (!program_.click(control(kExit))) return fail("no exit button");
+    if (!program_.click(control(dlg142::AfslutProgrammet))) {
+        if (!pressKey("Escape") || !program_.waitForFocus(control(dlg142::Brugerdata)))
+            return fail("no way back to the start page");
+        if (!program_.click(control(dlg142::AfslutProgrammet))) return fail("no exit button");
     }
     if (!program_.finished()) return fail("the program did not end");
     return true;
 }
 
-QString TranscriberSteps::shownRecordNumber() { return program_.text(control(kRecordNumberBox)).trimmed(); }
+QString TranscriberSteps::shownRecordNumber() { return program_.text(control(dlg101::RecordNumber)).trimmed(); }
 
-QString TranscriberSteps::recordCount() { return program_.text(control(kRecordCount)).trimmed(); }
+QString TranscriberSteps::recordCount() { return program_.text(control(dlg101::RecordCount)).trimmed(); }
 
 QString TranscriberSteps::fieldText(int group, int field) { return program_.text(fieldControl(group, field)); }
 

@@ -233,7 +233,7 @@ TEST_F(MemoryBackups, AFailedRestoreLeavesTheDatabaseAndTheCopies) {
             EXPECT_EQ(copies(), before);
         }
         files.plan(test::FaultPlan{});
-        for (int k = 1; k <= 3; ++k) files.removeFile(copy(k));
+        for (int k = 1; k <= 3; ++k) files.removeFile(copy(k)).ignoreError();  // the copies of the round before, if any
         putCopies(2);
     }
 }

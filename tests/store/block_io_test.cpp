@@ -76,7 +76,7 @@ TEST_F(BlockLayer, FreeListThatNamesNoFreeBlockIsDroppedAndTheFileGrows) {
         EXPECT_EQ(allNotices, Notices{std::string(message::kFreeListDropped)});
         EXPECT_EQ(store.database.header.free(), 0);
         EXPECT_EQ(test::partTexts(fileBytes(), 1), std::vector<std::string>{postText({"Hansen"})});
-        disconnectDatabase(store.database);
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(BlockLayer, ReleaseStopsAtLoopsForeignBlocksHeadsAndFreeBlocks) {
         EXPECT_EQ(blockOnDisk(2).link(), 3);
         EXPECT_EQ(blockOnDisk(7).nextFree(), 0);
         EXPECT_EQ(blockOnDisk(4).nextFree(), 7);
-        disconnectDatabase(store.database);
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
     }
 }
 

@@ -3,6 +3,8 @@
 // hyphen; and a failure at every write and every file operation of the conversion.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "core/text.h"
 #include "store/backup.h"
 #include "store/base_io.h"
@@ -146,11 +148,12 @@ TEST_F(Convert, AFailedWriteAtAnyPointLeavesTheOldFileAsItWas) {
     for (int failing = 1;; ++failing) {
         SCOPED_TRACE(failing);
         files.putFile(dataPath(), old);
-        files.removeFile(path(".vd1"));
+        files.removeFile(path(".vd1")).ignoreError();  // the backup of the round before, if any
         files.plan(test::FaultPlan{.failWrite = failing, .failLaterWrites = true});
         bool converted = false;
         Notices notices;
-        convertDatabase(store, host.transcription, "REG", converted, notices);
+        const Status s = convertDatabase(store, host.transcription, "REG", converted, notices);
+        EXPECT_EQ(s.ok(), converted);
         const bool failed = files.writeCount() >= failing;
         files.plan(test::FaultPlan{});
         files.crash();  // the machine stops: what was not synced is lost
@@ -164,7 +167,8 @@ TEST_F(Convert, AFailedWriteAtAnyPointLeavesTheOldFileAsItWas) {
         EXPECT_FALSE(converted);
         EXPECT_EQ(fileBytes(), old);
         EXPECT_FALSE(files.exists(path(".vd$")));
-        EXPECT_EQ(notices.back(), std::string(message::kConversionProblem));
+        EXPECT_EQ(notices.back(),
+                  std::string(message::kConversionProblem) + ": disken svarer med en l\xE6se- eller skrivefejl");
     }
 }
 
@@ -174,12 +178,14 @@ TEST_F(Convert, AFailedCopyOrRenameNeverLeavesTheUserWithoutADatabase) {
     for (int failing = 1; failing <= 5; ++failing) {
         SCOPED_TRACE(failing);
         files.putFile(dataPath(), old);
-        files.removeFile(path(".vd1"));
-        files.removeFile(path(".vdx"));
+        // The files of the round before, if any.
+        files.removeFile(path(".vd1")).ignoreError();
+        files.removeFile(path(".vdx")).ignoreError();
         files.plan(test::FaultPlan{.failFileOperation = failing});
         bool converted = false;
         Notices notices;
-        convertDatabase(store, host.transcription, "REG", converted, notices);
+        const Status s = convertDatabase(store, host.transcription, "REG", converted, notices);
+        EXPECT_EQ(s.ok(), converted);
         files.plan(test::FaultPlan{});
         files.crash();
         if (converted) {
@@ -195,6 +201,16 @@ TEST_F(Convert, AFailedCopyOrRenameNeverLeavesTheUserWithoutADatabase) {
             EXPECT_EQ(test::fileProblems(files.fileBytes(path(".vd$"))), "");
         }
     }
+}
+
+// The conversion's outcome reaches the user and the shared status word: a full disk says so.
+TEST_F(Convert, AFailedConversionSaysWhyAndSetsTheStatusWord) {
+    files.putFile(dataPath(), oldFile());
+    files.plan(test::FaultPlan{.failWrite = 1, .failLaterWrites = true, .ioStatus = ENOSPC});
+    EXPECT_FALSE(CONVERT_BASE(3, host.transcription, "REG"));
+    EXPECT_EQ(store.ioStatus, ENOSPC);
+    ASSERT_FALSE(boxes.texts().empty());
+    EXPECT_EQ(boxes.texts().back(), std::string(message::kConversionProblem) + ": disken er fuld");
 }
 
 TEST_F(Convert, AnOldFileThatCannotBeReadIsNotConverted) {

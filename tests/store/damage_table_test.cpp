@@ -272,7 +272,7 @@ protected:
     Outcome damageAndRepair(const std::string& sound, const Layout& layout, const std::string& damaged) {
         Outcome o;
         files.putFile(dataPath(), damaged);
-        for (const auto& file : {".vd1", ".vd2", ".vdx"}) files.removeFile(host.data + "12345678" + file);
+        for (const auto& file : {".vd1", ".vd2", ".vdx"}) files.removeFile(host.data + "12345678" + file).ignoreError();
         boxes.clear();
         readAll();
         status.shown.clear();

@@ -498,7 +498,7 @@ TEST_F(DataCheck, ALevelOneCheckStoppedAnywhereLeavesTheFileAsItWas) {
     for (int stop = 1;; ++stop) {
         SCOPED_TRACE(stop);
         files.putFile(dataPath(), levelOne);
-        files.removeFile(host.data + "12345678.vd1");
+        files.removeFile(host.data + "12345678.vd1").ignoreError();  // the copy of the round before, if any
         files.plan({.failWrite = stop, .failLaterWrites = true, .failFileOperation = stop, .failLaterFileOperations = true});
         check();
         const bool stopped = files.writeCount() >= stop || files.fileOperationCount() >= stop;
@@ -575,8 +575,7 @@ TEST_F(DataCheck, EveryReadOrWriteMayFailAndTheNextCheckStillRepairsAll) {
         EXPECT_EQ((Texts{test::partTexts(fileBytes(), 1), test::partTexts(fileBytes(), 2)}), expected);
         if (!failed) break;
     }
-    // (A failed size of the open file is no failure: the size taken at the open serves.)
-    EXPECT_EQ(failures, (std::set<std::string>{"false: " + kCannotOpenBox, "true: " + kRepairedBox,
+    EXPECT_EQ(failures, (std::set<std::string>{"false: " + kCannotOpenBox,
                                                "false: Jeg kan ikke l\xE6se databasen 12345678 - kald p\xE5 hj\xE6lp",
                                                "false: Jeg kan ikke reparere databasen - kald p\xE5 hj\xE6lp",
                                                "true: Skrivefejl under reparationen"}));
@@ -590,6 +589,20 @@ TEST_F(DataCheck, AFileOpenUnderItsNameIsCheckedAsItIsNowAndLeftClosed) {
     EXPECT_EQ(status.shown.back(), kApproved);
     EXPECT_FALSE(store.database.isOpen);
     EXPECT_EQ(test::partTexts(fileBytes(), 1), (std::vector<std::string>{postText({"A", "", ""}), postText({"B", "", ""})}));
+}
+
+// The check takes the size of the file as it is now; a size that cannot be read stops it, as the
+// size taken at the open would make the posts appended since then look like damage.
+TEST_F(DataCheck, ASizeThatCannotBeReadIsNoCheck) {
+    createFile();
+    append(1, {"A"});
+    append(1, {"B"});
+    const std::string before = fileBytes();
+    files.plan(test::FaultPlan{.failCall = 1});  // the file is open: the size is the check's first call
+    EXPECT_FALSE(check());
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Jeg kan ikke l\xE6se databasen 12345678 - kald p\xE5 hj\xE6lp"});
+    EXPECT_FALSE(store.database.isOpen);
+    EXPECT_EQ(fileBytes(), before);
 }
 
 TEST_F(DataCheck, AnotherOpenFileIsClosedFirst) {

@@ -114,7 +114,7 @@ TEST_F(FailedSaves, EveryWriteOfEverySaveMayFail) {
                 files.plan({.failWrite = k, .failLaterWrites = laterToo});
                 EXPECT_NE(save.run(*this), 0);
                 files.plan({});
-                disconnectDatabase(store.database);
+                EXPECT_TRUE(disconnectDatabase(store.database).ok());
                 const auto left = allTexts();
                 EXPECT_TRUE(left == before || left == after) << ::testing::PrintToString(left);
                 expectEveryPostReads(left);
@@ -131,7 +131,7 @@ TEST_F(FailedSaves, ASaveThatCannotBeSyncedFailsAndACrashLosesOnlyIt) {
     files.plan({.failSync = true});
     EXPECT_NE(writeAt(1, 0, "A", "lost"), 0);
     files.plan({});
-    disconnectDatabase(store.database);
+    EXPECT_TRUE(disconnectDatabase(store.database).ok());
     files.crash();
     EXPECT_EQ(allTexts(), synced);
     expectEveryPostReads(synced);
@@ -190,7 +190,7 @@ TEST_F(FailedSaves, APowerCutKeepsAnySubsetOfTheUnsyncedWritesAndLosesNothing) {
             files.plan({.failSyncCall = k});
             save.run(*this);
             const std::size_t pending = files.pendingWrites(dataPath());
-            disconnectDatabase(store.database);
+            EXPECT_TRUE(disconnectDatabase(store.database).ok());
             files.crash(dataPath(), kept);
             files.plan({});
             return pending;

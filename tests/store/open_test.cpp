@@ -142,6 +142,16 @@ TEST_F(OpenBase, AHeaderThatTheBlocksContradictIsSetRight) {
         EXPECT_TRUE(CLOSE_BASE(3));
         EXPECT_EQ(test::decodeFile(fileBytes())[0].nParts(), 3);
     }
+    // A count that cannot be written back: the file is not opened for typing into.
+    StoreFileBuilder file(3);
+    file.list(3, {5, 6}, {postText({"Ane"}), postText({"Bo"})});
+    file.header().nParts() = 0;
+    files.putFile(dataPath(), file.bytes());
+    files.plan(test::FaultPlan{.failWrite = 1, .failLaterWrites = true});
+    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_EQ(store.ioStatus, 5);
+    EXPECT_FALSE(store.database.isOpen);
+    EXPECT_EQ(fileBytes(), file.bytes());
 }
 
 // A part head whose text was destroyed gets its text again, instead of a conversion that would
@@ -189,6 +199,15 @@ TEST_F(OpenBase, QuestionMarkHeaderIsRebuiltOnDiskOrInMemoryOnly) {
     ASSERT_TRUE(CLOSE_BASE(3));
     ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
     EXPECT_EQ(test::decodeFile(fileBytes())[0].textView().substr(0, 16), "12345678G01 -   ");
+    ASSERT_TRUE(CLOSE_BASE(3));
+
+    // A file that cannot take the rebuilt header is not opened for typing into.
+    files.putFile(dataPath(), file.bytes());
+    files.plan(test::FaultPlan{.failWrite = 1, .failLaterWrites = true});
+    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_EQ(store.ioStatus, 5);
+    EXPECT_FALSE(store.database.isOpen);
+    EXPECT_EQ(fileBytes(), file.bytes());
 }
 
 TEST_F(OpenBase, FormatLevelComesFromPartOneHead) {

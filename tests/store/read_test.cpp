@@ -88,7 +88,7 @@ TEST_F(ReadData, AReadRenumbersEveryPostUpToTheOneRead) {
         }
         EXPECT_EQ(shownFirstValue(), "Post 4");
         EXPECT_EQ(storedSeqs(), (std::vector<std::int32_t>{1, 2, 3, 4}));
-        disconnectDatabase(store.database);
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(ReadData, AReadNeverRewritesAFreeBlock) {
         }
         EXPECT_TRUE(hasFreeBlockShape(test::decodeFile(fileBytes())[7]));
         EXPECT_EQ(fileBytes(), before);
-        disconnectDatabase(store.database);
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(ReadData, WalksFromTheCurrentPostThatMeetTroubleStillFindThePost) {
         EXPECT_EQ(store.ioStatus, 0);
         EXPECT_EQ(shownFirstValue(), "Post " + decimal(c.seq));
         EXPECT_EQ(store.cursors.at(1).currentPost, 4 + c.seq);
-        disconnectDatabase(store.database);
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(ReadData, CyclesEndWithLoopingAndNoRepair) {
         EXPECT_EQ(store.ioStatus, -1);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Looping during Read_Data"});
         EXPECT_EQ(fileBytes(), before);
-        disconnectDatabase(store.database);
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(ReadData, DamagedLinksGiveAClearMessage) {
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.text});
         readValues(1, 1);  // the posts before the damage still read
         EXPECT_EQ(store.ioStatus, 0);
-        disconnectDatabase(store.database);
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
     }
 }
 
@@ -329,7 +329,7 @@ TEST_F(ReadData, AutoFieldShowsTheSequenceNumberAndMarksCorrections) {
         openFile(file.bytes());
         EXPECT_EQ(readValues(1, 12)[0], c.shown);
         EXPECT_EQ(store.cursors.at(1).modified, c.modified);
-        disconnectDatabase(store.database);
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
     }
 }
 

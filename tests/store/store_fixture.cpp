@@ -245,7 +245,7 @@ StoreTest::StoreTest() {
 }
 
 StoreTest::~StoreTest() {
-    disconnectDatabase(store.database);
+    disconnectDatabase(store.database).ignoreError();  // the end of the test: nothing is checked after it
     store.extract = ExtractDatabase{};
     disconnectUnit(unit::kExtractDatabase);
     installStoreState(previous_);

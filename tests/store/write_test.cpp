@@ -234,7 +234,7 @@ TEST_F(WritePosts, BrokenListEndsAreRepairedWithAWarning) {
         EXPECT_EQ(boxes.texts(), selfLoop ? std::vector<std::string>{} : std::vector<std::string>{expectedBox});
         EXPECT_EQ(texts().size(), 4u);
         expectSound();
-        disconnectDatabase(store.database);
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d230.h"
 #include "platform/list_tab_stops.h"
 #include "store/backup.h"
 #include "store/store_state.h"
@@ -10,8 +11,6 @@ namespace vurn {
 namespace {
 
 BackupWindowState* g_backupWindows = nullptr;
-
-constexpr int kBackupList = 1057;
 
 }  // namespace
 
@@ -23,7 +22,7 @@ BackupWindowState* installBackupWindowState(BackupWindowState* state) {
 
 void VURN_BACKUPINIT(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind != INIT) return;
-    setListTabStops(dialog, kBackupList, {20, 250});
+    setListTabStops(dialog, dlg230::BackupList, {20, 250});
     DLGSETCAPTION(dialog, "V\xE6lg en sikkerhedskopi til at genskabe indtastningen: " +
                               std::string(trimRight(storeState().host->transcriptionNumber())));
 }
@@ -33,14 +32,14 @@ void VURN_SELECT_BACKUPCHOICE(DialogRecord& dialog, int controlId, int eventKind
     BackupWindowState& state = *g_backupWindows;
     int count = 0;
     int index = 0;
-    DLGGETNUMBER(dialog, kBackupList, count, ITEMCOUNT);
+    DLGGETNUMBER(dialog, dlg230::BackupList, count, ITEMCOUNT);
     if (count == 1) {
         index = 1;
     } else {
-        DLGGETNUMBER(dialog, kBackupList, index, SELECTION);
+        DLGGETNUMBER(dialog, dlg230::BackupList, index, SELECTION);
     }
     std::string line;
-    if (index <= 0 || !DLGGETTEXT(dialog, kBackupList, line, index)) index = 0;
+    if (index <= 0 || !DLGGETTEXT(dialog, dlg230::BackupList, line, index)) index = 0;
     state.chosenIndex = index;
     state.chosenLine = fixedWidth(index > 0 ? line : std::string(), kBackupLineSize);
     DLGSETRESULT(dialog, eventKind == DBLCLICK ? 1 : controlId);
@@ -55,9 +54,9 @@ void VURN_BACKUPLIST(DialogRecord& dialog, int controlId, int eventKind) {
     const std::string folder = store.host->dataFolder();
     const std::string number = store.host->transcriptionNumber();
 
-    DLGSETNUMBER(choice, kBackupList, 0, ITEMCOUNT);
+    DLGSETNUMBER(choice, dlg230::BackupList, 0, ITEMCOUNT);
     for (const std::string& line : backupListLines(*store.fileOps, folder, number)) {
-        DLGSETTEXT(choice, kBackupList, line, APPEND);
+        DLGSETTEXT(choice, dlg230::BackupList, line, APPEND);
     }
     state.chosenLine = fixedWidth("", kBackupLineSize);
     state.chosenIndex = 0;

@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "core/status.h"
 
 namespace vurn {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "core/one_based_array.h"
 
 namespace vurn {

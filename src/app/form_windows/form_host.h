@@ -13,7 +13,7 @@
 #include <QIcon>
 #include <functional>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "app/form/tab_maps.h"
 #include "platform/dialog_layer.h"
 

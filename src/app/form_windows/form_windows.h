@@ -15,7 +15,7 @@
 #include <array>
 #include <string>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "app/form/form_layout.h"
 #include "app/form/group_ids.h"
 #include "app/form/tab_maps.h"

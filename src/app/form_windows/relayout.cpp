@@ -6,6 +6,7 @@
 
 #include "app/form_windows/field_windows.h"
 #include "app/form_windows/tab_host.h"
+#include "dialogs/d101.h"
 #include "platform/timers.h"
 
 namespace vurn {
@@ -14,8 +15,6 @@ namespace {
 // The frame's bottom row: the navigation and record buttons keep their x and size.
 constexpr int kBottomRowControls[] = {1089, 1090, 1062, 1052, 1053, 1057, 1058, 1054,
                                       1055, 1056, 1061, 1059, 1060, 1065, 1010, 1091};
-constexpr int kRecordNumberEdit = 1063;
-constexpr int kStopCheckButton = 1064;
 
 void moveControl(DialogRecord& dialog, int controlId, int x, int y, int width, int height) {
     if (QWidget* w = dialogControl(dialog, controlId)) w->setGeometry(x, y, width, height);
@@ -30,8 +29,10 @@ void layOutBottomRow(DialogRecord& frame, int cw, int ch) {
     for (const int id : kBottomRowControls) {
         if (QWidget* w = dialogControl(frame, id)) moveKeepingSize(frame, id, w->x(), ch - 25);
     }
-    if (QWidget* w = dialogControl(frame, kRecordNumberEdit)) moveKeepingSize(frame, kRecordNumberEdit, w->x(), ch - 22);
-    if (QWidget* w = dialogControl(frame, kStopCheckButton)) moveKeepingSize(frame, kStopCheckButton, cw - w->width() - 4, ch - 25);
+    if (QWidget* w = dialogControl(frame, dlg101::RecordNumber))
+        moveKeepingSize(frame, dlg101::RecordNumber, w->x(), ch - 22);
+    if (QWidget* w = dialogControl(frame, dlg101::StopKontrol))
+        moveKeepingSize(frame, dlg101::StopKontrol, cw - w->width() - 4, ch - 25);
 }
 
 // The import page (dialog 160): its own controls below the fields of the import documentation.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "app/form_windows/form_windows.h"
 
 namespace vurn {

@@ -8,19 +8,21 @@
 #include "app/form_windows/relayout.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d141.h"
 
 namespace vurn {
 namespace {
 
 QTabBar* tabBarOf(const FormHost& host) {
-    return host.tabHost == nullptr ? nullptr : qobject_cast<QTabBar*>(dialogControl(*host.tabHost, kTabControlId));
+    return host.tabHost == nullptr ? nullptr
+                                   : qobject_cast<QTabBar*>(dialogControl(*host.tabHost, dlg141::TabBar));
 }
 
 int groupPageCount(const FormDefinition& def) { return std::clamp(def.dataGroupCount, 0, kMaxGroupPages); }
 
 // Tab t shows group g: its number is the template id of the group's page.
 void setTab(FormHost& host, int tab, int group, const std::string& caption) {
-    DLGSETTEXT(*host.tabHost, kTabControlId, caption, tab);
+    DLGSETTEXT(*host.tabHost, dlg141::TabBar, caption, tab);
     if (QTabBar* bar = tabBarOf(host)) bar->setTabData(tab - 1, groupPageTemplate(group));
 }
 
@@ -50,7 +52,7 @@ void VURN_TABSETUP(FormHost& host, DialogRecord& tabHost, int controlId, int eve
         WARN("Der er for mange grupper i skemaet - jeg mangler plads til: " +
              std::string(trimRight(def.group(pages + 1).groupTitle)));
     }
-    DLGSETNUMBER(tabHost, kTabControlId, pages, ITEMCOUNT);
+    DLGSETNUMBER(tabHost, dlg141::TabBar, pages, ITEMCOUNT);
     PartFlags everyGroup{};
     everyGroup.fill(true);
     windows.tabs = makeTabMaps(def, everyGroup, true);
@@ -59,7 +61,7 @@ void VURN_TABSETUP(FormHost& host, DialogRecord& tabHost, int controlId, int eve
         setTab(host, g, g, std::string(trimRight(def.group(g).groupTitle)));
     }
     for (int g = 1; g <= pages; ++g) DLGSHOWMODELESS(windows.groupPages.at(g), 0, tabHost.window);
-    DLGSETNUMBER(tabHost, kTabControlId, 1, SELECTION);
+    DLGSETNUMBER(tabHost, dlg141::TabBar, 1, SELECTION);
     showGroupPage(host, 1);
     RESIZE_VURN(host);
 }
@@ -70,13 +72,14 @@ void REBUILD_TABS(FormHost& host) {
     windows.tabs = makeTabMaps(def, *host.partInUse, false);
     showLinkButtons(host);
     int selected = 0;
-    DLGGETNUMBER(*host.tabHost, kTabControlId, selected, SELECTION);
-    DLGSETNUMBER(*host.tabHost, kTabControlId, windows.tabs.tabCount, ITEMCOUNT);
+    DLGGETNUMBER(*host.tabHost, dlg141::TabBar, selected, SELECTION);
+    DLGSETNUMBER(*host.tabHost, dlg141::TabBar, windows.tabs.tabCount, ITEMCOUNT);
     for (int t = 1; t <= windows.tabs.tabCount; ++t) {
         const int g = windows.tabs.GroupOfTab.at(t);
         setTab(host, t, g, rebuildTabCaption(def.group(g).groupTitle));
     }
-    if (selected < 1 || selected > windows.tabs.tabCount) DLGSETNUMBER(*host.tabHost, kTabControlId, 1, SELECTION);
+    if (selected < 1 || selected > windows.tabs.tabCount)
+        DLGSETNUMBER(*host.tabHost, dlg141::TabBar, 1, SELECTION);
     windows.RebuildTabs = false;
 }
 

@@ -7,8 +7,6 @@
 
 namespace vurn {
 
-constexpr int kTabControlId = 1006;
-
 // The tab host's INIT: loads the page of every data group (hidden, in the tab host), one tab per
 // data group captioned with its title, selects tab 1 and lays out the frame, which builds the
 // form windows the first time. The pages are loaded whatever state the frame is in; a

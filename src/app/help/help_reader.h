@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "app/help/help_store.h"
 #include "core/status.h"
 

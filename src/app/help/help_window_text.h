@@ -13,7 +13,7 @@
 // example of the notation: it and every later \n stay as written.
 #include <string>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "app/help/help_store.h"
 
 namespace vurn {

@@ -8,8 +8,43 @@
 #include "app/form_windows/relayout.h"
 #include "app/shell/frame.h"
 #include "app/shell/page_layout.h"
+#include "dialogs/d101.h"
+#include "dialogs/d132.h"
+#include "dialogs/d134.h"
+#include "dialogs/d138.h"
+#include "dialogs/d139.h"
+#include "dialogs/d140.h"
+#include "dialogs/d141.h"
+#include "dialogs/d142.h"
+#include "dialogs/d144.h"
+#include "dialogs/d145.h"
+#include "dialogs/d156.h"
+#include "dialogs/d157.h"
+#include "dialogs/d160.h"
+#include "dialogs/d162.h"
+#include "dialogs/d163.h"
+#include "dialogs/d164.h"
+#include "dialogs/d186.h"
+#include "dialogs/d192.h"
+#include "dialogs/d196.h"
+#include "dialogs/d197.h"
+#include "dialogs/d203.h"
+#include "dialogs/d204.h"
+#include "dialogs/d223.h"
+#include "dialogs/d228.h"
+#include "dialogs/d229.h"
+#include "dialogs/d230.h"
+#include "dialogs/d231.h"
+#include "dialogs/d232.h"
+#include "dialogs/d233.h"
+#include "dialogs/d234.h"
 #include "entry/entry_services.h"
 #include "entry/navigation_row.h"
+#include "entry/remark_editor.h"
+#include "entry/statistics.h"
+#include "entry/stop_setup.h"
+#include "entry/table/linked_records_list.h"
+#include "entry/table/table_view.h"
 #include "entry/entry_state.h"
 #include "core/installed_state.h"
 #include "imagestrip/image_strip_services.h"
@@ -64,13 +99,17 @@ void setUpFormHost(ShellState& shell) {
 
 bool loadStartPage(ShellState& shell) {
     DialogRecord& page = shell.dialogs.startPage;
-    if (!DLGLOAD(142, page)) return false;
-    hideControls(page, {1018});
-    wire(page, {142, 1019, 1109, 1020, 1016, 1151, 4}, VURN_SETUP);
-    wire(page, {1105, 1104, 1103}, STATISTICS);
-    wire(page, {30016, 30020, 30021, 30022, 30017}, VURN_APPLY);
-    wire(page, {30018}, shell.seams.VURN_BACKUPLIST);
-    wire(page, {3}, VURN_PRINT);
+    if (!DLGLOAD(dlg142::Template, page)) return false;
+    hideControls(page, {dlg142::VisHjaelpIBobler});
+    wire(page,
+         {dlg142::Template, dlg142::Brugerdata, dlg142::OmVURN, dlg142::DokumentationAfIndtastning,
+          dlg142::IndtastningEtc, dlg142::Korrektur, dlg142::Fontstoerrelse},
+         VURN_SETUP);
+    wire(page, {dlg142::OversigtBrugere, dlg142::OversigtDokumentation, dlg142::Statistik}, STATISTICS);
+    wire(page, {dlg142::Import, dlg142::Eksport, dlg142::GenerelHjaelp, dlg142::VisLogfilen, dlg142::AfslutProgrammet},
+         VURN_APPLY);
+    wire(page, {dlg142::Sikkerhedskopier}, shell.seams.VURN_BACKUPLIST);
+    wire(page, {dlg142::PrinterFontsMm}, VURN_PRINT);
     return true;
 }
 
@@ -79,100 +118,126 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     const NeighbourSeams& seams = shell.seams;
 
     // 1. The frame.
-    if (!DLGLOAD(101, d.frame)) return false;
-    hideControls(d.frame, {1111, 1112, 1113, 1114, 1115, 1116, 1117, 1118, 1119, 1120, 2, 3, 30012});
-    DLGSETFLAG(d.frame, 30012, false);
-    wire(d.frame, {101}, VURN_SUB);
-    wire(d.frame, {101}, VURN_SUB, SIZECHANGE);
-    wire(d.frame, {2, 3, 30012, 1052, 1053, 1057, 1058, 1054, 1055, 1056, 1061, 1059, 1060, 1064}, VURN_APPLY);
-    wire(d.frame, {1063}, VURN_APPLY, UPDATE);
-    wire(d.frame, {1010}, AO_STRIP_SUB);
-    wire(d.frame, {1065}, VURN_TABLE);
-    wire(d.frame, {1111, 1112, 1113, 1114, 1115, 1116, 1117, 1118, 1119, 1120}, FDVI_BUTTONS);
+    if (!DLGLOAD(dlg101::Template, d.frame)) return false;
+    hideControls(d.frame, {dlg101::F, dlg101::D, dlg101::V, dlg101::T, dlg101::E, dlg101::I, dlg101::O, dlg101::P,
+                           dlg101::R, dlg101::U, dlg101::Cancel, dlg101::Setup, dlg101::HelpContents});
+    DLGSETFLAG(d.frame, dlg101::HelpContents, false);
+    wire(d.frame, {dlg101::Template}, VURN_SUB);
+    wire(d.frame, {dlg101::Template}, VURN_SUB, SIZECHANGE);
+    wire(d.frame,
+         {dlg101::Cancel, dlg101::Setup, dlg101::HelpContents, dlg101::First, dlg101::Previous, dlg101::Next,
+          dlg101::Last, dlg101::Indsaet, dlg101::Slet, dlg101::Ny, dlg101::Ret, dlg101::Gem, dlg101::Tilbage,
+          dlg101::StopKontrol},
+         VURN_APPLY);
+    wire(d.frame, {dlg101::RecordNumber}, VURN_APPLY, UPDATE);
+    wire(d.frame, {dlg101::VisAO}, AO_STRIP_SUB);
+    wire(d.frame, {dlg101::TabelVisning}, VURN_TABLE);
+    wire(d.frame,
+         {dlg101::F, dlg101::D, dlg101::V, dlg101::T, dlg101::E, dlg101::I, dlg101::O, dlg101::P, dlg101::R, dlg101::U},
+         FDVI_BUTTONS);
     shell.frameHotkeys = installFrameHotkeys();
 
     // 2. The user, transcriber and documentation pages, the import panel.
-    if (!DLGLOAD(163, d.userPage) || !DLGLOAD(203, d.transcriber) || !DLGLOAD(164, d.documentationPage) ||
-        !DLGLOAD(160, d.importPanel)) {
+    if (!DLGLOAD(dlg163::Template, d.userPage) || !DLGLOAD(dlg203::Template, d.transcriber) ||
+        !DLGLOAD(dlg164::Template, d.documentationPage) || !DLGLOAD(dlg160::Template, d.importPanel)) {
         return false;
     }
-    hideControls(d.documentationPage, {1041});
-    wire(d.importPanel, {160, 1172, 1168, 1159, 1161, 1160, 1169, 1176, 1167, 1171, 1059, 1060}, IMPORT_SETUP);
+    hideControls(d.documentationPage, {dlg164::OutputDok});
+    wire(d.importPanel,
+         {dlg160::Template, dlg160::Number1172, dlg160::UdenFeltnavne, dlg160::OpsaetRegel, dlg160::Reset,
+          dlg160::GemRegler, dlg160::Laenkning, dlg160::DropLast, dlg160::Udfoer, dlg160::KunKonvertering, dlg160::OK,
+          dlg160::Afbryd},
+         IMPORT_SETUP);
 
     // 3. Import rules, tab host, font size, about box.
-    if (!DLGLOAD(186, d.importRules)) return false;
+    if (!DLGLOAD(dlg186::Template, d.importRules)) return false;
     wireRulesDialog(d.importRules);
-    if (!DLGLOAD(141, d.tabHost)) return false;
-    wire(d.tabHost, {141}, VURN_TABSETUP);
-    wire(d.tabHost, {1006}, CHANGETAB);
-    if (!DLGLOAD(197, d.windowFontSize) || !DLGLOAD(162, d.about)) return false;
+    if (!DLGLOAD(dlg141::Template, d.tabHost)) return false;
+    wire(d.tabHost, {dlg141::Template}, VURN_TABSETUP);
+    wire(d.tabHost, {dlg141::TabBar}, CHANGETAB);
+    if (!DLGLOAD(dlg197::Template, d.windowFontSize) || !DLGLOAD(dlg162::Template, d.about)) return false;
 
     // 4. The remark editor, a window of its own, hidden.
-    if (!DLGLOAD(138, d.remarkEditor)) return false;
-    wire(d.remarkEditor, {138, 1, 2}, EDITOR_SUB);
-    wire(d.remarkEditor, {1116}, EDITOR_SUB, CHANGE);
+    if (!DLGLOAD(dlg138::Template, d.remarkEditor)) return false;
+    wire(d.remarkEditor, {dlg138::Template, dlg138::OK, dlg138::Fortryd}, EDITOR_SUB);
+    wire(d.remarkEditor, {dlg138::Text}, EDITOR_SUB, CHANGE);
     if (!DLGSHOWMODELESS(d.remarkEditor, 0)) return false;
     installed<EntryState>().EditorOpen = false;
 
     // 5. The list, table, selection, backup, popup, parts, stop and help dialogs; the export
     // choices and the query; printing and the search dialogs; the image strip.
-    if (!DLGLOAD(132, d.listChoice)) return false;
-    wire(d.listChoice, {132}, VURN_LISTINIT);
-    wire(d.listChoice, {1, 3, 1057}, VURN_SELECT);
-    wire(d.listChoice, {1057}, VURN_SELECT, DBLCLICK);
-    if (!DLGLOAD(145, d.smallList)) return false;
-    wire(d.smallList, {145}, VURN_LISTINIT);
-    wire(d.smallList, {1, 1057}, VURN_SELECT);
-    wire(d.smallList, {1057}, VURN_SELECT, DBLCLICK);
-    if (!DLGLOAD(157, d.logViewer)) return false;
-    wire(d.logViewer, {1042}, VURN_APPLY);
-    if (!DLGLOAD(144, d.linkedRecords)) return false;
-    wire(d.linkedRecords, {144}, INIT_SUBLIST);
-    wire(d.linkedRecords, {144}, INIT_SUBLIST, SIZECHANGE);
-    wire(d.linkedRecords, {1063}, VURN_APPLY);
-    if (!DLGLOAD(139, d.tableView)) return false;
-    wire(d.tableView, {139}, INIT_TABLE);
-    wire(d.tableView, {3, 1161, 1053, 1054, 1055, 1060, 1058}, SHOW_TABLE);
-    if (!DLGLOAD(140, d.columnChooser)) return false;
-    wire(d.columnChooser, {140}, INIT_TABLE);
-    wire(d.columnChooser, {1127, 1126}, SHOW_SETUP, SELCHANGE);
-    wire(d.columnChooser, {2, 3, 4, 5, 1152}, SHOW_SETUP);
-    if (!DLGLOAD(223, d.selectionList)) return false;
-    wire(d.selectionList, {223, 1, 4, 30016}, VURN_SELECT);
-    wire(d.selectionList, {1057}, VURN_SELECT, DBLCLICK);
-    if (!DLGLOAD(230, d.backupChoice)) return false;
-    wire(d.backupChoice, {230}, seams.VURN_BACKUPINIT);
-    wire(d.backupChoice, {1}, VURN_SELECT);
-    wire(d.backupChoice, {1057}, VURN_SELECT, DBLCLICK);
-    if (!DLGLOAD(229, d.rememberPopup)) return false;
-    wire(d.rememberPopup, {1088}, VURN_MATCH, SELCHANGE);
-    wire(d.rememberPopup, {1088}, VURN_MATCH);
-    if (!DLGLOAD(231, d.partsChoice)) return false;
-    hideControls(d.partsChoice, {2});
-    wire(d.partsChoice, {231, 2, 1, 3}, SELECT_PARTS);
-    if (!DLGLOAD(228, d.stopSetup)) return false;
-    wire(d.stopSetup, {228, 30021, 1078, 1079, 1105, 1106}, STOP_SETUP);
-    wire(d.stopSetup, {1087, 1086}, STOP_SETUP, SELCHANGE);
-    if (!DLGLOAD(134, d.help)) return false;
-    hideControls(d.help, {2});
-    wire(d.help, {134}, HELP_INIT);
-    if (!DLGLOAD(196, d.exportChoices) || !DLGLOAD(204, d.query)) return false;
-    if (!DLGLOAD(192, d.printOptions)) return false;
-    wire(d.printOptions, {192, 3}, VURN_PRINT);
-    if (!DLGLOAD(156, d.printSetup)) return false;
-    wire(d.printSetup, {156, 1208, 1209, 1210, 1211}, SETUPFONT_MM);
-    if (!DLGLOAD(233, d.search)) return false;
-    wire(d.search, {233}, SEARCH, INIT);
-    wire(d.search, {30024, 30031, 30034, 30033, 1201}, SEARCH);
-    wire(d.search, {1227, 1229}, SEARCH, CHANGE);
-    if (!DLGLOAD(234, d.searchReplace)) return false;
-    wire(d.searchReplace, {234}, SEARCH, INIT);
-    wire(d.searchReplace, {30031, 30032, 30033, 1201, 2}, SEARCH);
-    if (!DLGLOAD(232, d.imageStrip)) return false;
-    hideControls(d.imageStrip, {2});
-    wire(d.imageStrip, {232}, AO_STRIP_SUB);
-    wire(d.imageStrip, {232}, AO_STRIP_SUB, SIZECHANGE);
-    wire(d.imageStrip, {1008, 1018, 1017, 1027, 1026, 1224, 2}, AO_STRIP_SUB);
+    if (!DLGLOAD(dlg132::Template, d.listChoice)) return false;
+    wire(d.listChoice, {dlg132::Template}, VURN_LISTINIT);
+    wire(d.listChoice, {dlg132::OK, dlg132::Vaelg, dlg132::List}, VURN_SELECT);
+    wire(d.listChoice, {dlg132::List}, VURN_SELECT, DBLCLICK);
+    if (!DLGLOAD(dlg145::Template, d.smallList)) return false;
+    wire(d.smallList, {dlg145::Template}, VURN_LISTINIT);
+    wire(d.smallList, {dlg145::OK, dlg145::List1057}, VURN_SELECT);
+    wire(d.smallList, {dlg145::List1057}, VURN_SELECT, DBLCLICK);
+    if (!DLGLOAD(dlg157::Template, d.logViewer)) return false;
+    wire(d.logViewer, {dlg157::PrintLogfilen}, VURN_APPLY);
+    if (!DLGLOAD(dlg144::Template, d.linkedRecords)) return false;
+    wire(d.linkedRecords, {dlg144::Template}, INIT_SUBLIST);
+    wire(d.linkedRecords, {dlg144::Template}, INIT_SUBLIST, SIZECHANGE);
+    wire(d.linkedRecords, {dlg144::GaaTil}, VURN_APPLY);
+    if (!DLGLOAD(dlg139::Template, d.tableView)) return false;
+    wire(d.tableView, {dlg139::Template}, INIT_TABLE);
+    wire(d.tableView,
+         {dlg139::Feltopsaetning, dlg139::Reset, dlg139::Fra, dlg139::Til, dlg139::Print, dlg139::Tilbage,
+          dlg139::EnkeltPost},
+         SHOW_TABLE);
+    if (!DLGLOAD(dlg140::Template, d.columnChooser)) return false;
+    wire(d.columnChooser, {dlg140::Template}, INIT_TABLE);
+    wire(d.columnChooser, {dlg140::Available, dlg140::Chosen}, SHOW_SETUP, SELCHANGE);
+    wire(d.columnChooser, {dlg140::Kasser, dlg140::Alle, dlg140::Anbefalede, dlg140::Obligatoriske, dlg140::Anvend},
+         SHOW_SETUP);
+    if (!DLGLOAD(dlg223::Template, d.selectionList)) return false;
+    wire(d.selectionList, {dlg223::Template, dlg223::OK, dlg223::NyBruger, dlg223::AnonymImport}, VURN_SELECT);
+    wire(d.selectionList, {dlg223::List}, VURN_SELECT, DBLCLICK);
+    if (!DLGLOAD(dlg230::Template, d.backupChoice)) return false;
+    wire(d.backupChoice, {dlg230::Template}, seams.VURN_BACKUPINIT);
+    wire(d.backupChoice, {dlg230::OK}, VURN_SELECT);
+    wire(d.backupChoice, {dlg230::BackupList}, VURN_SELECT, DBLCLICK);
+    if (!DLGLOAD(dlg229::Template, d.rememberPopup)) return false;
+    wire(d.rememberPopup, {dlg229::ListBox}, VURN_MATCH, SELCHANGE);
+    wire(d.rememberPopup, {dlg229::ListBox}, VURN_MATCH);
+    if (!DLGLOAD(dlg231::Template, d.partsChoice)) return false;
+    hideControls(d.partsChoice, {dlg231::Cancel});
+    wire(d.partsChoice, {dlg231::Template, dlg231::Cancel, dlg231::OK, dlg231::VaelgAlle}, SELECT_PARTS);
+    if (!DLGLOAD(dlg228::Template, d.stopSetup)) return false;
+    wire(d.stopSetup,
+         {dlg228::Template, dlg228::Hjaelp, dlg228::AlleVinduerHarSamme, dlg228::IndividuelOpsaetningVaelgVindue,
+          dlg228::StopPaaAlleFelter, dlg228::StopPaaAnbefaledeIndex},
+         STOP_SETUP);
+    wire(d.stopSetup, {dlg228::WindowList, dlg228::FieldList}, STOP_SETUP, SELCHANGE);
+    if (!DLGLOAD(dlg134::Template, d.help)) return false;
+    hideControls(d.help, {dlg134::Cancel});
+    wire(d.help, {dlg134::Template}, HELP_INIT);
+    if (!DLGLOAD(dlg196::Template, d.exportChoices) || !DLGLOAD(dlg204::Template, d.query)) return false;
+    if (!DLGLOAD(dlg192::Template, d.printOptions)) return false;
+    wire(d.printOptions, {dlg192::Template, dlg192::FontMm}, VURN_PRINT);
+    if (!DLGLOAD(dlg156::Template, d.printSetup)) return false;
+    wire(d.printSetup,
+         {dlg156::Template, dlg156::FirstMarginSpin, dlg156::Number1209, dlg156::Number1210, dlg156::Number1211},
+         SETUPFONT_MM);
+    if (!DLGLOAD(dlg233::Template, d.search)) return false;
+    wire(d.search, {dlg233::Template}, SEARCH, INIT);
+    wire(d.search,
+         {dlg233::FindNaeste, dlg233::SoegOgErstat, dlg233::AlleFelter, dlg233::AllePoster, dlg233::FieldChoice},
+         SEARCH);
+    wire(d.search, {dlg233::FromSpin, dlg233::ToSpin}, SEARCH, CHANGE);
+    if (!DLGLOAD(dlg234::Template, d.searchReplace)) return false;
+    wire(d.searchReplace, {dlg234::Template}, SEARCH, INIT);
+    wire(d.searchReplace, {dlg234::Erstat, dlg234::ErstatAlle, dlg234::AllePoster, dlg234::Choice1201, dlg234::Afbryd},
+         SEARCH);
+    if (!DLGLOAD(dlg232::Template, d.imageStrip)) return false;
+    hideControls(d.imageStrip, {dlg232::Cancel});
+    wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB);
+    wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB, SIZECHANGE);
+    wire(d.imageStrip,
+         {dlg232::Redraw, dlg232::HorizontalBar, dlg232::VerticalBar, dlg232::GammaSlider, dlg232::ZoomSlider, dlg232::Lup,
+          dlg232::Cancel},
+         AO_STRIP_SUB);
 
     // 6. The image strip, a window of its own, hidden.
     if (!DLGSHOWMODELESS(d.imageStrip, 0)) return false;

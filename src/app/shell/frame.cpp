@@ -8,6 +8,8 @@
 #include "app/shell/registry.h"
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
+#include "dialogs/d142.h"
+#include "dialogs/d229.h"
 #include "entry/entry_services.h"
 #include "entry/project_setup.h"
 #include "entry/entry_state.h"
@@ -17,9 +19,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kStatusText = 1091;       // the start page's status line
-constexpr int kRememberPopupList = 1088;
 constexpr int kRememberPopupTabStop = 10;  // dialog units
 
 }  // namespace
@@ -70,11 +69,11 @@ void VURN_INIT(DialogRecord& frame) {
     entry.PartInUse.at(1) = true;
     shell.formWindows.RebuildTabs = true;
     // the popup's lines are "1<TAB>Deres søn": the entry starts at the stop, past the number
-    setListTabStops(shell.dialogs.rememberPopup, kRememberPopupList, {kRememberPopupTabStop});
+    setListTabStops(shell.dialogs.rememberPopup, dlg229::ListBox, {kRememberPopupTabStop});
     shell.FrameReady = true;
 
     setMarginSpins(shell.dialogs.printSetup, kPrintSetupIds);
-    DLGSETTEXT(shell.dialogs.startPage, kStatusText, entry.Doc.SourceForm);
+    DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusLine, entry.Doc.SourceForm);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         shell.ScreenWidth = screen->geometry().width();

@@ -7,7 +7,7 @@
 //     definition /opt/vurn/VURN_cenAdef.csv (else /home/anna/vurn/VURN_cenAdef.csv)
 #include <string>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "app/shell/log_file.h"
 #include "app/shell/program_identity.h"
 

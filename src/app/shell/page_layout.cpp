@@ -5,14 +5,11 @@
 
 #include "app/form/start_page_layout.h"
 #include "app/form_windows/form_fonts.h"
+#include "dialogs/d139.h"
+#include "dialogs/d142.h"
 
 namespace vurn {
 namespace {
-
-constexpr int kStartTitle = 1015;
-constexpr int kStartPicture = 1156;
-constexpr int kTableTitle = 1125;
-constexpr int kTableList = 1118;
 constexpr int kTableBottomRow[] = {3, 1161, 1053, 1054, 1055, 1153, 1092, 1155, 1060, 1058};
 
 }  // namespace
@@ -21,7 +18,7 @@ void layOutStartPage(DialogRecord& startPage, int clientWidth, int clientHeight,
     QWidget* page = dialogWidget(startPage);
     if (page == nullptr) return;
     page->setGeometry(0, 0, clientWidth, clientHeight);
-    const QWidget* picture = dialogControl(startPage, kStartPicture);
+    const QWidget* picture = dialogControl(startPage, dlg142::StartPicture);
     const int pictureWidth = picture != nullptr ? picture->width() : 0;
     const QFont normal = formFont(FormFontRole::Normal, winFontSize);
     for (const ControlPlace& place : startPageLayout(clientWidth, clientHeight, winFontSize, pictureWidth)) {
@@ -30,7 +27,7 @@ void layOutStartPage(DialogRecord& startPage, int clientWidth, int clientHeight,
         const PixelRect& r = place.rect;
         control->setGeometry(r.x, r.y, r.width < 0 ? control->width() : r.width,
                              r.height < 0 ? control->height() : r.height);
-        if (place.controlId != kStartTitle && place.controlId != kStartPicture) control->setFont(normal);
+        if (place.controlId != dlg142::START && place.controlId != dlg142::StartPicture) control->setFont(normal);
     }
 }
 
@@ -38,11 +35,11 @@ void layOutTableView(DialogRecord& tableView, int clientWidth, int clientHeight,
     QWidget* view = dialogWidget(tableView);
     if (view == nullptr) return;
     view->setGeometry(0, 0, clientWidth, clientHeight);
-    if (QWidget* title = dialogControl(tableView, kTableTitle)) {
+    if (QWidget* title = dialogControl(tableView, dlg139::TableView)) {
         title->setGeometry(0, 0, clientWidth - 4, 20);
         title->setFont(formFont(FormFontRole::Title, winFontSize));
     }
-    if (QWidget* list = dialogControl(tableView, kTableList)) {
+    if (QWidget* list = dialogControl(tableView, dlg139::TableList)) {
         list->setGeometry(0, 40, clientWidth - 4, clientHeight - 72);
         list->setFont(formFont(FormFontRole::Normal, winFontSize));
     }

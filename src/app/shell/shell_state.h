@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "app/form_windows/form_host.h"
 #include "app/form_windows/form_windows.h"
 #include "app/help/help_store.h"

@@ -18,6 +18,7 @@
 #include "core/installed_state.h"
 #include "entry/entry_state.h"
 #include "entry/store_link.h"
+#include "entry/table/table_state.h"
 #include "imagestrip/image_strip_state.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
@@ -41,6 +42,8 @@ struct ProgramStates {
     EntryStoreLink storeLink;  // the store's view of the entry window, installed in store
     EntryState entry;
     Installation<EntryState> entryInstalled{entry};
+    TableViewState table;
+    Installation<TableViewState> tableInstalled{table};
     InputState input;
     Installation<InputState> inputInstalled{input};
     ImageStripState strip;

@@ -3,7 +3,7 @@
 // program fills itself (keyword beginning "Kopi:", "Auto" or the letter X); NoStop marks the
 // fields the cursor passes over. AutoField is NoStop's start value; the stop setup changes NoStop
 // and the settings keep it between runs.
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "app/shell/user_settings.h"
 
 namespace vurn {

@@ -1,11 +1,10 @@
 #include "app/shell/store_adapters.h"
+#include "dialogs/d142.h"
 
 namespace vurn {
 
-namespace {
-constexpr int kStatusText = 1091;
-}
+namespace {}
 
-void StartPageStatusLine::showStatus(const std::string& text) { DLGSETTEXT(startPage_, kStatusText, text); }
+void StartPageStatusLine::showStatus(const std::string& text) { DLGSETTEXT(startPage_, dlg142::StatusLine, text); }
 
 }  // namespace vurn

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "store/store_state.h"
 
 namespace vurn {

@@ -4,20 +4,13 @@
 
 #include "app/shell/not_yet_available.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "dialogs/d196.h"
+#include "entry/entry_services.h"
 #include "entry/export/export_transcription.h"
 #include "platform/file_dialogs.h"
 
 namespace vurn {
 namespace {
-
-// The controls of the export menu, dialog 196.
-namespace menu {
-constexpr int kDefaultExport = 4;
-constexpr int kOtherFolder = 3;
-constexpr int kSingleFiles = 6;
-constexpr int kExtract = 7;
-}  // namespace menu
 
 constexpr const char* kSaveTitle = "Eksport\xE9r indtastning";
 
@@ -53,27 +46,28 @@ void exportCommand() {
     const std::string number(trim(entry.TranscriptionNumber));
     const std::string folder(trim(entry.DataFolder));
     const std::string zipName = folder + number + ".zip";
-    DLGSETTEXT(dialog, menu::kDefaultExport,
+    DLGSETTEXT(dialog, dlg196::DefaultEksport,
                "Eksport\xE9r indtastningen som " + number + ".zip\r\rtil datamappen: " + folder);
-    DLGSETTEXT(dialog, menu::kOtherFolder, "Eksport\xE9r indtastningen som " + number + ".zip\r\rtil en anden mappe");
+    DLGSETTEXT(dialog, dlg196::AlternativMappe,
+               "Eksport\xE9r indtastningen som " + number + ".zip\r\rtil en anden mappe");
     DLGSETCAPTION(dialog, "Eksport af " + number + " - " + std::string(trim(entry.Doc.Sogn)));
     std::string target;
     bool zip = true;
     switch (DLGRUNMODAL(dialog)) {
-        case menu::kDefaultExport:
+        case dlg196::DefaultEksport:
             target = zipName;
             break;
-        case menu::kOtherFolder:
+        case dlg196::AlternativMappe:
             target = askSaveName(zipName, "Gem eksporten som (xxxx.zip)|*.zip||");
             if (!target.empty()) target = withZipExtension(target);
             break;
-        case menu::kSingleFiles:
+        case dlg196::EksporterSomEnkeltfiler:
             target = askSaveName(folder + number + "dok.csv", "Gem eksporten som (xxxx.csv)|*.csv||");
             if (!target.empty()) target = folderOf(target);
             zip = false;
             break;
-        case menu::kExtract:
-            commandNotYetAvailable(dialog, menu::kExtract, CLICKED);
+        case dlg196::Ekstrakt:
+            commandNotYetAvailable(dialog, dlg196::Ekstrakt, CLICKED);
             break;
         default:
             break;

@@ -6,11 +6,12 @@
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
+#include "dialogs/d142.h"
 #include "entry/documentation.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/user_profiles.h"
-#include "imagestrip/image_strip_state.h"
+#include "imagestrip/image_strip_services.h"
 #include "interchange/export_run.h"
 #include "platform/progress_window.h"
 #include "store/read_record.h"
@@ -18,8 +19,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kStartPageStatus = 1091;
 
 ExportTime localTimeNow() {
     const std::time_t now = std::time(nullptr);
@@ -170,7 +169,7 @@ void EXPORT(const std::string& target, bool zip) {
         writeExportTimeBack(number, longStamp(settings.time));
     }
     if (outcome.written) {
-        DLGSETTEXT(shell.dialogs.startPage, kStartPageStatus,
+        DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusLine,
                    "Indtastningen " + settings.number + " er eksporteret til " + outcome.target);
     }
     entry.currentGroup = shownGroup;

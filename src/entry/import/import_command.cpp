@@ -3,9 +3,9 @@
 #include "core/case_conversion.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
-#include "entry/documentation.h"
+#include "dialogs/d142.h"
 #include "entry/entry_services.h"
+#include "entry/documentation.h"
 #include "entry/import/package_import.h"
 #include "entry/project_setup.h"
 #include "entry/rules/identifier_rules.h"
@@ -13,10 +13,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kStartPageStatus = 1092;
-constexpr int kDocumentationPage = 1020;
-constexpr int kEntry = 1016, kStatistics = 1103, kExport = 30020;
 
 bool isZipPath(const std::string& path) {
     const std::size_t dot = path.find_last_of('.');
@@ -30,21 +26,21 @@ void showImportedTranscription() {
     DialogRecord& start = shell.dialogs.startPage;
     entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
     if (entry.DocFound) {
-        DLGSETFLAG(start, kStatistics, true);
+        DLGSETFLAG(start, dlg142::Statistik, true);
         showReadyStatus();
         showTranscriptionCaptions();
-        DLGSETTEXT(start, kExport, exportCaption(entry.TranscriptionNumber));
-        DLGSETFLAG(start, kEntry, true);
+        DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
+        DLGSETFLAG(start, dlg142::IndtastningEtc, true);
         shell.formWindows.RebuildTabs = true;
     }
-    VURN_SETUP(start, kDocumentationPage, CLICKED);
+    VURN_SETUP(start, dlg142::DokumentationAfIndtastning, CLICKED);
 }
 
 // The own-package road: the package chosen and imported.
 void importOwnPackage() {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    DLGSETTEXT(shell.dialogs.startPage, kStartPageStatus, std::string(trimRight(entry.DataFolder)) + "*.zip");
+    DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusText, std::string(trimRight(entry.DataFolder)) + "*.zip");
     // The dialog opens in the data folder.
     std::string chosen(trim(entry.DataFolder));
     FIND_FILEW(shell.FrameWindow, chosen, "Udpeg en fil til import",

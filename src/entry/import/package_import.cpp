@@ -11,7 +11,7 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "entry/documentation.h"
-#include "entry/entry_context.h"
+#include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/project/documentation_record.h"
 #include "entry/rules/date_forms.h"

@@ -10,7 +10,7 @@
 // Case does not count for the names, but "alle" is not "Alle". Group 1 is always in use.
 #include <string_view>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "core/one_based_array.h"
 
 namespace vurn {

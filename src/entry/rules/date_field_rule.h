@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "entry/rules/date_forms.h"
 #include "entry/rules/field_frame.h"
 

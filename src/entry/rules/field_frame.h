@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 
 namespace vurn {
 

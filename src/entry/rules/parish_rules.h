@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "entry/rules/field_frame.h"
 #include "input/parish_list.h"
 

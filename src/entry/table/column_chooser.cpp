@@ -8,7 +8,8 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "dialogs/d140.h"
+#include "entry/entry_services.h"
 #include "entry/entry_state.h"
 #include "entry/table/table_state.h"
 #include "entry/table/table_texts.h"
@@ -17,10 +18,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kAvailable = 1127;
-constexpr int kChosen = 1126;
-constexpr int kApply = 1152, kDiscard = 2, kAll = 3, kRecommended = 4, kMandatory = 5;
 constexpr int kTableStatusTexts[] = {1153, 1092, 1155};
 
 // Each arrow has an active and an inactive picture at one place; exactly one of them shows.
@@ -47,11 +44,11 @@ void appendEntry(DialogRecord& dialog, int list, const std::string& entry) { DLG
 
 // Both lists filled from the group's fields in field order: chosen where the rule says so.
 void fillByRule(DialogRecord& dialog, int group, const std::function<bool(int field)>& chosen) {
-    emptyList(dialog, kAvailable);
-    emptyList(dialog, kChosen);
+    emptyList(dialog, dlg140::Available);
+    emptyList(dialog, dlg140::Chosen);
     for (int f = 1; f <= fieldCountOf(group); ++f) {
         if (isCopyField(group, f)) continue;
-        appendEntry(dialog, chosen(f) ? kChosen : kAvailable, entryOf(group, f));
+        appendEntry(dialog, chosen(f) ? dlg140::Chosen : dlg140::Available, entryOf(group, f));
     }
 }
 
@@ -59,14 +56,16 @@ void fillByRule(DialogRecord& dialog, int group, const std::function<bool(int fi
 // that "Anvend" without a change keeps the columns as they are.
 void fillFromColumns(DialogRecord& dialog, int group) {
     const std::vector<int>& columns = entryState().TableColumns.at(group);
-    emptyList(dialog, kAvailable);
-    emptyList(dialog, kChosen);
+    emptyList(dialog, dlg140::Available);
+    emptyList(dialog, dlg140::Chosen);
     for (const int f : columns) {
-        if (f >= 1 && f <= fieldCountOf(group) && !isCopyField(group, f)) appendEntry(dialog, kChosen, entryOf(group, f));
+        if (f >= 1 && f <= fieldCountOf(group) && !isCopyField(group, f))
+            appendEntry(dialog, dlg140::Chosen, entryOf(group, f));
     }
     for (int f = 1; f <= fieldCountOf(group); ++f) {
         if (isCopyField(group, f)) continue;
-        if (std::find(columns.begin(), columns.end(), f) == columns.end()) appendEntry(dialog, kAvailable, entryOf(group, f));
+        if (std::find(columns.begin(), columns.end(), f) == columns.end())
+            appendEntry(dialog, dlg140::Available, entryOf(group, f));
     }
 }
 
@@ -82,7 +81,7 @@ int selectionOf(DialogRecord& dialog, int list) {
 
 void availableSelectionChanged(DialogRecord& dialog) {
     TableViewState& table = tableViewState();
-    table.CanAddColumn = selectionOf(dialog, kAvailable) >= 1;
+    table.CanAddColumn = selectionOf(dialog, dlg140::Available) >= 1;
     showArrow(dialog, kAddArrow, table.CanAddColumn);
 }
 
@@ -90,9 +89,9 @@ void availableSelectionChanged(DialogRecord& dialog) {
 // unless it is the last; without a selection no arrow of the chosen list is active.
 void chosenSelectionChanged(DialogRecord& dialog) {
     TableViewState& table = tableViewState();
-    const int s = selectionOf(dialog, kChosen);
+    const int s = selectionOf(dialog, dlg140::Chosen);
     int n = 0;
-    DLGGETNUMBER(dialog, kChosen, n, ITEMCOUNT);
+    DLGGETNUMBER(dialog, dlg140::Chosen, n, ITEMCOUNT);
     table.CanRemoveColumn = s >= 1;
     table.CanMoveColumnUp = s > 1;
     table.CanMoveColumnDown = s >= 1 && s < n;
@@ -112,10 +111,10 @@ void applyChoice(DialogRecord& dialog) {
     for (int f = 1; f <= fieldCountOf(g); ++f) labels.push_back(formDefinition().field(g, f).label);
     std::vector<int> columns;
     int n = 0;
-    DLGGETNUMBER(dialog, kChosen, n, ITEMCOUNT);
+    DLGGETNUMBER(dialog, dlg140::Chosen, n, ITEMCOUNT);
     for (int k = 1; k <= n && static_cast<int>(columns.size()) < kMaxFields; ++k) {
         std::string text;
-        DLGGETTEXT(dialog, kChosen, text, k);
+        DLGGETTEXT(dialog, dlg140::Chosen, text, k);
         const int f = chooserEntryField(text, labels);
         if (f > 0 && !isCopyField(g, f)) columns.push_back(f);
     }
@@ -142,24 +141,24 @@ void initColumnChooser(DialogRecord& dialog) {
 void SHOW_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
     const int g = entryState().TableGroup;
     const FormDefinition& def = formDefinition();
-    if (eventKind == SELCHANGE && controlId == kAvailable) {
+    if (eventKind == SELCHANGE && controlId == dlg140::Available) {
         availableSelectionChanged(dialog);
-    } else if (eventKind == SELCHANGE && controlId == kChosen) {
+    } else if (eventKind == SELCHANGE && controlId == dlg140::Chosen) {
         chosenSelectionChanged(dialog);
     } else if (eventKind != CLICKED) {
         return;
-    } else if (controlId == kApply) {
+    } else if (controlId == dlg140::Anvend) {
         applyChoice(dialog);
-    } else if (controlId == kDiscard) {
+    } else if (controlId == dlg140::Kasser) {
         showWindow(dialog.window, false);
         blankTableStatus();
-    } else if (controlId != kMandatory && controlId != kRecommended && controlId != kAll) {
+    } else if (controlId != dlg140::Obligatoriske && controlId != dlg140::Anbefalede && controlId != dlg140::Alle) {
         WARN("Endnu ikke programmeret");
     } else if (g < 1 || g > kMaxGroups) {
         return;
-    } else if (controlId == kMandatory) {
+    } else if (controlId == dlg140::Obligatoriske) {
         fillByRule(dialog, g, [&](int f) { return def.field(g, f).obligatory == "Ja"; });
-    } else if (controlId == kRecommended) {
+    } else if (controlId == dlg140::Anbefalede) {
         fillByRule(dialog, g, [&](int f) { return def.field(g, f).tableColumn == "Ja"; });
     } else {
         fillByRule(dialog, g, [](int) { return true; });

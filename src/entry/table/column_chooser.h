@@ -12,8 +12,5 @@ namespace vurn {
 // INIT of dialog 140, and its showing by "Felt&opsætning": the flags cleared, and while the
 // table is shown both lists filled, the chosen one in the current column order.
 void initColumnChooser(DialogRecord& dialog);
-// CLICKED of 1152, 2, 3, 4, 5 and SELCHANGE of 1126 and 1127. Anything else:
-//   "Endnu ikke programmeret"
-void SHOW_SETUP(DialogRecord& dialog, int controlId, int eventKind);
 
 }  // namespace vurn

@@ -6,7 +6,8 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_context.h"
+#include "dialogs/d144.h"
+#include "entry/entry_services.h"
 #include "entry/entry_state.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
@@ -15,10 +16,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kSubList = 1119;
-constexpr int kClose = 2;
-constexpr int kGoTo = 1063;
 constexpr int kMaxShownLength = 200;
 constexpr int kPixelsPerCharacter = 8;
 constexpr int kMaxColumnWidth = 140;
@@ -43,7 +40,7 @@ int subListWidth(const std::string& heading, int fieldLength) {
 
 void buildColumns(DialogRecord& dialog) {
     TableViewState& table = tableViewState();
-    QWidget* listWidget = dialogControl(dialog, kSubList);
+    QWidget* listWidget = dialogControl(dialog, dlg144::SubList);
     table.SubListView = handleOf(listWidget);
     if (table.SubListView == kNoWindow && listWidget != nullptr) table.SubListView = registerWindow(listWidget);
     const WindowHandle list = table.SubListView;
@@ -61,7 +58,7 @@ void buildColumns(DialogRecord& dialog) {
         const std::string heading = subListHeading(field.label);
         if (startsWith(field.keyword, "X-nr")) {
             const std::string first20 = fixedWidth(field.label, 20);
-            DLGSETTEXT(dialog, kGoTo, "G\xE5 til " + first20.substr(0, first20.find(' ')));
+            DLGSETTEXT(dialog, dlg144::GaaTil, "G\xE5 til " + first20.substr(0, first20.find(' ')));
             table.SubListColumns.push_back(0);
             LISTVIEW_INSERTCOLUMN(list, static_cast<int>(table.SubListColumns.size()),
                                   {heading, subListWidth(heading, 4), ListViewAlign::Center});
@@ -78,7 +75,7 @@ void buildColumns(DialogRecord& dialog) {
 // The list fills the dialog; the two buttons sit on its bottom edge.
 void layOut(DialogRecord& dialog, bool measure) {
     QWidget* window = dialogWidget(dialog);
-    QWidget* list = dialogControl(dialog, kSubList);
+    QWidget* list = dialogControl(dialog, dlg144::SubList);
     if (window == nullptr || list == nullptr) return;
     TableViewState& table = tableViewState();
     const int outerWidth = window->frameGeometry().width();
@@ -86,8 +83,8 @@ void layOut(DialogRecord& dialog, bool measure) {
     if (measure) table.SubListTop = list->mapToGlobal(QPoint(0, 0)).y() - window->frameGeometry().top();
     list->setGeometry(0, 0, std::max(outerWidth - 10, 0), std::max(outerHeight - 57, 0));
     const int buttonsTop = outerHeight - table.SubListTop - 22;
-    if (QWidget* close = dialogControl(dialog, kClose)) close->move(10, buttonsTop);
-    if (QWidget* goTo = dialogControl(dialog, kGoTo)) goTo->move(outerWidth - goTo->width() - 18, buttonsTop);
+    if (QWidget* close = dialogControl(dialog, dlg144::LukListe)) close->move(10, buttonsTop);
+    if (QWidget* goTo = dialogControl(dialog, dlg144::GaaTil)) goTo->move(outerWidth - goTo->width() - 18, buttonsTop);
 }
 
 // The chosen child's place in its run, from the selected row; unchanged without a selection.

@@ -1,13 +1,14 @@
 #pragma once
 // TableViewState: what the table view, its column chooser and the linked-records list keep
 // while the program runs, besides what EntryState holds for the rest of the program (TableMode,
-// TableGroup, TableColumns, ColumnWidths, LinkedRowChoice). One per run; the dialogs' INITs
+// TableGroup, TableColumns, ColumnWidths, LinkedRowChoice). The program makes one at start-up
+// with the other units of state and installs it (core/installed_state.h); the dialogs' INITs
 // set the list handles again whenever the program builds its windows.
 #include <array>
 #include <string>
 #include <vector>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "core/text.h"
 #include "platform/window_handles.h"
 
@@ -31,6 +32,7 @@ struct TableViewState {
     int SubListTop = 0;                               // outer top edge to the list's top, taken at INIT
 };
 
+// The installed instance.
 TableViewState& tableViewState();
 
 }  // namespace vurn

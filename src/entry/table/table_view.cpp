@@ -6,8 +6,10 @@
 
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
-#include "entry/accept.h"
-#include "entry/entry_context.h"
+#include "dialogs/d101.h"
+#include "dialogs/d139.h"
+#include "dialogs/d140.h"
+#include "entry/entry_services.h"
 #include "entry/entry_state.h"
 #include "entry/navigation_row.h"
 #include "entry/print_commands.h"
@@ -15,7 +17,7 @@
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "entry/table/table_texts.h"
-#include "imagestrip/image_strip_state.h"
+#include "imagestrip/image_strip_services.h"
 #include "input/input_state.h"
 #include "platform/progress_window.h"
 #include "store/block_io.h"
@@ -24,15 +26,6 @@
 
 namespace vurn {
 namespace {
-
-constexpr int kTableButton = 1065;
-constexpr int kStripButton = 1010;
-constexpr int kTableList = 1118;
-constexpr int kTableTitle = 1125;
-constexpr int kStatusText = 1153;
-constexpr int kSetup = 3, kFrom = 1053, kTo = 1054, kReset = 1161, kPrint = 1055, kSingle = 1058, kBack = 1060;
-constexpr int kTableDialog = 139;
-constexpr int kChooserDialog = 140;
 constexpr int kColumnPadding = 20;
 constexpr int kProgressEvery = 100;
 
@@ -121,8 +114,9 @@ void leaveTable(bool single) {
 
 void initTableDialog(DialogRecord& dialog) {
     TableViewState& table = tableViewState();
-    table.TableListView = handleOf(dialogControl(dialog, kTableList));
-    if (table.TableListView == kNoWindow) table.TableListView = registerWindow(dialogControl(dialog, kTableList));
+    table.TableListView = handleOf(dialogControl(dialog, dlg139::TableList));
+    if (table.TableListView == kNoWindow)
+        table.TableListView = registerWindow(dialogControl(dialog, dlg139::TableList));
     LISTVIEW_SETEXTENDEDLISTVIEWSTYLE(table.TableListView, kStyleGridLines | kStyleFullRowSelect | kStyleOneClickActivate);
     LISTVIEW_INSERTCOLUMN(table.TableListView, 0, {"---", 20, ListViewAlign::Left});
     table.TableColumnCount = 1;
@@ -130,30 +124,27 @@ void initTableDialog(DialogRecord& dialog) {
 
 }  // namespace
 
-TableViewState& tableViewState() {
-    static TableViewState state;
-    return state;
-}
+TableViewState& tableViewState() { return installed<TableViewState>(); }
 
 void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     (void)dialog;
     EntryState& entry = entryState();
     ShellState& shell = shellState();
     const int g = entry.currentGroup;
-    if (controlId != kTableButton || eventKind != CLICKED || g < 1 || g > kMaxGroups) return;
+    if (controlId != dlg101::TabelVisning || eventKind != CLICKED || g < 1 || g > kMaxGroups) return;
     if (entry.EditMode.at(g) == 'K' && !ACCEPT_DATA()) return;
     if (installed<ImageStripState>().StripShown) {
-        if (DialogCallback strip = registeredCallback(shell.dialogs.frame, kStripButton)) {
-            strip(shell.dialogs.frame, kStripButton, CLICKED);
+        if (DialogCallback strip = registeredCallback(shell.dialogs.frame, dlg101::VisAO)) {
+            strip(shell.dialogs.frame, dlg101::VisAO, CLICKED);
         }
     }
     const int s = storeState().cursors.at(g).seq;
     DialogRecord& tableDialog = shell.dialogs.tableView;
     showWindow(shell.dialogs.tabHost.window, false);
     showWindow(tableDialog.window, true);
-    DLGSETTEXT(tableDialog, kStatusText, " ");
-    DLGSETTEXT(tableDialog, kTableTitle, fixedWidth(formDefinition().group(g).groupTitle, 60));
-    if (QWidget* title = dialogControl(tableDialog, kTableTitle)) {
+    DLGSETTEXT(tableDialog, dlg139::StatusText, " ");
+    DLGSETTEXT(tableDialog, dlg139::TableView, fixedWidth(formDefinition().group(g).groupTitle, 60));
+    if (QWidget* title = dialogControl(tableDialog, dlg139::TableView)) {
         QFont bold = title->font();
         bold.setBold(true);
         title->setFont(bold);
@@ -177,8 +168,8 @@ void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
 void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     (void)controlId;
     if (eventKind != INIT) return;
-    if (dialog.templateId == kTableDialog) initTableDialog(dialog);
-    if (dialog.templateId == kChooserDialog) initColumnChooser(dialog);
+    if (dialog.templateId == dlg139::Template) initTableDialog(dialog);
+    if (dialog.templateId == dlg140::Template) initColumnChooser(dialog);
 }
 
 void BUILD_TABLE(int group) {
@@ -252,30 +243,30 @@ void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     TableViewState& table = tableViewState();
     ShellState& shell = shellState();
     switch (controlId) {
-        case kFrom:
+        case dlg139::Fra:
             markSelectedRow(table.RangeFrom);
             repaintMarks();
             return;
-        case kTo:
+        case dlg139::Til:
             markSelectedRow(table.RangeTo);
             repaintMarks();
             return;
-        case kReset:
+        case dlg139::Reset:
             table.RangeFrom = 0;
             table.RangeTo = 0;
             repaintMarks();
             return;
-        case kPrint:
+        case dlg139::Print:
             printTableRange();
             return;
-        case kSingle:
-        case kBack:
-            leaveTable(controlId == kSingle);
+        case dlg139::EnkeltPost:
+        case dlg139::Tilbage:
+            leaveTable(controlId == dlg139::EnkeltPost);
             return;
-        case kSetup:
+        case dlg139::Feltopsaetning:
             showWindow(shell.dialogs.columnChooser.window, true);
             if (QWidget* chooser = widgetOf(shell.dialogs.columnChooser.window)) chooser->raise();
-            INIT_TABLE(shell.dialogs.columnChooser, kChooserDialog, INIT);
+            INIT_TABLE(shell.dialogs.columnChooser, dlg140::Template, INIT);
             return;
         default:
             WARN("List View Knap - mangler programmering");

@@ -21,8 +21,5 @@ void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind);
 void BUILD_TABLE(int group);
 // The rows of group g's table, with the progress window "Jeg opbygger tabellen".
 void FILL_TABLE(int group);
-// The table view's buttons (CLICKED); other Parts press them by id. An unknown id:
-//   "List View Knap - mangler programmering"
-void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind);
 
 }  // namespace vurn
