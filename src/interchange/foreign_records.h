@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/definition/form_definition.h"
+#include "core/form_definition.h"
 #include "core/one_based_array.h"
 #include "interchange/foreign_file.h"
 #include "interchange/import_rules.h"
