@@ -2,11 +2,13 @@
 // with the rules applied, and the names a source proposes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "core/text.h"
 #include "interchange/foreign_file.h"
+#include "interchange/package_fixture.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_folder.h"
 
@@ -188,6 +190,34 @@ TEST(ForeignNames, ProposalsConversionsAndMembers) {
 
     const std::vector<ZipEntry> entries = {{"abc.csv"}, {"data.txt"}, {"mappe/liste.CSV"}, {"x.db"}, {"abcd.csv"}};
     EXPECT_EQ(importableMembers(entries), (std::vector<std::string>{"mappe/liste.CSV", "x.db", "abcd.csv"}));
+}
+
+// A member of a package is read whole and scanned like a plain file; a member the package does
+// not hold is refused with its reason.
+TEST(ForeignSource, ZipMemberIsReadWhole) {
+    TempFolder folder;
+    PackageFixture fixture;
+    const std::filesystem::path zip = folder / "K1234.zip";
+    ASSERT_TRUE(fixture.exportTo(zip, true).written);
+    const ZipContents contents = readZip(zip);
+    ZipPackage package;
+    ASSERT_TRUE(package.open(zip.string()).ok());
+    const std::vector<std::string> offered = importableMembers(package.entries());
+    ASSERT_FALSE(offered.empty());
+    const auto member = std::find_if(contents.members.begin(), contents.members.end(),
+                                     [&](const ZipMember& m) { return m.name == offered.front(); });
+    ASSERT_NE(member, contents.members.end());
+
+    MemberBuffer source;
+    ASSERT_TRUE(loadForeignSource(zip.string(), offered.front(), source).ok());
+    EXPECT_EQ(source.bytes, member->bytes);
+    ForeignScan scan;
+    EXPECT_TRUE(scanForeignFile(source, ImportRuleSet{}, 0, scan, {}).ok());
+    EXPECT_GT(scan.headerFieldCount, 0);
+
+    MemberBuffer missing;
+    EXPECT_FALSE(loadForeignSource(zip.string(), "findes-ikke.csv", missing).ok());
+    EXPECT_TRUE(missing.bytes.empty());
 }
 
 }  // namespace
