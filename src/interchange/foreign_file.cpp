@@ -5,16 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/case_conversion.h"
 #include "core/text.h"
 
 namespace vurn {
 namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 // The name of a path without its folder (either slash) and without its extension.
 std::string_view namePart(std::string_view path) {
@@ -75,7 +70,7 @@ std::string packedFields(const ImportRuleSet& rules, const OneBasedArray<std::st
 std::vector<std::string> importableMembers(const std::vector<ZipEntry>& entries) {
     std::vector<std::string> members;
     for (const ZipEntry& entry : entries) {
-        const std::string extension = lowerCase(extensionOf(entry.name));
+        const std::string extension = lowcase(std::string(extensionOf(entry.name)));
         if (extension == ".db" || (extension == ".csv" && namePart(entry.name).size() > 3)) {
             members.push_back(entry.name);
         }
