@@ -1,9 +1,11 @@
 // Speed and memory of the record store on real files (POSIX, in the system's temporary folder):
-//   BM_Append/N       one more post appended to a part of N posts (each save ends with fsync)
+//   BM_Append/N       one more post appended to a part of N posts (each save ends with fsync);
+//                     the post is deleted again, untimed, so the part keeps N posts
 //   BM_AppendNoSync/N the same on a file system whose sync does nothing: the store's own cost
 //   BM_ReadBySeq      READ_DATA of a random post of a part of 100,000 posts
 //   BM_Open           OPEN_BASE + CLOSE_BASE of a file of 100,000 posts; the counters give the
-//                     memory the open adds (resident set) and the part index's share of it
+//                     memory the first open adds (resident set, after the heap gave back what
+//                     the cases before freed) and the part index's share of it
 //   BM_DataCheck      DATACHECK of a sound file of 100,000 posts (it opens, checks and closes)
 //   BM_ReadEveryBlock the same file read once from start to end, one block at a time through
 //                     the store's BlockFile: the yardstick of the check (aim: at most twice this)
@@ -20,6 +22,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "resident_memory.h"
 #include "core/text.h"
 #include "store/base_io.h"
 #include "store/block_format.h"
@@ -172,8 +175,13 @@ void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
         setPostValues(bench.store(), ++k);
         std::int32_t status = 0;
         WRITE_DATA(status, 0, "A");
+        state.PauseTiming();
         if (status != 0) state.SkipWithError("append failed");
+        // The part keeps N posts: the new post goes again (its block is taken by the next one).
+        if (!DELETE_RECORD(bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");
+        state.ResumeTiming();
     }
+    state.counters["posts_at_end"] = bench.store().database.index.at(1).posts.size();
 }
 
 void BM_Append(benchmark::State& state) { appendBenchmark(state, posixFileSystem()); }
@@ -195,15 +203,6 @@ void BM_ReadBySeq(benchmark::State& state) {
         READ_DATA(status, 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(n)));
         if (status != 0) state.SkipWithError("read failed");
     }
-}
-
-long residentKiB() {
-    long pages = 0, resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f == nullptr) return 0;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 void BM_Open(benchmark::State& state) {
