@@ -287,7 +287,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            Figures& f = figures_[run.benchmark_name()];
+            // "InsertInTheMiddle/1000/iterations:20" is kept as "InsertInTheMiddle/1000".
+            const std::string name = run.benchmark_name();
+            const std::size_t size = name.find('/', name.find('/') + 1);
+            Figures& f = figures_[name.substr(0, size)];
             f.milliseconds = run.GetAdjustedRealTime();
             for (const auto& [name, counter] : run.counters) f.counters[name] = counter.value;
         }
@@ -299,7 +302,9 @@ public:
         row("search without a hit / whole-file check", "<= 3", [&](int n) { return ratio("SearchWithoutAHit", "WholeFileCheck", n); });
         row("table view to its shown rows (ms)", "<= 16", [&](int n) { return ms("OpenTheTableOfTheGroup", n); });
         row("table view memory / file", "<= 0.5", [&](int n) {
-            return counter("OpenTheTableOfTheGroup", "rss_KiB", n) / counter("OpenTheTableOfTheGroup", "file_KiB", n);
+            const double added = counter("OpenTheTableOfTheGroup", "rss_KiB", n);
+            const double file = counter("OpenTheTableOfTheGroup", "file_KiB", n);
+            return added < 0 || file <= 0 ? -1 : added / file;
         });
         row("insert in the middle (ms)", "<= 16", [&](int n) { return ms("InsertInTheMiddle", n); });
         row("delete in the middle (ms)", "<= 16", [&](int n) { return ms("DeleteInTheMiddle", n); });

@@ -2,6 +2,8 @@
 //   BM_Append/N       one more post appended to a part of N posts (each save ends with fsync);
 //                     the post is deleted again, untimed, so the part keeps N posts
 //   BM_AppendNoSync/N the same on a file system whose sync does nothing: the store's own cost
+//   BM_InsertInTheMiddle/N  a post inserted before the middle one of N (the later half renumbered);
+//                     deleted again, untimed; NoSync: on the file system whose sync does nothing
 //   BM_ReadBySeq      READ_DATA of a random post of a part of 100,000 posts
 //   BM_Open           OPEN_BASE + CLOSE_BASE of a file of 100,000 posts; the counters give the
 //                     memory the first open adds (resident set, after the heap gave back what
@@ -67,7 +69,13 @@ class NoSyncFileSystem : public BlockFileSystem {
     public:
         explicit File(std::unique_ptr<BlockFile> inner) : inner_(std::move(inner)) {}
         Status readBlock(std::int32_t n, BlockBytes& b) override { return inner_->readBlock(n, b); }
+        Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
+            return inner_->readBlocks(first, count, bytes);
+        }
         Status writeBlock(std::int32_t n, const BlockBytes& b) override { return inner_->writeBlock(n, b); }
+        Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override {
+            return inner_->writeBlocks(first, count, bytes);
+        }
         Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
         Status sync() override { return Status::okStatus(); }
         Status close() override { return inner_->close(); }
@@ -184,6 +192,35 @@ void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
     state.counters["posts_at_end"] = bench.store().database.index.at(1).posts.size();
 }
 
+// A post inserted before the middle one ("I"): every later post is renumbered. The post is
+// deleted again, untimed, so the part keeps N posts.
+void insertBenchmark(benchmark::State& state, BlockFileSystem& files) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    BenchStore bench(n, files);
+    if (!bench.open()) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::int32_t status = 0;
+        READ_DATA(status, n / 2);
+        setPostValues(bench.store(), n + 1);
+        state.ResumeTiming();
+        WRITE_DATA(status, 0, "I");
+        state.PauseTiming();
+        if (status != 0) state.SkipWithError("insert failed");
+        if (!DELETE_RECORD(bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");
+        state.ResumeTiming();
+    }
+}
+
+void BM_InsertInTheMiddle(benchmark::State& state) { insertBenchmark(state, posixFileSystem()); }
+void BM_InsertInTheMiddleNoSync(benchmark::State& state) {
+    NoSyncFileSystem files;
+    insertBenchmark(state, files);
+}
+
 void BM_Append(benchmark::State& state) { appendBenchmark(state, posixFileSystem()); }
 void BM_AppendNoSync(benchmark::State& state) {
     NoSyncFileSystem files;
@@ -282,6 +319,8 @@ void BM_ReadWholeFile(benchmark::State& state) {
 
 BENCHMARK(BM_Append)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendNoSync)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertInTheMiddle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertInTheMiddleNoSync)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBySeq)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Open)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCheck)->Arg(100000)->Unit(benchmark::kMillisecond);

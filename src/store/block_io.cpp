@@ -67,10 +67,7 @@ Status BatchedBlocks::read(std::int32_t b, RecordBlock& block) {
         windowFirst_ = b;
         windowCount_ = count;
     }
-    BlockBytes bytes;
-    const auto from = window_.begin() + static_cast<std::ptrdiff_t>(b - windowFirst_) * kBlockSize;
-    std::copy(from, from + kBlockSize, bytes.begin());
-    block = decodeBlock(bytes);
+    block = decodeBlock(window_.data() + static_cast<std::size_t>(b - windowFirst_) * kBlockSize);
     return Status::okStatus();
 }
 
