@@ -39,6 +39,7 @@ constexpr int kExport = 30020;
 constexpr int kRecordNumber = 1063;
 constexpr int kBackupChoiceDialog = 230;
 constexpr int kSelectionListDialog = 223;
+constexpr int kLinkedRecordsDialog = 144;
 
 // The commands VURN_APPLY serves in a full version, besides the record commands.
 const std::set<int>& knownCommands() {
@@ -134,6 +135,8 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
         endLogViewerForPrint(dialog);
     } else if (controlId == kImport) {
         importCommand();
+    } else if (controlId == kRecordNumber && dialog.templateId == kLinkedRecordsDialog) {
+        if (!searching) goToLinkedRecords();
     } else if (controlId == kExport) {
         exportCommand();
     } else if (knownCommands().count(controlId) != 0) {

@@ -46,6 +46,10 @@ struct EntryState {
     std::string UnwritableFileTold;                      // path of the database last told to be unwritable (told once until it opens for writing)
     OneBasedArray<bool, kMaxGroups> EmptyRecord{};        // every field the mandatory check examined was blank
     std::vector<std::string> PendingStartTexts;           // the field texts a pending record started with (NEW_DATA, "&Ret")
+    int StoredRecordGroup = 0;                            // the group whose record was read last; 0: none
+    // the values of that record as read from the file, field 1 first: what proof-reading compares
+    // the window with (leaving a field copies its text into the current values, so those cannot tell)
+    std::vector<std::string> StoredRecordValues;
     WindowHandle LastFieldFocus = kNoWindow;              // the field window the commands give the focus back to
     bool BubbleHelp = false;                              // the start page's "Vis hjælp i bobler" when a page was opened
     OneBasedArray<WindowHandle, kMaxGroups> PartButton{};  // per group its button in the part choice's last showing

@@ -23,7 +23,8 @@ bool pendingRecordSettled() {
     if (g < 1 || g > kMaxGroups) return true;
     const char mode = entry.EditMode.at(g);
     // Proof-reading ('K') browses records, but what the proof-reader typed is a correction.
-    if ((mode != 'K' && isBrowsing(mode)) || !pendingRecordTyped(g)) return true;
+    const bool typed = mode == 'K' ? proofReadingCorrected(g) : !isBrowsing(mode) && pendingRecordTyped(g);
+    if (!typed) return true;
     const bool correction = mode == 'C' || mode == 'K';
     const std::string answer = ASK_YNC(correction ? "Skal rettelsen gemmes?" : "Skal den nye post gemmes?");
     if (answer == "Yes") return ACCEPT_DATA();

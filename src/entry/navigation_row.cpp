@@ -9,6 +9,7 @@
 #include "entry/rules/field_frame.h"
 #include "entry/store_link.h"
 #include "imagestrip/image_strip_state.h"
+#include "input/entry_aids.h"
 #include "input/remember_lists.h"
 
 namespace vurn {
@@ -51,8 +52,7 @@ void showFieldButtons(int g, char mode, const ImageStripState& strip) {
             showWindow(windows.label.at(g).at(f), importShown == 1);
             showWindow(button, importShown == 1 && editing);
         }
-        const std::optional<int> list = rememberListNumber(keyword);
-        if (list) REMEMBER_IT(*list, fieldText(g, f).substr(0, 200));
+        if (const int list = rememberListOf(keyword); list > 0) REMEMBER_IT(list, fieldText(g, f).substr(0, 200));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "entry/new_data.h"
 #include "entry/project/project_texts.h"
 #include "entry/record_commands.h"
+#include "entry/table/table_state.h"
 #include "imagestrip/image_strip_state.h"
 #include "platform/progress_window.h"
 #include "store/base_io.h"
@@ -284,6 +285,10 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     if (t <= 0 || eventKind == INIT) return;
     showGroupPage(shell.formHost, t);
     OPENWINDOW(t);
+    // the range marks of the group left do not carry over: the whole group, whose last record
+    // a "to" of 0 stands for (also the records saved after this)
+    tableViewState().RangeFrom = 1;
+    tableViewState().RangeTo = 0;
     if (t > 1) setPageTitle(t);
     const int parent = -formDefinition().group(t).groupLink;
     if (parent >= 1 && parent <= kMaxGroups) {

@@ -18,6 +18,7 @@
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
 #include "entry/project_setup.h"
+#include "entry/table/linked_records_list.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
 #include "imagestrip/image_strip_state.h"
@@ -50,33 +51,49 @@ bool isProgramField(const std::string& keyword) {
            startsWith(keyword, "X");
 }
 
-// Proof-reading: each field whose text differs from the stored value asks whether the
-// correction is to be saved; a yes saves the record and ends the comparison.
-void offerProofReadingCorrections(int g) {
+// The value of field f as the file holds it for the record shown in group g (the window shows
+// the record read last); blank when the last read was of another group.
+std::string storedValueOf(int g, int f) {
+    const EntryState& entry = entryState();
+    const std::vector<std::string>& stored = entry.StoredRecordValues;
+    if (entry.StoredRecordGroup != g || f < 1 || static_cast<std::size_t>(f) > stored.size()) return "";
+    return stored[static_cast<std::size_t>(f - 1)];
+}
+
+// Proof-reading compares field f's window text with the stored value: the fields the program
+// fills in are skipped, and so are leading fields as long as every text seen is blank.
+template <typename OnCorrection>
+void walkProofReadingCorrections(int g, OnCorrection onCorrection) {
     const FormDefinition& def = formDefinition();
-    StoreState& store = storeState();
     bool leading = true;
     for (int f = 1; f <= fieldCountOf(g); ++f) {
         if (isProgramField(def.field(g, f).keyword)) continue;
         const std::string text(trimLeft(fieldText(g, f).substr(0, kCompareWidth)));
         if (leading && isBlank(text)) continue;
         leading = false;
-        if (sameText(text, store.values.current.at(f).substr(0, kCompareWidth))) continue;
-        if (ASK_YN("Skal rettelsen gemmes?")) {
-            ACCEPT_DATA();
-            return;
-        }
+        if (sameText(text, storedValueOf(g, f).substr(0, kCompareWidth))) continue;
+        if (!onCorrection()) return;
     }
+}
+
+// Proof-reading: each field whose text differs from the stored value asks whether the
+// correction is to be saved; a yes saves the record and ends the comparison. False when the
+// save failed: the correction stays on screen, and the command that left the record stops.
+bool offerProofReadingCorrections(int g) {
+    bool saved = true;
+    walkProofReadingCorrections(g, [&saved] {
+        if (!ASK_YN("Skal rettelsen gemmes?")) return true;
+        saved = ACCEPT_DATA();
+        return false;
+    });
+    return saved;
 }
 
 // A pending record the user typed into is saved or dropped as the user answers; false when the
 // user wants it saved and the save failed (the record stays).
 bool settlePendingRecord(int g) {
     char& mode = entryState().EditMode.at(g);
-    if (mode == 'K') {
-        offerProofReadingCorrections(g);
-        return true;
-    }
+    if (mode == 'K') return offerProofReadingCorrections(g);
     if (!isBrowsing(mode) && pendingRecordTyped(g)) {
         const std::string question = mode == 'C' ? "Skal rettelsen gemmes?" : "Skal den nye post gemmes?";
         if (ASK_YN(question) && !ACCEPT_DATA()) return false;
@@ -194,6 +211,15 @@ void readShown(int g, int s) {
 
 }  // namespace
 
+bool proofReadingCorrected(int g) {
+    bool corrected = false;
+    walkProofReadingCorrections(g, [&corrected] {
+        corrected = true;
+        return false;
+    });
+    return corrected;
+}
+
 bool pendingRecordTyped(int g) {
     const std::vector<std::string>& start = entryState().PendingStartTexts;
     for (int f = 1; f <= fieldCountOf(g); ++f) {
@@ -234,7 +260,29 @@ void goToRecord(int s) {
     }
     SETUP_NAVIGATION(g);
     if (read && isChildGroup(g)) followParentOf(g);
+    refreshLinkedRecords();
     setFocus(entry.LastFieldFocus);
+}
+
+void goToLinkedRecords() {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
+    const int g = currentGroupNumber();
+    if (g < 1 || g > kMaxGroups) return;
+    // from a parent its children; from a child (the list of its siblings) the child chosen of
+    // the same parent record
+    const int link = formDefinition().group(g).groupLink;
+    int parent = link > 0 ? g : -link;
+    int child = link > 0 ? link : g;
+    if (link == 0 || parent < 1 || parent > kMaxGroups || child < 1 || child > kMaxGroups) return;
+    int seq = cursorOf(parent).seq;
+    if (child != g) {
+        selectTabOf(child);
+        CHANGETAB(shell.dialogs.tabHost, kTabControlId, SELCHANGE);
+    }
+    LINKDOWN(parent, child, seq);
+    SETUP_NAVIGATION(entry.currentGroup);
 }
 
 void newRecordCommand(int eventKind) {
@@ -249,9 +297,13 @@ void newRecordCommand(int eventKind) {
         WARN("Hovedvinduet kan kun rumme en post");
     } else if (g > 1 && g <= kMaxGroups) {
         const char mode = entry.EditMode.at(g);
-        const bool typed = mode == 'K' || !isBrowsing(mode) ? pendingRecordTyped(g) : false;
-        if (mode == 'K') offerProofReadingCorrections(g);
-        if ((cursorOf(g).modified || typed) && mode != 'K' && !ACCEPT_DATA()) {
+        bool saved = true;
+        if (mode == 'K') {
+            saved = offerProofReadingCorrections(g);
+        } else if (cursorOf(g).modified || (!isBrowsing(mode) && pendingRecordTyped(g))) {
+            saved = ACCEPT_DATA();
+        }
+        if (!saved) {
             WARN("Fejl ved gemning af rettede data");
         } else if (isBrowsing(entry.EditMode.at(g))) {
             if (isChildGroup(g)) {

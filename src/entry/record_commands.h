@@ -20,7 +20,13 @@ void changeCommand();
 void saveCommand(DialogRecord& dialog, int eventKind);
 void deleteCommand();
 void backCommand();
+// "Gå til" of the linked-records list: the list closed and the child chosen in it (the first
+// when none) shown: of the current record on the linked group's tab, or, when the current
+// group is the child group, of the same parent record.
+void goToLinkedRecords();
 
+// True when a proof-reader changed a field of group g's record from what the file holds.
+bool proofReadingCorrected(int group);
 // True when the fields of the current group's pending record differ from what they started with.
 bool pendingRecordTyped(int group);
 // A new or inserted record of group g that the user has not typed into is left unsaved, as

@@ -53,7 +53,7 @@ void VURN_SELECT_SELECTIONLIST(DialogRecord& dialog, int controlId, int eventKin
         setListTabStops(dialog, kList, users ? kUserTabStops : kParishTabStops);
         return;
     }
-    if (controlId == kAnonymousImport || controlId == kNewUser) {
+    if (controlId == kAnonymousImport) {
         DLGSETRESULT(dialog, kAnonymousImport);
         DLGCLOSE(dialog);
         return;

@@ -1,5 +1,7 @@
 #include "entry/store_link.h"
 
+#include <algorithm>
+
 #include <QLineEdit>
 
 #include "app/form_windows/skema_type.h"
@@ -102,6 +104,9 @@ std::string EntryStoreLink::programVersion() const { return shellState().Program
 bool EntryStoreLink::showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) {
     bool corrected = false;
     const FormDefinition& def = formDefinition();
+    EntryState& entry = entryState();
+    entry.StoredRecordGroup = group;
+    entry.StoredRecordValues.assign(values.begin(), values.begin() + std::clamp(fieldCountOf(group), 0, kMaxFields));
     for (int f = 1; f <= fieldCountOf(group); ++f) {
         const std::string& keyword = def.field(group, f).keyword;
         std::string& value = values.at(f);

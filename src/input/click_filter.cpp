@@ -100,17 +100,6 @@ void commitFieldBeingLeft(WindowHandle clicked) {
     UPDATEFIELD(f, g, next, false);
 }
 
-// The caption fields of group g (the two numbers of its "L" code) appended to the caption:
-// " " + the first, " og " + the second, each text taken from `textOf(field)`.
-template <typename TextOf>
-void appendCaptionFields(std::string& caption, int g, TextOf textOf) {
-    const FormWindows& windows = shellState().formWindows;
-    const int first = windows.L1.at(g);
-    const int second = windows.L2.at(g);
-    if (first > 0 && first <= kMaxFields) caption = std::string(trimRight(caption)) + " " + textOf(first);
-    if (second > 0 && second <= kMaxFields) caption = std::string(trimRight(caption)) + " og " + textOf(second);
-}
-
 // Shows the linked-records list of `listGroup` under the caption.
 void showLinkedRecords(int listGroup, const std::string& caption) {
     TableViewState& table = tableViewState();
@@ -129,7 +118,7 @@ void showLinkedRecords(int listGroup, const std::string& caption) {
 void showChildRecords(int g) {
     if (g >= formDefinition().groupCount) return;  // no group after the last one
     std::string caption = std::string(trimRight(formDefinition().group(g + 1).groupTitle)) + " for";
-    appendCaptionFields(caption, g, [g](int f) { return fieldText(g, f); });
+    appendNamingValues(caption, g, [g](int f) { return fieldText(g, f); });
     showLinkedRecords(g + 1, caption);
 }
 
@@ -162,7 +151,7 @@ void showSiblingRecords(int g) {
     std::string caption = std::string(trimRight(formDefinition().group(g).groupTitle)) + " for";
     if (g > 1 && readParentOfCurrent(g)) {
         const FieldValues& parent = storeState().values.second;
-        appendCaptionFields(caption, g, [&parent](int f) { return std::string(trimRight(parent.at(f))); });
+        appendNamingValues(caption, g, [&parent](int f) { return std::string(trimRight(parent.at(f))); });
     }
     showLinkedRecords(g, caption);
 }

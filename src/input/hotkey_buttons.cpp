@@ -9,7 +9,6 @@
 //                     U on a special page whose print button begins "Udskriv" or "&Udskriv"
 #include "input/hotkey_buttons.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <array>
@@ -85,36 +84,30 @@ void groupPageHotkey(int g, int controlId) {
 }
 
 // Alt+letter anywhere in the frame's window, when no shown control took the letter (Qt gives a
-// shown control's Alt letter to that control before the key reaches any widget).
+// shown control's Alt letter to that control before the key reaches any widget). The message
+// loop offers the letter here before its rule that an Alt letter in a field types nothing.
+bool frameHotkey(QWidget& receiver, const QKeyEvent& key) {
+    DialogRecord& frame = shellState().dialogs.frame;
+    const QWidget* frameWidget = widgetOf(frame.window);
+    if (frameWidget == nullptr || receiver.window() != frameWidget->window()) return false;
+    for (std::size_t i = 0; i < kHotkeyLetters.size(); ++i) {
+        if (key.key() != kHotkeyLetters.at(i)) continue;
+        FDVI_BUTTONS(frame, kFirstHotkey + static_cast<int>(i), CLICKED);
+        return true;
+    }
+    return false;
+}
+
+// The frame's keys last as long as this object.
 class FrameHotkeys : public QObject {
 public:
-    explicit FrameHotkeys(DialogRecord& frame) : frame_(frame) { qApp->installEventFilter(this); }
-    ~FrameHotkeys() override {
-        if (qApp != nullptr) qApp->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
-        const QWidget* frame = widgetOf(frame_.window);
-        if (frame == nullptr || static_cast<QWidget*>(watched)->window() != frame->window()) return false;
-        for (std::size_t i = 0; i < kHotkeyLetters.size(); ++i) {
-            if (key->key() != kHotkeyLetters.at(i)) continue;
-            FDVI_BUTTONS(frame_, kFirstHotkey + static_cast<int>(i), CLICKED);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    DialogRecord& frame_;
+    FrameHotkeys() { setAltLetterHandler(frameHotkey); }
+    ~FrameHotkeys() override { setAltLetterHandler(nullptr); }
 };
 
 }  // namespace
 
-std::unique_ptr<QObject> installFrameHotkeys(DialogRecord& frame) { return std::make_unique<FrameHotkeys>(frame); }
+std::unique_ptr<QObject> installFrameHotkeys() { return std::make_unique<FrameHotkeys>(); }
 
 void FDVI_BUTTONS(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind != CLICKED) return;

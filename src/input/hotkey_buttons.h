@@ -11,7 +11,8 @@
 
 namespace vurn {
 
-// Starts the frame's Alt-letter keys; they last as long as the returned object.
-std::unique_ptr<QObject> installFrameHotkeys(DialogRecord& frame);
+// Starts the frame's Alt-letter keys (offered by the message loop, shellState().dialogs.frame
+// is the frame); they last as long as the returned object.
+std::unique_ptr<QObject> installFrameHotkeys();
 
 }  // namespace vurn

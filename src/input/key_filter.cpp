@@ -18,6 +18,8 @@
 //   '=', F8, letters        the field's remember list: its newest entry, the popup, completion
 //   1..9 with the popup     pick that line
 // Enter in the record-number box (1063) goes to the typed record. In browse mode no key types.
+// In the table view Up and Down move the current row by one, PgUp and PgDn by 25; the row is
+// the record "Enkelt post" opens.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,6 +34,8 @@
 #include "entry/entry_context.h"
 #include "entry/entry_services.h"
 #include "entry/navigation_row.h"
+#include "entry/table/list_view_control.h"
+#include "entry/table/table_state.h"
 #include "entry/user_profiles.h"
 #include "input/entry_aids.h"
 #include "input/input_services.h"
@@ -124,6 +128,29 @@ void recordNumberBox(WindowHandle box) {
     setWindowText(box, std::to_string(number));
     VURN_APPLY(shellState().dialogs.frame, kRecordNumberBox, UPDATE);
     if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+}
+
+// Up, Down, PgUp and PgDn in the table view of group -currentGroup: its current record moves
+// by 1 or 25 rows within 1..count (0 for an empty group), and that row is selected alone and
+// scrolled into view. The key is consumed afterwards as every key outside a field.
+void tableViewKey(const KeyMessage& key) {
+    if (key.control) return;
+    int step = 0;
+    switch (key.key) {
+        case vk::PageUp: step = -25; break;
+        case vk::PageDown: step = 25; break;
+        case vk::Up: step = -1; break;
+        case vk::Down: step = 1; break;
+        default: return;
+    }
+    const int g = -entryState().currentGroup;
+    if (g < 1 || g > kMaxGroups) return;
+    GroupCursor& cursor = storeState().cursors.at(g);
+    cursor.seq = std::min(std::max(cursor.seq + step, 1), cursor.recordCount);
+    if (cursor.seq < 1) return;
+    const WindowHandle list = tableViewState().TableListView;
+    LISTVIEW_ENSUREVISIBLE(list, cursor.seq - 1, false);
+    LISTVIEW_SETITEMSTATE(list, cursor.seq - 1, kStateSelected, kStateSelected);
 }
 
 // The keys of a window that is not a field of the current group.
@@ -404,6 +431,7 @@ bool KEYCLICKACTION(MessageRecord& message) {
     if (code == vk::Shift || code == vk::Control || entryState().EditorOpen) return false;
     const RoutedKeyState& keyState = routedKeyState();
     KeyMessage key{message, code, keyState.shift, keyState.control};
+    if (entryState().currentGroup < 0) tableViewKey(key);
     findField(key);
     if (imageStripKey(key)) return true;
     if (keyState.alt) return false;

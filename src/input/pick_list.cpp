@@ -148,7 +148,11 @@ void VURN_MATCH(DialogRecord& dialog, int controlId, int /*eventKind*/) {
     InputState& state = input();
     if (state.WaitingField != kNoWindow) {
         setWindowText(state.WaitingField, entry);
-        entryState().LastFieldFocus = setFocus(state.WaitingField);
+        // The list that had the focus when its line was clicked is the window entered last (the
+        // list takes no focus from the field here, so it is named): the click's release leaves
+        // no field, and the picked text is checked when the user leaves the field.
+        setFocus(state.WaitingField);
+        state.LastField = handleOf(dialogControl(dialog, controlId));
     }
     state.WaitingField = kNoWindow;
 }

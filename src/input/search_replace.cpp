@@ -7,6 +7,7 @@
 //   "ribe" in all fields, from record 3 field 5:  fields 6.. of record 3, then record 4 field 1,
 //   ..., the range's end, its start, ... up to record 3 field 5 (not searched again)
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -101,10 +102,43 @@ bool showRecord(int seq) {
 constexpr int kQuietRecords = 200;
 constexpr int kRecordsBetweenEvents = 25;
 
+// While a walk lets the event loop run, the user's clicks, wheel turns and keys (with Alt too,
+// which no filter sees) reach no window: a click on another tab would change the group under
+// the walk. Esc goes on to the key filter, which stops the walk. Installed last, the hold sees
+// the input before the message loop's filter does.
+class UserInputHold : public QObject {
+public:
+    UserInputHold() { QCoreApplication::instance()->installEventFilter(this); }
+    ~UserInputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+    UserInputHold(const UserInputHold&) = delete;
+    UserInputHold& operator=(const UserInputHold&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                return static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape;
+            case QEvent::ShortcutOverride:
+                event->accept();  // an accepted override keeps the key from firing a shortcut
+                return true;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
 // The walk of the records by one search step or one replace-all. While it lasts SearchActive
-// is set (the navigation buttons wait), the key filter holds the keys and turns Esc into a stop
-// request, and past kQuietRecords records the progress window shows how far it has got. A step
-// run inside a replace-all joins the replace-all's walk. Its end, by every path, clears it all.
+// is set (the navigation buttons wait), the user's input is held (UserInputHold) but for Esc,
+// which the key filter turns into a stop request, and past kQuietRecords records the progress
+// window shows how far it has got. A step run inside a replace-all joins the replace-all's walk.
+// Its end, by every path, clears it all.
 //
 //   RecordWalk walk(range.to - range.from + 1);
 //   while (...) { if (!walk.step()) break; ... }   // false: the user stopped it
@@ -112,6 +146,7 @@ class RecordWalk {
 public:
     explicit RecordWalk(int total) : joined_(search().walking) {
         if (joined_) return;
+        hold_.emplace();
         SearchState& s = search();
         s.walking = true;
         s.stopRequested = false;
@@ -150,7 +185,8 @@ public:
     }
 
 private:
-    bool joined_;  // a replace-all's walk was already running: this step only counts records in it
+    bool joined_;                          // a replace-all's walk was already running: this step only counts records in it
+    std::optional<UserInputHold> hold_;  // the user's input held while this walk runs
 };
 
 // A position of the search: a field of a record.
@@ -403,7 +439,9 @@ void replaceDialog(int g) {
         }
         if (button != kReplaceOne && button != kReplaceAll) return;
         const int changed = REPLACE(button == kReplaceAll);
-        if (search().found && button == kReplaceOne) continue;
+        // a hit left unreplaced (the next one for "&Erstat", the one where "&Erstat alle" came
+        // round to its start) is selected in the form: the dialog comes again for it
+        if (search().found) continue;
         std::string report = search().stopped ? stoppedReport(g)
                                               : "Jeg kan ikke finde flere \"" + foundText() + "\"\ri feltet: " + fieldLabel(g);
         if (button == kReplaceAll) report += "\r" + decimal(changed) + (changed == 1 ? " v\xE6rdi" : " v\xE6rdier") + " er \xE6ndret";

@@ -1,9 +1,11 @@
 #pragma once
-// The inspection tool's main window (template 301, resources/dialogs/d301.ui) and the ids of
-// its controls; the widget of control n is named "c<n>".
+// The inspection tool's main window (template 301, resources/dialogs/d301.ui), its print setup
+// (template 356, resources/dialogs/d356.ui) and the ids of their controls; the widget of
+// control n is named "c<n>".
 namespace vurn::lens {
 
 constexpr int kMainWindow = 301;
+constexpr int kPrintSetupWindow = 356;
 
 constexpr int kDatabase = 30002;       // "Database": choose a file and list it
 constexpr int kExit = 30001;           // "Exit": closes the window
@@ -36,5 +38,13 @@ constexpr int kFollowNext = 6;         // follow a link of the shown block
 constexpr int kFollowPrevious = 7;
 constexpr int kFollowXLink = 8;
 constexpr int kRepairRecord = 5;       // write the shown block back
+
+// The print setup holds OK (1) and "Afbryd" (2), the font name and size combos and the four
+// margin edits under the main window's ids of the same things, and an up-down control beside
+// each margin edit.
+constexpr int kLeftMarginSpin = 1208;
+constexpr int kRightMarginSpin = 1209;
+constexpr int kTopMarginSpin = 1210;
+constexpr int kBottomMarginSpin = 1211;
 
 }  // namespace vurn::lens

@@ -53,7 +53,9 @@ void registerLensCallbacks(DialogRecord& main) {
 LensRun::LensRun(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
 
 LensRun::~LensRun() {
-    if (states_) DLGRELEASE(states_->lens.main);
+    if (!states_) return;
+    DLGRELEASE(states_->lens.printSetup);
+    DLGRELEASE(states_->lens.main);
 }
 
 LensState& LensRun::state() { return states_->lens; }
@@ -66,6 +68,15 @@ bool LensRun::start() {
         return false;
     }
     registerLensCallbacks(main);
+    DialogRecord& printSetup = states_->lens.printSetup;
+    if (!DLGLOAD(lens::kPrintSetupWindow, printSetup)) {
+        showStartFailure();
+        return false;
+    }
+    for (int control : {lens::kPrintSetupWindow, lens::kLeftMarginSpin, lens::kRightMarginSpin, lens::kTopMarginSpin,
+                        lens::kBottomMarginSpin}) {
+        DLGSETCALLBACK(printSetup, control, lensPrintSetupCallback);
+    }
     QApplication::setWindowIcon(programIcon(kProgramIconName));
     if (!DLGSHOWMODELESS(main, 1)) {
         showStartFailure();
@@ -77,6 +88,7 @@ bool LensRun::start() {
     }
     DLGSETCAPTION(main, kLensCaption);
     MARGINS(main, true);
+    initLensPrintSetup(printSetup);
     if (!arguments_.empty()) {
         states_->lens.startFlag = true;
         DLGSETTEXT(main, lens::kPath, fromQString(QFile::decodeName(QByteArray::fromStdString(arguments_.front()))));
@@ -86,8 +98,12 @@ bool LensRun::start() {
 }
 
 int LensRun::messageLoop() {
-    if (states_->lens.ended) return 0;
-    return QApplication::exec();
+    LensState& lens = states_->lens;
+    if (lens.ended) return 0;
+    lens.loopRunning = true;
+    const int exitCode = QApplication::exec();
+    lens.loopRunning = false;
+    return exitCode;
 }
 
 int runLens(int argc, char** argv) {

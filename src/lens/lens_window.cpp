@@ -8,7 +8,6 @@
 #include <array>
 #include <memory>
 
-#include "app/shell/not_yet_available.h"
 #include "core/cp1252.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
@@ -18,6 +17,7 @@
 #include "lens/block_text.h"
 #include "lens/chain_dump.h"
 #include "lens/lens_controls.h"
+#include "lens/listing_print.h"
 #include "platform/file_dialogs.h"
 #include "platform/progress_window.h"
 #include "platform/qt_text.h"
@@ -32,6 +32,9 @@ namespace {
 constexpr int kListFontPixels = 16;
 constexpr std::array<double, 4> kLensMargins{2.0, 1.0, 2.0, 1.0};
 constexpr std::array<int, 4> kMarginControls{lens::kLeftMargin, lens::kRightMargin, lens::kTopMargin, lens::kBottomMargin};
+constexpr PrintSetupIds kLensPrintSetupIds{lens::kFontName, lens::kFontSize, kMarginControls,
+                                           {lens::kLeftMarginSpin, lens::kRightMarginSpin, lens::kTopMarginSpin,
+                                            lens::kBottomMarginSpin}};
 
 // The record fields of the six words, in word order, with their labels.
 struct WordField {
@@ -249,6 +252,54 @@ void dumpShownChain(LensState& lens) {
     }
 }
 
+// The font and size the main window's combos show become the print font: "Print setup" opens
+// with them, and "Print" prints with them, whether or not the setup was confirmed before.
+void takeShownPrintFont(DialogRecord& main) { takePrintFont(main, lens::kFontName, lens::kFontSize); }
+
+// "Print setup": the font, the size and the margins; after OK the main window shows the new
+// ones, after "Afbryd" the old ones again.
+void runLensPrintSetup(LensState& lens) {
+    DialogRecord& main = lens.main;
+    takeShownPrintFont(main);
+    if (runPrintSetup(lens.printSetup, kLensPrintSetupIds)) showPrintFont(main, lens::kFontName, lens::kFontSize);
+    MARGINS(main, false);
+}
+
+// The heading of the printout: the database path without its extension.
+std::string printHeading(DialogRecord& main) {
+    std::string path;
+    DLGGETTEXT(main, lens::kPath, path);
+    path = std::string(trim(path));
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && path.find('/', dot) == std::string::npos) path.erase(dot);
+    return path;
+}
+
+// "Print": the lines of the list as they stand (a listing, or the lines of the base pass).
+void printListing(LensState& lens) {
+    DialogRecord& main = lens.main;
+    int count = 0;
+    DLGGETNUMBER(main, lens::kListing, count, ITEMCOUNT);
+    std::vector<std::string> lines;
+    for (int i = 1; i <= count; ++i) {
+        std::string line;
+        if (!DLGGETTEXT(main, lens::kListing, line, i)) break;
+        lines.push_back(std::move(line));
+    }
+    const ListingPrintText print = listingPrintText(lines);
+    if (print.text.empty()) {
+        WARN("Der er intet at printe");
+        return;
+    }
+    if (print.printed < print.listed) {
+        WARN("Listen er for lang til \xE9n udskrift (h\xF8jst " + decimal(static_cast<long long>(kListingPrintLimit)) +
+             " tegn): kun de f\xF8rste " + decimal(static_cast<long long>(print.printed)) + " af " +
+             decimal(static_cast<long long>(print.listed)) + " linier printes");
+    }
+    takeShownPrintFont(main);
+    PRINTTEXT(main, "VURN Database", printHeading(main), print.text);
+}
+
 }  // namespace
 
 std::string lensDatabasePath(DialogRecord& dialog) {
@@ -263,8 +314,11 @@ void VURNLENSSUB(DialogRecord& dialog, int controlId, int eventKind) {
         DLGSETTEXT(dialog, lens::kFontName, "Courier New");
         DLGSETTEXT(dialog, lens::kFontSize, "10");
     } else if (eventKind == DESTROY) {
-        lensState().ended = true;
-        QCoreApplication::exit(0);
+        // Without a running loop there is nothing to stop, and an exit asked for then would end
+        // the next modal dialog (a print setup, a file question) at once.
+        LensState& lens = lensState();
+        lens.ended = true;
+        if (lens.loopRunning) QCoreApplication::exit(0);
     }
 }
 
@@ -298,8 +352,10 @@ void VURNLENSAPPLY_SUB(DialogRecord& dialog, int controlId, int eventKind) {
             repairBase(lens);
             break;
         case lens::kPrint:
+            printListing(lens);
+            break;
         case lens::kPrintSetup:
-            commandNotYetAvailable(dialog, controlId, eventKind);
+            runLensPrintSetup(lens);
             break;
         case lens::kDumpChain:
             dumpShownChain(lens);
@@ -322,6 +378,12 @@ void VURNLENSAPPLY_SUB(DialogRecord& dialog, int controlId, int eventKind) {
 }
 
 void closeLensWindow(DialogRecord& dialog, int controlId, int eventKind) { DLGCLOSE(dialog); }
+
+void lensPrintSetupCallback(DialogRecord& dialog, int controlId, int eventKind) {
+    setupFontsAndMargins(dialog, controlId, eventKind, kLensPrintSetupIds);
+}
+
+void initLensPrintSetup(DialogRecord& setup) { setMarginSpins(setup, kLensPrintSetupIds); }
 
 void MARGINS(DialogRecord& dialog, bool initialise) {
     PrintState& print = installed<PrintState>();

@@ -16,11 +16,13 @@ namespace vurn {
 
 struct LensState {
     DialogRecord main;               // the main window
+    DialogRecord printSetup;         // the print setup, run modally from "Print setup"
     bool startFlag = false;          // the next "Database" click takes the path in the field without asking
     bool firstHundredOnly = false;   // check box "First 100 only", read at every event
     DatabaseListing listing;         // the last listing: header, link tables, lines
     ShownBlock shown;                // the block the record fields show (number 0: none yet)
     bool ended = false;              // the window is gone: the message loop ends (or does not begin)
+    bool loopRunning = false;        // the message loop runs: the window's end must stop it
 };
 
 // The main window's own callback: INIT fills the print font combo and sets "Courier New" and
@@ -31,6 +33,11 @@ void VURNLENSAPPLY(DialogRecord& dialog, int controlId, int eventKind);
 void VURNLENSAPPLY_SUB(DialogRecord& dialog, int controlId, int eventKind);
 // Closes the main window (Exit, Esc and the close box).
 void closeLensWindow(DialogRecord& dialog, int controlId, int eventKind);
+// The print setup's callback (its INIT and the changes of its up-down controls): the printing
+// layer's, for the tool's control ids.
+void lensPrintSetupCallback(DialogRecord& dialog, int controlId, int eventKind);
+// Gives the print setup's up-down controls their range and the margins' positions.
+void initLensPrintSetup(DialogRecord& setup);
 
 // Shows the four print margins in the window; with initialise, sets them to 2.0 / 1.0 / 2.0 /
 // 1.0 cm first.

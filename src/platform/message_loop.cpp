@@ -63,10 +63,19 @@ RoutedKeyState& keyStateOfRoutedKey() {
 // An Alt letter belongs to the buttons: a key press that still carries one was taken by no
 // button (none has that letter, or its button is disabled), and it must not type the
 // letter into the field that has the focus. Ctrl+Alt is AltGr, which types '@', '{' and '|'.
-bool isUnclaimedAltLetter(const QWidget& receiver, const QKeyEvent& key) {
+bool isAltLetter(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers();
-    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !key.text().isEmpty() &&
-           key.text().front().isPrint() && receiver.testAttribute(Qt::WA_InputMethodEnabled);
+    return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier);
+}
+
+bool isUnclaimedAltLetter(const QWidget& receiver, const QKeyEvent& key) {
+    return isAltLetter(key) && !key.text().isEmpty() && key.text().front().isPrint() &&
+           receiver.testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+AltLetterHandler& altLetterHandler() {
+    static AltLetterHandler handler = nullptr;
+    return handler;
 }
 
 bool filtersSilent() {
@@ -148,6 +157,8 @@ int virtualKeyOf(int qtKey, bool keypad) {
     }
 }
 
+void setAltLetterHandler(AltLetterHandler handler) { altLetterHandler() = handler; }
+
 MessageLoopFilter::MessageLoopFilter(const LoopFilters& filters, MessageRecord& record)
     : filters_(filters), record_(record) {
     qApp->installEventFilter(this);
@@ -170,7 +181,11 @@ bool MessageLoopFilter::eventFilter(QObject* watched, QEvent* event) {
                          type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove || type == QEvent::Wheel;
     if ((!isKey && !isMouse) || !watched->isWidgetType()) return false;
     auto* receiver = static_cast<QWidget*>(watched);
-    if (isKey && isUnclaimedAltLetter(*receiver, *static_cast<const QKeyEvent*>(event))) return true;
+    if (isKey && isAltLetter(*static_cast<const QKeyEvent*>(event))) {
+        const auto& key = *static_cast<const QKeyEvent*>(event);
+        if (altLetterHandler() != nullptr && altLetterHandler()(*receiver, key)) return true;
+        if (isUnclaimedAltLetter(*receiver, key)) return true;
+    }
     if (isHandedOn(receiver, event)) return false;
     lastReceiver_ = receiver;
     lastType_ = static_cast<int>(type);

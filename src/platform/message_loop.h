@@ -25,6 +25,7 @@
 
 #include "platform/window_handles.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace vurn {
@@ -94,6 +95,13 @@ struct RoutedKeyState {
     std::string text;
 };
 const RoutedKeyState& routedKeyState();
+
+// The frame's Alt-letter keys. An Alt letter (without Ctrl) that no shown control took is
+// offered to this handler first; only when it does not take the key does the loop's rule apply
+// that such a letter types nothing. Offered by the loop itself, so the order in which the
+// handler and the loop were installed does not matter. nullptr: none.
+using AltLetterHandler = bool (*)(QWidget& receiver, const QKeyEvent& key);
+void setAltLetterHandler(AltLetterHandler handler);
 
 // The application-wide filter: while it exists, every key and mouse input is turned into the
 // message record and routed to the filters, once per input (Qt hands an input that a window

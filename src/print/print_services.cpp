@@ -140,6 +140,12 @@ void PRINTLISTBOX(DialogRecord& dialog, int listControlId) {
     STOPPRINT(printPage());
 }
 
+void PRINTTEXT(DialogRecord& dialog, const std::string& title, const std::string& subtitle, const std::string& text) {
+    if (!STARTPRINT(dialog.window, title, fromQString(QDir::currentPath()))) return;
+    printTextLines(printPage(), title, subtitle, text, printFont());
+    STOPPRINT(printPage());
+}
+
 void VURN_PRINT(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == INIT && dialog.templateId == 192) {
         initPrintOptions(dialog);
@@ -156,6 +162,20 @@ void SETUPFONTS(DialogRecord& dialog, int fontCombo, int sizeCombo) {
     const PrintState& print = installed<PrintState>();
     fillFontList(dialog, fontCombo, print.FontName);
     fillSizeList(dialog, sizeCombo);
+    showPrintFont(dialog, fontCombo, sizeCombo);
+}
+
+void takePrintFont(DialogRecord& dialog, int fontCombo, int sizeCombo) {
+    PrintState& print = installed<PrintState>();
+    std::string text;
+    DLGGETTEXT(dialog, sizeCombo, text);
+    print.FontSize = fixedWidth(trim(text), kFontSizeLength);
+    DLGGETTEXT(dialog, fontCombo, text);
+    print.FontName = std::string(trimRight(fixedWidth(trim(text), kFontNameLength)));
+}
+
+void showPrintFont(DialogRecord& dialog, int fontCombo, int sizeCombo) {
+    const PrintState& print = installed<PrintState>();
     DLGSETTEXT(dialog, sizeCombo, std::string(trim(print.FontSize)));
     DLGSETTEXT(dialog, fontCombo, std::string(trimRight(print.FontName)));
 }
@@ -175,14 +195,11 @@ void setupFontsAndMargins(DialogRecord& dialog, int controlId, int eventKind, co
     }
 }
 
-void runPrintSetup(DialogRecord& setup, const PrintSetupIds& setupIds) {
-    if (DLGRUNMODAL(setup) != 1) return;
+bool runPrintSetup(DialogRecord& setup, const PrintSetupIds& setupIds) {
+    if (DLGRUNMODAL(setup) != 1) return false;
+    takePrintFont(setup, setupIds.fontCombo, setupIds.sizeCombo);
     PrintState& print = installed<PrintState>();
     std::string text;
-    DLGGETTEXT(setup, setupIds.sizeCombo, text);
-    print.FontSize = fixedWidth(trim(text), kFontSizeLength);
-    DLGGETTEXT(setup, setupIds.fontCombo, text);
-    print.FontName = std::string(trimRight(fixedWidth(trim(text), kFontNameLength)));
     for (std::size_t m = 0; m < 4; ++m) {
         DLGGETTEXT(setup, setupIds.margins[m], text);
         if (const std::optional<double> margin = readMarginText(text)) {
@@ -193,6 +210,16 @@ void runPrintSetup(DialogRecord& setup, const PrintSetupIds& setupIds) {
                 print.Margins[m] = *margin;
             }
         }
+        DLGSETNUMBER(setup, setupIds.spins[m], marginSpin(print.Margins[m]), POSITION);
+    }
+    return true;
+}
+
+void setMarginSpins(DialogRecord& setup, const PrintSetupIds& setupIds) {
+    const PrintState& print = installed<PrintState>();
+    for (std::size_t m = 0; m < 4; ++m) {
+        DLGSETNUMBER(setup, setupIds.spins[m], 0, RANGEMIN);
+        DLGSETNUMBER(setup, setupIds.spins[m], marginSpin(kLargestMargin), RANGEMAX);
         DLGSETNUMBER(setup, setupIds.spins[m], marginSpin(print.Margins[m]), POSITION);
     }
 }

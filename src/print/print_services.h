@@ -44,6 +44,9 @@ PrintFont printFont();
 
 // Entries 2..n of the list control under the title entry 1, "page N" on every page.
 void PRINTLISTBOX(DialogRecord& dialog, int listControlId);
+// The lines of text (each ended by CR LF) under a header of the title at the left margin, the
+// subtitle in the middle and "side N" at the right margin; the title names the document.
+void PRINTTEXT(DialogRecord& dialog, const std::string& title, const std::string& subtitle, const std::string& text);
 
 void VURN_PRINT(DialogRecord& dialog, int controlId, int eventKind);
 void SETUPFONT_MM(DialogRecord& dialog, int controlId, int eventKind);
@@ -51,11 +54,17 @@ void SETUPFONT_MM(DialogRecord& dialog, int controlId, int eventKind);
 // Fills a font list (the machine's scalable families, sorted) and the size list " 6".."24", and
 // shows the print font and size in them: the print setup's lists, and the inspection tool's.
 void SETUPFONTS(DialogRecord& dialog, int fontCombo, int sizeCombo);
+// The font name and size texts of the two combos become the print font; and back.
+void takePrintFont(DialogRecord& dialog, int fontCombo, int sizeCombo);
+void showPrintFont(DialogRecord& dialog, int fontCombo, int sizeCombo);
 // The print setup's INIT and spin changes for a dialog whose controls are named by ids.
 void setupFontsAndMargins(DialogRecord& dialog, int controlId, int eventKind, const PrintSetupIds& ids);
 // Runs the print setup modally; after OK the font, size and margins it shows become the
 // settings' (a margin that is no number is left as it was; one outside 0..20 cm is refused with
-// a message and left as it was).
-void runPrintSetup(DialogRecord& setup, const PrintSetupIds& ids);
+// a message and left as it was). True when the user pressed OK.
+bool runPrintSetup(DialogRecord& setup, const PrintSetupIds& ids);
+// Gives the setup's up-down controls their range (0..20 cm in tenths) and puts each at its
+// margin; done once the dialog is loaded, since the positions are kept between openings.
+void setMarginSpins(DialogRecord& setup, const PrintSetupIds& ids);
 
 }  // namespace vurn

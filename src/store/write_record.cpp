@@ -246,12 +246,15 @@ Status insertPost(StoreState& store, int group, int part, std::int32_t before, s
     s = blocks.write(part + 1, head);
     if (!s.ok()) return s;
     GroupCursor& cursor = store.cursors.at(group);
-    cursor.recordCount = head.nSeq();
+    // A delete leaves n_seq one too high (the stored count may lag); the program counts the
+    // records there are: one more than before the insert.
+    cursor.recordCount = cursor.recordCount > 0 ? cursor.recordCount + 1 : head.nSeq();
     cursor.currentPost = post.first;
     cursor.seq = place.seq;
     if (indexed) {
         std::vector<std::int32_t>& posts = db.index.at(part).posts;
         posts.insert(posts.begin() + (place.seq - 1), post.first);
+        cursor.recordCount = static_cast<std::int32_t>(posts.size());
         renumberedFrom(db.index.at(part), place.seq);
     }
     return renumberAfterInsert(db, part, post.first, place.seq - 1, a, notices);

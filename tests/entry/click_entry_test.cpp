@@ -14,10 +14,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "core/installed_state.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
+#include "entry/entry_context.h"
 #include "entry_program.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
@@ -119,6 +121,24 @@ TEST_F(ClickEntry, TheRightClickMenuOfThePopupChoosesOrDeletesTheLineUnderTheMou
     EXPECT_FALSE(isWindowVisible(program.shell().dialogs.rememberPopup.window));
 }
 
+// A line picked with the left button fills the field and leaves the remember list as it was:
+// the pick is no leaving of the field (its rules run when the user leaves it).
+TEST_F(ClickEntry, ALinePickedWithTheMouseFillsTheFieldAndKeepsTheRememberListsOrder) {
+    start("k1801", "CEN-1801", kPersons1801);
+    click(field(kPersons1801, kPlace));
+    openPlacePopup({"Aarhus", "Ribe", "Odense"});  // shown newest first: Odense, Ribe, Aarhus
+    QListWidget* list = popupList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    ASSERT_TRUE(waitUntil([&] { return !isWindowVisible(program.shell().dialogs.rememberPopup.window); }));
+    ASSERT_TRUE(waitUntil([] { return !isTimerArmed(TimerSlot::Click); }));  // a deferred click, if armed, ran
+    EXPECT_EQ(program.text(kPersons1801, kPlace), "Aarhus");
+    const RememberList& remembered = input().RememberLists.at(1);
+    EXPECT_EQ((std::vector<std::string>{std::string(trimRight(remembered.at(0))), std::string(trimRight(remembered.at(1))),
+                                        std::string(trimRight(remembered.at(2)))}),
+              (std::vector<std::string>{"Odense", "Ribe", "Aarhus"}));
+    EXPECT_EQ(QApplication::focusWidget(), field(kPersons1801, kPlace));
+}
+
 TEST_F(ClickEntry, DeletingTheFirstEntryOfAFullListMovesTheRestUpAndBlanksTheLast) {
     start("k1801", "CEN-1801", kPersons1801);
     for (int i = 50; i >= 1; --i) REMEMBER_IT(1, "Sted" + std::to_string(i));  // Sted1 newest
@@ -183,6 +203,22 @@ TEST_F(ClickEntry, TheLinkButtonOfACompleteHouseholdGoesToItsPersons) {
     program.boxes.clear();
 }
 
+// The hidden letter buttons jump along a data group's link when its link button's caption
+// begins with their letter. The census edition's households read "&Personer", which no hidden
+// letter has; an edition whose households read "&Familie" is made here in memory. The key is
+// pressed in a field, where the message loop holds every Alt letter that no button took.
+TEST_F(ClickEntry, AltFInAFieldJumpsAlongTheLinkWhoseButtonReadsF) {
+    start("k1845", "CEN-1845-Personer", kHouseholds);
+    formDefinition().group(kHouseholds).linkCaption = fixedWidth("&Familie", 40);
+    program.type(kHouseholds, 4, "1845");
+    program.type(kHouseholds, 5, "Ribe");
+    program.type(kHouseholds, 6, "7");
+    QTest::keyClick(field(kHouseholds, 6), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kPersons1845; }));
+    EXPECT_EQ(program.text(kHouseholds, 6), "7");  // the letter was not typed
+    program.boxes.clear();
+}
+
 // The names in the open linked-records list, row by row.
 std::vector<std::string> linkedRecordNames() {
     std::vector<std::string> names;
@@ -221,6 +257,32 @@ TEST_F(ClickEntry, TheVisButtonsOfTheLinkFieldsListTheHouseholdsPersons) {
     ASSERT_TRUE(waitUntil([&] { return isWindowVisible(list.window); }));
     EXPECT_EQ(linkedRecordNames(), (std::vector<std::string>{"Hans", "Maren"}));
     EXPECT_TRUE(program.boxes.texts().empty()) << program.boxes.texts().front();
+}
+
+// The list of a person's household, opened beside the person's link field: "Gå til" shows the
+// person chosen in it.
+TEST_F(ClickEntry, GaaTilInTheListOfAPersonsHouseholdShowsThePersonChosen) {
+    start("k1845", "CEN-1845-Personer", kHouseholds);
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "7"}});
+    program.pressFrame(1052);
+    click(button(kHouseholds, 1));  // "Personer"
+    ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kPersons1845; }));
+    program.saveRecord({{kName, "Hans"}, {8, "30"}});
+    program.saveRecord({{kName, "Maren"}, {8, "28"}});
+    program.pressFrame(1060);  // "Af&bryd": the next person, untyped, is left
+    program.pressFrame(1052);
+    ASSERT_EQ(program.text(kPersons1845, kName), "Hans");
+    DialogRecord& dialog = program.shell().dialogs.linkedRecords;
+    click(button(kPersons1845, 2));  // "Vis" beside "Husstand"
+    ASSERT_TRUE(waitUntil([&] { return isWindowVisible(dialog.window) && linkedRecordNames().size() == 2; }));
+    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, 1119));
+    ASSERT_TRUE(waitUntil([&] { return list->topLevelItemCount() == 2; }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->visualItemRect(list->topLevelItem(1)).center().y()));
+    click(dialogControl(dialog, 1063));
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(program.entry().currentGroup, kPersons1845);
+    EXPECT_EQ(program.text(kPersons1845, kName), "Maren");
+    EXPECT_EQ(dialog.window, kNoWindow);
 }
 
 TEST_F(ClickEntry, AltLettersOfTheHiddenButtonsActOnlyWhereTheShownPageGivesThemAMeaning) {

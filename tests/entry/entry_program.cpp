@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "core/installed_state.h"
-#include "input/hotkey_buttons.h"
 #include "input/input_services.h"
 #include "platform/message_loop.h"
 #include "platform/window_handles.h"
@@ -80,6 +79,28 @@ void EntryProgram::type(int group, int field, const std::string& cp1252) {
     } else {
         setWindowText(shell().formWindows.input.at(group).at(field), cp1252);
     }
+}
+
+void EntryProgram::typeAndLeave(int group, int field, const std::string& cp1252) {
+    auto* edit = qobject_cast<QLineEdit*>(widgetOf(shell().formWindows.input.at(group).at(field)));
+    ASSERT_NE(edit, nullptr) << group << "/" << field;
+    // after a modal window the offscreen platform activates no window, as a desktop would
+    if (!edit->isActiveWindow()) {
+        QApplication::setActiveWindow(edit->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(edit->window()));
+    }
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(edit->hasFocus()) << group << "/" << field;
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, toQString(cp1252));
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+void EntryProgram::clickFrame(int controlId) {
+    QWidget* button = dialogControl(frame(), controlId);
+    ASSERT_NE(button, nullptr) << controlId;
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << controlId;
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 std::string EntryProgram::text(int group, int field) { return windowText(shell().formWindows.input.at(group).at(field)); }
@@ -163,7 +184,6 @@ void EntryProgram::openForEntry() { press(startPage(), 1016); }
 bool EntryProgram::runMessageLoop() {
     shell().loop = std::make_unique<MessageLoopFilter>(LoopFilters{CLICKON, CHECKMOUSEACTION, KEYCLICKACTION},
                                                        shell().LoopMessage);
-    shell().frameHotkeys = installFrameHotkeys(shell().dialogs.frame);
     QWidget* frame = widgetOf(shell().FrameWindow);
     if (frame == nullptr) return false;
     QApplication::setActiveWindow(frame->window());

@@ -49,6 +49,11 @@ public:
     // Types a text into field f of group g, replacing what it showed, as the user does.
     void type(int group, int field, const std::string& cp1252);
     std::string text(int group, int field);
+    // With the message loop running: clicks into field f of group g, types the text over what
+    // it showed and leaves the field with Tab, all through the filters as the user does.
+    void typeAndLeave(int group, int field, const std::string& cp1252);
+    // With the message loop running: clicks a button of the frame with the mouse.
+    void clickFrame(int controlId);
     // Whether the control of a dialog is enabled and its text (cp1252).
     bool enabled(DialogRecord& dialog, int controlId);
     std::string caption(DialogRecord& dialog, int controlId);

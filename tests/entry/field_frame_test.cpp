@@ -84,25 +84,13 @@ TEST(FieldFrame, APlainFieldIsShownLeftAdjusted) {
     EXPECT_EQ(plainRule("  Ribe").ending, FieldEnding::Remember);
 }
 
-struct ListCase {
-    const char* keyword;
-    std::optional<int> list;
-};
-
-TEST(FieldFrame, TheRememberListNumberFollowsTheColon) {
-    const ListCase cases[] = {
-        {"Huskes:01", 1}, {"Abc:02", 2}, {"A:05", 5}, {"A:5 ", 5}, {"Huskes:20", 20},
-        {"Huskes:21", 21},  // REMEMBER_IT itself reports a list outside 1..20
-        {"Huskes", std::nullopt}, {"Huskes,VTVB=0", std::nullopt},
-        {"Kopi:   6prev", std::nullopt}, {"Abc:xy", std::nullopt}, {"Huskes:", std::nullopt},
-        {"Huskes:  ", std::nullopt}, {"A:3x", std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(rememberListNumber(c.keyword), c.list) << c.keyword;
-
+TEST(FieldFrame, TheRememberStepKeepsATextAndNamesTheKeywordsListInRange) {
     const RememberStep kept = rememberStep("Huskes:01", "Ribe");
     EXPECT_TRUE(kept.keepAsPrevious);
     EXPECT_EQ(kept.rememberList, 1);
     EXPECT_FALSE(rememberStep("Huskes:01", "   ").keepAsPrevious);
+    EXPECT_EQ(rememberStep("Huskes:21", "Ribe").rememberList, std::nullopt);  // no 21st list
+    EXPECT_EQ(rememberStep("Huskes", "Ribe").rememberList, std::nullopt);
 }
 
 TEST(FieldFrame, UncertaintyMarkers) {

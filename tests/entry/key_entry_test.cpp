@@ -14,6 +14,7 @@
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/remember_lists.h"
+#include "entry/entry_context.h"
 #include "entry_program.h"
 #include "platform/dialog_layer.h"
 #include "platform/list_tab_stops.h"
@@ -216,6 +217,35 @@ TEST_F(KeyEntry, EqualsAndF8OfferTheRememberListAndADigitPicksALine) {
     EXPECT_EQ(text(kPlace), "Aarhus");
     EXPECT_FALSE(popupShown());
     EXPECT_EQ(std::string(trimRight(rememberList(1)[0])), "Randers");
+}
+
+// A definition whose place field names remember list 21, which does not exist: every road
+// that reads the number (the keys, leaving the field, showing a record) ignores it alike, and
+// no road reports it at every field left.
+TEST_F(KeyEntry, ARememberListNumberOutsideTheListsIsIgnoredOnEveryRoad) {
+    formDefinition().field(kPersons, kPlace).keyword = fixedWidth("Huskes:21", 50);
+    const auto listsHoldingRibe = [&] {
+        std::vector<int> lists;
+        for (int list = 1; list <= kRememberLists; ++list) {
+            for (const std::string& entry : rememberList(list)) {
+                if (trimRight(entry) == "Ribe") lists.push_back(list);
+            }
+        }
+        return lists;
+    };
+    const std::vector<int> before = listsHoldingRibe();
+    program.typeAndLeave(kPersons, kYear, "1801");
+    program.typeAndLeave(kPersons, kPlace, "Ribe");
+    program.typeAndLeave(kPersons, kHousehold, "1");
+    program.typeAndLeave(kPersons, kName, "Hans");
+    program.typeAndLeave(kPersons, 8, "40");
+    field(kLast)->setFocus();
+    key(Qt::Key_Return);  // saved; the next record starts and is shown
+    ASSERT_EQ(program.storedColumn("K1801.vdb", kPersons, 5), std::vector<std::string>{"Hans"});
+    field(kPlace)->setFocus();
+    key(Qt::Key_Equal);  // the newest entry of the field's list: none
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(listsHoldingRibe(), before);  // the place went on no list
 }
 
 TEST_F(KeyEntry, EveryLineOfThePickListShowsItsWholeEntryAfterItsNumber) {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/message_boxes.h"
+#include "core/text.h"
 #include "entry/open_window.h"
 #include "entry_program.h"
 #include "platform/window_handles.h"
@@ -20,7 +21,7 @@ using Names = std::vector<std::string>;
 
 constexpr int kHouseholds = 3;
 constexpr int kPersons = 4;
-constexpr int kFirst = 1052, kNext = 1057, kInsert = 1054, kDelete = 1055, kBack = 1060, kNew = 1056;
+constexpr int kFirst = 1052, kNext = 1057, kLast = 1058, kCount = 1062, kSave = 1059, kInsert = 1054, kDelete = 1055, kBack = 1060, kNew = 1056;
 
 class LinkedRecords : public ::testing::Test {
 protected:
@@ -158,6 +159,41 @@ TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAnd
     EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"40", "42"}));
     EXPECT_EQ(householdOfPerson(), (Households{{"Ole", "42"}}));
     EXPECT_EQ(childrenOfHousehold(), (std::map<std::string, int>{{"40", 0}, {"42", 1}}));
+}
+
+// Deleting leaves the part head's stored count as it was (the file allows a lazy count); the
+// insert that follows must still count the records there are, or the last record shown is one
+// that does not exist and ">|" and "&Ny" lead nowhere.
+TEST_F(LinkedRecords, DeleteThenInsertKeepsTheTrueCountAndNewStillWorks) {
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    program.pressFrame(kBack);
+    goDownFromHousehold(1);
+    for (const char* name : {"Hans", "Maren", "Ole"}) program.saveRecord({{6, name}, {8, "40"}});
+    program.pressFrame(kBack);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(kFirst);
+    program.clickFrame(kNext);
+    ASSERT_EQ(shown(kPersons, 6), "Maren");
+    program.boxes.answer(BoxAnswer::Yes);
+    program.clickFrame(kDelete);
+    program.clickFrame(kInsert);
+    program.typeAndLeave(kPersons, 6, "Karen");
+    program.typeAndLeave(kPersons, 8, "9");
+    program.clickFrame(kSave);
+    const Names stored = program.storedColumn("K1845.vdb", kPersons, 3);
+    ASSERT_EQ(stored, (Names{"Karen", "Hans", "Ole"}));  // inserted before Hans, shown after the delete
+    EXPECT_EQ(program.store().cursors.at(kPersons).recordCount, 3);
+    EXPECT_EQ(std::string(trim(program.caption(program.frame(), kCount))), "3");
+
+    program.clickFrame(kLast);
+    EXPECT_EQ(shown(kPersons, 6), "Ole");
+    program.clickFrame(kNew);
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'a');
+    program.typeAndLeave(kPersons, 6, "Peder");
+    program.typeAndLeave(kPersons, 8, "2");
+    program.clickFrame(kSave);
+    EXPECT_EQ(program.storedColumn("K1845.vdb", kPersons, 3), (Names{"Karen", "Hans", "Ole", "Peder"}));
+    EXPECT_EQ(householdOfPerson().at("Peder"), "41");
 }
 
 TEST_F(LinkedRecords, APersonsBirthDateWithoutAYearIsQueriedNotDatedThisYear) {

@@ -324,6 +324,29 @@ TEST_F(OtherCommands, TheExitAsksBeforeAPendingRecordIsLost) {
     EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons1801, 5), (std::vector<std::string>{"Hans", "Maren"}));
 }
 
+// While proof-reading, the exit asks only about a record that differs from the file: a
+// correction typed and left with Tab is asked about; the record as stored is not.
+TEST_F(OtherCommands, TheExitWhileProofReadingAsksOnlyAboutACorrection) {
+    transcriptionWithPersons(1);
+    program.press(program.startPage(), 1151);  // "Korrektur"
+    program.selectTab(kPersons1801);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.typeAndLeave(kPersons1801, 8, "41");
+    program.boxes.answer(BoxAnswer::Cancel);
+    program.press(program.startPage(), 30017);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Skal rettelsen gemmes?"});
+    ASSERT_TRUE(isWindowVisible(program.frame().window));
+
+    program.typeAndLeave(kPersons1801, 8, "21");  // back to what the file holds
+    program.boxes.clear();
+    // the exit pressed as the other exit tests press it, with the message loop's filter gone:
+    // a run that ends with it still installed leaves the next test's run unable to open a
+    // transcription
+    program.shell().loop.reset();
+    program.exit();
+    EXPECT_TRUE(program.boxes.texts().empty());
+}
+
 TEST_F(OtherCommands, ImportSaysWhereItIsHandled) {
     program.boxes.clear();
     program.press(program.startPage(), 30016);

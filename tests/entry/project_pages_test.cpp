@@ -21,7 +21,8 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-constexpr int kNew = 1056, kSave = 1059, kNext = 1057, kBack = 1060;
+constexpr int kNew = 1056, kSave = 1059, kNext = 1057, kBack = 1060, kChange = 1061;
+constexpr int kDocumentationUserId = 13;  // "Indtaster"
 constexpr int kUserPart = 1;
 constexpr int kDocumentationPart = 2;
 const std::string kProjectBase = "cenA_Projekt.vdb";
@@ -183,6 +184,37 @@ TEST_F(ProjectPages, AUserIsPickedFromTheUserList) {
     EXPECT_TRUE(SELECTUSER(program.entry().UserId, program.shell().dialogs.selectionList, 1057));
     EXPECT_EQ(program.entry().UserId, "Import");
     EXPECT_TRUE(program.entry().AnonymousImport);
+}
+
+// "Ny bruger" in the user list is not provided: it says so, shows the empty transcriber
+// form, and leaves the user id as it was; it is no "Anonym Import", which would accept every
+// unknown id for the rest of the run.
+TEST_F(ProjectPages, NewUserInTheUserListSaysItIsNotProvidedAndChoosesNoOne) {
+    program.createUserAndDocumentation("k1234", "CEN-1801");
+    program.press(program.startPage(), 1020);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(kChange);
+    program.boxes.clear();
+    bool transcriberFormShown = false;
+    answerNextModal([](QWidget* list) { QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("c4")), Qt::LeftButton); });
+    answerNextModal([&](QWidget* transcriber) {
+        transcriberFormShown = transcriber->findChild<QWidget*>(QStringLiteral("c1234")) != nullptr;
+        pressKey(transcriber, Qt::Key_Escape);
+    });
+    program.typeAndLeave(documentationGroup(), kDocumentationUserId, "XYZ");
+    EXPECT_TRUE(transcriberFormShown);
+    EXPECT_EQ(program.boxes.texts(), (Texts{"Er endnu ikke f\xE6rdigprogrammeret - desv\xE6rre"}));
+    EXPECT_NE(program.entry().UserId, "Import");
+    EXPECT_FALSE(program.entry().AnonymousImport);
+
+    bool listedAgain = false;  // the next unknown id is not taken as an anonymous import
+    answerNextModal([&](QWidget* list) {
+        listedAgain = true;
+        clickControl(list, 2);
+    });
+    program.typeAndLeave(documentationGroup(), kDocumentationUserId, "QQQ");
+    EXPECT_TRUE(listedAgain);
+    EXPECT_EQ(pendingModalAnswers(), 0);
 }
 
 TEST_F(ProjectPages, TheDocumentationLookupFoldsTheFirstCharacterAndCountsItsOwnRecords) {

@@ -19,6 +19,7 @@ using Names = std::vector<std::string>;
 constexpr int kPersons1801 = 2;  // CEN-1801: one record per person, not linked
 constexpr int kNameField = 6;
 constexpr int kAgeField = 8;
+constexpr int kOccupationField = 11;
 constexpr int kStoredName = 5;  // field 1 ("Auto") is not stored
 constexpr int kStoredAge = 7;
 constexpr int kFirst = 1052, kPrevious = 1053, kNext = 1057, kLast = 1058, kInsert = 1054, kDelete = 1055;
@@ -256,35 +257,53 @@ TEST_F(RecordCommands, ANewRecordCopiesThePersonBeforeItAndThePreviousOccupation
     EXPECT_EQ(program.text(kPersons1801, 12), " Hans Jensen");
 }
 
-TEST_F(RecordCommands, ProofReadingAsksForEachChangedFieldWhenTheRecordIsLeft) {
+// Proof-reading is begun with "Korrektur" on the start page, and each correction is typed and
+// left with Tab, as a proof-reader works: leaving a field copies its text into the record's
+// values, so only a comparison with the file sees the correction.
+TEST_F(RecordCommands, ProofReadingAsksForEachCorrectionTypedAndLeftWhenTheRecordIsLeft) {
     typePerson("Hans", "40");
     typePerson("Maren", "38");
-    program.pressFrame(kFirst);
-    program.entry().EditMode.at(kPersons1801) = 'K';
-    program.type(kPersons1801, kNameField, "Hans Jensen");
-    program.type(kPersons1801, kAgeField, "41");
+    program.pressFrame(kBack);
+    program.pressFrame(kBack);
+    program.press(program.startPage(), 1151);  // "Korrektur"
+    program.selectTab(kPersons1801);
+    ASSERT_TRUE(program.runMessageLoop());
+    ASSERT_EQ(mode(), 'K');
+    program.clickFrame(kFirst);
+    ASSERT_EQ(shownName(), "Hans");
+    program.boxes.clear();
+
+    program.typeAndLeave(kPersons1801, kAgeField, "41");
+    program.typeAndLeave(kPersons1801, kOccupationField, "Smed");
     program.boxes.answer(BoxAnswer::No);
     program.boxes.answer(BoxAnswer::No);
-    program.pressFrame(kNext);
+    program.clickFrame(kNext);
     EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?", "Skal rettelsen gemmes?"}));
     EXPECT_EQ(storedNames(), (Names{"Hans", "Maren"}));
     EXPECT_EQ(mode(), 'K');  // proof-reading stays
+    EXPECT_EQ(shownName(), "Maren");
 
-    program.pressFrame(kFirst);
-    program.type(kPersons1801, kNameField, "Hans Jensen");
-    program.type(kPersons1801, kAgeField, "41");
+    program.clickFrame(kFirst);
+    program.typeAndLeave(kPersons1801, kAgeField, "41");
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::Yes);
-    program.pressFrame(kNext);
+    program.clickFrame(kNext);
     EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?"}));
-    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren"}));
     EXPECT_EQ(storedAges(), (Names{"41", "38"}));
     EXPECT_EQ(shownName(), "Maren");
 
-    program.type(kPersons1801, kAgeField, "37");
-    program.pressFrame(kSave);  // proof-reading: save and go on to the next record
+    program.typeAndLeave(kPersons1801, kAgeField, "37");
+    program.clickFrame(kSave);  // proof-reading: save and go on to the next record
     EXPECT_EQ(storedAges(), (Names{"41", "37"}));
     EXPECT_EQ(mode(), 'K');
+
+    program.clickFrame(kFirst);
+    program.typeAndLeave(kPersons1801, kAgeField, "42");
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);
+    program.clickFrame(kNew);
+    EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?"}));
+    EXPECT_EQ(storedAges(), (Names{"42", "37"}));
 }
 
 TEST_F(RecordCommands, CancellingANewRecordInAnEmptyGroupStoresNothing) {

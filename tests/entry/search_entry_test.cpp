@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -122,24 +123,60 @@ protected:
         line(kName)->setFocus();
     }
     std::vector<std::string> storedNames() { return program.storedColumn("K1801.vdb", kPersons, kStoredName); }
-    // Ctrl+H with "&Erstat alle" of "person" by "P." in the name field, and the report it ends with.
-    std::string replaceAll() {
+    // Ctrl+H with "&Erstat alle" of "person" by "P." in the name field, and the report it ends
+    // with (none when the walk came round to the hit it began at: that hit is left unreplaced
+    // and the dialog comes again for it, where `comesAgain` closes it with "&Afbryd").
+    std::string replaceAll(bool comesAgain) {
         answerDialog("person", 30032, "P.", kName + 1);
+        if (comesAgain) answerNextModal([](QWidget* dialog) { clickControl(dialog, 2); });
         key(Qt::Key_H, Qt::ControlModifier);
-        if (!waitUntil([&] { return !program.boxes.texts().empty(); }, 60000)) return {};
-        return program.boxes.texts().back();
+        const auto ended = [&] {
+            if (comesAgain) return pendingModalAnswers() == 0 && !installed<InputState>().SearchActive;
+            return !program.boxes.texts().empty();
+        };
+        if (!waitUntil(ended, 60000)) return "(no end)";
+        return program.boxes.texts().empty() ? std::string() : program.boxes.texts().back();
+    }
+    void expectEveryPersonButTheFirstReplaced() {
+        const std::vector<std::string> names = storedNames();
+        ASSERT_EQ(names.size(), static_cast<std::size_t>(kCount));
+        EXPECT_EQ(names[0], "Person 1");  // where it began: the hit it ends at stays selected
+        for (int k = 2; k <= kCount; ++k) EXPECT_EQ(names[k - 1], "P. " + std::to_string(k)) << k;
     }
     static constexpr int kCount = 1000;
 };
 
-TEST_F(SearchThousand, ReplaceAllChangesEveryPersonAfterTheOneItBeganAtAndSavesThem) {
-    EXPECT_EQ(replaceAll(), "Jeg kan ikke finde flere \"person\"\ri feltet: Navn\r999 v\xE6rdier er \xE6ndret");
-    const std::vector<std::string> names = storedNames();
-    ASSERT_EQ(names.size(), static_cast<std::size_t>(kCount));
-    EXPECT_EQ(names[0], "Person 1");  // where it began: the hit it ends at stays selected
-    for (int k = 2; k <= kCount; ++k) EXPECT_EQ(names[k - 1], "P. " + std::to_string(k)) << k;
+TEST_F(SearchThousand, ReplaceAllChangesEveryPersonAfterTheOneItBeganAtAndOffersTheDialogForThatOne) {
+    EXPECT_EQ(replaceAll(true), "");
+    EXPECT_EQ(pendingModalAnswers(), 0);  // the dialog came again for "Person 1"
+    expectEveryPersonButTheFirstReplaced();
+    EXPECT_EQ(shownRecord(), 1);
+    EXPECT_EQ(line(kName)->selectedText(), "Person");
     EXPECT_EQ(progressLevels(), 0);
     EXPECT_FALSE(installed<InputState>().SearchActive);
+}
+
+// The walk lets the event loop run; a click on another tab meanwhile must not take the group
+// from under it (it used to end the walk early with a false "Jeg kan ikke finde flere").
+TEST_F(SearchThousand, AClickOnAnotherTabDuringAReplaceAllChangesNothingUnderTheWalk) {
+    auto* tabs = qobject_cast<QTabBar*>(dialogControl(program.shell().dialogs.tabHost, 1006));
+    ASSERT_NE(tabs, nullptr);
+    bool clicked = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!installed<InputState>().search.walking || shownRecord() < 100) return;
+        user.stop();
+        clicked = true;
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+        QTest::keyClick(line(kName), Qt::Key_L, Qt::AltModifier);  // "Tabe&l visning" by its hotkey
+    });
+    user.start(0);
+    EXPECT_EQ(replaceAll(true), "");
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    expectEveryPersonButTheFirstReplaced();
+    EXPECT_EQ(program.entry().currentGroup, kPersons);
+    EXPECT_EQ(tabs->currentIndex(), program.shell().formWindows.tabs.TabOfGroup.at(kPersons) - 1);
 }
 
 TEST_F(SearchThousand, EscStopsAReplaceAllOnTheRecordItHasReachedAndLeavesTheRecordsAfterItUnchanged) {
@@ -154,7 +191,7 @@ TEST_F(SearchThousand, EscStopsAReplaceAllOnTheRecordItHasReachedAndLeavesTheRec
         }
     });
     user.start(0);
-    const std::string report = replaceAll();
+    const std::string report = replaceAll(false);
     const int stoppedAt = shownRecord();
     ASSERT_GE(stoppedAt, 300);
     ASSERT_LT(stoppedAt, kCount);
@@ -190,7 +227,7 @@ TEST_F(SearchThousand, ClosingTheFrameDuringAReplaceAllWaitsForTheWalkToEnd) {
         key(Qt::Key_Escape);
     });
     user.start(0);
-    replaceAll();
+    replaceAll(false);
     EXPECT_TRUE(closeTried);
     EXPECT_TRUE(isWindowVisible(program.shell().FrameWindow));  // still running, nothing half-done
     EXPECT_FALSE(installed<InputState>().search.walking);

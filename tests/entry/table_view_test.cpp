@@ -6,10 +6,13 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/text.h"
 #include "entry/open_window.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
@@ -17,6 +20,7 @@
 #include "entry/table/table_view.h"
 #include "entry_program.h"
 #include "person_file.h"
+#include "platform/qt_text.h"
 #include "support/modal_answer.h"
 
 namespace vurn::test {
@@ -138,6 +142,39 @@ TEST_F(TableView, EnkeltPostOpensTheChosenRowAndTilbageTheRecordBefore) {
     EXPECT_GT(program.entry().ColumnWidths.at(kPersonPart).at(6), 0);  // the widths remembered per field
 }
 
+// The keys move the table's current row through the message loop's key filter, and
+// "Enkelt post" opens the row the keys reached.
+TEST_F(TableView, UpDownPgUpAndPgDnMoveTheRowThatEnkeltPostOpens) {
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(1052);
+    program.clickFrame(kTableButton);
+    list()->setFocus();
+    const auto press = [&](Qt::Key key) { QTest::keyClick(list(), key); };
+    const auto selectedRows = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < list()->topLevelItemCount(); ++r) {
+            if (list()->topLevelItem(r)->isSelected()) rows.push_back(r);
+        }
+        return rows;
+    };
+    struct Step {
+        Qt::Key key;
+        int seq;
+    };
+    const Step steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_PageDown, 28}, {Qt::Key_PageDown, 50},
+                          {Qt::Key_Down, 50}, {Qt::Key_Up, 49}, {Qt::Key_PageUp, 24}, {Qt::Key_PageUp, 1},
+                          {Qt::Key_Up, 1}, {Qt::Key_PageDown, 26}};
+    for (const Step& step : steps) {
+        press(step.key);
+        EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, step.seq) << step.key;
+        EXPECT_EQ(selectedRows(), std::vector<int>{step.seq - 1}) << step.key;
+    }
+    EXPECT_TRUE(program.entry().TableMode);
+    program.press(table(), kSingle);
+    EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, 26);
+    EXPECT_EQ(program.text(kPersonPart, 6), "Person 26");
+}
+
 TEST_F(TableView, AProofReadRecordThatFailsItsCheckKeepsTheEntryForm) {
     program.entry().EditMode.at(kPersonPart) = 'K';
     program.type(kPersonPart, 6, "");  // "Navn" is mandatory
@@ -163,6 +200,36 @@ TEST_F(TableView, MarksShowTheRangeAndResetClearsThem) {
     EXPECT_EQ(marks()[5], "<-->");
     program.press(table(), kReset);
     EXPECT_EQ(marks(), Texts(50, ""));
+}
+
+// The range marks belong to the group they were set in: after a tab change a search covers
+// the whole group again.
+TEST_F(TableView, ATabChangeLeavesTheRangeMarksOfTheGroupBefore) {
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(kTableButton);
+    selectRow(9);
+    program.press(table(), kFrom);
+    selectRow(19);
+    program.press(table(), kTo);
+    program.press(table(), kBack);
+    auto* tabs = qobject_cast<QTabBar*>(dialogControl(program.shell().dialogs.tabHost, 1006));
+    ASSERT_NE(tabs, nullptr);
+    for (const int group : {1, kPersonPart}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabRect(program.shell().formWindows.tabs.TabOfGroup.at(group) - 1).center());
+        ASSERT_EQ(program.entry().currentGroup, group);
+    }
+    program.clickFrame(1052);  // the first person, and a search from there for the fifth
+    auto* name = qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(kPersonPart).at(6)));
+    name->setFocus();
+    answerNextModal([](QWidget* dialog) {
+        typeIntoControl(dialog, 1199, QStringLiteral("person 5"));
+        clickControl(dialog, 30024);
+    });
+    QTest::keyClick(name, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return program.store().cursors.at(kPersonPart).seq != 1 || !program.boxes.texts().empty(); }));
+    EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, 5);
+    EXPECT_TRUE(program.boxes.texts().empty());
 }
 
 TEST_F(TableView, TheChosenOrderIsTheTablesAndApplyingUnchangedKeepsIt) {
@@ -333,6 +400,30 @@ TEST_F(LinkedRecordsList, ShowsTheRunOfTheParentsChildrenAndKeepsTheChoiceWhenCl
     EXPECT_EQ(list->columnCount(), columns);
     DLGCLOSE(program.shell().dialogs.linkedRecords);  // closed without a choice
     EXPECT_EQ(program.entry().LinkedRowChoice, 2);
+}
+
+// The open list follows the household the user pages to, and "Gå til" shows the person chosen
+// in it on the persons' tab.
+TEST_F(LinkedRecordsList, FollowsTheHouseholdShownAndGaaTilShowsThePersonChosen) {
+    ASSERT_TRUE(program.runMessageLoop());
+    showListOfHousehold(1);
+    DialogRecord& dialog = program.shell().dialogs.linkedRecords;
+    const std::string title = std::string(trim(program.form().group(kPersons).groupTitle)) + " for";
+    program.clickFrame(1057);  // household 42
+    EXPECT_EQ(rows(), (std::vector<Texts>{{"1", "Ole"}}));
+    EXPECT_TRUE(startsWith(fromQString(dialogWidget(dialog)->windowTitle()), title));
+    program.clickFrame(1053);  // household 41 again
+    ASSERT_EQ(rows(), (std::vector<Texts>{{"1", "Hans"}, {"2", "Maren"}}));
+
+    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, 1119));
+    ASSERT_TRUE(waitUntil([&] { return list->topLevelItemCount() == 2; }));  // the rows are drawn
+    const QRect maren = list->visualItemRect(list->topLevelItem(1));  // wider than the window
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, maren.center().y()));
+    QTest::mouseClick(dialogControl(dialog, 1063), Qt::LeftButton);
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(program.entry().currentGroup, kPersons);
+    EXPECT_EQ(program.text(kPersons, 6), "Maren");
+    EXPECT_EQ(dialog.window, kNoWindow);  // the list is closed
 }
 
 TEST_F(LinkedRecordsList, TheHouseholdTableShowsFirstPersonAndCountFromTheLinks) {

@@ -65,14 +65,17 @@ TEST(NumberStepper, StepsTheTrailingNumberAndLeavesOtherTextsToBeTyped) {
 }
 
 TEST(RememberListOf, TheTwoCharactersAfterTheColonInRange) {
-    EXPECT_EQ(rememberListOf("Huskes:01"), 1);
-    EXPECT_EQ(rememberListOf("A: 4"), 4);
-    EXPECT_EQ(rememberListOf("Abc:20"), 20);
-    EXPECT_EQ(rememberListOf("Kopi:   6prev"), 0);
-    EXPECT_EQ(rememberListOf("Huskes"), 0);
-    EXPECT_EQ(rememberListOf("A:21"), 0);  // no 21st list
-    EXPECT_EQ(rememberListOf("A:xy"), 0);
-    EXPECT_EQ(rememberListOf("A:00"), 0);
+    struct Case {
+        const char* keyword;
+        int list;
+    };
+    const Case cases[] = {
+        {"Huskes:01", 1}, {"Abc:02", 2}, {"A: 4", 4}, {"A:5 ", 5}, {"Abc:20", 20},
+        {"A:21", 0},  // no 21st list
+        {"A:00", 0},  {"Kopi:   6prev", 0}, {"Huskes", 0}, {"Huskes,VTVB=0", 0}, {"A:xy", 0},
+        {"Huskes:", 0}, {"Huskes:  ", 0}, {"A:3x", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rememberListOf(c.keyword), c.list) << c.keyword;
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The tool's main window on real widgets, driven as a user drives it: started on a file or
 // without one, a block opened by a double click in the listing, words and text typed over and
-// written back, the base pass, the chain dump, the links followed, the window closed.
+// written back, the base pass, the chain dump, the links followed, the print setup and the
+// print of the listing (to a PDF file where the machine has no printer queue), the window closed.
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include "platform/qt_text.h"
 #include "store/store_fixture.h"
 #include "support/modal_answer.h"
+#include "support/pdf_text.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_folder.h"
 
@@ -89,6 +92,12 @@ protected:
         } else {
             QTest::keyClicks(edit, typed);
         }
+    }
+    // "Print setup" pressed, and the dialog answered.
+    void pressPrintSetup(std::function<void(QWidget*)> answer) {
+        answerNextModal(std::move(answer));
+        clickControl(window(), lens::kPrintSetup);
+        EXPECT_EQ(pendingModalAnswers(), 0);
     }
     bool visible(int id) { return dialogControl(run->state().main, id)->isVisible(); }
     std::string fileBytes() { return readFile(database()); }
@@ -281,14 +290,194 @@ TEST_F(LensWindowTest, TheShownChainIsDumpedBesideTheFile) {
     EXPECT_EQ(readFile(csv), ";ABC - Navn;Alder;\r\n;Han;sen;Jens\x01;;\r\n;\"Ane\n\t\r\x7F\x81\";;\r\n");
 }
 
-TEST_F(LensWindowTest, FirstHundredOnlyListsAgainAndPrintSaysItIsNotYetThere) {
+TEST_F(LensWindowTest, FirstHundredOnlyListsAgain) {
     file.list(2, {101}, {});
     startOnFile();
     EXPECT_FALSE(listed().contains(QString::fromLatin1(kOmittedLine)));
     clickControl(window(), lens::kFirstHundredOnly);
     EXPECT_TRUE(listed().contains(QString::fromLatin1(kOmittedLine)));
+}
+
+// What a control of a dialog shows.
+QString shownIn(QWidget* dialog, int id) {
+    QWidget* w = dialog->findChild<QWidget*>(QStringLiteral("c%1").arg(id));
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    return QStringLiteral("<no control %1>").arg(id);
+}
+
+void typeOverIn(QWidget* dialog, int id, const QString& typed) {
+    QWidget* w = dialog->findChild<QWidget*>(QStringLiteral("c%1").arg(id));
+    ASSERT_NE(w, nullptr) << id;
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, typed);
+}
+
+// The margins, the font size and the font name a dialog shows: the main window or its print
+// setup, which name them by the same ids.
+void expectPrintSettings(QWidget* dialog, const QStringList& margins, const QString& size, const QString& font) {
+    EXPECT_EQ(QStringList({shownIn(dialog, lens::kLeftMargin), shownIn(dialog, lens::kRightMargin),
+                           shownIn(dialog, lens::kTopMargin), shownIn(dialog, lens::kBottomMargin)}),
+              margins);
+    EXPECT_EQ(shownIn(dialog, lens::kFontSize), size);
+    EXPECT_EQ(shownIn(dialog, lens::kFontName), font);
+}
+
+TEST_F(LensWindowTest, PrintSetupShowsTheToolsFontAndMarginsAndTakesThemOnOkOnly) {
+    startOnFile();
+    const QStringList taken{"3.5", "1.0", "2.0", "1.1"};
+    pressPrintSetup([](QWidget* setup) {
+        EXPECT_EQ(setup->windowTitle(), QStringLiteral("VURN - Print ops\u00e6tning"));
+        auto* fonts = setup->findChild<QComboBox*>(QStringLiteral("c%1").arg(lens::kFontName));
+        auto* sizes = setup->findChild<QComboBox*>(QStringLiteral("c%1").arg(lens::kFontSize));
+        ASSERT_NE(fonts, nullptr);
+        ASSERT_NE(sizes, nullptr);
+        EXPECT_GT(fonts->count(), 0);
+        EXPECT_EQ(sizes->count(), 12);
+        expectPrintSettings(setup, {"2.0", "1.0", "2.0", "1.0"}, "10", "Courier New");
+        typeOverIn(setup, lens::kLeftMargin, QStringLiteral("3.5"));
+        auto* bottomSpin = setup->findChild<QSpinBox*>(QStringLiteral("c%1").arg(lens::kBottomMarginSpin));
+        ASSERT_NE(bottomSpin, nullptr);
+        bottomSpin->setFocus();
+        QTest::keyClick(bottomSpin, Qt::Key_Up);  // from the margin's own position, 10
+        EXPECT_EQ(shownIn(setup, lens::kBottomMargin), QStringLiteral("1.1"));
+        typeOverIn(setup, lens::kFontSize, QStringLiteral("12"));
+        typeOverIn(setup, lens::kFontName, QStringLiteral("Liberation Mono"));
+        clickControl(setup, 1);
+    });
+    expectPrintSettings(window(), taken, "12", "Liberation Mono");
+
+    // The next opening shows what was taken; "Afbryd" leaves it all as it was.
+    pressPrintSetup([taken](QWidget* setup) {
+        expectPrintSettings(setup, taken, "12", "Liberation Mono");
+        typeOverIn(setup, lens::kTopMargin, QStringLiteral("9"));
+        typeOverIn(setup, lens::kFontSize, QStringLiteral("24"));
+        clickControl(setup, 2);
+    });
+    expectPrintSettings(window(), taken, "12", "Liberation Mono");
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(LensWindowTest, PrintWithAnEmptyListSaysThereIsNothingToPrint) {
+    answerNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    start({});
     clickControl(window(), lens::kPrint);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"\"Print\" er endnu ikke tilg\xE6ngelig i denne version"});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Der er intet at printe"});
+    EXPECT_EQ(pendingModalAnswers(), 0);  // no print dialog was opened
+}
+
+// "Print" where this machine has no printer queue: the program asks for a PDF file, and the
+// file read back holds the listing.
+class LensPrintTest : public LensWindowTest {
+protected:
+    void SetUp() override {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer queue";
+    }
+    // Prints the listing into the file the PDF question is answered with; the pages of it.
+    std::vector<QString> printToPdf() {
+        const QString path = QString::fromStdString(pdf().string());
+        answerNextModal([path](QWidget* w) { chooseFile(w, path); });
+        clickControl(window(), lens::kPrint);
+        EXPECT_EQ(pendingModalAnswers(), 0);
+        EXPECT_FALSE(boxes.texts().empty());
+        if (!boxes.texts().empty()) {
+            EXPECT_EQ(boxes.texts().back(), "Udskriften er gemt som PDF-fil i " + pdf().string());
+        }
+        return pdfPages(pdf());
+    }
+    std::filesystem::path pdf() const { return folder / "listing.pdf"; }
+};
+
+// A listed line as pdftotext gives it back: its words in order, the blanks between them free
+// (a long line is wrapped at a blank). A start of a line is matched when it ends its last word.
+QRegularExpression printedLine(const QString& line, bool wholeLine = true) {
+    QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString& word : words) word = QRegularExpression::escape(word);
+    return QRegularExpression(QStringLiteral("(^|\\s)") + words.join(QStringLiteral("\\s+")) +
+                              (wholeLine ? QStringLiteral("(\\s|$)") : QString()));
+}
+
+// The length of a listed line without its trailing blanks, as the print text takes it.
+qsizetype printedLength(const QString& line) {
+    qsizetype n = line.size();
+    while (n > 0 && line[n - 1] == QLatin1Char(' ')) --n;
+    return n;
+}
+
+TEST_F(LensPrintTest, PrintWritesEveryListedLineOnNumberedPages) {
+    std::vector<std::int32_t> posts;
+    std::vector<std::string> texts;
+    for (std::int32_t k = 1; k <= 90; ++k) {
+        posts.push_back(3 + k);
+        texts.push_back(postText({"Person " + std::to_string(k), std::to_string(20 + k)}));
+    }
+    file.list(1, posts, texts);
+    file.block(4).lkData() = 200;  // a continuation whose text holds a CR and a form feed
+    file.continuation(200, 4, 0, "Anden\rlinie\fny side");
+    startOnFile();
+    ASSERT_TRUE(listed().contains(QString::fromLatin1("   200       4       0       0       0       0       0  Anden\rlinie\fny side")));
+
+    const std::vector<QString> pages = printToPdf();
+    ASSERT_GE(pages.size(), 2u);
+    const QString heading = QString::fromStdString((folder / "12345678").string());
+    QString all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const QString header = pages[p].trimmed().section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(header.startsWith(QStringLiteral("VURN Database"))) << header.toStdString();
+        EXPECT_TRUE(header.contains(heading)) << header.toStdString();
+        EXPECT_TRUE(header.endsWith(QStringLiteral("side %1").arg(p + 1))) << header.toStdString();
+        all += pages[p];
+    }
+    for (const QString& line : listed()) {
+        if (line.startsWith(QStringLiteral("   200 "))) continue;
+        EXPECT_TRUE(all.contains(printedLine(line))) << line.toStdString();
+    }
+    for (int k = 1; k <= 90; ++k) EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("\\bPerson %1\\|").arg(k))), 1) << k;
+    EXPECT_EQ(all.count(QStringLiteral("Anden\u00b7linie\u00b7ny side")), 1);  // one line, on no page of its own
+}
+
+TEST_F(LensPrintTest, PrintTakesTheFontTheMainWindowShows) {
+    startOnFile();
+    QComboBox* fonts = control<QComboBox>(lens::kFontName);
+    fonts->setFocus();
+    QTest::keyClick(fonts, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(fonts, QStringLiteral("Liberation Sans"));
+    printToPdf();
+    const std::string used = pdfFonts(pdf());
+    EXPECT_NE(used.find("LiberationSans"), std::string::npos) << used;
+}
+
+TEST_F(LensPrintTest, AListingBeyondTheLimitIsCutAtALineEndAndTheUserIsTold) {
+    std::vector<std::int32_t> posts;
+    std::vector<std::string> texts;
+    for (std::int32_t k = 1; k <= 250; ++k) {
+        posts.push_back(3 + k);
+        texts.push_back(postText({"Person " + std::to_string(k), std::string(240, 'x')}));
+    }
+    file.list(1, posts, texts);
+    startOnFile();
+    const QStringList lines = listed();
+    const std::vector<QString> pages = printToPdf();
+    ASSERT_EQ(boxes.texts().size(), 2u);
+    const QRegularExpressionMatch told =
+        QRegularExpression(QStringLiteral("kun de f\u00f8rste (\\d+) af (\\d+) linier printes")).match(toQString(boxes.texts()[0]));
+    ASSERT_TRUE(told.hasMatch()) << boxes.texts()[0];
+    const int printed = told.captured(1).toInt();
+    EXPECT_EQ(told.captured(2).toInt(), lines.size());
+    ASSERT_LT(printed, lines.size());
+    qsizetype characters = 0;
+    for (int i = 0; i < printed; ++i) characters += printedLength(lines[i]) + 2;
+    EXPECT_LE(characters, 64000);
+    EXPECT_GT(characters + printedLength(lines[printed]) + 2, 64000);
+
+    QString all;
+    for (const QString& page : pages) all += page;
+    const QString lastPrinted = lines[printed - 1].section(QLatin1Char('|'), 0, 0) + "|";
+    const QString firstLeftOut = lines[printed].section(QLatin1Char('|'), 0, 0) + "|";
+    EXPECT_TRUE(all.contains(printedLine(lastPrinted, false))) << lastPrinted.toStdString();
+    EXPECT_FALSE(all.contains(printedLine(firstLeftOut, false))) << firstLeftOut.toStdString();
 }
 
 TEST_F(LensWindowTest, EscapeAndExitCloseTheWindow) {

@@ -13,7 +13,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
-#include <cstdio>
 #include <filesystem>
 
 #include "../entry/entry_program.h"
@@ -25,6 +24,7 @@
 #include "print/print_services.h"
 #include "print/print_state.h"
 #include "support/modal_answer.h"
+#include "support/pdf_text.h"
 
 namespace vurn::test {
 namespace {
@@ -32,27 +32,6 @@ namespace {
 constexpr int kLogViewerButton = 30022, kShowAll = 1044, kPrintLog = 1042;
 constexpr int kTableButton = 1065, kFrom = 1053, kTo = 1054, kPrint = 1055, kBack = 1060;
 constexpr int kPrintSetupButton = 3;
-
-// The text of a PDF file as laid out, its pages separated by form feeds.
-std::string pdfText(const std::filesystem::path& pdf) {
-    std::string text;
-    const std::string command = "pdftotext -layout -enc UTF-8 '" + pdf.string() + "' - 2>/dev/null";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
-
-std::vector<QString> pdfPages(const std::filesystem::path& pdf) {
-    std::vector<QString> pages;
-    for (const QString& page : QString::fromStdString(pdfText(pdf)).split(QLatin1Char('\f'))) {
-        if (!page.trimmed().isEmpty()) pages.push_back(page);
-    }
-    return pages;
-}
 
 // Selects all of an edit's text and types over it, as the user does.
 void typeOver(QWidget* dialog, int controlId, const QString& text) {

@@ -1,11 +1,14 @@
 // The real VURNlens started as a process on a database file: the file is listed at once, a
-// block is shown from the record number's arrow, and Esc ends the program.
+// block is shown from the record number's arrow, the listing is printed (to a PDF file, as the
+// test machine has no printer queue), and Esc ends the program.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QPrinterInfo>
 
 #include "driver/driven_program.h"
 #include "store/store_fixture.h"
+#include "support/pdf_text.h"
 #include "support/temp_folder.h"
 
 namespace vurn::test {
@@ -32,6 +35,22 @@ TEST(LensProgram, StartedOnAFileListsItShowsABlockAndEndsOnEscape) {
     ASSERT_TRUE(lens.click("c1016"));
     ASSERT_TRUE(lens.key("Up"));
     ASSERT_TRUE(lens.waitFor([&] { return lens.text("c1010") == "2"; }));  // block 1: nParts
+
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        const std::filesystem::path pdf = folder / "listing.pdf";
+        ASSERT_TRUE(lens.click("c9"));  // "Print": the PDF file question
+        ASSERT_TRUE(lens.waitFor([&] { return lens.frontWindow() != "d301"; }));
+        ASSERT_TRUE(lens.type(QString::fromStdString(pdf.string()) + "\n"));
+        QJsonObject told;
+        ASSERT_TRUE(lens.waitFor([&] { return !(told = lens.box()).isEmpty(); }));
+        EXPECT_EQ(told["text"].toString().toStdString(), "Udskriften er gemt som PDF-fil i " + pdf.string());
+        ASSERT_TRUE(lens.key("Return"));
+        ASSERT_TRUE(lens.waitForWindow("d301"));
+        const std::string printed = pdfText(pdf);
+        EXPECT_NE(printed.find("VURN Database"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("side 1"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("Hansen|Jens"), std::string::npos) << printed;
+    }
 
     ASSERT_TRUE(lens.key("Escape"));
     ASSERT_TRUE(lens.finished());

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "driver/driven_program.h"
+#include "entry/person_file.h"
 #include "support/stored_posts.h"
 #include "support/temp_folder.h"
 #include "transcriber_steps.h"
@@ -116,18 +117,26 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     ASSERT_TRUE(steps().goToRecord("3")) << why();
     EXPECT_EQ(shown(kPersons, kName), "Zacharias Lauritzen");
 
-    // A person overlooked is inserted before the one shown (Alt+I), one is corrected (Alt+R),
-    // and one that was typed twice is deleted.
-    ASSERT_TRUE(steps().goToRecord("9")) << why();
-    ASSERT_TRUE(steps().pressKey("Alt+I")) << why();
-    ASSERT_TRUE(steps().typeRecord(kPersons, {{kName, "Maren Jensdatter"}, {kSex, "K"}, {kAge, "4"}, {kPosition, "Barn"}})) << why();
-    ASSERT_TRUE(steps().goToRecord("2")) << why();
-    ASSERT_TRUE(steps().correctRecord(kPersons, {{kAge, "41"}})) << why();
+    // One person that was typed twice is deleted, one overlooked is inserted before the one
+    // shown (Alt+I), and one is corrected (Alt+R). After the delete and the insert the count is
+    // the true one, and the last person and a new record can still be reached.
     ASSERT_TRUE(steps().goToRecord("6")) << why();
     ASSERT_EQ(shown(kPersons, kName), "Peder Nielsen");
     ASSERT_TRUE(steps().clickFrameButton(kDelete)) << why();
     ASSERT_TRUE(steps().answerBox("Vil du virkelig slette denne post?", "Alt+J")) << why();
+    ASSERT_TRUE(program().waitFor([&] { return steps().recordCount() == "9"; })) << steps().recordCount().toStdString();
+    ASSERT_TRUE(steps().goToRecord("8")) << why();
+    ASSERT_EQ(shown(kPersons, kName), "Ane Jensdatter");
+    ASSERT_TRUE(steps().pressKey("Alt+I")) << why();
+    ASSERT_TRUE(steps().typeRecord(kPersons, {{kName, "Maren Jensdatter"}, {kSex, "K"}, {kAge, "4"}, {kPosition, "Barn"}})) << why();
     ASSERT_TRUE(program().waitFor([&] { return steps().recordCount() == "10"; })) << steps().recordCount().toStdString();
+    ASSERT_TRUE(steps().clickFrameButton(kLast)) << why();
+    ASSERT_TRUE(program().waitFor([&] { return shown(kPersons, kName) == "Niels Jensen"; })) << why();
+    ASSERT_TRUE(steps().pressKey("Alt+N")) << why();
+    ASSERT_TRUE(program().waitFor([&] { return shown(kPersons, kName).isEmpty(); })) << "\"&Ny\" began no new record";
+    ASSERT_TRUE(steps().leaveNewRecord()) << why();
+    ASSERT_TRUE(steps().goToRecord("2")) << why();
+    ASSERT_TRUE(steps().correctRecord(kPersons, {{kAge, "41"}})) << why();
 
     // Proof-reading from the start page: the record shown is corrected in place.
     ASSERT_TRUE(steps().pressKey("Escape")) << why();
@@ -140,6 +149,14 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
         const Names occupations = storedColumn(file("K1845.vdb"), kPersons, stored(kOccupation));
         return occupations.size() == 10 && occupations[3] == "Skoleelev";
     }));
+    // A correction typed and left with Tab, then another record: the proof-reader is asked
+    // whether to keep it, and "Ja" keeps it in the file.
+    ASSERT_TRUE(steps().goToRecord("3")) << why();
+    ASSERT_TRUE(steps().typeFields(kPersons, {{kAge, "13"}})) << why();
+    ASSERT_TRUE(steps().pressKey("Tab")) << why();
+    ASSERT_TRUE(steps().clickFrameButton(kNext)) << why();
+    ASSERT_TRUE(steps().answerBox("Skal rettelsen gemmes?", "Alt+J")) << why();
+    ASSERT_TRUE(program().waitFor([&] { return storedColumn(file("K1845.vdb"), kPersons, stored(kAge)).at(2) == "13"; }));
     ASSERT_TRUE(steps().pressKey("Escape")) << why();
     ASSERT_TRUE(steps().exitProgram()) << why();
     EXPECT_EQ(program().exitCode(), 0);
@@ -150,7 +167,7 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
               (Names{"Lauritz Nielsen", "Gertrud Hansdatter", "Zacharias Lauritzen", "Thomasine Lauritzdatter",
                      "Mette Lauritzdatter", "Jens Christensen", "Kirsten Madsdatter", "Maren Jensdatter",
                      "Ane Jensdatter", "Niels Jensen"}));
-    EXPECT_EQ(storedColumn(base, kPersons, stored(kAge)), (Names{"45", "41", "12", "9", "5", "30", "28", "4", "2", "1"}));
+    EXPECT_EQ(storedColumn(base, kPersons, stored(kAge)), (Names{"45", "41", "13", "9", "5", "30", "28", "4", "2", "1"}));
     EXPECT_EQ(storedColumn(base, kPersons, stored(kSex)), (Names{"M", "K", "M", "K", "K", "M", "K", "K", "K", "M"}));
     EXPECT_EQ(storedColumn(base, kPersons, stored(kOccupation)), (Names{"", "", "", "Skoleelev", "", "", "", "", "", ""}));
     // each person stays with the household it was typed under
@@ -204,6 +221,51 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
     EXPECT_EQ(storedColumn(base, kHouseholds, stored(kHouseholdNumber)).size(), 12u);
     EXPECT_EQ(readFile(file("K1845.vd1")), readFile(base));
     EXPECT_EQ(storedColumn(file("K1845.vd9"), kHouseholds, stored(kHouseholdNumber)).size(), 4u);
+}
+
+// A proof-reader replaces a word in one field of 1,000 records with "&Erstat alle". The walk
+// through the records lets the program's windows answer meanwhile; a click on another tab then
+// must change nothing under it: every record after the first is replaced, and the dialog comes
+// again for the hit where the walk came round to its start.
+TEST_F(TranscriberDay, AReplaceAllOverAThousandRecordsIsNotCutShortByAClickOnAnotherTab) {
+    constexpr int kCount = 1000;
+    constexpr int kStoredName = 5;  // "Person k" is the fifth stored value of a person of 1801
+    startProgram();
+    ASSERT_TRUE(steps().createUser("amb", "Anna Marie Berg Holm")) << why();
+    ASSERT_TRUE(steps().documentTranscription({"k1801", "CEN-1801", "Ribe", "C 123", "AMB", ""})) << why();
+    ASSERT_TRUE(steps().openForEntry(kCensus1801)) << why();  // the persons' part is made
+    ASSERT_TRUE(steps().exitProgram()) << why();
+    appendPersons(file("K1801.vdb").string(), kCount);
+
+    startProgram();
+    ASSERT_TRUE(steps().openForEntry(kCensus1801, true)) << why();
+    ASSERT_TRUE(steps().clickFrameButton(kFirst)) << why();
+    ASSERT_TRUE(program().waitFor([&] { return shown(kCensus1801, kName) == "Person 1"; })) << why();
+    ASSERT_TRUE(program().click(fieldControl(kCensus1801, kName))) << program().lastError().toStdString();
+    ASSERT_TRUE(steps().pressKey("Ctrl+H")) << why();
+    ASSERT_TRUE(program().waitForWindow("d234")) << why();
+    ASSERT_TRUE(program().click("c1199") && program().type("person")) << program().lastError().toStdString();
+    ASSERT_TRUE(program().click("c1200") && program().type("P.")) << program().lastError().toStdString();
+    // the name field chosen in "Kun i feltet" with the keys: its place in the list is its number
+    ASSERT_TRUE(program().click("c1201") && steps().pressKey("Escape")) << why();
+    for (int k = 1; k <= kName; ++k) ASSERT_TRUE(steps().pressKey("Down")) << why();
+    ASSERT_TRUE(program().waitFor([&] { return program().read("c30032", "d234").value("enabled").toBool(); }))
+        << "\"&Erstat alle\" is not offered for " << program().text("c1201", "d234").toStdString();
+    ASSERT_TRUE(program().click("c30032")) << program().lastError().toStdString();
+    ASSERT_TRUE(program().click(QStringLiteral("c1006"), QStringLiteral("Hovedvinduet"))) << program().lastError().toStdString();
+
+    ASSERT_TRUE(program().waitFor([&] { return program().frontWindow() == QLatin1String("d234") || !program().box().isEmpty(); }, 120000))
+        << why();
+    EXPECT_TRUE(program().box().isEmpty()) << program().box().value("text").toString().toStdString();
+    ASSERT_TRUE(steps().pressKey("Escape")) << why();
+    const Names names = storedColumn(file("K1801.vdb"), kCensus1801, kStoredName);
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(names[0], "Person 1");
+    int replaced = 0;
+    for (int k = 2; k <= kCount; ++k) replaced += names[k - 1] == "P. " + std::to_string(k) ? 1 : 0;
+    EXPECT_EQ(replaced, kCount - 1);
+    EXPECT_EQ(program().text("c1006"), "CEN-1801");
+    ASSERT_TRUE(steps().exitProgram()) << why();
 }
 
 // A sync tool or a careless rm takes the database away while the transcriber types: the next

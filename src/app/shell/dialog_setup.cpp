@@ -89,7 +89,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.frame, {1010}, AO_STRIP_SUB);
     wire(d.frame, {1065}, VURN_TABLE);
     wire(d.frame, {1111, 1112, 1113, 1114, 1115, 1116, 1117, 1118, 1119, 1120}, FDVI_BUTTONS);
-    shell.frameHotkeys = installFrameHotkeys(d.frame);
+    shell.frameHotkeys = installFrameHotkeys();
 
     // 2. The user, transcriber and documentation pages, the import panel.
     if (!DLGLOAD(163, d.userPage) || !DLGLOAD(203, d.transcriber) || !DLGLOAD(164, d.documentationPage) ||

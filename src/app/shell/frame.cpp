@@ -13,9 +13,7 @@
 #include "entry/entry_state.h"
 #include "imagestrip/image_strip_state.h"
 #include "platform/list_tab_stops.h"
-#include "print/print_options.h"
 #include "print/print_services.h"
-#include "print/print_state.h"
 
 namespace vurn {
 namespace {
@@ -75,14 +73,7 @@ void VURN_INIT(DialogRecord& frame) {
     setListTabStops(shell.dialogs.rememberPopup, kRememberPopupList, {kRememberPopupTabStop});
     shell.FrameReady = true;
 
-    const PrintState& print = installed<PrintState>();
-    for (std::size_t m = 0; m < 4; ++m) {
-        DialogRecord& setup = shell.dialogs.printSetup;
-        const int spin = kPrintSetupIds.spins[m];
-        DLGSETNUMBER(setup, spin, 0, RANGEMIN);
-        DLGSETNUMBER(setup, spin, marginSpin(kLargestMargin), RANGEMAX);
-        DLGSETNUMBER(setup, spin, marginSpin(print.Margins[m]), POSITION);
-    }
+    setMarginSpins(shell.dialogs.printSetup, kPrintSetupIds);
     DLGSETTEXT(shell.dialogs.startPage, kStatusText, entry.Doc.SourceForm);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

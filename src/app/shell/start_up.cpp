@@ -19,7 +19,6 @@
 #include "entry/entry_state.h"
 #include "entry/store_link.h"
 #include "imagestrip/image_strip_state.h"
-#include "input/hotkey_buttons.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "platform/headless_prompter.h"
@@ -129,9 +128,6 @@ int ProgramRun::messageLoop() {
     if (shell.quitPosted) return 0;
     shell.loop = std::make_unique<MessageLoopFilter>(LoopFilters{CLICKON, CHECKMOUSEACTION, KEYCLICKACTION},
                                                      shell.LoopMessage);
-    // Installed again after the loop's filter, so that the frame's hidden letter buttons see an
-    // Alt letter before the loop drops it as taken by no button (Alt+U in a documentation field).
-    shell.frameHotkeys = installFrameHotkeys(shell.dialogs.frame);
     const int result = QApplication::exec();
     shell.loop.reset();
     return result;

@@ -3,6 +3,7 @@
 #include "core/case_conversion.h"
 #include "core/number_text.h"
 #include "core/text.h"
+#include "input/entry_aids.h"
 
 namespace vurn {
 namespace {
@@ -73,18 +74,9 @@ FieldOutcome plainRule(std::string_view workText) {
     return outcome;
 }
 
-std::optional<int> rememberListNumber(std::string_view keyword) {
-    const std::size_t colon = keyword.find(':');
-    if (colon == std::string_view::npos || startsWith(keyword, "Kopi")) return std::nullopt;
-    const std::string_view digits = keyword.substr(colon + 1, 2);
-    if (isBlank(digits)) return std::nullopt;
-    const auto list = readInteger(digits);
-    if (!list) return std::nullopt;
-    return *list;
-}
-
 RememberStep rememberStep(std::string_view keyword, std::string_view finalText) {
-    return {!isBlank(finalText), rememberListNumber(keyword)};
+    const int list = rememberListOf(keyword);
+    return {!isBlank(finalText), list > 0 ? std::optional<int>(list) : std::nullopt};
 }
 
 }  // namespace vurn

@@ -93,17 +93,13 @@ FieldRule chooseFieldRule(const FieldDefinition& field, std::string_view workTex
 FieldOutcome plainRule(std::string_view workText);
 
 // The remember step, run after a rule that ends with Remember (and for every field left while
-// browsing): a non-blank final text becomes PrevValues(g, f); a keyword with ":nn" (and not
-// beginning "Kopi") puts it on remember list nn with REMEMBER_IT.
+// browsing): a non-blank final text becomes PrevValues(g, f); a keyword that names remember
+// list nn (rememberListOf: ":nn", 1..20, not beginning "Kopi") puts it on that list.
 struct RememberStep {
     bool keepAsPrevious = false;      // PrevValues(g, f) := the final text
     std::optional<int> rememberList;  // REMEMBER_IT(list, final text)
 };
 RememberStep rememberStep(std::string_view keyword, std::string_view finalText);
 
-// The remember list a keyword names: the two characters after its first ":" read as a number
-// ("Huskes:01" -> 1, "Abc:02" -> 2). None when the keyword has no ":", begins "Kopi", or the
-// two characters are no number or blank ("Abc:xy", "Huskes:").
-std::optional<int> rememberListNumber(std::string_view keyword);
 
 }  // namespace vurn

@@ -129,6 +129,29 @@ void INIT_SUBLIST(DialogRecord& dialog, int controlId, int eventKind) {
     }
 }
 
+void refreshLinkedRecords() {
+    DialogRecord& dialog = shellState().dialogs.linkedRecords;
+    TableViewState& table = tableViewState();
+    const int g = table.SubListGroup;
+    if (dialog.window == kNoWindow || widgetOf(dialog.window) == nullptr || g < 2 || g > kMaxGroups) return;
+    StoreState& store = storeState();
+    std::string caption = std::string(trim(formDefinition().group(g).groupTitle)) + " for";
+    const std::int32_t parent = store.cursors.at(g - 1).currentPost;
+    const BlockStore blocks = databaseBlocks(store.database);
+    RecordBlock post;
+    if (store.database.isOpen && blocks.isPostBlock(parent) && blocks.readPost(parent, post).ok()) {
+        FieldValues values;
+        std::int32_t valueCount = 0;
+        unpackFields(post.textView(), formDefinition(), g - 1, store.database.formatLevel, post.seq(), values,
+                     valueCount);
+        appendNamingValues(caption, g, [&values](int f) { return std::string(trim(values.at(f))); });
+    }
+    table.SubListTitle = fixedWidth(caption, 100);
+    showWindow(dialog.window, true);
+    int shown = g;
+    FILL_SUBLIST(shown);
+}
+
 void FILL_SUBLIST(int& group) {
     TableViewState& table = tableViewState();
     const WindowHandle list = table.SubListView;

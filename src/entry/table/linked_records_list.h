@@ -5,9 +5,29 @@
 // (the child's place in its run) and its plain fields of at most 200 characters; only each
 // post's first block is read. The callers set SubListGroup and SubListTitle (TableViewState)
 // before showing it; its closing leaves the chosen child's place in LinkedRowChoice.
+#include <string>
+
+#include "core/text.h"
+#include "entry/entry_context.h"
 #include "platform/dialog_layer.h"
 
 namespace vurn {
+
+// The naming fields of list group g (the two numbers of its "L" code) appended to a caption:
+// " " + the first, " og " + the second, each text taken from `textOf(field)`.
+//   "Personer for" -> "Personer for Hansen og 12"
+template <typename TextOf>
+void appendNamingValues(std::string& caption, int g, TextOf textOf) {
+    const FormWindows& windows = shellState().formWindows;
+    const int first = windows.L1.at(g);
+    const int second = windows.L2.at(g);
+    if (first > 0 && first <= kMaxFields) caption = std::string(trimRight(caption)) + " " + textOf(first);
+    if (second > 0 && second <= kMaxFields) caption = std::string(trimRight(caption)) + " og " + textOf(second);
+}
+
+// When the list is open: shown, and refilled for the current record of the parent group, under
+// the title of its group + " for" and the parent record's naming values (read from its post).
+void refreshLinkedRecords();
 
 // INIT (the columns and the layout), SIZECHANGE (the layout) and DESTROY (the choice taken,
 // SubListView 0, SubListTitle "Deleted") of dialog 144.

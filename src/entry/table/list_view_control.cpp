@@ -302,6 +302,9 @@ bool LISTVIEW_SETITEMSTATE(WindowHandle h, int item, int state, int mask) {
     if (list == nullptr || item < -1 || item >= list->topLevelItemCount()) return false;
     const int first = item == -1 ? 0 : item;
     const int last = item == -1 ? list->topLevelItemCount() - 1 : item;
+    // a list of single selection holds one selected row: selecting a row deselects the others
+    const bool selecting = (mask & kStateSelected) != 0 && (state & kStateSelected) != 0;
+    if (selecting && item >= 0 && list->selectionMode() == QAbstractItemView::SingleSelection) list->clearSelection();
     for (int r = first; r <= last; ++r) {
         QTreeWidgetItem* row = list->topLevelItem(r);
         if ((mask & kStateSelected) != 0) row->setSelected((state & kStateSelected) != 0);

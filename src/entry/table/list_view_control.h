@@ -72,7 +72,8 @@ bool LISTVIEW_ENSUREVISIBLE(WindowHandle h, int item, bool partialAllowed);
 // The first row after start (start -1: from the top) that has the flags; -1 when none.
 int LISTVIEW_GETNEXTITEM(WindowHandle h, int start, int flags);
 int LISTVIEW_GETSELECTEDCOUNT(WindowHandle h);
-// Sets the state bits under mask of row item (-1: every row) and repaints the list at once.
+// Sets the state bits under mask of row item (-1: every row) and repaints the list at once. In a
+// list of single selection, selecting a row deselects the row selected before.
 bool LISTVIEW_SETITEMSTATE(WindowHandle h, int item, int state, int mask);
 // Width in pixels of the text in the list's font.
 int LISTVIEW_GETSTRINGWIDTH(WindowHandle h, const std::string& text);

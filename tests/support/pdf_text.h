@@ -1,0 +1,17 @@
+#pragma once
+// A PDF file read back by poppler-utils: its text as pdftotext lays it out, and its fonts.
+#include <QString>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vurn::test {
+
+// The whole text, its pages separated by form feeds; empty when the file cannot be read.
+std::string pdfText(const std::filesystem::path& pdf);
+// The pages that hold any text, in order.
+std::vector<QString> pdfPages(const std::filesystem::path& pdf);
+// The table of the fonts the file uses, as pdffonts prints it ("LiberationSans  TrueType ...").
+std::string pdfFonts(const std::filesystem::path& pdf);
+
+}  // namespace vurn::test
