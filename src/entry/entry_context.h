@@ -35,6 +35,11 @@ std::string fieldText(int group, int field);
 std::vector<std::string> groupTexts(int group);
 // The window shows the text without trailing blanks.
 void setFieldText(int group, int field, std::string_view text);
+// What fieldText() gives after setFieldText(group, field, value), found without changing the
+// window when the window keeps such a text as it is (one-line and multi-line edits and boxes
+// keep printable characters as they are; a multi-line edit makes a non-breaking space a blank,
+// line ends take its own form): any other text goes through the window itself.
+std::string textAsShown(int group, int field, std::string_view value);
 // Empties every input window of group g.
 void clearFieldTexts(int group);
 // Gives the focus to the field's window and keeps that window in LastFieldFocus, so that a

@@ -8,6 +8,10 @@
 // without trailing blanks into its field window, the focus into the first field the user
 // types (in proof-reading, the field that had it), and the group's link button enabled when
 // the record has links.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "store/store_state.h"
 
 namespace vurn {
@@ -26,7 +30,20 @@ public:
 
     bool showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) override;
     void readDataEnded(int group) override;
+
+    // READ_DATA of record seq without drawing it; see readRecordTexts.
+    std::int32_t readDataWithoutDrawing(std::int32_t seq, std::vector<std::string>& texts);
+
+private:
+    std::vector<std::string>* textsInsteadOfWindows_ = nullptr;  // set while a record is read without drawing
 };
+
+// READ_DATA of record seq of the current group as a walk over many records needs it: the record
+// becomes current and every rule of a shown record runs (the presentation keywords too), but
+// no window changes and no focus moves. texts[f - 1] is what fieldText(group, f) would give had
+// the record been shown; a window the record leaves as it is gives its text as it stands.
+// Returns READ_DATA's status. A walk shows the record it stops on with READ_DATA.
+std::int32_t readRecordTexts(std::int32_t seq, std::vector<std::string>& texts);
 
 // The documentation's form type from its SourceForm (SKEMA_TYPE), when that is not blank.
 void applyFormType();
