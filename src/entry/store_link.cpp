@@ -113,7 +113,7 @@ bool EntryStoreLink::showRecord(int group, FieldValues& values, const ShownRecor
         std::string& value = values.at(f);
         if (startsWith(keyword, "Skema ")) {
             corrected = showSourceForm(keyword, value) || corrected;
-        } else if (fixedWidth(keyword, 6) == "AO    ") {
+        } else if (isImageRootKeyword(keyword)) {
             showImageRoot(value);
         } else if (startsWith(keyword, "AOopsl")) {
             showImageReference(value, f);
