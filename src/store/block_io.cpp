@@ -60,9 +60,15 @@ Status BatchedBlocks::read(std::int32_t b, RecordBlock& block) {
         if (!s.ok()) return s;
         const bool onward = windowCount_ > 0 && b == windowFirst_ + windowCount_;
         run_ = onward ? std::min(2 * run_, kMaxRun) : 1;
-        const std::int32_t count = std::min(run_, last() - b + 1);
+        std::int32_t count = std::min(run_, last() - b + 1);
         windowCount_ = 0;
         s = blocks_.readRange(b, count, window_);
+        if (!s.ok() && count > 1) {
+            // The blocks ahead may lie past the end of a file cut short: block b alone is read
+            // as a single read would read it.
+            run_ = count = 1;
+            s = blocks_.readRange(b, count, window_);
+        }
         if (!s.ok()) return s;
         windowFirst_ = b;
         windowCount_ = count;

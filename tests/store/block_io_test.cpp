@@ -201,6 +201,23 @@ TEST_F(BlockLayer, BatchedReadsAndWritesAgreeWithSingleOnes) {
     for (std::int32_t k = 3; k <= kLast; ++k) EXPECT_EQ(onDisk[static_cast<std::size_t>(k - 1)].seq(), model[static_cast<std::size_t>(k)]);
 }
 
+// A file shorter than its header says (cut short while open: the open itself takes the
+// size's word): the blocks it holds read as single reads read them, though a run read ahead
+// would pass its end.
+TEST_F(BlockLayer, BatchedReadsOfAFileCutShortReadEveryBlockItHolds) {
+    StoreFileBuilder file(1);
+    for (std::int32_t b = 3; b <= 12; ++b) file.block(b).seq() = b;
+    openFile(file.bytes());
+    store.database.header.last() = 20;
+    BatchedBlocks batch(databaseBlocks(store.database));
+    RecordBlock block;
+    for (std::int32_t b = 3; b <= 12; ++b) {
+        ASSERT_TRUE(batch.read(b, block).ok()) << b;
+        EXPECT_EQ(block.seq(), b);
+    }
+    EXPECT_EQ(batch.read(13, block).ioStatus(), kEndOfFileStatus);
+}
+
 TEST(PosixBlockFile, ARunOfBlocksIsWrittenAndReadInOneCallAndTheFileGrows) {
     test::TempFolder folder;
     const std::string path = (folder / "f.vdb").string();
