@@ -17,7 +17,7 @@
 #include "entry/entry_state.h"
 #include "entry/exit_program.h"
 #include "entry/export/export_command.h"
-#include "entry/import_command.h"
+#include "entry/import/import_command.h"
 #include "entry/log_viewer.h"
 #include "entry/selection_list.h"
 #include "entry/stop_setup.h"
@@ -134,7 +134,7 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     } else if (controlId == kPrintLog) {
         endLogViewerForPrint(dialog);
     } else if (controlId == kImport) {
-        importCommand();
+        IMPORT();
     } else if (controlId == kRecordNumber && dialog.templateId == kLinkedRecordsDialog) {
         if (!searching) goToLinkedRecords();
     } else if (controlId == kExport) {

@@ -63,6 +63,8 @@ struct EntryState {
     int chosenIndex = 0;                                  // its place in the list, 0: none chosen
     bool proofReading = false;                            // the documentation names a proof-reader ("CorrID")
     bool ImportRunning = false;                           // an import runs
+    int ImportPhase = 0;                                  // the import panel's step: 1 an import begins, 2 or more the
+                                                          // panel waits on its documentation page, below 0 the extract's steps
     bool ExportRunning = false;                           // an export (or its extract) runs
     bool EditorOpen = false;                              // the remark editor is shown
     WindowHandle EditorField = kNoWindow;                 // the field window the remark editor edits

@@ -222,6 +222,18 @@ void moveFocus(int g, int t, bool enter) {
     if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) multi->selectAll();
 }
 
+// Enter at the end of the import documentation page goes to the import panel as its OK: while
+// the panel waits on the page (phase 2 and on) and during the extract's steps (below 0). While
+// no import waits (0 and 1) the key passes on.
+bool importPageEnter(int g) {
+    const int phase = entryState().ImportPhase;
+    if (phase >= 0 && phase < 2) return false;
+    DialogRecord& panel = shellState().dialogs.importPanel;
+    if (DialogCallback panelCallback = registeredCallback(panel, kSave, CLICKED)) panelCallback(panel, kSave, CLICKED);
+    if (phase >= 2) SETUP_NAVIGATION(g);
+    return true;
+}
+
 // Tab, Enter, the arrows and the page keys in field f of the current group.
 bool fieldMovement(const KeyMessage& key) {
     int f = key.field;
@@ -267,7 +279,7 @@ bool fieldMovement(const KeyMessage& key) {
                 SETUP_NAVIGATION(entryState().currentGroup);
                 return true;
             }
-            if (g == form.importDocGroup) return false;
+            if (g == form.importDocGroup) return importPageEnter(g);
             saveAtRecordEnd(g);
             return true;
         }

@@ -2,6 +2,10 @@
 
 #include <minizip/unzip.h>
 
+#include <fstream>
+#include <system_error>
+#include <filesystem>
+
 #include "core/text.h"
 
 namespace vurn {
@@ -81,6 +85,36 @@ Status ZipPackage::load(const std::string& name, MemberBuffer& member, std::uint
     if (!status.ok()) return status;
     member.bytes = std::move(bytes);
     return status;
+}
+
+bool isUnsafeMemberName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string::npos) return true;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        if (name.compare(start, end - start, "..") == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+Status loadFile(const std::string& path, MemberBuffer& member, std::uint64_t maxSize) {
+    member.bytes.clear();
+    member.consumed = 0;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return Status::notFound("Filen " + path + " kan ikke l\xE6ses");
+    if (size > maxSize) {
+        return Status::corruption("Filen " + path + " fylder " + decimal(static_cast<long long>(size)) +
+                                  " bytes, mere end " + decimal(static_cast<long long>(maxSize)));
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        return Status::ioError(5, "Filen " + path + " kan ikke l\xE6ses");
+    }
+    member.bytes = std::move(bytes);
+    return Status::okStatus();
 }
 
 }  // namespace vurn

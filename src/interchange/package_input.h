@@ -48,4 +48,12 @@ private:
     std::string comment_;
 };
 
+// A member name that would lead out of the folder it is unpacked in: an absolute name, a drive,
+// or a ".." part ("../x", "a\\..\\b"). A package holding one is refused whole.
+bool isUnsafeMemberName(const std::string& name);
+
+// A single file of a package read whole into member, its read position at 0; a file larger than
+// maxSize is refused before it is read.
+Status loadFile(const std::string& path, MemberBuffer& member, std::uint64_t maxSize = kMaxMemberSize);
+
 }  // namespace vurn

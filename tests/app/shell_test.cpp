@@ -442,7 +442,7 @@ TEST_F(ShellTest, CommandsOfLaterVersionsSaySoAndUnknownIdsAreReported) {
     VURN_APPLY(shell().dialogs.frame, 30012, CLICKED);
     VURN_APPLY(shell().dialogs.frame, 1052, SELCHANGE);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
-                                 "Import varetages af importdelen, som endnu ikke er tilg\xE6ngelig i denne version",
+                                 "Import af VURN-data (ja) eller andre formater (nej)",  // no answer: Cancel
                                  "VURN_Apply - ID=30012  er endnu ikke programmeret",
                                  "VURN_Apply - callbacktype=-10    er endnu ikke programmeret",
                              }));

@@ -373,5 +373,26 @@ TEST_F(KeyEntry, F8InTheParishFieldOfTheDocumentationPageFillsTheFieldsTheParish
     EXPECT_EQ(std::string(trimRight(program.entry().Doc.Sogn)), "Grimstrup, the old village");
 }
 
+// Enter at the end of the import documentation page is the import panel's OK while the panel
+// waits on the page (phase 2); while no import waits (phase 1) the key passes on.
+TEST_F(KeyEntry, EnterAtTheEndOfTheImportDocumentationPageIsThePanelsOkWhileItWaits) {
+    const int g = program.form().importDocGroup;
+    ASSERT_GT(g, 0);
+    showWindow(program.shell().dialogs.importPanel.window, true);
+    program.entry().currentGroup = g;
+    const int m = program.form().group(g).fieldCount;
+    QWidget* last = widgetOf(program.shell().formWindows.input.at(g).at(m));
+    ASSERT_NE(last, nullptr);
+    last->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    program.entry().ImportPhase = 1;
+    program.boxes.clear();
+    key(Qt::Key_Return);
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+    program.entry().ImportPhase = 2;
+    key(Qt::Key_Return);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"\"OK\" er endnu ikke tilg\xE6ngelig i denne version"});
+}
+
 }  // namespace
 }  // namespace vurn::test

@@ -347,12 +347,5 @@ TEST_F(OtherCommands, TheExitWhileProofReadingAsksOnlyAboutACorrection) {
     EXPECT_TRUE(program.boxes.texts().empty());
 }
 
-TEST_F(OtherCommands, ImportSaysWhereItIsHandled) {
-    program.boxes.clear();
-    program.press(program.startPage(), 30016);
-    EXPECT_EQ(program.boxes.texts(),
-              std::vector<std::string>{"Import varetages af importdelen, som endnu ikke er tilg\xE6ngelig i denne version"});
-}
-
 }  // namespace
 }  // namespace vurn::test

@@ -1,0 +1,941 @@
+#include "entry/import/package_import.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "core/case_conversion.h"
+#include "core/message_boxes.h"
+#include "core/number_text.h"
+#include "core/text.h"
+#include "entry/documentation.h"
+#include "entry/entry_context.h"
+#include "entry/open_window.h"
+#include "entry/project/documentation_record.h"
+#include "entry/rules/date_forms.h"
+#include "entry/user_profiles.h"
+#include "interchange/data_file_import.h"
+#include "interchange/import_line.h"
+#include "interchange/package_import_rules.h"
+#include "interchange/package_input.h"
+#include "platform/progress_window.h"
+#include "store/backup.h"
+#include "store/base_io.h"
+#include "store/block_file.h"
+#include "store/block_io.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr std::size_t kKeywordSize = 50;
+constexpr std::size_t kNameSize = 40;
+constexpr std::size_t kDocumentationMemberCap = 1024 * 1024;
+constexpr std::size_t kImportLogSize = 2000;
+constexpr int kMaxUserBlocks = 2;
+constexpr int kMaxIdSuffix = 99;
+constexpr std::string_view kPassingSuffix = ".import";
+
+std::string keywordOf(const FieldDefinition& field) { return fixedWidth(field.keyword, kKeywordSize); }
+bool keywordIs(const FieldDefinition& field, std::string_view word) { return sameText(field.keyword, word); }
+// The first 40 characters of a field's export name, trimmed.
+std::string nameOf(const FieldDefinition& field) {
+    return std::string(trim(std::string(trimLeft(field.columnName)).substr(0, kNameSize)));
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+// The name part (no folder, no extension) and the lower-cased extension with its dot.
+void splitName(const std::string& path, std::string& namePart, std::string& extension) {
+    const std::string name = fileNameOf(path);
+    const std::size_t dot = name.find_last_of('.');
+    namePart = dot == std::string::npos ? name : name.substr(0, dot);
+    extension = dot == std::string::npos ? std::string() : lowcase(name.substr(dot));
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// The file of that name in a folder, its case as the folder spells it (Windows-made packages
+// differ in case); nullopt when there is none.
+std::optional<std::string> findInFolder(const std::string& folder, const std::string& name) {
+    if (fileExists(folder + name)) return folder + name;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string candidate = entry.path().filename().string();
+        if (caps(candidate) == caps(name) && entry.is_regular_file(error)) return folder + candidate;
+    }
+    return std::nullopt;
+}
+
+// One of the two people a package names (transcriber, proof-reader).
+struct UserBlock {
+    int documentationField = 0;    // the documentation field ("UserID" or "CorrID") the block settles
+    std::vector<int> columns;      // the user fields its columns fill, in column order
+    std::size_t filled = 0;        // columns taken so far
+    FieldValues values;            // the profile as the package gives it
+    std::string name;
+    std::string id;
+    bool newProfile = false;
+};
+
+// Where the parts of a package come from: the zip file, or the folder of its single files.
+class PackageSource {
+public:
+    virtual ~PackageSource() = default;
+    // The first of the names that the package holds and that was not taken before (case ignored).
+    virtual std::optional<std::string> find(const std::vector<std::string>& names) = 0;
+    virtual Status load(const std::string& name, MemberBuffer& member) = 0;
+    // The data files the package holds that no part took.
+    virtual std::vector<std::string> untaken() const = 0;
+};
+
+class ZipSource : public PackageSource {
+public:
+    explicit ZipSource(ZipPackage& zip) : zip_(zip) {}
+    std::optional<std::string> find(const std::vector<std::string>& names) override {
+        for (const std::string& wanted : names) {
+            for (const ZipEntry& entry : zip_.entries()) {
+                if (caps(fileNameOf(entry.name)) != caps(wanted) || taken_.count(entry.name) != 0) continue;
+                taken_.insert(entry.name);
+                return entry.name;
+            }
+        }
+        return std::nullopt;
+    }
+    Status load(const std::string& name, MemberBuffer& member) override { return zip_.load(name, member); }
+    std::vector<std::string> untaken() const override {
+        std::vector<std::string> left;
+        for (const ZipEntry& entry : zip_.entries()) {
+            std::string part;
+            std::string extension;
+            splitName(entry.name, part, extension);
+            if (extension == ".csv" && taken_.count(entry.name) == 0) left.push_back(entry.name);
+        }
+        return left;
+    }
+    void take(const std::string& name) { taken_.insert(name); }
+
+private:
+    ZipPackage& zip_;
+    std::set<std::string> taken_;
+};
+
+class FolderSource : public PackageSource {
+public:
+    explicit FolderSource(std::string folder) : folder_(std::move(folder)) {}
+    std::optional<std::string> find(const std::vector<std::string>& names) override {
+        for (const std::string& wanted : names) {
+            const std::optional<std::string> path = findInFolder(folder_, wanted);
+            if (path && taken_.insert(*path).second) return *path;
+        }
+        return std::nullopt;
+    }
+    Status load(const std::string& name, MemberBuffer& member) override { return loadFile(name, member); }
+    // A folder holds other files than the package's: none of them is told about.
+    std::vector<std::string> untaken() const override { return {}; }
+
+private:
+    std::string folder_;
+    std::set<std::string> taken_;
+};
+
+// The passing database is nobody's until it takes its own name: its writes need not be made
+// durable one record at a time (a sync per record makes a large import crawl). This file system
+// lets the store's syncs of the files it opens pass, and makes each file durable once, when it
+// is closed, before the commit renames it.
+class SyncAtCloseFileSystem : public BlockFileSystem {
+    class File : public BlockFile {
+    public:
+        explicit File(std::unique_ptr<BlockFile> inner) : inner_(std::move(inner)) {}
+        Status readBlock(std::int32_t n, BlockBytes& bytes) override { return inner_->readBlock(n, bytes); }
+        Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
+            return inner_->readBlocks(first, count, bytes);
+        }
+        Status writeBlock(std::int32_t n, const BlockBytes& bytes) override { return inner_->writeBlock(n, bytes); }
+        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
+        Status sync() override { return Status::okStatus(); }
+        Status close() override {
+            const Status synced = inner_->sync();
+            const Status closed = inner_->close();
+            return synced.ok() ? closed : synced;
+        }
+        Status identity(FileIdentity& id) override { return inner_->identity(id); }
+
+    private:
+        std::unique_ptr<BlockFile> inner_;
+    };
+
+public:
+    explicit SyncAtCloseFileSystem(BlockFileSystem& inner) : inner_(inner) {}
+    Status fileSize(const std::string& path, std::int64_t& bytes) override { return inner_.fileSize(path, bytes); }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        std::unique_ptr<BlockFile> opened;
+        const Status s = inner_.open(path, mode, opened);
+        if (s.ok()) file = std::make_unique<File>(std::move(opened));
+        return s;
+    }
+    Status pathIdentity(const std::string& path, FileIdentity& id) override { return inner_.pathIdentity(path, id); }
+
+private:
+    BlockFileSystem& inner_;
+};
+
+// The store opens its files through another file system while one of these lives.
+class FileSystemSwap {
+public:
+    FileSystemSwap(StoreState& store, BlockFileSystem& replacement) : store_(store), previous_(store.fileSystem) {
+        store_.fileSystem = &replacement;
+    }
+    ~FileSystemSwap() { store_.fileSystem = previous_; }
+    FileSystemSwap(const FileSystemSwap&) = delete;
+    FileSystemSwap& operator=(const FileSystemSwap&) = delete;
+
+private:
+    StoreState& store_;
+    BlockFileSystem* previous_;
+};
+
+// The blocks a part's records were written to, by running number, for the links.
+struct WrittenPart {
+    int group = 0;
+    std::vector<std::int32_t> blocks;
+    std::vector<ImportedRecord> records;
+};
+
+class PackageImportRun {
+public:
+    PackageImportRun(const PackageChoice& choice, bool& reported)
+        : choice_(choice), reported_(reported), form_(formDefinition()), entry_(entryState()), store_(storeState()) {}
+
+    bool run(std::string& importedNumber) {
+        const std::string dataFolderBefore = entry_.DataFolder;
+        const std::string numberBefore = entry_.TranscriptionNumber;
+        const DocumentationRecord docBefore = entry_.Doc;
+        const bool ok = readDocumentation() && walkLabels() && buildDatabase() && commit();
+        if (!ok) {
+            removePassingFile();
+            entry_.DataFolder = dataFolderBefore;
+            entry_.TranscriptionNumber = numberBefore;
+            entry_.Doc = docBefore;
+            return false;
+        }
+        entry_.DataFolder = packageFolder_;
+        importedNumber = importNumber_;
+        return true;
+    }
+
+private:
+    void log(const std::string& line) { shellState().log.writeLine(line); }
+    int docGroup() const { return form_.docGroup; }
+    const GroupDefinition& docDefinition() const { return form_.group(form_.docGroup); }
+
+    // --- The documentation -------------------------------------------------------------------
+
+    bool readDocumentation() {
+        if (form_.docGroup < 1 || form_.userGroup < 1) {
+            WARN("Definitionen har ingen dokumentations- eller brugergruppe - import umulig");
+            return false;
+        }
+        return choice_.zip ? readDocumentationMember() : readDocumentationFile();
+    }
+
+    bool readDocumentationMember() {
+        packageFolder_ = folderOf(choice_.path);
+        const Status opened = zip_.open(choice_.path);
+        if (!opened.ok()) {
+            WARN(opened.message());
+            return false;
+        }
+        for (const ZipEntry& entry : zip_.entries()) {
+            if (!isUnsafeMemberName(entry.name)) continue;
+            WARN("Zip-filen " + choice_.path + " indeholder filnavnet \"" + entry.name +
+                 "\", der peger uden for mappen - importen opgives");
+            return false;
+        }
+        std::string member;
+        for (const ZipEntry& entry : zip_.entries()) {
+            std::string part;
+            std::string extension;
+            splitName(entry.name, part, extension);
+            if (extension != ".csv" || part.size() <= 3 || lowcase(part.substr(part.size() - 3)) != "dok") continue;
+            member = entry.name;
+            packageNumber_ = part.substr(0, part.size() - 3).substr(0, kTranscriptionNumberSize);
+            break;
+        }
+        if (member.empty()) {
+            WARN("Error calling unzOpenCurrentFile");
+            return false;
+        }
+        zipSource_.emplace(zip_);
+        zipSource_->take(member);
+        MemberBuffer buffer;
+        const Status loaded = zip_.load(member, buffer, kDocumentationMemberCap);
+        if (!loaded.ok()) {
+            WARN("Error calling unzReadCurrentFile\r" + loaded.message());
+            return false;
+        }
+        if (!readDocumentationLines(buffer)) return false;
+        if (!numberIsSafe(packageNumber_) || !editionAccepted()) return false;
+        if (!sameText(valueAt(1), packageNumber_)) {
+            WARN("Fejl i indtastningsnummeret");
+        } else {
+            const std::string expected = firstWordOfLabel2();
+            if (std::string(trim(labelAt(2))) != expected) WARN("Dokumentationsheaderen er ikke korrekt");
+        }
+        sourceDescription_ = member + " i pakken " + choice_.path;
+        return true;
+    }
+
+    bool readDocumentationFile() {
+        std::string path = choice_.path;
+        // A data file chosen in place of the documentation file names it through its first value;
+        // a documentation file that names yet another file is not followed further.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            MemberBuffer buffer;
+            const Status loaded = loadFile(path, buffer, kDocumentationMemberCap);
+            if (!loaded.ok()) {
+                WARN((fileExists(path) ? "Jeg kan ikke \xE5" "bne dokumentfilen " : "Der findes ingen dokumentfil ved navn ") + path);
+                return false;
+            }
+            if (!readDocumentationLines(buffer)) return false;
+            if (values_.size() != labels_.size() && values_.size() + 1 != labels_.size()) {
+                WARN("Dokumentationsheaderen er ukomplet");
+            }
+            packageNumber_ = std::string(trim(valueAt(1))).substr(0, kTranscriptionNumberSize);
+            if (!numberIsSafe(packageNumber_)) return false;
+            packageFolder_ = folderOf(path);
+            sourceDescription_ = path;
+            const std::string expected = firstWordOfLabel2();
+            if (std::string(trim(labelAt(2))) == expected) return editionAccepted();
+            std::string part;
+            std::string extension;
+            splitName(path, part, extension);
+            if (sameText(part, packageNumber_ + "dok") || attempt == 1) {
+                WARN("Dokumentations filen " + path + " indeholder en " + std::string(trim(labelAt(2))) +
+                     "\r- jeg forventer en " + expected);
+                return false;
+            }
+            const std::optional<std::string> documentation = findInFolder(folderOf(path), packageNumber_ + "dok" + extension);
+            path = documentation.value_or(folderOf(path) + packageNumber_ + "dok" + extension);
+        }
+        return false;
+    }
+
+    // A number read from a package names files: only letters and digits pass.
+    bool numberIsSafe(const std::string& number) {
+        if (!safeTranscriptionNumber(number).empty()) return true;
+        WARN("Indtastningsnummeret \"" + number + "\" i pakken kan ikke bruges som filnavn" +
+             "\r- kun bogstaver og tal (h\xF8jst 8) - importen opgives");
+        return false;
+    }
+
+    bool readDocumentationLines(MemberBuffer& buffer) {
+        std::string line(1000, ' ');
+        std::string rest(200, ' ');
+        std::int32_t status = 0;
+        READLINE(buffer, status, line, rest);
+        if (status != 0) {
+            WARN("L\xE6sefejl - importen opgives");
+            return false;
+        }
+        if (!isBlank(rest)) WARN("Dokumentationsfilens header er for lang");
+        std::string values(5000, ' ');
+        READLINE(buffer, status, values, rest);
+        if (status != 0) {
+            WARN("L\xE6sefejl - importen opgives");
+            return false;
+        }
+        if (!isBlank(rest)) WARN("Dokumentationsfilens datalinie er for lang");
+        ImportSeparator separator;
+        separator.settled = true;
+        int count = 0;
+        int last = 0;
+        std::vector<std::string> labels(kMaxFields, std::string(60, ' '));
+        SPLIT_IMPORTLINE(line, kMaxFields, labels, count, last, separator, LineEscapes::Decoded);
+        labels.resize(static_cast<std::size_t>(count));
+        std::vector<std::string> items(kMaxFields, std::string(1000, ' '));
+        SPLIT_IMPORTLINE(values, kMaxFields, items, count, last, separator, LineEscapes::Decoded);
+        items.resize(static_cast<std::size_t>(count));
+        for (std::string& label : labels) label = std::string(trimRight(label));
+        for (std::string& item : items) item = std::string(trimRight(item));
+        labels_ = labels;
+        values_ = items;
+        return true;
+    }
+
+    std::string labelAt(std::size_t i) const { return i >= 1 && i <= labels_.size() ? labels_[i - 1] : std::string(); }
+    std::string valueAt(std::size_t i) const { return i >= 1 && i <= values_.size() ? values_[i - 1] : std::string(); }
+
+    std::string firstWordOfLabel2() const {
+        if (docDefinition().fieldCount < 2) return "";
+        const std::string label(trim(docDefinition().fields.at(2).label));
+        return label.substr(0, label.find(' '));
+    }
+
+    std::string period() const {
+        for (std::size_t i = 1; i <= labels_.size(); ++i) {
+            if (sameText(labelAt(i).substr(0, kNameSize), "Periode")) return std::string(trim(valueAt(i))).substr(0, 20);
+        }
+        return "Ukendt";
+    }
+
+    // Both kinds of package are checked: a register never goes into a census edition.
+    bool editionAccepted() {
+        entry_.Doc.Periode = fixedWidth(period(), entry_.Doc.Periode.size());
+        const EditionVerdict verdict =
+            editionCheck(shellState().identity.ProgramName, labelAt(2), valueAt(2), entry_.Doc.Periode);
+        if (!verdict.message.empty()) WARN(verdict.message);
+        return verdict.accepted;
+    }
+
+    // --- The label walk ---------------------------------------------------------------------
+
+    bool walkLabels() {
+        const GroupDefinition& doc = docDefinition();
+        settled_ = 0;
+        for (std::size_t i = 1; i <= labels_.size(); ++i) {
+            std::string label = labelAt(i);
+            label = std::string(trim(label.substr(0, label.find('|')).substr(0, kNameSize)));
+            const std::string value = valueAt(i);
+            if (open_ != nullptr) {
+                if (!fillUserBlock(label, value)) return false;
+                continue;
+            }
+            // The package leaves out the fields whose export name begins with "-".
+            while (settled_ < doc.fieldCount && startsWith(trimLeft(doc.fields.at(settled_ + 1).columnName), "-")) {
+                settleValue(settled_ + 1, "");
+            }
+            const int f = settled_ + 1;
+            if (f > doc.fieldCount) {
+                log("Import: kolonnen <" + label + "> har intet felt i dokumentationen og er udeladt");
+                continue;
+            }
+            const FieldDefinition& field = doc.fields.at(f);
+            if ((keywordIs(field, "UserID") || keywordIs(field, "CorrID")) && users_.size() < kMaxUserBlocks) {
+                openUserBlock(f);
+                if (!fillUserBlock(label, value)) return false;
+                continue;
+            }
+            if (label == nameOf(field)) {
+                if (!settle(f, value)) return false;
+            } else if (keywordIs(field, "Sti")) {
+                settleValue(f, packageFolder_);
+                if (f + 1 <= doc.fieldCount && label == nameOf(doc.fields.at(f + 1)) && !settle(f + 1, value)) return false;
+            } else if (settled_ > 0 && startsWith(keywordOf(doc.fields.at(settled_)), "Skema")) {
+                partText_ = std::string(trim(partText_)) + " " + value;
+                partText_ = partText_.substr(0, 200);
+                docValues_.at(settled_) = partText_;
+                if (startsWith(partText_, "CEN-1")) entry_.Doc.SourceForm = fixedWidth(partText_, 200);
+            } else {
+                const std::string expected = "Under import af dokumentation forventes <" + nameOf(field) + ">";
+                log(expected);
+                log("     - jeg fik <" + label + ">");
+                if (!ASK_YN(expected + "\r- jeg fik <" + label + ">\raccepter alligevel?")) {
+                    WARN("Forkert dokumentationsfil - fejl i labels");
+                    return false;
+                }
+                if (!settle(f, value)) return false;
+            }
+        }
+        if (open_ != nullptr && !closeUserBlock()) return false;
+        if (importNumber_.empty()) {
+            WARN("Dokumentationen har intet indtastningsnummer - importen opgives");
+            return false;
+        }
+        settleTrailingFields();
+        return true;
+    }
+
+    void settleValue(int f, const std::string& value) {
+        docValues_.at(f) = value;
+        settled_ = f;
+    }
+
+    // A column that matches documentation field f.
+    bool settle(int f, std::string value) {
+        const FieldDefinition& field = docDefinition().fields.at(f);
+        const std::string keyword = keywordOf(field);
+        if (keywordIs(field, "Sti")) {
+            // The data folder of the new transcription is where its database is made.
+            settleValue(f, packageFolder_);
+            return true;
+        }
+        if (keywordIs(field, "DocID")) {
+            packageNumber_ = std::string(trim(value)).substr(0, kTranscriptionNumberSize);
+            if (!numberIsSafe(packageNumber_)) return false;
+            settleValue(f, value);
+            return chooseImportNumber(packageNumber_);
+        }
+        if (startsWith(keyword, "Dele") || startsWith(keyword, "Del ")) {
+            partText_ = value.substr(0, 200);
+            partListPosition_ = f;
+        } else if (startsWith(keyword, "Skema")) {
+            partText_ = value.substr(0, 200);
+            if (startsWith(partText_, "CEN19")) partText_ = ("CEN-" + partText_.substr(3)).substr(0, 200);
+            value = partText_;
+            if (startsWith(partText_, "CEN-1")) entry_.Doc.SourceForm = fixedWidth(partText_, 200);
+        } else if (fixedWidth(field.typeCode, 8) == "Dato    " && value.size() >= 8 && value[7] != ' ') {
+            const ImportedDate date = IMPORT_DATE(value.substr(0, 20));
+            const std::string after = value.size() > 8 ? value.substr(8, 12) : std::string();
+            value = std::string(trim(std::string(trim(date.text)) + after)).substr(0, 32);
+            if (!date.valid) WARN("Datofejl i Dokumentation - skal kontrolleres");
+        }
+        settleValue(f, value);
+        return true;
+    }
+
+    bool transcriptionExists(const std::string& number) {
+        return LOOKUPDOC(number) || fileExists(packageFolder_ + number + ".vdb");
+    }
+
+    // The number the package goes in under: its own, or, when the user keeps the transcription
+    // that has it, the next free one. An existing database file counts as taken, too.
+    bool chooseImportNumber(const std::string& number) {
+        OPENWINDOW(docGroup());
+        importNumber_ = number;
+        replaceExisting_ = false;
+        if (!transcriptionExists(importNumber_)) return true;
+        if (askReplace(importNumber_)) return true;
+        importNumber_ = derivedImportNumber(number);
+        while (!importNumber_.empty() && transcriptionExists(importNumber_)) {
+            if (askReplace(importNumber_)) break;
+            importNumber_ = steppedImportNumber(importNumber_);
+        }
+        if (importNumber_.empty()) {
+            WARN("Der er ikke noget ledigt nummer til " + number + " - importen opgives");
+            return false;
+        }
+        return !WARNC(number + " importeres som " + importNumber_);
+    }
+
+    bool askReplace(const std::string& number) {
+        replaceExisting_ = ASK_YN2("Indtastningen " + number + " findes allerede i databasen\rM\xE5 den overskrives?");
+        return replaceExisting_;
+    }
+
+    void openUserBlock(int f) {
+        UserBlock block;
+        block.documentationField = f;
+        const GroupDefinition& user = form_.group(form_.userGroup);
+        // The name column comes first, then the others in field order; the id has no column.
+        int nameField = 0;
+        for (int u = 1; u <= user.fieldCount; ++u) {
+            const FieldDefinition& field = user.fields.at(u);
+            if (keywordIs(field, "UserID") || nameOf(field) == "Bruger ID") {
+                idField_ = u;
+            } else if (nameOf(field) == "Navn" && nameField == 0) {
+                nameField = u;
+            } else {
+                block.columns.push_back(u);
+            }
+        }
+        if (nameField != 0) block.columns.insert(block.columns.begin(), nameField);
+        users_.reserve(kMaxUserBlocks);
+        users_.push_back(block);
+        open_ = &users_.back();
+    }
+
+    bool fillUserBlock(const std::string& label, const std::string& value) {
+        UserBlock& block = *open_;
+        if (block.filled < block.columns.size()) {
+            if (label.find("navn") != std::string::npos) {
+                block.name = value.substr(0, 30);
+            }
+            block.values.at(block.columns[block.filled]) = value.substr(0, 100);
+            ++block.filled;
+        }
+        if (block.filled < block.columns.size()) return true;
+        return closeUserBlock();
+    }
+
+    // The block's id: its initials, then with "1" to "99" behind them, until an id is free or
+    // names a profile with the same data.
+    bool closeUserBlock() {
+        UserBlock& block = *open_;
+        open_ = nullptr;
+        std::string initials = userInitials(block.name);
+        CAPS(initials);
+        const GroupDefinition& user = form_.group(form_.userGroup);
+        for (int suffix = 0; !initials.empty() && suffix <= kMaxIdSuffix; ++suffix) {
+            const std::string candidate = initials + (suffix == 0 ? std::string() : decimal(suffix));
+            if (candidate.size() > 6) break;
+            if (!LOOKUPUSER(candidate)) {
+                block.id = candidate;
+                block.newProfile = true;
+                break;
+            }
+            bool same = true;
+            for (int u = 1; u <= user.fieldCount && same; ++u) {
+                if (u == idField_) continue;
+                const std::string stored(trim(store_.values.current.at(u)));
+                const std::string given(trim(block.values.at(u)));
+                same = stored == given ||
+                       (sameText(trim(user.fields.at(u).label), "Telefonnummer") &&
+                        NOSPACE(stored).substr(0, 20) == NOSPACE(given).substr(0, 20));
+            }
+            if (same) {
+                block.id = candidate;
+                break;
+            }
+            TELL("Bruger " + candidate + " er m\xE5ske allerede kendt med lidt afvigende data");
+        }
+        if (!initials.empty() && block.id.empty()) log("Import: der er ingen ledig bruger-id til " + block.name);
+        if (idField_ != 0) block.values.at(idField_) = block.id;
+        settleValue(block.documentationField, block.id);
+        return true;
+    }
+
+    // The import source and the import log describe this import, whatever the package's own
+    // columns of them said about an earlier one.
+    void settleTrailingFields() {
+        importLog_ = choice_.zip ? "Import log:\r\nUdtrukket af pakken: " + choice_.path : std::string("Import log:");
+        const GroupDefinition& doc = docDefinition();
+        for (int f = 1; f <= doc.fieldCount; ++f) {
+            if (keywordIs(doc.fields.at(f), "Import source")) {
+                sourcePosition_ = f;
+                docValues_.at(f) = choice_.path;
+            } else if (keywordIs(doc.fields.at(f), "Import bem")) {
+                remarkPosition_ = f;
+                docValues_.at(f) = importLog_;
+            }
+        }
+        settled_ = std::max({settled_, sourcePosition_, remarkPosition_});
+    }
+
+    // --- The new database -------------------------------------------------------------------
+
+    std::string passingName() const { return importNumber_ + std::string(kPassingSuffix); }
+    std::string passingPath() const { return packageFolder_ + passingName() + ".vdb"; }
+    std::string finalPath() const { return packageFolder_ + importNumber_ + ".vdb"; }
+
+    void removePassingFile() {
+        if (!databaseMade_) return;
+        if (store_.database.isOpen) CLOSE_BASE(3);
+        std::error_code error;
+        std::filesystem::remove(passingPath(), error);
+    }
+
+    // The documentation record as LOOKUPDOC fills it, from the settled values.
+    void fillDocumentationRecord() {
+        const GroupDefinition& doc = docDefinition();
+        for (int f = 1; f <= doc.fieldCount; ++f) {
+            std::string* item = itemText(entry_.Doc, documentationPageItem(keywordOf(doc.fields.at(f))));
+            if (item != nullptr) *item = fixedWidth(docValues_.at(f), item->size());
+        }
+    }
+
+    bool buildDatabase() {
+        std::vector<ImportedPartName> names;
+        const CheckedParts checked = CHECKIMPORT(partText_, names);
+        if (checked.translated && partListPosition_ > 0) docValues_.at(partListPosition_) = checked.list;
+        docValues_.at(1) = importNumber_;
+        entry_.TranscriptionNumber = fixedWidth(importNumber_, 8);
+        entry_.Doc = DocumentationRecord{};
+        entry_.Doc.SourceForm = fixedWidth("???", entry_.Doc.SourceForm.size());
+        fillDocumentationRecord();
+        if (store_.database.isOpen) CLOSE_BASE(3);
+        // The new transcription lies beside its package; the data folder follows it there.
+        entry_.DataFolder = packageFolder_;
+        std::error_code error;
+        std::filesystem::remove(passingPath(), error);
+        SyncAtCloseFileSystem syncAtClose(*store_.fileSystem);
+        const FileSystemSwap swap(store_, syncAtClose);
+        if (!OPEN_BASE(3, passingName(), false, "N")) {
+            WARN("Jeg kan ikke oprette en ny database \"" + std::string(trim(sourceDescription_)) + "\"");
+            return false;
+        }
+        databaseMade_ = true;
+        for (GroupCursor& cursor : store_.cursors) cursor = GroupCursor{};
+        if (!writeMainRecord()) return false;
+        for (const ImportedPartName& name : names) {
+            if (!importPart(name)) return false;
+        }
+        const std::vector<std::string> left = source().untaken();
+        if (!left.empty()) {
+            std::string list;
+            for (const std::string& name : left) list += "\r" + name;
+            WARN("Pakken indeholder datafiler, som dokumentationens liste over dele ikke n\xE6vner, og som ikke er importeret:" + list);
+        }
+        const bool closed = CLOSE_BASE(3);
+        if (!closed) WARN("Den nye database " + passingPath() + " kunne ikke skrives f\xE6rdig - importen opgives");
+        reported_ = reported_ || !closed;
+        return closed;
+    }
+
+    PackageSource& source() {
+        if (zipSource_) return *zipSource_;
+        if (!folderSource_) folderSource_.emplace(packageFolder_);
+        return *folderSource_;
+    }
+
+    bool writeValues(int group, const FieldValues& values) {
+        store_.values.current = values;
+        store_.values.currentCount = fieldCountOf(group);
+        entry_.currentGroup = group;
+        WRITERECORD(store_.ioStatus, 0);
+        return store_.ioStatus == 0;
+    }
+
+    bool writeMainRecord() {
+        const GroupDefinition& main = form_.group(1);
+        FieldValues values;
+        schema_ = false;
+        for (int f = 1; f <= main.fieldCount; ++f) {
+            const std::string keyword = keywordOf(main.fields.at(f));
+            if (keywordIs(main.fields.at(f), "Del")) schema_ = true;
+            const DocItem item = groupOneItem(keyword);
+            if (item == DocItem::TranscriptionNumber) {
+                values.at(f) = importNumber_;
+            } else if (std::string* text = itemText(entry_.Doc, item)) {
+                values.at(f) = std::string(trimRight(*text));
+            }
+        }
+        return writeValues(1, values);
+    }
+
+    // The group whose title the token names: its first m characters, m the token's length and
+    // one (a blank after it), at most 12.
+    int groupOfToken(const std::string& token) const {
+        const std::size_t m = std::min<std::size_t>(trim(token).size() + 1, 12);
+        for (int g = 2; g <= std::min<int>(form_.dataGroupCount, kMaxGroups); ++g) {
+            if (fixedWidth(form_.group(g).groupTitle, m) == fixedWidth(token, m)) return g;
+        }
+        return 0;
+    }
+
+    // The names a part's data file may have, in the order they are tried.
+    std::vector<std::string> dataFileNames(int group, const ImportedPartName& name) const {
+        const std::string number = packageNumber_;
+        const std::string id(trim(shellState().formWindows.groupId.at(group)));
+        if (schema_) {
+            return {number + ".csv", number + "cen.csv", number + "fk.csv", number + "fb.csv", number + id + ".csv"};
+        }
+        const std::string code = name.fileCode.empty() ? id : name.fileCode;
+        const std::string year = periodYear(entry_.Doc.Periode) < 1892 ? "91" : "92";
+        std::vector<std::string> names = {number + code + ".csv", number + code + year + ".csv"};
+        // A zip member carries the edition's two characters after the part id ("--" for none).
+        names.push_back(number + code + "--.csv");
+        for (const ZipEntry& entry : zip_.entries()) {
+            const std::string file = fileNameOf(entry.name);
+            if (file.size() == number.size() + code.size() + 6 && caps(file.substr(0, number.size() + code.size())) == caps(number + code) &&
+                lowcase(file.substr(file.size() - 4)) == ".csv") {
+                names.push_back(file);
+            }
+        }
+        return names;
+    }
+
+    bool failPart(const std::string& token) {
+        WARN("Importen af \"" + std::string(trim(token)) + "\" mislykkedes");
+        reported_ = true;
+        return false;
+    }
+
+    bool importPart(const ImportedPartName& name) {
+        const int g = groupOfToken(name.token);
+        if (g == 0) return failPart(name.token);
+        const std::vector<std::string> names = dataFileNames(g, name);
+        const std::optional<std::string> found = source().find(names);
+        if (!found) {
+            if (choice_.zip) {
+                WARN("Filen " + names.front() + " mangler i pakken");
+                return false;
+            }
+            WARN("Jeg kan ikke finde filen: " + names.front() + "\rDen er n\xF8" "dvendig for en korrekt import");
+            return failPart(name.token);
+        }
+        sourceDescription_ = *found;
+        MemberBuffer member;
+        const Status loaded = source().load(*found, member);
+        if (!loaded.ok()) {
+            WARN((choice_.zip ? "Error calling unzReadCurrentFile\r" : "") + loaded.message());
+            WARN("Jeg kan ikke finde filen: " + *found + "\rDen er n\xF8" "dvendig for en korrekt import");
+            return failPart(name.token);
+        }
+        DataFileRequest request;
+        request.form = &form_;
+        request.group = g;
+        request.number = packageNumber_;
+        request.name = *found;
+        request.documentation = &docValues_;
+        request.log = [this](const std::string& line) { log(line); };
+        ImportedPart part;
+        if (!IMPORT_DATA(request, member, part)) return false;
+        if (!writePart(g, *found, part)) return false;
+        const std::string title(trim(form_.group(g).groupTitle));
+        importLog_ = std::string(trimRight(importLog_)) + "\r\n" + decimal(static_cast<long long>(part.records.size())) +
+                     " " + title + " fra: " + *found;
+        if (part.dateErrors > 0) {
+            importLog_ += "\r\n" + decimal(part.dateErrors) + " datoer er bevaret som de stod - se logfilen";
+        }
+        return true;
+    }
+
+    bool writePart(int g, const std::string& fileName, const ImportedPart& part) {
+        const std::string title(trim(form_.group(g).groupTitle));
+        const std::int32_t total = static_cast<std::int32_t>(part.records.size());
+        PROGRESS(0, 0);
+        P_MESSAGE(decimal(total) + " dataposter importeres til " + title);
+        P_STATUS(" fra: " + fileName);
+        log(decimal(total) + " dataposter importeres til " + title + " fra: " + fileName);
+        WrittenPart written;
+        written.group = g;
+        written.records = part.records;
+        bool ok = true;
+        for (std::int32_t r = 1; r <= total && ok; ++r) {
+            FieldValues values;
+            const ImportedRecord& record = part.records[static_cast<std::size_t>(r - 1)];
+            for (std::size_t k = 0; k < record.values.size() && k < kMaxFields; ++k) values.at(static_cast<int>(k) + 1) = record.values[k];
+            ok = writeValues(g, values);
+            written.blocks.push_back(store_.cursors.at(g).currentPost);
+            if (r % 256 == 0 || r == total) PROGRESS(r, total);
+        }
+        if (ok && part.hasBackLinks) ok = linkChildren(written);
+        PROGRESS(-1, 0);
+        if (!ok) {
+            WARN("Fejl ved skrivning af databasen - importen opgives");
+            reported_ = true;
+            return false;
+        }
+        if (part.hasForwardLinks) parent_ = std::move(written);
+        return true;
+    }
+
+    // A block's cross link: lk_x and nr_x written in place.
+    bool setCrossLink(std::int32_t block, std::int32_t link, std::int32_t number) {
+        const BlockStore blocks = databaseBlocks(store_.database);
+        RecordBlock post;
+        if (!blocks.readPost(block, post).ok()) return false;
+        post.lkX() = link;
+        post.nrX() = number;
+        return blocks.write(block, post).ok();
+    }
+
+    // The links between a child part and the parent part imported just before it: each child
+    // names its parent's block, each parent its first child's block. A reference outside the
+    // parts, or a child part without its parent part, links nothing and is logged.
+    bool linkChildren(const WrittenPart& child) {
+        const int link = form_.group(child.group).groupLink;
+        const bool parentImported = link < 0 && parent_.group == -link;
+        const std::int32_t parents = parentImported ? static_cast<std::int32_t>(parent_.blocks.size()) : 0;
+        const std::int32_t children = static_cast<std::int32_t>(child.blocks.size());
+        for (std::int32_t r = 1; r <= children; ++r) {
+            const ImportedRecord& record = child.records[static_cast<std::size_t>(r - 1)];
+            std::int32_t parentBlock = 0;
+            if (record.backRef >= 1 && record.backRef <= parents) {
+                parentBlock = parent_.blocks[static_cast<std::size_t>(record.backRef - 1)];
+            } else if (record.backRef != 0) {
+                log("Import: post " + decimal(r) + " henviser til post " + decimal(record.backRef) +
+                    ", som ikke findes - den er ikke lænket");
+            }
+            if (!setCrossLink(child.blocks[static_cast<std::size_t>(r - 1)], parentBlock,
+                              parentBlock == 0 ? 0 : record.backNumber)) {
+                return false;
+            }
+        }
+        for (std::int32_t p = 1; p <= parents; ++p) {
+            const ImportedRecord& record = parent_.records[static_cast<std::size_t>(p - 1)];
+            std::int32_t first = 0;
+            if (record.forwardRef >= 1 && record.forwardRef <= children) {
+                first = child.blocks[static_cast<std::size_t>(record.forwardRef - 1)];
+            } else if (record.forwardRef != 0) {
+                log("Import: post " + decimal(p) + " henviser til underpost " + decimal(record.forwardRef) +
+                    ", som ikke findes - den er ikke lænket");
+            }
+            if (!setCrossLink(parent_.blocks[static_cast<std::size_t>(p - 1)], first, first == 0 ? 0 : record.forwardCount)) {
+                return false;
+            }
+        }
+        return syncDatabase(store_.database).ok();
+    }
+
+    // --- The commit ---------------------------------------------------------------------------
+
+    bool commit() {
+        if (replaceExisting_) {
+            if (fileExists(finalPath())) BACKUP(packageFolder_, importNumber_);
+            OPENWINDOW(docGroup());
+            if (LOOKUPDOC(importNumber_) && !DELETE_RECORD(store_.cursors.at(docGroup()).currentPost, docGroup())) {
+                TELL("Den gamle dokumentation kunne ikke slettes - Importen opgives");
+                reported_ = true;
+                return false;
+            }
+        }
+        if (store_.database.isOpen) CLOSE_BASE(3);
+        std::error_code error;
+        std::filesystem::rename(passingPath(), finalPath(), error);
+        if (error) {
+            WARN("Jeg kan ikke give databasen navnet " + finalPath() + ": " + error.message());
+            reported_ = true;
+            return false;
+        }
+        databaseMade_ = false;
+        OPENWINDOW(form_.userGroup);
+        for (UserBlock& block : users_) {
+            if (!block.newProfile) continue;
+            TELL("Brugerdata inds\xE6ttes for " + block.id);
+            if (!writeValues(form_.userGroup, block.values)) log("Import: brugerdata for " + block.id + " kunne ikke gemmes");
+        }
+        if (sourcePosition_ > 0) docValues_.at(sourcePosition_) = sourceDescription_.substr(0, 260);
+        if (remarkPosition_ > 0) docValues_.at(remarkPosition_) = importLog_.substr(0, kImportLogSize);
+        OPENWINDOW(docGroup());
+        if (!writeValues(docGroup(), docValues_)) {
+            WARN("Dokumentationen for " + importNumber_ + " kunne ikke gemmes - databasen " + finalPath() +
+                 " er importeret");
+            reported_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    const PackageChoice& choice_;
+    bool& reported_;
+    const FormDefinition& form_;
+    EntryState& entry_;
+    StoreState& store_;
+    ZipPackage zip_;
+    std::optional<ZipSource> zipSource_;
+    std::optional<FolderSource> folderSource_;
+    std::string sourceDescription_;
+    std::string packageFolder_;        // the folder the new database is made in (the data folder after a success)
+    std::string packageNumber_;
+    std::string importNumber_;
+    bool replaceExisting_ = false;     // the user let the package replace the transcription of that number
+    std::vector<std::string> labels_;  // line 1 of the documentation file
+    std::vector<std::string> values_;  // line 2
+    FieldValues docValues_;            // the documentation record being built, by field
+    int settled_ = 0;                  // documentation fields settled so far, in field order
+    std::vector<UserBlock> users_;
+    UserBlock* open_ = nullptr;        // the user block taking columns (none: the walk matches fields)
+    int idField_ = 0;                  // the user field of the id
+    std::string partText_;
+    int partListPosition_ = 0;
+    int sourcePosition_ = 0;
+    int remarkPosition_ = 0;
+    std::string importLog_;
+    bool schema_ = false;              // group 1 has a "Del" field: census parts, named by the number
+    bool databaseMade_ = false;        // the passing database file exists
+    WrittenPart parent_;               // the last parent part written in this import
+};
+
+}  // namespace
+
+bool VURN_IMPORT(const PackageChoice& choice, bool& reported, std::string& importedNumber) {
+    reported = false;
+    importedNumber.clear();
+    PackageImportRun run(choice, reported);
+    return run.run(importedNumber);
+}
+
+}  // namespace vurn

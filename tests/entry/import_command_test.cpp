@@ -1,0 +1,408 @@
+// The start page's "Import" on the shipped census edition: a transcription of households and
+// their persons exported and imported again as the user does it, and packages that must be
+// refused without leaving anything behind.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <fstream>
+#include <minizip/zip.h>
+
+#include "core/text.h"
+#include "entry/documentation.h"
+#include "entry/open_window.h"
+#include "interchange/package_input.h"
+#include "entry_program.h"
+#include "platform/qt_text.h"
+#include "store/block_file.h"
+#include "store/block_io.h"
+#include "store/data_check.h"
+#include "support/modal_answer.h"
+#include "support/temp_folder.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr int kHouseholds = 3;
+constexpr int kPersons = 4;
+constexpr int kFirst = 1052, kNext = 1057, kBack = 1060;
+constexpr int kImport = 30016;
+constexpr int kExport = 30020;
+constexpr int kStartPageStatus = 1092;
+constexpr int kImportBem = 23;  // "Importbemærkning" of the documentation
+
+// The whole-file check's verdict on a database file, read as it lies on disk.
+bool wholeFileIsSound(const std::filesystem::path& path, const FormDefinition& form) {
+    std::unique_ptr<BlockFile> file;
+    if (!posixFileSystem().open(path.string(), OpenMode::ReadOnly, file).ok()) return false;
+    BlockBytes bytes;
+    if (!file->readBlock(1, bytes).ok()) return false;
+    const RecordBlock header = decodeBlock(bytes);
+    const BlockStore blocks(file.get(), header, /*readOnly=*/true);
+    bool whole = false;
+    std::vector<std::int32_t> postCounts;
+    return analyseWholeFile(blocks, form, false, whole, postCounts).ok() && whole;
+}
+
+// A zip file written member by member as a hostile package would be.
+void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members) {
+    zipFile zip = zipOpen(path.string().c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, bytes] : members) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION), ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        names.push_back(std::filesystem::relative(entry.path(), folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ImportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
+        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}, {9, "Skole; \"gammel\"\\nord"}});
+        program.saveRecord({});  // household 42
+        program.pressFrame(kBack);
+        downFromHousehold(1);
+        program.saveRecord({{6, "Hans \"Store\" Jensen"}, {8, "40"}, {14, "3 feb 1805"}});
+        program.saveRecord({{6, "Maren"}, {8, "38"}});
+        program.pressFrame(kBack);
+        program.selectTab(kHouseholds);
+        program.pressFrame(kNext);
+        downFromHousehold(2);
+        program.saveRecord({{6, "Ole"}, {8, "50"}});
+        program.pressFrame(kBack);
+        program.pressFrame(kBack);
+        program.boxes.clear();
+    }
+
+    void downFromHousehold(int seq) {
+        program.selectTab(kPersons);
+        int parent = kHouseholds;
+        int child = kPersons;
+        LINKDOWN(parent, child, seq);
+    }
+
+    std::filesystem::path exportPackage() {
+        answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
+        program.press(program.startPage(), kExport);
+        program.boxes.clear();
+        return program.startFolderPath() / "K1845.zip";
+    }
+
+    // "Import", Yes to the question of the program's own data, and the package chosen in the
+    // file dialog; then the answers given to the boxes that follow.
+    void importPackage(const std::filesystem::path& package, std::vector<BoxAnswer> answers = {}) {
+        program.boxes.answer(BoxAnswer::Yes);
+        for (BoxAnswer answer : answers) program.boxes.answer(answer);
+        answerNextModal([package](QWidget* dialog) { chooseFile(dialog, toQString(package.string())); });
+        clickImport();
+        EXPECT_EQ(pendingModalAnswers(), 0);
+    }
+
+    // A click on the start page's "Import" through the program's message loop and its filters.
+    void clickImport() {
+        ASSERT_TRUE(program.runMessageLoop());
+        QWidget* button = dialogControl(program.startPage(), kImport);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+    }
+
+    bool shown(const std::string& text) {
+        const std::vector<std::string> texts = program.boxes.texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    // The stored values a package carries: a person's first two stored values are copies of its
+    // household's year and place, which the program computes when it reads the person.
+    static std::vector<std::string> exchanged(int part, std::vector<std::string> values) {
+        if (part == kPersons && values.size() >= 2) values.erase(values.begin(), values.begin() + 2);
+        return values;
+    }
+
+    std::string logText() { return fileText(program.shell().identity.LogPath); }
+
+    EntryProgram program;
+};
+
+TEST_F(ImportCommand, ARoundTripGivesASoundDatabaseWithTheSameValuesAndLinks) {
+    const std::filesystem::path zip = exportPackage();
+    ASSERT_TRUE(std::filesystem::exists(zip));
+    // K1845 exists: No keeps it, and the package goes in as K1845a.
+    importPackage(zip, {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("K1845 importeres som K1845a")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(shown("Import gennemf\xF8rt"));
+    EXPECT_EQ(program.boxes.unscriptedCount(), 0) << ::testing::PrintToString(program.boxes.texts());
+    const std::filesystem::path original = program.startFolderPath() / "K1845.vdb";
+    const std::filesystem::path imported = program.startFolderPath() / "K1845a.vdb";
+    ASSERT_TRUE(std::filesystem::exists(imported));
+    EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845a.import.vdb"));
+    EXPECT_TRUE(wholeFileIsSound(imported, program.form()));
+    EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "K1845a");
+    EXPECT_EQ(program.caption(program.startPage(), kExport), "&Eksport: K1845a");
+    EXPECT_EQ(program.caption(program.startPage(), kStartPageStatus),
+              "Nu kan du indtaste data til K1845a\r eller v\xE6lge en anden indtastning ved tryk p\xE5 Dokumentation");
+
+    for (int part : {kHouseholds, kPersons}) {
+        const auto before = storedPosts(original, part);
+        const auto after = storedPosts(imported, part);
+        ASSERT_EQ(after.size(), before.size()) << part;
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            EXPECT_EQ(exchanged(part, after[k].values), exchanged(part, before[k].values)) << part << " " << k;
+            EXPECT_EQ(after[k].nrX, before[k].nrX) << part << " " << k;
+        }
+    }
+    // Each person names the household of the same place, and each household its first person.
+    const auto households = storedPosts(imported, kHouseholds);
+    const auto persons = storedPosts(imported, kPersons);
+    const auto householdsBefore = storedPosts(original, kHouseholds);
+    const auto personsBefore = storedPosts(original, kPersons);
+    auto indexOf = [](const std::vector<StoredPost>& posts, std::int32_t block) {
+        for (std::size_t k = 0; k < posts.size(); ++k) {
+            if (posts[k].block == block) return static_cast<int>(k);
+        }
+        return -1;
+    };
+    for (std::size_t k = 0; k < persons.size(); ++k) {
+        EXPECT_EQ(indexOf(households, persons[k].lkX), indexOf(householdsBefore, personsBefore[k].lkX)) << k;
+    }
+    for (std::size_t k = 0; k < households.size(); ++k) {
+        EXPECT_EQ(indexOf(persons, households[k].lkX), indexOf(personsBefore, householdsBefore[k].lkX)) << k;
+    }
+    // The documentation of K1845a tells where it came from.
+    ASSERT_TRUE(LOOKUPDOC("K1845a"));
+    EXPECT_NE(program.store().values.current.at(kImportBem).find("Import log:"), std::string::npos);
+    EXPECT_NE(program.store().values.current.at(kImportBem).find("3 CEN-1845-Personer"), std::string::npos)
+        << program.store().values.current.at(kImportBem);
+}
+
+TEST_F(ImportCommand, YesReplacesTheTranscriptionAndKeepsABackupOfTheOldDatabase) {
+    const std::filesystem::path zip = exportPackage();
+    const std::filesystem::path database = program.startFolderPath() / "K1845.vdb";
+    const std::vector<StoredPost> before = storedPosts(database, kPersons);
+    ASSERT_EQ(before.size(), 3u);
+    importPackage(zip, {BoxAnswer::Yes, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(wholeFileIsSound(database, program.form()));
+    const std::vector<StoredPost> after = storedPosts(database, kPersons);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(exchanged(kPersons, after[k].values), exchanged(kPersons, before[k].values)) << k;
+    EXPECT_TRUE(std::filesystem::exists(program.startFolderPath() / "K1845.vd1"));
+    ASSERT_TRUE(LOOKUPDOC("K1845"));
+    EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845a.vdb"));
+}
+
+TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {
+    TempFolder elsewhere;
+    answerNextModal([](QWidget* menu) { clickControl(menu, 6); });
+    answerNextModal([&elsewhere](QWidget* dialog) { chooseFile(dialog, toQString((elsewhere / "x.csv").string())); });
+    program.press(program.startPage(), kExport);
+    program.boxes.clear();
+    std::filesystem::path personsFile;
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name != "K1845dok.csv" && name != "K1845.csv") personsFile = entry.path();
+    }
+    ASSERT_FALSE(personsFile.empty());
+    importPackage(personsFile, {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
+    const std::filesystem::path imported = elsewhere / "K1845a.vdb";
+    EXPECT_TRUE(wholeFileIsSound(imported, program.form()));
+    EXPECT_EQ(program.entry().DataFolder, elsewhere.path().string() + "/");
+    for (int part : {kHouseholds, kPersons}) {
+        const auto before = storedPosts(program.startFolderPath() / "K1845.vdb", part);
+        const auto after = storedPosts(imported, part);
+        ASSERT_EQ(after.size(), before.size()) << part;
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            EXPECT_EQ(exchanged(part, after[k].values), exchanged(part, before[k].values)) << part << " " << k;
+        }
+    }
+}
+
+TEST_F(ImportCommand, CancelAndTheOtherFormatsChangeNothing) {
+    program.boxes.answer(BoxAnswer::Cancel);
+    clickImport();
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Import af VURN-data (ja) eller andre formater (nej)"});
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::No);
+    clickImport();
+    ASSERT_EQ(program.boxes.texts().size(), 2u);
+    EXPECT_NE(program.boxes.texts()[1].find("endnu ikke tilg\xE6ngelig"), std::string::npos);
+}
+
+// The documentation member of a sound package, and its data member, for hostile variations.
+struct SoundMembers {
+    std::string documentation;
+    std::string households;
+    std::string persons;
+    std::string personsName;
+};
+
+class PackageByHand : public ImportCommand {
+protected:
+    SoundMembers members() {
+        const std::filesystem::path zip = exportPackage();
+        SoundMembers m;
+        ZipPackage package;
+        EXPECT_TRUE(package.open(zip.string()).ok());
+        MemberBuffer buffer;
+        EXPECT_TRUE(package.load("K1845dok.csv", buffer).ok());
+        m.documentation = buffer.bytes;
+        EXPECT_TRUE(package.load("K1845.csv", buffer).ok());
+        m.households = buffer.bytes;
+        m.personsName = package.entries().at(2).name;
+        EXPECT_TRUE(package.load(m.personsName, buffer).ok());
+        m.persons = buffer.bytes;
+        return m;
+    }
+
+    // Imports the package under the number K1845a and checks that nothing was made of it.
+    void refused(const std::filesystem::path& zip, const std::string& expectedText) {
+        const std::string numberBefore = program.entry().TranscriptionNumber;
+        const std::vector<std::string> before = filesIn(program.startFolderPath());
+        importPackage(zip, {BoxAnswer::No, BoxAnswer::Ok});
+        const std::vector<std::string> texts = program.boxes.texts();
+        EXPECT_FALSE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(texts);
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [&](const std::string& t) { return t.find(expectedText) != std::string::npos; }))
+            << ::testing::PrintToString(texts);
+        std::vector<std::string> after = filesIn(program.startFolderPath());
+        after.erase(std::remove(after.begin(), after.end(), "hostile.zip"), after.end());
+        std::vector<std::string> expected = before;
+        expected.erase(std::remove(expected.begin(), expected.end(), "hostile.zip"), expected.end());
+        EXPECT_EQ(after, expected);
+        EXPECT_FALSE(LOOKUPDOC("K1845a"));
+        EXPECT_EQ(program.entry().TranscriptionNumber, numberBefore);
+        EXPECT_EQ(program.entry().DataFolder, program.startFolderPath().string() + "/");
+    }
+
+    std::filesystem::path hostile() const { return program.startFolderPath() / "hostile.zip"; }
+};
+
+TEST_F(PackageByHand, TheDocumentationMemberIsFoundWhereverItLies) {
+    const SoundMembers m = members();
+    writeZip(hostile(), {{"K1845.csv", m.households}, {"K1845DOK.csv", m.documentation}, {m.personsName, m.persons}});
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.boxes.unscriptedCount(), 0);
+    EXPECT_EQ(storedPosts(program.startFolderPath() / "K1845a.vdb", kPersons).size(), 3u);
+}
+
+TEST_F(PackageByHand, ADatabaseFileWithoutDocumentationIsNeverReplacedUnasked) {
+    const SoundMembers m = members();
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}});
+    const std::filesystem::path stray = program.startFolderPath() / "K1845a.vdb";
+    { std::ofstream(stray) << "not a transcription of this project"; }
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Indtastningen K1845a findes allerede i databasen\rM\xE5 den overskrives?"));
+    EXPECT_TRUE(shown("K1845 importeres som K1845b")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(fileText(stray), "not a transcription of this project");
+    EXPECT_TRUE(wholeFileIsSound(program.startFolderPath() / "K1845b.vdb", program.form()));
+}
+
+TEST_F(PackageByHand, DataFilesThePartListDoesNotNameAreToldAbout) {
+    const SoundMembers m = members();
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons},
+                         {"K1845ekstra.csv", m.persons}});
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok, BoxAnswer::Ok});
+    const std::vector<std::string> texts = program.boxes.texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.find("ikke er importeret:\rK1845ekstra.csv") != std::string::npos;
+    })) << ::testing::PrintToString(texts);
+}
+
+TEST_F(PackageByHand, AMemberNameLeadingOutOfTheFolderIsRefused) {
+    const SoundMembers m = members();
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"../K1845.csv", m.households}});
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);
+    answerNextModal([this](QWidget* dialog) { chooseFile(dialog, toQString(hostile().string())); });
+    clickImport();
+    const std::vector<std::string> texts = program.boxes.texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_NE(texts[1].find("../K1845.csv"), std::string::npos) << texts[1];
+    EXPECT_FALSE(std::filesystem::exists(program.startFolderPath().parent_path() / "K1845.csv"));
+    EXPECT_FALSE(shown("Import gennemf\xF8rt"));
+}
+
+TEST_F(PackageByHand, RowsWithAWrongControlNumberAreAllLoggedAndNothingIsImported) {
+    SoundMembers m = members();
+    // Persons 1 and 3 carry a control number that is not their running number.
+    const std::string& persons = m.persons;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < persons.size();) {
+        const std::size_t end = persons.find("\r\n", at);
+        lines.push_back(persons.substr(at, end - at));
+        at = end == std::string::npos ? persons.size() : end + 2;
+    }
+    ASSERT_GE(lines.size(), 4u);
+    for (int k : {1, 3}) {
+        std::string& record = lines[static_cast<std::size_t>(k)];
+        const std::size_t end = record.rfind(";;");
+        const std::size_t start = record.rfind(';', end - 1);
+        record.replace(start + 1, end - start - 1, "9");
+    }
+    std::string changed;
+    for (const std::string& l : lines) changed += l + "\r\n";
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, changed}});
+    program.boxes.clear();
+    refused(hostile(), "Kontrolnummerfejl - fik nr. 9 forventede nr. 1");
+    const std::string log = logText();
+    EXPECT_NE(log.find("Kontrolnummerfejl - fik nr. 9 forventede nr. 1"), std::string::npos);
+    EXPECT_NE(log.find("Kontrolnummerfejl - fik nr. 9 forventede nr. 3"), std::string::npos);
+    EXPECT_TRUE(shown("Datafilen er ukomplet"));
+}
+
+TEST_F(PackageByHand, ATrailerThatDisagreesWithTheColumnsIsRefused) {
+    SoundMembers m = members();
+    const std::size_t trailer = m.persons.find("\" ---------\";");
+    ASSERT_NE(trailer, std::string::npos);
+    m.persons.insert(trailer + 12, ";;");
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}});
+    program.boxes.clear();
+    refused(hostile(), "passer ikke til kolonnerne");
+}
+
+TEST_F(PackageByHand, AZipBombIsRefusedBeforeItIsUnpacked) {
+    SoundMembers m = members();
+    // 257 MB of blanks after the header: far over the cap, a few hundred kB packed.
+    std::string bomb = m.households.substr(0, m.households.find("\r\n") + 2);
+    bomb.append(257u * 1024 * 1024, ' ');
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", bomb}, {m.personsName, m.persons}});
+    program.boxes.clear();
+    refused(hostile(), "mere end");
+}
+
+TEST_F(PackageByHand, ANumberThatCannotNameAFileIsRefused) {
+    SoundMembers m = members();
+    std::string documentation = m.documentation;
+    const std::size_t number = documentation.find("\r\n\"K1845\"");
+    ASSERT_NE(number, std::string::npos) << documentation;
+    documentation.replace(number + 2, 7, "\"..\\K1\"");
+    writeZip(hostile(), {{"..K1dok.csv", documentation}});
+    program.boxes.clear();
+    refused(hostile(), "kan ikke bruges som filnavn");
+}
+
+}  // namespace
+}  // namespace vurn::test

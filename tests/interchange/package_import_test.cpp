@@ -1,0 +1,240 @@
+// The package import's rules and the reading of one data file, on the small church-register
+// definition of the export tests.
+#include <gtest/gtest.h>
+
+#include "core/text.h"
+#include "interchange/data_file_import.h"
+#include "interchange/package_fixture.h"
+#include "interchange/package_import_rules.h"
+#include "support/scripted_prompter.h"
+
+namespace vurn::test {
+namespace {
+
+TEST(ImportNumbers, OnlyLettersAndDigitsCanNameAFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"K1845", "K1845"}, {" 1234  ", "1234"}, {"..\\x", ""}, {"../K1", ""}, {"a/b", ""},
+        {"K 12", ""},       {"C:12", ""},        {"", ""},      {"123456789", ""}, {"K\xE6" "1", ""},
+    };
+    for (const auto& [number, safe] : cases) EXPECT_EQ(safeTranscriptionNumber(number), safe) << number;
+}
+
+TEST(ImportNumbers, ARefusedNumberLeadsToTheNextOne) {
+    const std::pair<const char*, const char*> derived[] = {
+        {"1234", "1234a"}, {"ABC7", "ABC7a"}, {"1234x", "1234y"}, {"12345678", "12345678"}, {"K9z", "KA"},
+    };
+    for (const auto& [number, next] : derived) EXPECT_EQ(derivedImportNumber(number), next) << number;
+    const std::pair<const char*, const char*> stepped[] = {
+        {"1234a", "1234b"}, {"12345678", "12345679"}, {"1239", "123A"}, {"12Z", "12a"}, {"z", ""},
+    };
+    for (const auto& [number, next] : stepped) EXPECT_EQ(steppedImportNumber(number), next) << number;
+}
+
+TEST(ImportUsers, InitialsAndTelephoneNumbers) {
+    EXPECT_EQ(userInitials("Anne Marie Hansen Berg"), "AMH");
+    EXPECT_EQ(userInitials("  Ole   Berg "), "OB");
+    EXPECT_EQ(userInitials(""), "");
+    EXPECT_EQ(NOSPACE("12 34 56 78"), NOSPACE("12345678"));
+    EXPECT_EQ(NOSPACE("   "), "");
+}
+
+TEST(ImportEdition, EachEditionTakesItsOwnSources) {
+    struct Case {
+        const char* program;
+        const char* label;
+        const char* value;
+        const char* period;
+        bool accepted;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"VURN_cenA", "T\xE6lling", "CEN-1900", "Ukendt", true, ""},
+        {"VURN_cenA", "Folket\xE6lling", "CEN-1845", "Ukendt", true, ""},
+        {"VURN_cenA", "T\xE6lling", "CEN-1901", "Ukendt", false, "Folket\xE6llingen CEN-1901 skal importes af programmet VURN_cenB"},
+        {"VURN_cenB", "T\xE6lling", "CEN-1900", "Ukendt", true, ""},
+        {"VURN_cenB", "T\xE6lling", "CEN-1845", "Ukendt", false, "Folket\xE6llingen CEN-1845 skal importes af programmet VURN_cenA"},
+        {"VURN_cenA", "Kirkebog", "Ribe", "1895-1900", false, "Kirkebogen Ribe skal importes af programmet VURN_regB"},
+        {"VURN_cenA", "Kirkebog", "Ribe", "1850-1891", false, "Kirkebogen Ribe skal importes af programmet VURN_reg"},
+        {"VURN_regA", "Kirkebog", "Ribe", "1850-1891", true, ""},
+        {"VURN_regA", "Kirkebog", "Ribe", "1892-1900", false, "Kirkebogen for 1892-1900 skal importes af programmet VURN_regB"},
+        {"VURN_regA", "Kirkebog", "Ribe", "Ukendt", true, ""},
+        {"VURN_regB", "Kirkebog", "Ribe", "Ukendt", false, "Kirkebogen for Ukendt skal importes af programmet VURN_reg"},
+        {"VURN_regA", "T\xE6lling", "CEN-1845", "", false, "Folket\xE6llingen CEN-1845 skal importes af programmet VURN_cenA"},
+        {"VURN_regA", "Sogn", "Ribe", "", false, "Forkert kildetype: Sogn"},
+        {"VURN_regX", "Kirkebog", "Ribe", "", false, "Import - ukendt Kirkebogs programtype VURN_regX"},
+        {"VURN_other", "Sogn", "Ribe", "", true, "Importcheck ny programtype VURN_other"},
+    };
+    for (const Case& c : cases) {
+        const EditionVerdict verdict = editionCheck(c.program, c.label, c.value, c.period);
+        EXPECT_EQ(verdict.accepted, c.accepted) << c.program << " " << c.value << " " << c.period;
+        EXPECT_EQ(verdict.message, c.message) << c.program << " " << c.value << " " << c.period;
+    }
+}
+
+TEST(ImportParts, RegisterNamesOfTheLaterEditionsAreTranslated) {
+    std::vector<ImportedPartName> names;
+    CheckedParts checked = CHECKIMPORT("D\xE5" "b(efter 1891) Faddere(efter 1891) Begravelse(efter 1891)", names);
+    EXPECT_TRUE(checked.translated);
+    EXPECT_EQ(checked.list, "F\xF8" "dsel Faddere Begravelse");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0].fileCode, "de");
+    EXPECT_EQ(names[1].fileCode, "fd");
+    EXPECT_EQ(names[2].fileCode, "be");
+
+    checked = CHECKIMPORT("Vielse D\xE5" "b(efter 1891)", names);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].token, "Vielse D\xE5" "b(efter 1891)");
+    EXPECT_FALSE(checked.translated);
+
+    checked = CHECKIMPORT("CEN-1845 CEN-1845-Personer", names);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1].token, "CEN-1845-Personer");
+    EXPECT_EQ(names[1].fileCode, "");
+}
+
+// One data file of the fixture's baptisms, as the export writes it.
+const std::string kHeader =
+    "Indtastningsnr;Kirkebog;L\xF8" "be nr.;D\xE5" "bsdato;Navn;Bem\xE6rkninger;L\xF8" "be nr. (kontrol)\r\n";
+const std::string kTrailerAndChecks =
+    "\" ---------\";;;;;;;\r\n"
+    "\"Indtastningsnr\";\"Sogn\";\"Periode\";\"Eksporttidspunkt\";\r\n"
+    "\"K1234\";\"Ribe\";\"1814-1835\";\"20261231 09:05 VURN_reg 3.12\";\r\n";
+
+class DataFile : public ::testing::Test {
+protected:
+    DataFile() {
+        documentation.at(1) = "K1234a";  // imported under another number
+        documentation.at(3) = "Ribe";
+        documentation.at(4) = "1814-1835";
+        documentation.at(9) = "20261231 09:05";
+        request.form = &fixture.form;
+        request.group = 2;
+        request.number = "K1234";
+        request.name = "K1234dabXY.csv";
+        request.documentation = &documentation;
+        request.log = [this](const std::string& line) { logLines.push_back(line); };
+    }
+
+    bool import(const std::string& records, const std::string& header = kHeader,
+                const std::string& end = kTrailerAndChecks) {
+        MemberBuffer member{header + records + end};
+        return IMPORT_DATA(request, member, part);
+    }
+
+    bool logged(const std::string& text) const {
+        for (const std::string& line : logLines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    PackageFixture fixture;
+    FieldValues documentation;
+    DataFileRequest request;
+    ImportedPart part;
+    std::vector<std::string> logLines;
+    ScriptedPrompter boxes;
+};
+
+TEST_F(DataFile, RecordsComeBackWithTheirValues) {
+    ASSERT_TRUE(import("K1234;D\xE5" "b;1;18011003;\"Maren \"\"Lille\"\" Hansdatter\";\"a\\\\b;c\";1;;\r\n"
+                       "k1234;D\xE5" "b;2;18??0000;\" 12a\";\"\";2;;\r\n"));
+    EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
+    ASSERT_EQ(part.records.size(), 2u);
+    const std::vector<std::string>& first = part.records[0].values;
+    EXPECT_EQ(first[0], "1");
+    EXPECT_NE(first[1], "18011003");
+    EXPECT_NE(first[1].find("1801"), std::string::npos) << first[1];
+    EXPECT_EQ(first[2], "Maren \"Lille\" Hansdatter");
+    EXPECT_EQ(first[4], "a\\b;c");
+    const std::vector<std::string>& second = part.records[1].values;
+    EXPECT_EQ(second[1], "18??0000");
+    EXPECT_EQ(second[2], "12a");
+    EXPECT_EQ(part.dateErrors, 0);
+}
+
+TEST_F(DataFile, AFileWithoutRecordsImportsNothingAndSucceeds) {
+    EXPECT_TRUE(import(""));
+    EXPECT_TRUE(part.records.empty());
+}
+
+TEST_F(DataFile, EveryRejectedRowIsLoggedAndTheFileIsRefused) {
+    struct Case {
+        std::string records;
+        std::string firstBox;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"K1234;D\xE5" "b;1;18011003;\"A\";\"\";1;;\r\nK1234;D\xE5" "b;2;18011003;\"B\";\"\";2;;\r\n"
+         "K1234;D\xE5" "b;4;18011003;\"C\";\"\";4;;\r\nK1234;D\xE5" "b;5;18011003;\"D\";\"\";5;;\r\n",
+         "L\xF8" "benummerfejl - fik nr. 4 forventede nr. 3",
+         {"forventede nr. 3", "forventede nr. 4"}},
+        {"K1234;D\xE5" "b;1;18011003;\"A\";\"\";7;;\r\nK1234;D\xE5" "b;2;18011003;\"B\";\"\";2;;\r\n",
+         "Kontrolnummerfejl - fik nr. 7 forventede nr. 1",
+         {"Kontrolnummerfejl - fik nr. 7 forventede nr. 1"}},
+        {"K1234;D\xE5" "b;1;18011003;\"A\";\"\";1;;\r\n\"K1234\";D\xE5" "b; ;;;;;;\r\n",
+         "L\xF8" "benummerfejl - fik nr.  forventede nr. 2",
+         {"forventede nr. 2"}},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        logLines.clear();
+        EXPECT_FALSE(import(c.records)) << c.firstBox;
+        const std::vector<std::string> texts = boxes.texts();
+        ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+        EXPECT_EQ(texts[0], c.firstBox);
+        EXPECT_EQ(texts[1], "Datafilen er ukomplet");
+        for (const std::string& line : c.logged) EXPECT_TRUE(logged(line)) << line;
+    }
+}
+
+TEST_F(DataFile, AFileThatIsNotWholeIsRefusedWithItsReason) {
+    const std::string record = "K1234;D\xE5" "b;1;18011003;\"A\";\"\";1;;\r\n";
+    struct Case {
+        std::string header;
+        std::string records;
+        std::string end;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"Indtastningsnr,Kirkebog,L\xF8" "be nr.\r\n", record, kTrailerAndChecks, "Ukendt separator i linien:\rIndtastningsnr,Kirkebog,L\xF8" "be nr...."},
+        {"Indtastningsnr;Kirkebog;Nr;Navn\r\n", record, kTrailerAndChecks, "Datafilen mangler feltet \"L\xF8" "be nr.\" - import umulig"},
+        {kHeader, record, "", "Datafilen er ukomplet"},
+        {kHeader, record + "K9999;D\xE5" "b;2;;;;2;;\r\n", kTrailerAndChecks, "Formatfejl i linie nr.        3\rDetailler i logfilen"},
+        {kHeader, record, "\" ---------\";;;;;;;;;\r\n" + kTrailerAndChecks.substr(21), "Slutlinien i K1234dabXY.csv passer ikke til kolonnerne\rDatafilen er ukomplet"},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        EXPECT_FALSE(import(c.records, c.header, c.end)) << c.box;
+        ASSERT_FALSE(boxes.texts().empty()) << c.box;
+        EXPECT_EQ(boxes.texts()[0], c.box);
+    }
+}
+
+TEST_F(DataFile, TheCheckLinesCorrectTheDocumentationButNeverItsNumber) {
+    const std::string end =
+        "\" ---------\";;;;;;;\r\n"
+        "\"Indtastningsnr\";\"Sogn\";\"Periode\";\"Eksporttidspunkt\";\r\n"
+        "\"K1234\";\"Ribe Domsogn\";\"1814-1835\";\"20261231 09:05 VURN_reg 3.12\";\r\n";
+    EXPECT_TRUE(import("", kHeader, end));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Dokumentationen afviger sidst i datafilen i feltet: Sogn\r"
+                                                      "Check Dokumentationen efter importen"});
+    EXPECT_EQ(documentation.at(3), "Ribe Domsogn");
+    EXPECT_EQ(documentation.at(1), "K1234a");
+}
+
+TEST_F(DataFile, AnUnknownColumnIsAskedAboutAndTakenForTheFieldAtItsPlace) {
+    const std::string header =
+        "Indtastningsnr;Kirkebog;L\xF8" "be nr.;D\xE5" "bsdato;Fornavn;Bem\xE6rkninger;L\xF8" "be nr. (kontrol)\r\n";
+    boxes.answer(BoxAnswer::Yes);
+    ASSERT_TRUE(import("K1234;D\xE5" "b;1;18011003;\"Maren\";\"\";1;;\r\n", header));
+    EXPECT_EQ(boxes.texts()[0], "Feltnavnefejl forrest i datafilen - jeg fik Fornavn men forventer Navn\raccepter alligevel?");
+    EXPECT_EQ(part.records.at(0).values[2], "Maren");
+    boxes.clear();
+    boxes.answer(BoxAnswer::No);
+    EXPECT_FALSE(import("K1234;D\xE5" "b;1;18011003;\"Maren\";\"\";1;;\r\n", header));
+    EXPECT_EQ(boxes.texts().back(), "Feltnavnefejl forrest i datafilen (Fornavn)");
+}
+
+}  // namespace
+}  // namespace vurn::test
