@@ -101,9 +101,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
 
     // 3. Import rules, tab host, font size, about box.
     if (!DLGLOAD(186, d.importRules)) return false;
-    wire(d.importRules, {186, 4, 1196, 1176, 1177, 1188, 1171, 1178, 1199, 1179, 1190, 1192, 1213}, RULE_SETUP);
-    wire(d.importRules, {1194, 1195, 1189, 1198, 1186, 1187, 1180, 1183, 1184, 1185, 1216, 1214}, RULE_SETUP, CHANGE);
-    wire(d.importRules, {1181, 1191}, RULE_SETUP, SELCHANGE);
+    wireRulesDialog(d.importRules);
     if (!DLGLOAD(141, d.tabHost)) return false;
     wire(d.tabHost, {141}, VURN_TABSETUP);
     wire(d.tabHost, {1006}, CHANGETAB);
