@@ -8,8 +8,4 @@ void IMPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
     commandNotYetAvailable(dialog, controlId, eventKind);
 }
 
-void RULE_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
-    commandNotYetAvailable(dialog, controlId, eventKind);
-}
-
 }  // namespace vurn

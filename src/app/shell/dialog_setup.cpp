@@ -38,6 +38,10 @@
 #include "dialogs/d232.h"
 #include "dialogs/d233.h"
 #include "dialogs/d234.h"
+#include "dialogs/d141.h"
+#include "dialogs/d162.h"
+#include "dialogs/d186.h"
+#include "dialogs/d197.h"
 #include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/remark_editor.h"
@@ -151,16 +155,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
 
     // 3. Import rules, tab host, font size, about box.
     if (!DLGLOAD(dlg186::Template, d.importRules)) return false;
-    wire(d.importRules,
-         {dlg186::Template, dlg186::Tilfoej, dlg186::Fjern, dlg186::IngenRegel, dlg186::SkipHelePostenHvis1177,
-          dlg186::TilfoejFeltMedFast, dlg186::DatoKontrol, dlg186::TalforskydningAlleTalI, dlg186::AlderOpdelesVed,
-          dlg186::OpdelFeltdataVed, dlg186::SammenlaegDataMed, dlg186::OversaetFeltdataFra, dlg186::HvisFeltetErBlankt},
-         RULE_SETUP);
-    wire(d.importRules,
-         {dlg186::Edit1194, dlg186::Edit1195, dlg186::Edit1189, dlg186::Edit1198, dlg186::Edit1186, dlg186::Edit1187,
-          dlg186::Edit1180, dlg186::Edit1183, dlg186::Edit1184, dlg186::Edit1185, dlg186::Edit1216, dlg186::Edit1214},
-         RULE_SETUP, CHANGE);
-    wire(d.importRules, {dlg186::Choice1181, dlg186::Choice1191}, RULE_SETUP, SELCHANGE);
+    wireRulesDialog(d.importRules);
     if (!DLGLOAD(dlg141::Template, d.tabHost)) return false;
     wire(d.tabHost, {dlg141::Template}, VURN_TABSETUP);
     wire(d.tabHost, {dlg141::TabBar}, CHANGETAB);
@@ -244,8 +239,8 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB);
     wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB, SIZECHANGE);
     wire(d.imageStrip,
-         {dlg232::Redraw, dlg232::HorizontalBar, dlg232::VerticalBar, dlg232::GammaSlider, dlg232::ZoomSlider, dlg232::Lup,
-          dlg232::Cancel},
+         {dlg232::Redraw, dlg232::HorizontalBar, dlg232::VerticalBar, dlg232::GammaSlider, dlg232::ZoomSlider,
+          dlg232::Lup, dlg232::Cancel},
          AO_STRIP_SUB);
 
     // 6. The image strip, a window of its own, hidden.

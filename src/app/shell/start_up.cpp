@@ -22,6 +22,7 @@
 #include "imagestrip/image_strip_state.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
+#include "interchange/import_rules_state.h"
 #include "platform/headless_prompter.h"
 #include "platform/program_icon.h"
 #include "platform/qt_prompter.h"
@@ -49,6 +50,8 @@ struct ProgramStates {
     Installation<ImageStripState> stripInstalled{strip};
     PrintState print;
     Installation<PrintState> printInstalled{print};
+    ImportRulesState importRules;
+    Installation<ImportRulesState> importRulesInstalled{importRules};
     StoreState* storeBefore = installStoreState(&store);
     BackupWindowState backupWindows;
     BackupWindowState* backupWindowsBefore = installBackupWindowState(&backupWindows);

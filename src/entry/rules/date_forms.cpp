@@ -170,9 +170,11 @@ bool isPossibleDay(int day, int month) {
     return day <= 31;
 }
 
-std::string DIGITMASK(std::string_view text) {
-    std::string mask(text.size(), ' ');
-    for (std::size_t i = 0; i < text.size(); ++i) {
+std::string DIGITMASK(std::string_view text) { return DIGITMASK(text, text.size()); }
+
+std::string DIGITMASK(std::string_view text, std::size_t width) {
+    std::string mask(width, ' ');
+    for (std::size_t i = 0; i < std::min(text.size(), width); ++i) {
         if (isDigit(text[i])) mask[i] = 'd';
     }
     return mask;

@@ -32,6 +32,10 @@ bool isPossibleDay(int day, int month);
 // DIGITMASK: a text of the same length with "d" at every digit and a blank elsewhere.
 //   DIGITMASK("1789-05-10") == "dddd dd dd"
 std::string DIGITMASK(std::string_view text);
+// The mask in a width the caller chooses: characters of the text beyond it are ignored, and
+// the mask is blank beyond the text. The import looks for a year as "dddd" in a 40-wide mask:
+//   DIGITMASK("1801", 8) == "dddd    "      DIGITMASK("12345", 3) == "ddd"
+std::string DIGITMASK(std::string_view text, std::size_t width);
 
 // What SHOWDATE makes of a typed date.
 struct ShownDate {
