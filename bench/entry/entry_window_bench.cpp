@@ -1,16 +1,32 @@
-// The entry window's record commands on a transcription of 100,000 persons (CEN-1801), on real
-// widgets: saving a new person after the last one ("&Gem" in append mode: the write, the
-// re-read and the next new record), saving a correction, the next and the previous record, and
-// going to a typed record number. Each should stay well within one frame (16 ms). Also the
-// once-a-run check of the group's chain at its first opening, the filling of its table view, and
-// the statistics' counting against the whole-file check, and a search that finds nothing.
+// The entry window's record commands on transcriptions of 1,000, 10,000 and 100,000 persons
+// (CEN-1801), on real widgets, with the program in-process as the window tests run it:
+//   SaveANewPersonAfterTheLast  "&Gem" in append mode (the write, the re-read, the next new
+//                               record); the post is deleted again, untimed, so the count stays
+//   SaveACorrection             "&Ret" + "&Gem" of the middle person
+//   NextRecord, PreviousRecord, GoToTypedNumber, FirstRecord
+//   InsertInTheMiddle           "Indsæt" + "&Gem" before the middle person (deleted again, untimed)
+//   DeleteInTheMiddle           "Slet", answered "Ja", of the middle person (put back, untimed)
+//   FirstOpeningOfTheGroupInARun  the once-a-run check of the group's chain, with its progress
+//   OpenTheTableOfTheGroup      the table button up to its shown rows; rss_KiB the memory it adds
+//   StatisticsCounting          the counting of "Statistik" on its own read-only handle
+//   WholeFileCheck              DATACHECK of the same file: the yardstick of the whole-part commands
+//   SearchWithoutAHit           F3 for a text no person's name holds, over every person, one field
+// Each command a user gives while typing should answer within one frame (16 ms); the whole-part
+// commands should cost about what the whole-file check costs. The table at the end gives, for
+// each size, the figures against those goals.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
+#include <unistd.h>
 
+#include "resident_memory.h"
 #include "core/installed_state.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
@@ -31,155 +47,325 @@ namespace vurn {
 namespace {
 
 constexpr int kPersons = 2;
-constexpr int kPostCount = 100000;
+constexpr int kNameField = 6, kAgeField = 8;
 
-// The program with a transcription of 100,000 persons open on their tab.
-struct BigTranscription {
+// The program with a transcription of `persons` persons open on their tab.
+struct Transcription {
+    int persons;
     test::EntryProgram program;
-    BigTranscription() {
+
+    explicit Transcription(int count) : persons(count) {
         program.start();
         program.createUserAndDocumentation("k1801", "CEN-1801");
         program.openForEntry();
-        program.pressFrame(1060);
+        program.pressFrame(dlg101::Tilbage);
         program.exit();
-        if (!test::appendPersons((program.startFolderPath() / "K1801.vdb").string(), kPostCount).ok())
-            throw std::runtime_error("the persons cannot be appended");
+        if (!test::appendPersons(path(), persons).ok()) throw std::runtime_error("the persons cannot be appended");
         program.start();
         program.openForEntry();
         program.selectTab(kPersons);
     }
+
+    std::string path() const { return (program.startFolderPath() / "K1801.vdb").string(); }
+    double fileKiB() const { return static_cast<double>(std::filesystem::file_size(path())) / 1024.0; }
+
+    // The file open on the persons' tab, as after any command (the whole-file check closes it).
+    void ready() {
+        if (!program.store().database.isOpen) OPENWINDOW(kPersons);
+    }
     void goToNumber(int n) {
-        auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), 1063));
+        auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), dlg101::RecordNumber));
         box->setText(QString::number(n));
         QTest::keyClick(box, Qt::Key_Return);
     }
+    void typePerson(const std::string& name, const std::string& age) {
+        program.type(kPersons, kNameField, name);
+        program.type(kPersons, kAgeField, age);
+    }
+    void deleteCurrent() {
+        program.boxes.answer(BoxAnswer::Yes);
+        program.pressFrame(dlg101::Slet);
+    }
+    void insertBeforeCurrent(const std::string& name) {
+        program.pressFrame(dlg101::Indsaet);
+        typePerson(name, "30");
+        program.pressFrame(dlg101::Gem);
+    }
+    std::int32_t count() { return program.store().cursors.at(kPersons).recordCount; }
 };
 
-BigTranscription& big() {
-    static BigTranscription transcription;
-    return transcription;
+// One transcription at a time: the cases run size by size, and a new size ends the last one.
+// main() ends it before the application, whose widgets it holds.
+std::unique_ptr<Transcription> current;
+
+Transcription& transcription(int persons) {
+    if (!current || current->persons != persons) {
+        current.reset();
+        current = std::make_unique<Transcription>(persons);
+    }
+    current->ready();
+    return *current;
 }
 
-void BM_SaveANewPersonAfterTheLast(benchmark::State& state) {
-    BigTranscription& t = big();
-    t.goToNumber(kPostCount);
-    t.program.pressFrame(1056);
+using Case = void (*)(benchmark::State&, Transcription&);
+
+void SaveANewPersonAfterTheLast(benchmark::State& state, Transcription& t) {
+    t.goToNumber(t.persons);
     int n = 0;
     for (auto _ : state) {
-        setWindowText(t.program.shell().formWindows.input.at(kPersons).at(6), "Ny person " + std::to_string(++n));
-        setWindowText(t.program.shell().formWindows.input.at(kPersons).at(8), "30");
+        state.PauseTiming();
+        t.program.pressFrame(dlg101::Ny);
+        t.typePerson("Ny person " + std::to_string(++n), "30");
+        state.ResumeTiming();
         t.program.pressFrame(dlg101::Gem);
+        state.PauseTiming();
+        t.goToNumber(t.persons + 1);
+        t.deleteCurrent();
+        state.ResumeTiming();
     }
-    t.program.pressFrame(1060);
+    state.counters["persons_at_end"] = t.count();
 }
-BENCHMARK(BM_SaveANewPersonAfterTheLast)->Unit(benchmark::kMillisecond);
 
-void BM_SaveACorrection(benchmark::State& state) {
-    BigTranscription& t = big();
-    t.goToNumber(kPostCount / 2);
+void SaveACorrection(benchmark::State& state, Transcription& t) {
+    t.goToNumber(t.persons / 2);
     int n = 0;
     for (auto _ : state) {
         t.program.pressFrame(dlg101::Ret);
-        setWindowText(t.program.shell().formWindows.input.at(kPersons).at(8), std::to_string(++n % 90));
+        state.PauseTiming();
+        t.program.type(kPersons, kAgeField, std::to_string(++n % 90));
+        state.ResumeTiming();
         t.program.pressFrame(dlg101::Gem);
     }
 }
-BENCHMARK(BM_SaveACorrection)->Unit(benchmark::kMillisecond);
 
-void BM_NextRecord(benchmark::State& state) {
-    BigTranscription& t = big();
-    t.goToNumber(kPostCount / 2);
+void NextRecord(benchmark::State& state, Transcription& t) {
+    t.goToNumber(t.persons / 2);
     for (auto _ : state) t.program.pressFrame(dlg101::Next);
 }
-BENCHMARK(BM_NextRecord)->Unit(benchmark::kMillisecond);
 
-void BM_PreviousRecord(benchmark::State& state) {
-    BigTranscription& t = big();
-    t.goToNumber(kPostCount / 2);
+void PreviousRecord(benchmark::State& state, Transcription& t) {
+    t.goToNumber(t.persons / 2);
     for (auto _ : state) t.program.pressFrame(dlg101::Previous);
 }
-BENCHMARK(BM_PreviousRecord)->Unit(benchmark::kMillisecond);
 
-void BM_GoToTypedNumber(benchmark::State& state) {
-    BigTranscription& t = big();
+void GoToTypedNumber(benchmark::State& state, Transcription& t) {
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> number(1, kPostCount);
+    std::uniform_int_distribution<int> number(1, t.persons);
     for (auto _ : state) t.goToNumber(number(random));
 }
-BENCHMARK(BM_GoToTypedNumber)->Unit(benchmark::kMillisecond);
 
-void BM_FirstRecord(benchmark::State& state) {
-    BigTranscription& t = big();
+void FirstRecord(benchmark::State& state, Transcription& t) {
     for (auto _ : state) {
         state.PauseTiming();
-        t.goToNumber(kPostCount);
+        t.goToNumber(t.persons);
         state.ResumeTiming();
         t.program.pressFrame(dlg101::First);
     }
 }
-BENCHMARK(BM_FirstRecord)->Unit(benchmark::kMillisecond);
+
+void InsertInTheMiddle(benchmark::State& state, Transcription& t) {
+    const int middle = t.persons / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.goToNumber(middle);
+        state.ResumeTiming();
+        t.program.pressFrame(dlg101::Indsaet);
+        state.PauseTiming();
+        t.typePerson("Indsat person", "30");
+        state.ResumeTiming();
+        t.program.pressFrame(dlg101::Gem);
+        state.PauseTiming();
+        t.goToNumber(middle);
+        t.deleteCurrent();
+        state.ResumeTiming();
+    }
+    state.counters["persons_at_end"] = t.count();
+}
+
+void DeleteInTheMiddle(benchmark::State& state, Transcription& t) {
+    const int middle = t.persons / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.goToNumber(middle);
+        t.program.boxes.answer(BoxAnswer::Yes);
+        state.ResumeTiming();
+        t.program.pressFrame(dlg101::Slet);
+        state.PauseTiming();
+        t.goToNumber(middle);
+        t.insertBeforeCurrent("Slettet person");
+        state.ResumeTiming();
+    }
+    state.counters["persons_at_end"] = t.count();
+}
 
 // The first opening of the group in a run walks its whole chain once, with the progress window.
-void BM_FirstOpeningOfTheGroupInARun(benchmark::State& state) {
-    BigTranscription& t = big();
+void FirstOpeningOfTheGroupInARun(benchmark::State& state, Transcription& t) {
     for (auto _ : state) {
         t.program.entry().GroupScanned.at(kPersons) = false;
         OPENWINDOW(kPersons);
     }
 }
-BENCHMARK(BM_FirstOpeningOfTheGroupInARun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The table view of the 100,000 persons: the table button reads every post's first block into
-// the rows (with the progress window), sizes the columns and shows the current row; then back.
-// Should stay under 1 s.
-void BM_OpenTheTableOfTheGroup(benchmark::State& state) {
-    BigTranscription& t = big();
+// The table button up to the shown rows (with the events the showing posts); then back, untimed.
+void OpenTheTableOfTheGroup(benchmark::State& state, Transcription& t) {
+    long added = 0;
     for (auto _ : state) {
-        t.program.pressFrame(1065);
+        state.PauseTiming();
+        const long before = residentKiB();
+        state.ResumeTiming();
+        t.program.pressFrame(dlg101::TabelVisning);
         QCoreApplication::processEvents();
         state.PauseTiming();
-        t.program.press(t.program.shell().dialogs.tableView, 1060);
+        added = std::max(added, residentKiB() - before);
+        t.program.press(t.program.shell().dialogs.tableView, dlg101::Tilbage);
         state.ResumeTiming();
     }
+    state.counters["rss_KiB"] = static_cast<double>(added);
+    state.counters["file_KiB"] = t.fileKiB();
 }
-BENCHMARK(BM_OpenTheTableOfTheGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // "Statistik" up to its list (without the window: the counting ANYDATA runs), on its own
-// read-only handle, against the whole-file check of the same file, which it must not exceed.
-void BM_StatisticsCounting(benchmark::State& state) {
-    BigTranscription& t = big();
+// read-only handle.
+void StatisticsCounting(benchmark::State& state, Transcription& t) {
     for (auto _ : state) benchmark::DoNotOptimize(ANYDATA());
     state.counters["persons"] = t.program.entry().PostCounts.at(kPersons);
 }
-BENCHMARK(BM_StatisticsCounting)->Unit(benchmark::kMillisecond);
 
-void BM_WholeFileCheck(benchmark::State& state) {
-    big();
+// The check closes the file; the next case opens it again (Transcription::ready).
+void WholeFileCheck(benchmark::State& state, Transcription& t) {
     for (auto _ : state) benchmark::DoNotOptimize(DATACHECK("K1801   "));
+    state.counters["file_KiB"] = t.fileKiB();
 }
-BENCHMARK(BM_WholeFileCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// F3 for a text no person's name holds: the step shows every other post of the group in turn
-// (with the progress window and the event loop every 25 posts) and comes back to the first.
-// Posts searched per second.
-void BM_SearchWithoutAHit(benchmark::State& state) {
-    BigTranscription& t = big();
+// F3 for a text no person's name holds: the step visits every other person of the group in turn
+// and comes back to the first. items_per_second: persons searched per second.
+void SearchWithoutAHit(benchmark::State& state, Transcription& t) {
     t.program.pressFrame(dlg101::First);
     tableViewState().RangeFrom = 0;
     tableViewState().RangeTo = 0;
     InputState& input = installed<InputState>();
-    input.search.text = fixedWidth("ingen s\xE5dan", 2000);
+    input.search.text = fixedWidth("ingen s\xE5" "dan", 2000);
     input.search.length = 10;
     input.search.oneFieldOnly = true;
     input.search.backward = false;
     input.search.fillMode = false;
     for (auto _ : state) {
-        input.KeyField = 6;
+        input.KeyField = kNameField;
         benchmark::DoNotOptimize(FIND_NEXT());
     }
-    state.SetItemsProcessed(state.iterations() * (kPostCount - 1));
+    state.SetItemsProcessed(state.iterations() * (t.persons - 1));
 }
-BENCHMARK(BM_SearchWithoutAHit)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+struct Registered {
+    const char* name;
+    Case run;
+    int iterations;  // 0: as many as the library chooses
+};
+
+const Registered kCases[] = {
+    {"SaveANewPersonAfterTheLast", SaveANewPersonAfterTheLast, 0},
+    {"SaveACorrection", SaveACorrection, 0},
+    {"NextRecord", NextRecord, 0},
+    {"PreviousRecord", PreviousRecord, 0},
+    {"GoToTypedNumber", GoToTypedNumber, 0},
+    {"FirstRecord", FirstRecord, 0},
+    {"InsertInTheMiddle", InsertInTheMiddle, 20},
+    {"DeleteInTheMiddle", DeleteInTheMiddle, 20},
+    {"FirstOpeningOfTheGroupInARun", FirstOpeningOfTheGroupInARun, 5},
+    {"OpenTheTableOfTheGroup", OpenTheTableOfTheGroup, 3},
+    {"StatisticsCounting", StatisticsCounting, 0},
+    {"WholeFileCheck", WholeFileCheck, 3},
+    {"SearchWithoutAHit", SearchWithoutAHit, 2},
+};
+
+constexpr int kSizes[] = {1000, 10000, 100000};
+
+// The console report, and the median time (ms) and counters of each case for the closing table.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            // "InsertInTheMiddle/1000/iterations:20" is kept as "InsertInTheMiddle/1000".
+            const std::string name = run.benchmark_name();
+            const std::size_t size = name.find('/', name.find('/') + 1);
+            Figures& f = figures_[name.substr(0, size)];
+            f.milliseconds = run.GetAdjustedRealTime();
+            for (const auto& [name, counter] : run.counters) f.counters[name] = counter.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printTable() const {
+        std::printf("\n%-44s %10s %10s %10s   goal\n", "figure", "1,000", "10,000", "100,000");
+        row("search without a hit / whole-file check", "<= 3", [&](int n) { return ratio("SearchWithoutAHit", "WholeFileCheck", n); });
+        row("table view to its shown rows (ms)", "<= 16", [&](int n) { return ms("OpenTheTableOfTheGroup", n); });
+        row("table view memory / file", "<= 0.5", [&](int n) {
+            const double added = counter("OpenTheTableOfTheGroup", "rss_KiB", n);
+            const double file = counter("OpenTheTableOfTheGroup", "file_KiB", n);
+            return added < 0 || file <= 0 ? -1 : added / file;
+        });
+        row("insert in the middle (ms)", "<= 16", [&](int n) { return ms("InsertInTheMiddle", n); });
+        row("delete in the middle (ms)", "<= 16", [&](int n) { return ms("DeleteInTheMiddle", n); });
+        row("first opening / whole-file check", "<= 2", [&](int n) { return ratio("FirstOpeningOfTheGroupInARun", "WholeFileCheck", n); });
+        row("whole-file check (ms)", "", [&](int n) { return ms("WholeFileCheck", n); });
+        row("go to a typed number (ms)", "keep", [&](int n) { return ms("GoToTypedNumber", n); });
+        row("next record (ms)", "keep", [&](int n) { return ms("NextRecord", n); });
+        row("previous record (ms)", "keep", [&](int n) { return ms("PreviousRecord", n); });
+        row("save a new person (ms)", "keep", [&](int n) { return ms("SaveANewPersonAfterTheLast", n); });
+        row("save a correction (ms)", "keep", [&](int n) { return ms("SaveACorrection", n); });
+    }
+
+private:
+    struct Figures {
+        double milliseconds = 0;
+        std::map<std::string, double> counters;
+    };
+
+    const Figures* find(const std::string& name, int n) const {
+        const auto it = figures_.find(name + "/" + std::to_string(n));
+        return it == figures_.end() ? nullptr : &it->second;
+    }
+    double ms(const std::string& name, int n) const {
+        const Figures* f = find(name, n);
+        return f ? f->milliseconds : -1;
+    }
+    double ratio(const std::string& name, const std::string& yardstick, int n) const {
+        const double a = ms(name, n), b = ms(yardstick, n);
+        return a < 0 || b <= 0 ? -1 : a / b;
+    }
+    double counter(const std::string& name, const std::string& which, int n) const {
+        const Figures* f = find(name, n);
+        if (f == nullptr || f->counters.count(which) == 0) return -1;
+        return f->counters.at(which);
+    }
+    template <typename Figure>
+    static void row(const char* label, const char* goal, Figure figure) {
+        std::printf("%-44s", label);
+        for (int n : kSizes) {
+            const double value = figure(n);
+            if (value < 0) {
+                std::printf(" %10s", "-");
+            } else {
+                std::printf(" %10.3f", value);
+            }
+        }
+        std::printf("   %s\n", goal);
+    }
+
+    std::map<std::string, Figures> figures_;
+};
+
+void registerCases() {
+    for (int n : kSizes) {
+        for (const Registered& c : kCases) {
+            auto* b = benchmark::RegisterBenchmark((std::string(c.name) + "/" + std::to_string(n)).c_str(),
+                                                   [run = c.run, n](benchmark::State& state) { run(state, transcription(n)); });
+            b->Unit(benchmark::kMillisecond);
+            if (c.iterations > 0) b->Iterations(c.iterations);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace vurn
@@ -194,7 +380,11 @@ int main(int argc, char** argv) {
     vurn::setUpPlatform();
     vurn::test::startModalWatchdog();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    vurn::registerCases();
+    vurn::TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    vurn::current.reset();
+    reporter.printTable();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,13 @@
 // Speed and memory of the record store on real files (POSIX, in the system's temporary folder):
-//   BM_Append/N       one more post appended to a part of N posts (each save ends with fsync)
+//   BM_Append/N       one more post appended to a part of N posts (each save ends with fsync);
+//                     the post is deleted again, untimed, so the part keeps N posts
 //   BM_AppendNoSync/N the same on a file system whose sync does nothing: the store's own cost
+//   BM_InsertInTheMiddle/N  a post inserted before the middle one of N (the later half renumbered);
+//                     deleted again, untimed; NoSync: on the file system whose sync does nothing
 //   BM_ReadBySeq      READ_DATA of a random post of a part of 100,000 posts
 //   BM_Open           OPEN_BASE + CLOSE_BASE of a file of 100,000 posts; the counters give the
-//                     memory the open adds (resident set) and the part index's share of it
+//                     memory the first open adds (resident set, after the heap gave back what
+//                     the cases before freed) and the part index's share of it
 //   BM_DataCheck      DATACHECK of a sound file of 100,000 posts (it opens, checks and closes)
 //   BM_ReadEveryBlock the same file read once from start to end, one block at a time through
 //                     the store's BlockFile: the yardstick of the check (aim: at most twice this)
@@ -20,6 +24,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "resident_memory.h"
 #include "core/text.h"
 #include "store/base_io.h"
 #include "store/block_format.h"
@@ -64,7 +69,13 @@ class NoSyncFileSystem : public BlockFileSystem {
     public:
         explicit File(std::unique_ptr<BlockFile> inner) : inner_(std::move(inner)) {}
         Status readBlock(std::int32_t n, BlockBytes& b) override { return inner_->readBlock(n, b); }
+        Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
+            return inner_->readBlocks(first, count, bytes);
+        }
         Status writeBlock(std::int32_t n, const BlockBytes& b) override { return inner_->writeBlock(n, b); }
+        Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override {
+            return inner_->writeBlocks(first, count, bytes);
+        }
         Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
         Status sync() override { return Status::okStatus(); }
         Status close() override { return inner_->close(); }
@@ -172,8 +183,42 @@ void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
         setPostValues(bench.store(), ++k);
         std::int32_t status = 0;
         WRITE_DATA(status, 0, "A");
+        state.PauseTiming();
         if (status != 0) state.SkipWithError("append failed");
+        // The part keeps N posts: the new post goes again (its block is taken by the next one).
+        if (!DELETE_RECORD(bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");
+        state.ResumeTiming();
     }
+    state.counters["posts_at_end"] = bench.store().database.index.at(1).posts.size();
+}
+
+// A post inserted before the middle one ("I"): every later post is renumbered. The post is
+// deleted again, untimed, so the part keeps N posts.
+void insertBenchmark(benchmark::State& state, BlockFileSystem& files) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    BenchStore bench(n, files);
+    if (!bench.open()) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::int32_t status = 0;
+        READ_DATA(status, n / 2);
+        setPostValues(bench.store(), n + 1);
+        state.ResumeTiming();
+        WRITE_DATA(status, 0, "I");
+        state.PauseTiming();
+        if (status != 0) state.SkipWithError("insert failed");
+        if (!DELETE_RECORD(bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");
+        state.ResumeTiming();
+    }
+}
+
+void BM_InsertInTheMiddle(benchmark::State& state) { insertBenchmark(state, posixFileSystem()); }
+void BM_InsertInTheMiddleNoSync(benchmark::State& state) {
+    NoSyncFileSystem files;
+    insertBenchmark(state, files);
 }
 
 void BM_Append(benchmark::State& state) { appendBenchmark(state, posixFileSystem()); }
@@ -195,15 +240,6 @@ void BM_ReadBySeq(benchmark::State& state) {
         READ_DATA(status, 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(n)));
         if (status != 0) state.SkipWithError("read failed");
     }
-}
-
-long residentKiB() {
-    long pages = 0, resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f == nullptr) return 0;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 void BM_Open(benchmark::State& state) {
@@ -283,6 +319,8 @@ void BM_ReadWholeFile(benchmark::State& state) {
 
 BENCHMARK(BM_Append)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AppendNoSync)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InsertInTheMiddle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertInTheMiddleNoSync)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBySeq)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Open)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCheck)->Arg(100000)->Unit(benchmark::kMillisecond);

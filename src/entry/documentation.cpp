@@ -18,6 +18,7 @@
 #include "imagestrip/image_strip_services.h"
 #include "store/base_io.h"
 #include "store/field_packing.h"
+#include "store/read_record.h"
 #include "store/write_record.h"
 
 namespace vurn {
@@ -71,7 +72,7 @@ void takeDocumentationValues(int d, FieldValues& values) {
             entry.DataFolder = dataFolderOf(value);
         } else if (keywordIs(keyword, "CorrID")) {
             entry.proofReading = !isBlank(value);
-        } else if (fixedWidth(keyword, 6) == "AO    ") {
+        } else if (isImageRootKeyword(keyword)) {
             installed<ImageStripState>().AO_Root = imageRootOf(trimRight(value));
         } else if (isVersionField(keyword)) {
             value = versionValue(keyword);

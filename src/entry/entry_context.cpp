@@ -1,9 +1,13 @@
 #include "entry/entry_services.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <algorithm>
 
+#include "core/cp1252.h"
 #include "core/installed_state.h"
 #include "core/text.h"
 
@@ -49,6 +53,34 @@ std::vector<std::string> groupTexts(int group) {
 
 void setFieldText(int group, int field, std::string_view text) {
     setWindowText(fieldWindow(group, field), std::string(trimRight(text)));
+}
+
+namespace {
+
+// A character every field window keeps as it is: printable, no non-breaking or soft hyphen
+// (which a multi-line edit may give back otherwise), and one that comes back as the same byte.
+bool keptAsItIs(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || byte == 0xA0 || byte == 0xAD) return false;
+    return unicodeToCp1252(cp1252ToUnicode(byte)) == byte;
+}
+
+}  // namespace
+
+std::string textAsShown(int group, int field, std::string_view value) {
+    QWidget* window = widgetOf(fieldWindow(group, field));
+    if (window == nullptr) return {};
+    const std::string_view text = trimRight(value);
+    auto* line = qobject_cast<QLineEdit*>(window);
+    const bool plainWindow = line != nullptr || qobject_cast<QPlainTextEdit*>(window) != nullptr ||
+                             qobject_cast<QLabel*>(window) != nullptr;
+    if (plainWindow && std::all_of(text.begin(), text.end(), keptAsItIs)) {
+        std::size_t room = kValueSize - 1;
+        if (line != nullptr) room = std::min(room, static_cast<std::size_t>(std::max(line->maxLength(), 0)));
+        return std::string(text.substr(0, room));
+    }
+    setFieldText(group, field, value);
+    return fieldText(group, field);
 }
 
 void clearFieldTexts(int group) {

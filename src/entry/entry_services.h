@@ -15,6 +15,7 @@
 //
 //   setFieldText(2, 6, "Maren Hansdatter");      // field 6 of group 2 shows the name
 //   fieldText(2, 6) == "Maren Hansdatter"
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,6 +78,11 @@ std::string fieldText(int group, int field);
 std::vector<std::string> groupTexts(int group);
 // The window shows the text without trailing blanks.
 void setFieldText(int group, int field, std::string_view text);
+// What fieldText() gives after setFieldText(group, field, value), found without changing the
+// window when the window keeps such a text as it is (one-line and multi-line edits and boxes
+// keep printable characters as they are; a multi-line edit makes a non-breaking space a blank,
+// line ends take its own form): any other text goes through the window itself.
+std::string textAsShown(int group, int field, std::string_view value);
 // Empties every input window of group g.
 void clearFieldTexts(int group);
 // Gives the focus to the field's window and keeps that window in LastFieldFocus, so that a
@@ -168,6 +174,13 @@ void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog);
 
 // The documentation's form type from its SourceForm (SKEMA_TYPE), when that is not blank.
 void applyFormType();
+
+// READ_DATA of record seq of the current group as a walk over many records needs it: the record
+// becomes current and every rule of a shown record runs (the presentation keywords too), but
+// no window changes and no focus moves. texts[f - 1] is what fieldText(group, f) would give had
+// the record been shown; a window the record leaves as it is gives its text as it stands.
+// Returns READ_DATA's status. A walk shows the record it stops on with READ_DATA.
+std::int32_t readRecordTexts(std::int32_t seq, std::vector<std::string>& texts);
 
 // The column chooser (dialog 140): CLICKED of 1152, 2, 3, 4, 5 and SELCHANGE of 1126 and 1127. Anything else:
 //   "Endnu ikke programmeret"

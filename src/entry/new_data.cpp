@@ -5,47 +5,9 @@
 #include "core/text.h"
 #include "entry/editing/new_record.h"
 #include "entry/entry_services.h"
-#include "store/block_io.h"
-#include "store/field_packing.h"
 #include "store/read_record.h"
 
 namespace vurn {
-namespace {
-
-// The post a "prev" copy reads: the record just before where the new one goes. A new record
-// after the last one (or a first child, which goes to the end) follows the part's last post;
-// a record inserted before the current post, or after a parent's last child, follows the
-// current post's predecessor.
-std::int32_t postBeforeNewRecord(StoreState& store, int group, char mode) {
-    const GroupCursor& cursor = store.cursors.at(group);
-    const BlockStore blocks = databaseBlocks(store.database);
-    const int part = partOfGroup(formDefinition(), group);
-    if (part < 1 || part > blocks.nParts()) return 0;
-    const bool atTheEnd = mode == 'A' || mode == 'n' || !blocks.isPostBlock(cursor.currentPost);
-    RecordBlock block;
-    if (atTheEnd) return blocks.read(part + 1, block).ok() ? block.lkLast() : 0;
-    return blocks.readPost(cursor.currentPost, block).ok() ? block.prev() : 0;
-}
-
-// The value a "Kopi:" field copies from another post (its first block only), or "---" when
-// there is no such post; false when the post cannot be read.
-bool copiedValue(StoreState& store, int sourceGroup, std::int32_t sourcePost, int field, std::string& value,
-                 std::int32_t& status) {
-    const BlockStore blocks = databaseBlocks(store.database);
-    if (sourceGroup < 1 || !blocks.isPostBlock(sourcePost)) {
-        value = "---";
-        return true;
-    }
-    const Status read = blocks.readPost(sourcePost, store.blockB);
-    status = read.ioStatus();
-    if (!read.ok()) return false;
-    unpackFields(store.blockB.textView(), formDefinition(), sourceGroup, store.database.formatLevel,
-                 store.blockB.seq(), store.values.second, store.values.secondCount);
-    value = store.values.second.at(field);
-    return true;
-}
-
-}  // namespace
 
 void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReference, std::int32_t linkNumber,
               char mode) {
@@ -55,7 +17,7 @@ void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReferen
     if (g < 1 || g > kMaxGroups) return;
     GroupCursor& cursor = store.cursors.at(g);
     if (mode == 'A' && cursor.recordCount > 0) READ_DATA(status, cursor.recordCount);
-    const std::int32_t previousPost = postBeforeNewRecord(store, g, mode);
+    const std::int32_t previousPost = postBeforeNewRecord(store, formDefinition(), g, mode);
     store.values.current.fill(std::string());
     const FormDefinition& def = formDefinition();
     bool first = true;
@@ -112,7 +74,7 @@ void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReferen
                     break;
                 }
                 std::string& value = store.values.current.at(f);
-                if (!copiedValue(store, sourceGroup, source, rule->field, value, status)) {
+                if (!copiedValue(store, formDefinition(), sourceGroup, source, rule->field, value, status)) {
                     f = fieldCountOf(g);  // a post that cannot be read ends the preparation here
                     break;
                 }

@@ -112,14 +112,18 @@ void checkChainAtFirstOpening(int g) {
         cursor.recordCount = head.nSeq();
         std::vector<std::string> numbersSeen;
         WalkGuard guard(blocks.last());
+        BatchedBlocks posts(blocks);
+        ProgressPacer pacer;
         std::int32_t b = head.link();
         int walked = 0;
         while (blocks.isPostBlock(b) && guard.visit(b)) {
             RecordBlock post;
-            if (!blocks.readPost(b, post).ok()) break;
+            if (!posts.readPost(b, post).ok()) break;
             ++walked;
-            PROGRESS(walked, cursor.recordCount);
-            P_STATUS(rightAdjusted(walked, 6) + " / " + fixedWidth(decimal(cursor.recordCount), 6));
+            if (pacer.due()) {
+                PROGRESS(walked, cursor.recordCount);
+                P_STATUS(rightAdjusted(walked, 6) + " / " + fixedWidth(decimal(cursor.recordCount), 6));
+            }
             std::string duplicateWarning;
             if (g == 1 && walked >= 2) {
                 duplicateWarning = "Jeg reparerer databasen - intern fejl";
@@ -137,6 +141,8 @@ void checkChainAtFirstOpening(int g) {
                     break;
                 }
                 WARN("Reparationen lykkedes ikke");
+                // The failed deletion may have written some blocks: read them anew.
+                if (!posts.forget().ok()) break;
             }
             if (!blocks.isPostBlock(post.next()) && post.next() != endMarker) {
                 post.next() = endMarker;

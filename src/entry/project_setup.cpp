@@ -10,6 +10,7 @@
 #include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/open_window.h"
+#include "entry/project/post_counts.h"
 #include "entry/project/project_texts.h"
 #include "store/block_file.h"
 #include "store/data_check.h"
@@ -45,20 +46,7 @@ void showParishListVersion(DialogRecord& startPage, const std::string& path) {
 }  // namespace
 
 bool countTranscriptionPosts(const std::string& path) {
-    EntryState& entry = entryState();
-    entry.PostCounts.fill(0);
-    std::unique_ptr<BlockFile> file;
-    if (!storeState().fileSystem->open(path, OpenMode::ReadOnly, file).ok()) return false;
-    BlockBytes bytes;
-    if (!file->readBlock(1, bytes).ok()) return false;
-    const RecordBlock header = decodeBlock(bytes);
-    const int parts = std::min(header.nParts(), kMaxParts);
-    for (int p = 2; p <= parts; ++p) {
-        if (!file->readBlock(p + 1, bytes).ok()) break;
-        entry.PostCounts.at(p) = std::max(0, decodeBlock(bytes).nSeq());
-    }
-    file->close().ignoreError();  // open for reading only
-    return true;
+    return countPartPosts(*storeState().fileSystem, path, entryState().PostCounts);
 }
 
 bool checkWholeFile(const std::string& name) { return DATACHECK(name); }

@@ -13,6 +13,7 @@
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
 #include "input/input_state.h"
+#include "store/read_record.h"
 
 namespace vurn {
 namespace {
@@ -112,13 +113,18 @@ bool EntryStoreLink::showRecord(int group, FieldValues& values, const ShownRecor
         std::string& value = values.at(f);
         if (startsWith(keyword, "Skema ")) {
             corrected = showSourceForm(keyword, value) || corrected;
-        } else if (fixedWidth(keyword, 6) == "AO    ") {
+        } else if (isImageRootKeyword(keyword)) {
             showImageRoot(value);
         } else if (startsWith(keyword, "AOopsl")) {
             showImageReference(value, f);
         }
-        if (!layout.windowKept.at(f)) setFieldText(group, f, value);
+        if (textsInsteadOfWindows_ != nullptr) {
+            textsInsteadOfWindows_->push_back(layout.windowKept.at(f) ? fieldText(group, f) : textAsShown(group, f, value));
+        } else if (!layout.windowKept.at(f)) {
+            setFieldText(group, f, value);
+        }
     }
+    if (textsInsteadOfWindows_ != nullptr) return corrected;
     int focus = layout.focusField;
     if (entryState().EditMode.at(group) == 'K') {
         if (const int kept = focusedFieldOf(group)) focus = kept;
@@ -126,6 +132,23 @@ bool EntryStoreLink::showRecord(int group, FieldValues& values, const ShownRecor
     giveFocusTo(group, focus);
     if (layout.linkButtonEnabled) enableWindow(shellState().formWindows.linkButton.at(group), true);
     return corrected;
+}
+
+std::int32_t EntryStoreLink::readDataWithoutDrawing(std::int32_t seq, std::vector<std::string>& texts) {
+    texts.clear();
+    textsInsteadOfWindows_ = &texts;
+    std::int32_t status = 0;
+    READ_DATA(status, seq);
+    textsInsteadOfWindows_ = nullptr;
+    return status;
+}
+
+std::int32_t readRecordTexts(std::int32_t seq, std::vector<std::string>& texts) {
+    if (auto* link = dynamic_cast<EntryStoreLink*>(storeState().shower)) return link->readDataWithoutDrawing(seq, texts);
+    std::int32_t status = 0;
+    READ_DATA(status, seq);
+    texts = groupTexts(entryState().currentGroup);
+    return status;
 }
 
 void EntryStoreLink::readDataEnded(int group) {

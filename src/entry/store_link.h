@@ -8,6 +8,10 @@
 // without trailing blanks into its field window, the focus into the first field the user
 // types (in proof-reading, the field that had it), and the group's link button enabled when
 // the record has links.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "store/store_state.h"
 
 namespace vurn {
@@ -26,6 +30,12 @@ public:
 
     bool showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) override;
     void readDataEnded(int group) override;
+
+    // READ_DATA of record seq without drawing it; see readRecordTexts.
+    std::int32_t readDataWithoutDrawing(std::int32_t seq, std::vector<std::string>& texts);
+
+private:
+    std::vector<std::string>* textsInsteadOfWindows_ = nullptr;  // set while a record is read without drawing
 };
 
 }  // namespace vurn

@@ -81,14 +81,53 @@ void selectInField(int g, int f, int start, int length) {
     }
 }
 
+void warnUnreadable(int seq) {
+    const std::string number = decimal(seq);
+    WARN("Error reading data from sequence number: " + std::string(10 - std::min<std::size_t>(10, number.size()), ' ') + number);
+}
+
 bool showRecord(int seq) {
     std::int32_t status = 0;
     READ_DATA(status, seq);
     if (status == 0) return true;
-    const std::string number = decimal(seq);
-    WARN("Error reading data from sequence number: " + std::string(10 - std::min<std::size_t>(10, number.size()), ' ') + number);
+    warnUnreadable(seq);
     return false;
 }
+
+// The field texts a search step compares. The record it starts on is the one the form shows:
+// its texts are the windows' (with what the user has typed). Every other record the step
+// visits is read without drawing it (readRecordTexts): its texts are those the windows would
+// show, and only the record the step ends on (the hit, the start again, or where the user
+// stopped it) is shown, as if each had been shown in turn.
+class VisitedTexts {
+public:
+    explicit VisitedTexts(int group) : group_(group) {}
+
+    // Record seq made current; false (with the warning) when it cannot be read.
+    bool visit(int seq) {
+        if (readRecordTexts(seq, texts_) != 0) {
+            if (readQuietly_) showRecord(storeState().cursors.at(group_).seq);
+            warnUnreadable(seq);
+            return false;
+        }
+        readQuietly_ = true;
+        return true;
+    }
+    std::string text(int field) const {
+        if (!readQuietly_) return fieldText(group_, field);
+        const auto k = static_cast<std::size_t>(field - 1);
+        return k < texts_.size() ? texts_[k] : std::string();
+    }
+    // The form shows the current record, as it would after showing every record visited.
+    void showCurrent() const {
+        if (readQuietly_) showRecord(storeState().cursors.at(group_).seq);
+    }
+
+private:
+    int group_;
+    bool readQuietly_ = false;        // a record was read without drawing since the step began
+    std::vector<std::string> texts_;  // the texts of that record, field f at [f - 1]
+};
 
 // The records a search walks before it shows the progress window, and between two looks at the
 // event loop (where an Esc stops the walk).
@@ -229,6 +268,7 @@ bool FIND_NEXT() {
     const Position origin{f0, start};
     Position at = origin;
     int shown = storeState().cursors.at(g).seq;
+    VisitedTexts texts(g);
     RecordWalk walk(range.to - range.from + 1);
     while (nextPosition(g, at, origin, range) && !(at == origin)) {
         if (skippedField(g, at.field) && !s.oneFieldOnly) continue;
@@ -236,25 +276,31 @@ bool FIND_NEXT() {
             if (!walk.step()) {
                 // stopped by the user: the search stays on the record it had reached, in the
                 // field it looked at last (the next F3 goes on from there)
+                texts.showCurrent();
                 s.selectionStart = -1;
                 SETUP_NAVIGATION(g);
                 selectInField(g, keyField, 0, 0);
                 return false;
             }
-            if (!showRecord(at.record)) return false;
+            if (!texts.visit(at.record)) return false;
             shown = at.record;
         }
         keyField = at.field;
-        const std::string text = lowered(fieldText(g, at.field));
+        const std::string text = lowered(texts.text(at.field));
         const std::size_t hit = s.fillMode ? (isBlank(text) ? 0 : std::string::npos) : text.find(needle);
         if (hit == std::string::npos) continue;
+        texts.showCurrent();
         s.selectionStart = static_cast<int>(hit);
         s.found = true;
         SETUP_NAVIGATION(g);
         selectInField(g, at.field, s.selectionStart, s.length);
         return true;
     }
-    if (shown != start) showRecord(start);
+    if (shown != start) {
+        showRecord(start);
+    } else {
+        texts.showCurrent();
+    }
     keyField = f0;
     s.selectionStart = -1;
     SETUP_NAVIGATION(g);

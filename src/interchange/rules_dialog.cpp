@@ -12,6 +12,7 @@
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
+#include "dialogs/d186.h"
 #include "interchange/import_rules_state.h"
 #include "interchange/rules_dialog_controls.h"
 #include "platform/qt_text.h"
@@ -50,26 +51,28 @@ struct ChoiceControl {
 };
 
 constexpr ChoiceControl kChoices[] = {
-    {Choice::None, kChoiceNone, {}},
-    {Choice::Skip, kChoiceSkip, {}},
-    {Choice::FixedText, kChoiceFixedText, {}},
-    {Choice::DateCheck, kChoiceDateCheck, {}},
-    {Choice::NumberShift, kChoiceNumberShift, {}},
-    {Choice::AgeSplit, kChoiceAgeSplit, {}},
-    {Choice::Split, kChoiceSplit, {}},
+    {Choice::None, dlg186::IngenRegel, {}},
+    {Choice::Skip, dlg186::SkipHelePostenHvis1177, {}},
+    {Choice::FixedText, dlg186::TilfoejFeltMedFast, {}},
+    {Choice::DateCheck, dlg186::DatoKontrol, {}},
+    {Choice::NumberShift, dlg186::TalforskydningAlleTalI, {}},
+    {Choice::AgeSplit, dlg186::AlderOpdelesVed, {}},
+    {Choice::Split, dlg186::OpdelFeltdataVed, {}},
     {Choice::MultipleSplit, 0, kChoiceMultipleSplitName},
-    {Choice::Merge, kChoiceMerge, {}},
+    {Choice::Merge, dlg186::SammenlaegDataMed, {}},
     {Choice::DoubleLine, 0, kChoiceDoubleLineName},
-    {Choice::Translate, kChoiceTranslate, {}},
-    {Choice::CopyPrevious, kChoiceCopyPrevious, {}},
+    {Choice::Translate, dlg186::OversaetFeltdataFra, {}},
+    {Choice::CopyPrevious, dlg186::HvisFeltetErBlankt, {}},
     {Choice::NameSplit, 0, kChoiceNameSplitName},
 };
 
-constexpr int kEdits[] = {kSplitSeparators, kSplitNameBefore, kSplitNameAfter, kMergeJoin, kMergeName,
-                          kFixedText, kFixedName, kDateInvalidName, kDateYearName, kTranslateFrom,
-                          kTranslateTo, kTranslateOther, kAgeUnits, kAgeRestName, kDoubleLineName,
-                          kShiftTarget, kShiftName, kMultipleSeparators, kMultipleName, kNameFirstPart,
-                          kNameSecondPart, kShiftSample};
+constexpr int kEdits[] = {
+    dlg186::SplitSeparators, dlg186::SplitNameBefore,    dlg186::SplitNameAfter, dlg186::MergeJoin,
+    dlg186::MergeName,       dlg186::FixedText,          dlg186::FixedName,      dlg186::DateInvalidName,
+    dlg186::DateYearName,    dlg186::TranslateFrom,      dlg186::TranslateTo,    dlg186::TranslateOther,
+    dlg186::AgeUnits,        dlg186::AgeRestName,        dlg186::DoubleLineName, dlg186::ShiftTarget,
+    dlg186::ShiftName,       dlg186::MultipleSeparators, dlg186::MultipleName,   dlg186::NameFirstPart,
+    dlg186::NameSecondPart,  dlg186::ShiftSample};
 
 ImportRulesState& rulesState() { return installed<ImportRulesState>(); }
 
@@ -134,24 +137,24 @@ void choose(DialogRecord& dialog, Choice choice) {
     }
     const bool fixedText = choice == Choice::FixedText;
     const ImportRule* rule = currentRule();
-    setVisible(dialog, kFixedSkip, fixedText);
-    DLGSETFLAG(dialog, kFixedSkip, fixedText && rule != nullptr && rule->skipIfBlank);
+    setVisible(dialog, dlg186::SkipHelePostenHvis1204, fixedText);
+    DLGSETFLAG(dialog, dlg186::SkipHelePostenHvis1204, fixedText && rule != nullptr && rule->skipIfBlank);
 }
 
 // The translation table of the entries of the list and "alt andet til": "|ja=>J|nej=>N| =>?".
 std::string translationTable(DialogRecord& dialog) {
     std::string table;
-    const int entries = number(dialog, kTranslateEntries, ITEMCOUNT);
+    const int entries = number(dialog, dlg186::TranslateEntries, ITEMCOUNT);
     for (int k = 1; k <= entries; ++k) {
         std::string entry;
-        DLGGETTEXT(dialog, kTranslateEntries, entry, k);
+        DLGGETTEXT(dialog, dlg186::TranslateEntries, entry, k);
         table += "|" + std::string(trimRight(entry));
     }
-    return table + "| =>" + fixedWidth(trimRight(text(dialog, kTranslateOther)), kTranslationOtherWidth);
+    return table + "| =>" + fixedWidth(trimRight(text(dialog, dlg186::TranslateOther)), kTranslationOtherWidth);
 }
 
 std::optional<int> shiftTarget(DialogRecord& dialog) {
-    return shiftableNumber(fixedWidth(text(dialog, kShiftTarget), kShiftTargetWidth));
+    return shiftableNumber(fixedWidth(text(dialog, dlg186::ShiftTarget), kShiftTargetWidth));
 }
 
 // Why the chosen rule cannot be stored as the dialog holds it; nothing when it can.
@@ -160,7 +163,8 @@ std::optional<std::string> ruleProblem(DialogRecord& dialog) {
     case Choice::Nothing:
         return "Intern fejl - manglende regelh\xE5ndtering";
     case Choice::Merge:
-        if (number(dialog, kMergePartner, SELECTION) < 1) return "V\xE6lg feltet, som data skal sammenl\xE6gges med";
+        if (number(dialog, dlg186::MergePartner, SELECTION) < 1)
+            return "V\xE6lg feltet, som data skal sammenl\xE6gges med";
         return std::nullopt;
     case Choice::NumberShift: {
         const std::optional<int> sample = shiftableNumber(sampleValue());
@@ -182,21 +186,22 @@ std::optional<std::string> ruleProblem(DialogRecord& dialog) {
 }
 
 void fillPartners(DialogRecord& dialog, const ImportRuleSet& rules) {
-    DLGSETNUMBER(dialog, kMergePartner, 0, ITEMCOUNT);
+    DLGSETNUMBER(dialog, dlg186::MergePartner, 0, ITEMCOUNT);
     const int last = std::min(rules.fieldsInUse - 1, kImportFields);
     for (int field = 1; field <= last; ++field) {
         if (field == rules.currentField) continue;
-        DLGSETTEXT(dialog, kMergePartner, rightAligned(field, 4) + std::string(trimRight(rules.fieldNames.at(field))), APPEND);
+        DLGSETTEXT(dialog, dlg186::MergePartner,
+                   rightAligned(field, 4) + std::string(trimRight(rules.fieldNames.at(field))), APPEND);
     }
-    DLGSETNUMBER(dialog, kMergePartner, 0, SELECTION);  // no partner until the user picks one
+    DLGSETNUMBER(dialog, dlg186::MergePartner, 0, SELECTION);  // no partner until the user picks one
 }
 
 void selectPartner(DialogRecord& dialog, int partner) {
-    const int entries = number(dialog, kMergePartner, ITEMCOUNT);
+    const int entries = number(dialog, dlg186::MergePartner, ITEMCOUNT);
     for (int k = 1; k <= entries; ++k) {
         std::string entry;
-        DLGGETTEXT(dialog, kMergePartner, entry, k);
-        if (readInteger(entry.substr(0, 4)) == partner) DLGSETNUMBER(dialog, kMergePartner, k, SELECTION);
+        DLGGETTEXT(dialog, dlg186::MergePartner, entry, k);
+        if (readInteger(entry.substr(0, 4)) == partner) DLGSETNUMBER(dialog, dlg186::MergePartner, k, SELECTION);
     }
 }
 
@@ -205,24 +210,24 @@ void fillTranslation(DialogRecord& dialog, const std::string& table) {
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const std::string entry(trimRight(entries[k]));
         if (k + 1 < entries.size()) {
-            DLGSETTEXT(dialog, kTranslateEntries, entry, APPEND);
+            DLGSETTEXT(dialog, dlg186::TranslateEntries, entry, APPEND);
         } else if (const std::size_t arrow = entry.find("=>"); arrow != std::string::npos) {
-            setText(dialog, kTranslateOther, entry.substr(arrow + 2));
+            setText(dialog, dlg186::TranslateOther, entry.substr(arrow + 2));
         }
     }
 }
 
 // The largest number of pieces of a multiple split, also shown in the edit beside its box.
 void setPieceCount(DialogRecord& dialog, int count) {
-    DLGSETNUMBER(dialog, kMultipleCount, count, POSITION);
-    setText(dialog, kMultipleCountText, decimal(number(dialog, kMultipleCount, POSITION)));
+    DLGSETNUMBER(dialog, dlg186::MultipleCount, count, POSITION);
+    setText(dialog, dlg186::MultipleCountText, decimal(number(dialog, dlg186::MultipleCount, POSITION)));
 }
 
 // The piece count's box shows its number in the edit beside it, and a number typed there moves
 // the box, as an up-down control does with the edit it is bound to.
 void linkPieceCountEdit(const DialogRecord& dialog) {
-    auto* box = qobject_cast<QSpinBox*>(dialogControl(dialog, kMultipleCount));
-    auto* edit = qobject_cast<QLineEdit*>(dialogControl(dialog, kMultipleCountText));
+    auto* box = qobject_cast<QSpinBox*>(dialogControl(dialog, dlg186::MultipleCount));
+    auto* edit = qobject_cast<QLineEdit*>(dialogControl(dialog, dlg186::MultipleCountText));
     if (box == nullptr || edit == nullptr) return;
     QObject::connect(box, &QSpinBox::valueChanged, edit, [edit](int count) { edit->setText(QString::number(count)); });
     QObject::connect(edit, &QLineEdit::textEdited, box, [box](const QString& typed) {
@@ -233,19 +238,19 @@ void linkPieceCountEdit(const DialogRecord& dialog) {
     QObject::connect(edit, &QLineEdit::editingFinished, box, [box, edit] { edit->setText(QString::number(box->value())); });
 }
 
-void showSample(DialogRecord& dialog) { setText(dialog, kShiftSample, sampleValue()); }
+void showSample(DialogRecord& dialog) { setText(dialog, dlg186::ShiftSample, sampleValue()); }
 
 void initialise(DialogRecord& dialog) {
     for (int id : kEdits) setText(dialog, id, "");
-    DLGSETNUMBER(dialog, kTranslateEntries, 0, ITEMCOUNT);
-    setVisible(dialog, kFixedSkip, false);
-    setEnabled(dialog, kMergePartner, false);
-    setEnabled(dialog, kAddEntry, false);
-    setEnabled(dialog, kRemoveEntry, false);
-    DLGSETNUMBER(dialog, kMultipleCount, 2, RANGEMIN);
-    DLGSETNUMBER(dialog, kMultipleCount, 9, RANGEMAX);
+    DLGSETNUMBER(dialog, dlg186::TranslateEntries, 0, ITEMCOUNT);
+    setVisible(dialog, dlg186::SkipHelePostenHvis1204, false);
+    setEnabled(dialog, dlg186::MergePartner, false);
+    setEnabled(dialog, dlg186::Tilfoej, false);
+    setEnabled(dialog, dlg186::Fjern, false);
+    DLGSETNUMBER(dialog, dlg186::MultipleCount, 2, RANGEMIN);
+    DLGSETNUMBER(dialog, dlg186::MultipleCount, 9, RANGEMAX);
     setPieceCount(dialog, 2);
-    DLGSETFLAG(dialog, kNameFirstLast, true);
+    DLGSETFLAG(dialog, dlg186::ForEfternavn, true);
 
     const ImportRuleSet& rules = rulesState().rules;
     fillPartners(dialog, rules);
@@ -256,26 +261,26 @@ void initialise(DialogRecord& dialog) {
     }
     switch (rule->type) {
     case kRuleSplit:
-        setText(dialog, kSplitSeparators, rule->text);
-        setText(dialog, kSplitNameBefore, rule->name1);
-        setText(dialog, kSplitNameAfter, rule->name2);
+        setText(dialog, dlg186::SplitSeparators, rule->text);
+        setText(dialog, dlg186::SplitNameBefore, rule->name1);
+        setText(dialog, dlg186::SplitNameAfter, rule->name2);
         choose(dialog, Choice::Split);
         break;
     case kRuleMerge:
         selectPartner(dialog, rule->a1);
-        setText(dialog, kMergeJoin, rule->text);
-        setText(dialog, kMergeName, rule->name1);
-        setEnabled(dialog, kMergePartner, true);
+        setText(dialog, dlg186::MergeJoin, rule->text);
+        setText(dialog, dlg186::MergeName, rule->name1);
+        setEnabled(dialog, dlg186::MergePartner, true);
         choose(dialog, Choice::Merge);
         break;
     case kRuleFixedText:
-        setText(dialog, kFixedText, rule->text);
-        setText(dialog, kFixedName, rule->name1);
+        setText(dialog, dlg186::FixedText, rule->text);
+        setText(dialog, dlg186::FixedName, rule->name1);
         choose(dialog, Choice::FixedText);
         break;
     case kRuleDateCheck:
-        setText(dialog, kDateInvalidName, rule->name1);
-        setText(dialog, kDateYearName, rule->name2);
+        setText(dialog, dlg186::DateInvalidName, rule->name1);
+        setText(dialog, dlg186::DateYearName, rule->name2);
         choose(dialog, Choice::DateCheck);
         break;
     case kRuleTranslate:
@@ -283,77 +288,77 @@ void initialise(DialogRecord& dialog) {
         choose(dialog, Choice::Translate);
         break;
     case kRuleAgeSplit:
-        setText(dialog, kAgeUnits, isBlank(rule->text) ? kDefaultUnits : rule->text);
-        setText(dialog, kAgeRestName, rule->name1);
+        setText(dialog, dlg186::AgeUnits, isBlank(rule->text) ? kDefaultUnits : rule->text);
+        setText(dialog, dlg186::AgeRestName, rule->name1);
         choose(dialog, Choice::AgeSplit);
         break;
     case kRuleDoubleLine:
-        setText(dialog, kDoubleLineName, rule->name1);
+        setText(dialog, dlg186::DoubleLineName, rule->name1);
         choose(dialog, Choice::DoubleLine);
         break;
     case kRuleNumberShift: {
         showSample(dialog);
         const std::optional<int> sample = shiftableNumber(sampleValue());
         if (sample) {
-            setText(dialog, kShiftTarget, decimal(static_cast<long long>(*sample) - rule->a2 + 1));
+            setText(dialog, dlg186::ShiftTarget, decimal(static_cast<long long>(*sample) - rule->a2 + 1));
         } else {
             WARN("Forskydningsreglen kan kun bruges ved felter med tal");
         }
-        setText(dialog, kShiftName, rule->name1);
+        setText(dialog, dlg186::ShiftName, rule->name1);
         choose(dialog, Choice::NumberShift);
         break;
     }
     case kRuleMultipleSplit:
-        setText(dialog, kMultipleSeparators, rule->text);
+        setText(dialog, dlg186::MultipleSeparators, rule->text);
         setPieceCount(dialog, rule->a1);
-        setText(dialog, kMultipleName, rule->name1);
+        setText(dialog, dlg186::MultipleName, rule->name1);
         choose(dialog, Choice::MultipleSplit);
         break;
     case kRuleCopyPrevious:
         choose(dialog, Choice::CopyPrevious);
         break;
     case kRuleNameSplit:
-        DLGSETFLAG(dialog, trimRight(rule->text) == "Name1" ? kNameFirstLast : kNameLastFirst, true);
-        setText(dialog, kNameFirstPart, rule->name1);
-        setText(dialog, kNameSecondPart, rule->name2);
+        DLGSETFLAG(dialog, trimRight(rule->text) == "Name1" ? dlg186::ForEfternavn : dlg186::EfterFornavn, true);
+        setText(dialog, dlg186::NameFirstPart, rule->name1);
+        setText(dialog, dlg186::NameSecondPart, rule->name2);
         choose(dialog, Choice::NameSplit);
         WARN("Setup rule split name");
         break;
     default:
         choose(dialog, rule->skipIfBlank ? Choice::Skip : Choice::None);
-        DLGSETFLAG(dialog, kFixedSkip, rule->skipIfBlank);
+        DLGSETFLAG(dialog, dlg186::SkipHelePostenHvis1204, rule->skipIfBlank);
         break;
     }
 }
 
 void addEntry(DialogRecord& dialog) {
-    const std::string from(trimRight(text(dialog, kTranslateFrom)));
-    const std::string entry = from + "=>" + std::string(trimRight(text(dialog, kTranslateTo)));
+    const std::string from(trimRight(text(dialog, dlg186::TranslateFrom)));
+    const std::string entry = from + "=>" + std::string(trimRight(text(dialog, dlg186::TranslateTo)));
     if (entry.find('|') != std::string::npos) {  // "|" separates the entries of the stored table
         WARN("Tegnet | kan ikke bruges i en overs\xE6ttelse");
         return;
     }
-    const int entries = number(dialog, kTranslateEntries, ITEMCOUNT);
+    const int entries = number(dialog, dlg186::TranslateEntries, ITEMCOUNT);
     for (int k = 1; k <= entries; ++k) {
         std::string existing;
-        DLGGETTEXT(dialog, kTranslateEntries, existing, k);
+        DLGGETTEXT(dialog, dlg186::TranslateEntries, existing, k);
         if (startsWith(existing, from + "=>")) {
-            DLGSETTEXT(dialog, kTranslateEntries, entry, k);
+            DLGSETTEXT(dialog, dlg186::TranslateEntries, entry, k);
             return;
         }
     }
-    DLGSETTEXT(dialog, kTranslateEntries, entry, APPEND);
+    DLGSETTEXT(dialog, dlg186::TranslateEntries, entry, APPEND);
 }
 
 // The last entry takes the place of the one removed, so the list's order changes.
 void removeEntry(DialogRecord& dialog) {
-    const int selected = number(dialog, kTranslateEntries, SELECTION);
-    const int entries = number(dialog, kTranslateEntries, ITEMCOUNT);
+    const int selected = number(dialog, dlg186::TranslateEntries, SELECTION);
+    const int entries = number(dialog, dlg186::TranslateEntries, ITEMCOUNT);
     if (selected < 1 || selected > entries) return;
     std::string last;
-    DLGGETTEXT(dialog, kTranslateEntries, last, entries);
-    DLGSETTEXT(dialog, kTranslateEntries, last, selected);
-    DLGSETNUMBER(dialog, kTranslateEntries, entries - 1, ITEMCOUNT);
+    DLGGETTEXT(dialog, dlg186::TranslateEntries, last, entries);
+    DLGSETTEXT(dialog, dlg186::TranslateEntries, last, selected);
+    DLGSETNUMBER(dialog, dlg186::TranslateEntries, entries - 1, ITEMCOUNT);
 }
 
 void chooseNumberShift(DialogRecord& dialog) {
@@ -370,18 +375,18 @@ Choice choiceOfButton(int id) {
 }
 
 void clicked(DialogRecord& dialog, int id) {
-    if (id == kOk) {
+    if (id == dlg186::OK) {
         if (const std::optional<std::string> problem = ruleProblem(dialog)) {
             WARN(*problem);
             return;
         }
-        DLGSETRESULT(dialog, kOk);
+        DLGSETRESULT(dialog, dlg186::OK);
         DLGCLOSE(dialog);
-    } else if (id == kAddEntry) {
+    } else if (id == dlg186::Tilfoej) {
         addEntry(dialog);
-    } else if (id == kRemoveEntry) {
+    } else if (id == dlg186::Fjern) {
         removeEntry(dialog);
-    } else if (id == kChoiceNumberShift) {
+    } else if (id == dlg186::TalforskydningAlleTalI) {
         chooseNumberShift(dialog);
     } else {
         choose(dialog, choiceOfButton(id));
@@ -396,46 +401,48 @@ bool isNumberBeingTyped(std::string_view value) {
 
 void changed(DialogRecord& dialog, int id) {
     switch (id) {
-    case kDateInvalidName:
-    case kDateYearName:
-        choose(dialog, Choice::DateCheck);
-        break;
-    case kFixedText:
-    case kFixedName:
-        if (selectedChoice(dialog) != Choice::FixedText) choose(dialog, Choice::FixedText);
-        break;
-    case kSplitSeparators:
-    case kSplitNameBefore:
-    case kSplitNameAfter:
-        choose(dialog, Choice::Split);
-        break;
-    case kMergeName:
-        choose(dialog, Choice::Merge);
-        break;
-    case kTranslateFrom:
-    case kTranslateTo:
-        choose(dialog, Choice::Translate);
-        break;
-    case kShiftName:
-        choose(dialog, Choice::NumberShift);
-        break;
-    case kShiftTarget:
-        choose(dialog, Choice::NumberShift);
-        if (!isNumberBeingTyped(text(dialog, kShiftTarget))) WARN("Her skal st\xE5 et tal");
-        break;
-    default:
-        WARN("Intern fejl - manglende regelh\xE5ndtering");
-        break;
+        case dlg186::DateInvalidName:
+        case dlg186::DateYearName:
+            choose(dialog, Choice::DateCheck);
+            break;
+        case dlg186::FixedText:
+        case dlg186::FixedName:
+            if (selectedChoice(dialog) != Choice::FixedText) choose(dialog, Choice::FixedText);
+            break;
+        case dlg186::SplitSeparators:
+        case dlg186::SplitNameBefore:
+        case dlg186::SplitNameAfter:
+            choose(dialog, Choice::Split);
+            break;
+        case dlg186::MergeName:
+            choose(dialog, Choice::Merge);
+            break;
+        case dlg186::TranslateFrom:
+        case dlg186::TranslateTo:
+            choose(dialog, Choice::Translate);
+            break;
+        case dlg186::ShiftName:
+            choose(dialog, Choice::NumberShift);
+            break;
+        case dlg186::ShiftTarget:
+            choose(dialog, Choice::NumberShift);
+            if (!isNumberBeingTyped(text(dialog, dlg186::ShiftTarget))) WARN("Her skal st\xE5 et tal");
+            break;
+        default:
+            WARN("Intern fejl - manglende regelh\xE5ndtering");
+            break;
     }
 }
 
 // What every event leaves consistent once it has been handled.
 void keepConsistent(DialogRecord& dialog) {
-    setEnabled(dialog, kAddEntry, !isBlank(text(dialog, kTranslateFrom)) && !isBlank(text(dialog, kTranslateTo)));
-    setEnabled(dialog, kRemoveEntry, number(dialog, kTranslateEntries, SELECTION) > 0);
+    setEnabled(dialog, dlg186::Tilfoej,
+               !isBlank(text(dialog, dlg186::TranslateFrom)) && !isBlank(text(dialog, dlg186::TranslateTo)));
+    setEnabled(dialog, dlg186::Fjern, number(dialog, dlg186::TranslateEntries, SELECTION) > 0);
     const Choice choice = selectedChoice(dialog);
-    setEnabled(dialog, kMergePartner, choice == Choice::Merge);
-    if (choice == Choice::AgeSplit && isBlank(text(dialog, kAgeUnits))) setText(dialog, kAgeUnits, kDefaultUnits);
+    setEnabled(dialog, dlg186::MergePartner, choice == Choice::Merge);
+    if (choice == Choice::AgeSplit && isBlank(text(dialog, dlg186::AgeUnits)))
+        setText(dialog, dlg186::AgeUnits, kDefaultUnits);
 }
 
 std::string field40(DialogRecord& dialog, int id) { return fixedWidth(fixedWidth(text(dialog, id), kRuleListWidth), kRuleTextWidth); }
@@ -454,38 +461,38 @@ void storeRule(DialogRecord& dialog, ImportRule& rule) {
         break;
     case Choice::AgeSplit:
         rule.type = kRuleAgeSplit;
-        rule.text = field40(dialog, kAgeUnits);
-        rule.name1 = name60(dialog, kAgeRestName);
+        rule.text = field40(dialog, dlg186::AgeUnits);
+        rule.name1 = name60(dialog, dlg186::AgeRestName);
         break;
     case Choice::Split:
         rule.type = kRuleSplit;
-        rule.text = field40(dialog, kSplitSeparators);
-        rule.name1 = name60(dialog, kSplitNameBefore);
-        rule.name2 = name60(dialog, kSplitNameAfter);
+        rule.text = field40(dialog, dlg186::SplitSeparators);
+        rule.name1 = name60(dialog, dlg186::SplitNameBefore);
+        rule.name2 = name60(dialog, dlg186::SplitNameAfter);
         break;
     case Choice::Merge: {
         std::string partner;
-        DLGGETTEXT(dialog, kMergePartner, partner, SELECTION);
+        DLGGETTEXT(dialog, dlg186::MergePartner, partner, SELECTION);
         rule.type = kRuleMerge;
         rule.a1 = readInteger(partner.substr(0, 4)).value_or(0);
-        rule.text = field40(dialog, kMergeJoin);
-        rule.name1 = name60(dialog, kMergeName);
+        rule.text = field40(dialog, dlg186::MergeJoin);
+        rule.name1 = name60(dialog, dlg186::MergeName);
         break;
     }
     case Choice::FixedText:
         rule.type = kRuleFixedText;
-        rule.text = fixedWidth(text(dialog, kFixedText), kRuleTextWidth);
-        rule.name1 = name60(dialog, kFixedName);
-        rule.skipIfBlank = checked(dialog, kFixedSkip);
+        rule.text = fixedWidth(text(dialog, dlg186::FixedText), kRuleTextWidth);
+        rule.name1 = name60(dialog, dlg186::FixedName);
+        rule.skipIfBlank = checked(dialog, dlg186::SkipHelePostenHvis1204);
         break;
     case Choice::DateCheck:
         rule.type = kRuleDateCheck;
-        rule.name1 = name60(dialog, kDateInvalidName);
-        rule.name2 = name60(dialog, kDateYearName);
+        rule.name1 = name60(dialog, dlg186::DateInvalidName);
+        rule.name2 = name60(dialog, dlg186::DateYearName);
         break;
     case Choice::DoubleLine:
         rule.type = kRuleDoubleLine;
-        rule.name1 = name60(dialog, kDoubleLineName);
+        rule.name1 = name60(dialog, dlg186::DoubleLineName);
         break;
     case Choice::Translate:
         rule.type = kRuleTranslate;
@@ -494,13 +501,13 @@ void storeRule(DialogRecord& dialog, ImportRule& rule) {
     case Choice::NumberShift:
         rule.type = kRuleNumberShift;
         rule.a2 = *shiftableNumber(sampleValue()) - *shiftTarget(dialog) + 1;  // both checked by ruleProblem
-        rule.name1 = name60(dialog, kShiftName);
+        rule.name1 = name60(dialog, dlg186::ShiftName);
         break;
     case Choice::MultipleSplit:
         rule.type = kRuleMultipleSplit;
-        rule.text = field40(dialog, kMultipleSeparators);
-        rule.a1 = number(dialog, kMultipleCount, POSITION);
-        rule.name1 = name60(dialog, kMultipleName);
+        rule.text = field40(dialog, dlg186::MultipleSeparators);
+        rule.a1 = number(dialog, dlg186::MultipleCount, POSITION);
+        rule.name1 = name60(dialog, dlg186::MultipleName);
         break;
     case Choice::CopyPrevious:
         rule.type = kRuleCopyPrevious;
@@ -508,9 +515,9 @@ void storeRule(DialogRecord& dialog, ImportRule& rule) {
         break;
     case Choice::NameSplit:
         rule.type = kRuleNameSplit;
-        rule.text = fixedWidth(checked(dialog, kNameFirstLast) ? "Name1" : "Name2", kRuleTextWidth);
-        rule.name1 = name60(dialog, kNameFirstPart);
-        rule.name2 = name60(dialog, kNameSecondPart);
+        rule.text = fixedWidth(checked(dialog, dlg186::ForEfternavn) ? "Name1" : "Name2", kRuleTextWidth);
+        rule.name1 = name60(dialog, dlg186::NameFirstPart);
+        rule.name2 = name60(dialog, dlg186::NameSecondPart);
         break;
     }
 }
@@ -519,19 +526,22 @@ void storeRule(DialogRecord& dialog, ImportRule& rule) {
 
 void wireRulesDialog(DialogRecord& dialog) {
     linkPieceCountEdit(dialog);
-    for (int id : {kDialog, kOk, kAddEntry, kRemoveEntry, kChoiceNone, kChoiceSkip, kChoiceFixedText, kChoiceDateCheck,
-                   kChoiceNumberShift, kChoiceAgeSplit, kChoiceSplit, kChoiceMerge, kChoiceTranslate, kChoiceCopyPrevious}) {
+    for (int id : {dlg186::Template, dlg186::OK, dlg186::Tilfoej, dlg186::Fjern, dlg186::IngenRegel,
+                   dlg186::SkipHelePostenHvis1177, dlg186::TilfoejFeltMedFast, dlg186::DatoKontrol,
+                   dlg186::TalforskydningAlleTalI, dlg186::AlderOpdelesVed, dlg186::OpdelFeltdataVed,
+                   dlg186::SammenlaegDataMed, dlg186::OversaetFeltdataFra, dlg186::HvisFeltetErBlankt}) {
         DLGSETCALLBACK(dialog, id, RULE_SETUP);
     }
-    for (int id : {kTranslateFrom, kTranslateTo, kDateInvalidName, kDateYearName, kFixedText, kFixedName, kSplitSeparators,
-                   kSplitNameBefore, kSplitNameAfter, kMergeName, kShiftTarget, kShiftName}) {
+    for (int id : {dlg186::TranslateFrom, dlg186::TranslateTo, dlg186::DateInvalidName, dlg186::DateYearName,
+                   dlg186::FixedText, dlg186::FixedName, dlg186::SplitSeparators, dlg186::SplitNameBefore,
+                   dlg186::SplitNameAfter, dlg186::MergeName, dlg186::ShiftTarget, dlg186::ShiftName}) {
         DLGSETCALLBACK(dialog, id, RULE_SETUP, CHANGE);
     }
-    for (int id : {kMergePartner, kTranslateEntries}) DLGSETCALLBACK(dialog, id, RULE_SETUP, SELCHANGE);
+    for (int id : {dlg186::MergePartner, dlg186::TranslateEntries}) DLGSETCALLBACK(dialog, id, RULE_SETUP, SELCHANGE);
 }
 
 void RULE_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
-    if (controlId == kDialog) {
+    if (controlId == dlg186::Template) {
         if (eventKind == INIT) initialise(dialog);
         return;
     }
@@ -539,7 +549,7 @@ void RULE_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
         clicked(dialog, controlId);
     } else if (eventKind == CHANGE) {
         changed(dialog, controlId);
-    } else if (eventKind == SELCHANGE && controlId == kMergePartner) {
+    } else if (eventKind == SELCHANGE && controlId == dlg186::MergePartner) {
         choose(dialog, Choice::Merge);
     }
     keepConsistent(dialog);

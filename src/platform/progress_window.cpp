@@ -118,6 +118,14 @@ void P_STATUS(const std::string& text) { setText(dlg155::PROGRESS2, trimRight(te
 void P_STEP(const std::string& text) { setText(dlg155::Step, trim(text)); }
 void P_OF(const std::string& text) { setText(dlg155::Of, trimRight(text)); }
 
+bool ProgressPacer::due() {
+    const auto now = std::chrono::steady_clock::now();
+    if (started_ && now - last_ < kInterval) return false;
+    started_ = true;
+    last_ = now;
+    return true;
+}
+
 void setProgressClock(std::function<std::int64_t()> secondsOfDay) { state().clock = std::move(secondsOfDay); }
 
 int progressLevels() { return static_cast<int>(state().levels.size()); }

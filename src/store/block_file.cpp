@@ -32,30 +32,30 @@ public:
     }
 
     Status readBlock(std::int32_t n, BlockBytes& bytes) override {
-        return transfer(n, "read", [&](std::size_t done) {
+        return transfer(n, bytes.size(), "read", [&](std::size_t done) {
             return ::pread(fd_, bytes.data() + done, bytes.size() - done, blockOffset(n) + static_cast<off_t>(done));
         });
     }
 
     Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
-        if (fd_ < 0) return closedStatus();
-        if (first < 1 || count < 0) return badBlockNumber(first);
-        const std::size_t total = static_cast<std::size_t>(count) * kBlockSize;
-        bytes.resize(total);
-        std::size_t done = 0;
-        while (done < total) {
-            const ssize_t moved = ::pread(fd_, bytes.data() + done, total - done, blockOffset(first) + static_cast<off_t>(done));
-            if (moved < 0 && errno == EINTR) continue;
-            if (moved < 0) return errnoStatus("read");
-            if (moved == 0) return Status::ioError(kEndOfFileStatus, "end of file in block " + std::to_string(first));
-            done += static_cast<std::size_t>(moved);
-        }
-        return Status::okStatus();
+        if (count < 0) return badBlockNumber(first);
+        bytes.resize(static_cast<std::size_t>(count) * kBlockSize);
+        return transfer(first, bytes.size(), "read", [&](std::size_t done) {
+            return ::pread(fd_, bytes.data() + done, bytes.size() - done, blockOffset(first) + static_cast<off_t>(done));
+        });
     }
 
     Status writeBlock(std::int32_t n, const BlockBytes& bytes) override {
-        return transfer(n, "write", [&](std::size_t done) {
+        return transfer(n, bytes.size(), "write", [&](std::size_t done) {
             return ::pwrite(fd_, bytes.data() + done, bytes.size() - done, blockOffset(n) + static_cast<off_t>(done));
+        });
+    }
+
+    Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override {
+        const std::size_t total = static_cast<std::size_t>(count < 0 ? 0 : count) * kBlockSize;
+        if (count < 0 || bytes.size() < total) return badBlockNumber(first);
+        return transfer(first, total, "write", [&](std::size_t done) {
+            return ::pwrite(fd_, bytes.data() + done, total - done, blockOffset(first) + static_cast<off_t>(done));
         });
     }
 
@@ -90,14 +90,14 @@ public:
     }
 
 private:
-    // Moves one whole block with step(bytes done so far), retrying short transfers; a read that
-    // meets the end of the file first is the end-of-file status.
+    // Moves `total` bytes from block n on with step(bytes done so far), retrying short
+    // transfers; a read that meets the end of the file first is the end-of-file status.
     template <typename Step>
-    Status transfer(std::int32_t n, const char* what, Step step) {
+    Status transfer(std::int32_t n, std::size_t total, const char* what, Step step) {
         if (fd_ < 0) return closedStatus();
         if (n < 1) return badBlockNumber(n);
         std::size_t done = 0;
-        while (done < static_cast<std::size_t>(kBlockSize)) {
+        while (done < total) {
             const ssize_t moved = step(done);
             if (moved < 0 && errno == EINTR) continue;
             if (moved < 0) return errnoStatus(what);
@@ -156,6 +156,18 @@ Status BlockFile::readBlocks(std::int32_t first, std::int32_t count, std::vector
         Status s = readBlock(first + k, block);
         if (!s.ok()) return s;
         std::copy(block.begin(), block.end(), bytes.begin() + static_cast<std::ptrdiff_t>(k) * kBlockSize);
+    }
+    return Status::okStatus();
+}
+
+Status BlockFile::writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) {
+    if (count < 0 || bytes.size() < static_cast<std::size_t>(count) * kBlockSize) return badBlockNumber(first);
+    BlockBytes block;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(k) * kBlockSize;
+        std::copy(from, from + kBlockSize, block.begin());
+        Status s = writeBlock(first + k, block);
+        if (!s.ok()) return s;
     }
     return Status::okStatus();
 }

@@ -49,6 +49,10 @@ public:
     virtual Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes);
     // Writes block n (n >= 1) at byte (n-1)*512; the file grows when n is past its end.
     virtual Status writeBlock(std::int32_t n, const BlockBytes& bytes) = 0;
+    // Writes `count` whole blocks from block `first` on (bytes holds count*512), for a run of
+    // adjacent blocks. By default one writeBlock each, in block order; a file may do it in one
+    // write. A failure may leave the blocks before the failing one written.
+    virtual Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes);
     // The size of the file in bytes.
     virtual Status size(std::int64_t& bytes) = 0;
     // Makes every write so far durable.

@@ -1,6 +1,7 @@
 #include "store/block_format.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/text.h"
 
@@ -19,9 +20,7 @@ BlockBytes encodeBlock(const RecordBlock& block) {
             bytes[static_cast<std::size_t>(4 * w + b)] = static_cast<unsigned char>((value >> (8 * b)) & 0xFFu);
         }
     }
-    for (int i = 0; i < kBlockTextSize; ++i) {
-        bytes[static_cast<std::size_t>(24 + i)] = static_cast<unsigned char>(block.text[static_cast<std::size_t>(i)]);
-    }
+    std::memcpy(bytes.data() + 4 * kBlockWordCount, block.text.data(), kBlockTextSize);
     return bytes;
 }
 
@@ -35,14 +34,14 @@ std::array<std::int32_t, kBlockWordCount> decodeWords(const unsigned char* block
     return words;
 }
 
-RecordBlock decodeBlock(const BlockBytes& bytes) {
+RecordBlock decodeBlock(const unsigned char* bytes) {
     RecordBlock block;
-    block.words = decodeWords(bytes.data());
-    for (int i = 0; i < kBlockTextSize; ++i) {
-        block.text[static_cast<std::size_t>(i)] = static_cast<char>(bytes[static_cast<std::size_t>(24 + i)]);
-    }
+    block.words = decodeWords(bytes);
+    std::memcpy(block.text.data(), bytes + 4 * kBlockWordCount, kBlockTextSize);
     return block;
 }
+
+RecordBlock decodeBlock(const BlockBytes& bytes) { return decodeBlock(bytes.data()); }
 
 RecordBlock makeFreeBlock(std::int32_t nextFree) {
     RecordBlock block;

@@ -123,6 +123,8 @@ struct RecordBlock {
 
 BlockBytes encodeBlock(const RecordBlock& block);
 RecordBlock decodeBlock(const BlockBytes& bytes);
+// The block that starts at `bytes` (512 bytes), as in a run of blocks read in one call.
+RecordBlock decodeBlock(const unsigned char* bytes);
 // The six words of the block that starts at `block` (512 bytes).
 std::array<std::int32_t, kBlockWordCount> decodeWords(const unsigned char* block);
 

@@ -1,5 +1,6 @@
 #include "store/block_io.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vurn {
@@ -46,13 +47,76 @@ Status BlockStore::writeRepair(std::int32_t b, const RecordBlock& block) const {
 
 bool isPostShaped(const RecordBlock& block) { return block.prev() != 0 && !hasFreeBlockShape(block); }
 
-Status readPostAsNumber(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& block) {
-    Status s = blocks.readPost(b, block);
-    if (s.ok() && block.seq() != t && isPostShaped(block)) {
-        block.seq() = t;
-        s = blocks.writeRepair(b, block);
+Status BlockStore::writeRange(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) const {
+    if (file_ == nullptr) return notConnected();
+    if (first < 1 || count < 0 || first > last() - count + 1) return blockOutsideFile(first + count - 1);
+    return file_->writeBlocks(first, count, bytes);
+}
+
+Status BatchedBlocks::read(std::int32_t b, RecordBlock& block) {
+    if (b < 1 || b > last()) return blockOutsideFile(b);
+    if (!inWindow(b)) {
+        Status s = flush();
+        if (!s.ok()) return s;
+        const bool onward = windowCount_ > 0 && b == windowFirst_ + windowCount_;
+        run_ = onward ? std::min(2 * run_, kMaxRun) : 1;
+        std::int32_t count = std::min(run_, last() - b + 1);
+        windowCount_ = 0;
+        s = blocks_.readRange(b, count, window_);
+        if (!s.ok() && count > 1) {
+            // The blocks ahead may lie past the end of a file cut short: block b alone is read
+            // as a single read would read it.
+            run_ = count = 1;
+            s = blocks_.readRange(b, count, window_);
+        }
+        if (!s.ok()) return s;
+        windowFirst_ = b;
+        windowCount_ = count;
     }
-    return s;
+    block = decodeBlock(window_.data() + static_cast<std::size_t>(b - windowFirst_) * kBlockSize);
+    return Status::okStatus();
+}
+
+Status BatchedBlocks::readPost(std::int32_t b, RecordBlock& block) {
+    Status s = blocks_.checkPost(b);
+    return s.ok() ? read(b, block) : s;
+}
+
+Status BatchedBlocks::write(std::int32_t b, const RecordBlock& block) {
+    if (b < 1 || b > last()) return blockOutsideFile(b);
+    const BlockBytes bytes = encodeBlock(block);
+    const bool inPending = b >= pendingFirst_ && b < pendingFirst_ + pendingCount_;
+    if (!inPending && (pendingCount_ == 0 || b != pendingFirst_ + pendingCount_ || pendingCount_ >= kMaxRun)) {
+        Status s = flush();
+        if (!s.ok()) return s;
+        pendingFirst_ = b;
+    }
+    if (!inPending) {
+        ++pendingCount_;
+        pending_.resize(static_cast<std::size_t>(pendingCount_) * kBlockSize);
+    }
+    std::copy(bytes.begin(), bytes.end(), pending_.begin() + static_cast<std::ptrdiff_t>(b - pendingFirst_) * kBlockSize);
+    if (inWindow(b)) {
+        std::copy(bytes.begin(), bytes.end(), window_.begin() + static_cast<std::ptrdiff_t>(b - windowFirst_) * kBlockSize);
+    }
+    return Status::okStatus();
+}
+
+Status BatchedBlocks::writeRepair(std::int32_t b, const RecordBlock& block) {
+    return blocks_.readOnly() ? Status::okStatus() : write(b, block);
+}
+
+Status BatchedBlocks::flush() {
+    if (pendingCount_ == 0) return Status::okStatus();
+    const std::int32_t count = pendingCount_;
+    pendingCount_ = 0;
+    return blocks_.writeRange(pendingFirst_, count, pending_);
+}
+
+Status BatchedBlocks::forget() {
+    windowCount_ = 0;
+    run_ = 0;
+    return flush();
 }
 
 BlockStore databaseBlocks(OpenDatabase& db) { return BlockStore(db.file.get(), db.header, db.readOnly); }
@@ -63,13 +127,17 @@ WalkGuard::WalkGuard(std::int32_t last) : last_(last < 0 ? 0 : last) {}
 
 bool WalkGuard::visit(std::int32_t b) {
     if (b < 1 || b > last_ || ++steps_ > last_) return false;
-    if (seen_.empty()) seen_.assign(static_cast<std::size_t>(last_) + 1, false);
-    if (seen_[static_cast<std::size_t>(b)]) return false;
-    seen_[static_cast<std::size_t>(b)] = true;
+    const auto page = static_cast<std::size_t>(b / kPageBlocks);
+    if (pages_.empty()) pages_.resize(static_cast<std::size_t>(last_ / kPageBlocks) + 1);
+    std::unique_ptr<Page>& seen = pages_[page];
+    if (!seen) seen = std::make_unique<Page>();
+    const auto bit = static_cast<std::size_t>(b % kPageBlocks);
+    if (seen->test(bit)) return false;
+    seen->set(bit);
     return true;
 }
 
-void WalkGuard::restart() { seen_.clear(); }
+void WalkGuard::restart() { pages_.clear(); }
 
 Status allocateBlock(OpenDatabase& db, std::int32_t& block, Notices& notices) {
     const BlockStore blocks = databaseBlocks(db);

@@ -5,7 +5,9 @@
 // the file (1..last), a post link a block after the part heads (nParts+1 < b <= last). Every
 // walk of links read from a file goes through a WalkGuard, which ends it after `last` steps or
 // at the first block seen twice.
+#include <bitset>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/status.h"
@@ -36,6 +38,8 @@ public:
     Status readPost(std::int32_t b, RecordBlock& block) const;
     // Blocks first..first+count-1, all within 1..last, as bytes (count*512).
     Status readRange(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) const;
+    // Writes blocks first..first+count-1, all within 1..last, from bytes (count*512) in one call.
+    Status writeRange(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) const;
     // Any block 1..last.
     Status write(std::int32_t b, const RecordBlock& block) const;
     // A repair found while reading: written, except on a file open for reading only, where it
@@ -53,10 +57,62 @@ private:
 // (word 2 always 0) and a free block are not, so a walk that strays into one never rewrites it.
 bool isPostShaped(const RecordBlock& block);
 
+// The blocks of one walk along a part's list, read and written in runs: a list written in order
+// lies in adjacent blocks, so a read that misses reads ahead in one call (one block after a
+// jump, twice as many each time the walk goes on into the next block, at most kMaxRun), and
+// writes to adjacent blocks are gathered and written in one call. Gathered writes go out before
+// any read the window does not hold, at a run's end, and at flush(), which the walk calls
+// before it returns (and before any sync or other access to the file): nothing is cached
+// beyond the walk.
+//
+//   BatchedBlocks batch(databaseBlocks(db));
+//   for (b = first; s.ok() && batch.isPostBlock(b) && guard.visit(b); b = work.next())
+//       s = readPostAsNumber(batch, b, ++t, work);
+//   Status written = batch.flush();
+class BatchedBlocks {
+public:
+    static constexpr std::int32_t kMaxRun = 256;
+
+    explicit BatchedBlocks(const BlockStore& blocks) : blocks_(blocks) {}
+
+    std::int32_t last() const { return blocks_.last(); }
+    bool isPostBlock(std::int32_t b) const { return blocks_.isPostBlock(b); }
+    // As BlockStore's, with what this walk wrote and has not flushed yet.
+    Status read(std::int32_t b, RecordBlock& block);
+    Status readPost(std::int32_t b, RecordBlock& block);
+    Status write(std::int32_t b, const RecordBlock& block);
+    Status writeRepair(std::int32_t b, const RecordBlock& block);
+    // Writes what was gathered.
+    Status flush();
+    // Flushes and forgets what was read ahead, for a walk that let another routine change the
+    // file meanwhile.
+    Status forget();
+
+private:
+    bool inWindow(std::int32_t b) const { return b >= windowFirst_ && b < windowFirst_ + windowCount_; }
+
+    BlockStore blocks_;
+    std::vector<unsigned char> window_;  // blocks windowFirst_.. as read (and as written since)
+    std::int32_t windowFirst_ = 0;
+    std::int32_t windowCount_ = 0;
+    std::int32_t run_ = 0;               // blocks the last read ahead took
+    std::vector<unsigned char> pending_; // gathered writes of blocks pendingFirst_..
+    std::int32_t pendingFirst_ = 0;
+    std::int32_t pendingCount_ = 0;
+};
+
 // Reads post b into block as the t-th post of its part and rewrites its seq-# when it differs
 // (as a repair: in memory only on a file open for reading only). A block that is not
-// post-shaped is read but never rewritten.
-Status readPostAsNumber(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& block);
+// post-shaped is read but never rewritten. Blocks is a BlockStore or a BatchedBlocks.
+template <typename Blocks>
+Status readPostAsNumber(Blocks& blocks, std::int32_t b, std::int32_t t, RecordBlock& block) {
+    Status s = blocks.readPost(b, block);
+    if (s.ok() && block.seq() != t && isPostShaped(block)) {
+        block.seq() = t;
+        s = blocks.writeRepair(b, block);
+    }
+    return s;
+}
 
 BlockStore databaseBlocks(OpenDatabase& db);
 BlockStore extractBlocks(ExtractDatabase& extract);
@@ -65,6 +121,10 @@ BlockStore extractBlocks(ExtractDatabase& extract);
 //
 //   WalkGuard guard(blocks.last());
 //   while (blocks.isPostBlock(b)) { if (!guard.visit(b)) return chainLoops(b); ... }
+//
+// It costs what the walk visits: the blocks seen are kept in pages of kPageBlocks blocks, each
+// taken when the walk first reaches it, so a walk of three posts in a file of 100,000 blocks
+// takes one page of 512 bytes, not a bitmap of the whole file.
 class WalkGuard {
 public:
     explicit WalkGuard(std::int32_t last);
@@ -74,9 +134,12 @@ public:
     void restart();
 
 private:
+    static constexpr std::int32_t kPageBlocks = 4096;
+    using Page = std::bitset<kPageBlocks>;
+
     std::int32_t last_;
     std::int64_t steps_ = 0;
-    std::vector<bool> seen_;
+    std::vector<std::unique_ptr<Page>> pages_;  // page k holds blocks k*kPageBlocks..; none until reached
 };
 
 // Takes a block for new content and writes the header to block 1 at once: the front of the

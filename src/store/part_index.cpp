@@ -15,10 +15,11 @@ Status buildPartIndex(const BlockStore& blocks, int part, PartIndex& index) {
     Status s = blocks.read(part + 1, block);
     if (!s.ok()) return s;
     WalkGuard guard(blocks.last());
+    BatchedBlocks posts(blocks);
     std::int32_t b = block.link();
     while (b > 0) {
         if (!blocks.isPostBlock(b) || !guard.visit(b)) return Status::okStatus();
-        s = blocks.read(b, block);
+        s = posts.read(b, block);
         if (!s.ok()) return s;
         index.posts.push_back(b);
         const auto position = static_cast<std::int32_t>(index.posts.size());
@@ -64,15 +65,19 @@ bool ensurePartIndex(OpenDatabase& db, int part) {
 
 void forgetPartIndex(OpenDatabase& db, int part) { db.index.at(part) = PartIndex{}; }
 
-std::int32_t indexedSequence(const PartIndex& index, std::int32_t block) {
+std::int32_t indexedSequence(const PartIndex& index, std::int32_t block, std::int32_t hint) {
+    if (hint >= 1 && static_cast<std::size_t>(hint) <= index.posts.size() &&
+        index.posts[static_cast<std::size_t>(hint - 1)] == block) {
+        return hint;
+    }
     const auto it = std::find(index.posts.begin(), index.posts.end(), block);
     return it == index.posts.end() ? 0 : static_cast<std::int32_t>(it - index.posts.begin()) + 1;
 }
 
-Status locateInPart(OpenDatabase& db, int part, std::int32_t post, ListPlace& place) {
+Status locateInPart(OpenDatabase& db, int part, std::int32_t post, ListPlace& place, std::int32_t hint) {
     const PartIndex& index = db.index.at(part);
     if (ensurePartIndex(db, part)) {
-        place.seq = indexedSequence(index, post);
+        place.seq = indexedSequence(index, post, hint);
         if (place.seq == 0) return Status::corruption("blok " + decimal(post) + " er ikke en post i delen");
         place.predecessor = place.seq == 1 ? part + 1 : index.posts[static_cast<std::size_t>(place.seq - 2)];
         return Status::okStatus();

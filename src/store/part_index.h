@@ -33,8 +33,10 @@ bool ensurePartIndex(OpenDatabase& db, int part);
 // After a change of part p's list that the index did not follow: the next use walks it again.
 void forgetPartIndex(OpenDatabase& db, int part);
 
-// The sequence number of the post in block b by the index, 0 when it is not there.
-std::int32_t indexedSequence(const PartIndex& index, std::int32_t block);
+// The sequence number of the post in block b by the index, 0 when it is not there. hint is
+// where the caller expects it (the cursor's seq, the post's stored seq-#; 0 for none): when the
+// index holds the block there, no search is needed.
+std::int32_t indexedSequence(const PartIndex& index, std::int32_t block, std::int32_t hint = 0);
 
 // Where a post stands in its part's list, found without changing anything: from the index when
 // it is (or can be made) trusted, else by a bounded walk along the next links from the head.
@@ -42,7 +44,8 @@ struct ListPlace {
     std::int32_t predecessor = 0;  // block of the post before it, or the part head (p+1) when it is first
     std::int32_t seq = 0;          // its position, 1-based
 };
-// Status::corruption when the post is not in the part's list as the next links give it.
-Status locateInPart(OpenDatabase& db, int part, std::int32_t post, ListPlace& place);
+// Status::corruption when the post is not in the part's list as the next links give it. hint
+// as for indexedSequence.
+Status locateInPart(OpenDatabase& db, int part, std::int32_t post, ListPlace& place, std::int32_t hint = 0);
 
 }  // namespace vurn

@@ -339,10 +339,15 @@ Status findPost(StoreState& store, const ReadSource& source, int group, int part
 }
 
 bool isComputedKeyword(std::string_view keyword) {
+    // Each of them begins with one of these letters: most fields' keywords are settled at once
+    // (a walk over many records asks for every field of each).
+    if (keyword.empty() || std::string_view("AXKVS").find(keyword.front()) == std::string_view::npos) return false;
     return isAutoKeyword(keyword) || isCrossKeyword(keyword) || startsWith(keyword, "Kopi:") ||
            sameText(keyword, "Version_VURN") || sameText(keyword, "Version_def") || startsWith(keyword, "Skema ") ||
-           fixedWidth(keyword, 6) == "AO    " || startsWith(keyword, "AOopsl");
+           isImageRootKeyword(keyword) || startsWith(keyword, "AOopsl");
 }
+
+bool isImageRootKeyword(std::string_view keyword) { return startsWith(keyword, "AO") && isBlank(keyword.substr(2, 4)); }
 
 Status readData(StoreState& store, const ReadSource& source, int group, std::int32_t s, bool& quietFailure) {
     quietFailure = false;

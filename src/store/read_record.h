@@ -53,6 +53,8 @@ Status findPost(StoreState& store, const ReadSource& source, int group, int part
 
 // True for the keywords whose field value READ_DATA computes or the window layer fills in.
 bool isComputedKeyword(std::string_view keyword);
+// "AO" and four blanks (the keyword's first six characters, blank-padded): the image root folder.
+bool isImageRootKeyword(std::string_view keyword);
 
 // READ_DATA for group g: finds post s, unpacks it, computes the fields the store knows (the
 // "Auto" sequence number, the cross references, "Kopi:" copies, the version texts) and hands

@@ -183,26 +183,29 @@ Status appendPost(StoreState& store, int group, int part, std::string_view text,
 // Renumbers the list from post b, which is the (t+1)-th, to its end. A next that names a
 // part head, lies outside the file or comes back into the list is a broken end: the post read
 // last gets the end marker, with a notice.
+// Reads and writes go in runs of adjacent blocks (BatchedBlocks): a list written in order is
+// renumbered in a few large transfers instead of one read and one write per post.
 Status renumberAfterInsert(OpenDatabase& db, int part, std::int32_t b, std::int32_t t, RecordBlock& work,
                            Notices& notices) {
-    const BlockStore blocks = databaseBlocks(db);
+    BatchedBlocks blocks(databaseBlocks(db));
     WalkGuard guard(blocks.last());
     std::int32_t readLast = 0;
-    while (b > 0) {
+    Status s;
+    while (s.ok() && b > 0) {
         if (!blocks.isPostBlock(b) || !guard.visit(b)) {
             work.next() = -(part + 1);
-            Status s = blocks.write(readLast, work);
-            if (!s.ok()) return s;
+            s = blocks.write(readLast, work);
+            if (!s.ok()) break;
             notices.emplace_back(message::kBrokenEndInsert);
             forgetPartIndex(db, part);
             break;
         }
-        Status s = readPostAsNumber(blocks, b, ++t, work);
-        if (!s.ok()) return s;
+        s = readPostAsNumber(blocks, b, ++t, work);
         readLast = b;
         b = work.next();
     }
-    return Status::okStatus();
+    const Status written = blocks.flush();
+    return s.ok() ? written : s;
 }
 
 // n_seq after an insert: one more than before. A number no part of this file can hold (below 0,
@@ -222,7 +225,8 @@ Status insertPost(StoreState& store, int group, int part, std::int32_t before, s
     RecordBlock& a = store.blockA;
     const std::int32_t endMarker = -(part + 1);
     ListPlace place;
-    Status s = locateInPart(db, part, before, place);
+    const GroupCursor& current = store.cursors.at(group);
+    Status s = locateInPart(db, part, before, place, current.currentPost == before ? current.seq : 0);
     if (!s.ok()) return s;
     const bool indexed = db.index.at(part).trusted;
     NewPostBlocks post;
@@ -276,15 +280,17 @@ Status overwritePost(StoreState& store, std::int32_t n, std::string_view text, N
     return s.ok() ? freeBlocks(db, oldText, n, store.blockB) : s;
 }
 
-// Renumbers the posts after block `from` (the part head or a post at position t) to the end.
+// Renumbers the posts after block `from` (the part head or a post at position t) to the end,
+// in runs of adjacent blocks as after an insert.
 Status renumberAfterDelete(OpenDatabase& db, std::int32_t from, std::int32_t t, RecordBlock& work) {
-    const BlockStore blocks = databaseBlocks(db);
+    BatchedBlocks blocks(databaseBlocks(db));
     Status s = blocks.read(from, work);
     WalkGuard guard(blocks.last());
     for (std::int32_t b = work.word(1); s.ok() && blocks.isPostBlock(b) && guard.visit(b); b = work.next()) {
         s = readPostAsNumber(blocks, b, ++t, work);
     }
-    return s;
+    const Status written = blocks.flush();
+    return s.ok() ? written : s;
 }
 
 // Numbers the run of children of parent post R 1, 2, 3, ... from its first child.
@@ -390,7 +396,7 @@ Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& no
     if (!s.ok()) return s;
     const std::int32_t next = blocks.isPostBlock(store.blockA.next()) ? store.blockA.next() : 0;
     ListPlace place;
-    s = locateInPart(db, part, post, place);
+    s = locateInPart(db, part, post, place, store.blockA.seq());
     if (!s.ok()) return s;
     ListCheckResult check;
     if (store.blockA.lkX() != 0 && form.group(group).groupLink < 0) {

@@ -10,13 +10,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <sstream>
+
 #include "core/installed_state.h"
 #include "entry_program.h"
+#include "entry/entry_services.h"
 #include "entry/table/table_state.h"
 #include "input/input_state.h"
 #include "person_file.h"
 #include "platform/progress_window.h"
 #include "platform/qt_text.h"
+#include "platform/timers.h"
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
 
@@ -231,6 +236,179 @@ TEST_F(SearchThousand, ClosingTheFrameDuringAReplaceAllWaitsForTheWalkToEnd) {
     EXPECT_TRUE(closeTried);
     EXPECT_TRUE(isWindowVisible(program.shell().FrameWindow));  // still running, nothing half-done
     EXPECT_FALSE(installed<InputState>().search.walking);
+}
+
+// The search walk reads the records it passes without drawing them; only the record it ends
+// on is shown. The same searches, run once so and once on the road where every record passed
+// is drawn in the form and each field text read from its window, end alike after every step:
+// the record and field shown, the selection, every window's text, the messages, the edit mode
+// and the file. The persons of 1801 hold a computed "Auto" number (field 1), the previous
+// person's name (12, "Kopi: prev"), a window no record changes (13), an image reference (15)
+// and a multi-line remark (16).
+class SearchWalks : public ::testing::Test {
+protected:
+    static constexpr int kOccupation = 11, kPreviousName = 12, kKeptWindow = 13, kRemark = 16;
+
+    // The store's shower as the form-reading walk had it: every record read is drawn.
+    class DrawingShower : public RecordShower {
+    public:
+        explicit DrawingShower(RecordShower* link) : link_(link) {}
+        bool showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) override {
+            return link_->showRecord(group, values, layout);
+        }
+        void readDataEnded(int group) override { link_->readDataEnded(group); }
+
+    private:
+        RecordShower* link_;
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void(EntryProgram&)> run;
+    };
+
+    static QLineEdit* line(EntryProgram& program, int f) {
+        return qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(kPersons).at(f)));
+    }
+    static void key(EntryProgram& program, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(line(program, kName), k, modifiers);
+    }
+    // The search or replace dialog answered: the text, the replacement, the field chosen (0: all
+    // fields), then the button.
+    static void dialog(const QString& text, int button, int fieldChoice, const QString& replacement = {}) {
+        answerNextModal([=](QWidget* w) {
+            // the dialog offers the last search text: the user clears it first
+            for (const char* edit : {"c1199", "c1200"}) {
+                if (auto* box = w->findChild<QLineEdit*>(edit)) box->clear();
+            }
+            typeIntoControl(w, 1199, text);
+            if (!replacement.isEmpty()) typeIntoControl(w, 1200, replacement);
+            w->findChild<QComboBox*>("c1201")->setCurrentIndex(fieldChoice);
+            clickControl(w, button);
+        });
+    }
+
+    static std::vector<Step> steps() {
+        const auto search = [](const char* text, int field) {
+            return [=](EntryProgram& p) {
+                dialog(text, 30024, field);
+                key(p, Qt::Key_F, Qt::ControlModifier);
+            };
+        };
+        const auto f3 = [](EntryProgram& p) { key(p, Qt::Key_F3); };
+        const auto shiftF3 = [](EntryProgram& p) { key(p, Qt::Key_F3, Qt::ShiftModifier); };
+        return {
+            {"all fields, forwards", search("hans", 0)},
+            {"F3 on", f3},
+            {"F3 on again", f3},
+            {"F3 round the end", f3},
+            {"backwards", shiftF3},
+            {"backwards again", shiftF3},
+            {"one field, a computed value", search("hans", kPreviousName)},
+            {"F3 in it", f3},
+            {"one field, a window no record changes", search("ribe", kKeptWindow)},
+            {"a multi-line field", search("hansted", kRemark)},
+            {"no hit anywhere", search("xyz", 0)},
+            {"capitals", search("HANS", kName)},
+            {"fill the empty occupations",
+             [](EntryProgram& p) {
+                 p.entry().EditMode.at(kPersons) = 'K';
+                 dialog("", 30031, kOccupation, "ukendt");
+                 key(p, Qt::Key_H, Qt::ControlModifier);
+             }},
+            {"replace all in the name",
+             [](EntryProgram& p) {
+                 p.entry().EditMode.at(kPersons) = 'K';
+                 dialog("hans", 30032, kName, "Jens");
+                 key(p, Qt::Key_H, Qt::ControlModifier);
+             }},
+        };
+    }
+
+    // Everything a step leaves that a user sees or the file keeps.
+    static std::string observed(EntryProgram& program, int dialogsAgain) {
+        std::ostringstream out;
+        const SearchState& search = installed<InputState>().search;
+        out << "record " << program.store().cursors.at(kPersons).seq << ", key field " << installed<InputState>().KeyField
+            << ", found " << search.found << ", selection " << search.selectionStart << ", mode "
+            << program.entry().EditMode.at(kPersons) << ", dialogs again " << dialogsAgain << "\n";
+        const auto [group, field] = focusedField();
+        out << "focus " << group << "/" << field;
+        if (QLineEdit* focused = group == kPersons && field > 0 ? line(program, field) : nullptr) {
+            out << " selected \"" << fromQString(focused->selectedText()) << "\"";
+        }
+        out << "\n";
+        for (int f = 1; f <= fieldCountOf(kPersons); ++f) out << f << ": " << program.text(kPersons, f) << "\n";
+        for (const std::string& box : program.boxes.texts()) out << "message: " << box << "\n";
+        for (const std::string& name : program.storedColumn("K1801.vdb", kPersons, kStoredName)) out << "stored: " << name << "\n";
+        for (const std::string& occupation : program.storedColumn("K1801.vdb", kPersons, kOccupation - 1)) {
+            out << "stored occupation: " << occupation << "\n";
+        }
+        return out.str();
+    }
+
+    // The steps on a fresh transcription; what each left.
+    static std::vector<std::string> runSteps(bool drawEveryRecord) {
+        EntryProgram program;
+        EXPECT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons));
+        const std::vector<std::vector<std::pair<int, std::string>>> persons = {
+            {{kName, "Ane"}, {kRemark, "gift med Hans"}},
+            {{kName, "Hans Jensen"}, {kOccupation, "Smed"}},
+            {{kPlace, "Vejle"}, {kName, "Maren Hansdatter"}},
+            {{kName, "Soeren Hansen"}, {kRemark, "foedt i Hansted"}},
+            {{kName, "Ole"}, {kOccupation, "Hans' dreng"}},
+            {{kPlace, "Kolding"}, {kName, "Karen"}},
+        };
+        for (const auto& person : persons) {
+            std::vector<std::pair<int, std::string>> fields = {{2, "1801"}, {kPlace, "Ribe"}, {4, "1"}, {8, "30"}};
+            fields.insert(fields.end(), person.begin(), person.end());
+            program.saveRecord(fields);
+        }
+        program.boxes.answer(BoxAnswer::No);  // "Skal den nye post gemmes?": the next person, begun
+        program.pressFrame(1052);
+        program.boxes.clear();
+        EXPECT_TRUE(program.runMessageLoop());
+        tableViewState().RangeFrom = 0;
+        tableViewState().RangeTo = 0;
+        RecordShower* const link = program.store().shower;
+        DrawingShower drawing(link);
+        if (drawEveryRecord) program.store().shower = &drawing;
+        // A dialog the step brings up again (a replacement that found more) is closed.
+        int dialogsAgain = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != nullptr && pendingModalAnswers() == 0 && modal->findChild<QWidget*>("c1199") != nullptr) {
+                ++dialogsAgain;
+                clickControl(modal, 2);
+            }
+        });
+        closer.start(5);
+        std::vector<std::string> left;
+        for (const Step& step : steps()) {
+            dialogsAgain = 0;
+            line(program, kName)->setFocus();
+            step.run(program);
+            const bool ended = waitUntil([&] {
+                return !isTimerArmed(TimerSlot::SearchStep) && pendingModalAnswers() == 0 &&
+                       !installed<InputState>().SearchActive && QApplication::activeModalWidget() == nullptr;
+            });
+            left.push_back(std::string(step.name) + (ended ? "\n" : " (no end)\n") + observed(program, dialogsAgain));
+        }
+        program.store().shower = link;
+        return left;
+    }
+};
+
+TEST_F(SearchWalks, ReadingWithoutDrawingEndsEveryStepAsDrawingEachRecordDid) {
+    const std::vector<std::string> drawn = runSteps(true);
+    const std::vector<std::string> quiet = runSteps(false);
+    ASSERT_EQ(quiet.size(), drawn.size());
+    for (std::size_t k = 0; k < drawn.size(); ++k) EXPECT_EQ(quiet[k], drawn[k]);
+    // the table exercises what it names: hits, a miss, the fill and the replacements
+    EXPECT_NE(drawn.back().find("stored: Jens Jensen"), std::string::npos) << drawn.back();
+    EXPECT_NE(drawn.back().find("Jeg kan ikke finde \"xyz\""), std::string::npos);
+    EXPECT_NE(drawn.back().find("stored occupation: ukendt"), std::string::npos) << drawn.back();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/text.h"
+#include "dialogs/d186.h"
 #include "interchange/import_rules_state.h"
 #include "interchange/rules_dialog.h"
 #include "interchange/rules_dialog_controls.h"
@@ -68,7 +69,7 @@ QString shown(QWidget* dialog, int id) {
 class RulesDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(DLGLOAD(kDialog, dialog()));
+        ASSERT_TRUE(DLGLOAD(dlg186::Template, dialog()));
         wireRulesDialog(dialog());
         ImportRuleSet& rules = state.rules;
         rules.fieldsInUse = 6;
@@ -87,7 +88,7 @@ protected:
         state.rules.currentField = field;
         answerNextModal(std::move(steps));
         const int result = DLGRUNMODAL(dialog());
-        if (result != kCancel) SETUP_RULE();
+        if (result != dlg186::Afbryd) SETUP_RULE();
         return result;
     }
 
@@ -99,13 +100,14 @@ protected:
 };
 
 TEST_F(RulesDialogTest, ASplitTypedInIsStoredAndShownAgain) {
-    EXPECT_EQ(run(2, [](QWidget* d) {
-                  typeOver(d, kSplitSeparators, "og/,");
-                  typeOver(d, kSplitNameBefore, "Fornavn");
-                  typeOver(d, kSplitNameAfter, "Efternavn");
-                  clickControl(d, kOk);
-              }),
-              kOk);
+    EXPECT_EQ(run(2,
+                  [](QWidget* d) {
+                      typeOver(d, dlg186::SplitSeparators, "og/,");
+                      typeOver(d, dlg186::SplitNameBefore, "Fornavn");
+                      typeOver(d, dlg186::SplitNameAfter, "Efternavn");
+                      clickControl(d, dlg186::OK);
+                  }),
+              dlg186::OK);
     const ImportRule& rule = state.rules.rule(2);
     EXPECT_EQ(rule.type, kRuleSplit);
     EXPECT_EQ(trimRight(rule.text), "og/,");
@@ -114,14 +116,15 @@ TEST_F(RulesDialogTest, ASplitTypedInIsStoredAndShownAgain) {
 
     QString separators, before, after;
     bool splitChosen = false;
-    EXPECT_EQ(run(2, [&](QWidget* d) {
-                  separators = shown(d, kSplitSeparators);
-                  before = shown(d, kSplitNameBefore);
-                  after = shown(d, kSplitNameAfter);
-                  splitChosen = control<QRadioButton>(d, kChoiceSplit)->isChecked();
-                  clickControl(d, kCancel);
-              }),
-              kCancel);
+    EXPECT_EQ(run(2,
+                  [&](QWidget* d) {
+                      separators = shown(d, dlg186::SplitSeparators);
+                      before = shown(d, dlg186::SplitNameBefore);
+                      after = shown(d, dlg186::SplitNameAfter);
+                      splitChosen = control<QRadioButton>(d, dlg186::OpdelFeltdataVed)->isChecked();
+                      clickControl(d, dlg186::Afbryd);
+                  }),
+              dlg186::Afbryd);
     EXPECT_EQ(separators, "og/,");
     EXPECT_EQ(before, "Fornavn");
     EXPECT_EQ(after, "Efternavn");
@@ -136,16 +139,16 @@ TEST_F(RulesDialogTest, SkipOnAFieldThatSplitsKeepsTheSplit) {
     rule.a1 = 6;
     rule.a2 = 7;
     run(2, [](QWidget* d) {
-        clickChoice(d, kChoiceSkip);
-        clickControl(d, kOk);
+        clickChoice(d, dlg186::SkipHelePostenHvis1177);
+        clickControl(d, dlg186::OK);
     });
     EXPECT_EQ(rule.type, kRuleSplit);
     EXPECT_EQ(trimRight(rule.text), "og/,");
     EXPECT_TRUE(rule.skipIfBlank);
 
     run(2, [](QWidget* d) {
-        clickChoice(d, kChoiceNone);
-        clickControl(d, kOk);
+        clickChoice(d, dlg186::IngenRegel);
+        clickControl(d, dlg186::OK);
     });
     EXPECT_EQ(rule.type, kRuleNone);
     EXPECT_FALSE(rule.skipIfBlank);
@@ -153,23 +156,23 @@ TEST_F(RulesDialogTest, SkipOnAFieldThatSplitsKeepsTheSplit) {
 
 TEST_F(RulesDialogTest, TranslationEntriesAreAddedReplacedAndRemoved) {
     run(4, [](QWidget* d) {
-        EXPECT_FALSE(control<QWidget>(d, kAddEntry)->isEnabled());
+        EXPECT_FALSE(control<QWidget>(d, dlg186::Tilfoej)->isEnabled());
         const auto add = [d](const QString& from, const QString& to) {
-            typeOver(d, kTranslateFrom, from);
-            typeOver(d, kTranslateTo, to);
-            clickControl(d, kAddEntry);
+            typeOver(d, dlg186::TranslateFrom, from);
+            typeOver(d, dlg186::TranslateTo, to);
+            clickControl(d, dlg186::Tilfoej);
         };
         add("ja", "X");
         add("ja", "J");  // the same text again: the later translation replaces the first
         add("nej", "N");
         add("kan", "K");
         add("a|b", "K");  // refused: "|" separates the stored entries
-        auto* entries = control<QComboBox>(d, kTranslateEntries);
+        auto* entries = control<QComboBox>(d, dlg186::TranslateEntries);
         EXPECT_EQ(entries->count(), 3);
-        pickEntry(d, kTranslateEntries, 1);
-        clickControl(d, kRemoveEntry);  // the last entry takes the place of the first
-        typeOver(d, kTranslateOther, "?");
-        clickControl(d, kOk);
+        pickEntry(d, dlg186::TranslateEntries, 1);
+        clickControl(d, dlg186::Fjern);  // the last entry takes the place of the first
+        typeOver(d, dlg186::TranslateOther, "?");
+        clickControl(d, dlg186::OK);
     });
     const ImportRule& rule = state.rules.rule(4);
     EXPECT_EQ(rule.type, kRuleTranslate);
@@ -178,9 +181,9 @@ TEST_F(RulesDialogTest, TranslationEntriesAreAddedReplacedAndRemoved) {
     int count = 0;
     QString other;
     run(4, [&](QWidget* d) {
-        count = control<QComboBox>(d, kTranslateEntries)->count();
-        other = shown(d, kTranslateOther);
-        clickControl(d, kCancel);
+        count = control<QComboBox>(d, dlg186::TranslateEntries)->count();
+        other = shown(d, dlg186::TranslateOther);
+        clickControl(d, dlg186::Afbryd);
     });
     EXPECT_EQ(count, 2);
     EXPECT_EQ(other, "?");
@@ -190,11 +193,11 @@ TEST_F(RulesDialogTest, TranslationEntriesAreAddedReplacedAndRemoved) {
 TEST_F(RulesDialogTest, ANumberShiftStoresTheDistanceFromTheSample) {
     QString sample;
     run(1, [&](QWidget* d) {
-        clickChoice(d, kChoiceNumberShift);
-        sample = shown(d, kShiftSample);
-        typeOver(d, kShiftTarget, "1");
-        typeOver(d, kShiftName, "Nr ny");
-        clickControl(d, kOk);
+        clickChoice(d, dlg186::TalforskydningAlleTalI);
+        sample = shown(d, dlg186::ShiftSample);
+        typeOver(d, dlg186::ShiftTarget, "1");
+        typeOver(d, dlg186::ShiftName, "Nr ny");
+        clickControl(d, dlg186::OK);
     });
     EXPECT_EQ(sample, "101");
     const ImportRule& rule = state.rules.rule(1);
@@ -205,8 +208,8 @@ TEST_F(RulesDialogTest, ANumberShiftStoresTheDistanceFromTheSample) {
 
     QString target;
     run(1, [&](QWidget* d) {
-        target = shown(d, kShiftTarget);
-        clickControl(d, kCancel);
+        target = shown(d, dlg186::ShiftTarget);
+        clickControl(d, dlg186::Afbryd);
     });
     EXPECT_EQ(target, "1");
 }
@@ -219,11 +222,17 @@ TEST_F(RulesDialogTest, RulesThatCannotBeStoredKeepTheDialogOpen) {
         std::vector<std::string> warnings;
     };
     const std::vector<Refusal> refusals = {
-        {"shift on a word", 2, [](QWidget* d) { clickChoice(d, kChoiceNumberShift); },
+        {"shift on a word",
+         2,
+         [](QWidget* d) { clickChoice(d, dlg186::TalforskydningAlleTalI); },
          {"Denne regel kan kun bruges ved felter med tal", "Denne regel kan kun bruges ved felter med tal"}},
-        {"merge without partner", 3, [](QWidget* d) { typeOver(d, kMergeName, "Hele"); },
+        {"merge without partner",
+         3,
+         [](QWidget* d) { typeOver(d, dlg186::MergeName, "Hele"); },
          {"V\xE6lg feltet, som data skal sammenl\xE6gges med"}},
-        {"shift too far", 1, [](QWidget* d) { typeOver(d, kShiftTarget, "9999"); },
+        {"shift too far",
+         1,
+         [](QWidget* d) { typeOver(d, dlg186::ShiftTarget, "9999"); },
          {"Forskydningen er for stor - den kan h\xF8jst skrives med 4 cifre"}},
     };
     for (const Refusal& r : refusals) {
@@ -234,11 +243,11 @@ TEST_F(RulesDialogTest, RulesThatCannotBeStoredKeepTheDialogOpen) {
         EXPECT_EQ(run(r.field,
                       [&](QWidget* d) {
                           r.steps(d);
-                          clickControl(d, kOk);
+                          clickControl(d, dlg186::OK);
                           stillOpen = d->isVisible();
-                          clickControl(d, kCancel);
+                          clickControl(d, dlg186::Afbryd);
                       }),
-                  kCancel);
+                  dlg186::Afbryd);
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(boxes.texts(), r.warnings);
         EXPECT_TRUE(state.rules.rule(r.field) == before);
@@ -249,14 +258,14 @@ TEST_F(RulesDialogTest, AMergeTakesThePartnerPickedFromTheList) {
     state.rules.fieldNames.at(4) = fixedWidth("", kRuleNameWidth);  // a column without a name ends nothing
     QStringList partners;
     run(3, [&](QWidget* d) {
-        auto* list = control<QComboBox>(d, kMergePartner);
+        auto* list = control<QComboBox>(d, dlg186::MergePartner);
         EXPECT_FALSE(list->isEnabled());
-        typeOver(d, kMergeJoin, "\"\"");
-        typeOver(d, kMergeName, "Hele");
+        typeOver(d, dlg186::MergeJoin, "\"\"");
+        typeOver(d, dlg186::MergeName, "Hele");
         EXPECT_TRUE(list->isEnabled());
         for (int k = 0; k < list->count(); ++k) partners << list->itemText(k);
-        pickEntry(d, kMergePartner, 4);
-        clickControl(d, kOk);
+        pickEntry(d, dlg186::MergePartner, 4);
+        clickControl(d, dlg186::OK);
     });
     EXPECT_EQ(partners, (QStringList{"   1Nr", "   2Navn", "   4", "   5Stilling"}));
     const ImportRule& rule = state.rules.rule(3);
@@ -269,10 +278,10 @@ TEST_F(RulesDialogTest, AMergeTakesThePartnerPickedFromTheList) {
 TEST_F(RulesDialogTest, AnAgeSplitWithoutUnitsGetsTheUsualOnes) {
     QString units;
     run(3, [&](QWidget* d) {
-        clickChoice(d, kChoiceAgeSplit);
-        units = shown(d, kAgeUnits);
-        typeOver(d, kAgeRestName, "Alder rest");
-        clickControl(d, kOk);
+        clickChoice(d, dlg186::AlderOpdelesVed);
+        units = shown(d, dlg186::AgeUnits);
+        typeOver(d, dlg186::AgeRestName, "Alder rest");
+        clickControl(d, dlg186::OK);
     });
     EXPECT_EQ(fromQString(units), "\xE5r/md/ug/dg");
     EXPECT_EQ(state.rules.rule(3).type, kRuleAgeSplit);
@@ -283,12 +292,12 @@ TEST_F(RulesDialogTest, AFixedTextShowsTheSkipBoxAsTheFieldsFlagStands) {
     state.rules.rule(5).skipIfBlank = true;
     bool boxShown = false, boxChecked = false;
     run(5, [&](QWidget* d) {
-        typeOver(d, kFixedText, "Ribe");
-        auto* box = control<QAbstractButton>(d, kFixedSkip);
+        typeOver(d, dlg186::FixedText, "Ribe");
+        auto* box = control<QAbstractButton>(d, dlg186::SkipHelePostenHvis1204);
         boxShown = box->isVisible();
         boxChecked = box->isChecked();
-        clickChoice(d, kFixedSkip);
-        clickControl(d, kOk);
+        clickChoice(d, dlg186::SkipHelePostenHvis1204);
+        clickControl(d, dlg186::OK);
     });
     EXPECT_TRUE(boxShown);
     EXPECT_TRUE(boxChecked);
@@ -303,11 +312,11 @@ TEST_F(RulesDialogTest, AMultipleSplitTakesTheCountTypedBesideItsBox) {
         auto* choice = d->findChild<QRadioButton*>(QString::fromLatin1(kChoiceMultipleSplitName));
         ASSERT_NE(choice, nullptr);
         QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
-        countShown = shown(d, kMultipleCountText);
-        typeOver(d, kMultipleSeparators, "\"-\"");
-        typeOver(d, kMultipleCountText, "4");
-        typeOver(d, kMultipleName, "Del #");
-        clickControl(d, kOk);
+        countShown = shown(d, dlg186::MultipleCountText);
+        typeOver(d, dlg186::MultipleSeparators, "\"-\"");
+        typeOver(d, dlg186::MultipleCountText, "4");
+        typeOver(d, dlg186::MultipleName, "Del #");
+        clickControl(d, dlg186::OK);
     });
     EXPECT_EQ(countShown, "2");
     const ImportRule& rule = state.rules.rule(2);
@@ -319,9 +328,9 @@ TEST_F(RulesDialogTest, AMultipleSplitTakesTheCountTypedBesideItsBox) {
     QString countAgain;
     int boxAgain = 0;
     run(2, [&](QWidget* d) {
-        countAgain = shown(d, kMultipleCountText);
-        boxAgain = control<QSpinBox>(d, kMultipleCount)->value();
-        clickControl(d, kCancel);
+        countAgain = shown(d, dlg186::MultipleCountText);
+        boxAgain = control<QSpinBox>(d, dlg186::MultipleCount)->value();
+        clickControl(d, dlg186::Afbryd);
     });
     EXPECT_EQ(countAgain, "4");
     EXPECT_EQ(boxAgain, 4);

@@ -4,6 +4,7 @@
 #include "store/base_io.h"
 #include "store/block_io.h"
 #include "store/store_fixture.h"
+#include "support/temp_folder.h"
 
 namespace vurn {
 namespace {
@@ -154,6 +155,87 @@ TEST(WalkGuard, EndsAtTheFirstRepeatAndAfterLastSteps) {
     guard.restart();
     EXPECT_TRUE(guard.visit(3));
     EXPECT_FALSE(guard.visit(4));  // the fifth step of a walk in a file of 4 blocks
+}
+
+TEST(WalkGuard, RepeatsAreFoundInEveryPartOfALargeFile) {
+    WalkGuard guard(100000);
+    for (std::int32_t b : {1, 4095, 4096, 4097, 8191, 8192, 99999, 100000}) EXPECT_TRUE(guard.visit(b)) << b;
+    for (std::int32_t b : {1, 4095, 4096, 4097, 8191, 8192, 99999, 100000}) EXPECT_FALSE(guard.visit(b)) << b;
+    EXPECT_FALSE(guard.visit(100001));
+    EXPECT_TRUE(guard.visit(50000));
+}
+
+// A walk's reads and writes in runs give what single reads and writes give: every read sees the
+// walk's own writes, and after flush() the file holds exactly what single writes would have left.
+TEST_F(BlockLayer, BatchedReadsAndWritesAgreeWithSingleOnes) {
+    constexpr std::int32_t kLast = 700;
+    StoreFileBuilder file(1);
+    for (std::int32_t b = 3; b <= kLast; ++b) file.block(b).seq() = b;
+    openFile(file.bytes());
+    std::vector<std::int32_t> model(kLast + 1, 0);
+    for (std::int32_t b = 3; b <= kLast; ++b) model[static_cast<std::size_t>(b)] = b;
+    BatchedBlocks batch(databaseBlocks(store.database));
+    std::uint32_t random = 12345;
+    auto next = [&random](std::uint32_t range) {
+        random = random * 1103515245u + 12345u;
+        return (random >> 8) % range;
+    };
+    std::int32_t b = 3;
+    RecordBlock block;
+    for (int step = 0; step < 5000; ++step) {
+        // Mostly on to the next block, as a list written in order; now and then a jump.
+        b = next(10) == 0 ? 3 + static_cast<std::int32_t>(next(kLast - 2)) : (b < kLast ? b + 1 : 3);
+        if (next(3) == 0) {
+            block.seq() = step + 1000;
+            ASSERT_TRUE(batch.write(b, block).ok());
+            model[static_cast<std::size_t>(b)] = step + 1000;
+        } else {
+            ASSERT_TRUE(batch.read(b, block).ok());
+            ASSERT_EQ(block.seq(), model[static_cast<std::size_t>(b)]) << "block " << b << ", step " << step;
+        }
+    }
+    EXPECT_EQ(batch.read(kLast + 1, block).kind(), Status::Kind::Corruption);
+    ASSERT_TRUE(batch.flush().ok());
+    const std::vector<RecordBlock> onDisk = test::decodeFile(fileBytes());
+    ASSERT_EQ(onDisk.size(), static_cast<std::size_t>(kLast));
+    for (std::int32_t k = 3; k <= kLast; ++k) EXPECT_EQ(onDisk[static_cast<std::size_t>(k - 1)].seq(), model[static_cast<std::size_t>(k)]);
+}
+
+// A file shorter than its header says (cut short while open: the open itself takes the
+// size's word): the blocks it holds read as single reads read them, though a run read ahead
+// would pass its end.
+TEST_F(BlockLayer, BatchedReadsOfAFileCutShortReadEveryBlockItHolds) {
+    StoreFileBuilder file(1);
+    for (std::int32_t b = 3; b <= 12; ++b) file.block(b).seq() = b;
+    openFile(file.bytes());
+    store.database.header.last() = 20;
+    BatchedBlocks batch(databaseBlocks(store.database));
+    RecordBlock block;
+    for (std::int32_t b = 3; b <= 12; ++b) {
+        ASSERT_TRUE(batch.read(b, block).ok()) << b;
+        EXPECT_EQ(block.seq(), b);
+    }
+    EXPECT_EQ(batch.read(13, block).ioStatus(), kEndOfFileStatus);
+}
+
+TEST(PosixBlockFile, ARunOfBlocksIsWrittenAndReadInOneCallAndTheFileGrows) {
+    test::TempFolder folder;
+    const std::string path = (folder / "f.vdb").string();
+    std::unique_ptr<BlockFile> file;
+    ASSERT_TRUE(posixFileSystem().open(path, OpenMode::Replace, file).ok());
+    std::vector<unsigned char> run(3 * kBlockSize);
+    for (std::size_t k = 0; k < run.size(); ++k) run[k] = static_cast<unsigned char>(k / kBlockSize + 'a');
+    ASSERT_TRUE(file->writeBlocks(2, 3, run).ok());
+    std::int64_t size = 0;
+    ASSERT_TRUE(file->size(size).ok());
+    EXPECT_EQ(size, 4 * kBlockSize);
+    std::vector<unsigned char> back;
+    ASSERT_TRUE(file->readBlocks(2, 3, back).ok());
+    EXPECT_EQ(back, run);
+    EXPECT_FALSE(file->writeBlocks(0, 1, run).ok());
+    EXPECT_FALSE(file->writeBlocks(1, 4, run).ok()) << "more blocks than the bytes hold";
+    EXPECT_EQ(file->readBlocks(4, 2, back).ioStatus(), kEndOfFileStatus);
+    ASSERT_TRUE(file->close().ok());
 }
 
 }  // namespace

@@ -213,5 +213,82 @@ TEST_F(FailedSaves, APowerCutKeepsAnySubsetOfTheUnsyncedWritesAndLosesNothing) {
     EXPECT_GT(images, 100);
 }
 
+// An insert or a delete near the front of a long part renumbers every later post, in runs of
+// adjacent blocks. When the machine stops at a write of that renumbering (that write and every
+// later one fail, and what was not synced is lost), the whole-file check of the next start
+// leaves a sound file: no post lost, and the change there whole or not at all.
+class CutDuringRenumbering : public test::StoreTest {
+protected:
+    static constexpr int kPosts = 600;
+
+    CutDuringRenumbering() { host.formDefinition = test::plainForm(1, 1); }
+
+    static std::string longPart() {
+        test::StoreFileBuilder file(1);
+        std::vector<std::int32_t> blocks;
+        std::vector<std::string> texts;
+        for (int k = 1; k <= kPosts; ++k) {
+            blocks.push_back(k + 2);
+            texts.push_back(postText({"P" + decimal(k)}));
+        }
+        file.list(1, blocks, texts);
+        return file.bytes();
+    }
+};
+
+TEST_F(CutDuringRenumbering, TheCheckRepairsTheNumbersAndNoPostIsLost) {
+    struct Change {
+        const char* name;
+        std::function<bool()> run;  // true when it reports success
+    };
+    const Change changes[] = {
+        {"insert before the second post",
+         [this] {
+             readValues(1, 2);
+             setValues(1, {"Ny"});
+             std::int32_t status = 0;
+             WRITE_DATA(status, 0, "I");
+             return status == 0;
+         }},
+        {"delete the second post", [] { return DELETE_DATA(2); }},
+    };
+    test::LogCollector log;
+    store.log = &log;
+    const std::string base = longPart();
+    const std::vector<std::string> before = test::partTexts(base, 1);
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(kPosts));
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        files.putFile(dataPath(), base);
+        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        files.plan({});
+        ASSERT_TRUE(change.run());
+        const int writes = files.writeCount();
+        EXPECT_TRUE(CLOSE_BASE(3));
+        const std::vector<std::string> after = test::partTexts(fileBytes(), 1);
+        ASSERT_NE(after, before);
+        // The renumbering is the last writes of the change: one for each post after the second.
+        // The disk kept every write before the cut (the posts before it renumbered), or none since
+        // the last sync.
+        for (int k : {writes - (kPosts - 3), writes - kPosts / 2, writes - 1, writes}) {
+            for (bool keptAll : {true, false}) {
+                SCOPED_TRACE("cut at write " + decimal(k) + " of " + decimal(writes) + (keptAll ? ", all kept" : ", none kept"));
+                files.putFile(dataPath(), base);
+                ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+                files.plan({.failWrite = k, .failLaterWrites = true});
+                EXPECT_FALSE(change.run());
+                files.plan({});
+                EXPECT_TRUE(disconnectDatabase(store.database).ok());
+                files.crash(dataPath(), [keptAll](std::size_t) { return keptAll; });
+                boxes.clear();
+                ASSERT_TRUE(DATACHECK(host.transcription));
+                const std::vector<std::string> left = test::partTexts(fileBytes(), 1);
+                EXPECT_TRUE(left == before || left == after) << left.size() << " posts";
+                EXPECT_EQ(test::fileProblems(fileBytes(), true), "");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vurn

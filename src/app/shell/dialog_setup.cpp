@@ -38,6 +38,10 @@
 #include "dialogs/d232.h"
 #include "dialogs/d233.h"
 #include "dialogs/d234.h"
+#include "dialogs/d141.h"
+#include "dialogs/d162.h"
+#include "dialogs/d186.h"
+#include "dialogs/d197.h"
 #include "entry/entry_services.h"
 #include "entry/navigation_row.h"
 #include "entry/remark_editor.h"
@@ -235,8 +239,8 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB);
     wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB, SIZECHANGE);
     wire(d.imageStrip,
-         {dlg232::Redraw, dlg232::HorizontalBar, dlg232::VerticalBar, dlg232::GammaSlider, dlg232::ZoomSlider, dlg232::Lup,
-          dlg232::Cancel},
+         {dlg232::Redraw, dlg232::HorizontalBar, dlg232::VerticalBar, dlg232::GammaSlider, dlg232::ZoomSlider,
+          dlg232::Lup, dlg232::Cancel},
          AO_STRIP_SUB);
 
     // 6. The image strip, a window of its own, hidden.

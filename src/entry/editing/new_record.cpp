@@ -2,6 +2,8 @@
 
 #include "core/number_text.h"
 #include "core/text.h"
+#include "store/block_io.h"
+#include "store/field_packing.h"
 
 namespace vurn {
 
@@ -51,6 +53,33 @@ std::optional<ImageStep> nextImagePosition(std::string_view reference) {
     step.positionText = "[" + decimal(step.x) + "," + decimal(step.y) + "]";
     step.fieldText = std::string(trimRight(text.substr(0, open))) + " " + step.positionText;
     return step;
+}
+
+std::int32_t postBeforeNewRecord(StoreState& store, const FormDefinition& form, int group, char mode) {
+    const GroupCursor& cursor = store.cursors.at(group);
+    const BlockStore blocks = databaseBlocks(store.database);
+    const int part = partOfGroup(form, group);
+    if (part < 1 || part > blocks.nParts()) return 0;
+    const bool atTheEnd = mode == 'A' || mode == 'n' || !blocks.isPostBlock(cursor.currentPost);
+    RecordBlock block;
+    if (atTheEnd) return blocks.read(part + 1, block).ok() ? block.lkLast() : 0;
+    return blocks.readPost(cursor.currentPost, block).ok() ? block.prev() : 0;
+}
+
+bool copiedValue(StoreState& store, const FormDefinition& form, int sourceGroup, std::int32_t sourcePost, int field,
+                 std::string& value, std::int32_t& status) {
+    const BlockStore blocks = databaseBlocks(store.database);
+    if (sourceGroup < 1 || !blocks.isPostBlock(sourcePost)) {
+        value = "---";
+        return true;
+    }
+    const Status read = blocks.readPost(sourcePost, store.blockB);
+    status = read.ioStatus();
+    if (!read.ok()) return false;
+    unpackFields(store.blockB.textView(), form, sourceGroup, store.database.formatLevel,
+                 store.blockB.seq(), store.values.second, store.values.secondCount);
+    value = store.values.second.at(field);
+    return true;
 }
 
 }  // namespace vurn

@@ -11,9 +11,13 @@
 //   "Kopi:nnnnword "     a value copied from another record (field nnnn; word "X-ref", "prev"
 //                        or "F7")
 //   anything else        empty; takes the focus unless the cursor passes over the field
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/form_definition.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
@@ -47,5 +51,16 @@ struct ImageStep {
     int y = 0;
 };
 std::optional<ImageStep> nextImagePosition(std::string_view reference);
+
+// The post a "prev" copy reads: the record just before where the new one goes. A new record
+// after the last one (or a first child, which goes to the end) follows the part's last post;
+// a record inserted before the current post, or after a parent's last child, follows the
+// current post's predecessor. 0 when the part or the post cannot be read.
+std::int32_t postBeforeNewRecord(StoreState& store, const FormDefinition& form, int group, char mode);
+
+// The value a "Kopi:" field copies from another post (its first block only), or "---" when
+// there is no such post; false when the post cannot be read (status: its I/O status).
+bool copiedValue(StoreState& store, const FormDefinition& form, int sourceGroup, std::int32_t sourcePost, int field,
+                 std::string& value, std::int32_t& status);
 
 }  // namespace vurn
