@@ -222,7 +222,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.printOptions, {dlg192::Template, dlg192::FontMm}, VURN_PRINT);
     if (!DLGLOAD(dlg156::Template, d.printSetup)) return false;
     wire(d.printSetup,
-         {dlg156::Template, dlg156::FirstMarginSpin, dlg156::RightMarginSpin, dlg156::TopMarginSpin, dlg156::BottomMarginSpin},
+         {dlg156::Template, dlg156::LeftMarginSpin, dlg156::RightMarginSpin, dlg156::TopMarginSpin, dlg156::BottomMarginSpin},
          SETUPFONT_MM);
     if (!DLGLOAD(dlg233::Template, d.search)) return false;
     wire(d.search, {dlg233::Template}, SEARCH, INIT);
