@@ -52,7 +52,7 @@ struct ChoiceControl {
 
 constexpr ChoiceControl kChoices[] = {
     {Choice::None, dlg186::IngenRegel, {}},
-    {Choice::Skip, dlg186::SkipHelePostenHvis1177, {}},
+    {Choice::Skip, dlg186::ChoiceSkip, {}},
     {Choice::FixedText, dlg186::TilfoejFeltMedFast, {}},
     {Choice::DateCheck, dlg186::DatoKontrol, {}},
     {Choice::NumberShift, dlg186::TalforskydningAlleTalI, {}},
@@ -137,8 +137,8 @@ void choose(DialogRecord& dialog, Choice choice) {
     }
     const bool fixedText = choice == Choice::FixedText;
     const ImportRule* rule = currentRule();
-    setVisible(dialog, dlg186::SkipHelePostenHvis1204, fixedText);
-    DLGSETFLAG(dialog, dlg186::SkipHelePostenHvis1204, fixedText && rule != nullptr && rule->skipIfBlank);
+    setVisible(dialog, dlg186::FixedSkip, fixedText);
+    DLGSETFLAG(dialog, dlg186::FixedSkip, fixedText && rule != nullptr && rule->skipIfBlank);
 }
 
 // The translation table of the entries of the list and "alt andet til": "|ja=>J|nej=>N| =>?".
@@ -243,7 +243,7 @@ void showSample(DialogRecord& dialog) { setText(dialog, dlg186::ShiftSample, sam
 void initialise(DialogRecord& dialog) {
     for (int id : kEdits) setText(dialog, id, "");
     DLGSETNUMBER(dialog, dlg186::TranslateEntries, 0, ITEMCOUNT);
-    setVisible(dialog, dlg186::SkipHelePostenHvis1204, false);
+    setVisible(dialog, dlg186::FixedSkip, false);
     setEnabled(dialog, dlg186::MergePartner, false);
     setEnabled(dialog, dlg186::Tilfoej, false);
     setEnabled(dialog, dlg186::Fjern, false);
@@ -326,7 +326,7 @@ void initialise(DialogRecord& dialog) {
         break;
     default:
         choose(dialog, rule->skipIfBlank ? Choice::Skip : Choice::None);
-        DLGSETFLAG(dialog, dlg186::SkipHelePostenHvis1204, rule->skipIfBlank);
+        DLGSETFLAG(dialog, dlg186::FixedSkip, rule->skipIfBlank);
         break;
     }
 }
@@ -483,7 +483,7 @@ void storeRule(DialogRecord& dialog, ImportRule& rule) {
         rule.type = kRuleFixedText;
         rule.text = fixedWidth(text(dialog, dlg186::FixedText), kRuleTextWidth);
         rule.name1 = name60(dialog, dlg186::FixedName);
-        rule.skipIfBlank = checked(dialog, dlg186::SkipHelePostenHvis1204);
+        rule.skipIfBlank = checked(dialog, dlg186::FixedSkip);
         break;
     case Choice::DateCheck:
         rule.type = kRuleDateCheck;
@@ -527,7 +527,7 @@ void storeRule(DialogRecord& dialog, ImportRule& rule) {
 void wireRulesDialog(DialogRecord& dialog) {
     linkPieceCountEdit(dialog);
     for (int id : {dlg186::Template, dlg186::OK, dlg186::Tilfoej, dlg186::Fjern, dlg186::IngenRegel,
-                   dlg186::SkipHelePostenHvis1177, dlg186::TilfoejFeltMedFast, dlg186::DatoKontrol,
+                   dlg186::ChoiceSkip, dlg186::TilfoejFeltMedFast, dlg186::DatoKontrol,
                    dlg186::TalforskydningAlleTalI, dlg186::AlderOpdelesVed, dlg186::OpdelFeltdataVed,
                    dlg186::SammenlaegDataMed, dlg186::OversaetFeltdataFra, dlg186::HvisFeltetErBlankt}) {
         DLGSETCALLBACK(dialog, id, RULE_SETUP);

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "dialogs/d156.h"
 #include "platform/dialog_layer.h"
 #include "print/list_printouts.h"
 #include "print/print_page.h"
@@ -24,7 +25,11 @@ struct PrintSetupIds {
     std::array<int, 4> spins;    // the up-down control of each margin edit
 };
 // The print setup of VURN_cenA (dialog 156).
-inline constexpr PrintSetupIds kPrintSetupIds{1148, 1149, {1150, 1151, 1152, 1153}, {1208, 1209, 1210, 1211}};
+inline constexpr PrintSetupIds kPrintSetupIds{
+    dlg156::FontName,
+    dlg156::FontSize,
+    {dlg156::LeftMargin, dlg156::RightMargin, dlg156::TopMargin, dlg156::BottomMargin},
+    {dlg156::LeftMarginSpin, dlg156::RightMarginSpin, dlg156::TopMarginSpin, dlg156::BottomMarginSpin}};
 
 // Opens the printer (or a PDF file) for a job named documentName and sets up the page of the
 // installed PrintState with its margins. False when the user cancelled (no message), the

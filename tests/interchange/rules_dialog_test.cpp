@@ -139,7 +139,7 @@ TEST_F(RulesDialogTest, SkipOnAFieldThatSplitsKeepsTheSplit) {
     rule.a1 = 6;
     rule.a2 = 7;
     run(2, [](QWidget* d) {
-        clickChoice(d, dlg186::SkipHelePostenHvis1177);
+        clickChoice(d, dlg186::ChoiceSkip);
         clickControl(d, dlg186::OK);
     });
     EXPECT_EQ(rule.type, kRuleSplit);
@@ -293,10 +293,10 @@ TEST_F(RulesDialogTest, AFixedTextShowsTheSkipBoxAsTheFieldsFlagStands) {
     bool boxShown = false, boxChecked = false;
     run(5, [&](QWidget* d) {
         typeOver(d, dlg186::FixedText, "Ribe");
-        auto* box = control<QAbstractButton>(d, dlg186::SkipHelePostenHvis1204);
+        auto* box = control<QAbstractButton>(d, dlg186::FixedSkip);
         boxShown = box->isVisible();
         boxChecked = box->isChecked();
-        clickChoice(d, dlg186::SkipHelePostenHvis1204);
+        clickChoice(d, dlg186::FixedSkip);
         clickControl(d, dlg186::OK);
     });
     EXPECT_TRUE(boxShown);

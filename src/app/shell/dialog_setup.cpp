@@ -148,7 +148,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     }
     hideControls(d.documentationPage, {dlg164::OutputDok});
     wire(d.importPanel,
-         {dlg160::Template, dlg160::Number1172, dlg160::UdenFeltnavne, dlg160::OpsaetRegel, dlg160::Reset,
+         {dlg160::Template, dlg160::SkipCountSpin, dlg160::UdenFeltnavne, dlg160::OpsaetRegel, dlg160::Reset,
           dlg160::GemRegler, dlg160::Laenkning, dlg160::DropLast, dlg160::Udfoer, dlg160::KunKonvertering, dlg160::OK,
           dlg160::Afbryd},
          IMPORT_SETUP);
@@ -176,8 +176,8 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.listChoice, {dlg132::List}, VURN_SELECT, DBLCLICK);
     if (!DLGLOAD(dlg145::Template, d.smallList)) return false;
     wire(d.smallList, {dlg145::Template}, VURN_LISTINIT);
-    wire(d.smallList, {dlg145::OK, dlg145::List1057}, VURN_SELECT);
-    wire(d.smallList, {dlg145::List1057}, VURN_SELECT, DBLCLICK);
+    wire(d.smallList, {dlg145::OK, dlg145::List}, VURN_SELECT);
+    wire(d.smallList, {dlg145::List}, VURN_SELECT, DBLCLICK);
     if (!DLGLOAD(dlg157::Template, d.logViewer)) return false;
     wire(d.logViewer, {dlg157::PrintLogfilen}, VURN_APPLY);
     if (!DLGLOAD(dlg144::Template, d.linkedRecords)) return false;
@@ -222,7 +222,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.printOptions, {dlg192::Template, dlg192::FontMm}, VURN_PRINT);
     if (!DLGLOAD(dlg156::Template, d.printSetup)) return false;
     wire(d.printSetup,
-         {dlg156::Template, dlg156::FirstMarginSpin, dlg156::Number1209, dlg156::Number1210, dlg156::Number1211},
+         {dlg156::Template, dlg156::LeftMarginSpin, dlg156::RightMarginSpin, dlg156::TopMarginSpin, dlg156::BottomMarginSpin},
          SETUPFONT_MM);
     if (!DLGLOAD(dlg233::Template, d.search)) return false;
     wire(d.search, {dlg233::Template}, SEARCH, INIT);
@@ -232,7 +232,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.search, {dlg233::FromSpin, dlg233::ToSpin}, SEARCH, CHANGE);
     if (!DLGLOAD(dlg234::Template, d.searchReplace)) return false;
     wire(d.searchReplace, {dlg234::Template}, SEARCH, INIT);
-    wire(d.searchReplace, {dlg234::Erstat, dlg234::ErstatAlle, dlg234::AllePoster, dlg234::Choice1201, dlg234::Afbryd},
+    wire(d.searchReplace, {dlg234::Erstat, dlg234::ErstatAlle, dlg234::AllePoster, dlg234::FieldChoice, dlg234::Afbryd},
          SEARCH);
     if (!DLGLOAD(dlg232::Template, d.imageStrip)) return false;
     hideControls(d.imageStrip, {dlg232::Cancel});
