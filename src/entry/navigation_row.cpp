@@ -17,7 +17,7 @@
 namespace vurn {
 namespace {
 
-constexpr int kRecordCounter[] = {1089, 1063, 1090, 1062};
+constexpr int kRecordCounter[] = {dlg101::Post, dlg101::RecordNumber, dlg101::Af, dlg101::RecordCount};
 
 std::string leftIn8(int n) { return fixedWidth(decimal(n), 8); }
 
@@ -79,8 +79,8 @@ void SETUP_NAVIGATION(int g) {
     showControl(
         frame, dlg101::VisAO,
         row.groupButtonsShown && !isBlank(strip.AO_Root) && (strip.StripShown || !isBlank(strip.currentImageFile)));
-    const int rowControls[] = {1089,         1063,          1090,
-                               1062,         dlg101::First, dlg101::Previous,
+    const int rowControls[] = {dlg101::Post,         dlg101::RecordNumber,          dlg101::Af,
+                               dlg101::RecordCount,         dlg101::First, dlg101::Previous,
                                dlg101::Next, dlg101::Last,  dlg101::Indsaet,
                                dlg101::Slet, dlg101::Ny,    dlg101::Ret};
     if (!row.recordButtonsShown) {

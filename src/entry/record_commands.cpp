@@ -324,7 +324,7 @@ void insertCommand() {
     const FormDefinition& def = formDefinition();
     const int g = currentGroupNumber();
     if (g == 0) {
-        if (entry.DocFound) VURN_SETUP(shellState().dialogs.startPage, 1016, CLICKED);
+        if (entry.DocFound) VURN_SETUP(shellState().dialogs.startPage, dlg142::IndtastningEtc, CLICKED);
         return;
     }
     if (isProjectGroup(g) || g < 1 || g > def.dataGroupCount) return;
@@ -465,7 +465,7 @@ void backCommand() {
     if (installed<InputState>().NamesChanged) SAVE_NAMESLIST();
     if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
     if (g == 0) {
-        VURN_SETUP(shell.dialogs.startPage, 1019, CLICKED);
+        VURN_SETUP(shell.dialogs.startPage, dlg142::Brugerdata, CLICKED);
         return;
     }
     if (g < 0 || g > kMaxGroups) return;

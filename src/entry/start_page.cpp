@@ -273,7 +273,7 @@ void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
             chooseWindowFontSize();
             break;
         default:
-            if (!projectPage || controlId != 1054) WARN("Ukendt funktion - VURN_Setup");
+            if (!projectPage || controlId != dlg101::Indsaet) WARN("Ukendt funktion - VURN_Setup");
             break;
     }
 }

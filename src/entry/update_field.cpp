@@ -28,6 +28,9 @@
 #include "platform/file_dialogs.h"
 #include "store/base_io.h"
 #include "store/store_state.h"
+#include "dialogs/d142.h"
+#include "dialogs/d160.h"
+#include "dialogs/d223.h"
 
 namespace vurn {
 namespace {
@@ -187,7 +190,7 @@ FieldEnding userIdStep(const LeftField& at, const std::string& text) {
     std::string id = fixedWidth(text, 6);
     entry.UserId = id;
     if (userIdNeedsChoice(id, userGroup, at.def.obligatory) &&
-        selectUser(aside.store(), entry.UserId, shellState().dialogs.selectionList, 1057))
+        selectUser(aside.store(), entry.UserId, shellState().dialogs.selectionList, dlg223::List))
         id = entry.UserId;
     id = userIdEntry(id);
     entry.UserId = fixedWidth(id, 6);
@@ -207,7 +210,7 @@ FieldEnding userIdStep(const LeftField& at, const std::string& text) {
             return FieldEnding::KeepFocus;
         case UserIdFollowUp::ChooseUser:
             entry.UserId = fixedWidth("", 6);
-            if (selectUser(aside.store(), entry.UserId, shellState().dialogs.selectionList, 1057))
+            if (selectUser(aside.store(), entry.UserId, shellState().dialogs.selectionList, dlg223::List))
                 setFieldText(at.g, at.f, userIdEntry(entry.UserId));
             return FieldEnding::Remember;
         case UserIdFollowUp::StartNewProfile:
@@ -246,15 +249,15 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
     const DocIdFollowUp next = docIdAfterLookup(lookup);
     if (next.markFound) {
         entry.DocFound = true;
-        enableControl(shell.dialogs.startPage, 1016, true);
-        enableControl(shell.dialogs.startPage, 1103, true);
-        enableControl(shell.dialogs.startPage, 30020, lookup.dataExist);
-        setCaption(shell.dialogs.startPage, 30020, exportCaption(typed.number));
+        enableControl(shell.dialogs.startPage, dlg142::IndtastningEtc, true);
+        enableControl(shell.dialogs.startPage, dlg142::Statistik, true);
+        enableControl(shell.dialogs.startPage, dlg142::Eksport, lookup.dataExist);
+        setCaption(shell.dialogs.startPage, dlg142::Eksport, exportCaption(typed.number));
     }
     if (!next.overwriteQuestion.empty() && ASK_YN(next.overwriteQuestion))
-        setCaption(shell.dialogs.importPanel, 1166, kImportPanelFinishText);
+        setCaption(shell.dialogs.importPanel, dlg160::Label1166, kImportPanelFinishText);
     if (!next.information.empty()) TELL(next.information);
-    if (next.hideImportButton) showControl(shell.dialogs.importPanel, 1167, false);
+    if (next.hideImportButton) showControl(shell.dialogs.importPanel, dlg160::Udfoer, false);
     if (next.browse) {
         entry.EditMode.at(at.g) = ' ';
         SETUP_NAVIGATION(at.g);

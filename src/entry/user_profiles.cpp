@@ -3,6 +3,7 @@
 #include "core/case_conversion.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d203.h"
 #include "dialogs/d223.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
@@ -15,7 +16,8 @@
 
 namespace vurn {
 namespace {
-constexpr int kTranscriberFields[] = {1228, 1234, 1235, 1236, 1237, 1238, 1239};
+constexpr int kTranscriberFields[] = {dlg203::Edit1228, dlg203::Edit1234, dlg203::Edit1235, dlg203::Edit1236,
+                                      dlg203::Edit1237, dlg203::Edit1238, dlg203::Edit1239};
 
 bool isProjectBaseOpen(const StoreState& store) {
     const OpenDatabase& db = store.database;

@@ -32,21 +32,21 @@ constexpr std::array<Qt::Key, 10> kHotkeyLetters{Qt::Key_F, Qt::Key_D, Qt::Key_V
 void startPageHotkey(int controlId) {
     if (!entryState().AnyProjectRecords) return;
     DialogRecord& startPage = shellState().dialogs.startPage;
-    if (controlId == 1112) VURN_SETUP(startPage, dlg142::DokumentationAfIndtastning, CLICKED);
-    if (controlId == 1116) VURN_SETUP(startPage, dlg142::IndtastningEtc, CLICKED);
-    if (controlId == 1115) VURN_APPLY(startPage, dlg142::Eksport, CLICKED);
+    if (controlId == dlg101::D) VURN_SETUP(startPage, dlg142::DokumentationAfIndtastning, CLICKED);
+    if (controlId == dlg101::I) VURN_SETUP(startPage, dlg142::IndtastningEtc, CLICKED);
+    if (controlId == dlg101::E) VURN_APPLY(startPage, dlg142::Eksport, CLICKED);
 }
 
 // The table view: its buttons by their letters.
 void tableViewHotkey(int controlId) {
     DialogRecord& table = shellState().dialogs.tableView;
     switch (controlId) {
-        case 1111: SHOW_TABLE(table, 1053, CLICKED); break;
-        case 1114: SHOW_TABLE(table, 1054, CLICKED); break;
-        case 1115: SHOW_TABLE(table, 1058, CLICKED); break;
-        case 1117: SHOW_TABLE(table, 3, CLICKED); break;
-        case 1118: SHOW_TABLE(table, 1055, CLICKED); break;
-        case 1119: SHOW_TABLE(table, 1161, CLICKED); break;
+        case dlg101::F: SHOW_TABLE(table, dlg139::Fra, CLICKED); break;
+        case dlg101::T: SHOW_TABLE(table, dlg139::Til, CLICKED); break;
+        case dlg101::E: SHOW_TABLE(table, dlg139::EnkeltPost, CLICKED); break;
+        case dlg101::O: SHOW_TABLE(table, dlg139::Feltopsaetning, CLICKED); break;
+        case dlg101::P: SHOW_TABLE(table, dlg139::Print, CLICKED); break;
+        case dlg101::R: SHOW_TABLE(table, dlg139::Reset, CLICKED); break;
         default: setCaption(table, dlg139::StatusText, "FDVI-ukendt"); break;
     }
 }
@@ -66,10 +66,11 @@ void groupPageHotkey(int g, int controlId) {
     const std::string caption = fixedWidth(form.group(g).linkCaption, 2);
     int field = 0;
     if (g <= form.dataGroupCount) {
-        const bool letterMatches = (controlId == 1111 && caption == "&F") || (controlId == 1112 && caption == "&D") ||
-                                   (controlId == 1113 && caption == "&V");
+        const bool letterMatches = (controlId == dlg101::F && caption == "&F") ||
+                                   (controlId == dlg101::D && caption == "&D") ||
+                                   (controlId == dlg101::V && caption == "&V");
         if (form.group(g).groupLink != 0 && letterMatches) field = 1;
-    } else if (controlId == 1120 && printsWithU(form.group(g).linkCaption)) {
+    } else if (controlId == dlg101::U && printsWithU(form.group(g).linkCaption)) {
         const std::string& kinds = shellState().formWindows.buttonKind.at(g);
         const std::size_t printButton = kinds.find('B');
         field = printButton == std::string::npos || static_cast<int>(printButton) >= fieldCountOf(g)

@@ -10,6 +10,8 @@
 
 #include "app/backup/backup_window.h"
 #include "core/text.h"
+#include "dialogs/d142.h"
+#include "dialogs/d230.h"
 #include "platform/list_tab_stops.h"
 #include "platform/qt_text.h"
 #include "store/backup.h"
@@ -51,7 +53,7 @@ protected:
         EXPECT_TRUE(DLGLOAD(230, choice));
         DLGSETCALLBACK(choice, 230, VURN_BACKUPINIT);
         DLGSETCALLBACK(choice, 1, VURN_SELECT_BACKUPCHOICE);
-        DLGSETCALLBACK(choice, 1057, VURN_SELECT_BACKUPCHOICE, DBLCLICK);
+        DLGSETCALLBACK(choice, dlg230::BackupList, VURN_SELECT_BACKUPCHOICE, DBLCLICK);
         windows.choiceDialog = &choice;
         previousWindows_ = installBackupWindowState(&windows);
     }
@@ -94,7 +96,7 @@ protected:
         put(1, {"A", "B"}, 2);
         put(0, {"A", "B", "C"}, 3);
     }
-    void pressRestore() { VURN_BACKUPLIST(startPage, 30018, CLICKED); }
+    void pressRestore() { VURN_BACKUPLIST(startPage, dlg142::Sikkerhedskopier, CLICKED); }
 
     test::TempFolder folder;
     test::TestHost host;
@@ -128,7 +130,7 @@ TEST_F(BackupWindow, TheChosenCopyComesBackAndTheDatabaseAsItWasIsKept) {
 
     EXPECT_EQ(test::pendingModalAnswers(), 0);
     EXPECT_EQ(caption, toQString("V\xE6lg en sikkerhedskopi til at genskabe indtastningen: 12345678"));
-    EXPECT_EQ(listTabStops(choice, 1057), (std::vector<int>{20, 250}));
+    EXPECT_EQ(listTabStops(choice, dlg230::BackupList), (std::vector<int>{20, 250}));
     EXPECT_EQ(lines, (std::vector<std::string>{" \t    Database\t      fra", " \t" + file(0) + "\t 3-oct-2013 14:08",
                                                "Nr\t    Backupfil\t      fra", " 1\t" + file(1) + "\t 3-oct-2013 14:07",
                                                " 2\t" + file(2) + "\t 3-oct-2013 14:06"}));

@@ -26,6 +26,7 @@
 #include "app/form_windows/relayout.h"
 #include "app/form_windows/skema_type.h"
 #include "app/form_windows/tab_host.h"
+#include "dialogs/d101.h"
 #include "dialogs/d141.h"
 #include "platform/qt_text.h"
 #include "platform/timers.h"
@@ -297,7 +298,8 @@ TEST(FormWindows, ScreenshotsOfEveryPage) {
         for (const int fontSize : {8, 10, 12}) {
             FormScreen screen(*definition, size.width(), size.height(), fontSize);
             // The frame's strip of letter buttons is never shown in the program.
-            for (const int id : {1111, 1112, 1113, 1114, 1115, 1116, 1117, 1118, 1119, 1120, 2, 3, 30012}) {
+            for (const int id : {dlg101::F, dlg101::D, dlg101::V, dlg101::T, dlg101::E, dlg101::I, dlg101::O, dlg101::P,
+                                 dlg101::R, dlg101::U, dlg101::Cancel, dlg101::Setup, dlg101::HelpContents}) {
                 if (QWidget* button = dialogControl(screen.frame(), id)) button->hide();
             }
             for (int g = 1; g <= definition->groupCount; ++g) {

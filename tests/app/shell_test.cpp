@@ -45,6 +45,10 @@
 #include "support/modal_answer.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_folder.h"
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
+#include "dialogs/d156.h"
+#include "dialogs/d164.h"
 
 namespace vurn {
 namespace {
@@ -101,7 +105,7 @@ protected:
 
     // "Afslut programmet" on the start page, then the end of the run.
     void exitAndShutDown() {
-        clickControl(dialogWidget(shell().dialogs.startPage), 30017);
+        clickControl(dialogWidget(shell().dialogs.startPage), dlg142::AfslutProgrammet);
         run->shutDown();
         run.reset();
     }
@@ -184,9 +188,14 @@ TEST_F(ShellTest, EveryDialogHasItsWindowAndItsHiddenControlsAreHidden) {
     }
     EXPECT_EQ(d.help.window, kNoWindow);  // modal: a window only while it runs
     const std::map<const DialogRecord*, std::vector<int>> hidden = {
-        {&d.frame, {1111, 1112, 1113, 1114, 1115, 1116, 1117, 1118, 1119, 1120, 2, 3, 30012}},
-        {&d.startPage, {1018}},  {&d.help, {2}},      {&d.partsChoice, {2}},
-        {&d.imageStrip, {2}},    {&d.documentationPage, {1041}},
+        {&d.frame,
+         {dlg101::F, dlg101::D, dlg101::V, dlg101::T, dlg101::E, dlg101::I, dlg101::O, dlg101::P, dlg101::R, dlg101::U,
+          dlg101::Cancel, dlg101::Setup, dlg101::HelpContents}},
+        {&d.startPage, {dlg142::VisHjaelpIBobler}},
+        {&d.help, {2}},
+        {&d.partsChoice, {2}},
+        {&d.imageStrip, {2}},
+        {&d.documentationPage, {dlg164::OutputDok}},
     };
     for (const auto& [dialog, controls] : hidden) {
         for (int control : controls) {
@@ -226,7 +235,8 @@ TEST_F(ShellTest, TheEntryFormIsBuiltIntoItsPagesAndTheStartPageFillsTheFrame) {
     EXPECT_GE(frame->width(), 710);
     EXPECT_GE(frame->height(), 556);
     // No group is current: the frame's bottom row is hidden, so nothing lies over the start page.
-    for (const int id : {1089, 1063, 1052, 1056, 1059, 1060, 1091}) {
+    for (const int id : {dlg101::Post, dlg101::RecordNumber, dlg101::First, dlg101::Ny, dlg101::Gem, dlg101::Tilbage,
+                         dlg101::StatusLetter}) {
         EXPECT_TRUE(dialogControl(shell().dialogs.frame, id)->isHidden()) << id;
     }
     dialogWidget(shell().dialogs.frame)->resize(frame->width() + 40, frame->height());
@@ -322,7 +332,7 @@ TEST_F(ShellTest, ARegularExitWritesTheSettingsAndTheNextStartReadsThemBack) {
     EXPECT_EQ(placed.top(), 40);
     EXPECT_EQ(placed.size(), QSize(900, 570));
     int position = 0;
-    DLGGETNUMBER(shell().dialogs.printSetup, 1208, position, POSITION);
+    DLGGETNUMBER(shell().dialogs.printSetup, dlg156::LeftMarginSpin, position, POSITION);
     EXPECT_EQ(position, 25);  // the spins show the margins in tenths
     // The start begins with no user and no transcription, in the start folder.
     EXPECT_EQ(installed<EntryState>().TranscriptionNumber, "        ");
@@ -333,7 +343,7 @@ TEST_F(ShellTest, ARegularExitWritesTheSettingsAndTheNextStartReadsThemBack) {
 TEST_F(ShellTest, TheLoopRunsUntilTheProgramIsLeft) {
     installEdition("VURN_cenA");
     ASSERT_TRUE(start("VURN_cenA"));
-    QTimer::singleShot(0, [this] { pressButton(shell().dialogs.startPage, 30017); });
+    QTimer::singleShot(0, [this] { pressButton(shell().dialogs.startPage, dlg142::AfslutProgrammet); });
     EXPECT_EQ(run->messageLoop(), 0);
     EXPECT_EQ(shell().dialogs.frame.window, kNoWindow);
     run->shutDown();
@@ -431,7 +441,7 @@ TEST_F(ShellTest, TheGeneralHelpOpensFromTheStartPage) {
         cancelHidden = w->findChild<QWidget*>(QStringLiteral("c2"))->isHidden();
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    pressButton(shell().dialogs.startPage, 30021);
+    pressButton(shell().dialogs.startPage, dlg142::GenerelHjaelp);
     EXPECT_EQ(test::pendingModalAnswers(), 0);
     EXPECT_EQ(caption, QStringLiteral("Generelt vedr. indtastningsprogrammet"));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Velkommen til VURN_cenA")));
@@ -443,9 +453,9 @@ TEST_F(ShellTest, TheGeneralHelpOpensFromTheStartPage) {
 TEST_F(ShellTest, CommandsOfLaterVersionsSaySoAndUnknownIdsAreReported) {
     installEdition("VURN_cenA");
     ASSERT_TRUE(start("VURN_cenA"));
-    clickControl(dialogWidget(shell().dialogs.startPage), 30016);
-    VURN_APPLY(shell().dialogs.frame, 30012, CLICKED);
-    VURN_APPLY(shell().dialogs.frame, 1052, SELCHANGE);
+    clickControl(dialogWidget(shell().dialogs.startPage), dlg142::Import);
+    VURN_APPLY(shell().dialogs.frame, dlg101::HelpContents, CLICKED);
+    VURN_APPLY(shell().dialogs.frame, dlg101::First, SELCHANGE);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
                                  "Import af VURN-data (ja) eller andre formater (nej)",  // no answer: Cancel
                                  "VURN_Apply - ID=30012  er endnu ikke programmeret",

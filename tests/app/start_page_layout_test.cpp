@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/form/start_page_layout.h"
+#include "dialogs/d142.h"
 
 namespace vurn {
 namespace {
@@ -20,25 +21,25 @@ std::map<int, PixelRect> placesOf(int width, int height, int fontSize, int pictu
 
 TEST(StartPageLayout, TheTopButtonsSpreadOverTheWidth) {
     const auto places = placesOf(800, 450, 8);
-    EXPECT_EQ(places.at(1019), (PixelRect{50, 50, 120, 62}));
-    EXPECT_EQ(places.at(1020), (PixelRect{340, 50, 120, 62}));
-    EXPECT_EQ(places.at(1016), (PixelRect{630, 50, 120, 62}));
-    EXPECT_EQ(places.at(1103), (PixelRect{630, 117, 120, 20}));
-    EXPECT_EQ(places.at(1015).height, -1);  // the title keeps its own height
+    EXPECT_EQ(places.at(dlg142::Brugerdata), (PixelRect{50, 50, 120, 62}));
+    EXPECT_EQ(places.at(dlg142::DokumentationAfIndtastning), (PixelRect{340, 50, 120, 62}));
+    EXPECT_EQ(places.at(dlg142::IndtastningEtc), (PixelRect{630, 50, 120, 62}));
+    EXPECT_EQ(places.at(dlg142::Statistik), (PixelRect{630, 117, 120, 20}));
+    EXPECT_EQ(places.at(dlg142::START).height, -1);  // the title keeps its own height
 }
 
 TEST(StartPageLayout, TheLinesRunUpFromTheBottomAndFollowTheFontSize) {
     const auto small = placesOf(1024, 700, 8);
-    EXPECT_EQ(small.at(1094), (PixelRect{132, 658, 1024 - 240 - 65, 20}));  // r1 = 700 - 20 - 8 - 14
-    EXPECT_EQ(small.at(1093).y, 658 - 30);
-    EXPECT_EQ(small.at(1096).y, 658 - 4 * 30);
-    EXPECT_EQ(small.at(1109), (PixelRect{854, 652, 120, 20}));
+    EXPECT_EQ(small.at(dlg142::VRNnrVdb), (PixelRect{132, 658, 1024 - 240 - 65, 20}));  // r1 = 700 - 20 - 8 - 14
+    EXPECT_EQ(small.at(dlg142::ProjektVdb).y, 658 - 30);
+    EXPECT_EQ(small.at(dlg142::VURNCendef).y, 658 - 4 * 30);
+    EXPECT_EQ(small.at(dlg142::OmVURN), (PixelRect{854, 652, 120, 20}));
     EXPECT_EQ(small.at(4).y, 652 - 4 * 30);
-    EXPECT_EQ(small.at(1156).x, (1024 - 100) / 2);
+    EXPECT_EQ(small.at(dlg142::StartPicture).x, (1024 - 100) / 2);
     const auto large = placesOf(1024, 700, 12);
-    EXPECT_EQ(large.at(1019).width, 180);
-    EXPECT_EQ(large.at(1019).height, 90);
-    EXPECT_EQ(large.at(1094).y, 700 - 28 - 12 - 14);
+    EXPECT_EQ(large.at(dlg142::Brugerdata).width, 180);
+    EXPECT_EQ(large.at(dlg142::Brugerdata).height, 90);
+    EXPECT_EQ(large.at(dlg142::VRNnrVdb).y, 700 - 28 - 12 - 14);
 }
 
 TEST(StartPageLayout, NoTwoControlsOverlapFromTheSmallestFrameUp) {
@@ -55,11 +56,12 @@ TEST(StartPageLayout, NoTwoControlsOverlapFromTheSmallestFrameUp) {
     }
     // the title keeps its own height, the picture is drawn over the empty middle of the page and
     // the bubble-help box is never shown
-    const std::set<int> drawnOver{1015, 1156, 1018};
+    const std::set<int> drawnOver{dlg142::START, dlg142::StartPicture, dlg142::VisHjaelpIBobler};
     for (const Case c : cases) {
         const auto places = placesOf(c.width, c.height, c.fontSize);
         // the message line keeps room for its two lines of text
-        EXPECT_GE(places.at(1092).height, 4 * c.fontSize) << c.width << " x " << c.height << ", " << c.fontSize;
+        EXPECT_GE(places.at(dlg142::StatusText).height, 4 * c.fontSize)
+            << c.width << " x " << c.height << ", " << c.fontSize;
         for (auto a = places.begin(); a != places.end(); ++a) {
             for (auto b = std::next(a); b != places.end(); ++b) {
                 if (drawnOver.count(a->first) != 0 || drawnOver.count(b->first) != 0) continue;
@@ -75,11 +77,11 @@ TEST(StartPageLayout, NoTwoControlsOverlapFromTheSmallestFrameUp) {
 
 TEST(StartPageLayout, TheLowerRowsSpreadDownOnARoomyPage) {
     const auto small = placesOf(800, 450, 8);
-    EXPECT_EQ(small.at(30016).y, 62 + 55 + 20 + 10);  // below "Oversigt"
-    EXPECT_EQ(small.at(30017).y, small.at(30016).y + 62 + 10);
+    EXPECT_EQ(small.at(dlg142::Import).y, 62 + 55 + 20 + 10);  // below "Oversigt"
+    EXPECT_EQ(small.at(dlg142::AfslutProgrammet).y, small.at(dlg142::Import).y + 62 + 10);
     const auto roomy = placesOf(1024, 700, 8);
-    EXPECT_EQ(roomy.at(30016).y, (700 - 580) / 3 + 180);
-    EXPECT_EQ(roomy.at(30017).y, (2 * 700 - 1160) / 3 + 280);
+    EXPECT_EQ(roomy.at(dlg142::Import).y, (700 - 580) / 3 + 180);
+    EXPECT_EQ(roomy.at(dlg142::AfslutProgrammet).y, (2 * 700 - 1160) / 3 + 280);
 }
 
 }  // namespace

@@ -18,6 +18,12 @@
 
 #include "core/installed_state.h"
 #include "dialogs/d101.h"
+#include "dialogs/d138.h"
+#include "dialogs/d139.h"
+#include "dialogs/d140.h"
+#include "dialogs/d142.h"
+#include "dialogs/d144.h"
+#include "dialogs/d229.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "entry/entry_services.h"
@@ -77,7 +83,7 @@ protected:
         QTest::mouseClick(widget, mouseButton, {}, QPoint(4, 4));
     }
     QListWidget* popupList() {
-        return qobject_cast<QListWidget*>(dialogControl(program.shell().dialogs.rememberPopup, 1088));
+        return qobject_cast<QListWidget*>(dialogControl(program.shell().dialogs.rememberPopup, dlg229::ListBox));
     }
     // Opens the popup pick list of the place field (list 1) with F8.
     void openPlacePopup(std::initializer_list<const char*> newestLast) {
@@ -169,7 +175,7 @@ TEST_F(ClickEntry, TheRemarkButtonOpensTheEditorWithTheFieldsTextAfterTheClick) 
     EXPECT_FALSE(program.entry().EditorOpen);  // deferred until the click is over
     ASSERT_TRUE(waitUntil([&] { return program.entry().EditorOpen; }));
     EXPECT_EQ(program.entry().EditorField, program.shell().formWindows.input.at(kPersons1801).at(kRemarks));
-    EXPECT_EQ(program.caption(program.shell().dialogs.remarkEditor, 1116), "Skrevet med blyant");
+    EXPECT_EQ(program.caption(program.shell().dialogs.remarkEditor, dlg138::Text), "Skrevet med blyant");
 }
 
 TEST_F(ClickEntry, ClicksWhileAFileDialogOfAFieldButtonIsOpenAreLeftAlone) {
@@ -235,7 +241,7 @@ std::vector<std::string> linkedRecordNames() {
 TEST_F(ClickEntry, TheVisButtonsOfTheLinkFieldsListTheHouseholdsPersons) {
     start("k1845", "CEN-1845-Personer", kHouseholds);
     program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "7"}});
-    program.pressFrame(1052);  // "&Første": the household just saved
+    program.pressFrame(dlg101::First);  // "&Første": the household just saved
     click(button(kHouseholds, 1));  // "Personer"
     ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kPersons1845; }));
     program.saveRecord({{kName, "Hans"}, {8, "30"}});
@@ -265,21 +271,21 @@ TEST_F(ClickEntry, TheVisButtonsOfTheLinkFieldsListTheHouseholdsPersons) {
 TEST_F(ClickEntry, GaaTilInTheListOfAPersonsHouseholdShowsThePersonChosen) {
     start("k1845", "CEN-1845-Personer", kHouseholds);
     program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "7"}});
-    program.pressFrame(1052);
+    program.pressFrame(dlg101::First);
     click(button(kHouseholds, 1));  // "Personer"
     ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kPersons1845; }));
     program.saveRecord({{kName, "Hans"}, {8, "30"}});
     program.saveRecord({{kName, "Maren"}, {8, "28"}});
-    program.pressFrame(1060);  // "Af&bryd": the next person, untyped, is left
-    program.pressFrame(1052);
+    program.pressFrame(dlg101::Tilbage);  // "Af&bryd": the next person, untyped, is left
+    program.pressFrame(dlg101::First);
     ASSERT_EQ(program.text(kPersons1845, kName), "Hans");
     DialogRecord& dialog = program.shell().dialogs.linkedRecords;
     click(button(kPersons1845, 2));  // "Vis" beside "Husstand"
     ASSERT_TRUE(waitUntil([&] { return isWindowVisible(dialog.window) && linkedRecordNames().size() == 2; }));
-    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, 1119));
+    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, dlg144::SubList));
     ASSERT_TRUE(waitUntil([&] { return list->topLevelItemCount() == 2; }));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->visualItemRect(list->topLevelItem(1)).center().y()));
-    click(dialogControl(dialog, 1063));
+    click(dialogControl(dialog, dlg144::GaaTil));
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_EQ(program.entry().currentGroup, kPersons1845);
     EXPECT_EQ(program.text(kPersons1845, kName), "Maren");
@@ -292,19 +298,19 @@ TEST_F(ClickEntry, AltLettersOfTheHiddenButtonsActOnlyWhereTheShownPageGivesThem
     ASSERT_TRUE(waitUntil([] { return !isTimerArmed(TimerSlot::Click); }));  // the deferred click ran
     EXPECT_EQ(program.entry().currentGroup, kHouseholds);  // no print on a data group
     EXPECT_TRUE(program.boxes.texts().empty());
-    program.pressFrame(1065);  // the table view
+    program.pressFrame(dlg101::TabelVisning);  // the table view
     ASSERT_LT(program.entry().currentGroup, 0);
     QTest::keyClick(widgetOf(program.shell().FrameWindow), Qt::Key_D, Qt::AltModifier);
-    EXPECT_EQ(program.caption(program.shell().dialogs.tableView, 1153), "FDVI-ukendt");
+    EXPECT_EQ(program.caption(program.shell().dialogs.tableView, dlg139::StatusText), "FDVI-ukendt");
 }
 
 TEST_F(ClickEntry, TheColumnChoosersArrowPicturesMoveTheChosenColumnsUnderTheMouse) {
     start("k1801", "CEN-1801", kPersons1801);
     program.entry().TableColumns.at(kPersons1801) = {3, 6, 8};
-    program.pressFrame(1065);                          // the table view
+    program.pressFrame(dlg101::TabelVisning);                          // the table view
     program.press(program.shell().dialogs.tableView, 3);  // "Felt&ops\xE6tning"
     DialogRecord& chooser = program.shell().dialogs.columnChooser;
-    auto* chosen = qobject_cast<QListWidget*>(dialogControl(chooser, 1126));
+    auto* chosen = qobject_cast<QListWidget*>(dialogControl(chooser, dlg140::Chosen));
     ASSERT_NE(chosen, nullptr);
     auto entries = [&] {
         std::vector<std::string> texts;
@@ -312,13 +318,13 @@ TEST_F(ClickEntry, TheColumnChoosersArrowPicturesMoveTheChosenColumnsUnderTheMou
         return texts;
     };
     chosen->setCurrentRow(2);  // " 8 Alder", as the user selects it
-    click(dialogControl(chooser, 1134));  // up
+    click(dialogControl(chooser, dlg140::UpArrow));  // up
     EXPECT_EQ(entries(), (std::vector<std::string>{" 3", " 8", " 6"}));
     EXPECT_EQ(chosen->currentRow(), 1);
-    click(dialogControl(chooser, 1137));  // remove: to the end of the available list
+    click(dialogControl(chooser, dlg140::RemoveArrow));  // remove: to the end of the available list
     EXPECT_EQ(entries(), (std::vector<std::string>{" 3", " 6"}));
     ASSERT_EQ(chosen->currentRow(), 1);   // the last entry: its down arrow is inactive
-    click(dialogControl(chooser, 1132));  // an inactive arrow: nothing moves
+    click(dialogControl(chooser, dlg140::DownArrow));  // an inactive arrow: nothing moves
     EXPECT_EQ(entries(), (std::vector<std::string>{" 3", " 6"}));
 }
 
@@ -332,7 +338,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(program.start());
         program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.press(program.startPage(), 1020);
+        program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
         ASSERT_TRUE(program.runMessageLoop());
         program.boxes.clear();
         std::filesystem::create_directory(otherFolder());

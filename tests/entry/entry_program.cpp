@@ -17,6 +17,9 @@
 #include "platform/qt_text.h"
 #include "support/stored_posts.h"
 #include "support/modal_answer.h"
+#include "dialogs/d101.h"
+#include "dialogs/d141.h"
+#include "dialogs/d142.h"
 
 namespace vurn::test {
 namespace {
@@ -45,7 +48,7 @@ bool EntryProgram::start() {
 }
 
 void EntryProgram::exit() {
-    press(startPage(), 30017);
+    press(startPage(), dlg142::AfslutProgrammet);
     run_->shutDown();
     run_.reset();
 }
@@ -126,16 +129,16 @@ bool EntryProgram::startEntryInGroup(const std::string& number, const std::strin
 }
 
 void EntryProgram::createUserAndDocumentation(const std::string& number, const std::string& part) {
-    press(startPage(), 1019);
+    press(startPage(), dlg142::Brugerdata);
     type(form().userGroup, 2, "Anna Marie Berg Holm");
-    pressFrame(1059);
-    press(startPage(), 1020);
+    pressFrame(dlg101::Gem);
+    press(startPage(), dlg142::DokumentationAfIndtastning);
     fillDocumentation(number, part);
 }
 
 void EntryProgram::addDocumentation(const std::string& number, const std::string& part) {
-    press(startPage(), 1020);
-    pressFrame(1056);
+    press(startPage(), dlg142::DokumentationAfIndtastning);
+    pressFrame(dlg101::Ny);
     fillDocumentation(number, part);
 }
 
@@ -154,11 +157,11 @@ void EntryProgram::fillDocumentation(const std::string& number, const std::strin
     type(d, 3, "Ribe");
     type(d, 11, "C 123");
     type(d, 13, "AMB");
-    pressFrame(1059);
+    pressFrame(dlg101::Gem);
 }
 
 void EntryProgram::selectTab(int group) {
-    auto* tabs = qobject_cast<QTabBar*>(dialogControl(shell().dialogs.tabHost, 1006));
+    auto* tabs = qobject_cast<QTabBar*>(dialogControl(shell().dialogs.tabHost, dlg141::TabBar));
     ASSERT_NE(tabs, nullptr);
     const int tab = shell().formWindows.tabs.TabOfGroup.at(group);
     ASSERT_GT(tab, 0) << group;
@@ -168,7 +171,7 @@ void EntryProgram::selectTab(int group) {
 void EntryProgram::saveRecord(const std::vector<std::pair<int, std::string>>& fields) {
     const int g = entry().currentGroup;
     for (const auto& [field, text] : fields) type(g, field, text);
-    pressFrame(1059);
+    pressFrame(dlg101::Gem);
 }
 
 std::vector<StoredPost> EntryProgram::storedPosts(const std::string& fileName, int part) {
@@ -179,7 +182,7 @@ std::vector<std::string> EntryProgram::storedColumn(const std::string& fileName,
     return test::storedColumn(startFolderPath() / fileName, part, value);
 }
 
-void EntryProgram::openForEntry() { press(startPage(), 1016); }
+void EntryProgram::openForEntry() { press(startPage(), dlg142::IndtastningEtc); }
 
 bool EntryProgram::runMessageLoop() {
     shell().loop = std::make_unique<MessageLoopFilter>(LoopFilters{CLICKON, CHECKMOUSEACTION, KEYCLICKACTION},

@@ -10,6 +10,7 @@
 
 #include "core/message_boxes.h"
 #include "dialogs/d101.h"
+#include "dialogs/d142.h"
 #include "entry_program.h"
 #include "platform/qt_text.h"
 #include "store/block_file.h"
@@ -79,7 +80,7 @@ protected:
             }
             clickControl(w, 2);
         });
-        program.press(program.startPage(), 30018);
+        program.press(program.startPage(), dlg142::Sikkerhedskopier);
         return lines;
     }
 
@@ -109,7 +110,7 @@ TEST_F(FileTrouble, ARemovedTranscriptionComesBackAtTheNextSaveAndWhenItIsClosed
     program.boxes.clear();
     program.pressFrame(dlg101::Tilbage);
     program.pressFrame(dlg101::Tilbage);
-    program.press(program.startPage(), 1019);
+    program.press(program.startPage(), dlg142::Brugerdata);
     EXPECT_EQ(program.boxes.texts(), Names{removedMessage(database())});
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter", "Niels Nielsen"}));
 }
@@ -223,7 +224,7 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseShowsItsUsersAndSaysWhyANewOneIsNo
     program.store().fileSystem = &permissions;
 
     program.pressFrame(dlg101::Tilbage);
-    program.press(program.startPage(), 1019);  // "&Brugerdata" reopens the project base
+    program.press(program.startPage(), dlg142::Brugerdata);  // "&Brugerdata" reopens the project base
     const int users = program.form().userGroup;
     EXPECT_EQ(program.boxes.texts(),
               Names{"Jeg kan ikke skrive i " + projectBase.string() +
@@ -256,7 +257,8 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseAtTheStartIsShownAsAProject) {
                     ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rJeg viser, hvad den "
                     "indeholder, men intet kan gemmes, f\xF8r filen kan skrives."});
     EXPECT_EQ(program.store().cursors.at(program.form().userGroup).recordCount, 1);
-    EXPECT_TRUE(program.enabled(program.startPage(), 1016));  // "&Indtastning" of the documented transcription
+    EXPECT_TRUE(program.enabled(program.startPage(),
+                                dlg142::IndtastningEtc));  // "&Indtastning" of the documented transcription
 }
 
 TEST_F(FileTrouble, ANewTranscriptionInAWriteProtectedFolderSaysWhyNothingIsSaved) {

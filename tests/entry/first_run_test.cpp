@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
 #include "entry/project_setup.h"
 #include "entry_program.h"
 
@@ -20,7 +22,8 @@ TEST(FirstRun, UserDocumentationPartsAndEntryMakeTheFilesAndTheNextStartFindsThe
     EXPECT_TRUE(program.boxes.texts().empty());
     const std::filesystem::path projectBase = program.startFolderPath() / "cenA_Projekt.vdb";
     EXPECT_TRUE(std::filesystem::exists(projectBase));  // the first opening created it
-    for (const int id : {1016, 1020, 1103, 1104, 1105, 1151, 30020}) {
+    for (const int id : {dlg142::IndtastningEtc, dlg142::DokumentationAfIndtastning, dlg142::Statistik,
+                         dlg142::OversigtDokumentation, dlg142::OversigtBrugere, dlg142::Korrektur, dlg142::Eksport}) {
         EXPECT_FALSE(program.enabled(program.startPage(), id)) << id;
     }
 
@@ -29,9 +32,9 @@ TEST(FirstRun, UserDocumentationPartsAndEntryMakeTheFilesAndTheNextStartFindsThe
     EXPECT_TRUE(contains(texts, "N\xE5r du v\xE6lger CEN-1845-Personer medtages CEN-1845 ogs\xE5"));
     EXPECT_EQ(program.entry().TranscriptionNumber, "K1234   ");
     EXPECT_EQ(program.entry().UserId, "AMB   ");
-    EXPECT_TRUE(program.enabled(program.startPage(), 1016));
-    EXPECT_TRUE(program.enabled(program.startPage(), 1020));
-    EXPECT_EQ(program.caption(program.startPage(), 1016), "&Indtastning: K1234\rRibe\r");
+    EXPECT_TRUE(program.enabled(program.startPage(), dlg142::IndtastningEtc));
+    EXPECT_TRUE(program.enabled(program.startPage(), dlg142::DokumentationAfIndtastning));
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::IndtastningEtc), "&Indtastning: K1234\rRibe\r");
     EXPECT_EQ(program.entry().Doc.SourceForm.substr(0, 27), "CEN-1845 CEN-1845-Personer ");
 
     program.openForEntry();
@@ -44,15 +47,15 @@ TEST(FirstRun, UserDocumentationPartsAndEntryMakeTheFilesAndTheNextStartFindsThe
     EXPECT_EQ(program.text(1, 3), "Ribe");         // group 1 repeats the documentation
     EXPECT_EQ(program.store().cursors.at(1).recordCount, 1);
 
-    program.pressFrame(1060);  // "Til&bage" to the start page
+    program.pressFrame(dlg101::Tilbage);  // "Til&bage" to the start page
     EXPECT_EQ(program.entry().currentGroup, 0);
     program.exit();
 
     ASSERT_TRUE(program.start());
     EXPECT_EQ(program.entry().TranscriptionNumber, "K1234   ");
-    EXPECT_TRUE(program.enabled(program.startPage(), 1016));
-    EXPECT_EQ(program.caption(program.startPage(), 1016), "&Indtastning: K1234\rRibe\r");
-    program.press(program.startPage(), 1019);
+    EXPECT_TRUE(program.enabled(program.startPage(), dlg142::IndtastningEtc));
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::IndtastningEtc), "&Indtastning: K1234\rRibe\r");
+    program.press(program.startPage(), dlg142::Brugerdata);
     EXPECT_EQ(program.text(program.form().userGroup, 1), "AMB");
     EXPECT_EQ(program.text(program.form().userGroup, 2), "Anna Marie Berg Holm");
 }

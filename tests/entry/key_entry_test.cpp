@@ -23,6 +23,9 @@
 #include "platform/window_handles.h"
 #include "platform/timers.h"
 #include "support/modal_answer.h"
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
+#include "dialogs/d229.h"
 
 namespace vurn::test {
 namespace {
@@ -185,7 +188,7 @@ TEST_F(KeyEntry, EqualsAndF8OfferTheRememberListAndADigitPicksALine) {
     line(kPlace)->clear();
     key(Qt::Key_F8);
     ASSERT_TRUE(popupShown());
-    auto* lines = qobject_cast<QListWidget*>(dialogControl(program.shell().dialogs.rememberPopup, 1088));
+    auto* lines = qobject_cast<QListWidget*>(dialogControl(program.shell().dialogs.rememberPopup, dlg229::ListBox));
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->count(), 3);
     EXPECT_EQ(focused(), kPlace);  // the list never takes the keyboard
@@ -254,10 +257,10 @@ TEST_F(KeyEntry, EveryLineOfThePickListShowsItsWholeEntryAfterItsNumber) {
     focusOn(kPosition, "");
     key(Qt::Key_F8);
     ASSERT_TRUE(popupShown());
-    auto* lines = qobject_cast<QListWidget*>(dialogControl(program.shell().dialogs.rememberPopup, 1088));
+    auto* lines = qobject_cast<QListWidget*>(dialogControl(program.shell().dialogs.rememberPopup, dlg229::ListBox));
     ASSERT_NE(lines, nullptr);
     ASSERT_EQ(lines->count(), 3);
-    EXPECT_EQ(listTabStops(program.shell().dialogs.rememberPopup, 1088), std::vector<int>{10});
+    EXPECT_EQ(listTabStops(program.shell().dialogs.rememberPopup, dlg229::ListBox), std::vector<int>{10});
     EXPECT_FALSE(lines->horizontalScrollBar()->isVisible());
     const QFontMetrics metrics(lines->font());
     const int entryStart = 10 * metrics.averageCharWidth() / 4;
@@ -323,9 +326,9 @@ TEST_F(KeyEntry, TheRecordNumberBoxHoldsTheTypedNumberToTheRecordsThereAndBrowsi
     for (const char* name : {"Hans", "Maren", "Peder"}) {
         program.saveRecord({{kYear, "1801"}, {kPlace, "Ribe"}, {kHousehold, "1"}, {kName, name}, {8, "30"}});
     }
-    program.pressFrame(1052);  // the first record, browsing
+    program.pressFrame(dlg101::First);  // the first record, browsing
     ASSERT_EQ(program.entry().EditMode.at(kPersons), ' ');
-    auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), 1063));
+    auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), dlg101::RecordNumber));
     struct Case {
         const char* typed;
         const char* shown;  // the box afterwards, and the record shown
@@ -354,10 +357,10 @@ TEST_F(KeyEntry, TheRecordNumberBoxHoldsTheTypedNumberToTheRecordsThereAndBrowsi
 }
 
 TEST_F(KeyEntry, F8InTheParishFieldOfTheDocumentationPageFillsTheFieldsTheParishListNames) {
-    program.press(program.startPage(), 1020);  // the documentation page
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);  // the documentation page
     const int d = program.form().docGroup;
     ASSERT_EQ(program.entry().currentGroup, d);
-    program.pressFrame(1061);  // "&Ret": the page is edited, not browsed
+    program.pressFrame(dlg101::Ret);  // "&Ret": the page is edited, not browsed
     ASSERT_NE(program.entry().EditMode.at(d), ' ');
     QWidget* parish = widgetOf(program.shell().formWindows.input.at(d).at(3));
     parish->setFocus();

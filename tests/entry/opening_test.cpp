@@ -14,6 +14,7 @@
 #include "core/installed_state.h"
 #include "dialogs/d101.h"
 #include "dialogs/d141.h"
+#include "dialogs/d142.h"
 #include "entry/entry_services.h"
 #include "input/input_state.h"
 #include "input/remember_lists.h"
@@ -98,7 +99,7 @@ TEST_F(Opening, ProofReadingPutsTheLaterGroupsInK) {
     program.openForEntry();
     addPersons();
     program.pressFrame(dlg101::Tilbage);
-    program.press(program.startPage(), 1151);
+    program.press(program.startPage(), dlg142::Korrektur);
     for (int g = 2; g <= program.form().dataGroupCount; ++g) EXPECT_EQ(program.entry().EditMode.at(g), 'K') << g;
     EXPECT_EQ(program.entry().EditMode.at(1), ' ');
     program.pressFrame(dlg101::Tilbage);
@@ -147,7 +148,7 @@ TEST_F(Opening, ASecondMainRecordAndADoubleDocumentationAreRemovedWithAMessage) 
     WRITERECORD(program.store().ioStatus, 0);  // a second record of "Hovedvinduet"
     ASSERT_EQ(program.storedPosts("K1801.vdb", 1).size(), 2u);
     program.pressFrame(dlg101::Tilbage);
-    program.press(program.startPage(), 1020);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
     program.entry().currentGroup = program.form().docGroup;
     WRITERECORD(program.store().ioStatus, 0);  // the same documentation once more
     ASSERT_EQ(program.storedPosts("cenA_Projekt.vdb", 2).size(), 2u);

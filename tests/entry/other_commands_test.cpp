@@ -12,6 +12,10 @@
 
 #include "core/text.h"
 #include "dialogs/d101.h"
+#include "dialogs/d138.h"
+#include "dialogs/d142.h"
+#include "dialogs/d157.h"
+#include "dialogs/d228.h"
 #include "support/temp_folder.h"
 #include "entry/entry_services.h"
 #include "entry/stop_setup.h"
@@ -69,16 +73,16 @@ TEST_F(OtherCommands, TheLogViewerListsTheFirstHundredLinesAndAllOnRequest) {
     ASSERT_GE(total, 150);
     answerNextModal([&](QWidget* viewer) {
         EXPECT_EQ(listLines(viewer).size(), 100);
-        EXPECT_EQ(controlText(viewer, 1227), QStringLiteral("100"));
-        EXPECT_EQ(controlText(viewer, 1229), QString::number(total));
-        clickControl(viewer, 1044);
+        EXPECT_EQ(controlText(viewer, dlg157::ListedCount), QStringLiteral("100"));
+        EXPECT_EQ(controlText(viewer, dlg157::TotalCount), QString::number(total));
+        clickControl(viewer, dlg157::VisAlle);
     });
     answerNextModal([&](QWidget* viewer) {
         EXPECT_EQ(listLines(viewer).size(), total);
         EXPECT_EQ(listLines(viewer).last(), QStringLiteral("linje 150"));
         clickControl(viewer, 2);
     });
-    program.press(program.startPage(), 30022);
+    program.press(program.startPage(), dlg142::VisLogfilen);
     EXPECT_EQ(pendingModalAnswers(), 0);
     // The log goes on where it was: viewing it moved nothing.
     log.writeLine("efter visning");
@@ -96,8 +100,8 @@ TEST_F(OtherCommands, TheLogIsSavedBesideTheTranscriptionAndStaysInUse) {
     writeFile(copy, "en gammel kopi");
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::Yes);
-    answerNextModal([](QWidget* viewer) { clickControl(viewer, 1043); });
-    program.press(program.startPage(), 30022);
+    answerNextModal([](QWidget* viewer) { clickControl(viewer, dlg157::GemLogfilen); });
+    program.press(program.startPage(), dlg142::VisLogfilen);
     ASSERT_EQ(program.boxes.texts().size(), 1u);
     EXPECT_TRUE(startsWith(program.boxes.texts()[0], "Logfilen gemmes som "));
     EXPECT_EQ(readLogLines(copy.string()), readLogLines(log.path()));
@@ -139,7 +143,7 @@ TEST_F(OtherCommands, TheStopSetupChangesWhereTheCursorStopsAndSurvivesARestart)
         chooseField(setup, last);
         clickControl(setup, 1);
     });
-    program.pressFrame(1064);
+    program.pressFrame(dlg101::StopKontrol);
     EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Obligatorisk felt - tvungen stop",
                                                                "Sidste indtastningsfelt - altid stop"}));
     EXPECT_FALSE(program.shell().NoStop.at(kPersons1801).at(mandatory));
@@ -154,11 +158,11 @@ TEST_F(OtherCommands, TheStopSetupChangesWhereTheCursorStopsAndSurvivesARestart)
     answerNextModal([&](QWidget* setup) {
         EXPECT_EQ(setup->findChild<QListWidget*>(QStringLiteral("c1087"))->currentRow(), kPersons1801 - 1);
         EXPECT_EQ(setup->findChild<QListWidget*>(QStringLiteral("c1086"))->count(), restarted.fieldCount);
-        clickControl(setup, 1105);  // "Stop på alle felter" of the chosen group
+        clickControl(setup, dlg228::StopPaaAlleFelter);  // "Stop på alle felter" of the chosen group
         clickControl(setup, 2);
     });
     program.entry().StopSetupGroup = kPersons1801;
-    program.pressFrame(1064);
+    program.pressFrame(dlg101::StopKontrol);
     EXPECT_FALSE(program.shell().NoStop.at(kPersons1801).at(free));
 }
 
@@ -169,9 +173,9 @@ TEST_F(OtherCommands, TheRecommendedStopsKeepEveryMandatoryFieldsStop) {
         SCOPED_TRACE(sameForAll);
         program.shell().NoStop.at(kPersons1801).fill(true);
         program.entry().StopSetupGroup = kPersons1801;
-        DLGSETFLAG(setup, 1078, sameForAll);
-        DLGSETFLAG(setup, 1079, !sameForAll);
-        STOP_SETUP(setup, 1106, CLICKED);
+        DLGSETFLAG(setup, dlg228::AlleVinduerHarSamme, sameForAll);
+        DLGSETFLAG(setup, dlg228::IndividuelOpsaetningVaelgVindue, !sameForAll);
+        STOP_SETUP(setup, dlg228::StopPaaAnbefaledeIndex, CLICKED);
         for (int f = 1; f <= group.fieldCount; ++f) {
             const FieldDefinition& field = group.fields.at(f);
             if (sameText(field.obligatory, "Ja") && !isAutoField(field)) {
@@ -196,7 +200,7 @@ TEST_F(OtherCommands, TheRemarkEditorCountsAndNeverCutsSilently) {
     openRemarkEditor(field, kPersons1801, kRemarks);
     EXPECT_TRUE(program.entry().EditorOpen);
     EXPECT_TRUE(dialog->windowTitle().endsWith(QStringLiteral(" (4 af max 500 tegn)")));
-    typeIntoControl(dialog, 1116, QStringLiteral(" mere"));
+    typeIntoControl(dialog, dlg138::Text, QStringLiteral(" mere"));
     EXPECT_TRUE(dialog->windowTitle().endsWith(QStringLiteral(" (9 af max 500 tegn)")));
     box->setPlainText(QString(500, QLatin1Char('a')));
     clickControl(dialog, 1);
@@ -240,7 +244,7 @@ TEST_F(OtherCommands, StatisticsShowTheRecordsOfEachPart) {
                     list->findChild<QWidget*>(QStringLiteral("c3"))->isHidden());
         clickControl(list, 2);
     });
-    program.press(program.startPage(), 1103);
+    program.press(program.startPage(), dlg142::Statistik);
     EXPECT_EQ(pendingModalAnswers(), 0);
     EXPECT_EQ(program.entry().PostCounts.at(kPersons1801), 3);
     EXPECT_TRUE(ANYDATA());
@@ -248,7 +252,7 @@ TEST_F(OtherCommands, StatisticsShowTheRecordsOfEachPart) {
 
     // Choosing the part opens it for entry.
     answerNextModal([](QWidget* list) { clickControl(list, 1); });
-    program.press(program.startPage(), 1103);
+    program.press(program.startPage(), dlg142::Statistik);
     EXPECT_EQ(program.entry().currentGroup, kPersons1801);
 }
 
@@ -257,7 +261,7 @@ TEST_F(OtherCommands, StatisticsOfATranscriptionWithOnlyItsFirstGroupSayItIsEmpt
     program.openForEntry();
     program.pressFrame(dlg101::Tilbage);
     program.boxes.clear();
-    program.press(program.startPage(), 1103);
+    program.press(program.startPage(), dlg142::Statistik);
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Databasen er tom - der er endnu ikke indtastet data"});
     EXPECT_FALSE(ANYDATA());
 }
@@ -276,10 +280,10 @@ TEST_F(OtherCommands, TheOverviewsListTheUsersAndTheDocumentationRecords) {
             lines.filter(QRegularExpression(QStringLiteral("^K2\t"))).first()));
         clickControl(list, 3);
     });
-    program.press(program.startPage(), 1104);
+    program.press(program.startPage(), dlg142::OversigtDokumentation);
     EXPECT_EQ(pendingModalAnswers(), 0);
     EXPECT_EQ(program.entry().TranscriptionNumber, "K2      ");
-    EXPECT_EQ(program.caption(program.startPage(), 1016).substr(0, 17), "&Indtastning: K2\r");
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::IndtastningEtc).substr(0, 17), "&Indtastning: K2\r");
 
     // A double-click chooses as "Vælg" does: the documentation page stays closed.
     answerNextModal([](QWidget* list) {
@@ -289,7 +293,7 @@ TEST_F(OtherCommands, TheOverviewsListTheUsersAndTheDocumentationRecords) {
         lines->setCurrentItem(found[0]);
         emit lines->itemDoubleClicked(found[0]);
     });
-    program.press(program.startPage(), 1104);
+    program.press(program.startPage(), dlg142::OversigtDokumentation);
     EXPECT_EQ(program.entry().TranscriptionNumber, "K1801   ");
     EXPECT_FALSE(isWindowVisible(program.shell().dialogs.documentationPage.window));
 
@@ -301,7 +305,7 @@ TEST_F(OtherCommands, TheOverviewsListTheUsersAndTheDocumentationRecords) {
         list->findChild<QListWidget*>(QStringLiteral("c1057"))->setCurrentRow(1);
         clickControl(list, 1);
     });
-    program.press(program.startPage(), 1105);
+    program.press(program.startPage(), dlg142::OversigtBrugere);
     EXPECT_EQ(pendingModalAnswers(), 0);
     EXPECT_EQ(program.entry().currentGroup, program.form().userGroup);
 }
@@ -310,12 +314,12 @@ TEST_F(OtherCommands, TheExitAsksBeforeAPendingRecordIsLost) {
     transcriptionWithPersons(1);
     program.openForEntry();
     program.selectTab(kPersons1801);
-    program.pressFrame(1056);  // "&Ny"
+    program.pressFrame(dlg101::Ny);  // "&Ny"
     program.type(kPersons1801, 6, "Maren");
     program.type(kPersons1801, 8, "30");
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::Cancel);
-    program.press(program.startPage(), 30017);
+    program.press(program.startPage(), dlg142::AfslutProgrammet);
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Skal den nye post gemmes?"});
     EXPECT_TRUE(isWindowVisible(program.frame().window));  // still running, the record still typed
     EXPECT_EQ(program.text(kPersons1801, 6), "Maren");
@@ -329,12 +333,12 @@ TEST_F(OtherCommands, TheExitAsksBeforeAPendingRecordIsLost) {
 // correction typed and left with Tab is asked about; the record as stored is not.
 TEST_F(OtherCommands, TheExitWhileProofReadingAsksOnlyAboutACorrection) {
     transcriptionWithPersons(1);
-    program.press(program.startPage(), 1151);  // "Korrektur"
+    program.press(program.startPage(), dlg142::Korrektur);  // "Korrektur"
     program.selectTab(kPersons1801);
     ASSERT_TRUE(program.runMessageLoop());
     program.typeAndLeave(kPersons1801, 8, "41");
     program.boxes.answer(BoxAnswer::Cancel);
-    program.press(program.startPage(), 30017);
+    program.press(program.startPage(), dlg142::AfslutProgrammet);
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Skal rettelsen gemmes?"});
     ASSERT_TRUE(isWindowVisible(program.frame().window));
 

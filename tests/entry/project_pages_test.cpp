@@ -10,6 +10,8 @@
 
 #include "core/message_boxes.h"
 #include "dialogs/d101.h"
+#include "dialogs/d142.h"
+#include "dialogs/d223.h"
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/user_profiles.h"
@@ -38,7 +40,7 @@ protected:
 };
 
 TEST_F(ProjectPages, EachCheckOfAUserProfile) {
-    program.press(program.startPage(), 1019);
+    program.press(program.startPage(), dlg142::Brugerdata);
     program.type(userGroup(), 1, "AMB");
     program.type(userGroup(), 2, "Anna Berg");
     program.pressFrame(dlg101::Gem);
@@ -64,7 +66,7 @@ TEST_F(ProjectPages, EachCheckOfAUserProfile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program.boxes.clear();
-        if (program.entry().currentGroup != userGroup()) program.press(program.startPage(), 1019);
+        if (program.entry().currentGroup != userGroup()) program.press(program.startPage(), dlg142::Brugerdata);
         program.pressFrame(dlg101::Ny);
         for (const auto& [field, text] : c.typed) program.type(userGroup(), field, text);
         program.pressFrame(dlg101::Gem);
@@ -109,7 +111,7 @@ TEST_F(ProjectPages, EachCheckOfADocumentationRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program.boxes.clear();
-        if (program.entry().currentGroup != d) program.press(program.startPage(), 1020);
+        if (program.entry().currentGroup != d) program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
         program.pressFrame(dlg101::Ny);
         for (const auto& [field, text] : c.typed) program.type(d, field, text);
         program.pressFrame(dlg101::Gem);
@@ -121,7 +123,7 @@ TEST_F(ProjectPages, EachCheckOfADocumentationRecord) {
 
 TEST_F(ProjectPages, ANewDocumentationRecordShowsTheVersions) {
     program.createUserAndDocumentation("k1234", "CEN-1801");
-    program.press(program.startPage(), 1020);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
     EXPECT_EQ(program.text(documentationGroup(), 1), "K1234");
     program.pressFrame(dlg101::Ny);
     EXPECT_EQ(program.text(documentationGroup(), 1), "");
@@ -132,10 +134,10 @@ TEST_F(ProjectPages, ANewDocumentationRecordShowsTheVersions) {
 }
 
 TEST_F(ProjectPages, TheParishLabelReadsSognBeforeAndAfterTheCensusWithPersonsIsChosen) {
-    program.press(program.startPage(), 1019);
+    program.press(program.startPage(), dlg142::Brugerdata);
     program.type(userGroup(), 2, "Anna Berg");
     program.pressFrame(dlg101::Gem);
-    program.press(program.startPage(), 1020);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
     ASSERT_TRUE(program.runMessageLoop());
     const int d = documentationGroup();
     auto label = [&] { return windowText(program.shell().formWindows.label.at(d).at(3)); };
@@ -163,12 +165,12 @@ TEST_F(ProjectPages, TheParishLabelReadsSognBeforeAndAfterTheCensusWithPersonsIs
 
 TEST_F(ProjectPages, AUserIsPickedFromTheUserList) {
     program.createUserAndDocumentation("k1234", "CEN-1801");
-    program.press(program.startPage(), 1019);
+    program.press(program.startPage(), dlg142::Brugerdata);
     program.pressFrame(dlg101::Ny);
     program.type(userGroup(), 1, "BO");
     program.type(userGroup(), 2, "Bo Dam");
     program.pressFrame(dlg101::Gem);
-    program.press(program.startPage(), 1019);
+    program.press(program.startPage(), dlg142::Brugerdata);
     answerNextModal([](QWidget* list) {
         auto* lines = list->findChild<QListWidget*>(QStringLiteral("c1057"));
         ASSERT_EQ(lines->count(), 2);
@@ -177,11 +179,11 @@ TEST_F(ProjectPages, AUserIsPickedFromTheUserList) {
         clickControl(list, 1);
     });
     program.entry().UserId = fixedWidth("", 6);
-    EXPECT_TRUE(SELECTUSER(program.entry().UserId, program.shell().dialogs.selectionList, 1057));
+    EXPECT_TRUE(SELECTUSER(program.entry().UserId, program.shell().dialogs.selectionList, dlg223::List));
     EXPECT_EQ(program.entry().UserId, "BO    ");
-    answerNextModal([](QWidget* list) { clickControl(list, 30016); });
+    answerNextModal([](QWidget* list) { clickControl(list, dlg223::AnonymImport); });
     program.entry().UserId = fixedWidth("", 6);
-    EXPECT_TRUE(SELECTUSER(program.entry().UserId, program.shell().dialogs.selectionList, 1057));
+    EXPECT_TRUE(SELECTUSER(program.entry().UserId, program.shell().dialogs.selectionList, dlg223::List));
     EXPECT_EQ(program.entry().UserId, "Import");
     EXPECT_TRUE(program.entry().AnonymousImport);
 }
@@ -191,7 +193,7 @@ TEST_F(ProjectPages, AUserIsPickedFromTheUserList) {
 // unknown id for the rest of the run.
 TEST_F(ProjectPages, NewUserInTheUserListSaysItIsNotProvidedAndChoosesNoOne) {
     program.createUserAndDocumentation("k1234", "CEN-1801");
-    program.press(program.startPage(), 1020);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
     ASSERT_TRUE(program.runMessageLoop());
     program.clickFrame(dlg101::Ret);
     program.boxes.clear();
@@ -236,7 +238,7 @@ TEST_F(ProjectPages, TwoTranscriptionsInOneProjectBaseKeepOneFileOpenAtATime) {
     program.addDocumentation("k2", "CEN-1801");
     EXPECT_EQ(storedIds(kDocumentationPart), (Texts{"K1", "K2"}));
     EXPECT_EQ(program.entry().TranscriptionNumber, "K2      ");
-    EXPECT_EQ(program.caption(program.startPage(), 1094), (program.startFolderPath() / "K2.vdb").string())
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), (program.startFolderPath() / "K2.vdb").string())
         << "the start page names the file of the transcription just documented";
 
     program.openForEntry();
@@ -248,13 +250,13 @@ TEST_F(ProjectPages, TwoTranscriptionsInOneProjectBaseKeepOneFileOpenAtATime) {
     EXPECT_EQ(program.entry().currentGroup, 0);
 
     // The documentation page shows K2; its record before is K1, which becomes the current one.
-    program.press(program.startPage(), 1020);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
     EXPECT_TRUE(program.store().database.isOpen);
     EXPECT_EQ(program.store().database.openName, program.entry().ProjectBaseName);
-    program.pressFrame(1052);
+    program.pressFrame(dlg101::First);
     EXPECT_EQ(program.entry().TranscriptionNumber, "K1      ");
     program.pressFrame(dlg101::Tilbage);
-    EXPECT_EQ(program.caption(program.startPage(), 1016), "&Indtastning: K1\rRibe\r");
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::IndtastningEtc), "&Indtastning: K1\rRibe\r");
     program.openForEntry();
     EXPECT_EQ(program.store().database.openName, "K1      ");
     program.selectTab(2);

@@ -8,6 +8,7 @@
 
 #include "core/message_boxes.h"
 #include "dialogs/d101.h"
+#include "dialogs/d142.h"
 #include "entry/entry_services.h"
 #include "entry_program.h"
 #include "support/modal_answer.h"
@@ -40,7 +41,7 @@ protected:
     char mode() { return program.entry().EditMode.at(kPersons1801); }
     // The number typed into the record-number box, and Enter.
     void goToNumber(const std::string& typed) {
-        auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), 1063));
+        auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), dlg101::RecordNumber));
         box->setFocus();
         box->clear();
         QTest::keyClicks(box, QString::fromStdString(typed));
@@ -107,7 +108,7 @@ TEST_F(RecordCommands, AppendInsertChangeDeleteAndNavigateLeaveTheFileAsTheFormS
     EXPECT_EQ(shownName(), "Peder Hansen");
     program.pressFrame(dlg101::Previous);
     EXPECT_EQ(shownName(), "Maren Hansdatter");
-    EXPECT_EQ(program.caption(program.frame(), 1062).substr(0, 1), "3");
+    EXPECT_EQ(program.caption(program.frame(), dlg101::RecordCount).substr(0, 1), "3");
 }
 
 TEST_F(RecordCommands, TheRoadOfOneSaveInAppendMode) {
@@ -117,10 +118,10 @@ TEST_F(RecordCommands, TheRoadOfOneSaveInAppendMode) {
     EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 1);
     EXPECT_EQ(mode(), 'A');
     EXPECT_EQ(program.text(kPersons1801, 1), "2");  // the "Auto" field shows the next number
-    EXPECT_EQ(program.caption(program.frame(), 1060), "Af&bryd");
+    EXPECT_EQ(program.caption(program.frame(), dlg101::Tilbage), "Af&bryd");
     EXPECT_TRUE(program.enabled(program.frame(), dlg101::Gem));
     EXPECT_FALSE(program.enabled(program.frame(), dlg101::Ny));
-    EXPECT_EQ(program.caption(program.frame(), 1091), "A");
+    EXPECT_EQ(program.caption(program.frame(), dlg101::StatusLetter), "A");
     EXPECT_EQ(program.store().values.prevValues.at(kPersons1801).at(kNameField), "Hans Jensen");
 }
 
@@ -242,8 +243,8 @@ TEST_F(RecordCommands, AnEmptyNewRecordIsDroppedAndTheOnlyRecordCanBeDeleted) {
     program.boxes.answer(BoxAnswer::Yes);
     program.pressFrame(dlg101::Slet);
     EXPECT_TRUE(storedNames().empty());
-    EXPECT_EQ(program.caption(program.frame(), 1063).substr(0, 1), "0");
-    EXPECT_EQ(program.caption(program.frame(), 1062).substr(0, 1), "0");
+    EXPECT_EQ(program.caption(program.frame(), dlg101::RecordNumber).substr(0, 1), "0");
+    EXPECT_EQ(program.caption(program.frame(), dlg101::RecordCount).substr(0, 1), "0");
 }
 
 TEST_F(RecordCommands, ANewRecordCopiesThePersonBeforeItAndThePreviousOccupation) {
@@ -266,7 +267,7 @@ TEST_F(RecordCommands, ProofReadingAsksForEachCorrectionTypedAndLeftWhenTheRecor
     typePerson("Maren", "38");
     program.pressFrame(dlg101::Tilbage);
     program.pressFrame(dlg101::Tilbage);
-    program.press(program.startPage(), 1151);  // "Korrektur"
+    program.press(program.startPage(), dlg142::Korrektur);  // "Korrektur"
     program.selectTab(kPersons1801);
     ASSERT_TRUE(program.runMessageLoop());
     ASSERT_EQ(mode(), 'K');

@@ -24,6 +24,10 @@
 #include "platform/timers.h"
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
+#include "dialogs/d101.h"
+#include "dialogs/d141.h"
+#include "dialogs/d233.h"
+#include "dialogs/d234.h"
 
 namespace vurn::test {
 namespace {
@@ -45,8 +49,8 @@ protected:
     }
     // Pages to record seq with the frame's "first" and "next" buttons.
     void showRecord(int seq) {
-        program.pressFrame(1052);
-        for (int s = 1; s < seq; ++s) program.pressFrame(1057);
+        program.pressFrame(dlg101::First);
+        for (int s = 1; s < seq; ++s) program.pressFrame(dlg101::Next);
         ASSERT_EQ(shownRecord(), seq);
     }
     QLineEdit* line(int f) { return qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(kPersons).at(f))); }
@@ -55,8 +59,8 @@ protected:
     // Answers the next search dialog: the text typed, then the button pressed.
     void answerDialog(const QString& text, int button, const QString& replacement = {}, int fieldChoice = 0) {
         answerNextModal([=](QWidget* dialog) {
-            typeIntoControl(dialog, 1199, text);
-            if (!replacement.isEmpty()) typeIntoControl(dialog, 1200, replacement);
+            typeIntoControl(dialog, dlg233::SearchText, text);
+            if (!replacement.isEmpty()) typeIntoControl(dialog, dlg234::Replacement, replacement);
             // the field chosen as the user does (the list's first entry is "- alle felter -")
             if (fieldChoice > 0) dialog->findChild<QComboBox*>("c1201")->setCurrentIndex(fieldChoice - 1);
             clickControl(dialog, button);
@@ -68,7 +72,7 @@ protected:
 
 TEST_F(SearchEntry, CtrlFFindsTheNextRecordWithTheTextAndF3StepsOnAroundTheRecords) {
     line(kName)->setFocus();
-    answerDialog("hans", 30024);
+    answerDialog("hans", dlg233::FindNaeste);
     key(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return shownRecord() == 2; }));
     EXPECT_EQ(line(kName)->selectedText(), "Hans");
@@ -85,7 +89,7 @@ TEST_F(SearchEntry, CtrlFFindsTheNextRecordWithTheTextAndF3StepsOnAroundTheRecor
 TEST_F(SearchEntry, ASearchWithoutAHitSaysSoAndStaysWhereItBegan) {
     showRecord(3);
     line(kName)->setFocus();
-    answerDialog("xyz", 30024);
+    answerDialog("xyz", dlg233::FindNaeste);
     key(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
     EXPECT_EQ(program.boxes.texts().back(), "Jeg kan ikke finde \"xyz\"\ri feltet: Navn");
@@ -95,7 +99,7 @@ TEST_F(SearchEntry, ASearchWithoutAHitSaysSoAndStaysWhereItBegan) {
 TEST_F(SearchEntry, ReplaceAllChangesEveryHitInTheFieldSavesThemAndTellsHowMany) {
     program.entry().EditMode.at(kPersons) = 'K';
     line(kName)->setFocus();
-    answerDialog("hans", 30032, "Jens", kName + 1);
+    answerDialog("hans", dlg234::ErstatAlle, "Jens", kName + 1);
     key(Qt::Key_H, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
     EXPECT_EQ(program.boxes.texts().back(),
@@ -112,7 +116,7 @@ protected:
         ASSERT_TRUE(program.start());
         program.createUserAndDocumentation("k1801", "CEN-1801");
         program.openForEntry();
-        program.pressFrame(1060);
+        program.pressFrame(dlg101::Tilbage);
         program.exit();
         ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), kCount).ok());
         ASSERT_TRUE(program.start());
@@ -120,7 +124,7 @@ protected:
         program.selectTab(kPersons);
         program.boxes.clear();
         ASSERT_TRUE(program.runMessageLoop());
-        program.pressFrame(1052);  // the first person
+        program.pressFrame(dlg101::First);  // the first person
         ASSERT_EQ(shownRecord(), 1);
         program.entry().EditMode.at(kPersons) = 'K';
         tableViewState().RangeFrom = 0;  // the whole group, whatever an earlier run left
@@ -132,7 +136,7 @@ protected:
     // with (none when the walk came round to the hit it began at: that hit is left unreplaced
     // and the dialog comes again for it, where `comesAgain` closes it with "&Afbryd").
     std::string replaceAll(bool comesAgain) {
-        answerDialog("person", 30032, "P.", kName + 1);
+        answerDialog("person", dlg234::ErstatAlle, "P.", kName + 1);
         if (comesAgain) answerNextModal([](QWidget* dialog) { clickControl(dialog, 2); });
         key(Qt::Key_H, Qt::ControlModifier);
         const auto ended = [&] {
@@ -164,7 +168,7 @@ TEST_F(SearchThousand, ReplaceAllChangesEveryPersonAfterTheOneItBeganAtAndOffers
 // The walk lets the event loop run; a click on another tab meanwhile must not take the group
 // from under it (it used to end the walk early with a false "Jeg kan ikke finde flere").
 TEST_F(SearchThousand, AClickOnAnotherTabDuringAReplaceAllChangesNothingUnderTheWalk) {
-    auto* tabs = qobject_cast<QTabBar*>(dialogControl(program.shell().dialogs.tabHost, 1006));
+    auto* tabs = qobject_cast<QTabBar*>(dialogControl(program.shell().dialogs.tabHost, dlg141::TabBar));
     ASSERT_NE(tabs, nullptr);
     bool clicked = false;
     QTimer user;
@@ -281,8 +285,8 @@ protected:
             for (const char* edit : {"c1199", "c1200"}) {
                 if (auto* box = w->findChild<QLineEdit*>(edit)) box->clear();
             }
-            typeIntoControl(w, 1199, text);
-            if (!replacement.isEmpty()) typeIntoControl(w, 1200, replacement);
+            typeIntoControl(w, dlg233::SearchText, text);
+            if (!replacement.isEmpty()) typeIntoControl(w, dlg234::Replacement, replacement);
             w->findChild<QComboBox*>("c1201")->setCurrentIndex(fieldChoice);
             clickControl(w, button);
         });
@@ -291,7 +295,7 @@ protected:
     static std::vector<Step> steps() {
         const auto search = [](const char* text, int field) {
             return [=](EntryProgram& p) {
-                dialog(text, 30024, field);
+                dialog(text, dlg233::FindNaeste, field);
                 key(p, Qt::Key_F, Qt::ControlModifier);
             };
         };
@@ -313,13 +317,13 @@ protected:
             {"fill the empty occupations",
              [](EntryProgram& p) {
                  p.entry().EditMode.at(kPersons) = 'K';
-                 dialog("", 30031, kOccupation, "ukendt");
+                 dialog("", dlg234::Erstat, kOccupation, "ukendt");
                  key(p, Qt::Key_H, Qt::ControlModifier);
              }},
             {"replace all in the name",
              [](EntryProgram& p) {
                  p.entry().EditMode.at(kPersons) = 'K';
-                 dialog("hans", 30032, kName, "Jens");
+                 dialog("hans", dlg234::ErstatAlle, kName, "Jens");
                  key(p, Qt::Key_H, Qt::ControlModifier);
              }},
         };
@@ -365,7 +369,7 @@ protected:
             program.saveRecord(fields);
         }
         program.boxes.answer(BoxAnswer::No);  // "Skal den nye post gemmes?": the next person, begun
-        program.pressFrame(1052);
+        program.pressFrame(dlg101::First);
         program.boxes.clear();
         EXPECT_TRUE(program.runMessageLoop());
         tableViewState().RangeFrom = 0;

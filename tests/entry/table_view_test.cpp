@@ -16,6 +16,9 @@
 #include "dialogs/d101.h"
 #include "dialogs/d139.h"
 #include "dialogs/d140.h"
+#include "dialogs/d141.h"
+#include "dialogs/d144.h"
+#include "dialogs/d233.h"
 #include "entry/open_window.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
@@ -48,7 +51,7 @@ protected:
 
     DialogRecord& table() { return program.shell().dialogs.tableView; }
     DialogRecord& chooser() { return program.shell().dialogs.columnChooser; }
-    QTreeWidget* list() { return qobject_cast<QTreeWidget*>(dialogControl(table(), 1118)); }
+    QTreeWidget* list() { return qobject_cast<QTreeWidget*>(dialogControl(table(), dlg139::TableList)); }
     WindowHandle listHandle() { return tableViewState().TableListView; }
 
     Texts headings() {
@@ -83,8 +86,8 @@ protected:
 };
 
 TEST_F(TableView, ShowsEveryRecordWithTheDefaultColumnsAndTheCurrentRowSelected) {
-    program.pressFrame(1052);  // "&Første": record 1, then record 2 current
-    program.pressFrame(1057);
+    program.pressFrame(dlg101::First);  // "&Første": record 1, then record 2 current
+    program.pressFrame(dlg101::Next);
     program.pressFrame(dlg101::TabelVisning);
 
     EXPECT_TRUE(program.entry().TableMode);
@@ -111,7 +114,7 @@ TEST_F(TableView, EveryColumnIsAsWideAsItIsGivenSoTheFieldColumnsStartInView) {
 }
 
 TEST_F(TableView, TheSelectedRowIsDrawnInTheSelectionColour) {
-    program.pressFrame(1052);  // record 1 current: its row is selected
+    program.pressFrame(dlg101::First);  // record 1 current: its row is selected
     program.pressFrame(dlg101::TabelVisning);
     const QImage drawn = list()->viewport()->grab().toImage();
     const int last = list()->columnCount() - 1;
@@ -144,7 +147,7 @@ TEST_F(TableView, EnkeltPostOpensTheChosenRowAndTilbageTheRecordBefore) {
 // "Enkelt post" opens the row the keys reached.
 TEST_F(TableView, UpDownPgUpAndPgDnMoveTheRowThatEnkeltPostOpens) {
     ASSERT_TRUE(program.runMessageLoop());
-    program.clickFrame(1052);
+    program.clickFrame(dlg101::First);
     program.clickFrame(dlg101::TabelVisning);
     list()->setFocus();
     const auto press = [&](Qt::Key key) { QTest::keyClick(list(), key); };
@@ -210,19 +213,19 @@ TEST_F(TableView, ATabChangeLeavesTheRangeMarksOfTheGroupBefore) {
     selectRow(19);
     program.press(table(), dlg139::Til);
     program.press(table(), dlg139::Tilbage);
-    auto* tabs = qobject_cast<QTabBar*>(dialogControl(program.shell().dialogs.tabHost, 1006));
+    auto* tabs = qobject_cast<QTabBar*>(dialogControl(program.shell().dialogs.tabHost, dlg141::TabBar));
     ASSERT_NE(tabs, nullptr);
     for (const int group : {1, kPersonPart}) {
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
                           tabs->tabRect(program.shell().formWindows.tabs.TabOfGroup.at(group) - 1).center());
         ASSERT_EQ(program.entry().currentGroup, group);
     }
-    program.clickFrame(1052);  // the first person, and a search from there for the fifth
+    program.clickFrame(dlg101::First);  // the first person, and a search from there for the fifth
     auto* name = qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(kPersonPart).at(6)));
     name->setFocus();
     answerNextModal([](QWidget* dialog) {
-        typeIntoControl(dialog, 1199, QStringLiteral("person 5"));
-        clickControl(dialog, 30024);
+        typeIntoControl(dialog, dlg233::SearchText, QStringLiteral("person 5"));
+        clickControl(dialog, dlg233::FindNaeste);
     });
     QTest::keyClick(name, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return program.store().cursors.at(kPersonPart).seq != 1 || !program.boxes.texts().empty(); }));
@@ -304,7 +307,8 @@ TEST_F(TableView, ChosenListSelectionSetsTheMoveArrows) {
         EXPECT_EQ((std::vector<bool>{state.CanRemoveColumn, state.CanMoveColumnUp, state.CanMoveColumnDown}),
                   (std::vector<bool>{c.remove, c.up, c.down}))
             << "row " << c.row;
-        EXPECT_EQ(dialogControl(chooser(), 1134)->isVisibleTo(dialogWidget(chooser())), c.up) << "row " << c.row;
+        EXPECT_EQ(dialogControl(chooser(), dlg140::UpArrow)->isVisibleTo(dialogWidget(chooser())), c.up)
+            << "row " << c.row;
     }
 }
 
@@ -335,7 +339,7 @@ protected:
         program.pressFrame(dlg101::Tilbage);
         addPersons(1, {"Hans", "Maren"});
         program.selectTab(kHouseholds);
-        program.pressFrame(1057);
+        program.pressFrame(dlg101::Next);
         addPersons(2, {"Ole"});
         program.selectTab(kHouseholds);
         program.boxes.clear();
@@ -365,8 +369,8 @@ protected:
     }
     void showListOfHousehold(int household) {
         program.selectTab(kHouseholds);
-        program.pressFrame(1052);
-        for (int k = 1; k < household; ++k) program.pressFrame(1057);
+        program.pressFrame(dlg101::First);
+        for (int k = 1; k < household; ++k) program.pressFrame(dlg101::Next);
         tableViewState().SubListGroup = kPersons;
         tableViewState().SubListTitle = "Husstand";
         DLGSHOWMODELESS(program.shell().dialogs.linkedRecords, 1);
@@ -381,8 +385,8 @@ TEST_F(LinkedRecordsList, ShowsTheRunOfTheParentsChildrenAndKeepsTheChoiceWhenCl
     showListOfHousehold(1);
     DialogRecord& dialog = program.shell().dialogs.linkedRecords;
     EXPECT_EQ(rows(), (std::vector<Texts>{{"1", "Hans"}, {"2", "Maren"}}));  // Ole's post ends the run
-    EXPECT_EQ(program.caption(dialog, 1063), "G\xE5 til Nr.");
-    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, 1119));
+    EXPECT_EQ(program.caption(dialog, dlg144::GaaTil), "G\xE5 til Nr.");
+    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, dlg144::SubList));
     EXPECT_EQ(list->columnWidth(0), 2) << "the empty column 0 stays narrow";
     for (int c = 0; c < list->columnCount(); ++c) {
         EXPECT_NE(list->headerItem()->text(c).toStdString(), "Bem\xC3\xA6rkninger") << "a 500-character field";
@@ -407,17 +411,17 @@ TEST_F(LinkedRecordsList, FollowsTheHouseholdShownAndGaaTilShowsThePersonChosen)
     showListOfHousehold(1);
     DialogRecord& dialog = program.shell().dialogs.linkedRecords;
     const std::string title = std::string(trim(program.form().group(kPersons).groupTitle)) + " for";
-    program.clickFrame(1057);  // household 42
+    program.clickFrame(dlg101::Next);  // household 42
     EXPECT_EQ(rows(), (std::vector<Texts>{{"1", "Ole"}}));
     EXPECT_TRUE(startsWith(fromQString(dialogWidget(dialog)->windowTitle()), title));
-    program.clickFrame(1053);  // household 41 again
+    program.clickFrame(dlg101::Previous);  // household 41 again
     ASSERT_EQ(rows(), (std::vector<Texts>{{"1", "Hans"}, {"2", "Maren"}}));
 
-    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, 1119));
+    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, dlg144::SubList));
     ASSERT_TRUE(waitUntil([&] { return list->topLevelItemCount() == 2; }));  // the rows are drawn
     const QRect maren = list->visualItemRect(list->topLevelItem(1));  // wider than the window
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, maren.center().y()));
-    QTest::mouseClick(dialogControl(dialog, 1063), Qt::LeftButton);
+    QTest::mouseClick(dialogControl(dialog, dlg144::GaaTil), Qt::LeftButton);
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_EQ(program.entry().currentGroup, kPersons);
     EXPECT_EQ(program.text(kPersons, 6), "Maren");

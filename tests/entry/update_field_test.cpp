@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "core/text.h"
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
 #include "entry/entry_services.h"
 #include "entry_program.h"
 #include "input/input_services.h"
@@ -86,7 +88,7 @@ class LeavingADocumentationField : public LeavingAField {
 protected:
     void SetUp() override {
         LeavingAField::SetUp();
-        program.press(program.startPage(), 1020);
+        program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
         doc = program.form().docGroup;
         program.entry().EditMode.at(doc) = 'C';
         program.boxes.clear();
@@ -158,7 +160,7 @@ TEST_F(LeavingAField, ANumberTypedInADataGroupLeavesTheTranscriptionOpenWhereItS
     program.addDocumentation("k1802", "CEN-1801");
     program.openForEntry();
     program.selectTab(kPersons1801);
-    program.pressFrame(1056);  // "&Ny"
+    program.pressFrame(dlg101::Ny);  // "&Ny"
     const std::string openBefore = program.store().database.openName;
     const std::int32_t seqBefore = program.store().cursors.at(kPersons1801).seq;
     program.shell().definition.field(kPersons1801, 11).keyword = fixedWidth("DocID", 50);
@@ -203,7 +205,7 @@ TEST_F(LeavingAField, ATimerFiringInABoxOfTheProjectBaseLookupActsOnTheTranscrip
     program.addDocumentation("k1802", "CEN-1801");
     program.openForEntry();
     program.selectTab(kPersons1801);
-    program.pressFrame(1056);  // "&Ny"
+    program.pressFrame(dlg101::Ny);  // "&Ny"
     const std::string transcriptionFile = program.store().database.openName;
     program.shell().definition.field(kPersons1801, 11).keyword = fixedWidth("DocID", 50);
     {

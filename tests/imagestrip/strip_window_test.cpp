@@ -11,6 +11,7 @@
 
 #include "core/installed_state.h"
 #include "dialogs/d101.h"
+#include "dialogs/d142.h"
 #include "dialogs/d232.h"
 #include "entry/entry_program.h"
 #include "imagestrip/image_strip_services.h"
@@ -290,8 +291,8 @@ TEST_F(StripWindow, DocumentationsImageFolderIsTheScanFolderUpToData) {
     const std::filesystem::path elsewhere = program.startFolderPath() / "other" / "IMG0009.jpg";
     std::filesystem::create_directories(elsewhere.parent_path());
     writeSamplePage(elsewhere, 40, 30, 9);
-    program.pressFrame(1060);               // back to the start page
-    program.press(program.startPage(), 1020);  // the documentation
+    program.pressFrame(dlg101::Tilbage);               // back to the start page
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);  // the documentation
     const int d = program.form().docGroup;
     ASSERT_EQ(program.entry().currentGroup, d);
     program.pressFrame(dlg101::Ret);  // the documentation without an image folder offers its button to edit

@@ -12,6 +12,7 @@
 #include "app/shell/shell_state.h"
 #include "app/shell/start_up.h"
 #include "core/installed_state.h"
+#include "dialogs/d142.h"
 #include "entry/entry_state.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
@@ -53,7 +54,7 @@ protected:
     }
     // "Afslut programmet" on the start page, and the end of the run.
     void exitProgram() {
-        clickControl(dialogWidget(installed<ShellState>().dialogs.startPage), 30017);
+        clickControl(dialogWidget(installed<ShellState>().dialogs.startPage), dlg142::AfslutProgrammet);
         run->shutDown();
         run.reset();
     }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "dialogs/d204.h"
 #include "platform/dialog_layer.h"
 #include "platform/dialog_templates.h"
 #include "support/modal_answer.h"
@@ -262,15 +263,15 @@ TEST(DialogLayer, AnUnknownTemplateDoesNotLoad) {
 
 TEST(DialogLayer, TheQueryDialogEndsWith1ForOkAnd2ForFortryd) {
     DialogRecord query;
-    ASSERT_TRUE(DLGLOAD(204, query));
-    DLGSETTEXT(query, 1228, "Navn:");
+    ASSERT_TRUE(DLGLOAD(dlg204::Template, query));
+    DLGSETTEXT(query, dlg204::Label1228, "Navn:");
     answerNextModal([](QWidget* w) {
-        test::typeIntoControl(w, 1227, QStringLiteral("Ribe"));
+        test::typeIntoControl(w, dlg204::Edit1227, QStringLiteral("Ribe"));
         clickControl(w, 1);
     });
     EXPECT_EQ(DLGRUNMODAL(query), 1);
     std::string answer;
-    DLGGETTEXT(query, 1227, answer);
+    DLGGETTEXT(query, dlg204::Edit1227, answer);
     EXPECT_EQ(answer, "Ribe");
     answerNextModal([](QWidget* w) { clickControl(w, 2); });
     EXPECT_EQ(DLGRUNMODAL(query), 2);

@@ -12,6 +12,7 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d155.h"
 #include "platform/dialog_layer.h"
 #include "platform/file_dialogs.h"
 #include "platform/list_tab_stops.h"
@@ -219,13 +220,13 @@ TEST_F(ProgressWindow, BarAndTimes) {
     PROGRESS(0, 0);
     PROGRESS(5, 10);
     EXPECT_EQ(bar(), 50);
-    EXPECT_EQ(label(1143), QString());  // no times before step 10
+    EXPECT_EQ(label(dlg155::Elapsed), QString());  // no times before step 10
     PROGRESS(1, 1000);
     EXPECT_EQ(bar(), 1);
     clock += 20;
     PROGRESS(100, 1000);
-    EXPECT_EQ(label(1143), QStringLiteral("0:20"));
-    EXPECT_EQ(label(1144), QStringLiteral("3:00"));
+    EXPECT_EQ(label(dlg155::Elapsed), QStringLiteral("0:20"));
+    EXPECT_EQ(label(dlg155::Remaining), QStringLiteral("3:00"));
     PROGRESS(20, 0);  // no total: nothing changes
     EXPECT_EQ(bar(), 10);
 }
@@ -235,7 +236,7 @@ TEST_F(ProgressWindow, ARunPastMidnightShowsThePositiveTime) {
     PROGRESS(0, 0);
     clock = 20;
     PROGRESS(100, 1000);
-    EXPECT_EQ(label(1143), QStringLiteral("0:30"));
+    EXPECT_EQ(label(dlg155::Elapsed), QStringLiteral("0:30"));
 }
 
 TEST_F(ProgressWindow, NestedWindowsStackAndGiveTheOuterOneBack) {
@@ -249,11 +250,11 @@ TEST_F(ProgressWindow, NestedWindowsStackAndGiveTheOuterOneBack) {
     P_STEP("   7");
     PROGRESS(80, 100);
     EXPECT_EQ(bar(), 80);
-    EXPECT_EQ(label(1145), QStringLiteral("7"));
+    EXPECT_EQ(label(dlg155::Step), QStringLiteral("7"));
     PROGRESS(-1, 0);
     EXPECT_EQ(progressLevels(), 1);
     EXPECT_EQ(bar(), 30);
-    EXPECT_EQ(label(1142), QStringLiteral("Ydre"));
+    EXPECT_EQ(label(dlg155::PROGRESS1), QStringLiteral("Ydre"));
 }
 
 TEST_F(ProgressWindow, StartsBeyondTheLimitShareTheTopWindow) {

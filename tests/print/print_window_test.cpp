@@ -21,7 +21,9 @@
 #include "dialogs/d101.h"
 #include "dialogs/d139.h"
 #include "dialogs/d142.h"
+#include "dialogs/d156.h"
 #include "dialogs/d157.h"
+#include "dialogs/d192.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "platform/qt_text.h"
@@ -113,18 +115,18 @@ TEST_F(PrintWindows, ThePrintSetupShowsTheSettingsAndTakesFontSizeAndMarginsOnOk
         ASSERT_EQ(sizes->count(), 12);
         EXPECT_EQ(sizes->itemText(0), QStringLiteral(" 6"));
         EXPECT_EQ(sizes->itemText(11), QStringLiteral("24"));
-        EXPECT_EQ(shown(setup, 1149), QStringLiteral("10"));
+        EXPECT_EQ(shown(setup, dlg156::FontSize), QStringLiteral("10"));
         EXPECT_GT(setup->findChild<QComboBox*>(QStringLiteral("c1148"))->count(), 0);
-        EXPECT_EQ(shown(setup, 1150), QStringLiteral("2.0"));
-        EXPECT_EQ(shown(setup, 1152), QStringLiteral("0.7"));
-        typeOver(setup, 1150, QStringLiteral("abc"));
-        typeOver(setup, 1151, QStringLiteral("3"));
-        typeOver(setup, 1152, QStringLiteral("25"));
+        EXPECT_EQ(shown(setup, dlg156::LeftMargin), QStringLiteral("2.0"));
+        EXPECT_EQ(shown(setup, dlg156::TopMargin), QStringLiteral("0.7"));
+        typeOver(setup, dlg156::LeftMargin, QStringLiteral("abc"));
+        typeOver(setup, dlg156::RightMargin, QStringLiteral("3"));
+        typeOver(setup, dlg156::TopMargin, QStringLiteral("25"));
         auto* bottomSpin = setup->findChild<QSpinBox*>(QStringLiteral("c1211"));
         bottomSpin->setFocus();
         QTest::keyClick(bottomSpin, Qt::Key_Up);
-        EXPECT_EQ(shown(setup, 1153), QStringLiteral("1.1"));
-        typeOver(setup, 1149, QStringLiteral("12"));
+        EXPECT_EQ(shown(setup, dlg156::BottomMargin), QStringLiteral("1.1"));
+        typeOver(setup, dlg156::FontSize, QStringLiteral("12"));
         clickControl(setup, 1);
     });
     program.press(program.startPage(), kPrintSetupButton);
@@ -132,7 +134,9 @@ TEST_F(PrintWindows, ThePrintSetupShowsTheSettingsAndTakesFontSizeAndMarginsOnOk
     EXPECT_EQ(print.Margins, (std::array<double, 4>{2.0, 3.0, 0.7, 1.1}));
     EXPECT_EQ(std::string(trim(print.FontSize)), "12");
     std::array<int, 4> spins{};
-    for (std::size_t m = 0; m < 4; ++m) DLGGETNUMBER(program.shell().dialogs.printSetup, 1208 + static_cast<int>(m), spins[m], POSITION);
+    for (std::size_t m = 0; m < 4; ++m)
+        DLGGETNUMBER(program.shell().dialogs.printSetup, dlg156::LeftMarginSpin + static_cast<int>(m), spins[m],
+                     POSITION);
     EXPECT_EQ(spins, (std::array<int, 4>{20, 30, 7, 11}));  // 0.7 cm is 7 tenths, not 6
     ASSERT_EQ(program.boxes.texts().size(), 1u);  // the top margin of 25 cm
     EXPECT_NE(program.boxes.texts()[0].find("(25 cm) ligger uden for papiret"), std::string::npos);
@@ -142,7 +146,7 @@ TEST_F(PrintWindows, AfbrydInThePrintSetupChangesNothing) {
     PrintState& print = installed<PrintState>();
     const std::array<double, 4> before = print.Margins;
     answerNextModal([](QWidget* setup) {
-        typeOver(setup, 1150, QStringLiteral("5"));
+        typeOver(setup, dlg156::LeftMargin, QStringLiteral("5"));
         clickControl(setup, 2);
     });
     program.press(program.startPage(), kPrintSetupButton);
@@ -206,8 +210,8 @@ TEST_F(TablePrint, ARangeOfRecordsPrintsEveryValueOfItsRecordsOnNumberedPages) {
     selectRow(2);
     program.press(table(), dlg139::Til);
     answerNextModal([](QWidget* options) {
-        EXPECT_EQ(shown(options, 1220), QStringLiteral("De udvalgte poster er"));
-        EXPECT_EQ(shown(options, 1206), QStringLiteral("3 - 55"));
+        EXPECT_EQ(shown(options, dlg192::DeUdvalgtePosterEr), QStringLiteral("De udvalgte poster er"));
+        EXPECT_EQ(shown(options, dlg192::Range), QStringLiteral("3 - 55"));
         clickControl(options, 1);
     });
     const std::filesystem::path file = pdf("K1801_CEN-1801_nr.3-55.pdf");
@@ -232,11 +236,11 @@ TEST_F(TablePrint, ARangeOfRecordsPrintsEveryValueOfItsRecordsOnNumberedPages) {
 
 TEST_F(TablePrint, FontMmInThePrintOptionsSetsThePrintFontAndAfbrydPrintsNothing) {
     answerNextModal([](QWidget* options) {
-        EXPECT_EQ(shown(options, 1206), QStringLiteral("alle 60 poster"));
-        EXPECT_EQ(shown(options, 1211), QStringLiteral("L\u00f8benr. fremh\u00e6ves"));
+        EXPECT_EQ(shown(options, dlg192::Range), QStringLiteral("alle 60 poster"));
+        EXPECT_EQ(shown(options, dlg192::Fremhaeves), QStringLiteral("L\u00f8benr. fremh\u00e6ves"));
         // The setup opens from the options dialog's own loop; each press comes from that loop.
         answerNextModal([options](QWidget* setup) {
-            typeOver(setup, 1149, QStringLiteral("14"));
+            typeOver(setup, dlg156::FontSize, QStringLiteral("14"));
             clickControl(setup, 1);
             QTimer::singleShot(0, options, [options] { clickControl(options, 2); });
         });
@@ -270,7 +274,7 @@ TEST_F(PrintWindows, LongRemarksArePrintedWholeAndAWordWithoutBlanksEnds) {
 
 TEST_F(PrintWindows, AltUOnTheDocumentationPagePrintsTheDocumentation) {
     program.createUserAndDocumentation("k1801", "CEN-1801");
-    program.press(program.startPage(), 1020);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
     ASSERT_EQ(program.entry().currentGroup, program.form().docGroup);
     ASSERT_TRUE(program.runMessageLoop());
     program.boxes.clear();

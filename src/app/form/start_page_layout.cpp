@@ -1,6 +1,7 @@
 #include "app/form/start_page_layout.h"
 
 #include <algorithm>
+#include "dialogs/d142.h"
 
 namespace vurn {
 namespace {
@@ -43,29 +44,33 @@ std::vector<ControlPlace> startPageLayout(int cw, int ch, int winFontSize, int p
     const int statusHighest = y4 + messageHeight + kLineGap;
     const int statusY = std::clamp(yp - 3 * s / 2 - 14, statusHighest, std::max(statusHighest, r5 - kLineGap - R));
     std::vector<ControlPlace> places = {
-        {1015, {10, 10, cw - 20, -1}},
-        {1019, {50, 50, B, T}},
-        {1020, {xm, 50, B, T}},
-        {1016, {xr, 50, B, T}},
-        {1105, {50, T + 55, B, R}},
-        {1104, {xm, T + 55, B, R}},
-        {1103, {xr, T + 55, B, R}},
-        {30016, {(xm + 150) / 4, y3, B, T}},
-        {30020, {xm, y3, B, T}},
-        {1151, {(xm + 3 * xr) / 4, y3, B, T}},
-        {30018, {50, y4, B, T}},
-        {1092, {(cw - wm) / 2, y4, wm, messageHeight}},
-        {30017, {xr, y4, B, T}},
-        {1018, {(cw - B + 22) / 2, r1, B, R}},
-        {1156, {(cw - pictureWidth) / 2, yp, -1, -1}},
-        {1091, {(cw - wm) / 2, statusY, wm, R}},
-        {1109, {xr, aboutY, B, R}},
-        {30021, {xr, aboutY - lineStep, B, R}},
-        {30022, {xr, aboutY - 2 * lineStep, B, R}},
+        {dlg142::START, {10, 10, cw - 20, -1}},
+        {dlg142::Brugerdata, {50, 50, B, T}},
+        {dlg142::DokumentationAfIndtastning, {xm, 50, B, T}},
+        {dlg142::IndtastningEtc, {xr, 50, B, T}},
+        {dlg142::OversigtBrugere, {50, T + 55, B, R}},
+        {dlg142::OversigtDokumentation, {xm, T + 55, B, R}},
+        {dlg142::Statistik, {xr, T + 55, B, R}},
+        {dlg142::Import, {(xm + 150) / 4, y3, B, T}},
+        {dlg142::Eksport, {xm, y3, B, T}},
+        {dlg142::Korrektur, {(xm + 3 * xr) / 4, y3, B, T}},
+        {dlg142::Sikkerhedskopier, {50, y4, B, T}},
+        {dlg142::StatusText, {(cw - wm) / 2, y4, wm, messageHeight}},
+        {dlg142::AfslutProgrammet, {xr, y4, B, T}},
+        {dlg142::VisHjaelpIBobler, {(cw - B + 22) / 2, r1, B, R}},
+        {dlg142::StartPicture, {(cw - pictureWidth) / 2, yp, -1, -1}},
+        {dlg142::StatusLine, {(cw - wm) / 2, statusY, wm, R}},
+        {dlg142::OmVURN, {xr, aboutY, B, R}},
+        {dlg142::GenerelHjaelp, {xr, aboutY - lineStep, B, R}},
+        {dlg142::VisLogfilen, {xr, aboutY - 2 * lineStep, B, R}},
         {3, {xr, aboutY - 3 * lineStep, B, R}},
         {4, {xr, aboutY - 4 * lineStep, B, R}},
     };
-    const int lines[][3] = {{1115, 1094, r1}, {1114, 1093, r2}, {1117, 1097, r3}, {1113, 1095, r4}, {1112, 1096, r5}};
+    const int lines[][3] = {{dlg142::Database, dlg142::VRNnrVdb, r1},
+                            {dlg142::Projektbase, dlg142::ProjektVdb, r2},
+                            {dlg142::Sogneliste, dlg142::CENSogne, r3},
+                            {dlg142::HjaelpVersion, dlg142::VURNCenhlp, r4},
+                            {dlg142::DefinitionVersion, dlg142::VURNCendef, r5}};
     for (const auto& [label, value, y] : lines) {
         places.push_back({label, {10, y, B, R}});
         places.push_back({value, {B + 12, y, valueWidth, R}});

@@ -13,6 +13,7 @@
 #include "app/form_windows/form_fonts.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d142.h"
 #include "platform/qt_text.h"
 #include "platform/window_handles.h"
 
@@ -231,7 +232,8 @@ void CREATEALLWINDOWS(FormHost& host) {
     FormDefinition& def = *host.definition;
     const int fontSize = usableFontSize(*host.winFontSize);
     if (host.startPage != nullptr) {
-        if (QWidget* title = dialogControl(*host.startPage, 1015)) title->setFont(formFont(FormFontRole::Title, fontSize));
+        if (QWidget* title = dialogControl(*host.startPage, dlg142::START))
+            title->setFont(formFont(FormFontRole::Title, fontSize));
     }
     QWidget* frame = dialogWidget(*host.frame);
     if (frame == nullptr) return;

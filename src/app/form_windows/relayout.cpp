@@ -7,14 +7,17 @@
 #include "app/form_windows/field_windows.h"
 #include "app/form_windows/tab_host.h"
 #include "dialogs/d101.h"
+#include "dialogs/d160.h"
 #include "platform/timers.h"
 
 namespace vurn {
 namespace {
 
 // The frame's bottom row: the navigation and record buttons keep their x and size.
-constexpr int kBottomRowControls[] = {1089, 1090, 1062, 1052, 1053, 1057, 1058, 1054,
-                                      1055, 1056, 1061, 1059, 1060, 1065, 1010, 1091};
+constexpr int kBottomRowControls[] = {
+    dlg101::Post,    dlg101::Af,           dlg101::RecordCount, dlg101::First,       dlg101::Previous, dlg101::Next,
+    dlg101::Last,    dlg101::Indsaet,      dlg101::Slet,        dlg101::Ny,          dlg101::Ret,      dlg101::Gem,
+    dlg101::Tilbage, dlg101::TabelVisning, dlg101::VisAO,       dlg101::StatusLetter};
 
 void moveControl(DialogRecord& dialog, int controlId, int x, int y, int width, int height) {
     if (QWidget* w = dialogControl(dialog, controlId)) w->setGeometry(x, y, width, height);
@@ -53,20 +56,26 @@ void layOutImportPage(FormHost& host, int cw, int ch) {
     const int listWidth = 4 * cw / 7;
     dialogWidget(*page)->setGeometry(0, 0, cw, ch);
     const int bottom = ch - 35;
-    const std::pair<int, int> skipRow[] = {{1173, 20}, {1170, 45}, {1172, 64}, {1174, 84}, {1182, 235}, {1175, 285}};
+    const std::pair<int, int> skipRow[] = {{dlg160::Skip, 20},    {dlg160::SkipCount, 45},  {dlg160::SkipCountSpin, 64},
+                                           {dlg160::RecordS, 84}, {dlg160::Label1182, 235}, {dlg160::Records, 285}};
     for (const auto& [id, x] : skipRow) moveKeepingSize(*page, id, x, bottom, 16);
-    const std::pair<int, int> optionRow[] = {{1168, 134}, {1159, 325}, {1160, 395}, {1169, 455}, {1176, 515}};
+    const std::pair<int, int> optionRow[] = {{dlg160::UdenFeltnavne, 134},
+                                             {dlg160::OpsaetRegel, 325},
+                                             {dlg160::GemRegler, 395},
+                                             {dlg160::Laenkning, 455},
+                                             {dlg160::DropLast, 515}};
     for (const auto& [id, x] : optionRow) moveKeepingSize(*page, id, x, bottom);
-    const std::pair<int, int> commandRow[] = {{1059, cw - 225}, {1060, cw - 160}, {1091, cw - 95}, {1161, cw - 70}};
+    const std::pair<int, int> commandRow[] = {
+        {dlg160::OK, cw - 225}, {dlg160::Afbryd, cw - 160}, {dlg160::Status, cw - 95}, {dlg160::Reset, cw - 70}};
     for (const auto& [id, x] : commandRow) moveKeepingSize(*page, id, x, bottom);
-    moveKeepingSize(*page, 1163, 20, ya, rowH);
-    moveControl(*page, 1164, xn, ya + 1, cw - xn - 20, 2 * s + 2);
-    moveKeepingSize(*page, 1165, 20, yb + 4, 2 * rowH);
-    moveControl(*page, 1166, xn, yb + 4, cw - xn - 130, 2 * rowH);
-    moveControl(*page, 1167, cw - 120, yb + 4, 100, 20);
-    moveControl(*page, 1171, cw - 120, yb + 30, 100, 20);
-    moveControl(*page, 1157, 20, yc, listWidth, ch - yc - 45);
-    moveControl(*page, 1162, listWidth + 25, yc, cw - listWidth - 45, ch - yc - 45);
+    moveKeepingSize(*page, dlg160::ImportFil, 20, ya, rowH);
+    moveControl(*page, dlg160::ImportFileChoice, xn, ya + 1, cw - xn - 20, 2 * s + 2);
+    moveKeepingSize(*page, dlg160::NaesteSkridt, 20, yb + 4, 2 * rowH);
+    moveControl(*page, dlg160::Label1166, xn, yb + 4, cw - xn - 130, 2 * rowH);
+    moveControl(*page, dlg160::Udfoer, cw - 120, yb + 4, 100, 20);
+    moveControl(*page, dlg160::KunKonvertering, cw - 120, yb + 30, 100, 20);
+    moveControl(*page, dlg160::List1157, 20, yc, listWidth, ch - yc - 45);
+    moveControl(*page, dlg160::List1162, listWidth + 25, yc, cw - listWidth - 45, ch - yc - 45);
 }
 
 // Arms the relayout when a minimised frame is restored: a restore need not change the frame's

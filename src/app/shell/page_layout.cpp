@@ -10,7 +10,9 @@
 
 namespace vurn {
 namespace {
-constexpr int kTableBottomRow[] = {3, 1161, 1053, 1054, 1055, 1153, 1092, 1155, 1060, 1058};
+constexpr int kTableBottomRow[] = {dlg139::Feltopsaetning, dlg139::Reset,      dlg139::Fra,       dlg139::Til,
+                                   dlg139::Print,          dlg139::StatusText, dlg139::Label1092, dlg139::Label1155,
+                                   dlg139::Tilbage,        dlg139::EnkeltPost};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d139.h"
 #include "dialogs/d140.h"
 #include "entry/entry_services.h"
 #include "entry/entry_state.h"
@@ -18,17 +19,17 @@
 
 namespace vurn {
 namespace {
-constexpr int kTableStatusTexts[] = {1153, 1092, 1155};
+constexpr int kTableStatusTexts[] = {dlg139::StatusText, dlg139::Label1092, dlg139::Label1155};
 
 // Each arrow has an active and an inactive picture at one place; exactly one of them shows.
 struct ArrowPictures {
     int active;
     int inactive;
 };
-constexpr ArrowPictures kAddArrow{30022, 30023};
-constexpr ArrowPictures kRemoveArrow{1137, 1139};
-constexpr ArrowPictures kUpArrow{1134, 1135};
-constexpr ArrowPictures kDownArrow{1132, 1133};
+constexpr ArrowPictures kAddArrow{dlg140::AddArrow, dlg140::Label30023};
+constexpr ArrowPictures kRemoveArrow{dlg140::RemoveArrow, dlg140::Label1139};
+constexpr ArrowPictures kUpArrow{dlg140::UpArrow, dlg140::UpArrowInactive};
+constexpr ArrowPictures kDownArrow{dlg140::DownArrow, dlg140::DownArrowInactive};
 
 void showArrow(DialogRecord& dialog, ArrowPictures arrow, bool active) {
     showControl(dialog, arrow.active, active);
