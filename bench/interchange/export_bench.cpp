@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "core/text.h"
+#include "read_every_block.h"
 #include "interchange/export_run.h"
 #include "store/base_io.h"
 #include "store/block_format.h"
@@ -224,20 +225,7 @@ void BM_ReadEveryPost(benchmark::State& state) {
 
 void BM_ReadEveryBlock(benchmark::State& state) {
     BenchExport bench(static_cast<std::int32_t>(state.range(0)));
-    for (auto _ : state) {
-        std::unique_ptr<BlockFile> file;
-        std::int64_t size = 0;
-        if (!posixFileSystem().open(bench.path(), OpenMode::ReadOnly, file).ok() || !file->size(size).ok()) {
-            state.SkipWithError("open failed");
-            break;
-        }
-        BlockBytes bytes;
-        for (std::int32_t b = 1; b <= size / kBlockSize; ++b) {
-            if (!file->readBlock(b, bytes).ok()) state.SkipWithError("read failed");
-            benchmark::DoNotOptimize(bytes);
-        }
-        file->close().ignoreError();  // open for reading only
-    }
+    for (auto _ : state) readEveryBlockOnce(state, bench.path());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

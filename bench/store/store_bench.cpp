@@ -24,6 +24,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "read_every_block.h"
 #include "resident_memory.h"
 #include "core/text.h"
 #include "store/base_io.h"
@@ -289,20 +290,7 @@ void BM_DataCheckBrokenChain(benchmark::State& state) {
 
 void BM_ReadEveryBlock(benchmark::State& state) {
     BenchStore bench(static_cast<std::int32_t>(state.range(0)));
-    for (auto _ : state) {
-        std::unique_ptr<BlockFile> file;
-        std::int64_t size = 0;
-        if (!posixFileSystem().open(bench.path(), OpenMode::ReadOnly, file).ok() || !file->size(size).ok()) {
-            state.SkipWithError("open failed");
-            break;
-        }
-        BlockBytes bytes;
-        for (std::int32_t b = 1; b <= size / kBlockSize; ++b) {
-            if (!file->readBlock(b, bytes).ok()) state.SkipWithError("read failed");
-            benchmark::DoNotOptimize(bytes);
-        }
-        file->close().ignoreError();  // open for reading only
-    }
+    for (auto _ : state) readEveryBlockOnce(state, bench.path());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
 }
 
