@@ -32,8 +32,6 @@ constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Plus = 0xBB, Mi
 constexpr int kHorizontalStep = 200;
 constexpr int kVerticalStep = 50;
 constexpr int kGammaStep = 10;
-constexpr int kLensHalfWidth = 200;
-constexpr int kLensHalfHeight = 60;
 
 ImageStripState& strip() { return installed<ImageStripState>(); }
 DialogRecord& stripDialog() { return shellState().dialogs.imageStrip; }

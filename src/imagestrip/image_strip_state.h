@@ -16,6 +16,11 @@ namespace vurn {
 inline constexpr std::size_t kImagePathWidth = 260;
 inline constexpr std::size_t kPositionTextWidth = 25;
 
+// The magnifier's lens: 400 x 120 pixels of the image control around the point it magnifies,
+// showing the unscaled picture under that point.
+inline constexpr int kLensHalfWidth = 200;
+inline constexpr int kLensHalfHeight = 60;
+
 // The magnifier's lens, in pixels of the image control.
 struct LensRectangle {
     int left = 0;

@@ -14,9 +14,6 @@
 namespace vurn {
 namespace {
 
-constexpr int kLensHalfWidth = 200;
-constexpr int kLensHalfHeight = 60;
-
 // A view of part of a grey picture, without copying: the rectangle clipped to the picture.
 QImage viewOf(const GreyPicture& picture, QRect part) {
     part &= QRect(0, 0, picture.width, picture.height);

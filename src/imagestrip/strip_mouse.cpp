@@ -22,9 +22,7 @@ namespace {
 
 constexpr int kWindowStep = 20;
 constexpr int kLensStep = 20;
-constexpr int kLensWidth = 400;
-constexpr int kLensHalfWidth = 200;
-constexpr int kLensHalfHeight = 60;
+constexpr int kLensWidth = 2 * kLensHalfWidth;
 constexpr int kLeftLensMargin = 100;
 
 ImageStripState& strip() { return installed<ImageStripState>(); }
