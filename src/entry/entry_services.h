@@ -198,6 +198,12 @@ void appendNamingValues(std::string& caption, int g, TextOf textOf) {
     if (second > 0 && second <= kMaxFields) caption = std::string(trimRight(caption)) + " og " + textOf(second);
 }
 
+// The import panel's column mapping, as the mouse filter hands it a left release on one of the
+// panel's lists (the window is the list or its viewport) while the panel maps columns (phases 5
+// and 8): a row of the column list 1157 chooses that input column; a row of the field list 1162
+// then maps its field onto the chosen column (import/import_panel_mapping.cpp). False when the
+// window is neither list.
+bool importListRelease(WindowHandle window);
 // The linked-records list (dialog 144): the rows of child group g for the current record of
 // group g-1.
 void FILL_SUBLIST(int& group);
