@@ -3,6 +3,7 @@
 // the keyboard through the program's message loop and filters.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
@@ -11,7 +12,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <fstream>
-#include <minizip/zip.h>
 
 #include "core/text.h"
 #include "dialogs/d101.h"
@@ -25,15 +25,16 @@
 #include "interchange/import_rules_state.h"
 #include "platform/qt_text.h"
 #include "support/modal_answer.h"
+#include "test_zip.h"
 
 namespace vurn::test {
 namespace {
 
-constexpr int kPersons = 4;  // the group "CEN-1845-Personer"
+constexpr int kTarget = 2;  // the group "CEN-1801", a census of persons without households
 
 // A semicolon file with a quoted field holding the separator, a blank line, Danish letters and a
 // last line without a line end: three records.
-const std::string kPersonsFile =
+const std::string kTargetFile =
     "Navn;Alder;Sted\r\n"
     "\"Anna; Marie\";30;Ribe\r\n"
     "\r\n"
@@ -44,20 +45,6 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members) {
-    zipFile zip = zipOpen(path.string().c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, bytes] : members) {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
-}
-
 class ForeignImportRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,6 +52,10 @@ protected:
         program.createUserAndDocumentation("k1845", "CEN-1845-Personer");
         program.boxes.clear();
         ASSERT_TRUE(program.runMessageLoop());
+        // A screen on which the panel's lists have room below the documentation's 31 fields.
+        QWidget* frame = widgetOf(program.shell().FrameWindow)->window();
+        frame->resize(1400, 1050);
+        ASSERT_TRUE(waitUntil([this] { return dialogControl(panel(), dlg160::List1157)->height() > 200; }));
     }
 
     DialogRecord& panel() { return program.shell().dialogs.importPanel; }
@@ -130,10 +121,53 @@ protected:
         return static_cast<int>(std::count(texts.begin(), texts.end(), text));
     }
 
-    std::filesystem::path personsFile() {
-        const std::filesystem::path path = program.startFolderPath() / "K1850ab.csv";
-        writeFile(path, kPersonsFile);
+    std::filesystem::path personsFile(const std::string& name = "K1850ab.csv", const std::string& bytes = kTargetFile) {
+        const std::filesystem::path path = program.startFolderPath() / name;
+        writeFile(path, bytes);
         return path;
+    }
+
+    // The documentation of a new transcription typed into the import documentation page with
+    // the keys, part: what the parts field names.
+    void typeDocumentation(const std::string& part = "CEN-1801") {
+        const int g = importGroup();
+        choosePart(2, "CEN-1801");
+        // The parish list offers the parishes of that name; OK takes none of them.
+        answerNextModal([](QWidget* list) { clickControl(list, 1); });
+        program.typeAndLeave(g, 3, "Ribe");
+        program.typeAndLeave(g, 11, "C 123");
+        program.typeAndLeave(g, 13, "AMB");
+        if (part == "CEN-1801") {
+            choosePart(28, part);
+        } else {
+            program.type(g, 28, part);
+        }
+    }
+
+    // The "Vælg" button of field f of the import documentation clicked, and the part checked in
+    // the part choice.
+    void choosePart(int f, const std::string& part) {
+        answerNextModal([part](QWidget* dialog) {
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                if (button->text() == toQString(part)) button->click();
+            }
+            clickControl(dialog, 1);
+        });
+        QWidget* button = widgetOf(program.shell().formWindows.button.at(importGroup()).at(f));
+        ASSERT_NE(button, nullptr) << f;
+        activate(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; })) << f;
+    }
+
+    // From "Import" to the mapping step (phase 5) with the persons file.
+    void toMapping() {
+        importForeign(personsFile());
+        clickButton(panel(), dlg160::Udfoer);
+        ASSERT_EQ(program.entry().ImportPhase, 3) << ::testing::PrintToString(program.boxes.texts());
+        typeDocumentation();
+        clickButton(panel(), dlg160::OK);
+        ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
     }
 
     EntryProgram program;
@@ -160,7 +194,7 @@ TEST_F(ForeignImportRoad, NejScansTheFileAndLeavesThePanelWaitingForTheNumber) {
 
 TEST_F(ForeignImportRoad, AZipMemberIsChosenAndCancelReadsNothing) {
     const std::filesystem::path zip = program.startFolderPath() / "pakke.zip";
-    writeZip(zip, {{"abc.csv", "x;y\r\n1;2"}, {"K1851liste.csv", kPersonsFile}, {"K1852liste.csv", "a;b\r\n1;2"}});
+    writeZip(zip, {{"abc.csv", "x;y\r\n1;2"}, {"K1851liste.csv", kTargetFile}, {"K1852liste.csv", "a;b\r\n1;2"}});
     // Cancel in the member list: nothing is read, the start page stays.
     importForeign(zip, {}, [](QWidget* dialog) { clickControl(dialog, dlg132::Fortryd); });
     EXPECT_EQ(program.entry().ImportPhase, 1);
@@ -178,6 +212,152 @@ TEST_F(ForeignImportRoad, AZipMemberIsChosenAndCancelReadsNothing) {
     EXPECT_EQ(state().memberName, "K1851liste.csv");
     EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "3");
     EXPECT_EQ(program.text(importGroup(), 1), "K1851");
+}
+
+TEST_F(ForeignImportRoad, UdfoerTakesTheNumberAndWithoutASelectionLaterOnlyWarns) {
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::Udfoer);
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+    EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "K1850");
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1166), "Udfyld dokumentationen - slut med [OK]");
+    EXPECT_EQ(program.caption(panel(), dlg160::Status), "A3");
+    program.boxes.clear();
+    clickButton(panel(), dlg160::Udfoer);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Du skal f\xF8rst udpege et felt nedenunder"});
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+}
+
+TEST_F(ForeignImportRoad, ExistingDocumentationWithoutDatabaseAsksNothing) {
+    ASSERT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845.vdb"));
+    importForeign(personsFile("K1845_liste.csv"));
+    ASSERT_EQ(program.text(importGroup(), 1), "K1845");
+    program.boxes.clear();
+    clickButton(panel(), dlg160::Udfoer);
+    EXPECT_EQ(program.boxes.texts(),
+              std::vector<std::string>{"Dokumentationen findes allerede.\rKontroll\xE9r indholdet - slut med [OK]"});
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+    EXPECT_EQ(program.text(importGroup(), 3), "Ribe");
+    EXPECT_EQ(program.caption(panel(), dlg160::Status), "C3");
+}
+
+TEST_F(ForeignImportRoad, DataOfTheNumberAreReplacedOnlyWhenTheUserSaysSo) {
+    program.openForEntry();
+    program.selectTab(3);
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
+    ASSERT_TRUE(isWindowVisible(program.startPage().window));
+    // K1847 has records but no documentation: the question comes all the same.
+    std::filesystem::copy_file(program.startFolderPath() / "K1845.vdb", program.startFolderPath() / "K1847.vdb");
+    for (const char* name : {"K1845_liste.csv", "K1847_liste.csv"}) {
+        program.boxes.clear();
+        importForeign(personsFile(name), {BoxAnswer::No});
+        clickButton(panel(), dlg160::Udfoer);
+        EXPECT_TRUE(shown("Der findes allerede data med dette indtastningsnummer - m\xE5 de overskrives?"))
+            << name << ::testing::PrintToString(program.boxes.texts());
+        EXPECT_EQ(program.entry().ImportPhase, 2) << name;
+        clickButton(panel(), dlg160::Afbryd);
+        EXPECT_TRUE(isWindowVisible(program.startPage().window)) << name;
+    }
+    EXPECT_EQ(program.storedPosts("K1847.vdb", 3).size(), 1u);
+}
+
+TEST_F(ForeignImportRoad, ANumberFromTheFileThatCannotNameAFileIsRefused) {
+    importForeign(personsFile("liste.csv", "Nr;Navn\r\nK1/2;Anna\r\nK3;Maren\r\n"));
+    QTreeWidget* columns = list(dlg160::List1157);
+    activate(columns);
+    QTest::mouseClick(columns->viewport(), Qt::LeftButton, {}, columns->visualItemRect(columns->topLevelItem(0)).center());
+    program.boxes.clear();
+    clickButton(panel(), dlg160::Udfoer);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_NE(program.boxes.texts()[0].find("K1/2"), std::string::npos) << program.boxes.texts()[0];
+    EXPECT_EQ(program.entry().ImportPhase, 2);
+}
+
+TEST_F(ForeignImportRoad, DropLastLowersTheCountAndStopsAtNone) {
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::DropLast);
+    clickButton(panel(), dlg160::DropLast);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "1");
+    clickButton(panel(), dlg160::DropLast);
+    clickButton(panel(), dlg160::DropLast);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "0");
+}
+
+TEST_F(ForeignImportRoad, SkippingTwoLinesMakesTheThirdTheHeader) {
+    importForeign(personsFile("liste.csv", "Liste over personer\r\nRibe 1850\r\nNavn;Alder\r\nAnna;30\r\nMaren;2\r\n"));
+    auto* spin = qobject_cast<QSpinBox*>(dialogControl(panel(), dlg160::SkipCountSpin));
+    ASSERT_NE(spin, nullptr);
+    activate(spin);
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(rowText(dlg160::List1157, 0, 1), "Navn");
+    EXPECT_EQ(rowText(dlg160::List1157, 0, 2), "Anna");
+    EXPECT_EQ(rowText(dlg160::List1157, 1, 3), "2");
+    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "2");
+    EXPECT_EQ(rules().recordsToSkip, 2);
+}
+
+TEST_F(ForeignImportRoad, TheDocumentationIsSavedAndTheFieldListFilledForThePart) {
+    toMapping();
+    EXPECT_EQ(rules().dataType, kTarget);
+    QTreeWidget* fields = list(dlg160::List1162);
+    ASSERT_TRUE(fields->isVisible());
+    ASSERT_EQ(fields->topLevelItemCount(), 16);
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 0), " 06*");
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 1), "??");
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 2), "Kildenavn");
+    ASSERT_TRUE(LOOKUPDOC("K1850"));
+    // The documentation tells where the import came from.
+    EXPECT_EQ(std::string(trim(program.store().values.current.at(22))), (program.startFolderPath() / "K1850ab.csv").string());
+    EXPECT_NE(program.store().values.current.at(23).find("Import af CEN-1801 fra: "), std::string::npos);
+    // Double clicks map the columns: Navn onto field 6, Alder onto field 8.
+    doubleClickRow(dlg160::List1157, 0);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1166),
+              "Feltnavn \"Navn\" - Udpeg tilsvarende felt til h\xF8jre (dobbeltklik)\reller klik Ops\xE6t regel");
+    doubleClickRow(dlg160::List1162, 5);
+    doubleClickRow(dlg160::List1157, 1);
+    doubleClickRow(dlg160::List1162, 7);
+    EXPECT_EQ(rules().mapping.at(6), 1);
+    EXPECT_EQ(rules().mapping.at(8), 2);
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 1), "Navn");
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1166), "Dobbeltklik i felt til venstre eller afslut med [OK]");
+    // A click on a field without a chosen column maps nothing.
+    doubleClickRow(dlg160::List1162, 9);
+    EXPECT_EQ(rules().mapping.at(10), 0);
+}
+
+// Labels are compared over the shorter one's length: "Herred eller birk" would pass as "Herred".
+TEST_F(ForeignImportRoad, LabelsThatDifferAreToldOncePerFieldAndTheRestIsSaved) {
+    FormDefinition& form = program.shell().definition;
+    form.field(importGroup(), 5).label = fixedWidth("Birk", 80);
+    form.field(importGroup(), 6).label = fixedWidth("Region", 80);
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::Udfoer);
+    typeDocumentation();
+    program.boxes.clear();
+    clickButton(panel(), dlg160::OK);
+    EXPECT_EQ(timesShown("Import Dokumentation - Mismatch: Birk og Herred"), 1)
+        << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(timesShown("Import Dokumentation - Mismatch: Region og Amt"), 1);
+    EXPECT_EQ(program.entry().ImportPhase, 5);
+    ASSERT_TRUE(LOOKUPDOC("K1850"));
+    EXPECT_EQ(std::string(trim(program.store().values.current.at(3))), "Ribe");
+}
+
+TEST_F(ForeignImportRoad, APartThatNamesNoGroupStaysInTheDocumentationStep) {
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::Udfoer);
+    typeDocumentation("Skibslister");
+    program.boxes.clear();
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_NE(program.boxes.texts()[0].find("Skibslister"), std::string::npos);
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+    EXPECT_EQ(rules().dataType, 0);
+    EXPECT_FALSE(LOOKUPDOC("K1850"));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <fstream>
-#include <minizip/zip.h>
 
 #include "core/text.h"
 #include "dialogs/d101.h"
@@ -22,6 +21,7 @@
 #include "store/block_io.h"
 #include "store/data_check.h"
 #include "support/modal_answer.h"
+#include "test_zip.h"
 #include "support/temp_folder.h"
 
 namespace vurn::test {
@@ -42,21 +42,6 @@ bool wholeFileIsSound(const std::filesystem::path& path, const FormDefinition& f
     bool whole = false;
     std::vector<std::int32_t> postCounts;
     return analyseWholeFile(blocks, form, false, whole, postCounts).ok() && whole;
-}
-
-// A zip file written member by member as a hostile package would be.
-void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members) {
-    zipFile zip = zipOpen(path.string().c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, bytes] : members) {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
 std::string fileText(const std::filesystem::path& path) {
