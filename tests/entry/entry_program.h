@@ -24,6 +24,9 @@
 
 namespace vurn::test {
 
+// The whole-file check's verdict on a database file, read as it lies on disk.
+bool wholeFileIsSound(const std::filesystem::path& path, const FormDefinition& form);
+
 class EntryProgram {
 public:
     EntryProgram();

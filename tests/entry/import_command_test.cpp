@@ -31,19 +31,6 @@ constexpr int kHouseholds = 3;
 constexpr int kPersons = 4;
 constexpr int kImportBem = 23;  // "Importbemærkning" of the documentation
 
-// The whole-file check's verdict on a database file, read as it lies on disk.
-bool wholeFileIsSound(const std::filesystem::path& path, const FormDefinition& form) {
-    std::unique_ptr<BlockFile> file;
-    if (!posixFileSystem().open(path.string(), OpenMode::ReadOnly, file).ok()) return false;
-    BlockBytes bytes;
-    if (!file->readBlock(1, bytes).ok()) return false;
-    const RecordBlock header = decodeBlock(bytes);
-    const BlockStore blocks(file.get(), header, /*readOnly=*/true);
-    bool whole = false;
-    std::vector<std::int32_t> postCounts;
-    return analyseWholeFile(blocks, form, false, whole, postCounts).ok() && whole;
-}
-
 // A zip file written member by member as a hostile package would be.
 void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members) {
     zipFile zip = zipOpen(path.string().c_str(), APPEND_STATUS_CREATE);
