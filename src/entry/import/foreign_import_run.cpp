@@ -63,6 +63,19 @@ bool reopenSource(const ForeignImport& run, MemberBuffer& source) {
     return true;
 }
 
+// The file a conversion writes, beside the import file: liste.csv gives liste[ny].csv. A member of
+// a package gives its own name (without the folders the package may give it), not the
+// package's: a text file is not to be named pakke[ny].zip.
+std::string conversionTarget(const ForeignImport& run) {
+    const std::string member(trim(run.memberName));
+    const std::size_t slash = member.find_last_of("/\\");
+    const std::string memberFile = slash == std::string::npos ? member : member.substr(slash + 1);
+    if (!run.zip || memberFile.empty()) return convertedFileName(run.importFilePath);
+    const std::size_t folderEnd = run.importFilePath.find_last_of('/');
+    const std::string folder = folderEnd == std::string::npos ? std::string() : run.importFilePath.substr(0, folderEnd + 1);
+    return convertedFileName(folder + memberFile);
+}
+
 // The progress window of a run over the source: its bar follows the bytes read.
 class SourceProgress {
 public:
@@ -223,7 +236,7 @@ void convertImportFile(DialogRecord& panel) {
     (void)panel;  // the conversion leaves the panel as it was
     ForeignImport& run = foreignImport();
     const ImportRuleSet& rules = importRules();
-    const std::string target = convertedFileName(run.importFilePath);
+    const std::string target = conversionTarget(run);
     if (fileExists(target) && !ASK_YN(std::string(trim(target)) + " findes allerede - m\xE5 den overskrives")) return;
     saveRulesOfRun(run, rules);
     if (run.zip) run.sourceDescription = std::string(trim(run.memberName)) + " i pakken " + run.importFilePath;
@@ -258,6 +271,9 @@ void importForeignFile(DialogRecord& panel) {
     if (!question.empty() && !ASK_YN2(question)) return;
     const std::optional<std::string> database = databaseToMake();
     if (!database) return;
+    // The source is read before anything is written: a file gone since the scan costs nothing.
+    MemberBuffer source;
+    if (!reopenSource(run, source)) return;
 
     setPhase(panel, 6);
     entry.ImportPhase = 7;
@@ -270,8 +286,6 @@ void importForeignFile(DialogRecord& panel) {
     if (!createImportDatabase(*database)) return;
     OPENWINDOW(rules.dataType);
 
-    MemberBuffer source;
-    if (!reopenSource(run, source)) return;
     entry.ImportRunning = true;
     RecordImportResult result;
     Status imported;

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "core/installed_state.h"
 #include "core/text.h"
@@ -86,25 +87,27 @@ constexpr int kDataLines = 4;
 // writing of one person's record (the test shows the import counts exactly one such record).
 constexpr int kFailingWrite = 12;
 
-// Fails one write of the new database: the n-th block written after the file was made.
-class OneFailingWrite : public BlockFileSystem {
+// A disk in trouble for the new database: it cannot be made at all, or one of its writes fails
+// (the n-th block written after it was made).
+class TroubledDisk : public BlockFileSystem {
 public:
-    explicit OneFailingWrite(int failing) : failing_(failing) {}
+    static TroubledDisk refusingNewFiles() { return TroubledDisk(0, true); }
+    static TroubledDisk failingWrite(int n) { return TroubledDisk(n, false); }
+
     Status fileSize(const std::string& path, std::int64_t& bytes) override { return disk_.fileSize(path, bytes); }
     Status pathIdentity(const std::string& path, FileIdentity& id) override { return disk_.pathIdentity(path, id); }
     Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        if (mode != OpenMode::Replace) return disk_.open(path, mode, file);
+        if (refuseNewFiles_) return Status::ioError(13, "open: Permission denied");
         std::unique_ptr<BlockFile> real;
         const Status opened = disk_.open(path, mode, real);
-        if (!opened.ok()) return opened;
-        if (mode == OpenMode::Replace) {
-            file = std::make_unique<File>(std::move(real), failing_);
-        } else {
-            file = std::move(real);
-        }
+        if (opened.ok()) file = std::make_unique<File>(std::move(real), failingWrite_);
         return opened;
     }
 
 private:
+    TroubledDisk(int failingWrite, bool refuseNewFiles) : failingWrite_(failingWrite), refuseNewFiles_(refuseNewFiles) {}
+
     class File : public BlockFile {
     public:
         File(std::unique_ptr<BlockFile> real, int failing) : real_(std::move(real)), failing_(failing) {}
@@ -124,7 +127,8 @@ private:
         int writes_ = 0;
     };
     BlockFileSystem& disk_ = posixFileSystem();
-    int failing_;
+    int failingWrite_;
+    bool refuseNewFiles_;
 };
 
 class ForeignImportRun : public ::testing::Test {
@@ -304,7 +308,7 @@ TEST_F(ForeignImportRun, ALoweredRecordCountImportsTheFirstRecordsAndSaysSo) {
 
 TEST_F(ForeignImportRun, AWriteErrorIsCountedAndTold) {
     prepare(kSources[0], 5);
-    OneFailingWrite failing(kFailingWrite);
+    TroubledDisk failing = TroubledDisk::failingWrite(kFailingWrite);
     BlockFileSystem* before = program.store().fileSystem;
     program.store().fileSystem = &failing;
     clickOk();
@@ -367,6 +371,62 @@ TEST_F(ForeignImportRun, TheRulesFileIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_TRUE(LOAD_RULES(rulesFile.string(), loaded, rulesFileTarget()));
     EXPECT_EQ(loaded.rule(6).type, kRuleTranslate);
     EXPECT_EQ(loaded.mapping.at(kSex), 6);
+}
+
+// What stops an import before its first record: each is told, and the transcription's database
+// is not made, or holds nothing imported.
+TEST_F(ForeignImportRun, AStepThatCannotBeDoneIsToldAndImportsNothing) {
+    struct StopCase {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<std::string()> message;  // the start of the message told
+        int phase;
+    };
+    TroubledDisk noNewFiles = TroubledDisk::refusingNewFiles();
+    const std::vector<StopCase> cases = {
+        {"the set-up log cannot be written",
+         [this] { fs::create_directory(program.startFolderPath() / "VURN_cenA.imp"); },
+         [] { return std::string("Jeg kan ikke gemme ops\xE6tningen"); }, 6},
+        {"the import file is gone", [this] { fs::remove(importFile); },
+         [this] { return "Jeg kan ikke l\xE6se " + importFile.string() + ": "; }, 5},
+        {"the database cannot be made", [&] { program.store().fileSystem = &noNewFiles; },
+         [this] { return "Jeg kan ikke oprette en ny database \"" + database.string() + "\""; }, 7},
+    };
+    BlockFileSystem* disk = program.store().fileSystem;
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare(kSources[0], 5);
+        c.arrange();
+        program.boxes.clear();
+        clickOk();
+        program.store().fileSystem = disk;
+        const std::vector<std::string> texts = program.boxes.texts();
+        const std::string message = c.message();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return startsWith(t, message); }))
+            << ::testing::PrintToString(texts);
+        EXPECT_EQ(program.entry().ImportPhase, c.phase);
+        EXPECT_FALSE(fs::exists(database));
+        std::error_code error;
+        fs::remove_all(program.startFolderPath() / "VURN_cenA.imp", error);
+    }
+}
+
+// A member of a package is converted to a file named after the member, beside the package, and
+// the source is then named as the member in the package.
+TEST_F(ForeignImportRun, AMemberOfAPackageIsConvertedBesideThePackage) {
+    prepare(kSources[0], 8);
+    const fs::path package = program.startFolderPath() / "pakke.zip";
+    writeZip(package, {{"data/folk.csv", kSources[0].bytes}});
+    ForeignImport& run = installed<ForeignImport>();
+    run.importFilePath = package.string();
+    run.zip = true;
+    run.memberName = "data/folk.csv";
+    clickOk();
+    EXPECT_EQ(run.sourceDescription, "data/folk.csv i pakken " + package.string());
+    const fs::path converted = program.startFolderPath() / "folk[ny].csv";
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"4 poster er konverteret til " + converted.string()});
+    EXPECT_TRUE(startsWith(fileText(converted), "Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n\r\n"));
+    EXPECT_FALSE(fs::exists(program.startFolderPath() / "pakke[ny].zip"));
 }
 
 }  // namespace
