@@ -20,6 +20,7 @@
 #include "interchange/import_rules_state.h"
 #include "interchange/rules_file.h"
 #include "platform/dialog_layer.h"
+#include "platform/progress_window.h"
 #include "platform/window_handles.h"
 #include "store/block_file.h"
 #include "support/modal_answer.h"
@@ -145,6 +146,8 @@ protected:
         fs::remove(database, error);
         program.boxes.clear();
     }
+    // Every progress window a run opened is closed when it ends.
+    void TearDown() override { EXPECT_EQ(progressLevels(), 0); }
 
     // The panel as its steps leave it: the file scanned, the documentation saved, the columns
     // mapped onto the persons' fields, the letter field computed, and a rule that translates

@@ -93,12 +93,16 @@ public:
     ReadProgress callback() {
         return [this](std::size_t done, std::size_t total) {
             if (!pacer_.due()) return;
-            // The bar counts in kilobytes, which keeps a large source within its range.
-            PROGRESS(static_cast<std::int32_t>(done / 1024), static_cast<std::int32_t>(std::max<std::size_t>(total / 1024, 1)));
+            // The bar counts thousandths of the source's bytes, from 1: a step of 0 would open
+            // another window.
+            const std::size_t whole = std::max<std::size_t>(total, 1);
+            const auto step = static_cast<std::int32_t>(1 + std::min(done, whole) * (kBarSteps - 1) / whole);
+            PROGRESS(step, kBarSteps);
         };
     }
 
 private:
+    static constexpr std::int32_t kBarSteps = 1000;
     ProgressPacer pacer_;
 };
 
@@ -232,8 +236,8 @@ void tellImportResult(const RecordImportResult& result, const std::string& group
 
 }  // namespace
 
-void convertImportFile(DialogRecord& panel) {
-    (void)panel;  // the conversion leaves the panel as it was
+// The conversion leaves the panel as it was: it has nothing to show there.
+void convertImportFile(DialogRecord& /*panel*/) {
     ForeignImport& run = foreignImport();
     const ImportRuleSet& rules = importRules();
     const std::string target = conversionTarget(run);
