@@ -25,7 +25,6 @@
 #include "interchange/import_rules_state.h"
 #include "platform/qt_text.h"
 #include "support/modal_answer.h"
-#include "test_zip.h"
 
 namespace vurn::test {
 namespace {

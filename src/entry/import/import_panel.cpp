@@ -20,9 +20,12 @@
 #include "dialogs/d186.h"
 #include "entry/entry_services.h"
 #include "entry/export/extract.h"
+#include "entry/import/foreign_import_run.h"
 #include "entry/import/import_panel_steps.h"
+#include "entry/import/rules_file_target.h"
 #include "entry/table/list_view_control.h"
 #include "interchange/rules_dialog.h"
+#include "interchange/rules_file.h"
 #include "store/base_io.h"
 
 namespace vurn {
@@ -210,27 +213,13 @@ void showPanelStatus(DialogRecord& panel) {
 
 std::string panelRulesFile() { return rulesFileName(foreignImport().importFilePath); }
 
-RulesFileTarget panelRulesTarget() {
-    RulesFileTarget target;
-    target.transcriptionNumber = entryState().TranscriptionNumber;
-    target.group = [](int g) -> std::optional<RulesFileGroup> {
-        const FormDefinition& def = formDefinition();
-        if (g < 1 || g > def.groupCount) return std::nullopt;
-        RulesFileGroup group;
-        group.title = def.group(g).groupTitle;
-        for (int f = 1; f <= fieldCountOf(g); ++f) group.exportNames.push_back(def.field(g, f).columnName);
-        return group;
-    };
-    return target;
-}
-
 void offerSavedRules(DialogRecord& panel, const std::string& loadedText) {
     const std::string path = panelRulesFile();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return;
     if (!ASK_YN("Jeg har fundet gemte importregler - skal jeg hente dem?")) return;
     ImportRuleSet& rules = importRules().rules;
-    if (LOAD_RULES(path, rules, panelRulesTarget())) {
+    if (LOAD_RULES(path, rules, rulesFileTarget())) {
         DLGSETNUMBER(panel, dlg160::SkipCountSpin, rules.recordsToSkip);
         DLGSETTEXT(panel, dlg160::SkipCount, decimal(rules.recordsToSkip));
         SHOW_IMPORT(panel);
@@ -261,7 +250,13 @@ void IMPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
             if (!takeTranscriptionNumber(panel)) return;
             break;
         case dlg160::OK:
-            if (phase != 5 && phase != 8 && !acceptImportDocumentation(panel)) return;
+            if (phase == 8) {
+                convertImportFile(panel);
+            } else if (phase == 5) {
+                importForeignFile(panel);
+            } else if (!acceptImportDocumentation(panel)) {
+                return;
+            }
             break;
         case dlg160::Afbryd:  // also the frame's 1060 during an import
             abandonImport();
@@ -269,7 +264,11 @@ void IMPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
         case dlg160::Laenkning: linkByName(panel); break;
         case dlg160::Reset: resetMapping(); break;
         case dlg160::OpsaetRegel: setUpRule(panel); break;
-        case dlg160::GemRegler: SAVE_RULES(foreignImport().importFilePath, importRules().rules, panelRulesTarget()); break;
+        case dlg160::GemRegler:
+            // Saved by the user's own choice, the file is this import's to save over later.
+            SAVE_RULES(foreignImport().importFilePath, importRules().rules, rulesFileTarget());
+            foreignImport().rulesFileSaved = true;
+            break;
         case dlg160::SkipCountSpin: {
             int skip = 0;
             DLGGETNUMBER(panel, dlg160::SkipCountSpin, skip);

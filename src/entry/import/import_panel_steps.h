@@ -6,7 +6,6 @@
 
 #include "entry/import/foreign_import_state.h"
 #include "interchange/import_rules_state.h"
-#include "interchange/rules_file.h"
 #include "platform/dialog_layer.h"
 #include "platform/window_handles.h"
 
@@ -49,8 +48,5 @@ void showPanelStatus(DialogRecord& panel);
 
 // The rules file beside the import file ("<name>.imp").
 std::string panelRulesFile();
-
-// The group and the transcription the rules file is written for and checked against.
-RulesFileTarget panelRulesTarget();
 
 }  // namespace vurn
