@@ -18,6 +18,7 @@
 #include "dialogs/d132.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
+#include "dialogs/d186.h"
 #include "entry/entry_services.h"
 #include "entry/import/foreign_import_state.h"
 #include "core/installed_state.h"
@@ -357,6 +358,87 @@ TEST_F(ForeignImportRoad, APartThatNamesNoGroupStaysInTheDocumentationStep) {
     EXPECT_EQ(program.entry().ImportPhase, 3);
     EXPECT_EQ(rules().dataType, 0);
     EXPECT_FALSE(LOOKUPDOC("K1850"));
+}
+
+// The whole road of a foreign file into a new transcription, every step as the user takes it.
+TEST_F(ForeignImportRoad, EveryDataLineOfTheFileBecomesARecordOfTheNewTranscription) {
+    const std::filesystem::path file = personsFile();
+    importForeign(file);
+    // A row of the column list could give the number; here the file's name proposes it.
+    clickButton(panel(), dlg160::Udfoer);
+    ASSERT_EQ(program.entry().ImportPhase, 3);
+    typeDocumentation();
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+
+    // A rule on "Sted": a new field "Sogn" with the fixed text "Ribe", made as field 4.
+    doubleClickRow(dlg160::List1157, 2);
+    answerNextModal([](QWidget* dialog) {
+        auto* text = dialog->findChild<QLineEdit*>("c" + QString::number(dlg186::FixedText));
+        auto* name = dialog->findChild<QLineEdit*>("c" + QString::number(dlg186::FixedName));
+        ASSERT_TRUE(text != nullptr && name != nullptr);
+        auto* choice = dialog->findChild<QAbstractButton*>("c" + QString::number(dlg186::TilfoejFeltMedFast));
+        ASSERT_NE(choice, nullptr);
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+        text->setFocus();
+        QTest::keyClicks(text, "Ribe");
+        name->setFocus();
+        QTest::keyClicks(name, "Sogn");
+        clickControl(dialog, dlg186::OK);
+    });
+    clickButton(panel(), dlg160::OpsaetRegel);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(rowText(dlg160::List1157, 2, 0), " 03+");
+    EXPECT_EQ(rowText(dlg160::List1157, 3, 1), "Sogn");
+    EXPECT_EQ(rowText(dlg160::List1157, 3, 2), "Ribe");
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "3");
+
+    // Navn onto field 6, Alder onto 8, the new Sogn onto Sted (3).
+    for (const auto& [column, field] : std::vector<std::pair<int, int>>{{0, 5}, {1, 7}, {3, 2}}) {
+        doubleClickRow(dlg160::List1157, column);
+        doubleClickRow(dlg160::List1162, field);
+    }
+    EXPECT_EQ(rules().mapping.at(3), 4);
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);  // Tællingsår and Husstandsnr. stay empty: go on
+    program.boxes.answer(BoxAnswer::Ok);
+    clickButton(panel(), dlg160::OK);
+    EXPECT_TRUE(shown("Der mangler obligatoriske data i felterne 02 og 04 - forts\xE6t alligevel?"))
+        << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(shown("3 poster er importeret til CEN-1801")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.boxes.unscriptedCount(), 0) << ::testing::PrintToString(program.boxes.texts());
+
+    const std::filesystem::path database = program.startFolderPath() / "K1850.vdb";
+    EXPECT_TRUE(wholeFileIsSound(database, program.form()));
+    // The stored values begin at field 2 (field 1 is the running number the program counts).
+    EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 5),
+              (std::vector<std::string>{"Anna; Marie", "S\xF8ren", "Maren"}));
+    EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 7), (std::vector<std::string>{"30", "4", "2"}));
+    EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 2), (std::vector<std::string>{"Ribe", "Ribe", "Ribe"}));
+    // An obligatory field the file does not feed gets "??".
+    EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 1), (std::vector<std::string>{"??", "??", "??"}));
+    std::ifstream logFile(program.shell().identity.LogPath, std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("3 poster importeret"), std::string::npos) << log;
+    EXPECT_TRUE(isWindowVisible(program.startPage().window));
+}
+
+// "Kun konvertering": the file with the rules applied, as a new semicolon file beside it.
+TEST_F(ForeignImportRoad, ConversionOnlyWritesTheNewFileBesideTheOld) {
+    toMapping();
+    clickButton(panel(), dlg160::KunKonvertering);
+    EXPECT_EQ(program.entry().ImportPhase, 8);
+    EXPECT_EQ(program.caption(panel(), dlg160::OK), "Konv.");
+    EXPECT_FALSE(list(dlg160::List1162)->isVisible());
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Ok);
+    clickButton(panel(), dlg160::OK);
+    const std::filesystem::path converted = program.startFolderPath() / "K1850ab[ny].csv";
+    ASSERT_TRUE(std::filesystem::exists(converted)) << ::testing::PrintToString(program.boxes.texts());
+    std::ifstream in(converted, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 4) << bytes;
+    EXPECT_NE(bytes.find("Maren"), std::string::npos) << bytes;
 }
 
 }  // namespace
