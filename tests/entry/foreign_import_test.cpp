@@ -360,6 +360,67 @@ TEST_F(ForeignImportRoad, APartThatNamesNoGroupStaysInTheDocumentationStep) {
     EXPECT_FALSE(LOOKUPDOC("K1850"));
 }
 
+// "Lænkning" maps the fields whose export names the file's columns carry; "Reset" takes a
+// selected field's mapping back, and without a selection every mapping.
+TEST_F(ForeignImportRoad, LinkingMapsByNameAndResetTakesItBack) {
+    importForeign(personsFile("K1850ab.csv", "Kildenavn;Alder;By\r\nAnna;30;Ribe\r\nMaren;2;Ribe\r\n"));
+    clickButton(panel(), dlg160::Udfoer);
+    typeDocumentation();
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.entry().ImportPhase, 5);
+    clickButton(panel(), dlg160::Laenkning);
+    EXPECT_EQ(rules().mapping.at(6), 1);
+    EXPECT_EQ(rules().mapping.at(8), 2);
+    EXPECT_EQ(rules().mapping.at(3), 0);
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 1), "Kildenavn");
+    QTreeWidget* fields = list(dlg160::List1162);
+    activate(fields);
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, fields->visualItemRect(fields->topLevelItem(7)).center());
+    clickButton(panel(), dlg160::Reset);
+    EXPECT_EQ(rules().mapping.at(8), 0);
+    EXPECT_EQ(rules().mapping.at(6), 1);
+    EXPECT_EQ(rowText(dlg160::List1162, 7, 1), "??");
+    fields->clearSelection();
+    clickButton(panel(), dlg160::Reset);
+    EXPECT_EQ(rules().mapping.at(6), 0);
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 1), "??");
+}
+
+// A skip rule set up in the rules dialog: the list is read again and the records whose field is
+// blank no longer count, as the import will not take them.
+TEST_F(ForeignImportRoad, ASkipRuleRecountsTheRecordsAsTheImportTakesThem) {
+    importForeign(personsFile("K1850ab.csv", "Navn;Alder;Sted\r\nAnna;30;Ribe\r\nMaren;;Ribe\r\nOle;7;Ribe"));
+    clickButton(panel(), dlg160::Udfoer);
+    typeDocumentation();
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.caption(panel(), dlg160::Label1182), "3");
+    doubleClickRow(dlg160::List1157, 1);
+    answerNextModal([](QWidget* dialog) {
+        auto* choice = dialog->findChild<QAbstractButton*>("c" + QString::number(dlg186::ChoiceSkip));
+        ASSERT_NE(choice, nullptr);
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+        clickControl(dialog, dlg186::OK);
+    });
+    clickButton(panel(), dlg160::OpsaetRegel);
+    EXPECT_TRUE(rules().rule(2).skipIfBlank);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "2");
+    EXPECT_EQ(rowText(dlg160::List1157, 1, 0), " 02*");
+    EXPECT_EQ(rowText(dlg160::List1157, 1, 3), "7");
+    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
+    EXPECT_TRUE(program.enabled(panel(), dlg160::GemRegler));
+}
+
+// The frame's 1060 (its Alt key while the import documentation page is current) leaves the
+// import as the panel's "Af&bryd" does.
+TEST_F(ForeignImportRoad, TheFramesCancelLeavesTheImport) {
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::Udfoer);
+    program.pressFrame(dlg101::Tilbage);
+    EXPECT_FALSE(isWindowVisible(panel().window));
+    EXPECT_TRUE(isWindowVisible(program.startPage().window));
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+}
+
 // The whole road of a foreign file into a new transcription, every step as the user takes it.
 TEST_F(ForeignImportRoad, EveryDataLineOfTheFileBecomesARecordOfTheNewTranscription) {
     const std::filesystem::path file = personsFile();

@@ -31,9 +31,9 @@
 namespace vurn {
 namespace {
 
-constexpr const char* kMappingHint = "Dobbeltklik i felt til venstre eller afslut med [OK]";
-
-void setColumnTitles(DialogRecord& panel, bool withoutNames) {
+// "Uden feltnavne": a file without a header line shows its first two records in the columns
+// that otherwise hold the names and the first record.
+void setColumnTitles(bool withoutNames) {
     const WindowHandle list = panelList(dlg160::List1157);
     ListViewColumn column;
     for (int c = 1; c <= 2; ++c) {
@@ -42,7 +42,6 @@ void setColumnTitles(DialogRecord& panel, bool withoutNames) {
                                    : (c == 1 ? "Felt i input" : "Data (f\xF8rste post)");
         LISTVIEW_SETCOLUMN(list, c, column);
     }
-    (void)panel;
 }
 
 void insertColumns(WindowHandle list, const std::vector<ListViewColumn>& columns) {
@@ -84,7 +83,7 @@ void finishStep(DialogRecord& panel) {
 }
 
 // "Lænkning": every field of the target group is fed by the first input column of its name.
-void linkByName(DialogRecord& panel) {
+void linkByName() {
     ImportRuleSet& rules = importRules().rules;
     rules.mapping.fill(0);
     const FormDefinition& def = formDefinition();
@@ -111,7 +110,6 @@ void linkByName(DialogRecord& panel) {
             }
         }
     }
-    (void)panel;
 }
 
 // "Reset": the selected field of list 1162 unmapped, or every field without a selection.
@@ -261,7 +259,7 @@ void IMPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
         case dlg160::Afbryd:  // also the frame's 1060 during an import
             abandonImport();
             return;
-        case dlg160::Laenkning: linkByName(panel); break;
+        case dlg160::Laenkning: linkByName(); break;
         case dlg160::Reset: resetMapping(); break;
         case dlg160::OpsaetRegel: setUpRule(panel); break;
         case dlg160::GemRegler:
@@ -280,7 +278,7 @@ void IMPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
         case dlg160::UdenFeltnavne: {
             bool withoutNames = false;
             DLGGETFLAG(panel, dlg160::UdenFeltnavne, withoutNames);
-            setColumnTitles(panel, withoutNames);
+            setColumnTitles(withoutNames);
             break;
         }
         case dlg160::DropLast: dropLast(panel); break;

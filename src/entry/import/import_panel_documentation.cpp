@@ -140,7 +140,7 @@ bool acceptImportDocumentation(DialogRecord& panel) {
     rules.mapping.fill(0);
     rules.dataType = target;
     fillFieldList(target);
-    DLGSETTEXT(panel, dlg160::Label1166, "Dobbeltklik i felt til venstre eller afslut med [OK]");
+    DLGSETTEXT(panel, dlg160::Label1166, kMappingHint);
     showControl(panel, dlg160::List1162, true);
     entry.ImportPhase = 5;
     enableControl(panel, dlg160::Laenkning, true);

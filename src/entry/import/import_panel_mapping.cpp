@@ -53,7 +53,7 @@ void mapField(DialogRecord& panel) {
         LISTVIEW_SETITEMTEXT(list, row, 1, foreignImport().chosenColumnName);
         rules.mapping.at(row + 1) = rules.currentField;
     }
-    DLGSETTEXT(panel, dlg160::Label1166, "Dobbeltklik i felt til venstre eller afslut med [OK]");
+    DLGSETTEXT(panel, dlg160::Label1166, kMappingHint);
     rules.currentField = 0;
 }
 

@@ -11,6 +11,9 @@
 
 namespace vurn {
 
+// The next-step text while columns are mapped onto fields.
+inline constexpr const char* kMappingHint = "Dobbeltklik i felt til venstre eller afslut med [OK]";
+
 ForeignImport& foreignImport();
 ImportRulesState& importRules();
 DialogRecord& importPanel();
