@@ -34,7 +34,7 @@ constexpr int kTarget = 2;  // the group "CEN-1801", a census of persons without
 
 // A semicolon file with a quoted field holding the separator, a blank line, Danish letters and a
 // last line without a line end: three records.
-const std::string kTargetFile =
+const std::string kPersonsFile =
     "Navn;Alder;Sted\r\n"
     "\"Anna; Marie\";30;Ribe\r\n"
     "\r\n"
@@ -121,7 +121,7 @@ protected:
         return static_cast<int>(std::count(texts.begin(), texts.end(), text));
     }
 
-    std::filesystem::path personsFile(const std::string& name = "K1850ab.csv", const std::string& bytes = kTargetFile) {
+    std::filesystem::path personsFile(const std::string& name = "K1850ab.csv", const std::string& bytes = kPersonsFile) {
         const std::filesystem::path path = program.startFolderPath() / name;
         writeFile(path, bytes);
         return path;
@@ -194,7 +194,7 @@ TEST_F(ForeignImportRoad, NejScansTheFileAndLeavesThePanelWaitingForTheNumber) {
 
 TEST_F(ForeignImportRoad, AZipMemberIsChosenAndCancelReadsNothing) {
     const std::filesystem::path zip = program.startFolderPath() / "pakke.zip";
-    writeZip(zip, {{"abc.csv", "x;y\r\n1;2"}, {"K1851liste.csv", kTargetFile}, {"K1852liste.csv", "a;b\r\n1;2"}});
+    writeZip(zip, {{"abc.csv", "x;y\r\n1;2"}, {"K1851liste.csv", kPersonsFile}, {"K1852liste.csv", "a;b\r\n1;2"}});
     // Cancel in the member list: nothing is read, the start page stays.
     importForeign(zip, {}, [](QWidget* dialog) { clickControl(dialog, dlg132::Fortryd); });
     EXPECT_EQ(program.entry().ImportPhase, 1);
@@ -212,6 +212,14 @@ TEST_F(ForeignImportRoad, AZipMemberIsChosenAndCancelReadsNothing) {
     EXPECT_EQ(state().memberName, "K1851liste.csv");
     EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "3");
     EXPECT_EQ(program.text(importGroup(), 1), "K1851");
+}
+
+TEST_F(ForeignImportRoad, AFileWithoutAHeaderIsToldAndTheStartPageComesBack) {
+    importForeign(personsFile("tom.csv", ""));
+    EXPECT_TRUE(shown("L\xE6sefejl - importen opgives")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.entry().ImportPhase, 1);
+    EXPECT_TRUE(isWindowVisible(program.startPage().window));
+    EXPECT_FALSE(isWindowVisible(panel().window));
 }
 
 TEST_F(ForeignImportRoad, UdfoerTakesTheNumberAndWithoutASelectionLaterOnlyWarns) {
@@ -298,6 +306,29 @@ TEST_F(ForeignImportRoad, SkippingTwoLinesMakesTheThirdTheHeader) {
     EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
     EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "2");
     EXPECT_EQ(rules().recordsToSkip, 2);
+    // Without field names the first line is data: the titles say so, the lines read are the same.
+    clickButton(panel(), dlg160::UdenFeltnavne);
+    QTreeWidgetItem* titles = list(dlg160::List1157)->headerItem();
+    EXPECT_EQ(fromQString(titles->text(1)), "Data (f\xF8rste post)");
+    EXPECT_EQ(fromQString(titles->text(2)), "Data (anden post)");
+    EXPECT_EQ(rowText(dlg160::List1157, 0, 1), "Navn");
+}
+
+// A package import whose member is not known cannot be read again: the list stays as it was.
+TEST_F(ForeignImportRoad, APackageWithoutItsMemberIsNotReadAgain) {
+    const std::filesystem::path zip = program.startFolderPath() / "pakke.zip";
+    writeZip(zip, {{"K1851liste.csv", kPersonsFile}});
+    importForeign(zip);
+    ASSERT_EQ(program.entry().ImportPhase, 2);
+    state().memberName.clear();
+    program.boxes.clear();
+    auto* spin = qobject_cast<QSpinBox*>(dialogControl(panel(), dlg160::SkipCountSpin));
+    activate(spin);
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Intern fejl - kan ikke gen\xE5" "bne importfilen"});
+    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 3);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "3");
 }
 
 TEST_F(ForeignImportRoad, TheDocumentationIsSavedAndTheFieldListFilledForThePart) {

@@ -182,7 +182,11 @@ bool startForeignImport() {
 
     MemberBuffer source;
     if (loadSource(state, source)) {
-        if (!scanSource(source, state)) return false;
+        // A file that ends before its header has nothing to import: the start page again.
+        if (!scanSource(source, state)) {
+            abandonImport();
+            return false;
+        }
         fillFirstColumnList(state.scan);
     } else {
         LISTVIEW_DELETEALLITEMS(panelList(dlg160::List1157));

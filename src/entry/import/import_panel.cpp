@@ -10,8 +10,10 @@
 // While the export flag is set the extract borrows the panel, and every call goes to it.
 #include "entry/import/import_panel.h"
 
+#include <QWidget>
 #include <filesystem>
 
+#include "app/form_windows/form_fonts.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
@@ -61,6 +63,9 @@ void initPanel(DialogRecord& panel) {
     const WindowHandle fields = panelList(dlg160::List1162);
     const int v = windowRect(fields).width();
     insertColumns(fields, {{"Nr", 30}, {"Felt i input eller Dok.", v / 2}, {"Felt i VURN", v - v / 2 - 30}});
+    for (int text : {dlg160::NaesteSkridt, dlg160::Label1166}) {
+        if (QWidget* label = dialogControl(panel, text)) label->setFont(formFont(FormFontRole::Bold, shellState().WinFontSize));
+    }
     showControl(panel, dlg160::List1162, false);
     entryState().LastFieldFocus = kNoWindow;
     DLGSETFLAG(panel, dlg160::UdenFeltnavne, false);
@@ -181,6 +186,8 @@ void showLoadedMapping() {
     }
 }
 
+}  // namespace
+
 // "Af&bryd" (or the frame's 1060 while the import documentation page is current).
 void abandonImport() {
     ShellState& shell = shellState();
@@ -192,8 +199,6 @@ void abandonImport() {
     entry.currentGroup = 0;
     SETUP_NAVIGATION(0);
 }
-
-}  // namespace
 
 ForeignImport& foreignImport() { return installed<ForeignImport>(); }
 ImportRulesState& importRules() { return installed<ImportRulesState>(); }

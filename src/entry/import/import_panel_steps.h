@@ -28,6 +28,10 @@ bool isZipPath(const std::string& path);
 // the panel left waiting for the transcription number (phase 2). False when it ended early.
 bool startForeignImport();
 
+// The import left: the start page shown again, the panel hidden, an open database closed. The
+// phase stays as it was.
+void abandonImport();
+
 // SHOW_IMPORT: reads the source again with the panel's skip count, counts its records with the
 // rules' skip flags, rebuilds the helper fields and fills the 60 rows of the column list.
 void SHOW_IMPORT(DialogRecord& panel);
