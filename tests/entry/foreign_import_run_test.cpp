@@ -295,6 +295,7 @@ TEST_F(ForeignImportRun, AnExistingDatabaseIsReplacedOnlyWhenTheUserAgrees) {
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::Yes);
     clickOk();
+    ASSERT_FALSE(program.boxes.texts().empty());
     EXPECT_EQ(program.boxes.texts().front(), question);
     EXPECT_EQ(column(kName).size(), static_cast<std::size_t>(kDataLines));
     EXPECT_EQ(fileText(program.startFolderPath() / "K2000.vd1"), "the user's own transcription");
