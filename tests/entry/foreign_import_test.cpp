@@ -246,6 +246,15 @@ TEST_F(ForeignImportRoad, ExistingDocumentationWithoutDatabaseAsksNothing) {
     EXPECT_EQ(program.entry().ImportPhase, 3);
     EXPECT_EQ(program.text(importGroup(), 3), "Ribe");
     EXPECT_EQ(program.caption(panel(), dlg160::Status), "C3");
+    // OK saves the documentation found, now naming the import's source; no second one is made.
+    choosePart(28, "CEN-1801");
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+    ASSERT_TRUE(LOOKUPDOC("K1845"));
+    EXPECT_EQ(program.entry().DocCount, 1);
+    EXPECT_EQ(std::string(trim(program.store().values.current.at(22))),
+              (program.startFolderPath() / "K1845_liste.csv").string());
+    EXPECT_EQ(std::string(trim(program.store().values.current.at(11))), "C 123");
 }
 
 TEST_F(ForeignImportRoad, DataOfTheNumberAreReplacedOnlyWhenTheUserSaysSo) {

@@ -111,7 +111,7 @@ bool acceptImportDocumentation(DialogRecord& panel) {
         reportMissingField(g, missing);
         return false;
     }
-    if (entry.EmptyRecord.at(g) && !storeState().cursors.at(g).modified) {
+    if (entry.EmptyRecord.at(g)) {
         WARN("Dokumentationen er tom - enten udfyld den eller tryk: Afbryd");
         return false;
     }
