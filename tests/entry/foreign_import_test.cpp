@@ -106,6 +106,19 @@ protected:
         }
     }
 
+    // The rule of the column in row r set to "skip the record when the field is blank", with the
+    // rules dialog opened by "Opsæt regel".
+    void skipWhenBlank(int r) {
+        doubleClickRow(dlg160::List1157, r);
+        answerNextModal([](QWidget* dialog) {
+            auto* choice = dialog->findChild<QAbstractButton*>("c" + QString::number(dlg186::ChoiceSkip));
+            ASSERT_NE(choice, nullptr);
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+            clickControl(dialog, dlg186::OK);
+        });
+        clickButton(panel(), dlg160::OpsaetRegel);
+    }
+
     std::string rowText(int listId, int r, int column) {
         QTreeWidget* tree = list(listId);
         if (tree == nullptr || tree->topLevelItem(r) == nullptr) return "<no row>";
@@ -434,19 +447,48 @@ TEST_F(ForeignImportRoad, ASkipRuleRecountsTheRecordsAsTheImportTakesThem) {
     typeDocumentation();
     clickButton(panel(), dlg160::OK);
     ASSERT_EQ(program.caption(panel(), dlg160::Label1182), "3");
-    doubleClickRow(dlg160::List1157, 1);
-    answerNextModal([](QWidget* dialog) {
-        auto* choice = dialog->findChild<QAbstractButton*>("c" + QString::number(dlg186::ChoiceSkip));
-        ASSERT_NE(choice, nullptr);
-        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
-        clickControl(dialog, dlg186::OK);
-    });
+    program.boxes.clear();
     clickButton(panel(), dlg160::OpsaetRegel);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Du skal f\xF8rst dobbeltklikke p\xE5 et felt til venste"});
+    skipWhenBlank(1);
     EXPECT_TRUE(rules().rule(2).skipIfBlank);
     EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "2");
     EXPECT_EQ(rowText(dlg160::List1157, 1, 0), " 02*");
     EXPECT_EQ(rowText(dlg160::List1157, 1, 3), "7");
     EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
+    EXPECT_TRUE(program.enabled(panel(), dlg160::GemRegler));
+}
+
+// "Gem regler" keeps the rules and the mapping beside the file; the next import of the file
+// offers them, and Yes brings them back.
+TEST_F(ForeignImportRoad, SavedRulesAreOfferedAtTheNextImportOfTheFile) {
+    const std::filesystem::path file = personsFile("K1850ab.csv", "Navn;Alder;Sted\r\nAnna;30;Ribe\r\nMaren;;Ribe\r\nOle;7;Ribe");
+    importForeign(file);
+    clickButton(panel(), dlg160::Udfoer);
+    typeDocumentation();
+    clickButton(panel(), dlg160::OK);
+    doubleClickRow(dlg160::List1157, 0);
+    doubleClickRow(dlg160::List1162, 5);
+    skipWhenBlank(1);
+    clickButton(panel(), dlg160::GemRegler);
+    ASSERT_TRUE(std::filesystem::exists(program.startFolderPath() / "K1850ab.imp"));
+    clickButton(panel(), dlg160::Afbryd);
+
+    program.boxes.clear();
+    importForeign(file, {BoxAnswer::Ok, BoxAnswer::Yes, BoxAnswer::Ok});
+    EXPECT_FALSE(rules().rule(2).skipIfBlank);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "3");
+    clickButton(panel(), dlg160::Udfoer);
+    choosePart(28, "CEN-1801");
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(shown("Jeg har fundet gemte importregler - skal jeg hente dem?"));
+    EXPECT_TRUE(shown("Importregler indl\xE6st - kontroller og slut med [OK]")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(rules().rule(2).skipIfBlank);
+    EXPECT_EQ(rules().mapping.at(6), 1);
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 1), "Navn");
+    EXPECT_EQ(rowText(dlg160::List1162, 3, 1), "??");
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "2");
     EXPECT_TRUE(program.enabled(panel(), dlg160::GemRegler));
 }
 
