@@ -292,7 +292,7 @@ TEST_F(ForeignImportRoad, DataOfTheNumberAreReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(program.storedPosts("K1847.vdb", 3).size(), 1u);
 }
 
-TEST_F(ForeignImportRoad, ANumberFromTheFileThatCannotNameAFileIsRefused) {
+TEST_F(ForeignImportRoad, ANumberFromAColumnOfTheFileNamesAFileOrIsRefused) {
     importForeign(personsFile("liste.csv", "Nr;Navn\r\nK1/2;Anna\r\nK3;Maren\r\n"));
     QTreeWidget* columns = list(dlg160::List1157);
     activate(columns);
@@ -302,6 +302,13 @@ TEST_F(ForeignImportRoad, ANumberFromTheFileThatCannotNameAFileIsRefused) {
     ASSERT_EQ(program.boxes.texts().size(), 1u);
     EXPECT_NE(program.boxes.texts()[0].find("K1/2"), std::string::npos) << program.boxes.texts()[0];
     EXPECT_EQ(program.entry().ImportPhase, 2);
+    // The first record's value of the column "Navn" names a file: it becomes the number.
+    QTest::mouseClick(columns->viewport(), Qt::LeftButton, {}, columns->visualItemRect(columns->topLevelItem(1)).center());
+    clickButton(panel(), dlg160::Udfoer);
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+    EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "Anna");
+    EXPECT_EQ(program.text(importGroup(), 1), "Anna");
+    EXPECT_TRUE(state().worked);
 }
 
 TEST_F(ForeignImportRoad, DropLastLowersTheCountAndStopsAtNone) {
