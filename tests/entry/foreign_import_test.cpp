@@ -24,6 +24,7 @@
 #include "core/installed_state.h"
 #include "entry_program.h"
 #include "interchange/import_rules_state.h"
+#include "platform/progress_window.h"
 #include "platform/qt_text.h"
 #include "support/modal_answer.h"
 
@@ -119,6 +120,11 @@ protected:
         clickButton(panel(), dlg160::OpsaetRegel);
     }
 
+    std::string logText() {
+        std::ifstream in(program.shell().identity.LogPath, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     std::string rowText(int listId, int r, int column) {
         QTreeWidget* tree = list(listId);
         if (tree == nullptr || tree->topLevelItem(r) == nullptr) return "<no row>";
@@ -203,6 +209,10 @@ TEST_F(ForeignImportRoad, NejScansTheFileAndLeavesThePanelWaitingForTheNumber) {
     EXPECT_EQ(program.caption(panel(), dlg160::Status), "A2");
     // The file's name proposes the number.
     EXPECT_EQ(program.text(importGroup(), 1), "K1850");
+    // The reading is logged, and its progress window closed.
+    EXPECT_EQ(progressLevels(), 0);
+    const std::string log = logText();
+    EXPECT_NE(log.find("1 kByte import data l\xE6ses fra importfilen: " + personsFile().string()), std::string::npos) << log;
 }
 
 TEST_F(ForeignImportRoad, AZipMemberIsChosenAndCancelReadsNothing) {
@@ -567,8 +577,7 @@ TEST_F(ForeignImportRoad, EveryDataLineOfTheFileBecomesARecordOfTheNewTranscript
     EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 2), (std::vector<std::string>{"Ribe", "Ribe", "Ribe"}));
     // An obligatory field the file does not feed gets "??".
     EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 1), (std::vector<std::string>{"??", "??", "??"}));
-    std::ifstream logFile(program.shell().identity.LogPath, std::ios::binary);
-    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    const std::string log = logText();
     EXPECT_NE(log.find("3 poster importeret"), std::string::npos) << log;
     EXPECT_TRUE(isWindowVisible(program.startPage().window));
 }
