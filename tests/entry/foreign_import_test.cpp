@@ -24,6 +24,7 @@
 #include "core/installed_state.h"
 #include "entry_program.h"
 #include "interchange/import_rules_state.h"
+#include "interchange/rules_dialog_controls.h"
 #include "platform/progress_window.h"
 #include "platform/qt_text.h"
 #include "support/modal_answer.h"
@@ -179,9 +180,9 @@ protected:
         ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; })) << f;
     }
 
-    // From "Import" to the mapping step (phase 5) with the persons file.
-    void toMapping() {
-        importForeign(personsFile());
+    // From "Import" to the mapping step (phase 5) with the file.
+    void toMapping(const std::filesystem::path& file) {
+        importForeign(file);
         clickButton(panel(), dlg160::Udfoer);
         ASSERT_EQ(program.entry().ImportPhase, 3) << ::testing::PrintToString(program.boxes.texts());
         typeDocumentation();
@@ -371,7 +372,7 @@ TEST_F(ForeignImportRoad, APackageWithoutItsMemberIsNotReadAgain) {
 }
 
 TEST_F(ForeignImportRoad, TheDocumentationIsSavedAndTheFieldListFilledForThePart) {
-    toMapping();
+    toMapping(personsFile());
     EXPECT_EQ(rules().dataType, kTarget);
     QTreeWidget* fields = list(dlg160::List1162);
     ASSERT_TRUE(fields->isVisible());
@@ -474,6 +475,41 @@ TEST_F(ForeignImportRoad, ASkipRuleRecountsTheRecordsAsTheImportTakesThem) {
     EXPECT_EQ(rowText(dlg160::List1157, 1, 3), "7");
     EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
     EXPECT_TRUE(program.enabled(panel(), dlg160::GemRegler));
+}
+
+// Rules that would make more fields than a record holds: one warning, and no rule is left.
+TEST_F(ForeignImportRoad, RulesThatOverflowTheRecordAreDroppedWithOneWarning) {
+    toMapping(personsFile("K1850ab.csv", "A;B;C;D;E;F;G;H;I;J\r\n1-2;3-4;5;6;7;8;9;10;11;12\r\n"));
+    auto splitInNine = [this](int row) {
+        doubleClickRow(dlg160::List1157, row);
+        answerNextModal([](QWidget* dialog) {
+            auto* choice = dialog->findChild<QAbstractButton*>(QString::fromLatin1(rules_dialog::kChoiceMultipleSplitName));
+            ASSERT_NE(choice, nullptr);
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+            for (const auto& [id, text] : std::vector<std::pair<int, QString>>{
+                     {dlg186::MultipleSeparators, "\"-\""}, {dlg186::MultipleCountText, "9"}, {dlg186::MultipleName, "Del#"}}) {
+                auto* edit = dialog->findChild<QLineEdit*>("c" + QString::number(id));
+                ASSERT_NE(edit, nullptr) << id;
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(edit, text);
+            }
+            clickControl(dialog, dlg186::OK);
+        });
+        clickButton(panel(), dlg160::OpsaetRegel);
+    };
+    for (int row = 0; row < 5; ++row) splitInNine(row);
+    EXPECT_EQ(rules().fieldsInUse, 56);
+    EXPECT_EQ(rowText(dlg160::List1157, 10, 1), "Del1");
+    EXPECT_EQ(rowText(dlg160::List1157, 10, 2), "1");
+    program.boxes.clear();
+    splitInNine(5);
+    EXPECT_EQ(program.boxes.texts(),
+              std::vector<std::string>{"Dette regels\xE6t kan ikke bruge - v\xE6lg eller opbyg et andet"});
+    for (int i = 1; i <= kRuleFields; ++i) EXPECT_EQ(rules().rule(i).type, kRuleNone) << i;
+    EXPECT_EQ(rules().fieldsInUse, 11);
+    EXPECT_EQ(rowText(dlg160::List1157, 0, 0), " 01 ");
+    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
 }
 
 // "Gem regler" keeps the rules and the mapping beside the file; the next import of the file
@@ -584,7 +620,7 @@ TEST_F(ForeignImportRoad, EveryDataLineOfTheFileBecomesARecordOfTheNewTranscript
 
 // "Kun konvertering": the file with the rules applied, as a new semicolon file beside it.
 TEST_F(ForeignImportRoad, ConversionOnlyWritesTheNewFileBesideTheOld) {
-    toMapping();
+    toMapping(personsFile());
     clickButton(panel(), dlg160::KunKonvertering);
     EXPECT_EQ(program.entry().ImportPhase, 8);
     EXPECT_EQ(program.caption(panel(), dlg160::OK), "Konv.");
