@@ -1,6 +1,5 @@
 #include "entry/import/import_command.h"
 
-#include "core/case_conversion.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d142.h"

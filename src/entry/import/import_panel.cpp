@@ -17,7 +17,6 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "dialogs/d101.h"
 #include "dialogs/d160.h"
 #include "dialogs/d186.h"
 #include "entry/entry_services.h"
