@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <algorithm>
 
 #include "core/text.h"
@@ -166,11 +167,21 @@ TEST_F(ExportCommand, SingleFilesGoIntoTheFolderOfTheChosenName) {
     EXPECT_FALSE(std::filesystem::exists(elsewhere / "ignored.csv"));
 }
 
-TEST_F(ExportCommand, TheExtractSaysItIsNotAvailableYet) {
-    exportWith(7);
-    ASSERT_EQ(program.boxes.texts().size(), 1u);
-    EXPECT_NE(program.boxes.texts()[0].find("Ekstrakt"), std::string::npos);
+// One part with records: no part list; the question names all its records; "Fortryd" ends it.
+TEST_F(ExportCommand, TheExtractOfTheOnlyPartAsksForTheNumberAndFortrydEndsIt) {
+    QString question;
+    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([&question](QWidget* query) {
+        auto* label = query->findChild<QLabel*>(QStringLiteral("c1228"));
+        if (label != nullptr) question = label->text();
+        clickControl(query, 2);
+    });
+    program.press(program.startPage(), dlg142::Eksport);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(question.toStdString(), "Alle 2 poster med CEN-1801 i indtastningen K1801 Ribe udtr\u00E6kkes som:");
+    EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_FALSE(program.entry().ExportRunning);
+    EXPECT_FALSE(program.entry().ExportFlag);
 }
 
 TEST_F(ExportCommand, AReadFailureInTheMiddleLeavesNoPackageNoStampAndNoSuccessText) {

@@ -1,0 +1,240 @@
+// "Ekstrakt" in the export menu on the shipped census edition, driven by mouse and keys as the
+// user does: the part and the new number chosen, the two steps on the import panel, and the new
+// transcription in its own folder with every value and every link of the households and persons.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "core/text.h"
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
+#include "dialogs/d160.h"
+#include "entry/documentation.h"
+#include "entry/entry_services.h"
+#include "entry_program.h"
+#include "platform/qt_text.h"
+#include "platform/window_handles.h"
+#include "store/data_check.h"
+#include "support/modal_answer.h"
+#include "support/stored_posts.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr int kHouseholds = 3;  // CEN-1845
+constexpr int kPersons = 4;     // CEN-1845-Personer
+constexpr int kMain = 1;
+
+class Extract : public ::testing::Test {
+protected:
+    // Households 41 (Hans, Maren, Ole) and 42 (Peder) typed, and the program started again (its
+    // start page offers the export of a transcription that holds records).
+    void SetUp() override {
+        ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
+        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+        program.saveRecord({});
+        program.pressFrame(dlg101::Tilbage);
+        goDownFromHousehold(1);
+        for (const char* name : {"Hans", "Maren", "Ole"}) program.saveRecord({{6, name}, {8, "40"}});
+        program.pressFrame(dlg101::Tilbage);
+        program.selectTab(kHouseholds);
+        program.pressFrame(dlg101::Next);
+        goDownFromHousehold(2);
+        program.saveRecord({{6, "Peder"}, {8, "7"}});
+        program.pressFrame(dlg101::Tilbage);
+        program.pressFrame(dlg101::Tilbage);
+        program.exit();
+        ASSERT_TRUE(program.start());
+        program.boxes.clear();
+        sourceFolder = program.entry().DataFolder;
+        ASSERT_TRUE(program.runMessageLoop());
+    }
+
+    void goDownFromHousehold(int seq) {
+        program.selectTab(kPersons);
+        int parent = kHouseholds;
+        int child = kPersons;
+        LINKDOWN(parent, child, seq);
+    }
+
+    static void click(DialogRecord& dialog, int id) {
+        QWidget* button = dialogControl(dialog, id);
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << id;
+        QApplication::setActiveWindow(button->window());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // The part list (dialog 145): its lines kept, the first clicked, "OK".
+    static void chooseFirstPart(QWidget* list) {
+        auto* lines = list->findChild<QListWidget*>(QStringLiteral("c1057"));
+        ASSERT_NE(lines, nullptr);
+        partLines.clear();
+        for (int k = 0; k < lines->count(); ++k) partLines.push_back(fromQString(lines->item(k)->text()));
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(lines->item(0)).center());
+        clickControl(list, 1);
+    }
+
+    // The question for the new number (dialog 204): what it shows is typed over, "OK".
+    static void answerNumber(QWidget* query, const QString& number) {
+        auto* edit = query->findChild<QLineEdit*>(QStringLiteral("c1227"));
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, number);
+        clickControl(query, 1);
+    }
+
+    // "Eksport", "Ekstrakt", the first part of the list (the households) and the number typed.
+    void prepare(const QString& number) {
+        answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+        answerNextModal(chooseFirstPart);
+        answerNextModal([number](QWidget* query) { answerNumber(query, number); });
+        click(program.startPage(), dlg142::Eksport);
+        ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    }
+
+    DialogRecord& panel() { return program.shell().dialogs.importPanel; }
+    bool panelShown() { return dialogWidget(panel()) != nullptr && dialogWidget(panel())->isVisible(); }
+    std::filesystem::path newFolder(const std::string& number) { return std::filesystem::path(sourceFolder) / number; }
+
+    static std::vector<std::string> partLines;
+    EntryProgram program;
+    std::string sourceFolder;
+};
+
+std::vector<std::string> Extract::partLines;
+
+std::vector<std::vector<std::string>> valuesOf(const std::vector<StoredPost>& posts) {
+    std::vector<std::vector<std::string>> values;
+    for (const StoredPost& post : posts) values.push_back(post.values);
+    return values;
+}
+
+TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolder) {
+    prepare(QStringLiteral("k9"));
+    EXPECT_EQ(partLines, (std::vector<std::string>{"2\tCEN-1845", "4\tCEN-1845-Personer"}));
+    ASSERT_TRUE(panelShown());
+    const int page = program.form().importDocGroup;
+    EXPECT_EQ(program.entry().ImportPhase, -1);
+    EXPECT_TRUE(program.entry().ExportFlag);
+    EXPECT_EQ(program.text(page, 1), "K9");
+    EXPECT_EQ(program.caption(panel(), dlg160::Status), "Exp1");
+    EXPECT_EQ(program.caption(panel(), dlg160::Udfoer), "N\xE6ste skridt");
+    EXPECT_EQ(program.caption(panel(), dlg160::KunKonvertering), "Afbryd");
+    EXPECT_FALSE(dialogControl(panel(), dlg160::OK)->isVisible());
+    EXPECT_FALSE(dialogControl(panel(), dlg160::List1157)->isVisible());
+    EXPECT_EQ(windowText(program.shell().formWindows.title.at(page)), "Dokumentation for Special eksport");
+
+    click(panel(), dlg160::Udfoer);
+    EXPECT_EQ(program.entry().ImportPhase, -2);
+    EXPECT_EQ(program.caption(panel(), dlg160::Udfoer), "Gem");
+    const std::string newPath = (newFolder("K9") / "K9.vdb").string();
+    EXPECT_EQ(program.caption(panel(), dlg160::ImportFileChoice), newPath);
+    EXPECT_EQ(program.text(page, 27), sourceFolder + "K9/");  // "Sti"
+    EXPECT_FALSE(std::filesystem::exists(newFolder("K9")));
+
+    click(panel(), dlg160::Udfoer);
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(program.entry().ExportFlag);
+    EXPECT_FALSE(program.entry().ExportRunning);
+    EXPECT_EQ(program.entry().ImportPhase, 0);
+    EXPECT_EQ(program.entry().TranscriptionNumber, fixedWidth("K9", 8));
+    EXPECT_EQ(program.entry().DataFolder, sourceFolder + "K9/");
+    std::vector<std::string> inFolder;
+    for (const auto& file : std::filesystem::directory_iterator(newFolder("K9"))) inFolder.push_back(file.path().filename());
+    EXPECT_EQ(inFolder, std::vector<std::string>{"K9.vdb"});  // the passing file is gone
+
+    const std::filesystem::path oldFile = std::filesystem::path(sourceFolder) / "K1845.vdb";
+    for (int part : {kHouseholds, kPersons}) {
+        EXPECT_EQ(valuesOf(storedPosts(newPath, part)), valuesOf(storedPosts(oldFile, part))) << part;
+    }
+    const std::vector<StoredPost> households = storedPosts(newPath, kHouseholds);
+    const std::vector<StoredPost> persons = storedPosts(newPath, kPersons);
+    ASSERT_EQ(households.size(), 2u);
+    ASSERT_EQ(persons.size(), 4u);
+    EXPECT_EQ(households[0].lkX, persons[0].block);
+    EXPECT_EQ(households[0].nrX, 3);
+    EXPECT_EQ(households[1].lkX, persons[3].block);
+    EXPECT_EQ(households[1].nrX, 1);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(persons[static_cast<std::size_t>(k)].lkX, households[0].block);
+        EXPECT_EQ(persons[static_cast<std::size_t>(k)].nrX, k + 1);
+    }
+    EXPECT_EQ(persons[3].lkX, households[1].block);
+    const std::vector<StoredPost> main = storedPosts(newPath, kMain);
+    ASSERT_EQ(main.size(), 1u);
+    EXPECT_EQ(main[0].values.at(0), "K9");
+    EXPECT_EQ(main[0].values.at(2), "Ribe");
+    EXPECT_EQ(main[0].values.at(8), "Alle 2 poster med CEN-1845 i indtastningen K1845 Ribe");  // "Kildebem"
+
+    EXPECT_TRUE(LOOKUPDOC("K9"));
+    EXPECT_TRUE(DATACHECK("K9"));
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::StatusLine), "Databasen K9 er godkendt");
+}
+
+TEST_F(Extract, AfbrydWritesNothingAndLeavesTheImportPanelToTheImport) {
+    prepare(QStringLiteral("K9"));
+    ASSERT_TRUE(panelShown());
+    click(panel(), dlg160::Udfoer);
+    click(panel(), dlg160::KunKonvertering);
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(dialogWidget(program.startPage())->isVisible());
+    EXPECT_FALSE(program.entry().ExportFlag);
+    EXPECT_FALSE(program.entry().ExportRunning);
+    EXPECT_FALSE(std::filesystem::exists(newFolder("K9")));
+    EXPECT_FALSE(LOOKUPDOC("K9"));
+    EXPECT_TRUE(program.boxes.texts().empty());
+}
+
+TEST_F(Extract, EnterInTheDocumentationPageOnlySaysThereIsMoreToCome) {
+    prepare(QStringLiteral("K9"));
+    ASSERT_TRUE(panelShown());
+    const int page = program.form().importDocGroup;
+    QWidget* last = widgetOf(program.shell().formWindows.input.at(page).at(fieldCountOf(page)));
+    ASSERT_NE(last, nullptr);
+    QApplication::setActiveWindow(last->window());
+    QTest::mouseClick(last, Qt::LeftButton);
+    QTest::keyClick(last, Qt::Key_Return);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Export_Setup - more to come"});
+    EXPECT_EQ(program.entry().ImportPhase, -1);
+    EXPECT_FALSE(std::filesystem::exists(newFolder("K9")));
+}
+
+TEST_F(Extract, AUsedNumberAndAnExistingDatabaseAreRefusedAndTheNumberAskedAgain) {
+    std::filesystem::create_directories(newFolder("K7"));
+    { std::ofstream(newFolder("K7") / "K7.vdb") << "keep"; }
+    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([](QWidget* list) { clickControl(list, 2); });  // the part list: "Fortryd"
+    click(program.startPage(), dlg142::Eksport);
+    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    EXPECT_FALSE(program.entry().ExportRunning);
+
+    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal(chooseFirstPart);
+    for (const char* typed : {"k1845", "../x", "k7", "k8"}) {
+        answerNextModal([typed](QWidget* query) { answerNumber(query, QString::fromLatin1(typed)); });
+    }
+    click(program.startPage(), dlg142::Eksport);
+    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    const std::vector<std::string> texts = program.boxes.texts();
+    ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[0], "Indtastningen K1845 findes allerede\rV\xE6lg et andet indtastningsnummer til eksporten");
+    EXPECT_NE(texts[1].find("../X"), std::string::npos);
+    EXPECT_EQ(texts[2], "Databasen " + (newFolder("K7") / "K7.vdb").string() +
+                            " findes allerede\rV\xE6lg et andet indtastningsnummer til eksporten");
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(program.entry().Extract.newNumber, "K8");
+    EXPECT_EQ(program.entry().DataFolder, sourceFolder);
+}
+
+}  // namespace
+}  // namespace vurn::test
