@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -15,12 +16,17 @@
 
 #include "core/text.h"
 #include "dialogs/d101.h"
+#include "dialogs/d139.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
+#include "entry/table/list_view_control.h"
+#include "entry/table/table_state.h"
 #include "entry_program.h"
+#include "platform/progress_window.h"
 #include "platform/qt_text.h"
+#include "store/block_file.h"
 #include "platform/window_handles.h"
 #include "store/data_check.h"
 #include "support/modal_answer.h"
@@ -32,6 +38,48 @@ namespace {
 constexpr int kHouseholds = 3;  // CEN-1845
 constexpr int kPersons = 4;     // CEN-1845-Personer
 constexpr int kMain = 1;
+
+// Real files, but reads of one block of one file fail, as a bad sector would.
+class BadSectorFileSystem : public BlockFileSystem {
+    class File : public BlockFile {
+    public:
+        File(std::unique_ptr<BlockFile> inner, std::int32_t bad) : inner_(std::move(inner)), bad_(bad) {}
+        Status readBlock(std::int32_t n, BlockBytes& b) override {
+            return n == bad_ ? Status::ioError(5, "bad sector") : inner_->readBlock(n, b);
+        }
+        Status writeBlock(std::int32_t n, const BlockBytes& b) override { return inner_->writeBlock(n, b); }
+        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
+        Status sync() override { return inner_->sync(); }
+        Status close() override { return inner_->close(); }
+        Status identity(FileIdentity& id) override { return inner_->identity(id); }
+
+    private:
+        std::unique_ptr<BlockFile> inner_;
+        std::int32_t bad_;
+    };
+
+public:
+    BadSectorFileSystem(std::string fileName, std::int32_t bad) : fileName_(std::move(fileName)), bad_(bad) {}
+    Status fileSize(const std::string& path, std::int64_t& bytes) override { return posixFileSystem().fileSize(path, bytes); }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        std::unique_ptr<BlockFile> inner;
+        const Status s = posixFileSystem().open(path, mode, inner);
+        if (!s.ok()) return s;
+        if (std::filesystem::path(path).filename() == fileName_) {
+            file = std::make_unique<File>(std::move(inner), bad_);
+        } else {
+            file = std::move(inner);
+        }
+        return s;
+    }
+    Status pathIdentity(const std::string& path, FileIdentity& id) override {
+        return posixFileSystem().pathIdentity(path, id);
+    }
+
+private:
+    std::string fileName_;
+    std::int32_t bad_;
+};
 
 class Extract : public ::testing::Test {
 protected:
@@ -176,9 +224,74 @@ TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolde
     EXPECT_EQ(main[0].values.at(2), "Ribe");
     EXPECT_EQ(main[0].values.at(8), "Alle 2 poster med CEN-1845 i indtastningen K1845 Ribe");  // "Kildebem"
 
-    EXPECT_TRUE(LOOKUPDOC("K9"));
+    ASSERT_TRUE(LOOKUPDOC("K9"));
+    EXPECT_EQ(std::string(trimRight(program.entry().Doc.Kildebem)), "Alle 2 poster med CEN-1845 i indtastningen K1845 Ribe");
+    EXPECT_EQ(std::string(trimRight(program.entry().Doc.Sogn)), "Ribe");
+    EXPECT_EQ(std::string(trim(program.entry().Doc.Eksporttidspunkt)).size(), 14u);  // "YYYYMMDD HH:MM"
     EXPECT_TRUE(DATACHECK("K9"));
     EXPECT_EQ(program.caption(program.startPage(), dlg142::StatusLine), "Databasen K9 er godkendt");
+}
+
+// A bad sector in the source half-way: nothing of the new transcription stays, the program is
+// back on the source transcription, and "Gem" once the sector reads again writes it once.
+TEST_F(Extract, AReadFailureLeavesNothingBehindAndGemAgainWritesOneDocumentation) {
+    const std::filesystem::path oldFile = std::filesystem::path(sourceFolder) / "K1845.vdb";
+    const std::vector<StoredPost> households = storedPosts(oldFile, kHouseholds);
+    ASSERT_EQ(households.size(), 2u);
+    prepare(QStringLiteral("K9"));
+    click(panel(), dlg160::Udfoer);
+    BadSectorFileSystem badSector("K1845.vdb", households[1].block);
+    program.store().fileSystem = &badSector;
+    click(panel(), dlg160::Udfoer);
+    program.store().fileSystem = &posixFileSystem();
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Export_Setup - kan ikke l\xE6se den gamle database"});
+    EXPECT_FALSE(std::filesystem::exists(newFolder("K9")));
+    EXPECT_EQ(program.entry().DataFolder, sourceFolder);
+    EXPECT_EQ(program.entry().TranscriptionNumber, fixedWidth("K1845", 8));
+    EXPECT_EQ(program.entry().ImportPhase, -2);
+    EXPECT_TRUE(program.entry().ExportFlag);
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(progressLevels(), 0);
+
+    program.boxes.clear();
+    click(panel(), dlg160::Udfoer);
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(storedPosts(newFolder("K9") / "K9.vdb", kHouseholds).size(), 2u);
+    const int docPart = program.form().docGroup - program.form().dataGroupCount;
+    const std::vector<std::string> numbers = storedColumn(program.startFolderPath() / "cenA_Projekt.vdb", docPart, 1);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), "K9"), 1);
+}
+
+// One household marked as "from" and "to" in the households' table: that household alone, with
+// its person, becomes the new transcription.
+TEST_F(Extract, TheRecordMarkedInThePartsTableIsTheRun) {
+    program.openForEntry();
+    program.selectTab(kHouseholds);
+    program.pressFrame(dlg101::TabelVisning);
+    DialogRecord& table = program.shell().dialogs.tableView;
+    const WindowHandle rows = tableViewState().TableListView;
+    LISTVIEW_SETITEMSTATE(rows, -1, 0, kStateSelected);
+    LISTVIEW_SETITEMSTATE(rows, 1, kStateSelected, kStateSelected);
+    program.press(table, dlg139::Fra);
+    program.press(table, dlg139::Til);
+    program.press(table, dlg139::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
+    program.boxes.clear();
+    QString question;
+    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal(chooseFirstPart);
+    answerNextModal([&question](QWidget* query) {
+        question = query->findChild<QLabel*>(QStringLiteral("c1228"))->text();
+        answerNumber(query, QStringLiteral("K2"));
+    });
+    click(program.startPage(), dlg142::Eksport);
+    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    EXPECT_EQ(fromQString(question), "Posterne mellem nr. 2 og nr. 2 i CEN-1845 i indtastningen K1845 Ribe udtr\xE6kkes som:");
+    click(panel(), dlg160::Udfoer);
+    click(panel(), dlg160::Udfoer);
+    const std::filesystem::path newFile = newFolder("K2") / "K2.vdb";
+    EXPECT_EQ(storedColumn(newFile, kHouseholds, 3), std::vector<std::string>{"42"});
+    EXPECT_EQ(storedColumn(newFile, kPersons, 3), std::vector<std::string>{"Peder"});
 }
 
 TEST_F(Extract, AfbrydWritesNothingAndLeavesTheImportPanelToTheImport) {

@@ -93,21 +93,26 @@ PartChoice choosePart(const std::string& sourcePath) {
     return parts[static_cast<std::size_t>(chosen - 1)];
 }
 
-// The run of posts: the range marked in the part's table view (either mark may be the smaller;
-// one record marked twice is a run of one), or every post of the part.
+// The run of posts: the range marked in the part's table view, read as its "Print" reads it
+// (both marks: the smaller to the larger, one record marked twice is a run of one; "from" alone:
+// to the last record; "to" alone: from the first), or every post of the part. Marks of another
+// group's table do not count.
 void chooseRun(ExtractPlan& plan, std::int32_t count, const std::string& label, std::string& question) {
     const TableViewState& table = tableViewState();
-    const std::int32_t low = std::min(table.RangeFrom, table.RangeTo);
-    const std::int32_t high = std::max(table.RangeFrom, table.RangeTo);
+    const std::int32_t from = table.RangeFrom;
+    const std::int32_t to = table.RangeTo;
+    plan.first = 1;
+    plan.last = count;
+    if (entryState().TableGroup == plan.group && (from > 0 || to > 0)) {
+        plan.first = from > 0 && to > 0 ? std::min(from, to) : std::max(from, 1);
+        plan.last = std::min(from > 0 && to > 0 ? std::max(from, to) : (to > 0 ? to : count), count);
+        if (plan.first > plan.last) plan.first = 1;
+    }
     const std::string number(trim(entryState().TranscriptionNumber));
-    if (entryState().TableGroup == plan.group && low > 0 && high <= count) {
-        plan.first = low;
-        plan.last = high;
-        question = "Posterne mellem nr. " + decimal(low) + " og nr. " + decimal(high) + " i " + label +
+    if (plan.first > 1 || plan.last < count) {
+        question = "Posterne mellem nr. " + decimal(plan.first) + " og nr. " + decimal(plan.last) + " i " + label +
                    " i indtastningen " + number;
     } else {
-        plan.first = 1;
-        plan.last = count;
         question = "Alle " + decimal(count) + " poster med " + label + " i indtastningen " + number;
     }
     question += " " + std::string(trim(entryState().Doc.Sogn));
