@@ -26,9 +26,9 @@
 #include "entry_program.h"
 #include "platform/progress_window.h"
 #include "platform/qt_text.h"
-#include "store/block_file.h"
 #include "platform/window_handles.h"
 #include "store/data_check.h"
+#include "support/bad_sector.h"
 #include "support/modal_answer.h"
 #include "support/stored_posts.h"
 
@@ -38,48 +38,6 @@ namespace {
 constexpr int kHouseholds = 3;  // CEN-1845
 constexpr int kPersons = 4;     // CEN-1845-Personer
 constexpr int kMain = 1;
-
-// Real files, but reads of one block of one file fail, as a bad sector would.
-class BadSectorFileSystem : public BlockFileSystem {
-    class File : public BlockFile {
-    public:
-        File(std::unique_ptr<BlockFile> inner, std::int32_t bad) : inner_(std::move(inner)), bad_(bad) {}
-        Status readBlock(std::int32_t n, BlockBytes& b) override {
-            return n == bad_ ? Status::ioError(5, "bad sector") : inner_->readBlock(n, b);
-        }
-        Status writeBlock(std::int32_t n, const BlockBytes& b) override { return inner_->writeBlock(n, b); }
-        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
-        Status sync() override { return inner_->sync(); }
-        Status close() override { return inner_->close(); }
-        Status identity(FileIdentity& id) override { return inner_->identity(id); }
-
-    private:
-        std::unique_ptr<BlockFile> inner_;
-        std::int32_t bad_;
-    };
-
-public:
-    BadSectorFileSystem(std::string fileName, std::int32_t bad) : fileName_(std::move(fileName)), bad_(bad) {}
-    Status fileSize(const std::string& path, std::int64_t& bytes) override { return posixFileSystem().fileSize(path, bytes); }
-    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
-        std::unique_ptr<BlockFile> inner;
-        const Status s = posixFileSystem().open(path, mode, inner);
-        if (!s.ok()) return s;
-        if (std::filesystem::path(path).filename() == fileName_) {
-            file = std::make_unique<File>(std::move(inner), bad_);
-        } else {
-            file = std::move(inner);
-        }
-        return s;
-    }
-    Status pathIdentity(const std::string& path, FileIdentity& id) override {
-        return posixFileSystem().pathIdentity(path, id);
-    }
-
-private:
-    std::string fileName_;
-    std::int32_t bad_;
-};
 
 class Extract : public ::testing::Test {
 protected:
@@ -240,7 +198,9 @@ TEST_F(Extract, AReadFailureLeavesNothingBehindAndGemAgainWritesOneDocumentation
     ASSERT_EQ(households.size(), 2u);
     prepare(QStringLiteral("K9"));
     click(panel(), dlg160::Udfoer);
-    BadSectorFileSystem badSector("K1845.vdb", households[1].block);
+    BadSectorFileSystem badSector(households[1].block, [](const std::string& path) {
+        return std::filesystem::path(path).filename() == "K1845.vdb";
+    });
     program.store().fileSystem = &badSector;
     click(panel(), dlg160::Udfoer);
     program.store().fileSystem = &posixFileSystem();
