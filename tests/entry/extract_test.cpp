@@ -254,6 +254,24 @@ TEST_F(Extract, TheRecordMarkedInThePartsTableIsTheRun) {
     EXPECT_EQ(storedColumn(newFile, kPersons, 3), std::vector<std::string>{"Peder"});
 }
 
+// A database that appears under the new name after the number was taken (another program, a
+// copy) is never replaced: "Gem" says so and writes nothing.
+TEST_F(Extract, GemNeverReplacesADatabaseThatAppearedMeanwhile) {
+    prepare(QStringLiteral("K9"));
+    click(panel(), dlg160::Udfoer);
+    std::filesystem::create_directories(newFolder("K9"));
+    { std::ofstream(newFolder("K9") / "K9.vdb") << "keep"; }
+    click(panel(), dlg160::Udfoer);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Jeg kan ikke oprette en ny database \"" +
+                                                              (newFolder("K9") / "K9.vdb").string() +
+                                                              "\"\rDen findes allerede"});
+    std::ifstream kept(newFolder("K9") / "K9.vdb");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    EXPECT_FALSE(LOOKUPDOC("K9"));
+    EXPECT_EQ(program.entry().DataFolder, sourceFolder);
+    EXPECT_EQ(program.entry().ImportPhase, -2);
+}
+
 TEST_F(Extract, AfbrydWritesNothingAndLeavesTheImportPanelToTheImport) {
     prepare(QStringLiteral("K9"));
     ASSERT_TRUE(panelShown());
