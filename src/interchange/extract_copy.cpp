@@ -37,9 +37,10 @@ public:
         std::vector<std::int32_t> blocks;
         if (s.ok()) s = findRun(run, blocks);
         if (!s.ok()) return sourceFailure(s);
+        // No group has a current post: a post of a child part copied on its own is appended
+        // without a parent (lk_x 0, nr_x 0).
         for (GroupCursor& cursor : store_.cursors) cursor = GroupCursor{};
         std::vector<CopiedPost> copied;
-        const bool childPart = form_.group(run.group).groupLink < 0;
         const std::int32_t total = static_cast<std::int32_t>(blocks.size());
         for (std::int32_t i = 1; i <= total; ++i) {
             progress_.step(i, total);
@@ -49,10 +50,6 @@ public:
             if (!s.ok()) return s;
             post.oldFirstChild = read_.lkX();
             post.oldChildCount = read_.nrX();
-            if (childPart) {
-                s = setCrossLink(post.newBlock, 0, 0);
-                if (!s.ok()) return targetFailure(s);
-            }
             copied.push_back(post);
             ++copy_.posts;
         }

@@ -13,7 +13,7 @@
 // found by walking the source part's list, not by its seq-#s; a post's children are found by
 // walking the child part's list from its first child, as long as each names it as its parent
 // and not beyond its child count (children need not lie in adjacent blocks). A post of a child
-// part copied on its own loses its parent: its lk_x and nr_x are written as 0.
+// part copied on its own loses its parent: its lk_x and nr_x are 0.
 //
 // Every read and write is checked: the first failure ends the copy, and sourceFailed tells
 // which file failed. The new file is synced before a success is reported.

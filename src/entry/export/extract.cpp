@@ -15,6 +15,7 @@
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/export/export_transcription.h"
+#include "entry/import/new_transcription.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
 #include "entry/project_setup.h"
@@ -153,14 +154,14 @@ private:
         entry_.TranscriptionNumber = fixedWidth(plan_.newNumber, 8);
         SyncAtCloseFileSystem syncAtClose(*store_.fileSystem);
         const FileSystemSwap swap(store_, syncAtClose);
-        if (!OPEN_BASE(3, plan_.newNumber + std::string(kPassingSuffix), false, "N")) return cannotCreate("");
+        // Group 1 repeats the source's documentation, but its source remark names the extract.
+        DocumentationRecord doc = entry_.Doc;
+        doc.Kildebem = fixedWidth(plan_.description, doc.Kildebem.size());
+        const NewTranscription made = createTranscriptionDatabase(plan_.newNumber + std::string(kPassingSuffix),
+                                                                  plan_.newNumber, doc);
+        if (made == NewTranscription::NotCreated) return cannotCreate("");
         passingMade_ = true;
-        for (GroupCursor& cursor : store_.cursors) cursor = GroupCursor{};
-        FieldValues main = groupOneValues(form_.group(1), entry_.Doc, plan_.newNumber);
-        for (int f = 1; f <= fieldCountOf(1); ++f) {
-            if (startsWith(fixedWidth(form_.field(1, f).keyword, 50), "Kildebem")) main.at(f) = plan_.description;
-        }
-        if (!appendRecordValues(1, main)) return cannotWrite(Status::okStatus());
+        if (made == NewTranscription::GroupOneNotWritten) return cannotWrite(Status::okStatus());
         if (!copyRun()) return false;
         if (!CLOSE_BASE(3)) return cannotWrite(Status::okStatus());
         return true;

@@ -11,6 +11,7 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "entry/documentation.h"
+#include "entry/import/new_transcription.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/project/documentation_record.h"
@@ -596,13 +597,14 @@ private:
         std::filesystem::remove(passingPath(), error);
         SyncAtCloseFileSystem syncAtClose(*store_.fileSystem);
         const FileSystemSwap swap(store_, syncAtClose);
-        if (!OPEN_BASE(3, passingName(), false, "N")) {
+        const NewTranscription made = createTranscriptionDatabase(passingName(), importNumber_, entry_.Doc);
+        if (made == NewTranscription::NotCreated) {
             WARN("Jeg kan ikke oprette en ny database \"" + std::string(trim(sourceDescription_)) + "\"");
             return false;
         }
         databaseMade_ = true;
-        for (GroupCursor& cursor : store_.cursors) cursor = GroupCursor{};
-        if (!writeMainRecord()) return false;
+        if (made == NewTranscription::GroupOneNotWritten) return false;
+        schema_ = groupOneHasParts();
         for (const ImportedPartName& name : names) {
             if (!importPart(name)) return false;
         }
@@ -624,13 +626,13 @@ private:
         return *folderSource_;
     }
 
-    bool writeMainRecord() {
+    // Group 1 has a "Del" field: the census parts, whose data files the number names.
+    bool groupOneHasParts() const {
         const GroupDefinition& main = form_.group(1);
-        schema_ = false;
         for (int f = 1; f <= main.fieldCount; ++f) {
-            if (keywordIs(main.fields.at(f), "Del")) schema_ = true;
+            if (keywordIs(main.fields.at(f), "Del")) return true;
         }
-        return appendRecordValues(1, groupOneValues(main, entry_.Doc, importNumber_));
+        return false;
     }
 
     // The group whose title the token names: its first m characters, m the token's length and

@@ -56,23 +56,6 @@ std::string* itemText(DocumentationRecord& record, DocItem item) {
     return nullptr;
 }
 
-const std::string* itemText(const DocumentationRecord& record, DocItem item) {
-    return itemText(const_cast<DocumentationRecord&>(record), item);
-}
-
-FieldValues groupOneValues(const GroupDefinition& groupOne, const DocumentationRecord& doc, std::string_view number) {
-    FieldValues values;
-    for (int f = 1; f <= std::min(groupOne.fieldCount, kMaxFields); ++f) {
-        const DocItem item = groupOneItem(fixedWidth(groupOne.fields.at(f).keyword, 50));
-        if (item == DocItem::TranscriptionNumber) {
-            values.at(f) = std::string(number);
-        } else if (const std::string* text = itemText(doc, item)) {
-            values.at(f) = std::string(trimRight(*text));
-        }
-    }
-    return values;
-}
-
 std::string withCensusHyphen(std::string_view value) {
     if (!startsWith(value, "CEN1")) return std::string(value);
     std::string hyphened = "CEN-" + std::string(value.substr(3));

@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/form_definition.h"
 #include "core/text.h"
-#include "store/store_state.h"
 
 namespace vurn {
 
@@ -55,14 +53,8 @@ DocItem documentationPageItem(std::string_view keyword);
 // "Kildebem..."; "Indtasterbem..."; "Eksporttidspunkt".
 DocItem groupOneItem(std::string_view keyword);
 
-// The group 1 record of a new transcription (an import, an extract): every field of group 1
-// that repeats an item of the documentation (groupOneItem) gets the item without trailing
-// blanks, the "ZRV " field the transcription number; the other fields stay blank.
-FieldValues groupOneValues(const GroupDefinition& groupOne, const DocumentationRecord& doc, std::string_view number);
-
 // The record's text of an item (None and TranscriptionNumber have none: nullptr).
 std::string* itemText(DocumentationRecord& record, DocItem item);
-const std::string* itemText(const DocumentationRecord& record, DocItem item);
 
 // A census form value gets its hyphen: "CEN1801  " -> "CEN-1801 ". The width stays (the last
 // character drops off; values are blank-padded). Any other value is returned as it is.
