@@ -273,6 +273,11 @@ TEST_F(Extract, GemNeverReplacesADatabaseThatAppearedMeanwhile) {
 }
 
 TEST_F(Extract, AfbrydWritesNothingAndLeavesTheImportPanelToTheImport) {
+    const std::string stepCaption = program.caption(panel(), dlg160::Udfoer);
+    const std::string cancelCaption = program.caption(panel(), dlg160::KunKonvertering);
+    const bool okShown = !dialogControl(panel(), dlg160::OK)->isHidden();
+    const int page = program.form().importDocGroup;
+    const std::string title = windowText(program.shell().formWindows.title.at(page));
     prepare(QStringLiteral("K9"));
     ASSERT_TRUE(panelShown());
     click(panel(), dlg160::Udfoer);
@@ -284,6 +289,11 @@ TEST_F(Extract, AfbrydWritesNothingAndLeavesTheImportPanelToTheImport) {
     EXPECT_FALSE(std::filesystem::exists(newFolder("K9")));
     EXPECT_FALSE(LOOKUPDOC("K9"));
     EXPECT_TRUE(program.boxes.texts().empty());
+    // the panel is the import's again, as it was
+    EXPECT_EQ(program.caption(panel(), dlg160::Udfoer), stepCaption);
+    EXPECT_EQ(program.caption(panel(), dlg160::KunKonvertering), cancelCaption);
+    EXPECT_EQ(!dialogControl(panel(), dlg160::OK)->isHidden(), okShown);
+    EXPECT_EQ(windowText(program.shell().formWindows.title.at(page)), title);
 }
 
 TEST_F(Extract, EnterInTheDocumentationPageOnlySaysThereIsMoreToCome) {

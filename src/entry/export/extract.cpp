@@ -7,6 +7,7 @@
 
 #include "app/form_windows/form_fonts.h"
 #include "app/shell/log_file.h"
+#include "core/installed_state.h"
 #include "core/io_status.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
@@ -15,6 +16,8 @@
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/export/export_transcription.h"
+#include "entry/export/extract_preparation.h"
+#include "entry/import/foreign_import_state.h"
 #include "entry/import/new_transcription.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
@@ -51,6 +54,7 @@ void endExtract() {
 void returnToStartPage() {
     ShellState& shell = shellState();
     showWindow(shell.dialogs.importPanel.window, false);
+    giveBackImportPanel();
     showWindow(shell.dialogs.startPage.window, true);
     entryState().currentGroup = 0;
     SETUP_NAVIGATION(0);
@@ -292,6 +296,7 @@ void nextStep(DialogRecord& panel) {
 
 void EXPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == INIT) {
+        installed<ForeignImport>().worked = false;
         const QFont bold = formFont(FormFontRole::Bold, shellState().WinFontSize);
         for (const int id : {dlg160::NaesteSkridt, dlg160::Label1166}) {
             if (QWidget* text = dialogControl(dialog, id)) text->setFont(bold);

@@ -4,6 +4,8 @@
 // instance; the preparation fills it, the panel's steps read it.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vurn {
 
@@ -17,6 +19,10 @@ struct ExtractPlan {
     std::string description;        // 80: names the chosen posts and the source transcription
     int docIdField = 0;             // the import documentation's field whose keyword begins "DocID"
     int stiField = 0;               // its field whose keyword is "Sti"; 0 none
+    // How the import panel looked before the extract borrowed it, to be given back as it was:
+    std::string pageTitle;                              // the import documentation page's title
+    std::vector<std::pair<int, std::string>> captions;  // the controls whose captions the extract sets
+    std::vector<std::pair<int, bool>> shown;            // the controls it shows or hides, and whether they were shown
 
     // The new transcription's folder below the data folder, and its database file there.
     std::string newFolder() const { return sourceDataFolder + newNumber + "/"; }

@@ -1,5 +1,6 @@
 #include "entry/export/extract_preparation.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -173,19 +174,31 @@ void showExtractPage(ExtractPlan& plan) {
     entry.currentGroup = page;
     focusField(page, plan.docIdField);
     const std::string number = plan.newNumber;
-    setCaption(panel, dlg160::Label1166,
-               plan.newDatabasePath() + " udtr\xE6kkes som indtastningen " + number + "\rKontroll\xE9r dokumentationen for " +
-                   number + " og forts\xE6t med [N\xE6ste skridt]");
-    setCaption(panel, dlg160::Status, "Exp1");
-    setCaption(panel, dlg160::ImportFileChoice, " - Eksport filens navn -");
-    setCaption(panel, dlg160::ImportFil, "Eksport fil");
+    plan.pageTitle = windowText(shell.formWindows.title.at(page));
+    const std::pair<int, std::string> captions[] = {
+        {dlg160::Label1166, plan.newDatabasePath() + " udtr\xE6kkes som indtastningen " + number +
+                                "\rKontroll\xE9r dokumentationen for " + number + " og forts\xE6t med [N\xE6ste skridt]"},
+        {dlg160::Status, "Exp1"},
+        {dlg160::ImportFileChoice, " - Eksport filens navn -"},
+        {dlg160::ImportFil, "Eksport fil"},
+        {dlg160::Udfoer, "N\xE6ste skridt"},
+        {dlg160::KunKonvertering, "Afbryd"}};
+    for (const auto& [id, caption] : captions) {
+        std::string before;
+        DLGGETTEXT(panel, id, before);
+        plan.captions.emplace_back(id, std::string(trimRight(before)));
+        setCaption(panel, id, caption);
+    }
     setWindowText(shell.formWindows.title.at(page), "Dokumentation for Special eksport");
-    setCaption(panel, dlg160::Udfoer, "N\xE6ste skridt");
-    setCaption(panel, dlg160::KunKonvertering, "Afbryd");
-    for (const int id : kImportOnlyControls) showControl(panel, id, false);
+    const auto showOrHide = [&](int id, bool show) {
+        const QWidget* control = dialogControl(panel, id);
+        plan.shown.emplace_back(id, control != nullptr && !control->isHidden());
+        showControl(panel, id, show);
+    };
+    for (const int id : kImportOnlyControls) showOrHide(id, false);
     for (const int id : {dlg160::ImportFil, dlg160::ImportFileChoice, dlg160::NaesteSkridt, dlg160::Label1166,
                          dlg160::Udfoer, dlg160::KunKonvertering, dlg160::Status}) {
-        showControl(panel, id, true);
+        showOrHide(id, true);
     }
     entry.EditMode.at(page) = 'C';
     SETUP_NAVIGATION(page);
@@ -206,6 +219,16 @@ bool findPageFields(ExtractPlan& plan) {
 }
 
 }  // namespace
+
+void giveBackImportPanel() {
+    ShellState& shell = shellState();
+    const ExtractPlan& plan = entryState().Extract;
+    DialogRecord& panel = shell.dialogs.importPanel;
+    for (const auto& [id, caption] : plan.captions) setCaption(panel, id, caption);
+    for (const auto& [id, shown] : plan.shown) showControl(panel, id, shown);
+    const int page = formDefinition().importDocGroup;
+    if (page > 0) setWindowText(shell.formWindows.title.at(page), plan.pageTitle);
+}
 
 bool prepareExtract() {
     EntryState& entry = entryState();

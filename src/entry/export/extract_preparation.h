@@ -16,4 +16,8 @@ namespace vurn {
 
 bool prepareExtract();
 
+// The extract is over: the import panel gets back the captions, title and controls it had
+// before the extract borrowed it.
+void giveBackImportPanel();
+
 }  // namespace vurn
