@@ -182,6 +182,11 @@ TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolde
     EXPECT_EQ(main[0].values.at(2), "Ribe");
     EXPECT_EQ(main[0].values.at(8), "Alle 2 poster med CEN-1845 i indtastningen K1845 Ribe");  // "Kildebem"
 
+    const int docPart = program.form().docGroup - program.form().dataGroupCount;
+    const std::vector<StoredPost> docs = storedPosts(program.startFolderPath() / "cenA_Projekt.vdb", docPart);
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(docs[1].values.at(0), "K9");
+    EXPECT_EQ(docs[1].values.at(26), sourceFolder + "K9/");  // "Sti": the new database's folder
     ASSERT_TRUE(LOOKUPDOC("K9"));
     EXPECT_EQ(std::string(trimRight(program.entry().Doc.Kildebem)), "Alle 2 poster med CEN-1845 i indtastningen K1845 Ribe");
     EXPECT_EQ(std::string(trimRight(program.entry().Doc.Sogn)), "Ribe");

@@ -113,7 +113,8 @@ private:
     std::string passingPath() const { return plan_.newFolder() + plan_.newNumber + std::string(kPassingSuffix) + ".vdb"; }
 
     // The documentation of the new transcription: the page as the user checked it, with the new
-    // number, the extract's description, the transcriber's remarks and the time of the extract.
+    // number, the extract's description, the transcriber's remarks, the time of the extract and
+    // the new folder.
     void takeDocumentation() {
         const int d = form_.docGroup;
         const int page = form_.importDocGroup;
@@ -126,6 +127,8 @@ private:
             if (startsWith(keyword, "Kildebem")) value = plan_.description;
             if (startsWith(keyword, "Indtasterbem")) value = std::string(trimRight(entry_.Doc.Indtasterbem));
             if (keywordIs(keyword, "Eksporttidspunkt")) value = std::string(trimRight(stamp));
+            // The data folder is where the new database is, whatever the page was given.
+            if (keywordIs(keyword, "Sti")) value = plan_.newFolder();
             documentation_.at(f) = value;
         }
     }
