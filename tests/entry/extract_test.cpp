@@ -277,6 +277,23 @@ TEST_F(Extract, GemNeverReplacesADatabaseThatAppearedMeanwhile) {
     EXPECT_EQ(program.entry().ImportPhase, -2);
 }
 
+TEST_F(Extract, AnEmptiedObligatoryFieldKeepsTheStep) {
+    prepare(QStringLiteral("K9"));
+    const int page = program.form().importDocGroup;
+    auto* parish = qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(page).at(3)));
+    ASSERT_NE(parish, nullptr);
+    QApplication::setActiveWindow(parish->window());
+    QTest::mouseClick(parish, Qt::LeftButton);
+    QTest::keyClick(parish, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(parish, Qt::Key_Delete);
+    click(panel(), dlg160::Udfoer);
+    ASSERT_EQ(program.boxes.texts().size(), 1u) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.boxes.texts()[0], "Manglende obligatoriske data - felt nr. 3 - Sogn");
+    EXPECT_EQ(program.entry().ImportPhase, -1);
+    EXPECT_EQ(program.caption(panel(), dlg160::Udfoer), "N\xE6ste skridt");
+    EXPECT_TRUE(parish->hasFocus());
+}
+
 TEST_F(Extract, AfbrydWritesNothingAndLeavesTheImportPanelToTheImport) {
     const std::string stepCaption = program.caption(panel(), dlg160::Udfoer);
     const std::string cancelCaption = program.caption(panel(), dlg160::KunKonvertering);

@@ -278,7 +278,10 @@ void nextStep(DialogRecord& panel) {
     const int page = formDefinition().importDocGroup;
     int missing = 0;
     if (!CHECKOBLIGATORIC(page, missing)) {
-        reportMissingField(page, missing);
+        // The label as the page shows it (a label of alternatives shows the one chosen).
+        const std::string label(trim(windowText(shellState().formWindows.label.at(page).at(missing))));
+        WARN("Manglende obligatoriske data - felt nr. " + decimal(missing) + " - " + fixedWidth(label, 80));
+        focusField(page, missing);
         return;
     }
     switch (entry.ImportPhase) {
