@@ -20,7 +20,6 @@
 #include "entry/import/foreign_import_state.h"
 #include "entry/import/new_transcription.h"
 #include "entry/open_window.h"
-#include "entry/project/project_texts.h"
 #include "entry/project_setup.h"
 #include "entry/rules/field_frame.h"
 #include "interchange/extract_copy.h"
@@ -29,7 +28,6 @@
 #include "store/base_io.h"
 #include "store/store_messages.h"
 #include "store/sync_at_close.h"
-#include "store/write_record.h"
 
 namespace vurn {
 namespace {
