@@ -107,7 +107,9 @@ private:
             if (!s.ok()) return s;
             if (++seq >= run.first) blocks.push_back(b);
         }
-        if (seq < run.last) return Status::notFound("Export_Setup: delen har kun " + std::to_string(seq) + " poster");
+        // A part head may count posts deleted since (the count is kept lazily): a run to the
+        // part's end takes the posts there are.
+        if (blocks.empty()) return Status::notFound("Export_Setup: delen har kun " + std::to_string(seq) + " poster");
         return s;
     }
 

@@ -8,6 +8,9 @@
 //   run 2..3 of part 2  ->  new part 2: H2' H3'   new part 3: P4' P5' P6'
 //   H2'.lk_x = P4', H2'.nr_x = 3;  P4'.lk_x = P5'.lk_x = P6'.lk_x = H2';  nr_x 1, 2, 3
 //
+// A run that reaches past the part's last post ends there (the part head's count may still
+// count posts deleted since); a run that begins after it is refused.
+//
 // A post is read whole (with its continuation blocks) and written through the store's append,
 // so it gets blocks of its own in the new file whatever blocks it had in the old one. The run is
 // found by walking the source part's list, not by its seq-#s; a post's children are found by

@@ -79,15 +79,17 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    // The part list (dialog 145): its lines kept, the first clicked, "OK".
-    static void chooseFirstPart(QWidget* list) {
+    // The part list (dialog 145): its lines kept, line `row` (from 0) clicked, "OK".
+    static void choosePart(QWidget* list, int row) {
         auto* lines = list->findChild<QListWidget*>(QStringLiteral("c1057"));
         ASSERT_NE(lines, nullptr);
         partLines.clear();
         for (int k = 0; k < lines->count(); ++k) partLines.push_back(fromQString(lines->item(k)->text()));
-        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(lines->item(0)).center());
+        ASSERT_LT(row, lines->count());
+        QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(lines->item(row)).center());
         clickControl(list, 1);
     }
+    static void chooseFirstPart(QWidget* list) { choosePart(list, 0); }
 
     // The question for the new number (dialog 204): what it shows is typed over, "OK".
     static void answerNumber(QWidget* query, const QString& number) {
@@ -292,6 +294,32 @@ TEST_F(Extract, AnEmptiedObligatoryFieldKeepsTheStep) {
     EXPECT_EQ(program.entry().ImportPhase, -1);
     EXPECT_EQ(program.caption(panel(), dlg160::Udfoer), "N\xE6ste skridt");
     EXPECT_TRUE(parish->hasFocus());
+}
+
+// The persons' part after a person was deleted: the part head may still count her, the extract
+// of "all" of them copies the persons there are.
+TEST_F(Extract, AllPersonsAfterADeletionAreThePersonsThereAre) {
+    program.openForEntry();
+    program.selectTab(kPersons);
+    program.pressFrame(dlg101::Last);
+    ASSERT_EQ(program.text(kPersons, 6), "Peder");
+    program.boxes.answer(BoxAnswer::Yes);
+    program.pressFrame(dlg101::Slet);
+    program.pressFrame(dlg101::Tilbage);
+    program.boxes.clear();
+    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([](QWidget* list) { choosePart(list, 1); });
+    answerNextModal([](QWidget* query) { answerNumber(query, QStringLiteral("K3")); });
+    click(program.startPage(), dlg142::Eksport);
+    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    ASSERT_TRUE(panelShown());
+    click(panel(), dlg160::Udfoer);
+    click(panel(), dlg160::Udfoer);
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+    const std::filesystem::path newFile = newFolder("K3") / "K3.vdb";
+    EXPECT_EQ(storedColumn(newFile, kPersons, 3), (std::vector<std::string>{"Hans", "Maren", "Ole"}));
+    EXPECT_TRUE(storedPosts(newFile, kHouseholds).empty());
+    for (const StoredPost& person : storedPosts(newFile, kPersons)) EXPECT_EQ(person.lkX, 0);
 }
 
 TEST_F(Extract, AfbrydWritesNothingAndLeavesTheImportPanelToTheImport) {

@@ -201,9 +201,18 @@ TEST_F(ExtractCopyTest, AChildCountBeyondTheRunCopiesTheRunAndCountsWhatWasCopie
     expectWhole();
 }
 
-TEST_F(ExtractCopyTest, ARunBeyondThePartsEndIsRefusedAsTheSourcesFault) {
+// The part head may still count posts deleted since: "all 9" copies the four there are.
+TEST_F(ExtractCopyTest, ARunPastThePartsEndEndsWithItsLastPost) {
     openBoth();
-    const Status s = copy(kHouseholds, 3, 9);
+    ASSERT_TRUE(copy(kHouseholds, 3, 9).ok());
+    EXPECT_EQ(partTexts(fileBytes(), kHouseholds), cut(households, 2, 2));
+    EXPECT_EQ(result.posts, 2);
+    expectWhole();
+}
+
+TEST_F(ExtractCopyTest, ARunBeginningPastThePartsEndIsRefusedAsTheSourcesFault) {
+    openBoth();
+    const Status s = copy(kHouseholds, 5, 9);
     EXPECT_FALSE(s.ok());
     EXPECT_TRUE(result.sourceFailed);
     EXPECT_TRUE(partTexts(fileBytes(), kHouseholds).empty());
