@@ -123,6 +123,11 @@ bool CHECKOBLIGATORIC(int group, int& field);
 // into that field (and LastFieldFocus, so that it comes back there).
 void reportMissingField(int group, int field);
 
+// Appends the values (field f at values.at(f)) as a new record of group g of the open database,
+// without any check or window: the imports and the extract build new records this way. True
+// when the record is stored; the store's status word tells why not.
+bool appendRecordValues(int group, const FieldValues& values);
+
 // True: saved, or nothing to save; the caller may leave the record. False: a mandatory field
 // is empty (told, focused) or the store failed; the record stays as it is, still modified.
 bool ACCEPT_DATA();
