@@ -15,7 +15,7 @@ namespace {
 constexpr int kOwnerDataRowType = QTreeWidgetItem::UserType + 1;
 // The rows of an owner-data list whose cells a fit to the contents measures: those in view and
 // the nearest others, up to this many.
-constexpr int kOwnerDataFitRows = 100;
+constexpr int kOwnerDataFitRows = 50;
 
 // What an owner-data list keeps: its owner, and the rows that hold a text set on them. Lives as
 // a child of its list view, so it outlasts the list's rows, which the list's model deletes

@@ -59,7 +59,7 @@ bool LISTVIEW_GETCOLUMN(WindowHandle h, int column, ListViewColumn& record);
 bool LISTVIEW_SETCOLUMN(WindowHandle h, int column, const ListViewColumn& record);
 int LISTVIEW_GETCOLUMNWIDTH(WindowHandle h, int column);
 // width kFitContents: the widest of the heading and the cells (in an owner-data list, those of
-// the rows in view and the nearest others, 100 rows in all: the rest are not read).
+// the rows in view and the nearest others, 50 rows in all: the rest are not read).
 bool LISTVIEW_SETCOLUMNWIDTH(WindowHandle h, int column, int width);
 // Inserts a row before record.item (at the end when that is past it) with record.text in
 // column 0; answers the new row's index. Refused (-1) in an owner-data list.

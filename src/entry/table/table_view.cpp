@@ -143,6 +143,10 @@ void BUILD_TABLE(int group) {
     if (list == kNoWindow || group < 1 || group > kMaxGroups) return;
     EntryState& entry = entryState();
     const FormDefinition& def = formDefinition();
+    // A shown list lays out all its rows again after each column added or removed (100,000 rows:
+    // some milliseconds each time); hidden, it does so once when it is shown again.
+    const bool shown = isWindowVisible(list);
+    if (shown) showWindow(list, false);
     for (int c = table.TableColumnCount - 1; c >= 0; --c) LISTVIEW_DELETECOLUMN(list, c);
     table.ColumnFields.fill(0);
     LISTVIEW_INSERTCOLUMN(list, 0, {"---", startWidth(list, entry.ColumnWidths.at(group).at(0), "---"),
@@ -164,6 +168,7 @@ void BUILD_TABLE(int group) {
         LISTVIEW_INSERTCOLUMN(list, i, {headings[k], width, align});
     }
     table.TableColumnCount = static_cast<int>(fields.size()) + 1;
+    if (shown) showWindow(list, true);
 }
 
 void FILL_TABLE(int group) {
