@@ -113,16 +113,7 @@ TEST_F(SearchEntry, ReplaceAllChangesEveryHitInTheFieldSavesThemAndTellsHowMany)
 class SearchThousand : public SearchEntry {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(program.start());
-        program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.openForEntry();
-        program.pressFrame(dlg101::Tilbage);
-        program.exit();
-        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), kCount).ok());
-        ASSERT_TRUE(program.start());
-        program.openForEntry();
-        program.selectTab(kPersons);
-        program.boxes.clear();
+        ASSERT_TRUE(program.startWithPersons(kCount));
         ASSERT_TRUE(program.runMessageLoop());
         program.pressFrame(dlg101::First);  // the first person
         ASSERT_EQ(shownRecord(), 1);

@@ -41,16 +41,7 @@ using Texts = std::vector<std::string>;
 class TableView : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(program.start());
-        program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.openForEntry();
-        program.pressFrame(dlg101::Tilbage);
-        program.exit();
-        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), 50).ok());
-        ASSERT_TRUE(program.start());
-        program.openForEntry();
-        program.selectTab(kPersonPart);
-        program.boxes.clear();
+        ASSERT_TRUE(program.startWithPersons(50));
     }
 
     DialogRecord& table() { return program.shell().dialogs.tableView; }
@@ -355,16 +346,7 @@ class LargeTableView : public TableView {
 protected:
     static constexpr int kRecords = 700;
     void SetUp() override {
-        ASSERT_TRUE(program.start());
-        program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.openForEntry();
-        program.pressFrame(dlg101::Tilbage);
-        program.exit();
-        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), kRecords).ok());
-        ASSERT_TRUE(program.start());
-        program.openForEntry();
-        program.selectTab(kPersonPart);
-        program.boxes.clear();
+        ASSERT_TRUE(program.startWithPersons(kRecords));
         ASSERT_TRUE(program.runMessageLoop());
         program.clickFrame(dlg101::First);
         program.clickFrame(dlg101::TabelVisning);
