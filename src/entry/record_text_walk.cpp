@@ -20,6 +20,8 @@ bool showingChangesState(std::string_view keyword) {
     return startsWith(keyword, "Skema ") || isImageRootKeyword(keyword);
 }
 
+bool isImageReferenceKeyword(std::string_view keyword) { return startsWith(keyword, "AOopsl"); }
+
 }  // namespace
 
 std::unique_ptr<QuickRecordTexts> quickRecordTexts(int group, const std::vector<int>& fields, bool backward) {
@@ -36,7 +38,9 @@ std::unique_ptr<QuickRecordTexts> quickRecordTexts(int group, const std::vector<
         if (showingChangesState(form.field(group, f).keyword)) return nullptr;
     }
     for (const int f : fields) {
-        if (f < 1 || f > fieldCountOf(group) || isComputedKeyword(form.field(group, f).keyword)) return nullptr;
+        if (f < 1 || f > fieldCountOf(group)) return nullptr;
+        const std::string& keyword = form.field(group, f).keyword;
+        if (isComputedKeyword(keyword) && !isImageReferenceKeyword(keyword)) return nullptr;
     }
     const int firstStored = firstStoredField(form, group, db.formatLevel);
     return std::make_unique<RecordTextWalk>(group, index.posts, databaseBlocks(db), firstStored, backward);
@@ -86,7 +90,11 @@ bool RecordTextWalk::read(std::int32_t seq) {
 }
 
 std::string RecordTextWalk::text(int field) const {
-    return textAsShown(group_, field, storedValue(packed_, firstStored_, field));
+    const std::string_view value = storedValue(packed_, firstStored_, field);
+    if (isImageReferenceKeyword(formDefinition().field(group_, field).keyword)) {
+        return textAsShown(group_, field, imageReferenceAsShown(value));
+    }
+    return textAsShown(group_, field, value);
 }
 
 }  // namespace vurn

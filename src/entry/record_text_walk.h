@@ -10,8 +10,9 @@
 // It serves only where that gives what READ_DATA and showing the record would: the part's index
 // is trusted and numbers every post as stored (so no post is renumbered), the records are shown
 // through the entry window's link (EntryStoreLink), every field compared is a stored value (no
-// "Auto", "X", "Kopi:", version or image field), and the group shows no value whose showing
-// changes more than that record's own state (the "Skema " form type, the "AO" image root).
+// "Auto", "X", "Kopi:" or version field; an "AOopsl" image reference shows as its showing makes
+// it), and the group shows no value whose showing changes more than that record's own state
+// (the "Skema " form type, the "AO" image root).
 // It lives for one walk: nothing may write to the file meanwhile.
 #include <cstdint>
 #include <memory>

@@ -227,7 +227,7 @@ public:
                 P_STATUS("Tryk Esc for at afbryde");
                 s.progressShown = true;
             }
-            if (s.progressShown) PROGRESS(std::min(s.walkedRecords, s.walkTotal), s.walkTotal);
+            if (s.progressShown && pacer_.due()) PROGRESS(std::min(s.walkedRecords, s.walkTotal), s.walkTotal);
             QCoreApplication::processEvents();
         }
         if (s.stopRequested) s.stopped = true;
@@ -237,6 +237,7 @@ public:
 private:
     bool joined_;                          // a replace-all's walk was already running: this step only counts records in it
     std::optional<UserInputHold> hold_;  // the user's input held while this walk runs
+    ProgressPacer pacer_;                // the progress window drawn a few times a second, not every 25 records
 };
 
 // The fields a search step compares: the key field alone, or every field but the skipped ones.

@@ -305,6 +305,9 @@ protected:
             {"a multi-line field", search("hansted", kRemark)},
             {"no hit anywhere", search("xyz", 0)},
             {"capitals", search("HANS", kName)},
+            {"one field, backwards", shiftF3},
+            {"the end of a remark past its post's first block", search("slutord", kRemark)},
+            {"all fields, into the inserted record", search("indsat", 0)},
             {"fill the empty occupations",
              [](EntryProgram& p) {
                  p.entry().EditMode.at(kPersons) = 'K';
@@ -353,6 +356,7 @@ protected:
             {{kName, "Soeren Hansen"}, {kRemark, "foedt i Hansted"}},
             {{kName, "Ole"}, {kOccupation, "Hans' dreng"}},
             {{kPlace, "Kolding"}, {kName, "Karen"}},
+            {{kName, "Bo"}, {kRemark, std::string(470, 'x') + " slutord"}},
         };
         for (const auto& person : persons) {
             std::vector<std::pair<int, std::string>> fields = {{2, "1801"}, {kPlace, "Ribe"}, {4, "1"}, {8, "30"}};
@@ -360,6 +364,17 @@ protected:
             program.saveRecord(fields);
         }
         program.boxes.answer(BoxAnswer::No);  // "Skal den nye post gemmes?": the next person, begun
+        program.pressFrame(dlg101::First);
+        // a person inserted before the third: its post lies apart from its neighbours'
+        program.pressFrame(dlg101::Next);
+        program.pressFrame(dlg101::Next);
+        program.pressFrame(dlg101::Indsaet);
+        for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+                 {2, "1801"}, {kPlace, "Ribe"}, {4, "1"}, {kName, "Niels Hansen"}, {8, "30"}, {kOccupation, "Indsat"}}) {
+            program.type(kPersons, field, text);
+        }
+        program.pressFrame(dlg101::Gem);
+        program.boxes.answer(BoxAnswer::No);
         program.pressFrame(dlg101::First);
         program.boxes.clear();
         EXPECT_TRUE(program.runMessageLoop());
@@ -404,6 +419,7 @@ TEST_F(SearchWalks, ReadingWithoutDrawingEndsEveryStepAsDrawingEachRecordDid) {
     EXPECT_NE(drawn.back().find("stored: Jens Jensen"), std::string::npos) << drawn.back();
     EXPECT_NE(drawn.back().find("Jeg kan ikke finde \"xyz\""), std::string::npos);
     EXPECT_NE(drawn.back().find("stored occupation: ukendt"), std::string::npos) << drawn.back();
+    EXPECT_NE(drawn.back().find("stored occupation: Indsat"), std::string::npos) << drawn.back();
 }
 
 }  // namespace
