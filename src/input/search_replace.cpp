@@ -113,6 +113,9 @@ public:
             readQuickly_ = true;
             return true;
         }
+        // a record the quick reads do not serve (damage READ_DATA will meet and may mend): READ_DATA
+        // reads the rest of the step
+        quick_.reset();
         if (readQuickly_) {
             // READ_DATA goes on from the record visited last, as if every record had been read
             // by it: that record was read a moment ago, so its status is the one already seen
