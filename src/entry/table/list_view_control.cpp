@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,11 +20,21 @@ constexpr int kOwnerDataFitRows = 50;
 
 // What an owner-data list keeps: its owner, and the rows that hold a text set on them. Lives as
 // a child of its list view, so it outlasts the list's rows, which the list's model deletes
-// first.
+// first. The rows find it by their list (of(list)): a row holds nothing but its place.
 class OwnerDataRows : public QObject {
 public:
-    explicit OwnerDataRows(QTreeWidget* list) : QObject(list) { setObjectName(name()); }
+    explicit OwnerDataRows(QTreeWidget* list) : QObject(list), list_(list) {
+        setObjectName(name());
+        lists()[list] = this;
+    }
+    ~OwnerDataRows() override { lists().erase(list_); }
+    OwnerDataRows(const OwnerDataRows&) = delete;
+    OwnerDataRows& operator=(const OwnerDataRows&) = delete;
     static QString name() { return QStringLiteral("vurnOwnerDataRows"); }
+    static const OwnerDataRows* of(const QTreeWidget* list) {
+        const auto found = lists().find(list);
+        return found != lists().end() ? found->second : nullptr;
+    }
 
     void setOwner(std::shared_ptr<ListViewOwnerData> owner) { owner_ = std::move(owner); }
     QString text(int item, int subItem) const {
@@ -33,6 +44,13 @@ public:
     std::vector<int>& rowsWithOwnTexts() { return rowsWithOwnTexts_; }
 
 private:
+    // every owner-data list's, by its list
+    static std::unordered_map<const QTreeWidget*, OwnerDataRows*>& lists() {
+        static std::unordered_map<const QTreeWidget*, OwnerDataRows*> all;
+        return all;
+    }
+
+    const QTreeWidget* list_;
     std::shared_ptr<ListViewOwnerData> owner_;
     std::vector<int> rowsWithOwnTexts_;
 };
@@ -41,20 +59,22 @@ private:
 // instead of the owner's; the cells take the alignment of their column's heading.
 class OwnerDataRow : public QTreeWidgetItem {
 public:
-    OwnerDataRow(const OwnerDataRows& rows, int item) : QTreeWidgetItem(kOwnerDataRowType), rows_(rows), item_(item) {}
+    explicit OwnerDataRow(int item) : QTreeWidgetItem(kOwnerDataRowType), item_(item) {}
 
     QVariant data(int column, int role) const override {
         const QVariant own = QTreeWidgetItem::data(column, role);
         if (own.isValid()) return own;
         const QTreeWidget* list = treeWidget();
         if (list == nullptr || column < 0 || column >= list->columnCount()) return own;
-        if (role == Qt::DisplayRole || role == Qt::EditRole) return rows_.text(item_, column);
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            const OwnerDataRows* rows = OwnerDataRows::of(list);
+            return rows != nullptr ? rows->text(item_, column) : own;
+        }
         if (role == Qt::TextAlignmentRole) return list->headerItem()->data(column, role);
         return own;
     }
 
 private:
-    const OwnerDataRows& rows_;
     int item_;
 };
 
@@ -268,7 +288,7 @@ bool LISTVIEW_SETITEMCOUNT(WindowHandle h, int count) {
     } else if (count > shown) {
         QList<QTreeWidgetItem*> added;
         added.reserve(count - shown);
-        for (int r = shown; r < count; ++r) added.append(new OwnerDataRow(*rows, r));
+        for (int r = shown; r < count; ++r) added.append(new OwnerDataRow(r));
         list->addTopLevelItems(added);
     }
     list->viewport()->update();
