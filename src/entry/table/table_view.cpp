@@ -36,6 +36,22 @@ int startWidth(WindowHandle list, int remembered, const std::string& heading) {
     return LISTVIEW_GETSTRINGWIDTH(list, std::string(trim(heading))) + kColumnPadding;
 }
 
+// The list's columns (count of them now) become `columns`. A shown list lays out all its rows
+// again whenever the number of its columns changes (100,000 rows: some milliseconds each time):
+// as many columns as before are set in place, and otherwise they are deleted and inserted anew
+// with the list hidden, so that it lays its rows out once, when it is shown again.
+void setColumns(WindowHandle list, int count, const std::vector<ListViewColumn>& columns) {
+    if (count == static_cast<int>(columns.size())) {
+        for (int c = 0; c < count; ++c) LISTVIEW_SETCOLUMN(list, c, columns[static_cast<std::size_t>(c)]);
+        return;
+    }
+    const bool shown = isWindowVisible(list);
+    if (shown) showWindow(list, false);
+    for (int c = count - 1; c >= 0; --c) LISTVIEW_DELETECOLUMN(list, c);
+    for (std::size_t c = 0; c < columns.size(); ++c) LISTVIEW_INSERTCOLUMN(list, static_cast<int>(c), columns[c]);
+    if (shown) showWindow(list, true);
+}
+
 // The mark column after a change of the marks (its rows' texts follow the marks: TableRows),
 // then sized to its contents.
 void repaintMarks() {
@@ -143,14 +159,9 @@ void BUILD_TABLE(int group) {
     if (list == kNoWindow || group < 1 || group > kMaxGroups) return;
     EntryState& entry = entryState();
     const FormDefinition& def = formDefinition();
-    // A shown list lays out all its rows again after each column added or removed (100,000 rows:
-    // some milliseconds each time); hidden, it does so once when it is shown again.
-    const bool shown = isWindowVisible(list);
-    if (shown) showWindow(list, false);
-    for (int c = table.TableColumnCount - 1; c >= 0; --c) LISTVIEW_DELETECOLUMN(list, c);
     table.ColumnFields.fill(0);
-    LISTVIEW_INSERTCOLUMN(list, 0, {"---", startWidth(list, entry.ColumnWidths.at(group).at(0), "---"),
-                                    ListViewAlign::Center});
+    std::vector<ListViewColumn> columns{
+        {"---", startWidth(list, entry.ColumnWidths.at(group).at(0), "---"), ListViewAlign::Center}};
     std::vector<int> fields;
     std::vector<std::string> labels;
     for (const int f : entry.TableColumns.at(group)) {
@@ -161,14 +172,13 @@ void BUILD_TABLE(int group) {
     const std::vector<std::string> headings = tableHeadings(labels);
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const int f = fields[k];
-        const int i = static_cast<int>(k) + 1;
-        table.ColumnFields.at(static_cast<std::size_t>(i)) = f;
+        table.ColumnFields.at(k + 1) = f;
         const ListViewAlign align = def.field(group, f).typeCode == "Tal     " ? ListViewAlign::Right : ListViewAlign::Left;
         const int width = startWidth(list, entry.ColumnWidths.at(group).at(static_cast<std::size_t>(f)), headings[k]);
-        LISTVIEW_INSERTCOLUMN(list, i, {headings[k], width, align});
+        columns.push_back({headings[k], width, align});
     }
-    table.TableColumnCount = static_cast<int>(fields.size()) + 1;
-    if (shown) showWindow(list, true);
+    setColumns(list, table.TableColumnCount, columns);
+    table.TableColumnCount = static_cast<int>(columns.size());
 }
 
 void FILL_TABLE(int group) {
