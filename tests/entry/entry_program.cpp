@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <cstdlib>
+#include <minizip/zip.h>
 #include <gtest/gtest.h>
 
 #include "core/installed_state.h"
@@ -16,6 +17,9 @@
 #include "entry/entry_services.h"
 #include "platform/qt_text.h"
 #include "person_file.h"
+#include "store/block_file.h"
+#include "store/block_io.h"
+#include "store/data_check.h"
 #include "support/stored_posts.h"
 #include "support/modal_answer.h"
 #include "dialogs/d101.h"
@@ -28,6 +32,32 @@ namespace {
 const std::string kDataDir = VURN_DATA_DIR;
 
 }  // namespace
+
+bool wholeFileIsSound(const std::filesystem::path& path, const FormDefinition& form) {
+    std::unique_ptr<BlockFile> file;
+    if (!posixFileSystem().open(path.string(), OpenMode::ReadOnly, file).ok()) return false;
+    BlockBytes bytes;
+    if (!file->readBlock(1, bytes).ok()) return false;
+    const RecordBlock header = decodeBlock(bytes);
+    const BlockStore blocks(file.get(), header, /*readOnly=*/true);
+    bool whole = false;
+    std::vector<std::int32_t> postCounts;
+    return analyseWholeFile(blocks, form, false, whole, postCounts).ok() && whole;
+}
+
+void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members) {
+    zipFile zip = zipOpen(path.string().c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, bytes] : members) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      Z_DEFAULT_COMPRESSION),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
 
 EntryProgram::EntryProgram() {
     const char* before = std::getenv("XDG_CONFIG_HOME");

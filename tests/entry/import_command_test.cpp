@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <fstream>
-#include <minizip/zip.h>
 
 #include "core/text.h"
 #include "dialogs/d101.h"
@@ -30,34 +29,6 @@ namespace {
 constexpr int kHouseholds = 3;
 constexpr int kPersons = 4;
 constexpr int kImportBem = 23;  // "Importbemærkning" of the documentation
-
-// The whole-file check's verdict on a database file, read as it lies on disk.
-bool wholeFileIsSound(const std::filesystem::path& path, const FormDefinition& form) {
-    std::unique_ptr<BlockFile> file;
-    if (!posixFileSystem().open(path.string(), OpenMode::ReadOnly, file).ok()) return false;
-    BlockBytes bytes;
-    if (!file->readBlock(1, bytes).ok()) return false;
-    const RecordBlock header = decodeBlock(bytes);
-    const BlockStore blocks(file.get(), header, /*readOnly=*/true);
-    bool whole = false;
-    std::vector<std::int32_t> postCounts;
-    return analyseWholeFile(blocks, form, false, whole, postCounts).ok() && whole;
-}
-
-// A zip file written member by member as a hostile package would be.
-void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members) {
-    zipFile zip = zipOpen(path.string().c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, bytes] : members) {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
-}
 
 std::string fileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
