@@ -1,6 +1,8 @@
 #include "entry/table/list_view_control.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
 #include <memory>
@@ -76,6 +78,23 @@ public:
 
 private:
     int item_;
+};
+
+// Draws a cell as the style does, then its grid lines: its right and bottom edges. (A style
+// sheet's item rule would draw them too, but every cell would then go through the style
+// sheet's rules, which doubles the time a screenful of rows takes to draw.)
+class GridLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        const QRect cell = option.rect;
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter->restore();
+    }
 };
 
 // The owner-data part of a list; nullptr for an ordinary list. Looked up once per operation,
@@ -364,14 +383,9 @@ bool LISTVIEW_SETEXTENDEDLISTVIEWSTYLE(WindowHandle h, int style) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior((style & kStyleFullRowSelect) != 0 ? QAbstractItemView::SelectRows
                                                                    : QAbstractItemView::SelectItems);
-    // An item rule of a style sheet replaces the style's drawing of the selection: the selected
-    // row gets its colour back here, or its text (in the selection's text colour) is not seen.
-    list->setStyleSheet((style & kStyleGridLines) != 0
-                            ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid);"
-                                             " border-bottom: 1px solid palette(mid); }"
-                                             " QTreeView::item:selected { background: palette(highlight);"
-                                             " color: palette(highlighted-text); }")
-                            : QString());
+    QAbstractItemDelegate* before = list->itemDelegate();
+    list->setItemDelegate((style & kStyleGridLines) != 0 ? new GridLineDelegate(list) : new QStyledItemDelegate(list));
+    if (before != nullptr && before->parent() == list) before->deleteLater();
     return true;
 }
 
