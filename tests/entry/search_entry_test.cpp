@@ -320,7 +320,28 @@ protected:
                  dialog("hans", dlg234::ErstatAlle, kName, "Jens");
                  key(p, Qt::Key_H, Qt::ControlModifier);
              }},
+            {"a list changed on the disk under the open file's index",
+             [search](EntryProgram& p) {
+                 skipFifthPerson(p);
+                 search("karen", kName)(p);
+             }},
+            {"backwards over the changed link", shiftF3},
         };
+    }
+
+    // The fourth person's next link made to skip the fifth, written to the file behind the
+    // program's back: its index of the part no longer agrees with the links.
+    static void skipFifthPerson(EntryProgram& program) {
+        const std::vector<std::int32_t>& posts = program.store().database.index.at(kPersons).posts;
+        ASSERT_GE(posts.size(), 6u);
+        std::unique_ptr<BlockFile> file;
+        ASSERT_TRUE(posixFileSystem().open((program.startFolderPath() / "K1801.vdb").string(), OpenMode::ReadWrite, file).ok());
+        BlockBytes bytes;
+        ASSERT_TRUE(file->readBlock(posts[3], bytes).ok());
+        RecordBlock fourth = decodeBlock(bytes);
+        fourth.next() = posts[5];
+        ASSERT_TRUE(file->writeBlock(posts[3], encodeBlock(fourth)).ok());
+        ASSERT_TRUE(file->close().ok());
     }
 
     // Everything a step leaves that a user sees or the file keeps.
