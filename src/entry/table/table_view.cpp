@@ -133,17 +133,19 @@ void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     entry.TableGroup = g;
     entry.currentGroup = -g;
     SETUP_NAVIGATION(-g);
+    // The mark column shows the marks as they stand (TableRows): those a tab change or a search
+    // left are gone before any row is drawn.
+    TableViewState& table = tableViewState();
+    table.RangeFrom = 0;
+    table.RangeTo = 0;
     BUILD_TABLE(g);
     FILL_TABLE(g);
-    TableViewState& table = tableViewState();
     for (int c = 1; c < table.TableColumnCount; ++c) LISTVIEW_SETCOLUMNWIDTH(table.TableListView, c, kFitContents);
     if (s >= 1) {
         LISTVIEW_ENSUREVISIBLE(table.TableListView, s - 1, false);
         LISTVIEW_SETITEMSTATE(table.TableListView, s - 1, kStateSelected | kStateFocused, kStateSelected | kStateFocused);
     }
     entry.TableMode = true;
-    table.RangeFrom = 0;
-    table.RangeTo = 0;
 }
 
 void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
