@@ -341,6 +341,26 @@ TEST_F(TableView, ARecordCorrectedInTheFormShowsItsNewValuesInTheTable) {
     EXPECT_EQ(list()->itemAt(row.center())->text(4), QStringLiteral("Karen Jensdatter"));
 }
 
+// The table of another group has its own rows and count, and the persons' table has all its
+// rows again afterwards.
+TEST_F(TableView, TheTablesOfTwoGroupsEachShowTheirOwnRecords) {
+    program.pressFrame(dlg101::TabelVisning);
+    ASSERT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), 50);
+    program.press(table(), dlg139::Tilbage);
+    program.selectTab(1);
+    const int records = program.store().cursors.at(1).recordCount;
+    ASSERT_LT(records, 50);
+    program.pressFrame(dlg101::TabelVisning);
+    EXPECT_EQ(program.entry().currentGroup, -1);
+    EXPECT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), records);
+    EXPECT_EQ(list()->topLevelItemCount(), records);
+    program.press(table(), dlg139::Tilbage);
+    program.selectTab(kPersonPart);
+    program.pressFrame(dlg101::TabelVisning);
+    EXPECT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), 50);
+    EXPECT_EQ((Texts{cell(0, 4), cell(49, 4)}), (Texts{"Person 1", "Person 50"}));
+}
+
 // 700 persons: more rows than the table keeps read at a time, so scrolling reads rows again.
 class LargeTableView : public TableView {
 protected:

@@ -21,19 +21,17 @@ constexpr int kOwnerDataRowType = QTreeWidgetItem::UserType + 1;
 constexpr int kOwnerDataFitRows = 50;
 
 // What an owner-data list keeps: its owner, and the rows that hold a text set on them. Lives as
-// a child of its list view, so it outlasts the list's rows, which the list's model deletes
-// first. The rows find it by their list (of(list)): a row holds nothing but its place.
+// a child of its list view, so it goes with the list, after the list's model has deleted the
+// rows. Found by its list (of(list)), by the wrappers and by the rows, which hold nothing but
+// their place.
 class OwnerDataRows : public QObject {
 public:
-    explicit OwnerDataRows(QTreeWidget* list) : QObject(list), list_(list) {
-        setObjectName(name());
-        lists()[list] = this;
-    }
+    explicit OwnerDataRows(QTreeWidget* list) : QObject(list), list_(list) { lists()[list] = this; }
     ~OwnerDataRows() override { lists().erase(list_); }
     OwnerDataRows(const OwnerDataRows&) = delete;
     OwnerDataRows& operator=(const OwnerDataRows&) = delete;
-    static QString name() { return QStringLiteral("vurnOwnerDataRows"); }
-    static const OwnerDataRows* of(const QTreeWidget* list) {
+    // The owner-data part of a list; nullptr for an ordinary list.
+    static OwnerDataRows* of(const QTreeWidget* list) {
         const auto found = lists().find(list);
         return found != lists().end() ? found->second : nullptr;
     }
@@ -97,12 +95,6 @@ public:
     }
 };
 
-// The owner-data part of a list; nullptr for an ordinary list. Looked up once per operation,
-// never per cell: the rows reach it themselves.
-OwnerDataRows* ownerDataOf(QTreeWidget* list) {
-    return list->findChild<OwnerDataRows*>(OwnerDataRows::name(), Qt::FindDirectChildrenOnly);
-}
-
 QTreeWidget* listOf(WindowHandle h) { return qobject_cast<QTreeWidget*>(widgetOf(h)); }
 
 Qt::Alignment alignmentOf(ListViewAlign align) {
@@ -146,7 +138,7 @@ void dropOwnTexts(QTreeWidget* list, OwnerDataRows& rows) {
 // The rows whose own cell texts move with the columns: every row of an ordinary list, none of
 // an owner-data list (whose owner answers by column; the texts set on its rows are dropped).
 std::vector<QTreeWidgetItem*> rowsWithMovingTexts(QTreeWidget* list) {
-    if (OwnerDataRows* rows = ownerDataOf(list)) {
+    if (OwnerDataRows* rows = OwnerDataRows::of(list)) {
         dropOwnTexts(list, *rows);
         return {};
     }
@@ -245,7 +237,7 @@ bool LISTVIEW_SETCOLUMNWIDTH(WindowHandle h, int column, int width) {
 
 int LISTVIEW_INSERTITEM(WindowHandle h, const ListViewItem& record) {
     QTreeWidget* list = listOf(h);
-    if (list == nullptr || record.item < 0 || ownerDataOf(list) != nullptr) return -1;
+    if (list == nullptr || record.item < 0 || OwnerDataRows::of(list) != nullptr) return -1;
     auto* row = new QTreeWidgetItem();
     applyColumnAlignments(list, row);
     if (list->columnCount() > 0) row->setText(0, qs(record.text));
@@ -273,7 +265,7 @@ bool LISTVIEW_SETITEMTEXT(WindowHandle h, int item, int subItem, const std::stri
     if (row == nullptr) return false;
     row->setText(subItem, qs(text));
     if (row->type() == kOwnerDataRowType) {
-        if (OwnerDataRows* rows = ownerDataOf(list)) rows->rowsWithOwnTexts().push_back(item);
+        if (OwnerDataRows* rows = OwnerDataRows::of(list)) rows->rowsWithOwnTexts().push_back(item);
     }
     return true;
 }
@@ -297,13 +289,17 @@ int LISTVIEW_GETITEMCOUNT(WindowHandle h) {
 bool LISTVIEW_SETITEMCOUNT(WindowHandle h, int count) {
     QTreeWidget* list = listOf(h);
     if (list == nullptr || count < 0) return false;
-    OwnerDataRows* rows = ownerDataOf(list);
+    OwnerDataRows* rows = OwnerDataRows::of(list);
     if (rows == nullptr) return true;
     dropOwnTexts(list, *rows);
     const int shown = list->topLevelItemCount();
     if (count < shown) {
-        // from the end, so that no row before them moves
-        for (int r = shown - 1; r >= count; --r) delete list->takeTopLevelItem(r);
+        // all taken out and the first put back, each in one step: the view hears of two
+        // changes, not of one a row (which costs it a pass over all its rows each)
+        QList<QTreeWidgetItem*> kept = list->invisibleRootItem()->takeChildren();
+        qDeleteAll(kept.begin() + count, kept.end());
+        kept.erase(kept.begin() + count, kept.end());
+        list->addTopLevelItems(kept);
     } else if (count > shown) {
         QList<QTreeWidgetItem*> added;
         added.reserve(count - shown);
@@ -317,7 +313,7 @@ bool LISTVIEW_SETITEMCOUNT(WindowHandle h, int count) {
 bool LISTVIEW_DELETEALLITEMS(WindowHandle h) {
     QTreeWidget* list = listOf(h);
     if (list == nullptr) return false;
-    if (ownerDataOf(list) != nullptr) return LISTVIEW_SETITEMCOUNT(h, 0);
+    if (OwnerDataRows::of(list) != nullptr) return LISTVIEW_SETITEMCOUNT(h, 0);
     list->clear();
     return true;
 }
@@ -392,7 +388,7 @@ bool LISTVIEW_SETEXTENDEDLISTVIEWSTYLE(WindowHandle h, int style) {
 bool LISTVIEW_SETOWNERDATA(WindowHandle h, std::shared_ptr<ListViewOwnerData> owner) {
     QTreeWidget* list = listOf(h);
     if (list == nullptr) return false;
-    OwnerDataRows* rows = ownerDataOf(list);
+    OwnerDataRows* rows = OwnerDataRows::of(list);
     if (rows == nullptr) {
         list->clear();
         rows = new OwnerDataRows(list);
