@@ -180,6 +180,16 @@ protected:
         ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; })) << f;
     }
 
+    // One household typed into K1845, and back on the start page.
+    void typeOneHousehold() {
+        program.openForEntry();
+        program.selectTab(3);
+        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+        program.pressFrame(dlg101::Tilbage);
+        program.pressFrame(dlg101::Tilbage);
+        ASSERT_TRUE(isWindowVisible(program.startPage().window));
+    }
+
     // From "Import" to the mapping step (phase 5) with the file.
     void toMapping(const std::filesystem::path& file) {
         importForeign(file);
@@ -282,12 +292,7 @@ TEST_F(ForeignImportRoad, ExistingDocumentationWithoutDatabaseAsksNothing) {
 }
 
 TEST_F(ForeignImportRoad, DataOfTheNumberAreReplacedOnlyWhenTheUserSaysSo) {
-    program.openForEntry();
-    program.selectTab(3);
-    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
-    program.pressFrame(dlg101::Tilbage);
-    program.pressFrame(dlg101::Tilbage);
-    ASSERT_TRUE(isWindowVisible(program.startPage().window));
+    typeOneHousehold();
     // K1847 has records but no documentation: the question comes all the same.
     std::filesystem::copy_file(program.startFolderPath() / "K1845.vdb", program.startFolderPath() / "K1847.vdb");
     for (const char* name : {"K1845_liste.csv", "K1847_liste.csv"}) {
@@ -301,6 +306,35 @@ TEST_F(ForeignImportRoad, DataOfTheNumberAreReplacedOnlyWhenTheUserSaysSo) {
         EXPECT_TRUE(isWindowVisible(program.startPage().window)) << name;
     }
     EXPECT_EQ(program.storedPosts("K1847.vdb", 3).size(), 1u);
+}
+
+// "Yes" to the data question at "Udfør" is the user's word on that file: the import replaces it
+// at OK without asking a second time.
+TEST_F(ForeignImportRoad, ReplacingDataIsAskedOnceForTheWholeImport) {
+    typeOneHousehold();
+    const std::filesystem::path database = program.startFolderPath() / "K1845.vdb";
+    importForeign(personsFile("K1845_liste.csv"), {BoxAnswer::Yes, BoxAnswer::Ok});
+    clickButton(panel(), dlg160::Udfoer);
+    ASSERT_EQ(program.entry().ImportPhase, 3) << ::testing::PrintToString(program.boxes.texts());
+    // The parts of a transcription that holds records are not offered for choice: the part
+    // field is filled in as the choice would fill it.
+    program.type(importGroup(), 28, "CEN-1845-Personer");
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+    doubleClickRow(dlg160::List1157, 0);
+    doubleClickRow(dlg160::List1162, 5);  // Navn onto the person's name, field 6
+
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);  // the fields the file does not feed stay empty: go on
+    program.boxes.answer(BoxAnswer::Ok);
+    clickButton(panel(), dlg160::OK);
+    const std::string again = database.string() + " findes allerede - m\xE5 den overskrives";
+    EXPECT_FALSE(shown(again)) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(shown("3 poster er importeret til CEN-1845-Personer")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.boxes.unscriptedCount(), 0) << ::testing::PrintToString(program.boxes.texts());
+    // A person's stored values begin with field 4.
+    EXPECT_EQ(program.storedColumn("K1845.vdb", 4, 3), (std::vector<std::string>{"Anna; Marie", "S\xF8ren", "Maren"}));
+    EXPECT_TRUE(program.storedPosts("K1845.vdb", 3).empty());
 }
 
 TEST_F(ForeignImportRoad, ANumberFromAColumnOfTheFileNamesAFileOrIsRefused) {
