@@ -337,6 +337,26 @@ TEST_F(ForeignImportRoad, ReplacingDataIsAskedOnceForTheWholeImport) {
     EXPECT_TRUE(program.storedPosts("K1845.vdb", 3).empty());
 }
 
+// Enter in the last field the user can type into is the panel's OK, as at the end of any page:
+// the running number after it (31) is a read-only box the cursor never reaches.
+TEST_F(ForeignImportRoad, EnterInTheLastFieldOfTheDocumentationIsThePanelsOk) {
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::Udfoer);
+    ASSERT_EQ(program.entry().ImportPhase, 3);
+    typeDocumentation();
+    const int g = importGroup();
+    ASSERT_EQ(fieldCountOf(g), 31);
+    QWidget* last = widgetOf(program.shell().formWindows.input.at(g).at(30));
+    ASSERT_NE(last, nullptr);
+    activate(last);
+    QTest::mouseClick(last, Qt::LeftButton);
+    ASSERT_TRUE(last->hasFocus());
+    program.boxes.clear();
+    QTest::keyClick(last, Qt::Key_Return);
+    EXPECT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(list(dlg160::List1162)->isVisible());
+}
+
 TEST_F(ForeignImportRoad, ANumberFromAColumnOfTheFileNamesAFileOrIsRefused) {
     importForeign(personsFile("liste.csv", "Nr;Navn\r\nK1/2;Anna\r\nK3;Maren\r\n"));
     QTreeWidget* columns = list(dlg160::List1157);
