@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -54,10 +56,15 @@ protected:
         program.createUserAndDocumentation("k1845", "CEN-1845-Personer");
         program.boxes.clear();
         ASSERT_TRUE(program.runMessageLoop());
-        // A screen on which the panel's lists have room below the documentation's 31 fields.
+        // A small screen: the documentation's 31 fields scroll above the panel's lists.
+        resizeFrame(QSize(1024, 768));
+    }
+
+    // The frame at a new size, once the relayout a second later has laid the panel out for it.
+    void resizeFrame(QSize size) {
         QWidget* frame = widgetOf(program.shell().FrameWindow)->window();
-        frame->resize(1400, 1050);
-        ASSERT_TRUE(waitUntil([this] { return dialogControl(panel(), dlg160::List1157)->height() > 200; }));
+        frame->resize(size);
+        ASSERT_TRUE(waitUntil([this, frame] { return dialogWidget(panel())->size() == frame->size(); }));
     }
 
     DialogRecord& panel() { return program.shell().dialogs.importPanel; }
@@ -355,6 +362,54 @@ TEST_F(ForeignImportRoad, EnterInTheLastFieldOfTheDocumentationIsThePanelsOk) {
     QTest::keyClick(last, Qt::Key_Return);
     EXPECT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
     EXPECT_TRUE(list(dlg160::List1162)->isVisible());
+}
+
+// On the common small screens the panel stays usable: its lists keep rows in view below the
+// documentation, whose fields scroll, nothing covers anything else, and the field the cursor
+// goes to is scrolled into view.
+TEST_F(ForeignImportRoad, ThePanelIsUsableOnSmallScreens) {
+    toMapping(personsFile());
+    QWidget* page = dialogWidget(panel());
+    auto* fields = page->findChild<QScrollArea*>(QStringLiteral("importFields"));
+    ASSERT_NE(fields, nullptr);
+    const auto inPage = [page](QWidget* w) { return QRect(QPoint(0, 0), page->size()).contains(w->geometry()); };
+    // The two common screens, and a frame smaller still, in which the fields scroll.
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1000, 650)}) {
+        SCOPED_TRACE(size.width());
+        resizeFrame(size);
+        std::vector<QWidget*> shown;
+        for (const int id : {dlg160::List1157, dlg160::List1162, dlg160::Label1166, dlg160::ImportFileChoice, dlg160::Udfoer,
+                             dlg160::KunKonvertering, dlg160::OK, dlg160::Afbryd, dlg160::Status, dlg160::Reset,
+                             dlg160::SkipCountSpin, dlg160::OpsaetRegel, dlg160::DropLast}) {
+            QWidget* w = dialogControl(panel(), id);
+            ASSERT_NE(w, nullptr) << id;
+            ASSERT_TRUE(w->isVisible()) << id;
+            EXPECT_TRUE(inPage(w)) << id;
+            EXPECT_GE(w->y(), fields->y() + fields->height()) << id << ": under the documentation's fields";
+            shown.push_back(w);
+        }
+        for (std::size_t a = 0; a < shown.size(); ++a) {
+            for (std::size_t b = a + 1; b < shown.size(); ++b) {
+                EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry()))
+                    << shown[a]->objectName().toStdString() << " covers " << shown[b]->objectName().toStdString();
+            }
+        }
+        for (const int id : {dlg160::List1157, dlg160::List1162}) {
+            auto* tree = list(id);
+            EXPECT_GE(tree->viewport()->height(), 6 * tree->sizeHintForRow(0)) << id;
+        }
+        EXPECT_GE(fields->viewport()->height(), 120);
+
+        // The last field of the documentation, then the first, each scrolled into view as it gets the cursor.
+        for (const int f : {30, 1}) {
+            QWidget* input = widgetOf(program.shell().formWindows.input.at(importGroup()).at(f));
+            ASSERT_NE(input, nullptr);
+            input->setFocus();
+            ASSERT_TRUE(waitUntil([input] { return input->hasFocus(); }));
+            const QRect inView(input->mapTo(fields->viewport(), QPoint(0, 0)), input->size());
+            EXPECT_TRUE(fields->viewport()->rect().contains(inView)) << f;
+        }
+    }
 }
 
 TEST_F(ForeignImportRoad, ANumberFromAColumnOfTheFileNamesAFileOrIsRefused) {
