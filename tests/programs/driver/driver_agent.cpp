@@ -254,9 +254,13 @@ DriverAgent::DriverAgent(const QString& socketPath) {
 }
 
 bool DriverAgent::eventFilter(QObject* watched, QEvent* event) {
+    // Like a window manager, the driver activates a window when it is shown, and the frontmost
+    // one when the active one goes; a window that asks to be shown without activation (the
+    // image strip floating over the form) never takes the keyboard that way.
     auto* window = qobject_cast<QWidget*>(watched);
     const bool managed = window != nullptr && window->isWindow() && window->windowType() != Qt::Popup &&
-                         window->windowType() != Qt::ToolTip && window->windowType() != Qt::SplashScreen;
+                         window->windowType() != Qt::ToolTip && window->windowType() != Qt::SplashScreen &&
+                         !window->testAttribute(Qt::WA_ShowWithoutActivating);
     if (managed && event->type() == QEvent::Show) {
         shownWindows_.removeAll(window);
         shownWindows_.append(window);
