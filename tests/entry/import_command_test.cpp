@@ -18,9 +18,6 @@
 #include "interchange/package_input.h"
 #include "entry_program.h"
 #include "platform/qt_text.h"
-#include "store/block_file.h"
-#include "store/block_io.h"
-#include "store/data_check.h"
 #include "support/modal_answer.h"
 #include "support/temp_folder.h"
 
@@ -30,19 +27,6 @@ namespace {
 constexpr int kHouseholds = 3;
 constexpr int kPersons = 4;
 constexpr int kImportBem = 23;  // "Importbemærkning" of the documentation
-
-// The whole-file check's verdict on a database file, read as it lies on disk.
-bool wholeFileIsSound(const std::filesystem::path& path, const FormDefinition& form) {
-    std::unique_ptr<BlockFile> file;
-    if (!posixFileSystem().open(path.string(), OpenMode::ReadOnly, file).ok()) return false;
-    BlockBytes bytes;
-    if (!file->readBlock(1, bytes).ok()) return false;
-    const RecordBlock header = decodeBlock(bytes);
-    const BlockStore blocks(file.get(), header, /*readOnly=*/true);
-    bool whole = false;
-    std::vector<std::int32_t> postCounts;
-    return analyseWholeFile(blocks, form, false, whole, postCounts).ok() && whole;
-}
 
 // A zip file written member by member as a hostile package would be.
 void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members) {

@@ -19,9 +19,7 @@
 #include "dialogs/d142.h"
 #include "dialogs/d301.h"
 #include "driver/driven_program.h"
-#include "store/block_file.h"
-#include "store/block_io.h"
-#include "store/data_check.h"
+#include "store/block_format.h"
 #include "support/pdf_text.h"
 #include "support/scan_files.h"
 #include "support/stored_posts.h"
@@ -81,6 +79,20 @@ int indexOfBlock(const std::vector<StoredPost>& posts, std::int32_t block) {
     return -1;
 }
 
+// Word w (1..6) of block b set in a database file's bytes, as a damaged write leaves it.
+void setWord(std::string& bytes, std::int32_t block, int word, std::int32_t value) {
+    const std::size_t at = static_cast<std::size_t>(block - 1) * kBlockSize + static_cast<std::size_t>(word - 1) * 4;
+    for (int k = 0; k < 4; ++k) bytes.at(at + k) = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF);
+}
+
+// The census edition's form, read from the definition file beside the program.
+FormDefinition censusForm() {
+    FormDefinition form;
+    const std::filesystem::path definition = std::filesystem::path(VURN_PROGRAM).parent_path() / "VURN_cenAdef.csv";
+    EXPECT_TRUE(readDefinition(readFile(definition), "VURN_cenA", form).ok());
+    return form;
+}
+
 class WholeCycle : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,14 +103,25 @@ protected:
         writeSamplePage(scans / "IMG0002.jpg", 1400, 1900, 2);
     }
 
-    // VURN_cenA started in a folder with settings of its own, as on a person's own machine.
-    void startProgram(const TempFolder& folder, const TempFolder& settings) {
+    // VURN_cenA started in a folder with settings of its own, as on a person's own machine. The
+    // boxes the start shows (the whole-file check's warnings) are answered with Enter and their
+    // texts kept in `told`; none is expected without it.
+    void startProgram(const TempFolder& folder, const TempFolder& settings, QStringList* told = nullptr) {
         steps_.reset();
         program_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
             .program = VURN_PROGRAM, .arguments = {}, .folder = QString::fromStdString(folder.path().string()),
             .configHome = QString::fromStdString(settings.path().string())});
         ASSERT_TRUE(program_->start()) << program_->lastError().toStdString();
         steps_ = std::make_unique<TranscriberSteps>(*program_);
+        const QString startButton = QStringLiteral("c%1").arg(dlg142::Brugerdata);
+        QJsonObject box;
+        while (told != nullptr && program().waitFor([&] { return !(box = program().box()).isEmpty() || program().focusedControl() == startButton; }) &&
+               !box.isEmpty()) {
+            *told << box["text"].toString();
+            ASSERT_TRUE(program().key("Return")) << program().lastError().toStdString();
+            ASSERT_TRUE(program().waitFor([&] { return program().box() != box; })) << told->last().toStdString();
+            box = {};
+        }
         ASSERT_TRUE(steps().waitForStartPage()) << why();
     }
     DrivenProgram& program() { return *program_; }
@@ -287,9 +310,123 @@ protected:
         EXPECT_EQ(program().exitCode(), 0);
     }
 
+    // VURNlens started on a database file, its listing made at once.
+    void startLens(const std::filesystem::path& database) {
+        lens_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
+            .program = VURNLENS_PROGRAM, .arguments = {QString::fromStdString(database.string())},
+            .folder = QString::fromStdString(database.parent_path().string()),
+            .configHome = QString::fromStdString(settingsB_.path().string())});
+        ASSERT_TRUE(lens_->start()) << lens_->lastError().toStdString();
+        ASSERT_TRUE(lens_->waitForWindow("d301")) << lens_->output().toStdString();
+        ASSERT_TRUE(lens_->waitFor([&] { return !listing().isEmpty(); })) << lens_->output().toStdString();
+    }
+    QStringList listing() {
+        QStringList lines;
+        for (const QJsonValue& line : lens_->read(lensControl(dlg301::Listing))["items"].toArray()) lines << line.toString();
+        return lines;
+    }
+    static QString lensControl(int id) { return QStringLiteral("c%1").arg(id); }
+    void endLens() {
+        ASSERT_TRUE(lens_->key("Escape"));
+        ASSERT_TRUE(lens_->finished());
+        EXPECT_FALSE(lens_->crashed());
+        EXPECT_EQ(lens_->exitCode(), 0);
+    }
+
+    // 7. VURNlens on the proof-read file: the listing, a household's link to its first person
+    // followed, the persons' chain dumped to CSV. Then a copy with a zeroed link and a damaged
+    // header: it lists without hanging, "Repair the base" goes over it, and the whole-file check
+    // of the entry program takes it back with every record.
+    void inspectWithTheLens() {
+        const std::filesystem::path base = folderB_ / "K1845.vdb";
+        const std::vector<StoredPost> households = storedPosts(base, kHouseholds);
+        const std::vector<StoredPost> persons = storedPosts(base, kPersons);
+        ASSERT_EQ(persons.size(), 6u);
+        ASSERT_NO_FATAL_FAILURE(startLens(base));
+        const QString listed = listing().join('\n');
+        for (const Person& p : allPersons()) EXPECT_TRUE(listed.contains(p.name)) << p.name.toStdString();
+
+        // The first household shown by its block number (typed, and Tab: Enter would be the
+        // window's default button, "Database"); "X-link" leads to its first person.
+        ASSERT_TRUE(lens_->click(lensControl(dlg301::RecordNumber)) && lens_->key("Ctrl+A") &&
+                    lens_->type(QString::number(households[0].block)) && lens_->key("Tab"));
+        ASSERT_TRUE(lens_->waitFor([&] { return lens_->text(lensControl(dlg301::LinkToX)) == QString::number(persons[0].block); }))
+            << lens_->text(lensControl(dlg301::LinkToX)).toStdString();
+        ASSERT_TRUE(lens_->click(lensControl(dlg301::FollowXLink))) << lens_->lastError().toStdString();
+        ASSERT_TRUE(lens_->waitFor([&] { return lens_->text(lensControl(dlg301::Text)).contains(kFirstHousehold[0].name); }))
+            << lens_->text(lensControl(dlg301::Text)).toStdString();
+
+        // "Dump the chain": the persons' part, one line a person with every value.
+        ASSERT_TRUE(lens_->click(lensControl(dlg301::DumpChain)));
+        QJsonObject told;
+        ASSERT_TRUE(lens_->waitFor([&] { return !(told = lens_->box()).isEmpty(); }));
+        const QString dumpedTo = told["text"].toString().section(QStringLiteral("Chain dumped to: "), 1);
+        ASSERT_TRUE(dumpedTo.startsWith(QString::fromStdString((folderB_ / "K1845_vdb_").string()))) << told["text"].toString().toStdString();
+        ASSERT_TRUE(lens_->key("Return"));
+        const QString csv = QString::fromStdString(readFile(dumpedTo.toStdString()));
+        QStringList lines = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 7) << csv.toStdString();  // the headings and six persons
+        std::vector<Person> expected = allPersons();
+        expected[2].occupation = kCorrectedOccupation;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const Person& p = expected[k];
+            const QStringList columns = lines[static_cast<qsizetype>(k) + 1].split(';');
+            for (const QString& value : {p.name, p.sex, p.age, p.maritalStatus, p.position, p.occupation, p.birthPlace}) {
+                if (value.isEmpty()) continue;
+                EXPECT_TRUE(columns.contains(value)) << k << " " << value.toStdString() << " in " << columns.join(';').toStdString();
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(endLens());
+
+        // A copy whose third person lost its link to the fourth: listed without hanging, the
+        // chain ends there.
+        const std::filesystem::path copy = lensFolder_ / "K1845.vdb";
+        std::string bytes = readFile(base);
+        setWord(bytes, persons[2].block, 1, 0);
+        writeFile(copy, bytes);
+        ASSERT_NO_FATAL_FAILURE(startLens(copy));
+        const QString cutListing = listing().join('\n');
+        EXPECT_TRUE(cutListing.contains(kFirstHousehold[2].name));
+        EXPECT_FALSE(cutListing.contains(kFirstHousehold[3].name));
+        ASSERT_NO_FATAL_FAILURE(endLens());
+
+        // The same copy with its header damaged as well: the listing stops at the header and
+        // offers "Repair the base", which goes over every block.
+        setWord(bytes, 1, 6, 1);
+        writeFile(copy, bytes);
+        ASSERT_NO_FATAL_FAILURE(startLens(copy));
+        ASSERT_TRUE(listing().contains("Databasen kan repareres")) << listing().join('\n').toStdString();
+        ASSERT_TRUE(lens_->click(lensControl(dlg301::RepairBase))) << lens_->lastError().toStdString();
+        ASSERT_TRUE(lens_->waitFor([&] { return listing().count(QStringLiteral("   --->")) > persons.back().block - 1; }))
+            << listing().join('\n').toStdString();
+        EXPECT_TRUE(lens_->box().isEmpty()) << lens_->box()["text"].toString().toStdString();
+        ASSERT_NO_FATAL_FAILURE(endLens());
+
+        // The proof-reader's program opens the repaired copy: its whole-file check rejoins the
+        // chain and leaves a whole file with every record as it was.
+        std::filesystem::copy_file(copy, base, std::filesystem::copy_options::overwrite_existing);
+        QStringList warnings;
+        ASSERT_NO_FATAL_FAILURE(startProgram(folderB_, settingsB_, &warnings));
+        EXPECT_EQ(warnings, (QStringList{QStringLiteral("I CEN-1845-Personer var 3 poster faldet ud af listen - de er sat ind igen, hvor de h\u00f8rer til"),
+                                         QStringLiteral("DataCheck - gennemf\u00f8rt med rettelser")}));
+        ASSERT_TRUE(steps().exitProgram()) << why();
+        EXPECT_TRUE(wholeFileIsSound(base, censusForm()));
+        for (int part : {kHouseholds, kPersons}) {
+            const std::vector<StoredPost> before = part == kHouseholds ? households : persons;
+            const std::vector<StoredPost> after = storedPosts(base, part);
+            ASSERT_EQ(after.size(), before.size()) << part;
+            for (std::size_t k = 0; k < before.size(); ++k) {
+                EXPECT_EQ(after[k].values, before[k].values) << part << " " << k;
+                EXPECT_EQ(after[k].lkX, before[k].lkX) << part << " " << k;
+            }
+        }
+    }
+
     TempFolder folderA_, settingsA_;
     TempFolder folderB_, settingsB_;
+    TempFolder lensFolder_;
     std::unique_ptr<DrivenProgram> program_;
+    std::unique_ptr<DrivenProgram> lens_;
     std::unique_ptr<TranscriberSteps> steps_;
 };
 
@@ -298,6 +435,7 @@ TEST_F(WholeCycle, FromTheTranscriberThroughTheProofReaderToTheInspectionTool) {
     ASSERT_NO_FATAL_FAILURE(printDocumentationAndTable());
     ASSERT_NO_FATAL_FAILURE(exportFromFolderA());
     ASSERT_NO_FATAL_FAILURE(proofReadInFolderB());
+    ASSERT_NO_FATAL_FAILURE(inspectWithTheLens());
 }
 
 }  // namespace
