@@ -66,6 +66,7 @@ struct EntryState {
     int ImportPhase = 0;                                  // the import panel's step: 1 an import begins, 2 or more the
                                                           // panel waits on its documentation page, below 0 the extract's steps
     bool ExportRunning = false;                           // an export (or its extract) runs
+    bool ExportFlag = false;                              // an extract borrows the import panel: its calls go to EXPORT_SETUP
     bool EditorOpen = false;                              // the remark editor is shown
     WindowHandle EditorField = kNoWindow;                 // the field window the remark editor edits
     int EditorMaxLength = 0;                              // that field's length: the most characters it keeps

@@ -27,7 +27,7 @@
 #include "imagestrip/image_strip_services.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
-#include "interchange/interchange_services.h"
+#include "entry/import/import_panel.h"
 #include "store/block_io.h"
 #include "store/list_check.h"
 #include "store/read_record.h"

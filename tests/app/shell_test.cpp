@@ -35,6 +35,7 @@
 #include "imagestrip/image_strip_state.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
+#include "entry/import/import_panel.h"
 #include "interchange/interchange_services.h"
 #include "platform/dialog_controls_table.h"
 #include "platform/qt_text.h"

@@ -50,6 +50,7 @@
 #include "entry/table/linked_records_list.h"
 #include "entry/table/table_view.h"
 #include "entry/entry_state.h"
+#include "entry/import/import_panel.h"
 #include "core/installed_state.h"
 #include "imagestrip/image_strip_services.h"
 #include "input/hotkey_buttons.h"

@@ -17,6 +17,7 @@
 #include "app/shell/store_adapters.h"
 #include "core/installed_state.h"
 #include "entry/entry_state.h"
+#include "entry/import/foreign_import_state.h"
 #include "entry/store_link.h"
 #include "entry/table/table_state.h"
 #include "imagestrip/image_strip_state.h"
@@ -52,6 +53,8 @@ struct ProgramStates {
     Installation<PrintState> printInstalled{print};
     ImportRulesState importRules;
     Installation<ImportRulesState> importRulesInstalled{importRules};
+    ForeignImport foreignImport;
+    Installation<ForeignImport> foreignImportInstalled{foreignImport};
     StoreState* storeBefore = installStoreState(&store);
     BackupWindowState backupWindows;
     BackupWindowState* backupWindowsBefore = installBackupWindowState(&backupWindows);

@@ -1,10 +1,10 @@
-#include "interchange/interchange_services.h"
+#include "entry/export/extract.h"
 
 #include "app/shell/not_yet_available.h"
 
 namespace vurn {
 
-void IMPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
+void EXPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
     commandNotYetAvailable(dialog, controlId, eventKind);
 }
 
