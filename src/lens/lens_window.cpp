@@ -96,6 +96,7 @@ QListWidget* emptyListing(DialogRecord& dialog) {
     font.setPixelSize(kListFontPixels);
     list->setFont(font);
     list->setUniformItemSizes(true);  // every line is one line of one font: no per-item measuring
+    list->setTextElideMode(Qt::ElideNone);  // a line wider than the list runs on, never cut with "..."
     list->clear();
     return list;
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QListWidget>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -165,6 +166,18 @@ TEST_F(LensWindowTest, StartedOnAFileListsItAtOnce) {
     EXPECT_FALSE(visible(dlg301::RepairBase));
     EXPECT_FALSE(visible(dlg301::RepairRecord));
     EXPECT_TRUE(boxes.texts().empty());
+}
+
+// A listing line wider than the list runs on past its edge: it is never cut with "...", which
+// would hide the words and the text the listing is there to show.
+TEST_F(LensWindowTest, ALineWiderThanTheListIsNeverCutWithAnEllipsis) {
+    StoreFileBuilder wide(1);
+    wide.list(1, {3}, {postText({std::string(150, 'x'), "end"})});
+    writeFile(database(), wide.bytes());
+    start({database().string()});
+    QListWidget* list = control<QListWidget>(dlg301::Listing);
+    ASSERT_GT(list->fontMetrics().horizontalAdvance(listed().join('\n')), list->viewport()->width());
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
 }
 
 TEST_F(LensWindowTest, StartedWithoutAFileAsksAtOnceAndCancelLeavesAnEmptyWindow) {

@@ -229,9 +229,16 @@ QJsonObject shot(const QJsonObject& command) {
     const QString window = command.value("window").toString();
     QPixmap picture;
     if (window.isEmpty()) {
+        // the screen where the program's windows are, without the empty desktop around them
         QScreen* screen = QGuiApplication::primaryScreen();
         if (screen == nullptr) return failure(QStringLiteral("no screen"));
-        picture = screen->grabWindow(0);
+        QRect shown;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible()) shown |= w->frameGeometry();
+        }
+        shown &= screen->geometry();
+        if (shown.isEmpty()) shown = screen->geometry();
+        picture = screen->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height());
     } else {
         QString why;
         QWidget* w = findControl(window, {}, Reach::ToSee, why);

@@ -9,7 +9,8 @@
 //   {"do":"click","control":"c1006","item":"1801"}   ... on the tab, list row or box button
 //   {"do":"state"}                              the front window, an open modal window, the focus
 //   {"do":"read","control":"c1030"}             a control's text, state and items
-//   {"do":"shot","file":"/tmp/a.png"}           the screen (or "window": one window) as a PNG
+//   {"do":"shot","file":"/tmp/a.png"}           the part of the screen the program's windows
+//                                               cover (or "window": one window) as a PNG
 //
 // A control is named by its object name ("c<id>" in dialogs, "d<id>" for a dialog window); a
 // box button by its text without the '&'. Input commands are answered before they are
