@@ -101,13 +101,24 @@ QListWidget* emptyListing(DialogRecord& dialog) {
     return list;
 }
 
+// With uniform item sizes the list takes the size of every line from its last one: that one is
+// given the width of the longest line (the font is monospaced: the line with the most
+// characters), so that the list scrolls sideways to the end of every line.
 void appendLines(QListWidget* list, const std::vector<std::string>& lines) {
-    if (list == nullptr) return;
+    if (list == nullptr || lines.empty()) return;
     QStringList items;
     items.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) items << toQString(line);
+    qsizetype longest = 0;
+    for (const std::string& line : lines) {
+        items << toQString(line);
+        if (items.back().size() > items[longest].size()) longest = items.size() - 1;
+    }
+    constexpr int kTextMargins = 8;  // the item's margins on both sides of its text
+    const int width = list->fontMetrics().horizontalAdvance(items[longest]) + kTextMargins;
     list->setUpdatesEnabled(false);
     list->addItems(items);
+    QListWidgetItem* last = list->item(list->count() - 1);
+    last->setSizeHint(QSize(width, list->sizeHintForRow(list->count() - 1)));
     list->setUpdatesEnabled(true);
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -168,16 +169,20 @@ TEST_F(LensWindowTest, StartedOnAFileListsItAtOnce) {
     EXPECT_TRUE(boxes.texts().empty());
 }
 
-// A listing line wider than the list runs on past its edge: it is never cut with "...", which
-// would hide the words and the text the listing is there to show.
-TEST_F(LensWindowTest, ALineWiderThanTheListIsNeverCutWithAnEllipsis) {
+// A listing line wider than the list is read to its end: it is never cut with "...", and the
+// list scrolls sideways as far as its longest line reaches (a post of 150 characters).
+TEST_F(LensWindowTest, ALineWiderThanTheListCanBeScrolledToItsEnd) {
     StoreFileBuilder wide(1);
     wide.list(1, {3}, {postText({std::string(150, 'x'), "end"})});
     writeFile(database(), wide.bytes());
     start({database().string()});
     QListWidget* list = control<QListWidget>(dlg301::Listing);
-    ASSERT_GT(list->fontMetrics().horizontalAdvance(listed().join('\n')), list->viewport()->width());
+    QTest::qWait(20);  // the list lays its lines out from the loop
+    int longest = 0;
+    for (const QString& line : listed()) longest = std::max(longest, list->fontMetrics().horizontalAdvance(line));
+    ASSERT_GT(longest, list->viewport()->width());
     EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+    EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), longest);
 }
 
 TEST_F(LensWindowTest, StartedWithoutAFileAsksAtOnceAndCancelLeavesAnEmptyWindow) {
