@@ -46,7 +46,7 @@ void BM_ConvertForeignFile(benchmark::State& state) {
     const std::string target = (std::filesystem::temp_directory_path() / "vurn_foreign_bench[ny].csv").string();
     for (auto _ : state) {
         ConversionResult result;
-        if (!convertForeignFile(rules, 0, source, target, result, {}).ok()) state.SkipWithError("conversion refused");
+        if (!convertForeignFile(rules, 0, kEveryRecord, source, target, result, {}).ok()) state.SkipWithError("conversion refused");
         benchmark::DoNotOptimize(result.written);
     }
     std::error_code error;

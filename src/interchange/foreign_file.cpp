@@ -199,6 +199,21 @@ void ForeignRecordReader::takeFields(ImportRecord& values) {
 }
 
 bool ForeignRecordReader::next(ImportRecord& values) {
+    if (limit_ != kEveryRecord && given_ >= limit_) {
+        // The records left out are counted once, so that the caller can say how many.
+        if (given_ == limit_) {
+            ImportRecord rest = blankImportRecord();
+            while (nextRecord(rest)) ++leftOut_;
+            ++given_;
+        }
+        return false;
+    }
+    if (!nextRecord(values)) return false;
+    ++given_;
+    return true;
+}
+
+bool ForeignRecordReader::nextRecord(ImportRecord& values) {
     for (;;) {
         int fieldCount = 0, last = 0;
         bool isRecord = false;
@@ -242,11 +257,12 @@ bool ForeignRecordReader::next(ImportRecord& values) {
     }
 }
 
-Status convertForeignFile(const ImportRuleSet& rules, int skipCount, MemberBuffer& source, const std::string& target,
-                          ConversionResult& result, const ReadProgress& progress) {
+Status convertForeignFile(const ImportRuleSet& rules, int skipCount, int recordLimit, MemberBuffer& source,
+                          const std::string& target, ConversionResult& result, const ReadProgress& progress) {
     result = ConversionResult{};
     ForeignRecordReader reader(rules, source);
     if (!reader.skipHeader(skipCount)) return Status::ioError(5, kForeignReadFailure);
+    reader.limitRecords(recordLimit);
 
     const std::string partial = target + ".tmp";
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
@@ -259,6 +275,7 @@ Status convertForeignFile(const ImportRuleSet& rules, int skipCount, MemberBuffe
         if (progress) progress(source.consumed, source.bytes.size());
     }
     result.dropped = reader.dropped();
+    result.leftOut = reader.leftOut();
     result.secondLineMissing = reader.secondLineMissing();
     out.close();
     std::error_code error;

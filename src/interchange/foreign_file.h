@@ -81,18 +81,23 @@ std::string proposedTranscriptionNumber(std::string_view path);
 //   "/a/b.csv" -> "/a/b[ny].csv"
 std::string convertedFileName(const std::string& path);
 
+// Every record of a source, as opposed to the count of them the user has lowered ("Drop last").
+constexpr int kEveryRecord = -1;
+
 struct ConversionResult {
     int written = 0;           // records written
     int dropped = 0;           // data lines that are no record (blank, or a skip-flagged field blank)
+    int leftOut = 0;           // records after the first recordLimit, not written
     bool secondLineMissing = false;  // the source ended inside a double-line record
 };
 
-// Writes the header (the names of import fields 1 .. fieldsInUse - 1) and every record of source
-// with the rules applied, joined by ";" with CR LF line ends, into target. The file is written
-// beside target first and takes its name only when all of it is written, so a failed conversion
-// leaves no partial file that looks complete (and an older target as it was).
-Status convertForeignFile(const ImportRuleSet& rules, int skipCount, MemberBuffer& source, const std::string& target,
-                          ConversionResult& result, const ReadProgress& progress);
+// Writes the header (the names of import fields 1 .. fieldsInUse - 1) and the first recordLimit
+// records of source (kEveryRecord: all) with the rules applied, joined by ";" with CR LF line
+// ends, into target. The file is written beside target first and takes its name only when all of
+// it is written, so a failed conversion leaves no partial file that looks complete (and an older
+// target as it was).
+Status convertForeignFile(const ImportRuleSet& rules, int skipCount, int recordLimit, MemberBuffer& source,
+                          const std::string& target, ConversionResult& result, const ReadProgress& progress);
 
 // Reads the records of a foreign source one by one, from the line after the header: the rules
 // applied, the lines that are no record passed over, a double-line record's second line read
@@ -104,13 +109,20 @@ public:
     // Positions the reader after the skipped lines and the header; false when the source ends
     // before its header.
     bool skipHeader(int skipCount);
-    // The next record into values (fields 1..120, the rules applied); false at the end.
+    // At most count records are given (kEveryRecord: no limit); the ones after them are counted.
+    void limitRecords(int count) { limit_ = count; }
+    // The next record into values (fields 1..120, the rules applied); false at the end, or when
+    // the limit is reached.
     bool next(ImportRecord& values);
 
     int dropped() const { return dropped_; }
+    // The records after the limit: known once next has returned false.
+    int leftOut() const { return leftOut_; }
     bool secondLineMissing() const { return secondLineMissing_; }
 
 private:
+    // The next record of the source, whatever the limit.
+    bool nextRecord(ImportRecord& values);
     // The next line split into fields_; false at the end.
     bool readLine(int& fieldCount, int& last);
     // fields_ into values (fields 1..60; 61..120 blank), fields_ left with values' old texts.
@@ -133,6 +145,9 @@ private:
     int pendingCount_ = 0;
     int pendingLast_ = 0;
     int dropped_ = 0;
+    int limit_ = kEveryRecord;
+    int given_ = 0;
+    int leftOut_ = 0;
     bool secondLineMissing_ = false;
 };
 

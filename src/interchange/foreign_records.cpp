@@ -104,12 +104,13 @@ void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& 
     }
 }
 
-Status importForeignRecords(const ImportRuleSet& rules, int skipCount, const GroupDefinition& group,
+Status importForeignRecords(const ImportRuleSet& rules, int skipCount, int recordLimit, const GroupDefinition& group,
                             MemberBuffer& source, ForeignRecordSink& sink, RecordImportResult& result,
                             const ReadProgress& progress) {
     result = RecordImportResult{};
     ForeignRecordReader reader(rules, source);
     if (!reader.skipHeader(skipCount)) return Status::ioError(5, kForeignReadFailure);
+    reader.limitRecords(recordLimit);
     {
         const ForeignFieldFlags flags = foreignFieldFlags(group);
         ImportRecord record = blankImportRecord();
@@ -128,10 +129,12 @@ Status importForeignRecords(const ImportRuleSet& rules, int skipCount, const Gro
             if (progress) progress(source.consumed, source.bytes.size());
         }
         result.dropped = reader.dropped();
+        result.leftOut = reader.leftOut();
         result.secondLineMissing = reader.secondLineMissing();
     }
     std::string summary = decimal(result.written) + " poster importeret";
     if (result.writeErrors > 0) summary += " - " + decimal(result.writeErrors) + " kunne ikke skrives";
+    if (result.leftOut > 0) summary += " - de sidste " + decimal(result.leftOut) + " er udeladt";
     sink.log(summary);
     return Status::okStatus();
 }

@@ -1,6 +1,7 @@
 #include "interchange/rules_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "app/definition/separated_file.h"
@@ -331,11 +332,36 @@ RulesFileReading readRulesFile(std::string_view bytes, const ImportRuleSet& curr
     return RulesFileReader(bytes, current, target).read();
 }
 
-void SAVE_RULES(std::string_view importPath, const ImportRuleSet& rules, const RulesFileTarget& target) {
+namespace {
+
+// SAVE_RULES; true when the file was written.
+bool saveRules(std::string_view importPath, const ImportRuleSet& rules, const RulesFileTarget& target) {
     std::string bytes;
     Status status = composeRulesFile(rules, target, bytes);
     if (status.ok()) status = replaceFileContents(rulesFileName(importPath), bytes);
     if (!status.ok()) WARN("Jeg kan ikke gemme regels\xE6ttet - (iostat=" + decimal(status.ioStatus()) + ")");
+    return status.ok();
+}
+
+}  // namespace
+
+void SAVE_RULES(std::string_view importPath, const ImportRuleSet& rules, const RulesFileTarget& target) {
+    // A failure is told to the user; the caller has nothing more to do with it.
+    static_cast<void>(saveRules(importPath, rules, target));
+}
+
+bool saveRulesAtStart(std::string_view importPath, const ImportRuleSet& rules, const RulesFileTarget& target) {
+    const std::string path = rulesFileName(importPath);
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        std::string wanted;
+        std::string stored;
+        const bool same = composeRulesFile(rules, target, wanted).ok() &&
+                          readBoundedFile(path, kLargestRulesFile, stored).ok() && stored == wanted;
+        if (same) return true;
+        if (!ASK_YN("Filen " + path + " indeholder andre importregler - m\xE5 de erstattes af de nuv\xE6rende?")) return false;
+    }
+    return saveRules(importPath, rules, target);
 }
 
 bool LOAD_RULES(const std::string& rulesPath, ImportRuleSet& rules, const RulesFileTarget& target) {

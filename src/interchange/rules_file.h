@@ -65,6 +65,14 @@ RulesFileReading readRulesFile(std::string_view bytes, const ImportRuleSet& curr
 // complete new file). A failure is told by WARN.
 void SAVE_RULES(std::string_view importPath, const ImportRuleSet& rules, const RulesFileTarget& target);
 
+// The rules saved as a conversion or an import starts. Here the user has not asked for a save,
+// and may have declined to load the rules file that is there: a file that holds other rules is
+// replaced only when the user agrees to
+//   "Filen /data/folk.imp indeholder andre importregler - må de erstattes af de nuværende?"
+// (No keeps it, and the run goes on). A file that holds these rules already is left alone.
+// True when the file holds these rules afterwards.
+bool saveRulesAtStart(std::string_view importPath, const ImportRuleSet& rules, const RulesFileTarget& target);
+
 // LOAD_RULES: reads the rules file at rulesPath; true when it was read completely and its field
 // list matches the target group. Only then are the rules replaced; otherwise they stay as they
 // were. Every failure is told by WARN.

@@ -58,6 +58,8 @@ std::int32_t firstContinuation(const NewPostBlocks& text) {
 }
 
 // The child rule: a post of a child group names the parent group's current post, as child 1.
+// Without a current parent (an import into the child group alone) it names none, and is no
+// child: its number among the children is 0 as well, as the whole-file check wants it.
 void applyChildRule(const StoreState& store, int group, RecordBlock& post) {
     const int link = store.host->form().group(group).groupLink;
     post.lkX() = 0;
@@ -65,7 +67,7 @@ void applyChildRule(const StoreState& store, int group, RecordBlock& post) {
     if (link < 0 && -link <= kMaxGroups) {
         const std::int32_t parentPost = store.cursors.at(-link).currentPost;
         post.lkX() = parentPost > store.database.header.nParts() + 1 ? parentPost : 0;
-        post.nrX() = 1;
+        post.nrX() = post.lkX() != 0 ? 1 : 0;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <cstdlib>
+#include <minizip/zip.h>
 #include <gtest/gtest.h>
 
 #include "core/installed_state.h"
@@ -15,6 +16,7 @@
 #include "platform/window_handles.h"
 #include "entry/entry_services.h"
 #include "platform/qt_text.h"
+#include "store/block_io.h"
 #include "support/stored_posts.h"
 #include "support/modal_answer.h"
 #include "dialogs/d101.h"
@@ -27,6 +29,20 @@ namespace {
 const std::string kDataDir = VURN_DATA_DIR;
 
 }  // namespace
+
+void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members) {
+    zipFile zip = zipOpen(path.string().c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, bytes] : members) {
+        zip_fileinfo info{};
+        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                      Z_DEFAULT_COMPRESSION),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
 
 EntryProgram::EntryProgram() {
     const char* before = std::getenv("XDG_CONFIG_HOME");

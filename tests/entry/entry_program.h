@@ -24,6 +24,9 @@
 
 namespace vurn::test {
 
+// A zip file written member by member (name, bytes), as a hostile package would be.
+void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members);
+
 class EntryProgram {
 public:
     EntryProgram();

@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <fstream>
-#include <minizip/zip.h>
 
 #include "core/text.h"
 #include "dialogs/d101.h"
@@ -27,21 +26,6 @@ namespace {
 constexpr int kHouseholds = 3;
 constexpr int kPersons = 4;
 constexpr int kImportBem = 23;  // "Importbemærkning" of the documentation
-
-// A zip file written member by member as a hostile package would be.
-void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members) {
-    zipFile zip = zipOpen(path.string().c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, bytes] : members) {
-        zip_fileinfo info{};
-        ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                      Z_DEFAULT_COMPRESSION),
-                  ZIP_OK);
-        ASSERT_EQ(zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())), ZIP_OK);
-        ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
-    }
-    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
-}
 
 std::string fileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

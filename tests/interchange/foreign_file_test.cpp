@@ -124,7 +124,7 @@ TEST(ForeignConversion, WritesEveryRecordAsSemicolonLines) {
         ForeignScan scan;
         ASSERT_TRUE(scanForeignFile(source, rules, 0, scan, {}).ok());
         ConversionResult result;
-        ASSERT_TRUE(convertForeignFile(rules, 0, source, target, result, {}).ok());
+        ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, target, result, {}).ok());
         EXPECT_EQ(result.written, 3);
         EXPECT_EQ(result.written, scan.recordCount);
         EXPECT_EQ(result.dropped, c.dropped);
@@ -144,7 +144,7 @@ TEST(ForeignConversion, AppliesTheRulesIntoHelperFields) {
     split.a2 = 4;
     MemberBuffer source{"Navn;Alder\nBerg, Anna;3\nHans;4\n"};
     ConversionResult result;
-    ASSERT_TRUE(convertForeignFile(rules, 0, source, target, result, {}).ok());
+    ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, target, result, {}).ok());
     EXPECT_EQ(fileText(target), "Navn;Alder;Fornavn;Efternavn\r\nBerg, Anna;3;Berg;Anna\r\nHans;4;Hans;\r\n");
 }
 
@@ -160,7 +160,7 @@ TEST(ForeignConversion, DoubleLineRecords) {
     // record. The last record misses its second line, which the result tells.
     MemberBuffer source{"Navn;Alder\nAnna;3\nAnne;x\nBo;\nCarl;5\nKarl;y\nDorte;6\n"};
     ConversionResult result;
-    ASSERT_TRUE(convertForeignFile(rules, 0, source, target, result, {}).ok());
+    ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, target, result, {}).ok());
     EXPECT_EQ(result.written, 2);
     EXPECT_EQ(result.dropped, 1);
     EXPECT_TRUE(result.secondLineMissing);
@@ -174,7 +174,7 @@ TEST(ForeignConversion, FailedWriteLeavesTheOlderFile) {
     std::filesystem::create_directory(target.string() + ".tmp");
     MemberBuffer source{"A\nx\n"};
     ConversionResult result;
-    EXPECT_FALSE(convertForeignFile(plainRules({"A"}), 0, source, target.string(), result, {}).ok());
+    EXPECT_FALSE(convertForeignFile(plainRules({"A"}), 0, kEveryRecord, source, target.string(), result, {}).ok());
     EXPECT_EQ(fileText(target), "gammel");
 }
 

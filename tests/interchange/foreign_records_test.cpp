@@ -145,7 +145,7 @@ TEST(ForeignRecordImport, ImportsEveryDataLineAndCountsIt) {
     RecordingSink sink;
     sink.failWrites = {2};
     RecordImportResult result;
-    ASSERT_TRUE(importForeignRecords(rules, 0, kPersons, source, sink, result, {}).ok());
+    ASSERT_TRUE(importForeignRecords(rules, 0, kEveryRecord, kPersons, source, sink, result, {}).ok());
     EXPECT_EQ(scan.recordCount, 3);
     EXPECT_EQ(result.written + result.writeErrors, scan.recordCount);
     EXPECT_EQ(result.written, 2);
@@ -159,11 +159,44 @@ TEST(ForeignRecordImport, ImportsEveryDataLineAndCountsIt) {
                                                        "2 poster importeret - 1 kunne ikke skrives"}));
 }
 
+// A count the user lowered ("Drop last") takes the first records only, the blank line between
+// them not counted, and the log says how many were left out.
+TEST(ForeignRecordImport, ALoweredCountTakesTheFirstRecordsAndSaysHowManyAreLeftOut) {
+    ImportRuleSet rules;
+    rules.fieldsInUse = 7;
+    rules.mapping = personMapping();
+    const std::string bytes = "Navn;F\xF8""dt\r\nAnna;\r\n\r\nBo;\r\nCarl;\r\nDorte;";
+    struct LimitCase {
+        int limit;
+        std::vector<std::string> names;
+        int leftOut;
+        const char* summary;
+    };
+    const std::vector<LimitCase> cases = {
+        {kEveryRecord, {"Anna", "Bo", "Carl", "Dorte"}, 0, "4 poster importeret"},
+        {4, {"Anna", "Bo", "Carl", "Dorte"}, 0, "4 poster importeret"},
+        {2, {"Anna", "Bo"}, 2, "2 poster importeret - de sidste 2 er udeladt"},
+        {0, {}, 4, "0 poster importeret - de sidste 4 er udeladt"},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.limit);
+        MemberBuffer source{bytes};
+        RecordingSink sink;
+        RecordImportResult result;
+        ASSERT_TRUE(importForeignRecords(rules, 0, c.limit, kPersons, source, sink, result, {}).ok());
+        std::vector<std::string> names;
+        for (const auto& record : sink.records) names.push_back(record.front());
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(result.leftOut, c.leftOut);
+        EXPECT_EQ(sink.logLines.back(), c.summary);
+    }
+}
+
 TEST(ForeignRecordImport, SourceWithoutHeaderWritesNothing) {
     MemberBuffer source{""};
     RecordingSink sink;
     RecordImportResult result;
-    const Status status = importForeignRecords(ImportRuleSet{}, 0, kPersons, source, sink, result, {});
+    const Status status = importForeignRecords(ImportRuleSet{}, 0, kEveryRecord, kPersons, source, sink, result, {});
     EXPECT_EQ(status.message(), "L\xE6sefejl - importen opgives");
     EXPECT_TRUE(sink.records.empty());
 }

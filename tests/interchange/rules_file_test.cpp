@@ -2,7 +2,9 @@
 // type, and hostile files that must leave the current rules as they were.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "core/text.h"
 #include "interchange/rules_file.h"
@@ -234,6 +236,44 @@ TEST(RulesFile, ASaveThatCannotBeWrittenIsToldAndKeepsTheOldFile) {
     SAVE_RULES((folder / "missing-folder/folk.csv").string(), sampleRules(), target());
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_TRUE(startsWith(boxes.texts()[0], "Jeg kan ikke gemme regels\xE6ttet - (iostat="));
+}
+
+// The save as a run starts: the user may have declined to load the rules file that is there,
+// so a file with other rules is replaced only on Yes; one with these rules is left alone.
+TEST(RulesFile, TheSaveAtARunsStartAsksBeforeReplacingOtherRules) {
+    TempFolder folder;
+    const std::string importPath = (folder / "folk.csv").string();
+    const std::string rulesPath = (folder / "folk.imp").string();
+    const std::string question = "Filen " + rulesPath + " indeholder andre importregler - m\xE5 de erstattes af de nuv\xE6rende?";
+    ImportRuleSet other = sampleRules();
+    other.recordsToSkip = 5;
+    struct StartCase {
+        const char* what;
+        bool fileThere;
+        std::optional<BoxAnswer> answer;  // nothing: no question
+        bool replaced;
+    };
+    const std::vector<StartCase> cases = {
+        {"no file: written", false, std::nullopt, true},
+        {"other rules, No: kept", true, BoxAnswer::No, false},
+        {"other rules, Yes: replaced", true, BoxAnswer::Yes, true},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(rulesPath);
+        if (c.fileThere) std::ofstream(rulesPath, std::ios::binary) << compose(other);
+        ScriptedPrompter boxes;
+        if (c.answer) boxes.answer(*c.answer);
+        saveRulesAtStart(importPath, sampleRules(), target());
+        EXPECT_EQ(boxes.texts(), c.answer ? std::vector<std::string>{question} : std::vector<std::string>{});
+        std::ifstream in(rulesPath, std::ios::binary);
+        const std::string stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(stored, c.replaced ? compose(sampleRules()) : compose(other));
+    }
+    // A file that holds these rules already: no question, nothing written.
+    ScriptedPrompter boxes;
+    saveRulesAtStart(importPath, sampleRules(), target());
+    EXPECT_TRUE(boxes.texts().empty());
 }
 
 TEST(RulesFile, TheNameReplacesTheExtension) {

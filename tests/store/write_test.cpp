@@ -248,6 +248,17 @@ TEST_F(WritePosts, ANewChildPostNamesItsParentsCurrentPost) {
     EXPECT_EQ(blockAt(house).lkX(), 0);
 }
 
+// An import into the child group alone: with no current parent the post is no child, and the
+// whole-file check finds nothing to mend.
+TEST_F(WritePosts, AChildPostWithoutACurrentParentIsNoChild) {
+    host.formDefinition = test::makeForm({{"Hus", {{"Adresse", "", ""}}, 2}, {"Person", {{"Navn", "", ""}}, -1}});
+    create();
+    const std::int32_t person = append(2, {"Hansen"});
+    EXPECT_EQ(blockAt(person).lkX(), 0);
+    EXPECT_EQ(blockAt(person).nrX(), 0);
+    expectSound();
+}
+
 // Random appends, inserts, overwrites and deletes against a plain list: after each the file is
 // sound, its list is the model, and READ_DATA through the index reads the model's posts.
 TEST_F(WritePosts, IndexStaysRightThroughRandomChanges) {

@@ -21,6 +21,7 @@ struct ForeignImport {
     int importSourceField = 0;       // the documentation's "Import source" field; 0 none
     int importRemarkField = 0;       // the documentation's "Import bem" field; 0 none
     std::string importRemark;        // the text written into "Import bem"
+    bool rulesFileSaved = false;     // this import wrote its rules file: a later run saves over it unasked
 };
 
 }  // namespace vurn

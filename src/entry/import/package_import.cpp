@@ -11,6 +11,7 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "entry/documentation.h"
+#include "entry/import/new_transcription.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/project/documentation_record.h"
@@ -651,13 +652,14 @@ private:
         std::filesystem::remove(passingPath(), error);
         SyncAtCloseFileSystem syncAtClose(*store_.fileSystem);
         const FileSystemSwap swap(store_, syncAtClose);
-        if (!OPEN_BASE(3, passingName(), false, "N")) {
+        const NewTranscription made = createTranscriptionDatabase(passingName(), importNumber_, entry_.Doc);
+        if (made == NewTranscription::NotCreated) {
             WARN("Jeg kan ikke oprette en ny database \"" + std::string(trim(sourceDescription_)) + "\"");
             return false;
         }
         databaseMade_ = true;
-        for (GroupCursor& cursor : store_.cursors) cursor = GroupCursor{};
-        if (!writeMainRecord()) return false;
+        if (made == NewTranscription::GroupOneNotWritten) return false;
+        schema_ = groupOneHasParts();
         for (const ImportedPartName& name : names) {
             if (!importPart(name)) return false;
         }
@@ -687,21 +689,13 @@ private:
         return store_.ioStatus == 0;
     }
 
-    bool writeMainRecord() {
+    // Group 1 has a "Del" field: the census parts, whose data files the number names.
+    bool groupOneHasParts() const {
         const GroupDefinition& main = form_.group(1);
-        FieldValues values;
-        schema_ = false;
         for (int f = 1; f <= main.fieldCount; ++f) {
-            const std::string keyword = keywordOf(main.fields.at(f));
-            if (keywordIs(main.fields.at(f), "Del")) schema_ = true;
-            const DocItem item = groupOneItem(keyword);
-            if (item == DocItem::TranscriptionNumber) {
-                values.at(f) = importNumber_;
-            } else if (std::string* text = itemText(entry_.Doc, item)) {
-                values.at(f) = std::string(trimRight(*text));
-            }
+            if (keywordIs(main.fields.at(f), "Del")) return true;
         }
-        return writeValues(1, values);
+        return false;
     }
 
     // The group whose title the token names: its first m characters, m the token's length and

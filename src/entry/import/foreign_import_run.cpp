@@ -1,0 +1,312 @@
+#include "entry/import/foreign_import_run.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "core/installed_state.h"
+#include "core/message_boxes.h"
+#include "core/number_text.h"
+#include "core/text.h"
+#include "dialogs/d160.h"
+#include "entry/entry_services.h"
+#include "entry/import/foreign_import_state.h"
+#include "entry/import/new_transcription.h"
+#include "entry/import/rules_file_target.h"
+#include "entry/open_window.h"
+#include "entry/project/project_texts.h"
+#include "entry/project_setup.h"
+#include "interchange/foreign_records.h"
+#include "interchange/import_rules_state.h"
+#include "interchange/rules_file.h"
+#include "platform/progress_window.h"
+#include "platform/window_handles.h"
+#include "store/backup.h"
+#include "store/base_io.h"
+#include "store/read_record.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+ForeignImport& foreignImport() { return installed<ForeignImport>(); }
+ImportRuleSet& importRules() { return installed<ImportRulesState>().rules; }
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// Status 1091: the import documentation group's edit-mode letter and the phase.
+void setPhase(DialogRecord& panel, int phase) {
+    EntryState& entry = entryState();
+    entry.ImportPhase = phase;
+    const int doc = formDefinition().importDocGroup;
+    const char mode = doc >= 1 && doc <= kMaxGroups ? entry.EditMode.at(doc) : ' ';
+    DLGSETTEXT(panel, dlg160::Status, std::string(1, mode) + decimal(phase));
+}
+
+// The import file read whole once more: the chosen member of a package, or the plain file.
+// False when it cannot be read, after the user was told why.
+bool reopenSource(const ForeignImport& run, MemberBuffer& source) {
+    const std::string member(trim(run.memberName));
+    if (run.zip && member.empty()) {
+        WARN("Der er ikke valgt nogen fil i pakken " + run.importFilePath);
+        return false;
+    }
+    const Status loaded = loadForeignSource(run.importFilePath, run.zip ? member : std::string(), source);
+    if (!loaded.ok()) {
+        WARN("Jeg kan ikke l\xE6se " + std::string(trim(run.sourceDescription)) + ": " + loaded.message());
+        return false;
+    }
+    return true;
+}
+
+// The file a conversion writes, beside the import file: liste.csv gives liste[ny].csv. A member of
+// a package gives its own name (without the folders the package may give it), not the
+// package's: a text file is not to be named pakke[ny].zip.
+std::string conversionTarget(const ForeignImport& run) {
+    const std::string member(trim(run.memberName));
+    const std::size_t slash = member.find_last_of("/\\");
+    const std::string memberFile = slash == std::string::npos ? member : member.substr(slash + 1);
+    if (!run.zip || memberFile.empty()) return convertedFileName(run.importFilePath);
+    const std::size_t folderEnd = run.importFilePath.find_last_of('/');
+    const std::string folder = folderEnd == std::string::npos ? std::string() : run.importFilePath.substr(0, folderEnd + 1);
+    return convertedFileName(folder + memberFile);
+}
+
+// The progress window of a run over the source: its bar follows the bytes read.
+class SourceProgress {
+public:
+    SourceProgress(const std::string& message, int recordCount) {
+        PROGRESS(0, 0);
+        P_MESSAGE(message);
+        P_STATUS(fixedWidth(trim(entryState().Doc.SourceForm), 200));
+        const std::string count = decimal(std::max(recordCount, 0));
+        P_OF(std::string(count.size() < 6 ? 6 - count.size() : 0, ' ') + count);
+    }
+    ~SourceProgress() { PROGRESS(-1, 0); }
+    SourceProgress(const SourceProgress&) = delete;
+    SourceProgress& operator=(const SourceProgress&) = delete;
+
+    ReadProgress callback() {
+        return [this](std::size_t done, std::size_t total) {
+            if (!pacer_.due()) return;
+            // The bar counts thousandths of the source's bytes, from 1: a step of 0 would open
+            // another window.
+            const std::size_t whole = std::max<std::size_t>(total, 1);
+            const auto step = static_cast<std::int32_t>(1 + std::min(done, whole) * (kBarSteps - 1) / whole);
+            PROGRESS(step, kBarSteps);
+        };
+    }
+
+private:
+    static constexpr std::int32_t kBarSteps = 1000;
+    ProgressPacer pacer_;
+};
+
+// What a finished run over the source adds to its count: the records a lowered count left out,
+// and a double-line record cut off by the end of the file.
+std::string endNotes(int leftOut, bool secondLineMissing) {
+    std::string notes;
+    if (leftOut > 0) notes += "\rDe sidste " + decimal(leftOut) + " poster er udeladt, som antallet af poster siger";
+    if (secondLineMissing) notes += "\rFilen slutter midt i en post p\xE5 to linier - den sidste linie er ikke med";
+    return notes;
+}
+
+// The rules saved as a run starts. Once this import has written its rules file, it is this
+// import's to save over; before that, a file there may hold other rules the user keeps.
+void saveRulesOfRun(ForeignImport& run, const ImportRuleSet& rules) {
+    if (run.rulesFileSaved) {
+        SAVE_RULES(run.importFilePath, rules, rulesFileTarget());
+    } else {
+        run.rulesFileSaved = saveRulesAtStart(run.importFilePath, rules, rulesFileTarget());
+    }
+}
+
+// --- The set-up log ------------------------------------------------------------------------
+
+// The four lines of this import appended, with CR LF, to the set-up log in the data folder;
+// false when the log cannot be written.
+bool appendSetupLog(const ForeignImport& run, const ImportRuleSet& rules) {
+    const std::string path = std::string(trim(entryState().DataFolder)) +
+                             std::string(trim(shellState().identity.ProgramName)) + ".imp";
+    std::ofstream log(path, std::ios::binary | std::ios::app);
+    if (!log) return false;
+    const GroupDefinition& group = formDefinition().group(rules.dataType);
+    for (const std::string& line : setupLogLines(rules.dataType, group, rules, run.scan.columnCount)) log << line << "\r\n";
+    log.close();
+    return !log.fail();
+}
+
+// --- The new database ----------------------------------------------------------------------
+
+// Before anything is written: the database file the import makes, and whether the user lets an
+// existing file of that name be replaced. Nothing when the number names no file, or the user
+// keeps the file; the user was told or asked.
+std::optional<std::string> databaseToMake() {
+    const EntryState& entry = entryState();
+    const std::optional<std::string> path = transcriptionFile();
+    if (!path) {
+        WARN(unusableNumberMessage(entry.TranscriptionNumber));
+        return std::nullopt;
+    }
+    if (fileExists(*path) && !ASK_YN2(*path + " findes allerede - m\xE5 den overskrives")) return std::nullopt;
+    return path;
+}
+
+// The transcription's new database at path, with its group 1 record; a copy of a file it
+// replaces is kept. OPEN_BASE makes the file that databaseToMake named: the data folder, the
+// number, ".vdb". False when it cannot be made, after the user was told.
+bool createImportDatabase(const std::string& path) {
+    EntryState& entry = entryState();
+    const std::string number(trim(entry.TranscriptionNumber));
+    if (storeState().database.isOpen) CLOSE_BASE(3);
+    if (fileExists(path)) BACKUP(std::string(trim(entry.DataFolder)), number);
+    // The group 1 record repeats the documentation the panel saved.
+    entry.DocFound = LOOKUPDOC(number);
+    switch (createTranscriptionDatabase(number, number, entry.Doc)) {
+        case NewTranscription::Created: return true;
+        case NewTranscription::NotCreated:
+            WARN("Jeg kan ikke oprette en ny database \"" + path + "\"");
+            return false;
+        case NewTranscription::GroupOneNotWritten:
+            WARN("Fejl ved skrivning af importerede data - den nye database " + path + " mangler sin f\xF8rste post");
+            return false;
+    }
+    return false;
+}
+
+// The records go to the target group of the open database; the log gets what the import says.
+class DatabaseSink : public ForeignRecordSink {
+public:
+    explicit DatabaseSink(int group) : group_(group) {}
+    bool writeRecord(const FieldValues& values, int fieldCount) override {
+        StoreState& store = storeState();
+        store.values.current = values;
+        store.values.currentCount = fieldCount;
+        entryState().currentGroup = group_;
+        WRITERECORD(store.ioStatus, 0);
+        return store.ioStatus == 0;
+    }
+    void log(const std::string& line) override { shellState().log.writeLine(line); }
+
+private:
+    int group_;
+};
+
+// The documentation group made the open group again; the documentation of the imported
+// transcription names its source and the import.
+void noteImportInDocumentation(const ForeignImport& run) {
+    const int doc = formDefinition().docGroup;
+    StoreState& store = storeState();
+    if (doc < 1) return;
+    entryState().DocFound = LOOKUPDOC(entryState().TranscriptionNumber);
+    OPENWINDOW(doc);
+    if (!entryState().DocFound || run.importRemarkField <= 0) return;
+    const std::int32_t post = store.cursors.at(doc).currentPost;
+    READRECORD(store.ioStatus, post);
+    if (store.ioStatus != 0) return;
+    if (run.importSourceField > 0) store.values.current.at(run.importSourceField) = run.sourceDescription;
+    store.values.current.at(run.importRemarkField) = run.importRemark;
+    WRITERECORD(store.ioStatus, post);
+    if (store.ioStatus != 0) WARN("Dokumentationen for " + std::string(trim(entryState().TranscriptionNumber)) + " kunne ikke opdateres");
+}
+
+// Back to the start page, which names the imported transcription.
+void showStartPage(DialogRecord& panel) {
+    showTranscriptionCaptions();
+    showReadyStatus();
+    showWindow(shellState().dialogs.startPage.window, true);
+    showWindow(panel.window, false);
+}
+
+// The end of an import told: errors first, then the count.
+void tellImportResult(const RecordImportResult& result, const std::string& groupTitle) {
+    if (result.writeErrors > 0) {
+        WARN("Fejl ved skrivning af importerede data - " + decimal(result.writeErrors) + " poster kunne ikke skrives");
+    }
+    const int errors = result.dateErrors + result.writeErrors;
+    if (errors > 0) {
+        WARN("Importeret med " + decimal(errors) + " fejl\rDer skal foretages korrektur\rDetailler findes i logfilen");
+    }
+    TELL(decimal(result.written) + " poster er importeret til " + groupTitle + endNotes(result.leftOut, result.secondLineMissing));
+}
+
+}  // namespace
+
+// The conversion leaves the panel as it was: it has nothing to show there.
+void convertImportFile(DialogRecord& /*panel*/) {
+    ForeignImport& run = foreignImport();
+    const ImportRuleSet& rules = importRules();
+    const std::string target = conversionTarget(run);
+    if (fileExists(target) && !ASK_YN(std::string(trim(target)) + " findes allerede - m\xE5 den overskrives")) return;
+    saveRulesOfRun(run, rules);
+    if (run.zip) run.sourceDescription = std::string(trim(run.memberName)) + " i pakken " + run.importFilePath;
+    MemberBuffer source;
+    if (!reopenSource(run, source)) return;
+    ConversionResult result;
+    Status converted;
+    {
+        SourceProgress progress("Konverterer filen " + std::string(trim(run.sourceDescription)), run.scan.recordCount);
+        converted = convertForeignFile(rules, rules.recordsToSkip, run.scan.recordCount, source, target, result,
+                                       progress.callback());
+    }
+    if (!converted.ok()) {
+        WARN(converted.message() + "\rIntet er konverteret");
+        return;
+    }
+    TELL(decimal(result.written) + " poster er konverteret til " + target + endNotes(result.leftOut, result.secondLineMissing));
+}
+
+void importForeignFile(DialogRecord& panel) {
+    EntryState& entry = entryState();
+    ForeignImport& run = foreignImport();
+    const ImportRuleSet& rules = importRules();
+    const FormDefinition& form = formDefinition();
+    saveRulesOfRun(run, rules);
+    if (rules.dataType < 1 || rules.dataType > form.dataGroupCount) {
+        WARN("Der er ikke valgt nogen datatype, som posterne kan importeres til");
+        return;
+    }
+    const GroupDefinition& group = form.group(rules.dataType);
+    const std::string question = missingObligatoryQuestion(group, rules.mapping);
+    if (!question.empty() && !ASK_YN2(question)) return;
+    const std::optional<std::string> database = databaseToMake();
+    if (!database) return;
+    // The source is read before anything is written: a file gone since the scan costs nothing.
+    MemberBuffer source;
+    if (!reopenSource(run, source)) return;
+
+    setPhase(panel, 6);
+    entry.ImportPhase = 7;
+    if (run.worked && !appendSetupLog(run, rules)) {
+        WARN("Jeg kan ikke gemme ops\xE6tningen");
+        setPhase(panel, 6);
+        return;
+    }
+    setPhase(panel, 7);
+    if (!createImportDatabase(*database)) return;
+    OPENWINDOW(rules.dataType);
+
+    entry.ImportRunning = true;
+    RecordImportResult result;
+    Status imported;
+    {
+        SourceProgress progress("Import fra " + std::string(trim(run.sourceDescription)), run.scan.recordCount);
+        DatabaseSink sink(rules.dataType);
+        imported = importForeignRecords(rules, rules.recordsToSkip, run.scan.recordCount, group, source, sink, result,
+                                        progress.callback());
+    }
+    entry.ImportRunning = false;
+    if (!imported.ok()) {
+        WARN("Fejl ved l\xE6sning af import-data: " + imported.message());
+        return;
+    }
+    tellImportResult(result, std::string(trim(group.groupTitle)));
+    noteImportInDocumentation(run);
+    showStartPage(panel);
+}
+
+}  // namespace vurn

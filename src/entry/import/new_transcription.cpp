@@ -1,0 +1,45 @@
+#include "entry/import/new_transcription.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "entry/entry_services.h"
+#include "store/base_io.h"
+#include "store/write_record.h"
+
+namespace vurn {
+namespace {
+
+constexpr std::size_t kKeywordWidth = 50;
+
+}  // namespace
+
+FieldValues groupOneValues(const GroupDefinition& groupOne, const DocumentationRecord& doc, const std::string& number) {
+    FieldValues values;
+    DocumentationRecord items = doc;
+    for (int f = 1; f <= std::min(groupOne.fieldCount, kMaxFields); ++f) {
+        const DocItem item = groupOneItem(fixedWidth(groupOne.fields.at(f).keyword, kKeywordWidth));
+        if (item == DocItem::TranscriptionNumber) {
+            values.at(f) = std::string(trim(number));
+        } else if (const std::string* text = itemText(items, item)) {
+            values.at(f) = std::string(trimRight(*text));
+        }
+    }
+    return values;
+}
+
+NewTranscription createTranscriptionDatabase(const std::string& fileName, const std::string& number,
+                                             const DocumentationRecord& doc) {
+    StoreState& store = storeState();
+    EntryState& entry = entryState();
+    if (store.database.isOpen) CLOSE_BASE(3);
+    if (!OPEN_BASE(3, fileName, false, "N")) return NewTranscription::NotCreated;
+    for (GroupCursor& cursor : store.cursors) cursor = GroupCursor{};
+    store.values.current = groupOneValues(formDefinition().group(1), doc, number);
+    store.values.currentCount = fieldCountOf(1);
+    entry.currentGroup = 1;
+    WRITERECORD(store.ioStatus, 0);
+    return store.ioStatus == 0 ? NewTranscription::Created : NewTranscription::GroupOneNotWritten;
+}
+
+}  // namespace vurn

@@ -1,0 +1,437 @@
+// The import panel's OK at the end of a foreign-file import, on the shipped census edition with
+// three persons' fields marked for the registration letter: the panel is left as its steps leave
+// it (the file scanned, the columns mapped, a rule set up) and OK is clicked with the mouse.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
+#include "core/installed_state.h"
+#include "core/text.h"
+#include "dialogs/d142.h"
+#include "dialogs/d160.h"
+#include "entry/entry_services.h"
+#include "entry/import/foreign_import_state.h"
+#include "entry/import/rules_file_target.h"
+#include "entry_program.h"
+#include "interchange/import_rules_state.h"
+#include "interchange/rules_file.h"
+#include "platform/dialog_layer.h"
+#include "platform/progress_window.h"
+#include "platform/window_handles.h"
+#include "store/block_file.h"
+#include "support/modal_answer.h"
+
+namespace vurn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPersons = 4;
+constexpr int kName = 6, kSex = 7, kAge = 8, kTrade = 11, kBirthPlace = 12, kLetter = 13, kBorn = 14;
+constexpr int kImportSource = 22, kImportRemark = 23;
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+void writeText(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// The persons of 1845 with a registration letter: "Erhverv" counts 1, "Fødested" 2, and the
+// obligatory "Født i sognet" takes the letter.
+std::string withLetterFields(std::string definition) {
+    const std::vector<std::pair<std::string, std::string>> edits = {
+        {"CEN-1845-Personer;11;Erhverv;;60;;;A:04;", "CEN-1845-Personer;11;Erhverv;;60;;;A:04,VTVB=1;"},
+        {";60;;Ja;A:05;", ";60;;Ja;A:05,VTVB=2;"},
+        {";2;;;CJaNe;", ";2;Ja;;CJaNe,VTVB=3;"},
+    };
+    for (const auto& [from, to] : edits) {
+        const std::size_t at = definition.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) definition.replace(at, from.size(), to);
+    }
+    return definition;
+}
+
+// Four persons and two blank lines, the last line without a line end; one file with ";", one
+// with ",". The third person's birth date does not read, the second's is "-" and its age blank.
+struct SourceCase {
+    const char* what;
+    const char* bytes;
+    const char* firstName;
+};
+const SourceCase kSources[] = {
+    {"semicolon",
+     "Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n\r\n"
+     "\"S\xF8rensen; \xC6gir\";40;3 feb 1805;Smed;Ribe;m\r\n"
+     "\r\n"
+     "Bo;;-;;\xC5rhus;k\r\n"
+     "   \r\n"
+     "\xC5se;31;31 flj 1801;Bager;;k\r\n"
+     "Carl;5;;;;m",
+     "S\xF8rensen; \xC6gir"},
+    {"comma",
+     "Navn,Alder,F\xF8" "dt,Erhverv,F\xF8" "dested,K\xF8n\n"
+     "\"S\xF8rensen, \xC6gir\",40,3 feb 1805,Smed,Ribe,m\n"
+     "\n"
+     "Bo,,-,,\xC5rhus,k\n"
+     "   \n"
+     "\xC5se,31,31 flj 1801,Bager,,k\n"
+     "Carl,5,,,,m",
+     "S\xF8rensen, \xC6gir"},
+};
+constexpr int kDataLines = 4;
+// The write that fails: the twelfth block written after the file was made, which falls on the
+// writing of one person's record (the test shows the import counts exactly one such record).
+constexpr int kFailingWrite = 12;
+
+// A disk in trouble for the new database: it cannot be made at all, or one of its writes fails
+// (the n-th block written after it was made).
+class TroubledDisk : public BlockFileSystem {
+public:
+    static TroubledDisk refusingNewFiles() { return TroubledDisk(0, true); }
+    static TroubledDisk failingWrite(int n) { return TroubledDisk(n, false); }
+
+    Status fileSize(const std::string& path, std::int64_t& bytes) override { return disk_.fileSize(path, bytes); }
+    Status pathIdentity(const std::string& path, FileIdentity& id) override { return disk_.pathIdentity(path, id); }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        if (mode != OpenMode::Replace) return disk_.open(path, mode, file);
+        if (refuseNewFiles_) return Status::ioError(13, "open: Permission denied");
+        std::unique_ptr<BlockFile> real;
+        const Status opened = disk_.open(path, mode, real);
+        if (opened.ok()) file = std::make_unique<File>(std::move(real), failingWrite_);
+        return opened;
+    }
+
+private:
+    TroubledDisk(int failingWrite, bool refuseNewFiles) : failingWrite_(failingWrite), refuseNewFiles_(refuseNewFiles) {}
+
+    class File : public BlockFile {
+    public:
+        File(std::unique_ptr<BlockFile> real, int failing) : real_(std::move(real)), failing_(failing) {}
+        Status readBlock(std::int32_t n, BlockBytes& bytes) override { return real_->readBlock(n, bytes); }
+        Status writeBlock(std::int32_t n, const BlockBytes& bytes) override {
+            if (++writes_ == failing_) return Status::ioError(28, "write: No space left on device");
+            return real_->writeBlock(n, bytes);
+        }
+        Status size(std::int64_t& bytes) override { return real_->size(bytes); }
+        Status sync() override { return real_->sync(); }
+        Status close() override { return real_->close(); }
+        Status identity(FileIdentity& id) override { return real_->identity(id); }
+
+    private:
+        std::unique_ptr<BlockFile> real_;
+        int failing_;
+        int writes_ = 0;
+    };
+    BlockFileSystem& disk_ = posixFileSystem();
+    int failingWrite_;
+    bool refuseNewFiles_;
+};
+
+class ForeignImportRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path definition = program.programFolderPath() / "VURN_cenAdef.csv";
+        writeText(definition, withLetterFields(fileText(definition)));
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k2000", "CEN-1845-Personer");
+        number = std::string(trim(program.entry().TranscriptionNumber));
+        ASSERT_EQ(number, "K2000");
+        database = program.startFolderPath() / "K2000.vdb";
+        std::error_code error;
+        fs::remove(database, error);
+        program.boxes.clear();
+    }
+    // Every progress window a run opened is closed when it ends.
+    void TearDown() override { EXPECT_EQ(progressLevels(), 0); }
+
+    // The panel as its steps leave it: the file scanned, the documentation saved, the columns
+    // mapped onto the persons' fields, the letter field computed, and a rule that translates
+    // the sex column.
+    void prepare(const SourceCase& source, int phase) {
+        importFile = program.startFolderPath() / "folk.csv";
+        writeText(importFile, source.bytes);
+        ForeignImport& run = installed<ForeignImport>();
+        run = ForeignImport{};
+        run.importFilePath = importFile.string();
+        run.sourceDescription = importFile.string();
+        run.partName = "CEN-1845-Personer";
+        run.worked = true;
+        run.importSourceField = kImportSource;
+        run.importRemarkField = kImportRemark;
+        run.importRemark = "Import af CEN-1845-Personer fra: " + importFile.string();
+        ImportRuleSet& rules = installed<ImportRulesState>().rules;
+        rules = ImportRuleSet{};
+        MemberBuffer bytes{source.bytes};
+        ASSERT_TRUE(scanForeignFile(bytes, rules, 0, run.scan, {}).ok());
+        ASSERT_EQ(run.scan.recordCount, kDataLines);
+        rules.dataType = kPersons;
+        rules.fieldsInUse = run.scan.columnCount + 1;
+        for (int k = 1; k <= run.scan.columnCount; ++k) rules.fieldNames.at(k) = run.scan.columnNames[k - 1];
+        for (auto [field, column] : {std::pair{kName, 1}, {kAge, 2}, {kBorn, 3}, {kTrade, 4}, {kBirthPlace, 5}, {kSex, 6}}) {
+            rules.mapping.at(field) = column;
+        }
+        rules.mapping.at(kLetter) = -1;
+        rules.rule(6).type = kRuleTranslate;
+        rules.rule(6).text = fixedWidth("|m=>M|k=>K| =>?", kRuleTextWidth);
+        program.entry().ImportPhase = phase;
+        showWindow(panel().window, true);
+    }
+
+    DialogRecord& panel() { return program.shell().dialogs.importPanel; }
+
+    // OK clicked with the mouse through the program's message loop and its filters.
+    void clickOk() {
+        ASSERT_TRUE(program.runMessageLoop());
+        QWidget* ok = dialogControl(panel(), dlg160::OK);
+        ASSERT_NE(ok, nullptr);
+        ASSERT_TRUE(ok->isVisible()) << "the panel is not shown";
+        QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(4, 4));
+    }
+
+    // A person's stored values begin with field 4: the running number and the two household
+    // links are no stored values.
+    std::vector<std::string> column(int field) { return program.storedColumn("K2000.vdb", kPersons, field - 3); }
+    std::string logText() { return fileText(program.shell().identity.LogPath); }
+    bool shown(const std::string& text) {
+        const std::vector<std::string> texts = program.boxes.texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+
+    EntryProgram program;
+    std::string number;
+    fs::path database;
+    fs::path importFile;
+};
+
+TEST_F(ForeignImportRun, EveryDataLineIsImportedIntoASoundDatabase) {
+    for (const SourceCase& source : kSources) {
+        SCOPED_TRACE(source.what);
+        std::error_code error;
+        fs::remove(database, error);
+        prepare(source, 5);
+        program.boxes.clear();
+        if (&source != &kSources[0]) program.boxes.answer(BoxAnswer::Yes);  // the first run's database
+        program.boxes.answer(BoxAnswer::Ok);
+        program.boxes.answer(BoxAnswer::Ok);
+        clickOk();
+        EXPECT_EQ(program.boxes.unscriptedCount(), 0) << ::testing::PrintToString(program.boxes.texts());
+        EXPECT_TRUE(shown("Importeret med 1 fejl\rDer skal foretages korrektur\rDetailler findes i logfilen"));
+        EXPECT_TRUE(shown("4 poster er importeret til CEN-1845-Personer")) << ::testing::PrintToString(program.boxes.texts());
+
+        ASSERT_TRUE(fs::exists(database));
+        EXPECT_TRUE(wholeFileIsSound(database, program.form()));
+        EXPECT_EQ(column(kName), (std::vector<std::string>{source.firstName, "Bo", "\xC5se", "Carl"}));
+        EXPECT_EQ(column(kAge), (std::vector<std::string>{"40", "??", "31", "5"}));
+        EXPECT_EQ(column(kBorn), (std::vector<std::string>{"3 feb 1805", "", "31 flj 1801", ""}));
+        EXPECT_EQ(column(kSex), (std::vector<std::string>{"M", "K", "K", "M"}));
+        EXPECT_EQ(column(kLetter), (std::vector<std::string>{"B", "V", "T", "V"}));
+        const std::vector<StoredPost> main = program.storedPosts("K2000.vdb", 1);
+        ASSERT_EQ(main.size(), 1u);
+        EXPECT_EQ(main[0].values.at(0), "K2000");
+        EXPECT_EQ(main[0].values.at(2), "Ribe");
+
+        const std::string log = logText();
+        EXPECT_NE(log.find("Datofejl i feltet F\xF8" "dt:dato: i post nr. 3: 31 flj 1801"), std::string::npos);
+        EXPECT_NE(log.find(std::to_string(kDataLines) + " poster importeret"), std::string::npos);
+        EXPECT_EQ(program.entry().ImportPhase, 7);
+
+        // The documentation names the source; the start page is back and names the transcription.
+        ASSERT_TRUE(LOOKUPDOC(number));
+        EXPECT_EQ(std::string(trimRight(program.store().values.current.at(kImportSource))), importFile.string());
+        EXPECT_EQ(std::string(trimRight(program.store().values.current.at(kImportRemark))),
+                  "Import af CEN-1845-Personer fra: " + importFile.string());
+        EXPECT_FALSE(dialogControl(panel(), dlg160::OK)->isVisible());
+        EXPECT_TRUE(startsWith(program.caption(program.startPage(), dlg142::IndtastningEtc), "&Indtastning: K2000"));
+    }
+    // Each import appended its four lines to the set-up log of the data folder.
+    const std::string setupLog = fileText(program.startFolderPath() / "VURN_cenA.imp");
+    EXPECT_EQ(std::count(setupLog.begin(), setupLog.end(), '\n'), 8);
+    EXPECT_TRUE(startsWith(setupLog, "04,CEN-1845-Personer\r\n06,Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n;\r\n"));
+}
+
+TEST_F(ForeignImportRun, UnmappedObligatoryFieldsAreAskedAboutAndNoKeepsTheMapping) {
+    struct QuestionCase {
+        std::vector<int> unmapped;
+        const char* question;
+    };
+    const std::vector<QuestionCase> cases = {
+        {{kAge}, "Der mangler obligatoriske data i felt 08 - forts\xE6t alligevel?"},
+        {{kName, kAge, kLetter}, "Der mangler obligatoriske data i felterne 06, 08 og 13 - forts\xE6t alligevel?"},
+    };
+    prepare(kSources[0], 5);
+    const OneBasedArray<int, kDatabaseFields> mapped = installed<ImportRulesState>().rules.mapping;
+    for (const QuestionCase& c : cases) {
+        installed<ImportRulesState>().rules.mapping = mapped;
+        for (int field : c.unmapped) installed<ImportRulesState>().rules.mapping.at(field) = 0;
+        program.boxes.clear();
+        program.boxes.answer(BoxAnswer::No);
+        clickOk();
+        EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{c.question});
+        EXPECT_EQ(program.entry().ImportPhase, 5);
+        EXPECT_FALSE(fs::exists(database));
+    }
+    // Yes goes on: the unmapped obligatory name and age are "??" in every record.
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);
+    clickOk();
+    EXPECT_EQ(column(kName), std::vector<std::string>(kDataLines, "??"));
+    EXPECT_EQ(column(kAge), std::vector<std::string>(kDataLines, "??"));
+}
+
+TEST_F(ForeignImportRun, AnExistingDatabaseIsReplacedOnlyWhenTheUserAgrees) {
+    writeText(database, "the user's own transcription");
+    prepare(kSources[0], 5);
+    const std::string question = database.string() + " findes allerede - m\xE5 den overskrives";
+    program.boxes.answer(BoxAnswer::No);
+    clickOk();
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{question});
+    EXPECT_EQ(fileText(database), "the user's own transcription");
+
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);
+    clickOk();
+    ASSERT_FALSE(program.boxes.texts().empty());
+    EXPECT_EQ(program.boxes.texts().front(), question);
+    EXPECT_EQ(column(kName).size(), static_cast<std::size_t>(kDataLines));
+    EXPECT_EQ(fileText(program.startFolderPath() / "K2000.vd1"), "the user's own transcription");
+}
+
+TEST_F(ForeignImportRun, ALoweredRecordCountImportsTheFirstRecordsAndSaysSo) {
+    prepare(kSources[0], 5);
+    installed<ForeignImport>().scan.recordCount = 3;  // "Drop last"
+    clickOk();
+    EXPECT_EQ(column(kName), (std::vector<std::string>{"S\xF8rensen; \xC6gir", "Bo", "\xC5se"}));
+    EXPECT_TRUE(shown("3 poster er importeret til CEN-1845-Personer\rDe sidste 1 poster er udeladt, som antallet af poster siger"))
+        << ::testing::PrintToString(program.boxes.texts());
+}
+
+TEST_F(ForeignImportRun, AWriteErrorIsCountedAndTold) {
+    prepare(kSources[0], 5);
+    TroubledDisk failing = TroubledDisk::failingWrite(kFailingWrite);
+    BlockFileSystem* before = program.store().fileSystem;
+    program.store().fileSystem = &failing;
+    clickOk();
+    program.store().fileSystem = before;
+    EXPECT_TRUE(shown("Fejl ved skrivning af importerede data - 1 poster kunne ikke skrives"))
+        << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(shown("Importeret med 2 fejl\rDer skal foretages korrektur\rDetailler findes i logfilen"));
+    EXPECT_NE(logText().find("3 poster importeret - 1 kunne ikke skrives"), std::string::npos);
+    EXPECT_EQ(column(kName).size(), 3u);
+}
+
+TEST_F(ForeignImportRun, TheConversionWritesANewFileAndAsksBeforeReplacingIt) {
+    prepare(kSources[1], 8);
+    const fs::path converted = program.startFolderPath() / "folk[ny].csv";
+    clickOk();
+    const std::string want = "Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n\r\n"
+                             "S\xF8rensen, \xC6gir;40;3 feb 1805;Smed;Ribe;M\r\n"
+                             "Bo;;-;;\xC5rhus;K\r\n"
+                             "\xC5se;31;31 flj 1801;Bager;;K\r\n"
+                             "Carl;5;;;;M\r\n";
+    EXPECT_EQ(fileText(converted), want);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"4 poster er konverteret til " + converted.string()});
+    EXPECT_EQ(program.entry().ImportPhase, 8);
+
+    // Converting again asks first: No leaves the file as it is, Yes writes it anew.
+    writeText(converted, "older");
+    const std::string question = converted.string() + " findes allerede - m\xE5 den overskrives";
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::No);
+    clickOk();
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{question});
+    EXPECT_EQ(fileText(converted), "older");
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);
+    clickOk();
+    EXPECT_EQ(fileText(converted), want);
+}
+
+// The user declined to load the rules file that lies beside the import file: the run may not
+// replace it with the rules on the panel unless the user agrees.
+TEST_F(ForeignImportRun, TheRulesFileIsReplacedOnlyWhenTheUserAgrees) {
+    prepare(kSources[0], 8);
+    const fs::path rulesFile = program.startFolderPath() / "folk.imp";
+    writeText(rulesFile, "Importregler for K2000   \r\n the rules of last week\r\n");
+    program.boxes.answer(BoxAnswer::No);
+    clickOk();
+    ASSERT_FALSE(program.boxes.texts().empty());
+    EXPECT_EQ(program.boxes.texts().front(),
+              "Filen " + rulesFile.string() + " indeholder andre importregler - m\xE5 de erstattes af de nuv\xE6rende?");
+    EXPECT_EQ(fileText(rulesFile), "Importregler for K2000   \r\n the rules of last week\r\n");
+    EXPECT_TRUE(fs::exists(program.startFolderPath() / "folk[ny].csv"));
+
+    // Yes saves the panel's rules, which load back as they are.
+    fs::remove(program.startFolderPath() / "folk[ny].csv");
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);
+    clickOk();
+    ImportRuleSet loaded;
+    loaded.dataType = kPersons;
+    EXPECT_TRUE(LOAD_RULES(rulesFile.string(), loaded, rulesFileTarget()));
+    EXPECT_EQ(loaded.rule(6).type, kRuleTranslate);
+    EXPECT_EQ(loaded.mapping.at(kSex), 6);
+}
+
+// What stops an import before its first record: each is told, and the transcription's database
+// is not made, or holds nothing imported.
+TEST_F(ForeignImportRun, AStepThatCannotBeDoneIsToldAndImportsNothing) {
+    struct StopCase {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<std::string()> message;  // the start of the message told
+        int phase;
+    };
+    TroubledDisk noNewFiles = TroubledDisk::refusingNewFiles();
+    const std::vector<StopCase> cases = {
+        {"the set-up log cannot be written",
+         [this] { fs::create_directory(program.startFolderPath() / "VURN_cenA.imp"); },
+         [] { return std::string("Jeg kan ikke gemme ops\xE6tningen"); }, 6},
+        {"the import file is gone", [this] { fs::remove(importFile); },
+         [this] { return "Jeg kan ikke l\xE6se " + importFile.string() + ": "; }, 5},
+        {"the database cannot be made", [&] { program.store().fileSystem = &noNewFiles; },
+         [this] { return "Jeg kan ikke oprette en ny database \"" + database.string() + "\""; }, 7},
+    };
+    BlockFileSystem* disk = program.store().fileSystem;
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare(kSources[0], 5);
+        c.arrange();
+        program.boxes.clear();
+        clickOk();
+        program.store().fileSystem = disk;
+        const std::vector<std::string> texts = program.boxes.texts();
+        const std::string message = c.message();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return startsWith(t, message); }))
+            << ::testing::PrintToString(texts);
+        EXPECT_EQ(program.entry().ImportPhase, c.phase);
+        EXPECT_FALSE(fs::exists(database));
+        std::error_code error;
+        fs::remove_all(program.startFolderPath() / "VURN_cenA.imp", error);
+    }
+}
+
+// A member of a package is converted to a file named after the member, beside the package, and
+// the source is then named as the member in the package.
+TEST_F(ForeignImportRun, AMemberOfAPackageIsConvertedBesideThePackage) {
+    prepare(kSources[0], 8);
+    const fs::path package = program.startFolderPath() / "pakke.zip";
+    writeZip(package, {{"data/folk.csv", kSources[0].bytes}});
+    ForeignImport& run = installed<ForeignImport>();
+    run.importFilePath = package.string();
+    run.zip = true;
+    run.memberName = "data/folk.csv";
+    clickOk();
+    EXPECT_EQ(run.sourceDescription, "data/folk.csv i pakken " + package.string());
+    const fs::path converted = program.startFolderPath() / "folk[ny].csv";
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"4 poster er konverteret til " + converted.string()});
+    EXPECT_TRUE(startsWith(fileText(converted), "Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n\r\n"));
+    EXPECT_FALSE(fs::exists(program.startFolderPath() / "pakke[ny].zip"));
+}
+
+}  // namespace
+}  // namespace vurn::test
