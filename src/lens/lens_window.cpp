@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QSpinBox>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -77,6 +79,31 @@ public:
         const std::int64_t total = std::clamp<std::int64_t>(last, 1, INT32_MAX);
         PROGRESS(static_cast<std::int32_t>(std::clamp<std::int64_t>(counter, 1, total)), static_cast<std::int32_t>(total));
     }
+};
+
+// Enter in the record number box shows the block typed there, as the arrows show theirs; it is
+// not the window's Enter, which would press its default button "Database" and ask for another
+// file instead.
+class EnterShowsTypedBlock : public QObject {
+public:
+    EnterShowsTypedBlock(QSpinBox& box, DialogRecord& dialog) : QObject(&box), box_(box), dialog_(dialog) {
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        const int before = box_.value();
+        box_.interpretText();  // a changed number shows its block through the box's change
+        if (box_.value() == before) SHOW_RECORD(dialog_, before);
+        return true;
+    }
+
+private:
+    QSpinBox& box_;
+    DialogRecord& dialog_;
 };
 
 void showControl(DialogRecord& dialog, int controlId, bool show) {
@@ -327,6 +354,9 @@ std::string lensDatabasePath(DialogRecord& dialog) {
 
 void VURNLENSSUB(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == INIT) {
+        if (auto* box = qobject_cast<QSpinBox*>(dialogControl(dialog, dlg301::RecordNumber))) {
+            new EnterShowsTypedBlock(*box, dialog);
+        }
         SETUPFONTS(dialog, dlg301::FontName, dlg301::FontSize);
         DLGSETTEXT(dialog, dlg301::FontName, "Courier New");
         DLGSETTEXT(dialog, dlg301::FontSize, "10");

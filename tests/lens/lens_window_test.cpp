@@ -234,6 +234,24 @@ TEST_F(LensWindowTest, DoubleClickedLineShowsItsBlockAndOtherLinesDoNothing) {
     EXPECT_TRUE(boxes.texts().empty());
 }
 
+// A block number typed into the record number and Enter: the block is shown, and the path
+// stays; Enter does not press "Database" (no file dialog opens).
+TEST_F(LensWindowTest, ABlockNumberTypedAndEnterShowsTheBlock) {
+    startOnFile();
+    auto* box = control<QSpinBox>(dlg301::RecordNumber);
+    for (const char* typed : {"4", "4"}) {  // the same number again shows it again
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        typeOver(dlg301::Next, "");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(text(dlg301::Next), "5") << typed;
+    }
+    EXPECT_EQ(text(dlg301::Path).toStdString(), database().string());
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
 TEST_F(LensWindowTest, LinksAreFollowedWithTheButtonsAndTheArrows) {
     startOnFile();
     doubleClickBlock(4);

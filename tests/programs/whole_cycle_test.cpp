@@ -346,10 +346,10 @@ protected:
         const QString listed = listing().join('\n');
         for (const Person& p : allPersons()) EXPECT_TRUE(listed.contains(p.name)) << p.name.toStdString();
 
-        // The first household shown by its block number (typed, and Tab: Enter would be the
-        // window's default button, "Database"); "X-link" leads to its first person.
+        // The first household shown by its block number, typed and Enter; "X-link" leads to its
+        // first person.
         ASSERT_TRUE(lens_->click(lensControl(dlg301::RecordNumber)) && lens_->key("Ctrl+A") &&
-                    lens_->type(QString::number(households[0].block)) && lens_->key("Tab"));
+                    lens_->type(QString::number(households[0].block) + "\n"));
         ASSERT_TRUE(lens_->waitFor([&] { return lens_->text(lensControl(dlg301::LinkToX)) == QString::number(persons[0].block); }))
             << lens_->text(lensControl(dlg301::LinkToX)).toStdString();
         ASSERT_TRUE(lens_->click(lensControl(dlg301::FollowXLink))) << lens_->lastError().toStdString();
