@@ -14,6 +14,8 @@
 #include <fstream>
 
 #include "core/text.h"
+#include "census_form.h"
+#include "folder_host.h"
 #include "read_every_block.h"
 #include "interchange/export_run.h"
 #include "store/base_io.h"
@@ -25,62 +27,21 @@
 namespace vurn {
 namespace {
 
-constexpr int kFields = 10;
-constexpr int kPersons = 2;
+constexpr int kFields = kCensusPersonFields;
+constexpr int kPersons = kCensusPersons;
 
-FieldDefinition field(const std::string& name, const std::string& keyword = "", const std::string& type = "        ") {
-    FieldDefinition f;
-    f.columnName = fixedWidth(name, 60);
-    f.keyword = fixedWidth(keyword, 50);
-    f.typeCode = fixedWidth(type, 8);
-    f.obligatory = "  ";
-    return f;
-}
-
-class BenchHost : public StoreHost {
-public:
-    explicit BenchHost(std::string folder) : folder_(std::move(folder)) {
-        auto group = [this](int g, const std::string& title, const std::vector<FieldDefinition>& fields) {
-            GroupDefinition& group = form_.group(g);
-            group.groupTitle = fixedWidth(title, 60);
-            group.fieldCount = static_cast<int>(fields.size());
-            for (int f = 1; f <= group.fieldCount; ++f) group.fields.at(f) = fields[static_cast<std::size_t>(f - 1)];
-        };
-        group(1, "Hovedvinduet", {field("Indtastningsnr", "ZRV"), field("T\xE6lling", "Del")});
-        std::vector<FieldDefinition> persons = {field("L\xF8" "be nr.", "Auto", "Tal     ")};
-        for (int f = 2; f <= kFields; ++f) persons.push_back(field("Felt" + decimal(f)));
-        group(kPersons, "CEN-1801", persons);
-        group(3, "Brugere", {field("UserID", "UserID"), field("Navn", "Navn")});
-        group(4, "Dokumentation", {field("Indtastningsnr", "DocID"), field("Sogn", "Sogn")});
-        form_.groupCount = 4;
-        form_.dataGroupCount = 2;
-        form_.userGroup = 3;
-        form_.docGroup = 4;
-    }
-    const FormDefinition& form() const override { return form_; }
-    std::string groupId(int) const override { return "PER"; }
-    int currentGroup() const override { return kPersons; }
-    std::string dataFolder() const override { return folder_; }
-    std::string startFolder() const override { return folder_; }
-    std::string projectBaseName() const override { return "CENA_Projekt"; }
-    std::string transcriptionNumber() const override { return "K1234   "; }
-    std::string sourceForm() const override { return ""; }
-    std::string programVersion() const override { return "bench"; }
-
-private:
-    FormDefinition form_;
-    std::string folder_;
-};
-
-std::string packed(const std::vector<std::string>& values) {
-    std::string text;
-    for (const std::string& v : values) text += v + '\0';
-    return text + '\0';
-}
-
-void putBlock(std::ofstream& out, const RecordBlock& block) {
-    const BlockBytes bytes = encodeBlock(block);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+// Group 1 and the persons of 1801, with the user and documentation groups; transcription K1234.
+std::unique_ptr<FolderHost> censusHost(const std::string& folder) {
+    auto host = std::make_unique<FolderHost>(folder, "K1234   ", kPersons);
+    FormDefinition& form = host->form_;
+    addCensusGroups(form);
+    setBenchGroup(form, 3, "Brugere", {benchField("UserID", "UserID"), benchField("Navn", "Navn")});
+    setBenchGroup(form, 4, "Dokumentation", {benchField("Indtastningsnr", "DocID"), benchField("Sogn", "Sogn")});
+    form.groupCount = 4;
+    form.dataGroupCount = 2;
+    form.userGroup = 3;
+    form.docGroup = 4;
+    return host;
 }
 
 // Part 1: one post in block 4; part 2: posts 1..n in blocks 5..n+4.
@@ -150,7 +111,7 @@ public:
     explicit BenchExport(std::int32_t n) {
         char pattern[] = "/tmp/vurn-export-bench-XXXXXX";
         folder_ = std::string(mkdtemp(pattern)) + "/";
-        host_ = std::make_unique<BenchHost>(folder_);
+        host_ = censusHost(folder_);
         writeTranscription(*host_, path(), n);
         store_.host = host_.get();
         previous_ = installStoreState(&store_);
@@ -183,7 +144,7 @@ public:
 
 private:
     std::string folder_;
-    std::unique_ptr<BenchHost> host_;
+    std::unique_ptr<FolderHost> host_;
     StoreState store_;
     StoreState* previous_ = nullptr;
     bool opened_ = false;

@@ -5,35 +5,19 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "census_form.h"
 #include "interchange/data_file_import.h"
 #include "interchange/import_line.h"
 
 namespace vurn {
 namespace {
 
-constexpr int kFields = 10;
-constexpr int kPersons = 2;
-
-FieldDefinition field(const std::string& name, const std::string& keyword = "", const std::string& type = "        ") {
-    FieldDefinition f;
-    f.columnName = fixedWidth(name, 60);
-    f.keyword = fixedWidth(keyword, 50);
-    f.typeCode = fixedWidth(type, 8);
-    return f;
-}
+constexpr int kFields = kCensusPersonFields;
+constexpr int kPersons = kCensusPersons;
 
 FormDefinition benchForm() {
     FormDefinition form;
-    auto group = [&form](int g, const std::string& title, const std::vector<FieldDefinition>& fields) {
-        GroupDefinition& group = form.group(g);
-        group.groupTitle = fixedWidth(title, 60);
-        group.fieldCount = static_cast<int>(fields.size());
-        for (int f = 1; f <= group.fieldCount; ++f) group.fields.at(f) = fields[static_cast<std::size_t>(f - 1)];
-    };
-    group(1, "Hovedvinduet", {field("Indtastningsnr", "ZRV"), field("T\xE6lling", "Del")});
-    std::vector<FieldDefinition> persons = {field("L\xF8" "be nr.", "Auto", "Tal     ")};
-    for (int f = 2; f <= kFields; ++f) persons.push_back(field("Felt" + decimal(f)));
-    group(kPersons, "CEN-1801", persons);
+    addCensusGroups(form);
     form.groupCount = 2;
     form.dataGroupCount = 2;
     return form;

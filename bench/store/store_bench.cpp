@@ -24,6 +24,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "folder_host.h"
 #include "read_every_block.h"
 #include "resident_memory.h"
 #include "core/text.h"
@@ -39,30 +40,17 @@ namespace {
 
 constexpr int kFields = 10;
 
-class BenchHost : public StoreHost {
-public:
-    explicit BenchHost(std::string folder) : folder_(std::move(folder)) {
-        GroupDefinition& group = form_.group(1);
-        group.groupTitle = "Personer";
-        group.fieldCount = kFields;
-        for (int f = 1; f <= kFields; ++f) group.fields.at(f).columnName = "Felt" + decimal(f);
-        form_.groupCount = 1;
-        form_.dataGroupCount = 1;
-    }
-    const FormDefinition& form() const override { return form_; }
-    std::string groupId(int) const override { return "PER"; }
-    int currentGroup() const override { return 1; }
-    std::string dataFolder() const override { return folder_; }
-    std::string startFolder() const override { return folder_; }
-    std::string projectBaseName() const override { return "CENA_Projekt"; }
-    std::string transcriptionNumber() const override { return "12345678"; }
-    std::string sourceForm() const override { return ""; }
-    std::string programVersion() const override { return "bench"; }
-
-private:
-    FormDefinition form_;
-    std::string folder_;
-};
+// One data group "Personer" of ten fields, transcription 12345678.
+std::unique_ptr<FolderHost> personsHost(const std::string& folder) {
+    auto host = std::make_unique<FolderHost>(folder, "12345678", 1);
+    GroupDefinition& group = host->form_.group(1);
+    group.groupTitle = "Personer";
+    group.fieldCount = kFields;
+    for (int f = 1; f <= kFields; ++f) group.fields.at(f).columnName = "Felt" + decimal(f);
+    host->form_.groupCount = 1;
+    host->form_.dataGroupCount = 1;
+    return host;
+}
 
 // A file system that opens real files but whose sync does nothing.
 class NoSyncFileSystem : public BlockFileSystem {
@@ -98,16 +86,8 @@ public:
 };
 
 std::string censusPost(std::int64_t k) {
-    const std::string values[kFields] = {decimal(k), "Hansen", "Peter", "Husfader", "gift", "42", "Ribe", "Landmand",
-                                         "Ribe Landsogn", "Nr. " + decimal(k % 97)};
-    std::string text;
-    for (const std::string& v : values) text += v + '\0';
-    return text + '\0';
-}
-
-void putBlock(std::ofstream& out, const RecordBlock& block) {
-    const BlockBytes bytes = encodeBlock(block);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return packed({decimal(k), "Hansen", "Peter", "Husfader", "gift", "42", "Ribe", "Landmand", "Ribe Landsogn",
+                   "Nr. " + decimal(k % 97)});
 }
 
 // Writes a file of one part holding posts 1..n in blocks 3..n+2.
@@ -140,7 +120,7 @@ public:
     explicit BenchStore(std::int32_t n, BlockFileSystem& files = posixFileSystem()) {
         char pattern[] = "/tmp/vurn-bench-XXXXXX";
         folder_ = std::string(mkdtemp(pattern)) + "/";
-        host_ = std::make_unique<BenchHost>(folder_);
+        host_ = personsHost(folder_);
         writeFileOfPosts(folder_ + "12345678.vdb", n);
         store_.fileSystem = &files;
         store_.host = host_.get();
@@ -157,7 +137,7 @@ public:
 
 private:
     std::string folder_;
-    std::unique_ptr<BenchHost> host_;
+    std::unique_ptr<FolderHost> host_;
     StoreState store_;
     StoreState* previous_ = nullptr;
 };

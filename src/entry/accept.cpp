@@ -86,6 +86,15 @@ void reportMissingField(int group, int field) {
     focusField(group, field);
 }
 
+bool appendRecordValues(int group, const FieldValues& values) {
+    StoreState& store = storeState();
+    store.values.current = values;
+    store.values.currentCount = fieldCountOf(group);
+    entryState().currentGroup = group;
+    WRITERECORD(store.ioStatus, 0);
+    return store.ioStatus == 0;
+}
+
 bool ACCEPT_DATA() {
     EntryState& entry = entryState();
     StoreState& store = storeState();

@@ -123,6 +123,11 @@ bool CHECKOBLIGATORIC(int group, int& field);
 // into that field (and LastFieldFocus, so that it comes back there).
 void reportMissingField(int group, int field);
 
+// Appends the values (field f at values.at(f)) as a new record of group g of the open database,
+// without any check or window: the imports and the extract build new records this way. True
+// when the record is stored; the store's status word tells why not.
+bool appendRecordValues(int group, const FieldValues& values);
+
 // True: saved, or nothing to save; the caller may leave the record. False: a mandatory field
 // is empty (told, focused) or the store failed; the record stays as it is, still modified.
 bool ACCEPT_DATA();
@@ -198,6 +203,12 @@ void appendNamingValues(std::string& caption, int g, TextOf textOf) {
     if (second > 0 && second <= kMaxFields) caption = std::string(trimRight(caption)) + " og " + textOf(second);
 }
 
+// The import panel's column mapping, as the mouse filter hands it a left release on one of the
+// panel's lists (the window is the list or its viewport) while the panel maps columns (phases 5
+// and 8): a row of the column list 1157 chooses that input column; a row of the field list 1162
+// then maps its field onto the chosen column (import/import_panel_mapping.cpp). False when the
+// window is neither list.
+bool importListRelease(WindowHandle window);
 // The linked-records list (dialog 144): the rows of child group g for the current record of
 // group g-1.
 void FILL_SUBLIST(int& group);

@@ -10,6 +10,7 @@
 #include "core/form_definition.h"
 #include "core/one_based_array.h"
 #include "core/text.h"
+#include "entry/export/extract_plan.h"
 #include "entry/project/documentation_record.h"
 #include "platform/window_handles.h"
 
@@ -67,6 +68,7 @@ struct EntryState {
                                                           // panel waits on its documentation page, below 0 the extract's steps
     bool ExportRunning = false;                           // an export (or its extract) runs
     bool ExportFlag = false;                              // an extract borrows the import panel: its calls go to EXPORT_SETUP
+    ExtractPlan Extract;                                  // the extract being prepared or carried out
     bool EditorOpen = false;                              // the remark editor is shown
     WindowHandle EditorField = kNoWindow;                 // the field window the remark editor edits
     int EditorMaxLength = 0;                              // that field's length: the most characters it keeps

@@ -10,8 +10,8 @@
 //   1132  (down)       the chosen entry is not the last   swaps it with the one below
 //
 // While the image strip is shown, a wheel turn scrolls it (and is consumed), and the mouse over
-// its picture drives the magnifier's lens (imagestrip/strip_mouse.cpp). The import panel's
-// column mapping comes with that panel.
+// its picture drives the magnifier's lens (imagestrip/strip_mouse.cpp). A left release on the
+// import panel's column or field list maps a column onto a field (entry_services.h).
 #include <QWidget>
 
 #include "core/installed_state.h"
@@ -113,6 +113,7 @@ bool CHECKMOUSEACTION(MessageRecord& message) {
         if (message.message == msg::WM_LBUTTONDOWN) columnChooserPress(chooser, pointOf(message.lParam));
         return false;
     }
+    if (message.message == msg::WM_LBUTTONUP && importListRelease(message.window)) return false;
     if (stripMouse(message)) return false;
     if (message.message == msg::WM_LBUTTONDOWN) state.LastField = focusWindow();
     return false;

@@ -399,6 +399,15 @@ Status attachExtractFile(StoreState& store, std::unique_ptr<BlockFile> file) {
     return s;
 }
 
+Status detachExtractFile(StoreState& store) {
+    ExtractDatabase& extract = store.extract;
+    if (!extract.file) return Status::okStatus();
+    const Status closed = extract.file->close();
+    extract = ExtractDatabase{};
+    disconnectUnit(unit::kExtractDatabase);
+    return closed;
+}
+
 bool openBase(StoreState& store, int unitNumber, const std::string& name, bool projectBase, const std::string& mode,
               bool indexLists) {
     OpenDatabase& db = store.database;

@@ -75,6 +75,8 @@ Status repairCensusFields(StoreState& store, Notices& notices);
 
 // Attaches the second database of an extract, opened by the caller for reading, to unit 8.
 Status attachExtractFile(StoreState& store, std::unique_ptr<BlockFile> file);
+// Closes the second database and frees unit 8 (nothing to do when none is attached).
+Status detachExtractFile(StoreState& store);
 
 // OPEN_BASE and CLOSE_BASE on the given store. Without indexLists the part indexes are left to
 // be built at their first use (the whole-file check reads the file its own way).

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <algorithm>
 
 #include "core/text.h"
@@ -13,6 +14,7 @@
 #include "interchange/package_input.h"
 #include "store/block_file.h"
 #include "platform/qt_text.h"
+#include "support/bad_sector.h"
 #include "support/modal_answer.h"
 #include "support/temp_folder.h"
 
@@ -34,59 +36,6 @@ std::vector<std::string> memberNames(const std::filesystem::path& zip) {
     for (const ZipEntry& entry : package.entries()) names.push_back(entry.name);
     return names;
 }
-
-// Real files, but once the transcription's file has been opened and then another one (the
-// export counts the records, looks the user up in the project base, and opens the
-// transcription again to read the records), a read of one of its blocks fails, as a bad
-// sector would.
-class BadBlockFileSystem : public BlockFileSystem {
-    class File : public BlockFile {
-    public:
-        File(std::unique_ptr<BlockFile> inner, std::int32_t badBlock) : inner_(std::move(inner)), badBlock_(badBlock) {}
-        Status readBlock(std::int32_t n, BlockBytes& b) override {
-            if (n == badBlock_) return Status::ioError(5, "bad sector");
-            return inner_->readBlock(n, b);
-        }
-        Status writeBlock(std::int32_t n, const BlockBytes& b) override { return inner_->writeBlock(n, b); }
-        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
-        Status sync() override { return inner_->sync(); }
-        Status close() override { return inner_->close(); }
-        // the file is the one its path names: the store's check for a vanished file passes
-        Status identity(FileIdentity& id) override { return inner_->identity(id); }
-
-    private:
-        std::unique_ptr<BlockFile> inner_;
-        std::int32_t badBlock_;
-    };
-
-public:
-    BadBlockFileSystem(std::string fileName, std::int32_t badBlock) : fileName_(std::move(fileName)), badBlock_(badBlock) {}
-    Status fileSize(const std::string& path, std::int64_t& bytes) override {
-        return posixFileSystem().fileSize(path, bytes);
-    }
-    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
-        std::unique_ptr<BlockFile> inner;
-        Status s = posixFileSystem().open(path, mode, inner);
-        const bool transcription = std::filesystem::path(path).filename() == fileName_;
-        if (transcription) openedBefore_ = true;
-        if (!transcription && openedBefore_) armed_ = true;
-        if (s.ok() && transcription && armed_) {
-            file = std::make_unique<File>(std::move(inner), badBlock_);
-        } else if (s.ok()) {
-            file = std::move(inner);
-        }
-        return s;
-    }
-    Status pathIdentity(const std::string& path, FileIdentity& id) override {
-        return posixFileSystem().pathIdentity(path, id);
-    }
-
-private:
-    std::string fileName_;
-    std::int32_t badBlock_;
-    bool openedBefore_ = false;  // the transcription's file was opened (to count its records)
-    bool armed_ = false;         // another file was opened after it (the user lookup)
-};
 
 class ExportCommand : public ::testing::Test {
 protected:
@@ -166,17 +115,37 @@ TEST_F(ExportCommand, SingleFilesGoIntoTheFolderOfTheChosenName) {
     EXPECT_FALSE(std::filesystem::exists(elsewhere / "ignored.csv"));
 }
 
-TEST_F(ExportCommand, TheExtractSaysItIsNotAvailableYet) {
-    exportWith(7);
-    ASSERT_EQ(program.boxes.texts().size(), 1u);
-    EXPECT_NE(program.boxes.texts()[0].find("Ekstrakt"), std::string::npos);
+// One part with records: no part list; the question names all its records; "Fortryd" ends it.
+TEST_F(ExportCommand, TheExtractOfTheOnlyPartAsksForTheNumberAndFortrydEndsIt) {
+    QString question;
+    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([&question](QWidget* query) {
+        auto* label = query->findChild<QLabel*>(QStringLiteral("c1228"));
+        if (label != nullptr) question = label->text();
+        clickControl(query, 2);
+    });
+    program.press(program.startPage(), dlg142::Eksport);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(question.toStdString(), "Alle 2 poster med CEN-1801 i indtastningen K1801 Ribe udtr\u00E6kkes som:");
+    EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_FALSE(program.entry().ExportRunning);
+    EXPECT_FALSE(program.entry().ExportFlag);
 }
 
 TEST_F(ExportCommand, AReadFailureInTheMiddleLeavesNoPackageNoStampAndNoSuccessText) {
     const std::vector<StoredPost> persons = program.storedPosts("K1801.vdb", kPersons1801);
     ASSERT_EQ(persons.size(), 2u);
-    BadBlockFileSystem badSector("K1801.vdb", persons[1].block);
+    // Once the transcription's file has been opened and then another one (the export counts the
+    // records, looks the user up in the project base, and opens the transcription again to read
+    // the records), a read of one of its blocks fails.
+    bool openedBefore = false;
+    bool armed = false;
+    BadSectorFileSystem badSector(persons[1].block, [&](const std::string& path) {
+        const bool transcription = std::filesystem::path(path).filename() == "K1801.vdb";
+        if (!transcription && openedBefore) armed = true;
+        if (transcription) openedBefore = true;
+        return transcription && armed;
+    });
     program.store().fileSystem = &badSector;
     exportWith(4);
     program.store().fileSystem = &posixFileSystem();

@@ -206,15 +206,11 @@ TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {
     }
 }
 
-TEST_F(ImportCommand, CancelAndTheOtherFormatsChangeNothing) {
+TEST_F(ImportCommand, CancelChangesNothing) {
     program.boxes.answer(BoxAnswer::Cancel);
     clickImport();
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Import af VURN-data (ja) eller andre formater (nej)"});
-    program.boxes.clear();
-    program.boxes.answer(BoxAnswer::No);
-    clickImport();
-    ASSERT_EQ(program.boxes.texts().size(), 2u);
-    EXPECT_NE(program.boxes.texts()[1].find("endnu ikke tilg\xE6ngelig"), std::string::npos);
+    EXPECT_EQ(program.entry().ImportPhase, 1);
 }
 
 // The documentation member of a sound package, and its data member, for hostile variations.

@@ -394,7 +394,9 @@ TEST_F(KeyEntry, EnterAtTheEndOfTheImportDocumentationPageIsThePanelsOkWhileItWa
     EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
     program.entry().ImportPhase = 2;
     key(Qt::Key_Return);
-    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"\"OK\" er endnu ikke tilg\xE6ngelig i denne version"});
+    // The panel's OK checks the page, which is empty.
+    EXPECT_EQ(program.boxes.texts(),
+              std::vector<std::string>{"Dokumentationen er tom - enten udfyld den eller tryk: Afbryd"});
 }
 
 }  // namespace

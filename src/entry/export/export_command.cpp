@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/shell/not_yet_available.h"
 #include "core/text.h"
 #include "dialogs/d196.h"
 #include "entry/entry_services.h"
 #include "entry/export/export_transcription.h"
+#include "entry/export/extract_preparation.h"
 #include "platform/file_dialogs.h"
 
 namespace vurn {
@@ -67,7 +67,8 @@ void exportCommand() {
             zip = false;
             break;
         case dlg196::Ekstrakt:
-            commandNotYetAvailable(dialog, dlg196::Ekstrakt, CLICKED);
+            // A prepared extract goes on in the import panel, which ends the export.
+            if (prepareExtract()) return;
             break;
         default:
             break;

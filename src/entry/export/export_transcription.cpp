@@ -20,13 +20,6 @@
 namespace vurn {
 namespace {
 
-ExportTime localTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return ExportTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
-}
-
 // The transcription as the record store holds it. A record is read without being shown: the
 // entry window's fields are not touched for every one of many thousand records.
 class StoreExportSource : public ExportSource {
@@ -129,6 +122,13 @@ void writeExportTimeBack(const std::string& number, const std::string& stamp) {
 }
 
 }  // namespace
+
+ExportTime localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return ExportTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
 
 void EXPORT(const std::string& target, bool zip) {
     ShellState& shell = shellState();

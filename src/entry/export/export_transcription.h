@@ -7,7 +7,12 @@
 // then says where the package went.
 #include <string>
 
+#include "interchange/package_format.h"
+
 namespace vurn {
+
+// The local time now, as the export stamps take it.
+ExportTime localTimeNow();
 
 void EXPORT(const std::string& target, bool zip);
 

@@ -22,6 +22,7 @@ struct ForeignImport {
     int importRemarkField = 0;       // the documentation's "Import bem" field; 0 none
     std::string importRemark;        // the text written into "Import bem"
     bool rulesFileSaved = false;     // this import wrote its rules file: a later run saves over it unasked
+    std::string chosenColumnName;    // the name of the column last chosen in the column list, before any "="
 };
 
 }  // namespace vurn

@@ -1,11 +1,12 @@
 #include "entry/import/import_command.h"
 
-#include "core/case_conversion.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d142.h"
+#include "dialogs/d160.h"
 #include "entry/entry_services.h"
 #include "entry/documentation.h"
+#include "entry/import/import_panel_steps.h"
 #include "entry/import/package_import.h"
 #include "entry/project_setup.h"
 #include "entry/rules/identifier_rules.h"
@@ -13,11 +14,6 @@
 
 namespace vurn {
 namespace {
-
-bool isZipPath(const std::string& path) {
-    const std::size_t dot = path.find_last_of('.');
-    return dot != std::string::npos && path.find('/', dot) == std::string::npos && lowcase(path.substr(dot)) == ".zip";
-}
 
 // The start page names the imported transcription, and the documentation page shows it.
 void showImportedTranscription() {
@@ -65,18 +61,37 @@ void importOwnPackage() {
     if (ok) showImportedTranscription();
 }
 
+// What every import starts from: nothing modified, the documentation's parts unknown, no
+// target group and no skip flags, the panel at its first step.
+void resetImportState() {
+    EntryState& entry = entryState();
+    for (GroupCursor& cursor : storeState().cursors) cursor.modified = false;
+    entry.Doc.SourceForm = fixedWidth("???", entry.Doc.SourceForm.size());
+    entry.Doc.BookKind = fixedWidth("", entry.Doc.BookKind.size());
+    ImportRuleSet& rules = importRules().rules;
+    rules.dataType = 0;
+    for (int i = 1; i <= kRuleFields; ++i) rules.rule(i).skipIfBlank = false;
+    entry.LastFieldFocus = kNoWindow;
+    DialogRecord& panel = importPanel();
+    showControl(panel, dlg160::List1162, false);
+    enableControl(panel, dlg160::Laenkning, false);
+    enableControl(panel, dlg160::GemRegler, false);
+    entry.ImportPhase = 1;
+    DLGSETTEXT(panel, dlg160::Status, "1");
+    DLGSETTEXT(panel, dlg160::OK, "OK");
+}
+
 }  // namespace
 
 void IMPORT() {
     EntryState& entry = entryState();
     if (entry.ImportRunning || entry.ExportRunning) return;
-    for (GroupCursor& cursor : storeState().cursors) cursor.modified = false;
-    entry.ImportPhase = 1;
+    resetImportState();
     const std::string answer = ASK_YNC("Import af VURN-data (ja) eller andre formater (nej)");
     if (answer == "Yes") {
         importOwnPackage();
     } else if (answer == "No") {
-        TELL("Import af andre formater er endnu ikke tilg\xE6ngelig i denne version");
+        startForeignImport();
     }
 }
 

@@ -26,6 +26,7 @@
 #include "store/base_io.h"
 #include "store/block_file.h"
 #include "store/block_io.h"
+#include "store/sync_at_close.h"
 #include "store/write_record.h"
 
 namespace vurn {
@@ -149,62 +150,6 @@ public:
 private:
     std::string folder_;
     std::set<std::string> taken_;
-};
-
-// The passing database is nobody's until it takes its own name: its writes need not be made
-// durable one record at a time (a sync per record makes a large import crawl). This file system
-// lets the store's syncs of the files it opens pass, and makes each file durable once, when it
-// is closed, before the commit renames it.
-class SyncAtCloseFileSystem : public BlockFileSystem {
-    class File : public BlockFile {
-    public:
-        explicit File(std::unique_ptr<BlockFile> inner) : inner_(std::move(inner)) {}
-        Status readBlock(std::int32_t n, BlockBytes& bytes) override { return inner_->readBlock(n, bytes); }
-        Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
-            return inner_->readBlocks(first, count, bytes);
-        }
-        Status writeBlock(std::int32_t n, const BlockBytes& bytes) override { return inner_->writeBlock(n, bytes); }
-        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
-        Status sync() override { return Status::okStatus(); }
-        Status close() override {
-            const Status synced = inner_->sync();
-            const Status closed = inner_->close();
-            return synced.ok() ? closed : synced;
-        }
-        Status identity(FileIdentity& id) override { return inner_->identity(id); }
-
-    private:
-        std::unique_ptr<BlockFile> inner_;
-    };
-
-public:
-    explicit SyncAtCloseFileSystem(BlockFileSystem& inner) : inner_(inner) {}
-    Status fileSize(const std::string& path, std::int64_t& bytes) override { return inner_.fileSize(path, bytes); }
-    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
-        std::unique_ptr<BlockFile> opened;
-        const Status s = inner_.open(path, mode, opened);
-        if (s.ok()) file = std::make_unique<File>(std::move(opened));
-        return s;
-    }
-    Status pathIdentity(const std::string& path, FileIdentity& id) override { return inner_.pathIdentity(path, id); }
-
-private:
-    BlockFileSystem& inner_;
-};
-
-// The store opens its files through another file system while one of these lives.
-class FileSystemSwap {
-public:
-    FileSystemSwap(StoreState& store, BlockFileSystem& replacement) : store_(store), previous_(store.fileSystem) {
-        store_.fileSystem = &replacement;
-    }
-    ~FileSystemSwap() { store_.fileSystem = previous_; }
-    FileSystemSwap(const FileSystemSwap&) = delete;
-    FileSystemSwap& operator=(const FileSystemSwap&) = delete;
-
-private:
-    StoreState& store_;
-    BlockFileSystem* previous_;
 };
 
 // The blocks a part's records were written to, by running number, for the links.
@@ -681,14 +626,6 @@ private:
         return *folderSource_;
     }
 
-    bool writeValues(int group, const FieldValues& values) {
-        store_.values.current = values;
-        store_.values.currentCount = fieldCountOf(group);
-        entry_.currentGroup = group;
-        WRITERECORD(store_.ioStatus, 0);
-        return store_.ioStatus == 0;
-    }
-
     // Group 1 has a "Del" field: the census parts, whose data files the number names.
     bool groupOneHasParts() const {
         const GroupDefinition& main = form_.group(1);
@@ -791,7 +728,7 @@ private:
             FieldValues values;
             const ImportedRecord& record = part.records[static_cast<std::size_t>(r - 1)];
             for (std::size_t k = 0; k < record.values.size() && k < kMaxFields; ++k) values.at(static_cast<int>(k) + 1) = record.values[k];
-            ok = writeValues(g, values);
+            ok = appendRecordValues(g, values);
             written.blocks.push_back(store_.cursors.at(g).currentPost);
             if (r % 256 == 0 || r == total) PROGRESS(r, total);
         }
@@ -879,12 +816,12 @@ private:
         for (UserBlock& block : users_) {
             if (!block.newProfile) continue;
             TELL("Brugerdata inds\xE6ttes for " + block.id);
-            if (!writeValues(form_.userGroup, block.values)) log("Import: brugerdata for " + block.id + " kunne ikke gemmes");
+            if (!appendRecordValues(form_.userGroup, block.values)) log("Import: brugerdata for " + block.id + " kunne ikke gemmes");
         }
         if (sourcePosition_ > 0) docValues_.at(sourcePosition_) = sourceDescription_.substr(0, 260);
         if (remarkPosition_ > 0) docValues_.at(remarkPosition_) = importLog_.substr(0, kImportLogSize);
         OPENWINDOW(docGroup());
-        if (!writeValues(docGroup(), docValues_)) {
+        if (!appendRecordValues(docGroup(), docValues_)) {
             WARN("Dokumentationen for " + importNumber_ + " kunne ikke gemmes - databasen " + finalPath() +
                  " er importeret");
             reported_ = true;

@@ -1,0 +1,73 @@
+#pragma once
+// Building a new database under a passing name: the file is nobody's until it takes its own
+// name, so its writes need not be made durable one record at a time (a sync per record makes a
+// large import or extract crawl). SyncAtCloseFileSystem lets the store's syncs of the files it
+// opens pass, and makes each file durable once, when it is closed, before it is renamed.
+//
+//   SyncAtCloseFileSystem syncAtClose(*store.fileSystem);
+//   const FileSystemSwap swap(store, syncAtClose);   // the store opens its files through it
+//   OPEN_BASE(3, passingName, false, "N");           // ... appends, each without a sync ...
+//   CLOSE_BASE(3);                                   // synced here; false when that failed
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/block_file.h"
+#include "store/store_state.h"
+
+namespace vurn {
+
+class SyncAtCloseFileSystem : public BlockFileSystem {
+    class File : public BlockFile {
+    public:
+        explicit File(std::unique_ptr<BlockFile> inner) : inner_(std::move(inner)) {}
+        Status readBlock(std::int32_t n, BlockBytes& bytes) override { return inner_->readBlock(n, bytes); }
+        Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
+            return inner_->readBlocks(first, count, bytes);
+        }
+        Status writeBlock(std::int32_t n, const BlockBytes& bytes) override { return inner_->writeBlock(n, bytes); }
+        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
+        Status sync() override { return Status::okStatus(); }
+        Status close() override {
+            const Status synced = inner_->sync();
+            const Status closed = inner_->close();
+            return synced.ok() ? closed : synced;
+        }
+        Status identity(FileIdentity& id) override { return inner_->identity(id); }
+
+    private:
+        std::unique_ptr<BlockFile> inner_;
+    };
+
+public:
+    explicit SyncAtCloseFileSystem(BlockFileSystem& inner) : inner_(inner) {}
+    Status fileSize(const std::string& path, std::int64_t& bytes) override { return inner_.fileSize(path, bytes); }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        std::unique_ptr<BlockFile> opened;
+        const Status s = inner_.open(path, mode, opened);
+        if (s.ok()) file = std::make_unique<File>(std::move(opened));
+        return s;
+    }
+    Status pathIdentity(const std::string& path, FileIdentity& id) override { return inner_.pathIdentity(path, id); }
+
+private:
+    BlockFileSystem& inner_;
+};
+
+// The store opens its files through another file system while one of these lives.
+class FileSystemSwap {
+public:
+    FileSystemSwap(StoreState& store, BlockFileSystem& replacement) : store_(store), previous_(store.fileSystem) {
+        store_.fileSystem = &replacement;
+    }
+    ~FileSystemSwap() { store_.fileSystem = previous_; }
+    FileSystemSwap(const FileSystemSwap&) = delete;
+    FileSystemSwap& operator=(const FileSystemSwap&) = delete;
+
+private:
+    StoreState& store_;
+    BlockFileSystem* previous_;
+};
+
+}  // namespace vurn

@@ -1,0 +1,640 @@
+// The import of a file of another format, as the user does it on the shipped census edition:
+// the start page's "Import", "Nej", the file chosen, the import panel's steps with the mouse and
+// the keyboard through the program's message loop and filters.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
+#include <fstream>
+
+#include "core/text.h"
+#include "dialogs/d101.h"
+#include "dialogs/d132.h"
+#include "dialogs/d142.h"
+#include "dialogs/d160.h"
+#include "dialogs/d186.h"
+#include "entry/entry_services.h"
+#include "entry/import/foreign_import_state.h"
+#include "core/installed_state.h"
+#include "entry_program.h"
+#include "interchange/import_rules_state.h"
+#include "interchange/rules_dialog_controls.h"
+#include "platform/progress_window.h"
+#include "platform/qt_text.h"
+#include "support/modal_answer.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr int kTarget = 2;  // the group "CEN-1801", a census of persons without households
+
+// A semicolon file with a quoted field holding the separator, a blank line, Danish letters and a
+// last line without a line end: three records.
+const std::string kPersonsFile =
+    "Navn;Alder;Sted\r\n"
+    "\"Anna; Marie\";30;Ribe\r\n"
+    "\r\n"
+    "S\xF8ren;4;\xC5rhus\r\n"
+    "Maren;2;\xD8lby";
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class ForeignImportRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.createUserAndDocumentation("k1845", "CEN-1845-Personer");
+        program.boxes.clear();
+        ASSERT_TRUE(program.runMessageLoop());
+        // A screen on which the panel's lists have room below the documentation's 31 fields.
+        QWidget* frame = widgetOf(program.shell().FrameWindow)->window();
+        frame->resize(1400, 1050);
+        ASSERT_TRUE(waitUntil([this] { return dialogControl(panel(), dlg160::List1157)->height() > 200; }));
+    }
+
+    DialogRecord& panel() { return program.shell().dialogs.importPanel; }
+    int importGroup() { return program.form().importDocGroup; }
+    ForeignImport& state() { return installed<ForeignImport>(); }
+    ImportRuleSet& rules() { return installed<ImportRulesState>().rules; }
+    QTreeWidget* list(int id) { return qobject_cast<QTreeWidget*>(dialogControl(panel(), id)); }
+
+    // "Import" clicked on the start page, "Nej", and the file chosen; answers: the boxes after;
+    // member: what is done with the list of a package's members.
+    void importForeign(const std::filesystem::path& file, std::vector<BoxAnswer> answers = {},
+                       std::function<void(QWidget*)> member = nullptr) {
+        program.boxes.answer(BoxAnswer::No);
+        for (BoxAnswer answer : answers) program.boxes.answer(answer);
+        answerNextModal([file](QWidget* dialog) { chooseFile(dialog, toQString(file.string())); });
+        if (member) answerNextModal(member);
+        clickButton(program.startPage(), dlg142::Import);
+    }
+
+    // A click with the mouse through the program's message loop.
+    void clickButton(DialogRecord& dialog, int id) {
+        QWidget* button = dialogControl(dialog, id);
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << id;
+        activate(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, 4));
+    }
+
+    // A double click on row r of a list of the panel, as the user makes it.
+    void doubleClickRow(int listId, int r) {
+        QTreeWidget* tree = list(listId);
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(tree->isVisible()) << listId;
+        QTreeWidgetItem* item = tree->topLevelItem(r);
+        ASSERT_NE(item, nullptr) << listId << " row " << r;
+        tree->scrollToItem(item);
+        activate(tree);
+        const QPoint at = tree->visualItemRect(item).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    static void activate(QWidget* widget) {
+        // after a modal window the offscreen platform activates no window, as a desktop would
+        if (!widget->isActiveWindow()) {
+            QApplication::setActiveWindow(widget->window());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+        }
+    }
+
+    // The rule of the column in row r set to "skip the record when the field is blank", with the
+    // rules dialog opened by "Opsæt regel".
+    void skipWhenBlank(int r) {
+        doubleClickRow(dlg160::List1157, r);
+        answerNextModal([](QWidget* dialog) {
+            auto* choice = dialog->findChild<QAbstractButton*>("c" + QString::number(dlg186::ChoiceSkip));
+            ASSERT_NE(choice, nullptr);
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+            clickControl(dialog, dlg186::OK);
+        });
+        clickButton(panel(), dlg160::OpsaetRegel);
+    }
+
+    std::string logText() {
+        std::ifstream in(program.shell().identity.LogPath, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    std::string rowText(int listId, int r, int column) {
+        QTreeWidget* tree = list(listId);
+        if (tree == nullptr || tree->topLevelItem(r) == nullptr) return "<no row>";
+        return fromQString(tree->topLevelItem(r)->text(column));
+    }
+
+    bool shown(const std::string& text) {
+        const std::vector<std::string> texts = program.boxes.texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    int timesShown(const std::string& text) {
+        const std::vector<std::string> texts = program.boxes.texts();
+        return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+    }
+
+    std::filesystem::path personsFile(const std::string& name = "K1850ab.csv", const std::string& bytes = kPersonsFile) {
+        const std::filesystem::path path = program.startFolderPath() / name;
+        writeFile(path, bytes);
+        return path;
+    }
+
+    // The documentation of a new transcription typed into the import documentation page with
+    // the keys, part: what the parts field names.
+    void typeDocumentation(const std::string& part = "CEN-1801") {
+        const int g = importGroup();
+        choosePart(2, "CEN-1801");
+        // The parish list offers the parishes of that name; OK takes none of them.
+        answerNextModal([](QWidget* list) { clickControl(list, 1); });
+        program.typeAndLeave(g, 3, "Ribe");
+        program.typeAndLeave(g, 11, "C 123");
+        program.typeAndLeave(g, 13, "AMB");
+        if (part == "CEN-1801") {
+            choosePart(28, part);
+        } else {
+            program.type(g, 28, part);
+        }
+    }
+
+    // The "Vælg" button of field f of the import documentation clicked, and the part checked in
+    // the part choice.
+    void choosePart(int f, const std::string& part) {
+        answerNextModal([part](QWidget* dialog) {
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+                if (button->text() == toQString(part)) button->click();
+            }
+            clickControl(dialog, 1);
+        });
+        QWidget* button = widgetOf(program.shell().formWindows.button.at(importGroup()).at(f));
+        ASSERT_NE(button, nullptr) << f;
+        activate(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; })) << f;
+    }
+
+    // From "Import" to the mapping step (phase 5) with the file.
+    void toMapping(const std::filesystem::path& file) {
+        importForeign(file);
+        clickButton(panel(), dlg160::Udfoer);
+        ASSERT_EQ(program.entry().ImportPhase, 3) << ::testing::PrintToString(program.boxes.texts());
+        typeDocumentation();
+        clickButton(panel(), dlg160::OK);
+        ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+    }
+
+    EntryProgram program;
+};
+
+TEST_F(ForeignImportRoad, NejScansTheFileAndLeavesThePanelWaitingForTheNumber) {
+    importForeign(personsFile());
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Import af VURN-data (ja) eller andre formater (nej)"});
+    EXPECT_EQ(program.entry().ImportPhase, 2);
+    EXPECT_TRUE(isWindowVisible(panel().window));
+    EXPECT_FALSE(isWindowVisible(program.startPage().window));
+    // Every data line counts, the last one without its line end too; the blank line does not.
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "3");
+    ASSERT_EQ(list(dlg160::List1157)->topLevelItemCount(), 3);
+    EXPECT_EQ(rowText(dlg160::List1157, 0, 1), "Navn");
+    EXPECT_EQ(rowText(dlg160::List1157, 0, 2), "Anna; Marie");
+    EXPECT_EQ(rowText(dlg160::List1157, 0, 3), "Maren");
+    EXPECT_EQ(rowText(dlg160::List1157, 2, 3), "\xD8lby");
+    EXPECT_EQ(program.caption(panel(), dlg160::Status), "A2");
+    // The file's name proposes the number.
+    EXPECT_EQ(program.text(importGroup(), 1), "K1850");
+    // The reading is logged, and its progress window closed.
+    EXPECT_EQ(progressLevels(), 0);
+    const std::string log = logText();
+    EXPECT_NE(log.find("1 kByte import data l\xE6ses fra importfilen: " + personsFile().string()), std::string::npos) << log;
+}
+
+TEST_F(ForeignImportRoad, AZipMemberIsChosenAndCancelReadsNothing) {
+    const std::filesystem::path zip = program.startFolderPath() / "pakke.zip";
+    writeZip(zip, {{"abc.csv", "x;y\r\n1;2"}, {"K1851liste.csv", kPersonsFile}, {"K1852liste.csv", "a;b\r\n1;2"}});
+    // Cancel in the member list: nothing is read, the start page stays.
+    importForeign(zip, {}, [](QWidget* dialog) { clickControl(dialog, dlg132::Fortryd); });
+    EXPECT_EQ(program.entry().ImportPhase, 1);
+    EXPECT_TRUE(isWindowVisible(program.startPage().window));
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    // The first importable member (abc.csv is not one) chosen: its number is proposed.
+    importForeign(zip, {}, [](QWidget* dialog) {
+        auto* view = dialog->findChild<QAbstractItemView*>();
+        ASSERT_NE(view, nullptr);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        clickControl(dialog, dlg132::OK);
+    });
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(program.entry().ImportPhase, 2);
+    EXPECT_EQ(state().memberName, "K1851liste.csv");
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "3");
+    EXPECT_EQ(program.text(importGroup(), 1), "K1851");
+}
+
+TEST_F(ForeignImportRoad, AFileWithoutAHeaderIsToldAndTheStartPageComesBack) {
+    importForeign(personsFile("tom.csv", ""));
+    EXPECT_TRUE(shown("L\xE6sefejl - importen opgives")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.entry().ImportPhase, 1);
+    EXPECT_TRUE(isWindowVisible(program.startPage().window));
+    EXPECT_FALSE(isWindowVisible(panel().window));
+}
+
+TEST_F(ForeignImportRoad, UdfoerTakesTheNumberAndWithoutASelectionLaterOnlyWarns) {
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::Udfoer);
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+    EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "K1850");
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1166), "Udfyld dokumentationen - slut med [OK]");
+    EXPECT_EQ(program.caption(panel(), dlg160::Status), "A3");
+    program.boxes.clear();
+    clickButton(panel(), dlg160::Udfoer);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Du skal f\xF8rst udpege et felt nedenunder"});
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+}
+
+TEST_F(ForeignImportRoad, ExistingDocumentationWithoutDatabaseAsksNothing) {
+    ASSERT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845.vdb"));
+    importForeign(personsFile("K1845_liste.csv"));
+    ASSERT_EQ(program.text(importGroup(), 1), "K1845");
+    program.boxes.clear();
+    clickButton(panel(), dlg160::Udfoer);
+    EXPECT_EQ(program.boxes.texts(),
+              std::vector<std::string>{"Dokumentationen findes allerede.\rKontroll\xE9r indholdet - slut med [OK]"});
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+    EXPECT_EQ(program.text(importGroup(), 3), "Ribe");
+    EXPECT_EQ(program.caption(panel(), dlg160::Status), "C3");
+    // OK saves the documentation found, now naming the import's source; no second one is made.
+    choosePart(28, "CEN-1801");
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+    ASSERT_TRUE(LOOKUPDOC("K1845"));
+    EXPECT_EQ(program.entry().DocCount, 1);
+    EXPECT_EQ(std::string(trim(program.store().values.current.at(22))),
+              (program.startFolderPath() / "K1845_liste.csv").string());
+    EXPECT_EQ(std::string(trim(program.store().values.current.at(11))), "C 123");
+}
+
+TEST_F(ForeignImportRoad, DataOfTheNumberAreReplacedOnlyWhenTheUserSaysSo) {
+    program.openForEntry();
+    program.selectTab(3);
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
+    ASSERT_TRUE(isWindowVisible(program.startPage().window));
+    // K1847 has records but no documentation: the question comes all the same.
+    std::filesystem::copy_file(program.startFolderPath() / "K1845.vdb", program.startFolderPath() / "K1847.vdb");
+    for (const char* name : {"K1845_liste.csv", "K1847_liste.csv"}) {
+        program.boxes.clear();
+        importForeign(personsFile(name), {BoxAnswer::No});
+        clickButton(panel(), dlg160::Udfoer);
+        EXPECT_TRUE(shown("Der findes allerede data med dette indtastningsnummer - m\xE5 de overskrives?"))
+            << name << ::testing::PrintToString(program.boxes.texts());
+        EXPECT_EQ(program.entry().ImportPhase, 2) << name;
+        clickButton(panel(), dlg160::Afbryd);
+        EXPECT_TRUE(isWindowVisible(program.startPage().window)) << name;
+    }
+    EXPECT_EQ(program.storedPosts("K1847.vdb", 3).size(), 1u);
+}
+
+TEST_F(ForeignImportRoad, ANumberFromAColumnOfTheFileNamesAFileOrIsRefused) {
+    importForeign(personsFile("liste.csv", "Nr;Navn\r\nK1/2;Anna\r\nK3;Maren\r\n"));
+    QTreeWidget* columns = list(dlg160::List1157);
+    activate(columns);
+    QTest::mouseClick(columns->viewport(), Qt::LeftButton, {}, columns->visualItemRect(columns->topLevelItem(0)).center());
+    program.boxes.clear();
+    clickButton(panel(), dlg160::Udfoer);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_NE(program.boxes.texts()[0].find("K1/2"), std::string::npos) << program.boxes.texts()[0];
+    EXPECT_EQ(program.entry().ImportPhase, 2);
+    // The first record's value of the column "Navn" names a file: it becomes the number.
+    QTest::mouseClick(columns->viewport(), Qt::LeftButton, {}, columns->visualItemRect(columns->topLevelItem(1)).center());
+    clickButton(panel(), dlg160::Udfoer);
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+    EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "Anna");
+    EXPECT_EQ(program.text(importGroup(), 1), "Anna");
+    EXPECT_TRUE(state().worked);
+}
+
+TEST_F(ForeignImportRoad, DropLastLowersTheCountAndStopsAtNone) {
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::DropLast);
+    clickButton(panel(), dlg160::DropLast);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "1");
+    clickButton(panel(), dlg160::DropLast);
+    clickButton(panel(), dlg160::DropLast);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "0");
+}
+
+TEST_F(ForeignImportRoad, SkippingTwoLinesMakesTheThirdTheHeader) {
+    importForeign(personsFile("liste.csv", "Liste over personer\r\nRibe 1850\r\nNavn;Alder\r\nAnna;30\r\nMaren;2\r\n"));
+    auto* spin = qobject_cast<QSpinBox*>(dialogControl(panel(), dlg160::SkipCountSpin));
+    ASSERT_NE(spin, nullptr);
+    activate(spin);
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(rowText(dlg160::List1157, 0, 1), "Navn");
+    EXPECT_EQ(rowText(dlg160::List1157, 0, 2), "Anna");
+    EXPECT_EQ(rowText(dlg160::List1157, 1, 3), "2");
+    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "2");
+    EXPECT_EQ(rules().recordsToSkip, 2);
+    // Without field names the first line is data: the titles say so, the lines read are the same.
+    clickButton(panel(), dlg160::UdenFeltnavne);
+    QTreeWidgetItem* titles = list(dlg160::List1157)->headerItem();
+    EXPECT_EQ(fromQString(titles->text(1)), "Data (f\xF8rste post)");
+    EXPECT_EQ(fromQString(titles->text(2)), "Data (anden post)");
+    EXPECT_EQ(rowText(dlg160::List1157, 0, 1), "Navn");
+}
+
+// A package import whose member is not known cannot be read again: the list stays as it was.
+TEST_F(ForeignImportRoad, APackageWithoutItsMemberIsNotReadAgain) {
+    const std::filesystem::path zip = program.startFolderPath() / "pakke.zip";
+    writeZip(zip, {{"K1851liste.csv", kPersonsFile}});
+    importForeign(zip);
+    ASSERT_EQ(program.entry().ImportPhase, 2);
+    state().memberName.clear();
+    program.boxes.clear();
+    auto* spin = qobject_cast<QSpinBox*>(dialogControl(panel(), dlg160::SkipCountSpin));
+    activate(spin);
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Intern fejl - kan ikke gen\xE5" "bne importfilen"});
+    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 3);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "3");
+}
+
+TEST_F(ForeignImportRoad, TheDocumentationIsSavedAndTheFieldListFilledForThePart) {
+    toMapping(personsFile());
+    EXPECT_EQ(rules().dataType, kTarget);
+    QTreeWidget* fields = list(dlg160::List1162);
+    ASSERT_TRUE(fields->isVisible());
+    ASSERT_EQ(fields->topLevelItemCount(), 16);
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 0), " 06*");
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 1), "??");
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 2), "Kildenavn");
+    ASSERT_TRUE(LOOKUPDOC("K1850"));
+    // The documentation tells where the import came from.
+    EXPECT_EQ(std::string(trim(program.store().values.current.at(22))), (program.startFolderPath() / "K1850ab.csv").string());
+    EXPECT_NE(program.store().values.current.at(23).find("Import af CEN-1801 fra: "), std::string::npos);
+    // Double clicks map the columns: Navn onto field 6, Alder onto field 8.
+    doubleClickRow(dlg160::List1157, 0);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1166),
+              "Feltnavn \"Navn\" - Udpeg tilsvarende felt til h\xF8jre (dobbeltklik)\reller klik Ops\xE6t regel");
+    doubleClickRow(dlg160::List1162, 5);
+    doubleClickRow(dlg160::List1157, 1);
+    doubleClickRow(dlg160::List1162, 7);
+    EXPECT_EQ(rules().mapping.at(6), 1);
+    EXPECT_EQ(rules().mapping.at(8), 2);
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 1), "Navn");
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1166), "Dobbeltklik i felt til venstre eller afslut med [OK]");
+    // A click on a field without a chosen column maps nothing.
+    doubleClickRow(dlg160::List1162, 9);
+    EXPECT_EQ(rules().mapping.at(10), 0);
+}
+
+// Labels are compared over the shorter one's length: "Herred eller birk" would pass as "Herred".
+TEST_F(ForeignImportRoad, LabelsThatDifferAreToldOncePerFieldAndTheRestIsSaved) {
+    FormDefinition& form = program.shell().definition;
+    form.field(importGroup(), 5).label = fixedWidth("Birk", 80);
+    form.field(importGroup(), 6).label = fixedWidth("Region", 80);
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::Udfoer);
+    typeDocumentation();
+    program.boxes.clear();
+    clickButton(panel(), dlg160::OK);
+    EXPECT_EQ(timesShown("Import Dokumentation - Mismatch: Birk og Herred"), 1)
+        << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(timesShown("Import Dokumentation - Mismatch: Region og Amt"), 1);
+    EXPECT_EQ(program.entry().ImportPhase, 5);
+    ASSERT_TRUE(LOOKUPDOC("K1850"));
+    EXPECT_EQ(std::string(trim(program.store().values.current.at(3))), "Ribe");
+}
+
+TEST_F(ForeignImportRoad, APartThatNamesNoGroupStaysInTheDocumentationStep) {
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::Udfoer);
+    typeDocumentation("Skibslister");
+    program.boxes.clear();
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_NE(program.boxes.texts()[0].find("Skibslister"), std::string::npos);
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+    EXPECT_EQ(rules().dataType, 0);
+    EXPECT_FALSE(LOOKUPDOC("K1850"));
+}
+
+// "Lænkning" maps the fields whose export names the file's columns carry; "Reset" takes a
+// selected field's mapping back, and without a selection every mapping.
+TEST_F(ForeignImportRoad, LinkingMapsByNameAndResetTakesItBack) {
+    importForeign(personsFile("K1850ab.csv", "Kildenavn;Alder;By\r\nAnna;30;Ribe\r\nMaren;2;Ribe\r\n"));
+    clickButton(panel(), dlg160::Udfoer);
+    typeDocumentation();
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.entry().ImportPhase, 5);
+    clickButton(panel(), dlg160::Laenkning);
+    EXPECT_EQ(rules().mapping.at(6), 1);
+    EXPECT_EQ(rules().mapping.at(8), 2);
+    EXPECT_EQ(rules().mapping.at(3), 0);
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 1), "Kildenavn");
+    QTreeWidget* fields = list(dlg160::List1162);
+    activate(fields);
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, fields->visualItemRect(fields->topLevelItem(7)).center());
+    clickButton(panel(), dlg160::Reset);
+    EXPECT_EQ(rules().mapping.at(8), 0);
+    EXPECT_EQ(rules().mapping.at(6), 1);
+    EXPECT_EQ(rowText(dlg160::List1162, 7, 1), "??");
+    fields->clearSelection();
+    clickButton(panel(), dlg160::Reset);
+    EXPECT_EQ(rules().mapping.at(6), 0);
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 1), "??");
+}
+
+// A skip rule set up in the rules dialog: the list is read again and the records whose field is
+// blank no longer count, as the import will not take them.
+TEST_F(ForeignImportRoad, ASkipRuleRecountsTheRecordsAsTheImportTakesThem) {
+    importForeign(personsFile("K1850ab.csv", "Navn;Alder;Sted\r\nAnna;30;Ribe\r\nMaren;;Ribe\r\nOle;7;Ribe"));
+    clickButton(panel(), dlg160::Udfoer);
+    typeDocumentation();
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.caption(panel(), dlg160::Label1182), "3");
+    program.boxes.clear();
+    clickButton(panel(), dlg160::OpsaetRegel);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Du skal f\xF8rst dobbeltklikke p\xE5 et felt til venste"});
+    skipWhenBlank(1);
+    EXPECT_TRUE(rules().rule(2).skipIfBlank);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "2");
+    EXPECT_EQ(rowText(dlg160::List1157, 1, 0), " 02*");
+    EXPECT_EQ(rowText(dlg160::List1157, 1, 3), "7");
+    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
+    EXPECT_TRUE(program.enabled(panel(), dlg160::GemRegler));
+}
+
+// Rules that would make more fields than a record holds: one warning, and no rule is left.
+TEST_F(ForeignImportRoad, RulesThatOverflowTheRecordAreDroppedWithOneWarning) {
+    toMapping(personsFile("K1850ab.csv", "A;B;C;D;E;F;G;H;I;J\r\n1-2;3-4;5;6;7;8;9;10;11;12\r\n"));
+    auto splitInNine = [this](int row) {
+        doubleClickRow(dlg160::List1157, row);
+        answerNextModal([](QWidget* dialog) {
+            auto* choice = dialog->findChild<QAbstractButton*>(QString::fromLatin1(rules_dialog::kChoiceMultipleSplitName));
+            ASSERT_NE(choice, nullptr);
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+            for (const auto& [id, text] : std::vector<std::pair<int, QString>>{
+                     {dlg186::MultipleSeparators, "\"-\""}, {dlg186::MultipleCountText, "9"}, {dlg186::MultipleName, "Del#"}}) {
+                auto* edit = dialog->findChild<QLineEdit*>("c" + QString::number(id));
+                ASSERT_NE(edit, nullptr) << id;
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(edit, text);
+            }
+            clickControl(dialog, dlg186::OK);
+        });
+        clickButton(panel(), dlg160::OpsaetRegel);
+    };
+    for (int row = 0; row < 5; ++row) splitInNine(row);
+    EXPECT_EQ(rules().fieldsInUse, 56);
+    EXPECT_EQ(rowText(dlg160::List1157, 10, 1), "Del1");
+    EXPECT_EQ(rowText(dlg160::List1157, 10, 2), "1");
+    program.boxes.clear();
+    splitInNine(5);
+    EXPECT_EQ(program.boxes.texts(),
+              std::vector<std::string>{"Dette regels\xE6t kan ikke bruge - v\xE6lg eller opbyg et andet"});
+    for (int i = 1; i <= kRuleFields; ++i) EXPECT_EQ(rules().rule(i).type, kRuleNone) << i;
+    EXPECT_EQ(rules().fieldsInUse, 11);
+    EXPECT_EQ(rowText(dlg160::List1157, 0, 0), " 01 ");
+    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
+}
+
+// "Gem regler" keeps the rules and the mapping beside the file; the next import of the file
+// offers them, and Yes brings them back.
+TEST_F(ForeignImportRoad, SavedRulesAreOfferedAtTheNextImportOfTheFile) {
+    const std::filesystem::path file = personsFile("K1850ab.csv", "Navn;Alder;Sted\r\nAnna;30;Ribe\r\nMaren;;Ribe\r\nOle;7;Ribe");
+    importForeign(file);
+    clickButton(panel(), dlg160::Udfoer);
+    typeDocumentation();
+    clickButton(panel(), dlg160::OK);
+    doubleClickRow(dlg160::List1157, 0);
+    doubleClickRow(dlg160::List1162, 5);
+    skipWhenBlank(1);
+    clickButton(panel(), dlg160::GemRegler);
+    ASSERT_TRUE(std::filesystem::exists(program.startFolderPath() / "K1850ab.imp"));
+    clickButton(panel(), dlg160::Afbryd);
+
+    program.boxes.clear();
+    importForeign(file, {BoxAnswer::Ok, BoxAnswer::Yes, BoxAnswer::Ok});
+    EXPECT_FALSE(rules().rule(2).skipIfBlank);
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "3");
+    clickButton(panel(), dlg160::Udfoer);
+    choosePart(28, "CEN-1801");
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(shown("Jeg har fundet gemte importregler - skal jeg hente dem?"));
+    EXPECT_TRUE(shown("Importregler indl\xE6st - kontroller og slut med [OK]")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(rules().rule(2).skipIfBlank);
+    EXPECT_EQ(rules().mapping.at(6), 1);
+    EXPECT_EQ(rowText(dlg160::List1162, 5, 1), "Navn");
+    EXPECT_EQ(rowText(dlg160::List1162, 3, 1), "??");
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "2");
+    EXPECT_TRUE(program.enabled(panel(), dlg160::GemRegler));
+}
+
+// The frame's 1060 (its Alt key while the import documentation page is current) leaves the
+// import as the panel's "Af&bryd" does.
+TEST_F(ForeignImportRoad, TheFramesCancelLeavesTheImport) {
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::Udfoer);
+    program.pressFrame(dlg101::Tilbage);
+    EXPECT_FALSE(isWindowVisible(panel().window));
+    EXPECT_TRUE(isWindowVisible(program.startPage().window));
+    EXPECT_EQ(program.entry().ImportPhase, 3);
+}
+
+// The whole road of a foreign file into a new transcription, every step as the user takes it.
+TEST_F(ForeignImportRoad, EveryDataLineOfTheFileBecomesARecordOfTheNewTranscription) {
+    const std::filesystem::path file = personsFile();
+    importForeign(file);
+    // A row of the column list could give the number; here the file's name proposes it.
+    clickButton(panel(), dlg160::Udfoer);
+    ASSERT_EQ(program.entry().ImportPhase, 3);
+    typeDocumentation();
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+
+    // A rule on "Sted": a new field "Sogn" with the fixed text "Ribe", made as field 4.
+    doubleClickRow(dlg160::List1157, 2);
+    answerNextModal([](QWidget* dialog) {
+        auto* text = dialog->findChild<QLineEdit*>("c" + QString::number(dlg186::FixedText));
+        auto* name = dialog->findChild<QLineEdit*>("c" + QString::number(dlg186::FixedName));
+        ASSERT_TRUE(text != nullptr && name != nullptr);
+        auto* choice = dialog->findChild<QAbstractButton*>("c" + QString::number(dlg186::TilfoejFeltMedFast));
+        ASSERT_NE(choice, nullptr);
+        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+        text->setFocus();
+        QTest::keyClicks(text, "Ribe");
+        name->setFocus();
+        QTest::keyClicks(name, "Sogn");
+        clickControl(dialog, dlg186::OK);
+    });
+    clickButton(panel(), dlg160::OpsaetRegel);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(rowText(dlg160::List1157, 2, 0), " 03+");
+    EXPECT_EQ(rowText(dlg160::List1157, 3, 1), "Sogn");
+    EXPECT_EQ(rowText(dlg160::List1157, 3, 2), "Ribe");
+    EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "3");
+
+    // Navn onto field 6, Alder onto 8, the new Sogn onto Sted (3).
+    for (const auto& [column, field] : std::vector<std::pair<int, int>>{{0, 5}, {1, 7}, {3, 2}}) {
+        doubleClickRow(dlg160::List1157, column);
+        doubleClickRow(dlg160::List1162, field);
+    }
+    EXPECT_EQ(rules().mapping.at(3), 4);
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);  // Tællingsår and Husstandsnr. stay empty: go on
+    program.boxes.answer(BoxAnswer::Ok);
+    clickButton(panel(), dlg160::OK);
+    EXPECT_TRUE(shown("Der mangler obligatoriske data i felterne 02 og 04 - forts\xE6t alligevel?"))
+        << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(shown("3 poster er importeret til CEN-1801")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.boxes.unscriptedCount(), 0) << ::testing::PrintToString(program.boxes.texts());
+
+    const std::filesystem::path database = program.startFolderPath() / "K1850.vdb";
+    EXPECT_TRUE(wholeFileIsSound(database, program.form()));
+    // The stored values begin at field 2 (field 1 is the running number the program counts).
+    EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 5),
+              (std::vector<std::string>{"Anna; Marie", "S\xF8ren", "Maren"}));
+    EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 7), (std::vector<std::string>{"30", "4", "2"}));
+    EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 2), (std::vector<std::string>{"Ribe", "Ribe", "Ribe"}));
+    // An obligatory field the file does not feed gets "??".
+    EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 1), (std::vector<std::string>{"??", "??", "??"}));
+    const std::string log = logText();
+    EXPECT_NE(log.find("3 poster importeret"), std::string::npos) << log;
+    EXPECT_TRUE(isWindowVisible(program.startPage().window));
+}
+
+// "Kun konvertering": the file with the rules applied, as a new semicolon file beside it.
+TEST_F(ForeignImportRoad, ConversionOnlyWritesTheNewFileBesideTheOld) {
+    toMapping(personsFile());
+    clickButton(panel(), dlg160::KunKonvertering);
+    EXPECT_EQ(program.entry().ImportPhase, 8);
+    EXPECT_EQ(program.caption(panel(), dlg160::OK), "Konv.");
+    EXPECT_FALSE(list(dlg160::List1162)->isVisible());
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Ok);
+    clickButton(panel(), dlg160::OK);
+    const std::filesystem::path converted = program.startFolderPath() / "K1850ab[ny].csv";
+    ASSERT_TRUE(std::filesystem::exists(converted)) << ::testing::PrintToString(program.boxes.texts());
+    std::ifstream in(converted, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 4) << bytes;
+    EXPECT_NE(bytes.find("Maren"), std::string::npos) << bytes;
+}
+
+}  // namespace
+}  // namespace vurn::test

@@ -1,0 +1,59 @@
+#pragma once
+// Real files of which one block cannot be read, as a bad sector would make it: the file system
+// asks the test at each open whether the file opened now has the bad block.
+//
+//   BadSectorFileSystem bad(17, [](const std::string& path) { return path.ends_with("/K1845.vdb"); });
+//   store.fileSystem = &bad;   // every read of block 17 of K1845.vdb fails from now on
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "store/block_file.h"
+
+namespace vurn::test {
+
+class BadSectorFileSystem : public BlockFileSystem {
+    class File : public BlockFile {
+    public:
+        File(std::unique_ptr<BlockFile> inner, std::int32_t bad) : inner_(std::move(inner)), bad_(bad) {}
+        Status readBlock(std::int32_t n, BlockBytes& b) override {
+            return n == bad_ ? Status::ioError(5, "bad sector") : inner_->readBlock(n, b);
+        }
+        Status writeBlock(std::int32_t n, const BlockBytes& b) override { return inner_->writeBlock(n, b); }
+        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
+        Status sync() override { return inner_->sync(); }
+        Status close() override { return inner_->close(); }
+        // the file is the one its path names: the store's check for a vanished file passes
+        Status identity(FileIdentity& id) override { return inner_->identity(id); }
+
+    private:
+        std::unique_ptr<BlockFile> inner_;
+        std::int32_t bad_;
+    };
+
+public:
+    BadSectorFileSystem(std::int32_t badBlock, std::function<bool(const std::string& path)> hasBadBlock)
+        : badBlock_(badBlock), hasBadBlock_(std::move(hasBadBlock)) {}
+    Status fileSize(const std::string& path, std::int64_t& bytes) override { return posixFileSystem().fileSize(path, bytes); }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        std::unique_ptr<BlockFile> inner;
+        const Status s = posixFileSystem().open(path, mode, inner);
+        if (!s.ok()) return s;
+        if (hasBadBlock_(path)) {
+            file = std::make_unique<File>(std::move(inner), badBlock_);
+        } else {
+            file = std::move(inner);
+        }
+        return s;
+    }
+    Status pathIdentity(const std::string& path, FileIdentity& id) override {
+        return posixFileSystem().pathIdentity(path, id);
+    }
+
+private:
+    std::int32_t badBlock_;
+    std::function<bool(const std::string&)> hasBadBlock_;
+};
+
+}  // namespace vurn::test
