@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "app/form_windows/tab_host.h"
@@ -196,6 +198,12 @@ void showStartPageAgain(int g) {
     if (g >= 1 && g <= kMaxGroups) entry.GroupScanned.at(g) = false;
     entry.currentGroup = 0;
     SAVE_NAMESLIST();
+    // The first records of a transcription make it exportable: "Eksport" is offered when the
+    // transcriber comes back from typing them, not only after the next start.
+    // (Counting needs the file: a transcription without one has nothing to export.)
+    const std::optional<std::string> file = transcriptionFile();
+    const bool exists = file && std::filesystem::exists(*file);
+    if (entry.DocFound) DLGSETFLAG(shell.dialogs.startPage, dlg142::Eksport, exists && ANYDATA());
 }
 
 void readShown(int g, int s) {

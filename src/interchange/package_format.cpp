@@ -144,7 +144,11 @@ RenderedValue renderDataValue(std::string_view value, std::string_view typeCode,
         }
         text = single;
     }
-    const std::string root(trim(imageRoot));
+    // The root is written as "." and the separator after it is kept, so that the reference
+    // reads as a relative path that a reader puts under its own root again:
+    //   root "D:\scan\data\", "D:\scan\data\b1\a.jpg"  ->  ".\b1\a.jpg"
+    std::string root(trim(imageRoot));
+    if (!root.empty() && (root.back() == '\\' || root.back() == '/')) root.pop_back();
     if (startsWith(keyword, "AOopslag") && !root.empty() && caps(text.substr(0, root.size())) == caps(root)) {
         text = "." + text.substr(root.size());
     }

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QSpinBox>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -79,6 +81,31 @@ public:
     }
 };
 
+// Enter in the record number box shows the block typed there, as the arrows show theirs; it is
+// not the window's Enter, which would press its default button "Database" and ask for another
+// file instead.
+class EnterShowsTypedBlock : public QObject {
+public:
+    EnterShowsTypedBlock(QSpinBox& box, DialogRecord& dialog) : QObject(&box), box_(box), dialog_(dialog) {
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        const int before = box_.value();
+        box_.interpretText();  // a changed number shows its block through the box's change
+        if (box_.value() == before) SHOW_RECORD(dialog_, before);
+        return true;
+    }
+
+private:
+    QSpinBox& box_;
+    DialogRecord& dialog_;
+};
+
 void showControl(DialogRecord& dialog, int controlId, bool show) {
     if (QWidget* w = dialogControl(dialog, controlId)) w->setVisible(show);
 }
@@ -96,17 +123,29 @@ QListWidget* emptyListing(DialogRecord& dialog) {
     font.setPixelSize(kListFontPixels);
     list->setFont(font);
     list->setUniformItemSizes(true);  // every line is one line of one font: no per-item measuring
+    list->setTextElideMode(Qt::ElideNone);  // a line wider than the list runs on, never cut with "..."
     list->clear();
     return list;
 }
 
+// With uniform item sizes the list takes the size of every line from its last one: that one is
+// given the width of the longest line (the font is monospaced: the line with the most
+// characters), so that the list scrolls sideways to the end of every line.
 void appendLines(QListWidget* list, const std::vector<std::string>& lines) {
-    if (list == nullptr) return;
+    if (list == nullptr || lines.empty()) return;
     QStringList items;
     items.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) items << toQString(line);
+    qsizetype longest = 0;
+    for (const std::string& line : lines) {
+        items << toQString(line);
+        if (items.back().size() > items[longest].size()) longest = items.size() - 1;
+    }
+    constexpr int kTextMargins = 8;  // the item's margins on both sides of its text
+    const int width = list->fontMetrics().horizontalAdvance(items[longest]) + kTextMargins;
     list->setUpdatesEnabled(false);
     list->addItems(items);
+    QListWidgetItem* last = list->item(list->count() - 1);
+    last->setSizeHint(QSize(width, list->sizeHintForRow(list->count() - 1)));
     list->setUpdatesEnabled(true);
 }
 
@@ -315,6 +354,9 @@ std::string lensDatabasePath(DialogRecord& dialog) {
 
 void VURNLENSSUB(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == INIT) {
+        if (auto* box = qobject_cast<QSpinBox*>(dialogControl(dialog, dlg301::RecordNumber))) {
+            new EnterShowsTypedBlock(*box, dialog);
+        }
         SETUPFONTS(dialog, dlg301::FontName, dlg301::FontSize);
         DLGSETTEXT(dialog, dlg301::FontName, "Courier New");
         DLGSETTEXT(dialog, dlg301::FontSize, "10");

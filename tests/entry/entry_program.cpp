@@ -19,7 +19,6 @@
 #include "person_file.h"
 #include "store/block_file.h"
 #include "store/block_io.h"
-#include "store/data_check.h"
 #include "support/stored_posts.h"
 #include "support/modal_answer.h"
 #include "dialogs/d101.h"
@@ -32,18 +31,6 @@ namespace {
 const std::string kDataDir = VURN_DATA_DIR;
 
 }  // namespace
-
-bool wholeFileIsSound(const std::filesystem::path& path, const FormDefinition& form) {
-    std::unique_ptr<BlockFile> file;
-    if (!posixFileSystem().open(path.string(), OpenMode::ReadOnly, file).ok()) return false;
-    BlockBytes bytes;
-    if (!file->readBlock(1, bytes).ok()) return false;
-    const RecordBlock header = decodeBlock(bytes);
-    const BlockStore blocks(file.get(), header, /*readOnly=*/true);
-    bool whole = false;
-    std::vector<std::int32_t> postCounts;
-    return analyseWholeFile(blocks, form, false, whole, postCounts).ok() && whole;
-}
 
 void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members) {
     zipFile zip = zipOpen(path.string().c_str(), APPEND_STATUS_CREATE);

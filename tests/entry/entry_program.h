@@ -24,9 +24,6 @@
 
 namespace vurn::test {
 
-// The whole-file check's verdict on a database file, read as it lies on disk.
-bool wholeFileIsSound(const std::filesystem::path& path, const FormDefinition& form);
-
 // A zip file written member by member (name, bytes), as a hostile package would be.
 void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members);
 

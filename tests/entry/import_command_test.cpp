@@ -17,9 +17,6 @@
 #include "interchange/package_input.h"
 #include "entry_program.h"
 #include "platform/qt_text.h"
-#include "store/block_file.h"
-#include "store/block_io.h"
-#include "store/data_check.h"
 #include "support/modal_answer.h"
 #include "support/temp_folder.h"
 

@@ -308,6 +308,18 @@ TEST_F(RecordCommands, ProofReadingAsksForEachCorrectionTypedAndLeftWhenTheRecor
     EXPECT_EQ(storedAges(), (Names{"42", "37"}));
 }
 
+// The first records of a transcription make it exportable as soon as the transcriber is back
+// on the start page, without a restart or another save of the documentation.
+TEST_F(RecordCommands, TheStartPageOffersTheExportOnceTheFirstRecordsAreTyped) {
+    ASSERT_FALSE(program.enabled(program.startPage(), dlg142::Eksport));
+    typePerson("Hans Jensen", "40");
+    program.pressFrame(dlg101::Tilbage);  // the new record after the save is dropped
+    program.pressFrame(dlg101::Tilbage);  // back to the start page
+    ASSERT_EQ(program.entry().currentGroup, 0);
+    EXPECT_TRUE(program.enabled(program.startPage(), dlg142::Eksport));
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+}
+
 TEST_F(RecordCommands, CancellingANewRecordInAnEmptyGroupStoresNothing) {
     program.type(kPersons1801, 2, "1801");
     program.type(kPersons1801, 3, "Ribe");

@@ -76,6 +76,12 @@ TEST(ExportValues, RenderingByTypeAndKeyword) {
         EXPECT_EQ(renderDataValue(c.value, c.type, c.keyword, "d:\\billeder", 2026).text, c.written) << c.value;
     }
     EXPECT_TRUE(renderDataValue("3 okt; 1899x", "Dato    ", "", "", 2026).dateRejected);
+    // The image root as the program keeps it, up to and including the separator after "data":
+    // the reference stays a relative path that begins with "." and a separator.
+    EXPECT_EQ(renderDataValue("D:\\scan\\data\\b1\\a.jpg", "        ", "AOopslag", "D:\\scan\\data\\", 2026).text,
+              "\".\\\\b1\\\\a.jpg\"");
+    EXPECT_EQ(renderDataValue("/home/anna/scan/data/b1/a.jpg [0,100]", "        ", "AOopslag", "/home/anna/scan/data/", 2026).text,
+              "\"./b1/a.jpg [0,100]\"");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -167,6 +169,22 @@ TEST_F(LensWindowTest, StartedOnAFileListsItAtOnce) {
     EXPECT_TRUE(boxes.texts().empty());
 }
 
+// A listing line wider than the list is read to its end: it is never cut with "...", and the
+// list scrolls sideways as far as its longest line reaches (a post of 150 characters).
+TEST_F(LensWindowTest, ALineWiderThanTheListCanBeScrolledToItsEnd) {
+    StoreFileBuilder wide(1);
+    wide.list(1, {3}, {postText({std::string(150, 'x'), "end"})});
+    writeFile(database(), wide.bytes());
+    start({database().string()});
+    QListWidget* list = control<QListWidget>(dlg301::Listing);
+    QTest::qWait(20);  // the list lays its lines out from the loop
+    int longest = 0;
+    for (const QString& line : listed()) longest = std::max(longest, list->fontMetrics().horizontalAdvance(line));
+    ASSERT_GT(longest, list->viewport()->width());
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+    EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), longest);
+}
+
 TEST_F(LensWindowTest, StartedWithoutAFileAsksAtOnceAndCancelLeavesAnEmptyWindow) {
     answerNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
     start({});
@@ -213,6 +231,24 @@ TEST_F(LensWindowTest, DoubleClickedLineShowsItsBlockAndOtherLinesDoNothing) {
 
     doubleClickRow(0);
     EXPECT_EQ(control<QSpinBox>(dlg301::RecordNumber)->value(), 4);
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+// A block number typed into the record number and Enter: the block is shown, and the path
+// stays; Enter does not press "Database" (no file dialog opens).
+TEST_F(LensWindowTest, ABlockNumberTypedAndEnterShowsTheBlock) {
+    startOnFile();
+    auto* box = control<QSpinBox>(dlg301::RecordNumber);
+    for (const char* typed : {"4", "4"}) {  // the same number again shows it again
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        typeOver(dlg301::Next, "");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(text(dlg301::Next), "5") << typed;
+    }
+    EXPECT_EQ(text(dlg301::Path).toStdString(), database().string());
     EXPECT_TRUE(boxes.texts().empty());
 }
 

@@ -1,9 +1,11 @@
 // Takes the screenshots of the README from the real VURN_cenA: the program is started in an
 // empty folder with settings of its own, a transcriber's first day is walked with the keyboard
 // and the mouse (user profile, two documented transcriptions, records on every census tab, the
-// F8 pick list, the table view and its column chooser, the user list, the start page in the
-// normal and the large font, a scan in the strip beside the form, and again at the next start),
-// and the window in front (or the screen, for the scan) is saved as a PNG at each stop.
+// F8 pick list, the table view and its column chooser, the first page of the persons' table as
+// printed, the export menu, the user list, the start page in the normal and the large font, a
+// scan in the strip beside the form, and again at the next start), and the window in front (or
+// the windows on the screen, for the scan) is saved as a PNG at each stop; last, VURNlens lists
+// the transcription's file.
 //
 //   take_screenshots docs/screenshots      (on an X display: scripts/screenshots runs it under Xvfb)
 //
@@ -11,8 +13,11 @@
 // the program showed then.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -23,6 +28,8 @@
 
 #include "driver/driven_program.h"
 #include "dialogs/d101.h"
+#include "dialogs/d142.h"
+#include "dialogs/d196.h"
 #include "support/scan_files.h"
 #include "transcriber_steps.h"
 
@@ -51,6 +58,9 @@ constexpr unsigned long kRelayoutWaitMs = 1500;  // the relayout runs a second a
 constexpr unsigned long kStripRedrawMs = 400;  // the strip copies its picture to the screen 100 ms after a change
 const QString kStripWindow = QStringLiteral("d232");
 const QString kSampleScan = QStringLiteral("scans/data/ft1801/IMG0001.jpg");
+const QString kExportMenu = QStringLiteral("d196");
+const QString kLensWindow = QStringLiteral("d301");
+const QString kLensListing = QStringLiteral("c1007");
 
 const SourceDocumentation kRibe1845{"k1845", "CEN-1845-Personer", "Ribe", "FT-1845 Ribe 12", "AMB", ""};
 const SourceDocumentation kRibe1801{"k1801", "CEN-1801", "Ribe", "FT-1801 Ribe 3", "AMB", ""};
@@ -101,8 +111,13 @@ public:
             {"the column chooser", [&] { return openColumnChooser(); }},
             {"shot column-chooser.png", [&] { return shot("column-chooser.png"); }},
             {"the column chooser closed", [&] { return closeColumnChooser(); }},
+            {"the persons' table printed", [&] { return steps_->printTable(printedTable()); }},
+            {"shot print-page.png", [&] { return firstPrintedPage("print-page.png"); }},
             {"back from the table view", [&] { return steps_->closeTableView(); }},
             {"back to the start page", [&] { return steps_->backToStartPage(); }},
+            {"the export menu", [&] { return openExportMenu(); }},
+            {"shot export.png", [&] { return shot("export.png", kExportMenu); }},
+            {"the export menu closed", [&] { return closeExportMenu(); }},
             {"a new documentation record", [&] { return steps_->startNewDocumentation(); }},
             {"the documentation of k1801", [&] { return steps_->fillDocumentation(kRibe1801); }},
             {"its image folder", [&] { return steps_->pickScan("AO-mappe", sampleScan()); }},
@@ -120,7 +135,7 @@ public:
             {"shot cen-1801.png", [&] { return shot("cen-1801.png"); }},
             {"the person's scan", [&] { return steps_->pickScan("AO", sampleScan()); }},
             {"the scan shown", [&] { return pressShowButton("Skjul &AO"); }},
-            {"the scan at half size, scrolled to the writing", [&] { return viewTheWriting(); }},
+            {"the scan scrolled to the writing", [&] { return viewTheWriting(); }},
             {"shot image-strip.png", [&] { return shot("image-strip.png", {}); }},
             {"the scan hidden", [&] { return pressShowButton("Vis &AO"); }},
             {"the person saved", [&] { return steps_->typeRecord(kCensus1801, {}); }},
@@ -131,6 +146,9 @@ public:
             {"the start page with the last transcription", [&] { return steps_->waitForStartPage(); }},
             {"shot start-page-again.png", [&] { return shot("start-page-again.png"); }},
             {"the end of the second start", [&] { return steps_->exitProgram(); }},
+            {"VURNlens on K1845.vdb", [&] { return lensStarted("K1845.vdb"); }},
+            {"shot lens-listing.png", [&] { return shot("lens-listing.png", kLensWindow); }},
+            {"the end of VURNlens", [&] { return lensEnded(); }},
         };
         for (const Step& step : road) {
             why_.clear();
@@ -146,10 +164,12 @@ public:
 
 private:
     // A new copy of the program in the same folder with the same settings, as the next day.
-    bool started() {
+    bool started() { return started(VURN_PROGRAM, {}); }
+    bool started(const QString& executable, const QStringList& arguments) {
         steps_.reset();
         program_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
-            .program = VURN_PROGRAM, .folder = workFolder_, .configHome = settingsFolder_, .platform = "xcb"});
+            .program = executable, .arguments = arguments, .folder = workFolder_, .configHome = settingsFolder_,
+            .platform = "xcb"});
         steps_ = std::make_unique<TranscriberSteps>(*program_);
         if (program_->start()) return true;
         why_ = program_->lastError();
@@ -231,6 +251,51 @@ private:
     }
 
     QString sampleScan() const { return QDir(workFolder_).filePath(kSampleScan); }
+    QString printedTable() const { return QDir(workFolder_).filePath(QStringLiteral("personer.pdf")); }
+
+    // The first page of the printed table, as a page of paper shows it.
+    bool firstPrintedPage(const QString& file) {
+        const QString stem = QDir(workFolder_).filePath(QStringLiteral("page"));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", printedTable(), stem});
+        if (!render.waitForFinished(30000) || render.exitCode() != 0) {
+            why_ = "pdftoppm did not render " + printedTable() + ": " + QString::fromLocal8Bit(render.readAllStandardError());
+            return false;
+        }
+        QFile::remove(output_.filePath(file));
+        if (QFile::rename(stem + ".png", output_.filePath(file))) return true;
+        why_ = "cannot write " + output_.filePath(file);
+        return false;
+    }
+
+    // "Eksport" on the start page: the export menu; "Afbryd" closes it.
+    bool openExportMenu() {
+        if (program_->click(QStringLiteral("c%1").arg(dlg142::Eksport)) && program_->waitForWindow(kExportMenu)) return true;
+        why_ = "the export menu did not open: " + program_->lastError();
+        return false;
+    }
+    bool closeExportMenu() {
+        if (program_->click(QStringLiteral("c%1").arg(dlg196::Afbryd)) && program_->waitForWindow(kMainWindow)) return true;
+        why_ = "the export menu did not close: " + program_->lastError();
+        return false;
+    }
+
+    // VURNlens started on a file of the work folder, its listing made.
+    bool lensStarted(const QString& file) {
+        if (!started(VURNLENS_PROGRAM, {QDir(workFolder_).filePath(file)})) return false;
+        if (program_->waitForWindow(kLensWindow) &&
+            program_->waitFor([&] { return !program_->read(kLensListing).value("items").toArray().isEmpty(); })) {
+            QThread::msleep(kRelayoutWaitMs);
+            return true;
+        }
+        why_ = "VURNlens did not list " + file + ": " + program_->output();
+        return false;
+    }
+    bool lensEnded() {
+        if (program_->key("Escape") && program_->finished()) return true;
+        why_ = "VURNlens did not end";
+        return false;
+    }
 
     // "Vis &AO" (or "Skjul &AO"): the strip with the record's scan over the lower part of the
     // screen, or hidden again.
@@ -243,14 +308,14 @@ private:
         return false;
     }
 
-    // Ctrl+Shift+Z twice (100 % to 50 %), Ctrl+Down eight times (200 pixels down, 25 a key).
+    // The scan at its own size fills the strip's width; Ctrl+Down eight times scrolls 200 pixels
+    // down (25 a key) to the writing.
     bool viewTheWriting() {
-        for (const QString& keys : {"Ctrl+Shift+Z", "Ctrl+Shift+Z", "Ctrl+Down", "Ctrl+Down", "Ctrl+Down", "Ctrl+Down",
-                                    "Ctrl+Down", "Ctrl+Down", "Ctrl+Down", "Ctrl+Down"}) {
-            if (!steps_->pressKey(keys)) return false;
+        for (int k = 0; k < 8; ++k) {
+            if (!steps_->pressKey("Ctrl+Down")) return false;
         }
-        if (!program_->waitFor([&] { return program_->text("c1030", kStripWindow) == "50%"; })) {
-            why_ = "the strip's zoom does not read 50%";
+        if (!program_->waitFor([&] { return program_->text("c1030", kStripWindow) == "100%"; })) {
+            why_ = "the strip's zoom does not read 100%";
             return false;
         }
         QThread::msleep(kStripRedrawMs);

@@ -8,6 +8,9 @@
 #include "dialogs/d139.h"
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
+#include "dialogs/d160.h"
+#include "dialogs/d192.h"
+#include "dialogs/d196.h"
 #include "dialogs/d231.h"
 
 namespace vurn::test {
@@ -60,19 +63,19 @@ bool TranscriberSteps::createUser(const QString& id, const QString& name) {
 }
 
 bool TranscriberSteps::documentTranscription(const SourceDocumentation& source) {
+    return openDocumentationPage() && fillDocumentation(source) && saveDocumentation();
+}
+
+bool TranscriberSteps::openDocumentationPage() {
     if (!program_.click(control(dlg142::DokumentationAfIndtastning)) ||
         !program_.waitForFocus(fieldControl(kDocGroup, 1))) {
         return fail("the documentation page did not open");
     }
-    return fillDocumentation(source) && saveDocumentation();
+    return true;
 }
 
 bool TranscriberSteps::startNewDocumentation() {
-    if (!program_.click(control(dlg142::DokumentationAfIndtastning)) ||
-        !program_.waitForFocus(fieldControl(kDocGroup, 1))) {
-        return fail("the documentation page did not open");
-    }
-    if (!pressKey("Alt+N")) return false;
+    if (!openDocumentationPage() || !pressKey("Alt+N")) return false;
     if (!program_.waitFor([&] { return fieldText(kDocGroup, 1).trimmed().isEmpty(); })) {
         return fail("\"&Ny\" did not empty the documentation");
     }
@@ -247,6 +250,81 @@ bool TranscriberSteps::pickScan(const QString& buttonCaption, const QString& pat
     if (!program_.clickButton(buttonCaption)) return fail("no button " + buttonCaption);
     if (!program_.waitFor([&] { return program_.frontWindow() != before; })) return fail("no file dialog");
     if (!program_.type(path + "\n") || !program_.waitForWindow(before)) return fail("the file dialog did not take " + path);
+    return true;
+}
+
+bool TranscriberSteps::printToPdfFile(const QString& pdf) {
+    if (!program_.waitFor([&] { return program_.state().value("modal").toObject().value("class") == QLatin1String("QFileDialog"); })) {
+        return fail("no question for the PDF file");
+    }
+    if (!program_.type(pdf + "\n")) return fail("the PDF file dialog did not take " + pdf);
+    return answerBox("Udskriften er gemt som PDF-fil i " + pdf, "Return");
+}
+
+bool TranscriberSteps::printDocumentation(const QString& pdf) {
+    return pressKey("Alt+U") && printToPdfFile(pdf);
+}
+
+bool TranscriberSteps::printTable(const QString& pdf) {
+    const QJsonObject answer =
+        program_.ask({{"do", "click"}, {"control", control(dlg139::Print)}, {"window", kTableWindow}});
+    if (!answer.value("ok").toBool()) return fail("no \"Print\" on the table view: " + answer.value("error").toString());
+    if (!program_.waitForWindow("d192") || !program_.click(control(dlg192::OK))) return fail("no print options");
+    return printToPdfFile(pdf);
+}
+
+bool TranscriberSteps::exportPackage() {
+    const QString statusBefore = program_.text(control(dlg142::StatusLine));
+    if (!program_.click(control(dlg142::Eksport)) || !program_.waitForWindow("d196")) {
+        return fail("the export choices did not open");
+    }
+    if (!program_.click(control(dlg196::DefaultEksport))) return fail("no \"Default Eksport\"");
+    if (program_.waitFor([&] { return !program_.box().isEmpty(); }, 1000) &&
+        program_.box().value("text").toString().contains("findes allerede") && !answerBox("overskrives", "Alt+J")) {
+        return false;
+    }
+    if (!program_.waitFor([&] {
+            const QString status = program_.text(control(dlg142::StatusLine));
+            return !program_.box().isEmpty() || (status != statusBefore && status.contains("eksporteret til"));
+        })) {
+        return fail("the export did not say where it went");
+    }
+    if (!program_.box().isEmpty()) return fail("a message box came up on exporting");
+    return true;
+}
+
+bool TranscriberSteps::importPackage(const QString& package, QStringList& told) {
+    if (!program_.click(control(dlg142::Import))) return fail("no \"Import\" button");
+    if (!answerBox("Import af VURN-data (ja) eller andre formater (nej)", "Alt+J")) return false;
+    if (!program_.waitFor([&] { return program_.state().value("modal").toObject().value("class") == QLatin1String("QFileDialog"); })) {
+        return fail("no file dialog for the package");
+    }
+    if (!program_.type(package + "\n")) return fail("the file dialog did not take " + package);
+    const QString done = QStringLiteral("Import gennemf\u00f8rt");
+    while (!told.contains(done)) {
+        QJsonObject box;
+        if (!program_.waitFor([&] { return !(box = program_.box()).isEmpty(); }, 60000)) {
+            return fail("the import ended without \"Import gennemf\u00f8rt\"; it said: " + told.join(" / "));
+        }
+        told << box.value("text").toString();
+        if (!program_.key("Return") || !program_.waitFor([&] { return program_.box().value("text") != told.last(); })) {
+            return fail("the box did not go with Return: " + told.last());
+        }
+    }
+    if (!program_.waitForFocus(fieldControl(kDocGroup, 1))) return fail("the imported documentation is not shown");
+    return true;
+}
+
+bool TranscriberSteps::startForeignImport(const QString& file) {
+    if (!program_.click(control(dlg142::Import))) return fail("no \"Import\" button");
+    if (!answerBox("Import af VURN-data (ja) eller andre formater (nej)", "Alt+N")) return false;
+    if (!program_.waitFor([&] { return program_.state().value("modal").toObject().value("class") == QLatin1String("QFileDialog"); })) {
+        return fail("no file dialog for the file to import");
+    }
+    if (!program_.type(file + "\n")) return fail("the file dialog did not take " + file);
+    if (!program_.waitFor([&] { return program_.read(control(dlg160::Udfoer)).value("ok").toBool(); })) {
+        return fail("the import panel did not come up");
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 //   ASSERT_TRUE(steps.documentTranscription(kRibe1845)) << steps.why();
 //   ASSERT_TRUE(steps.openForEntry(kHouseholds)) << steps.why();
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
 
     // "&Dokumentation": the first documentation typed, the part chosen, saved.
     bool documentTranscription(const SourceDocumentation& source);
+    // "&Dokumentation" on the start page: the documentation page with field 1 focused.
+    bool openDocumentationPage();
     // "&Dokumentation", then "&Ny" (Alt+N): an empty documentation record with field 1 focused.
     bool startNewDocumentation();
     // The documentation typed and the part chosen on the picker, without the save.
@@ -89,6 +92,22 @@ public:
     // (the image folder), "AO" beside a record's image field. The path is typed and Enter.
     bool pickScan(const QString& buttonCaption, const QString& path);
 
+    // "Udskriv dokumentation" (Alt+U) on the documentation page, printed to the PDF file `pdf`.
+    bool printDocumentation(const QString& pdf);
+    // "Print" on the table view with the print options as they stand, printed to `pdf`.
+    bool printTable(const QString& pdf);
+    // "Eksport" on the start page, "Default Eksport": the package <number>.zip in the data
+    // folder; the start page's status line says where it went. A package there from before is
+    // replaced when the program asks.
+    bool exportPackage();
+    // "Import" on the start page, "Ja" (the program's own data), the package typed into the file
+    // dialog; every box after it is answered with Enter and its text kept in `told`, up to
+    // "Import gennemført". The documentation page of the imported transcription is then shown.
+    bool importPackage(const QString& package, QStringList& told);
+    // "Import" on the start page, "Nej" (another format), the file typed into the file dialog:
+    // the import panel with the file's first lines.
+    bool startForeignImport(const QString& file);
+
     // A key ("Alt+G") or a click on a frame button.
     bool pressKey(const QString& keys);
     bool clickFrameButton(int controlId);
@@ -114,6 +133,9 @@ private:
     bool focusField(int group, int field);
     bool waitForFocusInGroup(int group);
     bool partsChosen();
+    // The machine has no printer queue: the file dialog of the PDF file takes `pdf`, and the
+    // program says where it wrote it.
+    bool printToPdfFile(const QString& pdf);
 
     driver::DrivenProgram& program_;
     QString why_;

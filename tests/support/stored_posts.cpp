@@ -5,6 +5,8 @@
 #include "core/text.h"
 #include "store/block_file.h"
 #include "store/block_format.h"
+#include "store/block_io.h"
+#include "store/data_check.h"
 
 namespace vurn::test {
 
@@ -49,6 +51,18 @@ std::vector<std::string> storedColumn(const std::filesystem::path& file, int par
         column.push_back(at >= 1 && at <= post.values.size() ? post.values[at - 1] : "");
     }
     return column;
+}
+
+bool wholeFileIsSound(const std::filesystem::path& file, const FormDefinition& form) {
+    std::unique_ptr<BlockFile> opened;
+    if (!posixFileSystem().open(file.string(), OpenMode::ReadOnly, opened).ok()) return false;
+    BlockBytes bytes;
+    if (!opened->readBlock(1, bytes).ok()) return false;
+    const RecordBlock header = decodeBlock(bytes);
+    const BlockStore blocks(opened.get(), header, /*readOnly=*/true);
+    bool whole = false;
+    std::vector<std::int32_t> postCounts;
+    return analyseWholeFile(blocks, form, false, whole, postCounts).ok() && whole;
 }
 
 }  // namespace vurn::test

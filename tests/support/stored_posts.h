@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/form_definition.h"
+
 namespace vurn::test {
 
 struct StoredPost {
@@ -21,5 +23,7 @@ struct StoredPost {
 std::vector<StoredPost> storedPosts(const std::filesystem::path& file, int part);
 // Value v (1-based) of each post of part p: {"Hans", "Maren", ...}.
 std::vector<std::string> storedColumn(const std::filesystem::path& file, int part, int value);
+// The whole-file check's verdict on a transcription's file as it lies on disk: nothing to repair.
+bool wholeFileIsSound(const std::filesystem::path& file, const FormDefinition& form);
 
 }  // namespace vurn::test

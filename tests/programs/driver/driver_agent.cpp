@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -229,9 +230,16 @@ QJsonObject shot(const QJsonObject& command) {
     const QString window = command.value("window").toString();
     QPixmap picture;
     if (window.isEmpty()) {
+        // the screen where the program's windows are, without the empty desktop around them
         QScreen* screen = QGuiApplication::primaryScreen();
         if (screen == nullptr) return failure(QStringLiteral("no screen"));
-        picture = screen->grabWindow(0);
+        QRect shown;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible()) shown |= w->frameGeometry();
+        }
+        shown &= screen->geometry();
+        if (shown.isEmpty()) shown = screen->geometry();
+        picture = screen->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height());
     } else {
         QString why;
         QWidget* w = findControl(window, {}, Reach::ToSee, why);
@@ -240,6 +248,33 @@ QJsonObject shot(const QJsonObject& command) {
     }
     if (picture.isNull() || !picture.save(file, "PNG")) return failure("cannot write " + file);
     return {{"ok", true}};
+}
+
+// The dialog a control belongs to: its nearest ancestor named "d<id>" ("" for none).
+QString dialogOf(QWidget* control) {
+    static const QRegularExpression dialogName(QStringLiteral("^d\\d+$"));
+    for (QWidget* w = control->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (dialogName.match(w->objectName()).hasMatch()) return w->objectName();
+    }
+    return {};
+}
+
+// The buttons of the front window that are shown and enabled, as a person sees them there, with
+// the dialog each belongs to (the frame holds the pages of several):
+// {"window":{...},"buttons":[{"control":"c4","dialog":"d196","text":"Default Eksport","class":"QPushButton"},...]}.
+// A button without an object name (a message box's) is named by its text alone.
+QJsonObject pressableButtons() {
+    QWidget* front = frontWindow();
+    if (front == nullptr) return failure(QStringLiteral("no window in front"));
+    QJsonArray buttons;
+    for (QAbstractButton* b : front->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(front) || !b->isEnabled() || b->window() != front) continue;
+        buttons.append(QJsonObject{{"control", b->objectName()},
+                                   {"dialog", dialogOf(b)},
+                                   {"text", withoutMnemonic(b->text())},
+                                   {"class", b->metaObject()->className()}});
+    }
+    return {{"ok", true}, {"window", describeWindow(front)}, {"buttons", buttons}};
 }
 
 }  // namespace
@@ -254,9 +289,13 @@ DriverAgent::DriverAgent(const QString& socketPath) {
 }
 
 bool DriverAgent::eventFilter(QObject* watched, QEvent* event) {
+    // Like a window manager, the driver activates a window when it is shown, and the frontmost
+    // one when the active one goes; a window that asks to be shown without activation (the
+    // image strip floating over the form) never takes the keyboard that way.
     auto* window = qobject_cast<QWidget*>(watched);
     const bool managed = window != nullptr && window->isWindow() && window->windowType() != Qt::Popup &&
-                         window->windowType() != Qt::ToolTip && window->windowType() != Qt::SplashScreen;
+                         window->windowType() != Qt::ToolTip && window->windowType() != Qt::SplashScreen &&
+                         !window->testAttribute(Qt::WA_ShowWithoutActivating);
     if (managed && event->type() == QEvent::Show) {
         shownWindows_.removeAll(window);
         shownWindows_.append(window);
@@ -323,6 +362,8 @@ void DriverAgent::serveNextCommand() {
         reply(control != nullptr ? describeControl(control) : failure(why));
     } else if (what == kShot) {
         reply(shot(command));
+    } else if (what == kButtons) {
+        reply(pressableButtons());
     } else {
         reply(failure("unknown command " + what));
     }

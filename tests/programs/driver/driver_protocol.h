@@ -9,7 +9,9 @@
 //   {"do":"click","control":"c1006","item":"1801"}   ... on the tab, list row or box button
 //   {"do":"state"}                              the front window, an open modal window, the focus
 //   {"do":"read","control":"c1030"}             a control's text, state and items
-//   {"do":"shot","file":"/tmp/a.png"}           the screen (or "window": one window) as a PNG
+//   {"do":"shot","file":"/tmp/a.png"}           the part of the screen the program's windows
+//                                               cover (or "window": one window) as a PNG
+//   {"do":"buttons"}                            the buttons a person can press in the front window
 //
 // A control is named by its object name ("c<id>" in dialogs, "d<id>" for a dialog window); a
 // box button by its text without the '&'. Input commands are answered before they are
@@ -29,5 +31,6 @@ inline constexpr QLatin1StringView kClick{"click"};
 inline constexpr QLatin1StringView kState{"state"};
 inline constexpr QLatin1StringView kRead{"read"};
 inline constexpr QLatin1StringView kShot{"shot"};
+inline constexpr QLatin1StringView kButtons{"buttons"};
 
 }  // namespace vurn::driver

@@ -1,0 +1,442 @@
+// The whole cycle of a transcription on the real programs, each started as a process and driven
+// through its windows: a transcriber in folder A types a household of 1845 and its persons with
+// the scans beside the form, prints the documentation and the persons' table, and exports the
+// transcription as one package; a proof-reader in folder B imports the package into an empty
+// project, corrects a record and exports again; VURNlens inspects the proof-read file and a
+// damaged copy of it. Each stage is a step of the one test, in the order of the cycle, and
+// starts from what the steps before it left.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/definition/definition_reader.h"
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
+#include "dialogs/d301.h"
+#include "driver/driven_program.h"
+#include "store/block_format.h"
+#include "support/pdf_text.h"
+#include "support/scan_files.h"
+#include "support/stored_posts.h"
+#include "support/temp_folder.h"
+#include "transcriber_steps.h"
+
+namespace vurn::test {
+namespace {
+
+using driver::DrivenProgram;
+using Names = std::vector<std::string>;
+
+// A household's fields: year, place, number, source page, and the scan of the page.
+constexpr int kYear = 4, kPlace = 5, kHouseholdNumber = 6, kSourcePage = 7, kImage = 8;
+// A person's fields.
+constexpr int kName = 6, kSex = 7, kAge = 8, kMaritalStatus = 9, kPosition = 10, kOccupation = 11, kBirthPlace = 12;
+// Where field f of a household or person is among its stored values: the running number and the
+// two link fields before it are not stored.
+constexpr int stored(int field) { return field - 3; }
+
+const SourceDocumentation kRibe1845{"k1845", "CEN-1845-Personer", "Ribe", "FT-1845 Ribe 12", "AMB", ""};
+const QString kScanFolder = QStringLiteral("scans/data/ft1845");
+
+struct Person {
+    QString name, sex, age, maritalStatus, position, occupation, birthPlace;
+};
+
+// Two households of Ribe in 1845, on the first and the second page of the list.
+const std::vector<Person> kFirstHousehold{
+    {"Lauritz Nielsen", "M", "45", "G", "Husbonde", "Skomager", "Her i sognet"},
+    {"Gertrud Hansdatter", "K", "40", "G", "Hustru", "", "Farup sogn"},
+    {"Zacharias Lauritzen", "M", "12", "U", "Barn", "", "Her i sognet"},
+    {"Thomasine Lauritzdatter", "K", "9", "U", "Barn", "", "Her i sognet"}};
+const std::vector<Person> kSecondHousehold{
+    {"Jens Christensen", "M", "30", "G", "Husbonde", "Daglejer", "Vester Vedsted"},
+    {"Kirsten Madsdatter", "K", "28", "G", "Hustru", "", "Hjortlund"}};
+// The proof-reader's correction of the third person.
+const QString kCorrectedOccupation = QStringLiteral("Skoleelev");
+
+std::vector<Person> allPersons() {
+    std::vector<Person> all = kFirstHousehold;
+    all.insert(all.end(), kSecondHousehold.begin(), kSecondHousehold.end());
+    return all;
+}
+
+// The stored values an exchange package carries: a person's first two stored values are copies
+// of its household's year and place, which the program computes when it reads the person.
+std::vector<std::string> exchanged(int part, std::vector<std::string> values) {
+    if (part == kPersons && values.size() >= 2) values.erase(values.begin(), values.begin() + 2);
+    return values;
+}
+
+int indexOfBlock(const std::vector<StoredPost>& posts, std::int32_t block) {
+    for (std::size_t k = 0; k < posts.size(); ++k) {
+        if (posts[k].block == block) return static_cast<int>(k);
+    }
+    return -1;
+}
+
+// Word w (1..6) of block b set in a database file's bytes, as a damaged write leaves it.
+void setWord(std::string& bytes, std::int32_t block, int word, std::int32_t value) {
+    const std::size_t at = static_cast<std::size_t>(block - 1) * kBlockSize + static_cast<std::size_t>(word - 1) * 4;
+    for (int k = 0; k < 4; ++k) bytes.at(at + k) = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * k)) & 0xFF);
+}
+
+// The census edition's form, read from the definition file beside the program.
+FormDefinition censusForm() {
+    FormDefinition form;
+    const std::filesystem::path definition = std::filesystem::path(VURN_PROGRAM).parent_path() / "VURN_cenAdef.csv";
+    EXPECT_TRUE(readDefinition(readFile(definition), "VURN_cenA", form).ok());
+    return form;
+}
+
+class WholeCycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine prints to a queue, not to PDF";
+        const std::filesystem::path scans = folderA_.path() / kScanFolder.toStdString();
+        std::filesystem::create_directories(scans);
+        writeSamplePage(scans / "IMG0001.jpg", 1400, 1900, 1);
+        writeSamplePage(scans / "IMG0002.jpg", 1400, 1900, 2);
+    }
+
+    // VURN_cenA started in a folder with settings of its own, as on a person's own machine. The
+    // boxes the start shows (the whole-file check's warnings) are answered with Enter and their
+    // texts kept in `told`; none is expected without it.
+    void startProgram(const TempFolder& folder, const TempFolder& settings, QStringList* told = nullptr) {
+        steps_.reset();
+        program_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
+            .program = VURN_PROGRAM, .arguments = {}, .folder = QString::fromStdString(folder.path().string()),
+            .configHome = QString::fromStdString(settings.path().string())});
+        ASSERT_TRUE(program_->start()) << program_->lastError().toStdString();
+        steps_ = std::make_unique<TranscriberSteps>(*program_);
+        const QString startButton = QStringLiteral("c%1").arg(dlg142::Brugerdata);
+        QJsonObject box;
+        while (told != nullptr && program().waitFor([&] { return !(box = program().box()).isEmpty() || program().focusedControl() == startButton; }) &&
+               !box.isEmpty()) {
+            *told << box["text"].toString();
+            ASSERT_TRUE(program().key("Return")) << program().lastError().toStdString();
+            ASSERT_TRUE(program().waitFor([&] { return program().box() != box; })) << told->last().toStdString();
+            box = {};
+        }
+        ASSERT_TRUE(steps().waitForStartPage()) << why();
+    }
+    DrivenProgram& program() { return *program_; }
+    TranscriberSteps& steps() { return *steps_; }
+    std::string why() { return steps_->why().toStdString(); }
+    QString shown(int group, int field) { return steps().fieldText(group, field).trimmed(); }
+    QString scan(const QString& name) const {
+        return QString::fromStdString((folderA_.path() / kScanFolder.toStdString() / name.toStdString()).string());
+    }
+    QString stripTitle() { return program().text("d232"); }
+
+    void typePersons(const std::vector<Person>& persons) {
+        for (const Person& p : persons) {
+            ASSERT_TRUE(steps().typeRecord(kPersons, {{kName, p.name}, {kSex, p.sex}, {kAge, p.age},
+                                                      {kMaritalStatus, p.maritalStatus}, {kPosition, p.position},
+                                                      {kOccupation, p.occupation}, {kBirthPlace, p.birthPlace}}))
+                << p.name.toStdString() << ": " << why();
+        }
+        ASSERT_TRUE(steps().leaveNewRecord()) << why();
+    }
+    void goToPersonsOfHousehold(const QString& number) {
+        ASSERT_TRUE(steps().selectGroup(kHouseholds)) << why();
+        ASSERT_TRUE(steps().goToRecord(number)) << why();
+        ASSERT_TRUE(steps().followLink("Personer", kPersons)) << why();
+    }
+
+    // 1. Folder A: the user, the documentation with the scans' folder, two households typed with
+    // their pages in the strip beside the form, and their persons.
+    void typeHouseholdsWithTheirScans() {
+        ASSERT_NO_FATAL_FAILURE(startProgram(folderA_, settingsA_));
+        ASSERT_TRUE(steps().createUser("amb", "Anna Marie Berg Holm")) << why();
+        ASSERT_TRUE(steps().openDocumentationPage()) << why();
+        ASSERT_TRUE(steps().fillDocumentation(kRibe1845)) << why();
+        ASSERT_TRUE(steps().pickScan("AO-mappe", scan("IMG0001.jpg"))) << why();
+        ASSERT_TRUE(steps().saveDocumentation()) << why();
+        ASSERT_TRUE(steps().openForEntry(kHouseholds)) << why();
+
+        // The first household names its page with the scan picker; "Vis AO" shows the page, and
+        // a scroll of the page is stored with the household.
+        ASSERT_TRUE(steps().typeFields(kHouseholds, {{kYear, "1845"}, {kPlace, "Ribe"}, {kHouseholdNumber, "1"},
+                                                     {kSourcePage, "1"}}))
+            << why();
+        ASSERT_TRUE(steps().pickScan("AO", scan("IMG0001.jpg"))) << why();
+        ASSERT_TRUE(shown(kHouseholds, kImage).endsWith("IMG0001.jpg")) << shown(kHouseholds, kImage).toStdString();
+        ASSERT_TRUE(steps().clickFrameButton(dlg101::VisAO)) << why();
+        ASSERT_TRUE(program().waitFor([&] { return stripTitle().endsWith("IMG0001.jpg"); })) << stripTitle().toStdString();
+        ASSERT_TRUE(program().click(fieldControl(kHouseholds, kSourcePage))) << program().lastError().toStdString();
+        for (int k = 0; k < 4; ++k) ASSERT_TRUE(steps().pressKey("Ctrl+Down")) << why();
+        ASSERT_TRUE(program().waitFor([&] { return shown(kHouseholds, kImage).contains(QRegularExpression("IMG0001\\.jpg \\[\\d+,[1-9]\\d*\\]$")); }))
+            << shown(kHouseholds, kImage).toStdString();
+        const QString firstImage = shown(kHouseholds, kImage);
+        ASSERT_TRUE(steps().typeRecord(kHouseholds, {})) << why();
+
+        // The second household is on the next page: "+" in the image field steps to it, with
+        // the position of the page before, and the strip follows.
+        ASSERT_TRUE(steps().typeFields(kHouseholds, {{kHouseholdNumber, "2"}, {kSourcePage, "2"}})) << why();
+        ASSERT_TRUE(steps().pickScan("AO", scan("IMG0001.jpg"))) << why();
+        ASSERT_TRUE(program().click(fieldControl(kHouseholds, kImage)) && program().type("+"))
+            << program().lastError().toStdString();
+        ASSERT_TRUE(program().waitFor([&] { return shown(kHouseholds, kImage).contains("IMG0002.jpg"); }))
+            << shown(kHouseholds, kImage).toStdString();
+        ASSERT_TRUE(program().waitFor([&] { return stripTitle().endsWith("IMG0002.jpg"); })) << stripTitle().toStdString();
+        const QString secondImage = shown(kHouseholds, kImage);
+        ASSERT_TRUE(steps().typeRecord(kHouseholds, {})) << why();
+        ASSERT_TRUE(steps().leaveNewRecord()) << why();
+
+        // "Af&bryd" hid the strip; shown again, it follows the household that is read.
+        ASSERT_TRUE(steps().clickFrameButton(dlg101::VisAO)) << why();
+        ASSERT_TRUE(program().waitFor([&] { return stripTitle().endsWith("IMG0002.jpg"); })) << stripTitle().toStdString();
+        ASSERT_TRUE(steps().goToRecord("1")) << why();
+        ASSERT_TRUE(program().waitFor([&] { return stripTitle().endsWith("IMG0001.jpg"); })) << stripTitle().toStdString();
+        EXPECT_EQ(shown(kHouseholds, kImage), firstImage);
+        ASSERT_TRUE(steps().goToRecord("2")) << why();
+        ASSERT_TRUE(program().waitFor([&] { return stripTitle().endsWith("IMG0002.jpg"); })) << stripTitle().toStdString();
+        EXPECT_EQ(shown(kHouseholds, kImage), secondImage);
+        ASSERT_TRUE(steps().clickFrameButton(dlg101::VisAO)) << why();  // the strip hidden again
+
+        ASSERT_TRUE(steps().goToRecord("1")) << why();
+        ASSERT_TRUE(steps().followLink("Personer", kPersons)) << why();
+        ASSERT_NO_FATAL_FAILURE(typePersons(kFirstHousehold));
+        ASSERT_NO_FATAL_FAILURE(goToPersonsOfHousehold("2"));
+        ASSERT_NO_FATAL_FAILURE(typePersons(kSecondHousehold));
+
+        const std::filesystem::path base = folderA_ / "K1845.vdb";
+        EXPECT_EQ(storedColumn(base, kHouseholds, stored(kImage)),
+                  (Names{firstImage.toStdString(), secondImage.toStdString()}));
+        Names names;
+        for (const Person& p : allPersons()) names.push_back(p.name.toStdString());
+        EXPECT_EQ(storedColumn(base, kPersons, stored(kName)), names);
+    }
+
+    // 2. The documentation and the persons' table printed; the PDFs hold every value typed.
+    void printDocumentationAndTable() {
+        ASSERT_TRUE(steps().openTableView()) << why();
+        const std::filesystem::path table = folderA_ / "personer.pdf";
+        ASSERT_TRUE(steps().printTable(QString::fromStdString(table.string()))) << why();
+        ASSERT_TRUE(steps().closeTableView()) << why();
+        ASSERT_TRUE(steps().backToStartPage()) << why();
+        ASSERT_TRUE(steps().openDocumentationPage()) << why();
+        const std::filesystem::path documentation = folderA_ / "dokumentation.pdf";
+        ASSERT_TRUE(steps().printDocumentation(QString::fromStdString(documentation.string()))) << why();
+        ASSERT_TRUE(steps().pressKey("Escape")) << why();
+        ASSERT_TRUE(steps().waitForStartPage()) << why();
+
+        const QString tableText = QString::fromStdString(pdfText(table));
+        for (const Person& p : allPersons()) {
+            for (const QString& value : {p.name, p.age, p.position, p.occupation, p.birthPlace}) {
+                EXPECT_TRUE(tableText.contains(value)) << p.name.toStdString() << ": " << value.toStdString();
+            }
+        }
+        const QString documentationText = QString::fromStdString(pdfText(documentation));
+        for (const QString& value : {kRibe1845.number.toUpper(), kRibe1845.parish, kRibe1845.archiveMark,
+                                     QStringLiteral("Anna Marie Berg Holm")}) {
+            EXPECT_TRUE(documentationText.contains(value)) << value.toStdString() << " in\n" << documentationText.toStdString();
+        }
+    }
+
+    // 3. The transcription exported as one package, K1845.zip in the data folder.
+    void exportFromFolderA() {
+        ASSERT_TRUE(steps().exportPackage()) << why();
+        ASSERT_TRUE(std::filesystem::exists(folderA_ / "K1845.zip"));
+        ASSERT_TRUE(steps().exitProgram()) << why();
+        EXPECT_EQ(program().exitCode(), 0);
+    }
+
+    // 4. Folder B: the proof-reader's empty project imports the package sent to her; every
+    // record comes with its values and links. She corrects a person and exports again.
+    void proofReadInFolderB() {
+        std::filesystem::copy_file(folderA_ / "K1845.zip", folderB_ / "K1845.zip");
+        ASSERT_NO_FATAL_FAILURE(startProgram(folderB_, settingsB_));
+        ASSERT_TRUE(steps().createUser("kor", "Karen Olsen Rasmussen")) << why();
+        QStringList told;
+        ASSERT_TRUE(steps().importPackage(QString::fromStdString((folderB_ / "K1845.zip").string()), told)) << why();
+        ASSERT_TRUE(steps().pressKey("Escape")) << why();
+        ASSERT_TRUE(steps().waitForStartPage()) << why();
+
+        const std::filesystem::path original = folderA_ / "K1845.vdb";
+        const std::filesystem::path imported = folderB_ / "K1845.vdb";
+        // The scans' references travel relative to the image root: "./ft1845/IMG0001.jpg [0,100]".
+        const std::string imageRoot = (folderA_.path() / "scans" / "data").string();
+        for (int part : {kHouseholds, kPersons}) {
+            const std::vector<StoredPost> before = storedPosts(original, part);
+            const std::vector<StoredPost> after = storedPosts(imported, part);
+            ASSERT_EQ(after.size(), before.size()) << part;
+            for (std::size_t k = 0; k < before.size(); ++k) {
+                std::vector<std::string> expected = exchanged(part, before[k].values);
+                if (part == kHouseholds) expected.at(stored(kImage) - 1).replace(0, imageRoot.size(), ".");
+                EXPECT_EQ(exchanged(part, after[k].values), expected) << part << " " << k;
+                EXPECT_EQ(after[k].nrX, before[k].nrX) << part << " " << k;
+            }
+        }
+        const std::vector<StoredPost> households = storedPosts(imported, kHouseholds);
+        const std::vector<StoredPost> persons = storedPosts(imported, kPersons);
+        const std::vector<StoredPost> householdsBefore = storedPosts(original, kHouseholds);
+        const std::vector<StoredPost> personsBefore = storedPosts(original, kPersons);
+        for (std::size_t k = 0; k < persons.size(); ++k) {
+            EXPECT_EQ(indexOfBlock(households, persons[k].lkX), indexOfBlock(householdsBefore, personsBefore[k].lkX)) << k;
+        }
+        for (std::size_t k = 0; k < households.size(); ++k) {
+            EXPECT_EQ(indexOfBlock(persons, households[k].lkX), indexOfBlock(personsBefore, householdsBefore[k].lkX)) << k;
+        }
+
+        // Proof-reading: the household's page beside it, found under the image root again; the
+        // third person's occupation corrected and saved.
+        ASSERT_TRUE(steps().openForEntry(kHouseholds, true)) << why();
+        ASSERT_TRUE(steps().goToRecord("1")) << why();
+        ASSERT_TRUE(steps().clickFrameButton(dlg101::VisAO)) << why();
+        ASSERT_TRUE(program().waitFor([&] { return stripTitle() == scan("IMG0001.jpg"); })) << stripTitle().toStdString();
+        ASSERT_TRUE(steps().clickFrameButton(dlg101::VisAO)) << why();
+        ASSERT_TRUE(steps().followLink("Personer", kPersons)) << why();
+        ASSERT_TRUE(steps().goToRecord("3")) << why();
+        ASSERT_EQ(shown(kPersons, kName), kFirstHousehold[2].name);
+        ASSERT_TRUE(steps().typeFields(kPersons, {{kOccupation, kCorrectedOccupation}})) << why();
+        ASSERT_TRUE(steps().pressKey("Alt+G")) << why();
+        ASSERT_TRUE(program().waitFor([&] {
+            const Names occupations = storedColumn(imported, kPersons, stored(kOccupation));
+            return occupations.size() == 6 && occupations[2] == kCorrectedOccupation.toStdString();
+        }));
+        ASSERT_TRUE(steps().backToStartPage()) << why();
+
+        const std::filesystem::path package = folderB_ / "K1845.zip";
+        const std::string packageBefore = readFile(package);
+        ASSERT_TRUE(steps().exportPackage()) << why();
+        EXPECT_NE(readFile(package), packageBefore);
+        ASSERT_TRUE(steps().exitProgram()) << why();
+        EXPECT_EQ(program().exitCode(), 0);
+    }
+
+    // VURNlens started on a database file, its listing made at once.
+    void startLens(const std::filesystem::path& database) {
+        lens_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
+            .program = VURNLENS_PROGRAM, .arguments = {QString::fromStdString(database.string())},
+            .folder = QString::fromStdString(database.parent_path().string()),
+            .configHome = QString::fromStdString(settingsB_.path().string())});
+        ASSERT_TRUE(lens_->start()) << lens_->lastError().toStdString();
+        ASSERT_TRUE(lens_->waitForWindow("d301")) << lens_->output().toStdString();
+        ASSERT_TRUE(lens_->waitFor([&] { return !listing().isEmpty(); })) << lens_->output().toStdString();
+    }
+    QStringList listing() {
+        QStringList lines;
+        for (const QJsonValue& line : lens_->read(lensControl(dlg301::Listing))["items"].toArray()) lines << line.toString();
+        return lines;
+    }
+    static QString lensControl(int id) { return QStringLiteral("c%1").arg(id); }
+    void endLens() {
+        ASSERT_TRUE(lens_->key("Escape"));
+        ASSERT_TRUE(lens_->finished());
+        EXPECT_FALSE(lens_->crashed());
+        EXPECT_EQ(lens_->exitCode(), 0);
+    }
+
+    // 7. VURNlens on the proof-read file: the listing, a household's link to its first person
+    // followed, the persons' chain dumped to CSV. Then a copy with a zeroed link and a damaged
+    // header: it lists without hanging, "Repair the base" goes over it, and the whole-file check
+    // of the entry program takes it back with every record.
+    void inspectWithTheLens() {
+        const std::filesystem::path base = folderB_ / "K1845.vdb";
+        const std::vector<StoredPost> households = storedPosts(base, kHouseholds);
+        const std::vector<StoredPost> persons = storedPosts(base, kPersons);
+        ASSERT_EQ(persons.size(), 6u);
+        ASSERT_NO_FATAL_FAILURE(startLens(base));
+        const QString listed = listing().join('\n');
+        for (const Person& p : allPersons()) EXPECT_TRUE(listed.contains(p.name)) << p.name.toStdString();
+
+        // The first household shown by its block number, typed and Enter; "X-link" leads to its
+        // first person.
+        ASSERT_TRUE(lens_->click(lensControl(dlg301::RecordNumber)) && lens_->key("Ctrl+A") &&
+                    lens_->type(QString::number(households[0].block) + "\n"));
+        ASSERT_TRUE(lens_->waitFor([&] { return lens_->text(lensControl(dlg301::LinkToX)) == QString::number(persons[0].block); }))
+            << lens_->text(lensControl(dlg301::LinkToX)).toStdString();
+        ASSERT_TRUE(lens_->click(lensControl(dlg301::FollowXLink))) << lens_->lastError().toStdString();
+        ASSERT_TRUE(lens_->waitFor([&] { return lens_->text(lensControl(dlg301::Text)).contains(kFirstHousehold[0].name); }))
+            << lens_->text(lensControl(dlg301::Text)).toStdString();
+
+        // "Dump the chain": the persons' part, one line a person with every value.
+        ASSERT_TRUE(lens_->click(lensControl(dlg301::DumpChain)));
+        QJsonObject told;
+        ASSERT_TRUE(lens_->waitFor([&] { return !(told = lens_->box()).isEmpty(); }));
+        const QString dumpedTo = told["text"].toString().section(QStringLiteral("Chain dumped to: "), 1);
+        ASSERT_TRUE(dumpedTo.startsWith(QString::fromStdString((folderB_ / "K1845_vdb_").string()))) << told["text"].toString().toStdString();
+        ASSERT_TRUE(lens_->key("Return"));
+        const QString csv = QString::fromStdString(readFile(dumpedTo.toStdString()));
+        QStringList lines = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 7) << csv.toStdString();  // the headings and six persons
+        std::vector<Person> expected = allPersons();
+        expected[2].occupation = kCorrectedOccupation;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const Person& p = expected[k];
+            const QStringList columns = lines[static_cast<qsizetype>(k) + 1].split(';');
+            for (const QString& value : {p.name, p.sex, p.age, p.maritalStatus, p.position, p.occupation, p.birthPlace}) {
+                if (value.isEmpty()) continue;
+                EXPECT_TRUE(columns.contains(value)) << k << " " << value.toStdString() << " in " << columns.join(';').toStdString();
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(endLens());
+
+        // A copy whose third person lost its link to the fourth: listed without hanging, the
+        // chain ends there.
+        const std::filesystem::path copy = lensFolder_ / "K1845.vdb";
+        std::string bytes = readFile(base);
+        setWord(bytes, persons[2].block, 1, 0);
+        writeFile(copy, bytes);
+        ASSERT_NO_FATAL_FAILURE(startLens(copy));
+        const QString cutListing = listing().join('\n');
+        EXPECT_TRUE(cutListing.contains(kFirstHousehold[2].name));
+        EXPECT_FALSE(cutListing.contains(kFirstHousehold[3].name));
+        ASSERT_NO_FATAL_FAILURE(endLens());
+
+        // The same copy with its header damaged as well: the listing stops at the header and
+        // offers "Repair the base", which goes over every block.
+        setWord(bytes, 1, 6, 1);
+        writeFile(copy, bytes);
+        ASSERT_NO_FATAL_FAILURE(startLens(copy));
+        ASSERT_TRUE(listing().contains("Databasen kan repareres")) << listing().join('\n').toStdString();
+        ASSERT_TRUE(lens_->click(lensControl(dlg301::RepairBase))) << lens_->lastError().toStdString();
+        ASSERT_TRUE(lens_->waitFor([&] { return listing().count(QStringLiteral("   --->")) > persons.back().block - 1; }))
+            << listing().join('\n').toStdString();
+        EXPECT_TRUE(lens_->box().isEmpty()) << lens_->box()["text"].toString().toStdString();
+        ASSERT_NO_FATAL_FAILURE(endLens());
+
+        // The proof-reader's program opens the repaired copy: its whole-file check rejoins the
+        // chain and leaves a whole file with every record as it was.
+        std::filesystem::copy_file(copy, base, std::filesystem::copy_options::overwrite_existing);
+        QStringList warnings;
+        ASSERT_NO_FATAL_FAILURE(startProgram(folderB_, settingsB_, &warnings));
+        EXPECT_EQ(warnings, (QStringList{QStringLiteral("I CEN-1845-Personer var 3 poster faldet ud af listen - de er sat ind igen, hvor de h\u00f8rer til"),
+                                         QStringLiteral("DataCheck - gennemf\u00f8rt med rettelser")}));
+        ASSERT_TRUE(steps().exitProgram()) << why();
+        EXPECT_TRUE(wholeFileIsSound(base, censusForm()));
+        for (int part : {kHouseholds, kPersons}) {
+            const std::vector<StoredPost> before = part == kHouseholds ? households : persons;
+            const std::vector<StoredPost> after = storedPosts(base, part);
+            ASSERT_EQ(after.size(), before.size()) << part;
+            for (std::size_t k = 0; k < before.size(); ++k) {
+                EXPECT_EQ(after[k].values, before[k].values) << part << " " << k;
+                EXPECT_EQ(after[k].lkX, before[k].lkX) << part << " " << k;
+            }
+        }
+    }
+
+    TempFolder folderA_, settingsA_;
+    TempFolder folderB_, settingsB_;
+    TempFolder lensFolder_;
+    std::unique_ptr<DrivenProgram> program_;
+    std::unique_ptr<DrivenProgram> lens_;
+    std::unique_ptr<TranscriberSteps> steps_;
+};
+
+TEST_F(WholeCycle, FromTheTranscriberThroughTheProofReaderToTheInspectionTool) {
+    ASSERT_NO_FATAL_FAILURE(typeHouseholdsWithTheirScans());
+    ASSERT_NO_FATAL_FAILURE(printDocumentationAndTable());
+    ASSERT_NO_FATAL_FAILURE(exportFromFolderA());
+    ASSERT_NO_FATAL_FAILURE(proofReadInFolderB());
+    ASSERT_NO_FATAL_FAILURE(inspectWithTheLens());
+}
+
+}  // namespace
+}  // namespace vurn::test
