@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -349,6 +350,20 @@ TEST_F(TableView, ChosenListSelectionSetsTheMoveArrows) {
         EXPECT_EQ(dialogControl(chooser(), dlg140::UpArrow)->isVisibleTo(dialogWidget(chooser())), c.up)
             << "row " << c.row;
     }
+}
+
+// The rows have one height, by the list's font: a larger font, as the window's layout sets it,
+// makes every row tall enough for its text.
+TEST_F(TableView, ALargerFontMakesTheRowsTallEnoughForTheirText) {
+    program.pressFrame(dlg101::TabelVisning);
+    const int before = rowRect(0).height();
+    ASSERT_GE(before, list()->fontMetrics().height());
+    QFont larger = list()->font();
+    larger.setPixelSize(QFontInfo(larger).pixelSize() * 2);
+    list()->setFont(larger);
+    EXPECT_GE(rowRect(0).height(), list()->fontMetrics().height());
+    EXPECT_GT(rowRect(0).height(), before);
+    EXPECT_EQ(rowRect(49).height(), rowRect(0).height());
 }
 
 TEST_F(TableView, ListViewWrappersRefuseMissingCellsAndFitWidths) {

@@ -1,5 +1,6 @@
 #include "entry/table/owner_data_list.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
@@ -16,7 +17,7 @@ constexpr int kFitRows = 50;
 // Above and below the text of a row, together.
 constexpr int kRowMargin = 4;
 
-// The one height of every row, by the view's font now (the window's layout sets the font).
+// The one height of every row, by the view's font.
 void fixRowHeight(QTableView& view) {
     QHeaderView* rows = view.verticalHeader();
     rows->setMinimumSectionSize(0);
@@ -63,6 +64,12 @@ OwnerDataList::OwnerDataList(QTableView* view) : QAbstractTableModel(view), view
     view->setCornerButtonEnabled(false);
     view->setTabKeyNavigation(false);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->installEventFilter(this);
+}
+
+bool OwnerDataList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::FontChange) fixRowHeight(*view_);
+    return false;
 }
 
 void OwnerDataList::setOwner(std::shared_ptr<ListViewOwnerData> owner) {
@@ -72,7 +79,6 @@ void OwnerDataList::setOwner(std::shared_ptr<ListViewOwnerData> owner) {
 
 void OwnerDataList::setCount(int count) {
     ownTexts_.clear();
-    fixRowHeight(*view_);
     if (count < count_) {
         beginRemoveRows({}, count, count_ - 1);
         count_ = count;

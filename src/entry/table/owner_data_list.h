@@ -49,6 +49,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+protected:
+    // A new font of the view (the window's layout sets it) gives the rows their new height.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     explicit OwnerDataList(QTableView* view);
 
