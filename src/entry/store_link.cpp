@@ -49,13 +49,22 @@ void showImageRoot(const std::string& value) {
     }
 }
 
+}  // namespace
+
+std::string imageReferenceAsShown(std::string_view value) {
+    if (!isBlank(fixedWidth(value, kPathWidth))) return std::string(value);
+    return std::string(trimRight(installed<ImageStripState>().rememberedReference));
+}
+
+namespace {
+
 // "AOopsl": the record's image reference names the strip's current image file and position.
 void showImageReference(std::string& value, int field) {
     ImageStripState& strip = installed<ImageStripState>();
     std::string reference = fixedWidth(value, kPathWidth);
     if (isBlank(reference)) {
-        reference = strip.rememberedReference;
-        value = std::string(trimRight(reference));
+        value = imageReferenceAsShown(value);
+        reference = fixedWidth(value, kPathWidth);
     } else if (startsWith(reference, ".\\") || startsWith(reference, "./")) {  // relative to the image root
         reference = fixedWidth(std::string(trimRight(strip.AO_Root)) + reference.substr(2), kPathWidth);
     }

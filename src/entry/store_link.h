@@ -10,11 +10,16 @@
 // the record has links.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/store_state.h"
 
 namespace vurn {
+
+// The value an "AOopsl" field (the record's image reference) shows: a blank one shows the
+// image folder remembered from the last image root shown, as the showing of a record does.
+std::string imageReferenceAsShown(std::string_view value);
 
 class EntryStoreLink : public StoreHost, public RecordShower {
 public:

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "core/case_conversion.h"
@@ -96,37 +97,57 @@ bool showRecord(int seq) {
 
 // The field texts a search step compares. The record it starts on is the one the form shows:
 // its texts are the windows' (with what the user has typed). Every other record the step
-// visits is read without drawing it (readRecordTexts): its texts are those the windows would
-// show, and only the record the step ends on (the hit, the start again, or where the user
-// stopped it) is shown, as if each had been shown in turn.
+// visits is read without drawing it: its texts are those the windows would show, and only the
+// record the step ends on (the hit, the start again, or where the user stopped it) is shown, as
+// if each had been shown in turn. A record is read by the quick walk when it serves (only the
+// compared fields, quickRecordTexts), else by READ_DATA without drawing (readRecordTexts), which
+// makes it the group's current record.
 class VisitedTexts {
 public:
-    explicit VisitedTexts(int group) : group_(group) {}
+    VisitedTexts(int group, std::unique_ptr<QuickRecordTexts> quick) : group_(group), quick_(std::move(quick)) {}
 
     // Record seq made current; false (with the warning) when it cannot be read.
     bool visit(int seq) {
+        if (quick_ != nullptr && quick_->read(seq)) {
+            visited_ = seq;
+            readQuickly_ = true;
+            return true;
+        }
+        // a record the quick reads do not serve (damage READ_DATA will meet and may mend): READ_DATA
+        // reads the rest of the step
+        quick_.reset();
+        if (readQuickly_) {
+            // READ_DATA goes on from the record visited last, as if every record had been read
+            // by it: that record was read a moment ago, so its status is the one already seen
+            std::vector<std::string> ignored;
+            readRecordTexts(visited_, ignored);
+            readQuickly_ = false;
+        }
         if (readRecordTexts(seq, texts_) != 0) {
-            if (readQuietly_) showRecord(storeState().cursors.at(group_).seq);
+            if (visited_ > 0) showRecord(storeState().cursors.at(group_).seq);
             warnUnreadable(seq);
             return false;
         }
-        readQuietly_ = true;
+        visited_ = seq;
         return true;
     }
     std::string text(int field) const {
-        if (!readQuietly_) return fieldText(group_, field);
+        if (visited_ == 0) return fieldText(group_, field);
+        if (readQuickly_) return quick_->text(field);
         const auto k = static_cast<std::size_t>(field - 1);
         return k < texts_.size() ? texts_[k] : std::string();
     }
-    // The form shows the current record, as it would after showing every record visited.
+    // The form shows the record visited last, as it would after showing every record visited.
     void showCurrent() const {
-        if (readQuietly_) showRecord(storeState().cursors.at(group_).seq);
+        if (visited_ > 0) showRecord(visited_);
     }
 
 private:
     int group_;
-    bool readQuietly_ = false;        // a record was read without drawing since the step began
-    std::vector<std::string> texts_;  // the texts of that record, field f at [f - 1]
+    std::unique_ptr<QuickRecordTexts> quick_;  // nullptr when it cannot serve the step
+    int visited_ = 0;                        // the record read last without drawing; 0: none yet
+    bool readQuickly_ = false;               // it was read by quick_ (READ_DATA has not made it current)
+    std::vector<std::string> texts_;         // the texts READ_DATA gave it, field f at [f - 1]
 };
 
 // The records a search walks before it shows the progress window, and between two looks at the
@@ -209,7 +230,7 @@ public:
                 P_STATUS("Tryk Esc for at afbryde");
                 s.progressShown = true;
             }
-            if (s.progressShown) PROGRESS(std::min(s.walkedRecords, s.walkTotal), s.walkTotal);
+            if (s.progressShown && pacer_.due()) PROGRESS(std::min(s.walkedRecords, s.walkTotal), s.walkTotal);
             QCoreApplication::processEvents();
         }
         if (s.stopRequested) s.stopped = true;
@@ -219,7 +240,18 @@ public:
 private:
     bool joined_;                          // a replace-all's walk was already running: this step only counts records in it
     std::optional<UserInputHold> hold_;  // the user's input held while this walk runs
+    ProgressPacer pacer_;                // the progress window drawn a few times a second, not every 25 records
 };
+
+// The fields a search step compares: the key field alone, or every field but the skipped ones.
+std::vector<int> comparedFields(int g) {
+    if (search().oneFieldOnly) return {input().KeyField};
+    std::vector<int> fields;
+    for (int f = 1; f <= fieldCountOf(g); ++f) {
+        if (!skippedField(g, f)) fields.push_back(f);
+    }
+    return fields;
+}
 
 // A position of the search: a field of a record.
 struct Position {
@@ -268,7 +300,7 @@ bool FIND_NEXT() {
     const Position origin{f0, start};
     Position at = origin;
     int shown = storeState().cursors.at(g).seq;
-    VisitedTexts texts(g);
+    VisitedTexts texts(g, quickRecordTexts(g, comparedFields(g), s.backward));
     RecordWalk walk(range.to - range.from + 1);
     while (nextPosition(g, at, origin, range) && !(at == origin)) {
         if (skippedField(g, at.field) && !s.oneFieldOnly) continue;

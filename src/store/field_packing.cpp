@@ -70,6 +70,17 @@ void unpackFields(std::string_view text, const FormDefinition& form, int group, 
     }
 }
 
+std::string_view storedValue(std::string_view text, int firstStored, int field) {
+    if (field < firstStored || field > kMaxFields) return {};
+    std::size_t position = 0;
+    for (int k = firstStored;; ++k) {
+        const std::size_t nul = text.find(kNul, position);
+        if (nul == std::string_view::npos) return {};
+        if (k == field) return text.substr(position, std::min<std::size_t>(nul - position, kValueSize));
+        position = nul + 1;
+    }
+}
+
 void PACKFIELDS(std::string& text, std::int32_t& packedLength, bool keepAll) {
     StoreState& store = storeState();
     const FormDefinition& form = store.host->form();

@@ -36,6 +36,13 @@ std::int32_t packFields(const FieldValues& values, int firstField, int lastField
 void unpackFields(std::string_view text, const FormDefinition& form, int group, int formatLevel,
                   std::int32_t postSeq, FieldValues& values, std::int32_t& count);
 
+// Value `field` of a PostText as unpackFields gives it (cut to 2000 characters), without
+// splitting the others out: for a walk that compares one field of many posts. firstStored is
+// firstStoredField of the text's group and level; a field before it is empty here (the caller
+// computes those).
+//   storedValue("A\0B\0\0   ", 1, 2) == "B"
+std::string_view storedValue(std::string_view text, int firstStored, int field);
+
 // The upper routines on the installed StoreState: current values, the current group, the
 // format level of the open file.
 void PACKFIELDS(std::string& text, std::int32_t& packedLength, bool keepAll);

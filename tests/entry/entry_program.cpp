@@ -16,6 +16,8 @@
 #include "platform/window_handles.h"
 #include "entry/entry_services.h"
 #include "platform/qt_text.h"
+#include "person_file.h"
+#include "store/block_file.h"
 #include "store/block_io.h"
 #include "support/stored_posts.h"
 #include "support/modal_answer.h"
@@ -133,6 +135,19 @@ std::string EntryProgram::caption(DialogRecord& dialog, int controlId) {
     std::string text;
     DLGGETTEXT(dialog, controlId, text);
     return text;
+}
+
+bool EntryProgram::startWithPersons(int count) {
+    if (!start()) return false;
+    createUserAndDocumentation("k1801", "CEN-1801");
+    openForEntry();
+    pressFrame(dlg101::Tilbage);
+    exit();
+    if (!appendPersons((startFolderPath() / "K1801.vdb").string(), count).ok() || !start()) return false;
+    openForEntry();
+    selectTab(kPersonPart);
+    boxes.clear();
+    return true;
 }
 
 bool EntryProgram::startEntryInGroup(const std::string& number, const std::string& part, int group) {

@@ -69,6 +69,10 @@ public:
     // `number` with `part`, opened for entry with the tab of `group` current; the boxes shown
     // on the way are cleared. False when the program did not start or the group is not current.
     bool startEntryInGroup(const std::string& number, const std::string& part, int group);
+    // Transcription K1801 of CEN-1801 with `count` persons "Person k" (appendPersons, written
+    // without the program), opened for entry on the persons' tab by a new start; the boxes shown
+    // on the way are cleared. False when the program did not start or the persons not written.
+    bool startWithPersons(int count);
     // A further documentation record, made with "&Ny" on the documentation page.
     void addDocumentation(const std::string& number, const std::string& part);
     // The program's message loop started (its filters see every key and click first) and the

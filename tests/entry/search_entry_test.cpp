@@ -113,16 +113,7 @@ TEST_F(SearchEntry, ReplaceAllChangesEveryHitInTheFieldSavesThemAndTellsHowMany)
 class SearchThousand : public SearchEntry {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(program.start());
-        program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.openForEntry();
-        program.pressFrame(dlg101::Tilbage);
-        program.exit();
-        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), kCount).ok());
-        ASSERT_TRUE(program.start());
-        program.openForEntry();
-        program.selectTab(kPersons);
-        program.boxes.clear();
+        ASSERT_TRUE(program.startWithPersons(kCount));
         ASSERT_TRUE(program.runMessageLoop());
         program.pressFrame(dlg101::First);  // the first person
         ASSERT_EQ(shownRecord(), 1);
@@ -314,6 +305,9 @@ protected:
             {"a multi-line field", search("hansted", kRemark)},
             {"no hit anywhere", search("xyz", 0)},
             {"capitals", search("HANS", kName)},
+            {"one field, backwards", shiftF3},
+            {"the end of a remark past its post's first block", search("slutord", kRemark)},
+            {"all fields, into the inserted record", search("indsat", 0)},
             {"fill the empty occupations",
              [](EntryProgram& p) {
                  p.entry().EditMode.at(kPersons) = 'K';
@@ -326,7 +320,28 @@ protected:
                  dialog("hans", dlg234::ErstatAlle, kName, "Jens");
                  key(p, Qt::Key_H, Qt::ControlModifier);
              }},
+            {"a list changed on the disk under the open file's index",
+             [search](EntryProgram& p) {
+                 skipFifthPerson(p);
+                 search("karen", kName)(p);
+             }},
+            {"backwards over the changed link", shiftF3},
         };
+    }
+
+    // The fourth person's next link made to skip the fifth, written to the file behind the
+    // program's back: its index of the part no longer agrees with the links.
+    static void skipFifthPerson(EntryProgram& program) {
+        const std::vector<std::int32_t>& posts = program.store().database.index.at(kPersons).posts;
+        ASSERT_GE(posts.size(), 6u);
+        std::unique_ptr<BlockFile> file;
+        ASSERT_TRUE(posixFileSystem().open((program.startFolderPath() / "K1801.vdb").string(), OpenMode::ReadWrite, file).ok());
+        BlockBytes bytes;
+        ASSERT_TRUE(file->readBlock(posts[3], bytes).ok());
+        RecordBlock fourth = decodeBlock(bytes);
+        fourth.next() = posts[5];
+        ASSERT_TRUE(file->writeBlock(posts[3], encodeBlock(fourth)).ok());
+        ASSERT_TRUE(file->close().ok());
     }
 
     // Everything a step leaves that a user sees or the file keeps.
@@ -362,6 +377,7 @@ protected:
             {{kName, "Soeren Hansen"}, {kRemark, "foedt i Hansted"}},
             {{kName, "Ole"}, {kOccupation, "Hans' dreng"}},
             {{kPlace, "Kolding"}, {kName, "Karen"}},
+            {{kName, "Bo"}, {kRemark, std::string(470, 'x') + " slutord"}},
         };
         for (const auto& person : persons) {
             std::vector<std::pair<int, std::string>> fields = {{2, "1801"}, {kPlace, "Ribe"}, {4, "1"}, {8, "30"}};
@@ -369,6 +385,17 @@ protected:
             program.saveRecord(fields);
         }
         program.boxes.answer(BoxAnswer::No);  // "Skal den nye post gemmes?": the next person, begun
+        program.pressFrame(dlg101::First);
+        // a person inserted before the third: its post lies apart from its neighbours'
+        program.pressFrame(dlg101::Next);
+        program.pressFrame(dlg101::Next);
+        program.pressFrame(dlg101::Indsaet);
+        for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+                 {2, "1801"}, {kPlace, "Ribe"}, {4, "1"}, {kName, "Niels Hansen"}, {8, "30"}, {kOccupation, "Indsat"}}) {
+            program.type(kPersons, field, text);
+        }
+        program.pressFrame(dlg101::Gem);
+        program.boxes.answer(BoxAnswer::No);
         program.pressFrame(dlg101::First);
         program.boxes.clear();
         EXPECT_TRUE(program.runMessageLoop());
@@ -413,6 +440,7 @@ TEST_F(SearchWalks, ReadingWithoutDrawingEndsEveryStepAsDrawingEachRecordDid) {
     EXPECT_NE(drawn.back().find("stored: Jens Jensen"), std::string::npos) << drawn.back();
     EXPECT_NE(drawn.back().find("Jeg kan ikke finde \"xyz\""), std::string::npos);
     EXPECT_NE(drawn.back().find("stored occupation: ukendt"), std::string::npos) << drawn.back();
+    EXPECT_NE(drawn.back().find("stored occupation: Indsat"), std::string::npos) << drawn.back();
 }
 
 }  // namespace

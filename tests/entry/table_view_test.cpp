@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -18,6 +21,7 @@
 #include "dialogs/d140.h"
 #include "dialogs/d141.h"
 #include "dialogs/d144.h"
+#include "dialogs/d192.h"
 #include "dialogs/d233.h"
 #include "entry/open_window.h"
 #include "entry/table/list_view_control.h"
@@ -37,16 +41,7 @@ using Texts = std::vector<std::string>;
 class TableView : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(program.start());
-        program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.openForEntry();
-        program.pressFrame(dlg101::Tilbage);
-        program.exit();
-        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), 50).ok());
-        ASSERT_TRUE(program.start());
-        program.openForEntry();
-        program.selectTab(kPersonPart);
-        program.boxes.clear();
+        ASSERT_TRUE(program.startWithPersons(50));
     }
 
     DialogRecord& table() { return program.shell().dialogs.tableView; }
@@ -321,6 +316,140 @@ TEST_F(TableView, ListViewWrappersRefuseMissingCellsAndFitWidths) {
     LISTVIEW_SETCOLUMNWIDTH(listHandle(), 4, kFitContents);
     EXPECT_GT(LISTVIEW_GETCOLUMNWIDTH(listHandle(), 4),
               LISTVIEW_GETSTRINGWIDTH(listHandle(), "A much longer name than any other in the list"));
+}
+
+// A record corrected in the entry form ("&Ret", typed, "&Gem") shows its new values in the
+// table opened again, drawn in its row.
+TEST_F(TableView, ARecordCorrectedInTheFormShowsItsNewValuesInTheTable) {
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(dlg101::TabelVisning);
+    EXPECT_EQ(cell(19, 4), "Person 20");
+    selectRow(19);
+    QTest::mouseClick(dialogControl(table(), dlg139::EnkeltPost), Qt::LeftButton);
+    ASSERT_EQ(program.store().cursors.at(kPersonPart).seq, 20);
+    program.clickFrame(dlg101::Ret);
+    program.typeAndLeave(kPersonPart, 6, "Karen Jensdatter");
+    program.clickFrame(dlg101::Gem);
+    ASSERT_TRUE(program.boxes.texts().empty());
+
+    program.clickFrame(dlg101::TabelVisning);
+    EXPECT_EQ(cell(19, 4), "Karen Jensdatter");
+    EXPECT_EQ(cell(18, 4), "Person 19");
+    list()->viewport()->grab();  // drawn: the row in view is the record's
+    const QRect row = list()->visualItemRect(list()->topLevelItem(19));
+    ASSERT_TRUE(list()->viewport()->rect().intersects(row));
+    EXPECT_EQ(list()->itemAt(row.center())->text(4), QStringLiteral("Karen Jensdatter"));
+}
+
+// The table of another group has its own rows and count, and the persons' table has all its
+// rows again afterwards.
+TEST_F(TableView, TheTablesOfTwoGroupsEachShowTheirOwnRecords) {
+    program.pressFrame(dlg101::TabelVisning);
+    ASSERT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), 50);
+    program.press(table(), dlg139::Tilbage);
+    program.selectTab(1);
+    const int records = program.store().cursors.at(1).recordCount;
+    ASSERT_LT(records, 50);
+    program.pressFrame(dlg101::TabelVisning);
+    EXPECT_EQ(program.entry().currentGroup, -1);
+    EXPECT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), records);
+    EXPECT_EQ(list()->topLevelItemCount(), records);
+    program.press(table(), dlg139::Tilbage);
+    program.selectTab(kPersonPart);
+    program.pressFrame(dlg101::TabelVisning);
+    EXPECT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), 50);
+    EXPECT_EQ((Texts{cell(0, 4), cell(49, 4)}), (Texts{"Person 1", "Person 50"}));
+}
+
+// 700 persons: more rows than the table keeps read at a time, so scrolling reads rows again.
+class LargeTableView : public TableView {
+protected:
+    static constexpr int kRecords = 700;
+    void SetUp() override {
+        ASSERT_TRUE(program.startWithPersons(kRecords));
+        ASSERT_TRUE(program.runMessageLoop());
+        program.clickFrame(dlg101::First);
+        program.clickFrame(dlg101::TabelVisning);
+        list()->setFocus();
+    }
+    // The name and the household number the view draws in the row at the viewport's point
+    // (person k lives in household k/5+1).
+    Texts drawnAt(QPoint point) {
+        list()->viewport()->grab();
+        QTreeWidgetItem* row = list()->itemAt(point);
+        if (row == nullptr) return {};
+        return {row->text(4).toStdString(), row->text(3).toStdString()};
+    }
+    int currentSeq() { return program.store().cursors.at(kPersonPart).seq; }
+    // A click into the scroll bar's trough below (AddPage) or above (SubPage) its handle: a page.
+    static void clickInTheTrough(QScrollBar* bar, QStyle::SubControl page) {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        const QRect trough = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, page, bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, trough.center());
+    }
+};
+
+TEST_F(LargeTableView, ScrollingToTheEndShowsTheLastRecordsValues) {
+    ASSERT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), kRecords);
+    QScrollBar* bar = list()->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }));
+    for (int k = 0; k < 200 && bar->value() < bar->maximum(); ++k) clickInTheTrough(bar, QStyle::SC_ScrollBarAddPage);
+    ASSERT_EQ(bar->value(), bar->maximum());
+    const QRect last = list()->visualItemRect(list()->topLevelItem(kRecords - 1));
+    ASSERT_TRUE(list()->viewport()->rect().contains(last.center()));
+    EXPECT_EQ(drawnAt(last.center()), (Texts{"Person 700", "141"}));
+    const int top = list()->indexAt(QPoint(2, 2)).row() + 1;
+    EXPECT_EQ(drawnAt(QPoint(2, 2)), (Texts{"Person " + std::to_string(top), std::to_string(top / 5 + 1)}));
+    for (int k = 0; k < 200 && bar->value() > 0; ++k) clickInTheTrough(bar, QStyle::SC_ScrollBarSubPage);
+    EXPECT_EQ(drawnAt(list()->visualItemRect(list()->topLevelItem(0)).center()), (Texts{"Person 1", "1"}));
+}
+
+// PageDown to the last record, End and Home (which the table does not act on), then the marks
+// set with the mouse on rows far apart, and the print options offer exactly the marked range.
+TEST_F(LargeTableView, KeysReachTheLastRowAndTheMarksAndPrintTakeTheRowsMarked) {
+    const auto press = [&](Qt::Key key) { QTest::keyClick(list(), key); };
+    for (int k = 0; k < kRecords / 25 + 1; ++k) press(Qt::Key_PageDown);
+    EXPECT_EQ(currentSeq(), kRecords);
+    EXPECT_EQ(LISTVIEW_GETNEXTITEM(listHandle(), -1, kNextSelected), kRecords - 1);
+    const QRect last = list()->visualItemRect(list()->topLevelItem(kRecords - 1));
+    EXPECT_EQ(drawnAt(last.center()), (Texts{"Person 700", "141"}));
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Home}) {
+        press(key);
+        EXPECT_EQ(currentSeq(), kRecords) << key;
+        EXPECT_EQ(LISTVIEW_GETNEXTITEM(listHandle(), -1, kNextSelected), kRecords - 1) << key;
+    }
+    press(Qt::Key_Up);
+    QTest::mouseClick(dialogControl(table(), dlg139::Til), Qt::LeftButton);
+    for (int k = 0; k < kRecords / 25 + 1; ++k) press(Qt::Key_PageUp);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(currentSeq(), 3);
+    QTest::mouseClick(dialogControl(table(), dlg139::Fra), Qt::LeftButton);
+    EXPECT_EQ((Texts{cell(1, 0), cell(2, 0), cell(3, 0), cell(697, 0), cell(698, 0), cell(699, 0)}),
+              (Texts{"", "/|\\", "  |", "  |", "\\|/", ""}));
+    list()->viewport()->grab();
+    EXPECT_EQ(list()->itemAt(list()->visualItemRect(list()->topLevelItem(2)).center())->text(0),
+              QStringLiteral("/|\\"));
+
+    QString range;
+    answerNextModal([&](QWidget* options) {
+        if (QWidget* shown = options->findChild<QWidget*>(QStringLiteral("c%1").arg(dlg192::Range))) {
+            range = shown->property("text").toString();
+        }
+        clickControl(options, 2);  // "Afbryd": nothing printed
+    });
+    QTest::mouseClick(dialogControl(table(), dlg139::Print), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !range.isEmpty(); }));
+    EXPECT_EQ(range, QStringLiteral("3 - 699"));
+    EXPECT_TRUE(program.entry().TableMode);
 }
 
 // Households 41 (Hans, Maren) and 42 (Ole) of CEN-1845, and the list of a household's persons.

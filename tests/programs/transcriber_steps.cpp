@@ -8,6 +8,7 @@
 #include "dialogs/d139.h"
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
+#include "dialogs/d160.h"
 #include "dialogs/d192.h"
 #include "dialogs/d196.h"
 #include "dialogs/d231.h"
@@ -311,6 +312,19 @@ bool TranscriberSteps::importPackage(const QString& package, QStringList& told) 
         }
     }
     if (!program_.waitForFocus(fieldControl(kDocGroup, 1))) return fail("the imported documentation is not shown");
+    return true;
+}
+
+bool TranscriberSteps::startForeignImport(const QString& file) {
+    if (!program_.click(control(dlg142::Import))) return fail("no \"Import\" button");
+    if (!answerBox("Import af VURN-data (ja) eller andre formater (nej)", "Alt+N")) return false;
+    if (!program_.waitFor([&] { return program_.state().value("modal").toObject().value("class") == QLatin1String("QFileDialog"); })) {
+        return fail("no file dialog for the file to import");
+    }
+    if (!program_.type(file + "\n")) return fail("the file dialog did not take " + file);
+    if (!program_.waitFor([&] { return program_.read(control(dlg160::Udfoer)).value("ok").toBool(); })) {
+        return fail("the import panel did not come up");
+    }
     return true;
 }
 

@@ -106,6 +106,9 @@ public:
     // dialog; every box after it is answered with Enter and its text kept in `told`, up to
     // "Import gennemført". The documentation page of the imported transcription is then shown.
     bool importPackage(const QString& package, QStringList& told);
+    // "Import" on the start page, "Nej" (another format), the file typed into the file dialog:
+    // the import panel with the file's first lines.
+    bool startForeignImport(const QString& file);
 
     // A key ("Alt+G") or a click on a frame button.
     bool pressKey(const QString& keys);

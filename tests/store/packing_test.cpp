@@ -117,6 +117,37 @@ TEST(Packing, SixtyFullFieldsAreCutAtFiveThousandAndOnlyWholeValuesComeBack) {
     EXPECT_TRUE(isBlank(back.at(3)));
 }
 
+// One value taken out of a PostText is the value unpackFields gives that field, for every
+// stored field of texts at both levels, with computed leading fields, cut values and a value
+// that runs past the text without its NUL.
+TEST(Packing, AStoredValueTakenAloneIsTheValueUnpackingGives) {
+    const FormDefinition computed =
+        test::makeForm({{"G", {{"Nr", "Auto", ""}, {"Ref", "X-ref", ""}, {"Navn", "", ""}, {"By", "", ""}}}});
+    const FormDefinition plain = test::plainForm(1, kMaxFields);
+    std::string full;
+    for (int f = 1; f <= 3; ++f) full += std::string(kValueSize + 5, static_cast<char>('a' + f)) + '\0';
+    struct Case {
+        const FormDefinition* form;
+        int level;
+        std::string text;
+    };
+    const Case cases[] = {{&plain, 1, postText({"A", "B", "", "D"})},
+                          {&computed, 3, postText({"Hansen", "Ribe"})},
+                          {&computed, 1, postText({"17", "X-ref", "Hansen", "Ribe"})},
+                          {&plain, 1, full},
+                          {&plain, 1, std::string("Hansen\0Rib", 10)},
+                          {&plain, 1, ""}};
+    for (const Case& c : cases) {
+        FieldValues values;
+        std::int32_t count = 0;
+        unpackFields(c.text, *c.form, 1, c.level, 9, values, count);
+        const int first = firstStoredField(*c.form, 1, c.level);
+        for (int f = first; f <= kMaxFields; ++f) {
+            EXPECT_EQ(storedValue(c.text, first, f), values.at(f)) << c.text.substr(0, 20) << " field " << f;
+        }
+    }
+}
+
 class PackingRoutines : public test::StoreTest {};
 
 TEST_F(PackingRoutines, UpperRoutinesFollowTheCurrentGroupAndTheOpenFile) {

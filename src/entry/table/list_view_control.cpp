@@ -1,10 +1,13 @@
 #include "entry/table/list_view_control.h"
 
 #include <QHeaderView>
-#include <QPointer>
-#include <QTimer>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/qt_text.h"
@@ -12,55 +15,87 @@
 namespace vurn {
 namespace {
 
-// The rows a fill appended at the end that the view has not yet been given. Lives as a child of
-// its list view; whatever it still holds when the list goes is deleted with it.
-class PendingRows : public QObject {
+constexpr int kOwnerDataRowType = QTreeWidgetItem::UserType + 1;
+// The rows of an owner-data list whose cells a fit to the contents measures: those in view and
+// the nearest others, up to this many.
+constexpr int kOwnerDataFitRows = 50;
+
+// What an owner-data list keeps: its owner, and the rows that hold a text set on them. Lives as
+// a child of its list view, so it goes with the list, after the list's model has deleted the
+// rows. Found by its list (of(list)), by the wrappers and by the rows, which hold nothing but
+// their place.
+class OwnerDataRows : public QObject {
 public:
-    explicit PendingRows(QTreeWidget* list) : QObject(list), list_(list) { setObjectName(name()); }
-    static QString name() { return QStringLiteral("vurnPendingRows"); }
-    ~PendingRows() override { qDeleteAll(rows_); }
-
-    std::vector<QTreeWidgetItem*>& rows() { return rows_; }
-
-    // Hands the rows to the view in one step.
-    void flush() {
-        if (rows_.empty()) return;
-        QList<QTreeWidgetItem*> items(rows_.begin(), rows_.end());
-        rows_.clear();
-        list_->addTopLevelItems(items);
+    explicit OwnerDataRows(QTreeWidget* list) : QObject(list), list_(list) { lists()[list] = this; }
+    ~OwnerDataRows() override { lists().erase(list_); }
+    OwnerDataRows(const OwnerDataRows&) = delete;
+    OwnerDataRows& operator=(const OwnerDataRows&) = delete;
+    // The owner-data part of a list; nullptr for an ordinary list.
+    static OwnerDataRows* of(const QTreeWidget* list) {
+        const auto found = lists().find(list);
+        return found != lists().end() ? found->second : nullptr;
     }
 
-    // A flush once control is back in the event loop, so that a fill shows without a further call.
-    void flushLater() {
-        if (flushQueued_) return;
-        flushQueued_ = true;
-        QTimer::singleShot(0, this, [this] {
-            flushQueued_ = false;
-            flush();
-        });
+    void setOwner(std::shared_ptr<ListViewOwnerData> owner) { owner_ = std::move(owner); }
+    QString text(int item, int subItem) const {
+        return owner_ != nullptr ? qs(owner_->cellText(item, subItem)) : QString();
+    }
+    // The rows a text was set on (LISTVIEW_SETITEMTEXT), to be dropped with the next count.
+    std::vector<int>& rowsWithOwnTexts() { return rowsWithOwnTexts_; }
+
+private:
+    // every owner-data list's, by its list
+    static std::unordered_map<const QTreeWidget*, OwnerDataRows*>& lists() {
+        static std::unordered_map<const QTreeWidget*, OwnerDataRows*> all;
+        return all;
+    }
+
+    const QTreeWidget* list_;
+    std::shared_ptr<ListViewOwnerData> owner_;
+    std::vector<int> rowsWithOwnTexts_;
+};
+
+// A row of an owner-data list: its place and nothing else. A text set on it (setText) is shown
+// instead of the owner's; the cells take the alignment of their column's heading.
+class OwnerDataRow : public QTreeWidgetItem {
+public:
+    explicit OwnerDataRow(int item) : QTreeWidgetItem(kOwnerDataRowType), item_(item) {}
+
+    QVariant data(int column, int role) const override {
+        const QVariant own = QTreeWidgetItem::data(column, role);
+        if (own.isValid()) return own;
+        const QTreeWidget* list = treeWidget();
+        if (list == nullptr || column < 0 || column >= list->columnCount()) return own;
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            const OwnerDataRows* rows = OwnerDataRows::of(list);
+            return rows != nullptr ? rows->text(item_, column) : own;
+        }
+        if (role == Qt::TextAlignmentRole) return list->headerItem()->data(column, role);
+        return own;
     }
 
 private:
-    QTreeWidget* list_;
-    std::vector<QTreeWidgetItem*> rows_;
-    bool flushQueued_ = false;
+    int item_;
 };
 
-PendingRows& pendingOf(QTreeWidget* list) {
-    // Found by name: the class has no meta-object of its own to be found by.
-    QObject* pending = list->findChild<QObject*>(PendingRows::name(), Qt::FindDirectChildrenOnly);
-    return pending != nullptr ? *static_cast<PendingRows*>(pending) : *new PendingRows(list);
-}
+// Draws a cell as the style does, then its grid lines: its right and bottom edges. (A style
+// sheet's item rule would draw them too, but every cell would then go through the style
+// sheet's rules, which doubles the time a screenful of rows takes to draw.)
+class GridLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        const QRect cell = option.rect;
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter->restore();
+    }
+};
 
-// The list view behind h, with its pending rows handed over: for every operation except the
-// appending ones.
-QTreeWidget* shownList(WindowHandle h) {
-    auto* list = qobject_cast<QTreeWidget*>(widgetOf(h));
-    if (list != nullptr) pendingOf(list).flush();
-    return list;
-}
-
-QTreeWidget* anyList(WindowHandle h) { return qobject_cast<QTreeWidget*>(widgetOf(h)); }
+QTreeWidget* listOf(WindowHandle h) { return qobject_cast<QTreeWidget*>(widgetOf(h)); }
 
 Qt::Alignment alignmentOf(ListViewAlign align) {
     switch (align) {
@@ -77,46 +112,45 @@ ListViewAlign alignOf(int alignment) {
     return ListViewAlign::Left;
 }
 
-// The columns' headings and alignments, for the rows made before the view shows them.
-struct ColumnLook {
-    int count = 0;
-    std::vector<Qt::Alignment> alignments;
-};
-
-ColumnLook columnLook(QTreeWidget* list) {
-    ColumnLook look;
-    look.count = list->columnCount();
+// The heading alignments of the columns, which the cells of a new row take.
+void applyColumnAlignments(QTreeWidget* list, QTreeWidgetItem* row) {
     QTreeWidgetItem* header = list->headerItem();
-    for (int c = 0; c < look.count; ++c) look.alignments.push_back(Qt::Alignment(header->textAlignment(c)));
-    return look;
-}
-
-void applyColumnAlignments(QTreeWidgetItem* row, const ColumnLook& look) {
-    for (int c = 0; c < look.count; ++c) {
-        if (look.alignments[static_cast<std::size_t>(c)] != (Qt::AlignLeft | Qt::AlignVCenter)) {
-            row->setTextAlignment(c, look.alignments[static_cast<std::size_t>(c)]);
-        }
+    for (int c = 0; c < list->columnCount(); ++c) {
+        const auto alignment = Qt::Alignment(header->textAlignment(c));
+        if (alignment != (Qt::AlignLeft | Qt::AlignVCenter)) row->setTextAlignment(c, alignment);
     }
 }
 
-// Row item of the list, shown or pending; nullptr when there is none.
+// Row item of the list; nullptr when there is none.
 QTreeWidgetItem* rowAt(QTreeWidget* list, int item) {
-    if (item < 0) return nullptr;
-    const int shown = list->topLevelItemCount();
-    if (item < shown) return list->topLevelItem(item);
-    std::vector<QTreeWidgetItem*>& pending = pendingOf(list).rows();
-    const auto k = static_cast<std::size_t>(item - shown);
-    return k < pending.size() ? pending[k] : nullptr;
+    return item >= 0 && item < list->topLevelItemCount() ? list->topLevelItem(item) : nullptr;
 }
 
-int rowCount(QTreeWidget* list) {
-    return list->topLevelItemCount() + static_cast<int>(pendingOf(list).rows().size());
+// Drops the texts set on the rows of an owner-data list: its owner answers for every cell again.
+void dropOwnTexts(QTreeWidget* list, OwnerDataRows& rows) {
+    for (const int item : rows.rowsWithOwnTexts()) {
+        QTreeWidgetItem* row = rowAt(list, item);
+        for (int c = 0; row != nullptr && c < row->columnCount(); ++c) row->setData(c, Qt::DisplayRole, QVariant());
+    }
+    rows.rowsWithOwnTexts().clear();
+}
+
+// The rows whose own cell texts move with the columns: every row of an ordinary list, none of
+// an owner-data list (whose owner answers by column; the texts set on its rows are dropped).
+std::vector<QTreeWidgetItem*> rowsWithMovingTexts(QTreeWidget* list) {
+    if (OwnerDataRows* rows = OwnerDataRows::of(list)) {
+        dropOwnTexts(list, *rows);
+        return {};
+    }
+    std::vector<QTreeWidgetItem*> moving;
+    for (int r = 0; r < list->topLevelItemCount(); ++r) moving.push_back(list->topLevelItem(r));
+    return moving;
 }
 
 }  // namespace
 
 int LISTVIEW_INSERTCOLUMN(WindowHandle h, int column, const ListViewColumn& record) {
-    QTreeWidget* list = shownList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || column < 0) return -1;
     const int count = list->columnCount();
     const int at = std::min(column, count);
@@ -137,8 +171,7 @@ int LISTVIEW_INSERTCOLUMN(WindowHandle h, int column, const ListViewColumn& reco
         list->setColumnWidth(c, look.width);
     }
     if (at < count) {
-        for (int r = 0; r < list->topLevelItemCount(); ++r) {
-            QTreeWidgetItem* row = list->topLevelItem(r);
+        for (QTreeWidgetItem* row : rowsWithMovingTexts(list)) {
             for (int c = count; c > at; --c) row->setText(c, row->text(c - 1));
             row->setText(at, QString());
         }
@@ -147,16 +180,16 @@ int LISTVIEW_INSERTCOLUMN(WindowHandle h, int column, const ListViewColumn& reco
 }
 
 bool LISTVIEW_DELETECOLUMN(WindowHandle h, int column) {
-    QTreeWidget* list = shownList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || column < 0 || column >= list->columnCount()) return false;
     const int count = list->columnCount();
     QTreeWidgetItem* header = list->headerItem();
+    const std::vector<QTreeWidgetItem*> rows = rowsWithMovingTexts(list);
     for (int c = column; c + 1 < count; ++c) {
         header->setText(c, header->text(c + 1));
         header->setTextAlignment(c, Qt::Alignment(header->textAlignment(c + 1)));
         list->setColumnWidth(c, list->columnWidth(c + 1));
-        for (int r = 0; r < list->topLevelItemCount(); ++r) {
-            QTreeWidgetItem* row = list->topLevelItem(r);
+        for (QTreeWidgetItem* row : rows) {
             row->setText(c, row->text(c + 1));
             row->setTextAlignment(c, Qt::Alignment(row->textAlignment(c + 1)));
         }
@@ -166,7 +199,7 @@ bool LISTVIEW_DELETECOLUMN(WindowHandle h, int column) {
 }
 
 bool LISTVIEW_GETCOLUMN(WindowHandle h, int column, ListViewColumn& record) {
-    QTreeWidget* list = shownList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || column < 0 || column >= list->columnCount()) return false;
     record.text = fromQString(list->headerItem()->text(column));
     record.width = list->columnWidth(column);
@@ -175,7 +208,7 @@ bool LISTVIEW_GETCOLUMN(WindowHandle h, int column, ListViewColumn& record) {
 }
 
 bool LISTVIEW_SETCOLUMN(WindowHandle h, int column, const ListViewColumn& record) {
-    QTreeWidget* list = shownList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || column < 0 || column >= list->columnCount()) return false;
     list->headerItem()->setText(column, qs(record.text));
     list->headerItem()->setTextAlignment(column, alignmentOf(record.align));
@@ -184,13 +217,13 @@ bool LISTVIEW_SETCOLUMN(WindowHandle h, int column, const ListViewColumn& record
 }
 
 int LISTVIEW_GETCOLUMNWIDTH(WindowHandle h, int column) {
-    QTreeWidget* list = shownList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || column < 0 || column >= list->columnCount()) return 0;
     return list->columnWidth(column);
 }
 
 bool LISTVIEW_SETCOLUMNWIDTH(WindowHandle h, int column, int width) {
-    QTreeWidget* list = shownList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || column < 0 || column >= list->columnCount()) return false;
     if (width == kFitContents) {
         const int heading = list->header()->sectionSizeHint(column);
@@ -203,22 +236,14 @@ bool LISTVIEW_SETCOLUMNWIDTH(WindowHandle h, int column, int width) {
 }
 
 int LISTVIEW_INSERTITEM(WindowHandle h, const ListViewItem& record) {
-    QTreeWidget* list = anyList(h);
-    if (list == nullptr || record.item < 0) return -1;
-    const ColumnLook look = columnLook(list);
+    QTreeWidget* list = listOf(h);
+    if (list == nullptr || record.item < 0 || OwnerDataRows::of(list) != nullptr) return -1;
     auto* row = new QTreeWidgetItem();
-    applyColumnAlignments(row, look);
-    if (look.count > 0) row->setText(0, qs(record.text));
-    PendingRows& pending = pendingOf(list);
-    const int count = rowCount(list);
-    if (record.item >= count) {
-        pending.rows().push_back(row);
-        pending.flushLater();
-        return count;
-    }
-    pending.flush();
-    list->insertTopLevelItem(record.item, row);
-    return record.item;
+    applyColumnAlignments(list, row);
+    if (list->columnCount() > 0) row->setText(0, qs(record.text));
+    const int at = std::min(record.item, list->topLevelItemCount());
+    list->insertTopLevelItem(at, row);
+    return at;
 }
 
 bool LISTVIEW_SETITEM(WindowHandle h, const ListViewItem& record) {
@@ -226,7 +251,7 @@ bool LISTVIEW_SETITEM(WindowHandle h, const ListViewItem& record) {
 }
 
 bool LISTVIEW_GETITEM(WindowHandle h, ListViewItem& record) {
-    QTreeWidget* list = anyList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || rowAt(list, record.item) == nullptr) return false;
     if (record.subItem < 0 || record.subItem >= list->columnCount()) return false;
     record.text = fromQString(rowAt(list, record.item)->text(record.subItem));
@@ -234,17 +259,20 @@ bool LISTVIEW_GETITEM(WindowHandle h, ListViewItem& record) {
 }
 
 bool LISTVIEW_SETITEMTEXT(WindowHandle h, int item, int subItem, const std::string& text) {
-    QTreeWidget* list = anyList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || subItem < 0 || subItem >= list->columnCount()) return false;
     QTreeWidgetItem* row = rowAt(list, item);
     if (row == nullptr) return false;
     row->setText(subItem, qs(text));
+    if (row->type() == kOwnerDataRowType) {
+        if (OwnerDataRows* rows = OwnerDataRows::of(list)) rows->rowsWithOwnTexts().push_back(item);
+    }
     return true;
 }
 
 int LISTVIEW_GETITEMTEXT(WindowHandle h, int item, int subItem, std::string& text, int maxLength) {
     text.clear();
-    QTreeWidget* list = anyList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || subItem < 0 || subItem >= list->columnCount()) return 0;
     QTreeWidgetItem* row = rowAt(list, item);
     if (row == nullptr || maxLength <= 0) return 0;
@@ -254,29 +282,44 @@ int LISTVIEW_GETITEMTEXT(WindowHandle h, int item, int subItem, std::string& tex
 }
 
 int LISTVIEW_GETITEMCOUNT(WindowHandle h) {
-    QTreeWidget* list = anyList(h);
-    return list == nullptr ? 0 : rowCount(list);
+    QTreeWidget* list = listOf(h);
+    return list == nullptr ? 0 : list->topLevelItemCount();
 }
 
 bool LISTVIEW_SETITEMCOUNT(WindowHandle h, int count) {
-    QTreeWidget* list = anyList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || count < 0) return false;
-    pendingOf(list).rows().reserve(static_cast<std::size_t>(count));
+    OwnerDataRows* rows = OwnerDataRows::of(list);
+    if (rows == nullptr) return true;
+    dropOwnTexts(list, *rows);
+    const int shown = list->topLevelItemCount();
+    if (count < shown) {
+        // all taken out and the first put back, each in one step: the view hears of two
+        // changes, not of one a row (which costs it a pass over all its rows each)
+        QList<QTreeWidgetItem*> kept = list->invisibleRootItem()->takeChildren();
+        qDeleteAll(kept.begin() + count, kept.end());
+        kept.erase(kept.begin() + count, kept.end());
+        list->addTopLevelItems(kept);
+    } else if (count > shown) {
+        QList<QTreeWidgetItem*> added;
+        added.reserve(count - shown);
+        for (int r = shown; r < count; ++r) added.append(new OwnerDataRow(r));
+        list->addTopLevelItems(added);
+    }
+    list->viewport()->update();
     return true;
 }
 
 bool LISTVIEW_DELETEALLITEMS(WindowHandle h) {
-    QTreeWidget* list = anyList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr) return false;
-    std::vector<QTreeWidgetItem*>& pending = pendingOf(list).rows();
-    qDeleteAll(pending);
-    pending.clear();
+    if (OwnerDataRows::of(list) != nullptr) return LISTVIEW_SETITEMCOUNT(h, 0);
     list->clear();
     return true;
 }
 
 bool LISTVIEW_ENSUREVISIBLE(WindowHandle h, int item, bool partialAllowed) {
-    QTreeWidget* list = shownList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || item < 0 || item >= list->topLevelItemCount()) return false;
     list->scrollToItem(list->topLevelItem(item),
                        partialAllowed ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
@@ -284,7 +327,7 @@ bool LISTVIEW_ENSUREVISIBLE(WindowHandle h, int item, bool partialAllowed) {
 }
 
 int LISTVIEW_GETNEXTITEM(WindowHandle h, int start, int flags) {
-    QTreeWidget* list = shownList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr) return -1;
     for (int r = std::max(start + 1, 0); r < list->topLevelItemCount(); ++r) {
         if ((flags & kNextSelected) == 0 || list->topLevelItem(r)->isSelected()) return r;
@@ -293,12 +336,12 @@ int LISTVIEW_GETNEXTITEM(WindowHandle h, int start, int flags) {
 }
 
 int LISTVIEW_GETSELECTEDCOUNT(WindowHandle h) {
-    QTreeWidget* list = shownList(h);
+    QTreeWidget* list = listOf(h);
     return list == nullptr ? 0 : static_cast<int>(list->selectedItems().size());
 }
 
 bool LISTVIEW_SETITEMSTATE(WindowHandle h, int item, int state, int mask) {
-    QTreeWidget* list = shownList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr || item < -1 || item >= list->topLevelItemCount()) return false;
     const int first = item == -1 ? 0 : item;
     const int last = item == -1 ? list->topLevelItemCount() - 1 : item;
@@ -317,38 +360,57 @@ bool LISTVIEW_SETITEMSTATE(WindowHandle h, int item, int state, int mask) {
 }
 
 int LISTVIEW_GETSTRINGWIDTH(WindowHandle h, const std::string& text) {
-    QTreeWidget* list = anyList(h);
+    QTreeWidget* list = listOf(h);
     return list == nullptr ? 0 : list->fontMetrics().horizontalAdvance(qs(text));
 }
 
 WindowHandle LISTVIEW_GETHEADER(WindowHandle h) {
-    QTreeWidget* list = anyList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr) return kNoWindow;
     const WindowHandle header = handleOf(list->header());
     return header != kNoWindow ? header : registerWindow(list->header());
 }
 
 bool LISTVIEW_SETEXTENDEDLISTVIEWSTYLE(WindowHandle h, int style) {
-    QTreeWidget* list = anyList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr) return false;
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior((style & kStyleFullRowSelect) != 0 ? QAbstractItemView::SelectRows
                                                                    : QAbstractItemView::SelectItems);
-    // An item rule of a style sheet replaces the style's drawing of the selection: the selected
-    // row gets its colour back here, or its text (in the selection's text colour) is not seen.
-    list->setStyleSheet((style & kStyleGridLines) != 0
-                            ? QStringLiteral("QTreeView::item { border-right: 1px solid palette(mid);"
-                                             " border-bottom: 1px solid palette(mid); }"
-                                             " QTreeView::item:selected { background: palette(highlight);"
-                                             " color: palette(highlighted-text); }")
-                            : QString());
+    QAbstractItemDelegate* before = list->itemDelegate();
+    list->setItemDelegate((style & kStyleGridLines) != 0 ? new GridLineDelegate(list) : new QStyledItemDelegate(list));
+    if (before != nullptr && before->parent() == list) before->deleteLater();
+    return true;
+}
+
+bool LISTVIEW_SETOWNERDATA(WindowHandle h, std::shared_ptr<ListViewOwnerData> owner) {
+    QTreeWidget* list = listOf(h);
+    if (list == nullptr) return false;
+    OwnerDataRows* rows = OwnerDataRows::of(list);
+    if (rows == nullptr) {
+        list->clear();
+        rows = new OwnerDataRows(list);
+        // fitting a column to its contents reads the rows in view and those nearest them, not
+        // every row's record
+        list->header()->setResizeContentsPrecision(kOwnerDataFitRows);
+    }
+    rows->setOwner(std::move(owner));
+    list->viewport()->update();
+    return true;
+}
+
+bool LISTVIEW_REDRAWITEMS(WindowHandle h, int first, int last) {
+    QTreeWidget* list = listOf(h);
+    if (list == nullptr || first < 0 || last < first) return false;
+    // the view draws only the rows in view: asking it to draw them all costs no more
+    list->viewport()->update();
     return true;
 }
 
 ListViewHit LISTVIEW_SUBITEMHITTEST(WindowHandle h, int x, int y) {
-    QTreeWidget* list = shownList(h);
+    QTreeWidget* list = listOf(h);
     if (list == nullptr) return {};
     QTreeWidgetItem* row = list->itemAt(x, y);
     const int column = list->columnAt(x);

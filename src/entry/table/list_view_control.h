@@ -3,7 +3,7 @@
 // linked-records list and the input filters use, on a list view (a QTreeWidget of a dialog
 // template) reached by its window handle. Rows and columns are 0-based; every routine answers
 // what the operation gives (a count, an index, a width, or true/false) and keeps nothing
-// between calls except the rows a fill has not yet handed to the view (below).
+// between calls except the owner of an owner-data list (below).
 //
 //   const WindowHandle list = handleOf(dialogControl(table, 1118));
 //   LISTVIEW_INSERTCOLUMN(list, 0, {"---", 20, ListViewAlign::Center});
@@ -11,9 +11,14 @@
 //   if (!LISTVIEW_SETITEMTEXT(list, row, 1, "Maren")) WARN("ListView problem");
 //   LISTVIEW_SETCOLUMNWIDTH(list, 1, kFitContents);
 //
-// Rows inserted one after another at the end are kept aside and handed to the view in one step
-// as soon as any other operation reads or shows the list (or control returns to the event
-// loop), so that filling 100,000 rows costs no per-row work in the view.
+// An owner-data list (LISTVIEW_SETOWNERDATA) holds no texts of its own: the number of its rows
+// is set with LISTVIEW_SETITEMCOUNT, and the text of a cell is asked of the owner only when the
+// view draws it or a caller reads it. A table of 100,000 records thus holds 100,000 empty rows
+// and reads the records as they scroll into view.
+//
+//   LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(g, posts));
+//   LISTVIEW_SETITEMCOUNT(list, static_cast<int>(posts.size()));
+#include <memory>
 #include <string>
 
 #include "platform/window_handles.h"
@@ -53,19 +58,24 @@ bool LISTVIEW_DELETECOLUMN(WindowHandle h, int column);
 bool LISTVIEW_GETCOLUMN(WindowHandle h, int column, ListViewColumn& record);
 bool LISTVIEW_SETCOLUMN(WindowHandle h, int column, const ListViewColumn& record);
 int LISTVIEW_GETCOLUMNWIDTH(WindowHandle h, int column);
-// width kFitContents: the widest of the heading and the cells.
+// width kFitContents: the widest of the heading and the cells (in an owner-data list, those of
+// the rows in view and the nearest others, 50 rows in all: the rest are not read).
 bool LISTVIEW_SETCOLUMNWIDTH(WindowHandle h, int column, int width);
 // Inserts a row before record.item (at the end when that is past it) with record.text in
-// column 0; answers the new row's index.
+// column 0; answers the new row's index. Refused (-1) in an owner-data list.
 int LISTVIEW_INSERTITEM(WindowHandle h, const ListViewItem& record);
 // False (refused) when the row or the column does not exist.
 bool LISTVIEW_SETITEM(WindowHandle h, const ListViewItem& record);
 bool LISTVIEW_GETITEM(WindowHandle h, ListViewItem& record);
+// In an owner-data list the text is shown instead of the owner's until the next
+// LISTVIEW_SETITEMCOUNT.
 bool LISTVIEW_SETITEMTEXT(WindowHandle h, int item, int subItem, const std::string& text);
 // The cell's text cut to maxLength - 1 characters (room for an ending NUL); answers its length.
 int LISTVIEW_GETITEMTEXT(WindowHandle h, int item, int subItem, std::string& text, int maxLength);
 int LISTVIEW_GETITEMCOUNT(WindowHandle h);
-// Makes room for count rows in advance; the rows themselves come with LISTVIEW_INSERTITEM.
+// An owner-data list gets exactly count rows (the rows up to count stay, every text set on
+// them with LISTVIEW_SETITEMTEXT is dropped, and the owner is asked afresh). An ordinary list
+// gets its rows from LISTVIEW_INSERTITEM: there the count only announces them.
 bool LISTVIEW_SETITEMCOUNT(WindowHandle h, int count);
 bool LISTVIEW_DELETEALLITEMS(WindowHandle h);
 bool LISTVIEW_ENSUREVISIBLE(WindowHandle h, int item, bool partialAllowed);
@@ -85,5 +95,19 @@ struct ListViewHit {
     int subItem = -1;
 };
 ListViewHit LISTVIEW_SUBITEMHITTEST(WindowHandle h, int x, int y);
+
+// The owner of an owner-data list: the text of row item's cell subItem (cp1252), asked
+// whenever the view draws the cell or a caller reads it, so it answers from what it keeps of
+// the rows in view, or reads them.
+class ListViewOwnerData {
+public:
+    virtual ~ListViewOwnerData() = default;
+    virtual std::string cellText(int item, int subItem) = 0;
+};
+// Makes h an owner-data list with this owner (replacing the one before; the list keeps it).
+// Its rows, and their count, are then LISTVIEW_SETITEMCOUNT's.
+bool LISTVIEW_SETOWNERDATA(WindowHandle h, std::shared_ptr<ListViewOwnerData> owner);
+// Draws rows first..last again, with the texts their owner gives now.
+bool LISTVIEW_REDRAWITEMS(WindowHandle h, int first, int last);
 
 }  // namespace vurn

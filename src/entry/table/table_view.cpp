@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
@@ -15,19 +18,17 @@
 #include "entry/print_commands.h"
 #include "entry/table/column_chooser.h"
 #include "entry/table/list_view_control.h"
+#include "entry/table/table_rows.h"
 #include "entry/table/table_state.h"
 #include "entry/table/table_texts.h"
 #include "imagestrip/image_strip_services.h"
 #include "input/input_state.h"
 #include "platform/progress_window.h"
-#include "store/block_io.h"
-#include "store/field_packing.h"
 #include "store/read_record.h"
 
 namespace vurn {
 namespace {
 constexpr int kColumnPadding = 20;
-constexpr int kProgressEvery = 100;
 
 // The width a column starts with when none is remembered: its heading's width and a margin.
 int startWidth(WindowHandle list, int remembered, const std::string& heading) {
@@ -35,57 +36,37 @@ int startWidth(WindowHandle list, int remembered, const std::string& heading) {
     return LISTVIEW_GETSTRINGWIDTH(list, std::string(trim(heading))) + kColumnPadding;
 }
 
-// The text a computed ("X") column shows for a post instead of its value; false when the linked
-// post cannot be read (the row ends there).
-bool crossReferenceText(const BlockStore& blocks, const RecordBlock& post, const std::string& keyword,
-                        std::string& text) {
-    if (startsWith(keyword, "X+ref") || startsWith(keyword, "X-ref")) {
-        if (post.lkX() == 0) {
-            text = "---";
-            return true;
-        }
-        RecordBlock linked;
-        if (!blocks.isPostBlock(post.lkX()) || !blocks.read(post.lkX(), linked).ok()) return false;
-        text = fixedWidth(decimal(linked.seq()), 6);
-        return true;
+// The list's columns (count of them now) become `columns`. A shown list lays out all its rows
+// again whenever the number of its columns changes (100,000 rows: some milliseconds each time):
+// as many columns as before are set in place, and otherwise they are deleted and inserted anew
+// with the list hidden, so that it lays its rows out once, when it is shown again.
+void setColumns(WindowHandle list, int count, const std::vector<ListViewColumn>& columns) {
+    if (count == static_cast<int>(columns.size())) {
+        for (int c = 0; c < count; ++c) LISTVIEW_SETCOLUMN(list, c, columns[static_cast<std::size_t>(c)]);
+        return;
     }
-    if (startsWith(keyword, "X+nr") || startsWith(keyword, "X-nr")) text = runNumberText(post.nrX());
-    return true;
+    const bool shown = isWindowVisible(list);
+    if (shown) showWindow(list, false);
+    for (int c = count - 1; c >= 0; --c) LISTVIEW_DELETECOLUMN(list, c);
+    for (std::size_t c = 0; c < columns.size(); ++c) LISTVIEW_INSERTCOLUMN(list, static_cast<int>(c), columns[c]);
+    if (shown) showWindow(list, true);
 }
 
-// Fills the cells of one row from its post; the first refused cell ends the row with a warning.
-void fillRow(WindowHandle list, const BlockStore& blocks, const RecordBlock& post, int row, int group,
-             const FieldValues& values) {
-    const FormDefinition& def = formDefinition();
-    const TableViewState& table = tableViewState();
-    for (int i = 1; i < table.TableColumnCount; ++i) {
-        const int f = table.ColumnFields.at(static_cast<std::size_t>(i));
-        std::string text = values.at(f);
-        const std::string& keyword = def.field(group, f).keyword;
-        if (isCrossKeyword(keyword) && !crossReferenceText(blocks, post, keyword, text)) return;
-        if (!LISTVIEW_SETITEMTEXT(list, row, i, std::string(trim(text)))) {
-            WARN("ListView problem");
-            return;
-        }
-    }
-}
-
-// The mark column after a change of the marks, then sized to its contents.
+// The mark column after a change of the marks (its rows' texts follow the marks: TableRows),
+// then sized to its contents.
 void repaintMarks() {
-    const TableViewState& table = tableViewState();
-    const WindowHandle list = table.TableListView;
-    const int rows = LISTVIEW_GETITEMCOUNT(list);
-    for (int r = 0; r < rows; ++r) LISTVIEW_SETITEMTEXT(list, r, 0, rangeMark(r + 1, table.RangeFrom, table.RangeTo));
+    const WindowHandle list = tableViewState().TableListView;
+    LISTVIEW_REDRAWITEMS(list, 0, std::max(LISTVIEW_GETITEMCOUNT(list) - 1, 0));
     LISTVIEW_SETCOLUMNWIDTH(list, 0, kFitContents);
 }
 
 int selectedRow() { return LISTVIEW_GETNEXTITEM(tableViewState().TableListView, -1, kNextSelected); }
 
-// "&Fra" and "&Til": the selected row becomes the mark (the old mark's text cleared).
+// "&Fra" and "&Til": the selected row becomes the mark (the old mark's row shows the new marks
+// when the mark column is drawn again).
 void markSelectedRow(int& mark) {
     const int row = selectedRow();
     if (row < 0) return;
-    if (mark > 0) LISTVIEW_SETITEMTEXT(tableViewState().TableListView, mark - 1, 0, "");
     mark = row + 1;
 }
 
@@ -152,17 +133,19 @@ void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     entry.TableGroup = g;
     entry.currentGroup = -g;
     SETUP_NAVIGATION(-g);
+    // The mark column shows the marks as they stand (TableRows): those a tab change or a search
+    // left are gone before any row is drawn.
+    TableViewState& table = tableViewState();
+    table.RangeFrom = 0;
+    table.RangeTo = 0;
     BUILD_TABLE(g);
     FILL_TABLE(g);
-    TableViewState& table = tableViewState();
     for (int c = 1; c < table.TableColumnCount; ++c) LISTVIEW_SETCOLUMNWIDTH(table.TableListView, c, kFitContents);
     if (s >= 1) {
         LISTVIEW_ENSUREVISIBLE(table.TableListView, s - 1, false);
         LISTVIEW_SETITEMSTATE(table.TableListView, s - 1, kStateSelected | kStateFocused, kStateSelected | kStateFocused);
     }
     entry.TableMode = true;
-    table.RangeFrom = 0;
-    table.RangeTo = 0;
 }
 
 void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
@@ -178,10 +161,9 @@ void BUILD_TABLE(int group) {
     if (list == kNoWindow || group < 1 || group > kMaxGroups) return;
     EntryState& entry = entryState();
     const FormDefinition& def = formDefinition();
-    for (int c = table.TableColumnCount - 1; c >= 0; --c) LISTVIEW_DELETECOLUMN(list, c);
     table.ColumnFields.fill(0);
-    LISTVIEW_INSERTCOLUMN(list, 0, {"---", startWidth(list, entry.ColumnWidths.at(group).at(0), "---"),
-                                    ListViewAlign::Center});
+    std::vector<ListViewColumn> columns{
+        {"---", startWidth(list, entry.ColumnWidths.at(group).at(0), "---"), ListViewAlign::Center}};
     std::vector<int> fields;
     std::vector<std::string> labels;
     for (const int f : entry.TableColumns.at(group)) {
@@ -192,49 +174,25 @@ void BUILD_TABLE(int group) {
     const std::vector<std::string> headings = tableHeadings(labels);
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const int f = fields[k];
-        const int i = static_cast<int>(k) + 1;
-        table.ColumnFields.at(static_cast<std::size_t>(i)) = f;
+        table.ColumnFields.at(k + 1) = f;
         const ListViewAlign align = def.field(group, f).typeCode == "Tal     " ? ListViewAlign::Right : ListViewAlign::Left;
         const int width = startWidth(list, entry.ColumnWidths.at(group).at(static_cast<std::size_t>(f)), headings[k]);
-        LISTVIEW_INSERTCOLUMN(list, i, {headings[k], width, align});
+        columns.push_back({headings[k], width, align});
     }
-    table.TableColumnCount = static_cast<int>(fields.size()) + 1;
+    setColumns(list, table.TableColumnCount, columns);
+    table.TableColumnCount = static_cast<int>(columns.size());
 }
 
 void FILL_TABLE(int group) {
     const WindowHandle list = tableViewState().TableListView;
-    StoreState& store = storeState();
-    OpenDatabase& db = store.database;
     if (list == kNoWindow || group < 1 || group > kMaxGroups) return;
     const WaitCursor hourglass;
-    LISTVIEW_DELETEALLITEMS(list);
-    const FormDefinition& def = formDefinition();
-    const int part = partOfGroup(def, group);
-    if (!db.isOpen || part < 1 || part > db.header.nParts()) return;
-    const BlockStore blocks = databaseBlocks(db);
-    RecordBlock& head = db.partHeads.at(part);
-    if (!blocks.read(part + 1, head).ok()) return;
-    const std::int32_t count = std::max(head.nSeq(), 0);
-    LISTVIEW_SETITEMCOUNT(list, std::min(count, blocks.last()));
     PROGRESS(0, 0);
     P_MESSAGE("Jeg opbygger tabellen");
-    const std::int32_t records = recordCountOf(group);
-    WalkGuard guard(blocks.last());
-    RecordBlock post;
-    FieldValues values;
-    std::int32_t valueCount = 0;
-    std::int32_t k = 0;
-    for (std::int32_t b = head.link(); blocks.isPostBlock(b) && guard.visit(b); b = post.next()) {
-        if (!blocks.readPost(b, post).ok()) break;
-        ++k;
-        if (k % kProgressEvery == 0) {
-            PROGRESS(k, records);
-            P_STATUS(decimal(k) + " / " + decimal(records));
-        }
-        unpackFields(post.textView(), def, group, db.formatLevel, k, values, valueCount);
-        const int row = LISTVIEW_INSERTITEM(list, {k - 1, 0, ""});
-        fillRow(list, blocks, post, row, group, values);
-    }
+    std::vector<std::int32_t> posts = tablePosts(group);
+    const auto rows = static_cast<int>(posts.size());
+    LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(group, std::move(posts)));
+    LISTVIEW_SETITEMCOUNT(list, rows);
     PROGRESS(-1, 0);
 }
 

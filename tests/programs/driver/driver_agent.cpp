@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -270,6 +271,33 @@ QJsonObject shot(const QJsonObject& command) {
     return {{"ok", true}};
 }
 
+// The dialog a control belongs to: its nearest ancestor named "d<id>" ("" for none).
+QString dialogOf(QWidget* control) {
+    static const QRegularExpression dialogName(QStringLiteral("^d\\d+$"));
+    for (QWidget* w = control->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (dialogName.match(w->objectName()).hasMatch()) return w->objectName();
+    }
+    return {};
+}
+
+// The buttons of the front window that are shown and enabled, as a person sees them there, with
+// the dialog each belongs to (the frame holds the pages of several):
+// {"window":{...},"buttons":[{"control":"c4","dialog":"d196","text":"Default Eksport","class":"QPushButton"},...]}.
+// A button without an object name (a message box's) is named by its text alone.
+QJsonObject pressableButtons() {
+    QWidget* front = frontWindow();
+    if (front == nullptr) return failure(QStringLiteral("no window in front"));
+    QJsonArray buttons;
+    for (QAbstractButton* b : front->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(front) || !b->isEnabled() || b->window() != front) continue;
+        buttons.append(QJsonObject{{"control", b->objectName()},
+                                   {"dialog", dialogOf(b)},
+                                   {"text", withoutMnemonic(b->text())},
+                                   {"class", b->metaObject()->className()}});
+    }
+    return {{"ok", true}, {"window", describeWindow(front)}, {"buttons", buttons}};
+}
+
 }  // namespace
 
 DriverAgent::DriverAgent(const QString& socketPath) {
@@ -355,6 +383,8 @@ void DriverAgent::serveNextCommand() {
         reply(control != nullptr ? describeControl(control) : failure(why));
     } else if (what == kShot) {
         reply(shot(command));
+    } else if (what == kButtons) {
+        reply(pressableButtons());
     } else {
         reply(failure("unknown command " + what));
     }

@@ -12,6 +12,7 @@
 //   {"do":"read","control":"c1030"}             a control's text, state and items
 //   {"do":"shot","file":"/tmp/a.png"}           the part of the screen the program's windows
 //                                               cover (or "window": one window) as a PNG
+//   {"do":"buttons"}                            the buttons a person can press in the front window
 //
 // A control is named by its object name ("c<id>" in dialogs, "d<id>" for a dialog window); a
 // box button by its text without the '&'. Input commands are answered before they are
@@ -31,5 +32,6 @@ inline constexpr QLatin1StringView kClick{"click"};
 inline constexpr QLatin1StringView kState{"state"};
 inline constexpr QLatin1StringView kRead{"read"};
 inline constexpr QLatin1StringView kShot{"shot"};
+inline constexpr QLatin1StringView kButtons{"buttons"};
 
 }  // namespace vurn::driver
