@@ -2,7 +2,9 @@
 // through its windows: a transcriber in folder A types a household of 1845 and its persons with
 // the scans beside the form, prints the documentation and the persons' table, and exports the
 // transcription as one package; a proof-reader in folder B imports the package into an empty
-// project, corrects a record and exports again; VURNlens inspects the proof-read file and a
+// project, corrects a record and exports again; in a third folder a list of persons from another
+// program is imported with rules saved and loaded again; back in folder A one household and its
+// persons are extracted as a new transcription; VURNlens inspects the proof-read file and a
 // damaged copy of it. Each stage is a step of the one test, in the order of the cycle, and
 // starts from what the steps before it left.
 #include <gtest/gtest.h>
@@ -16,9 +18,13 @@
 
 #include "app/definition/definition_reader.h"
 #include "dialogs/d101.h"
+#include "dialogs/d139.h"
 #include "dialogs/d142.h"
+#include "dialogs/d145.h"
 #include "dialogs/d160.h"
 #include "dialogs/d186.h"
+#include "dialogs/d196.h"
+#include "dialogs/d204.h"
 #include "dialogs/d231.h"
 #include "dialogs/d301.h"
 #include "driver/driven_program.h"
@@ -357,12 +363,16 @@ protected:
         EXPECT_EQ(program().exitCode(), 0);
     }
 
+    // A control of a named window clicked, with the row of its list to click, if any.
+    bool clickIn(const QString& window, int id, const QString& item = {}) {
+        const QJsonObject answer =
+            program().ask({{"do", "click"}, {"control", QStringLiteral("c%1").arg(id)}, {"item", item}, {"window", window}});
+        return answer.value("ok").toBool() || steps().fail(answer.value("error").toString());
+    }
+
     // A control of the import panel clicked (its OK and "Af&bryd" share their numbers with the
     // frame's buttons behind it).
-    bool clickOnPanel(int id) {
-        const QJsonObject answer = program().ask({{"do", "click"}, {"control", QStringLiteral("c%1").arg(id)}, {"window", "d160"}});
-        return answer.value("ok").toBool();
-    }
+    bool clickOnPanel(int id) { return clickIn("d160", id); }
     QString panelText(int id) { return program().text(QStringLiteral("c%1").arg(id), "d160"); }
     QStringList panelRows(int id) {
         QStringList rows;
@@ -509,6 +519,59 @@ protected:
         EXPECT_EQ(program().exitCode(), 0);
     }
 
+    // 6. Folder A again: the first household marked as the run in the households' table, and
+    // "Eksport", "Ekstrakt" make it and its persons a new transcription in its own folder.
+    void extractOneHousehold() {
+        ASSERT_NO_FATAL_FAILURE(startProgram(folderA_, settingsA_));
+        ASSERT_TRUE(steps().openForEntry(kHouseholds)) << why();
+        ASSERT_TRUE(steps().openTableView()) << why();
+        ASSERT_TRUE(clickIn("d139", dlg139::TableList, "1") && clickIn("d139", dlg139::Fra) && clickIn("d139", dlg139::Til)) << why();
+        ASSERT_TRUE(steps().closeTableView()) << why();
+        ASSERT_TRUE(steps().backToStartPage()) << why();
+
+        // The export menu's "Ekstrakt": the part (the households), and the new number for the run.
+        ASSERT_TRUE(program().click(QStringLiteral("c%1").arg(dlg142::Eksport)) && program().waitForWindow("d196")) << why();
+        ASSERT_TRUE(clickIn("d196", dlg196::Ekstrakt) && program().waitForWindow("d145")) << (steps().fail("no part list"), why());
+        ASSERT_TRUE(clickIn("d145", dlg145::List, "2\tCEN-1845") && clickIn("d145", dlg145::OK)) << why();
+        ASSERT_TRUE(program().waitForWindow("d204")) << (steps().fail("no question for the number"), why());
+        EXPECT_EQ(program().text(QStringLiteral("c%1").arg(dlg204::Label1228), "d204"),
+                  QStringLiteral("Posterne mellem nr. 1 og nr. 1 i CEN-1845 i indtastningen K1845 Ribe udtr\u00e6kkes som:"));
+        ASSERT_TRUE(clickIn("d204", dlg204::Edit1227) && program().key("Ctrl+A") && program().type("k1845a") && clickIn("d204", dlg204::OK))
+            << why();
+
+        // The panel's two steps: "Næste skridt" checks the new documentation, "Gem" writes.
+        ASSERT_TRUE(program().waitFor([&] { return panelText(dlg160::Udfoer) == QStringLiteral("N\u00e6ste skridt"); }))
+            << (steps().fail("no extract panel"), why());
+        ASSERT_TRUE(clickOnPanel(dlg160::Udfoer));
+        ASSERT_TRUE(program().waitFor([&] { return panelText(dlg160::Udfoer) == "Gem"; })) << (steps().fail("no Gem"), why());
+        ASSERT_TRUE(clickOnPanel(dlg160::Udfoer));
+        ASSERT_TRUE(steps().waitForStartPage()) << why();
+        ASSERT_TRUE(program().waitFor([&] { return program().text(QStringLiteral("c%1").arg(dlg142::StatusLine)) == "Databasen K1845A er godkendt"; }))
+            << (steps().fail("the whole-file check did not pass the new file"), why());
+        EXPECT_TRUE(program().box().isEmpty());
+        ASSERT_TRUE(steps().exitProgram()) << why();
+        EXPECT_EQ(program().exitCode(), 0);
+
+        // The new file holds the household and exactly its four persons, with their values and links.
+        const std::filesystem::path original = folderA_ / "K1845.vdb";
+        const std::filesystem::path extract = folderA_ / "K1845A" / "K1845A.vdb";
+        EXPECT_TRUE(wholeFileIsSound(extract, censusForm()));
+        const std::vector<StoredPost> households = storedPosts(extract, kHouseholds);
+        const std::vector<StoredPost> persons = storedPosts(extract, kPersons);
+        const std::vector<StoredPost> householdsBefore = storedPosts(original, kHouseholds);
+        const std::vector<StoredPost> personsBefore = storedPosts(original, kPersons);
+        ASSERT_EQ(households.size(), 1u);
+        ASSERT_EQ(persons.size(), kFirstHousehold.size());
+        EXPECT_EQ(households[0].values, householdsBefore[0].values);
+        EXPECT_EQ(households[0].lkX, persons[0].block);
+        EXPECT_EQ(households[0].nrX, static_cast<std::int32_t>(kFirstHousehold.size()));
+        for (std::size_t k = 0; k < persons.size(); ++k) {
+            EXPECT_EQ(persons[k].values, personsBefore[k].values) << k;
+            EXPECT_EQ(persons[k].lkX, households[0].block) << k;
+            EXPECT_EQ(persons[k].nrX, static_cast<std::int32_t>(k + 1)) << k;
+        }
+    }
+
     // VURNlens started on a database file, its listing made at once.
     void startLens(const std::filesystem::path& database) {
         lens_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
@@ -636,6 +699,7 @@ TEST_F(WholeCycle, FromTheTranscriberThroughTheProofReaderToTheInspectionTool) {
     ASSERT_NO_FATAL_FAILURE(exportFromFolderA());
     ASSERT_NO_FATAL_FAILURE(proofReadInFolderB());
     ASSERT_NO_FATAL_FAILURE(importForeignList());
+    ASSERT_NO_FATAL_FAILURE(extractOneHousehold());
     ASSERT_NO_FATAL_FAILURE(inspectWithTheLens());
 }
 
