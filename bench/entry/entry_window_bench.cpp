@@ -7,7 +7,9 @@
 //   InsertInTheMiddle           "Indsæt" + "&Gem" before the middle person (deleted again, untimed)
 //   DeleteInTheMiddle           "Slet", answered "Ja", of the middle person (put back, untimed)
 //   FirstOpeningOfTheGroupInARun  the once-a-run check of the group's chain, with its progress
-//   OpenTheTableOfTheGroup      the table button up to its shown rows; rss_KiB the memory it adds
+//   FirstOpeningOfTheTable      the table button up to its shown rows, the list's rows made anew as
+//                               at the first opening in a run; rss_KiB the memory it adds
+//   ReopenTheTableOfTheGroup    the same with the rows of the opening before kept
 //   StatisticsCounting          the counting of "Statistik" on its own read-only handle
 //   WholeFileCheck              DATACHECK of the same file: the yardstick of the whole-part commands
 //   SearchWithoutAHit           F3 for a text no person's name holds, over every person, one field
@@ -33,6 +35,7 @@
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/project_setup.h"
+#include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "entry_program.h"
 #include "person_file.h"
@@ -207,10 +210,13 @@ void FirstOpeningOfTheGroupInARun(benchmark::State& state, Transcription& t) {
 }
 
 // The table button up to the shown rows (with the events the showing posts); then back, untimed.
-void OpenTheTableOfTheGroup(benchmark::State& state, Transcription& t) {
+// rss_KiB: the most memory one opening added.
+void openTheTable(benchmark::State& state, Transcription& t, bool rowsMadeAnew) {
     long added = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (rowsMadeAnew) LISTVIEW_DELETEALLITEMS(tableViewState().TableListView);
+        QCoreApplication::processEvents();
         const long before = residentKiB();
         state.ResumeTiming();
         t.program.pressFrame(dlg101::TabelVisning);
@@ -223,6 +229,13 @@ void OpenTheTableOfTheGroup(benchmark::State& state, Transcription& t) {
     state.counters["rss_KiB"] = static_cast<double>(added);
     state.counters["file_KiB"] = t.fileKiB();
 }
+
+// The list holds no rows before the table's first opening in a run: each opening here makes
+// them, as that one does.
+void FirstOpeningOfTheTable(benchmark::State& state, Transcription& t) { openTheTable(state, t, true); }
+
+// The rows of the opening before are kept; only the cells in view are read.
+void ReopenTheTableOfTheGroup(benchmark::State& state, Transcription& t) { openTheTable(state, t, false); }
 
 // "Statistik" up to its list (without the window: the counting ANYDATA runs), on its own
 // read-only handle.
@@ -272,7 +285,8 @@ const Registered kCases[] = {
     {"InsertInTheMiddle", InsertInTheMiddle, 20},
     {"DeleteInTheMiddle", DeleteInTheMiddle, 20},
     {"FirstOpeningOfTheGroupInARun", FirstOpeningOfTheGroupInARun, 5},
-    {"OpenTheTableOfTheGroup", OpenTheTableOfTheGroup, 3},
+    {"FirstOpeningOfTheTable", FirstOpeningOfTheTable, 5},
+    {"ReopenTheTableOfTheGroup", ReopenTheTableOfTheGroup, 5},
     {"StatisticsCounting", StatisticsCounting, 0},
     {"WholeFileCheck", WholeFileCheck, 3},
     {"SearchWithoutAHit", SearchWithoutAHit, 2},
@@ -299,10 +313,11 @@ public:
     void printTable() const {
         std::printf("\n%-44s %10s %10s %10s   goal\n", "figure", "1,000", "10,000", "100,000");
         row("search without a hit / whole-file check", "<= 3", [&](int n) { return ratio("SearchWithoutAHit", "WholeFileCheck", n); });
-        row("table view to its shown rows (ms)", "<= 16", [&](int n) { return ms("OpenTheTableOfTheGroup", n); });
+        row("table view, first opening, to its rows (ms)", "<= 16", [&](int n) { return ms("FirstOpeningOfTheTable", n); });
+        row("table view, reopening, to its rows (ms)", "<= 16", [&](int n) { return ms("ReopenTheTableOfTheGroup", n); });
         row("table view memory / file", "<= 0.5", [&](int n) {
-            const double added = counter("OpenTheTableOfTheGroup", "rss_KiB", n);
-            const double file = counter("OpenTheTableOfTheGroup", "file_KiB", n);
+            const double added = counter("FirstOpeningOfTheTable", "rss_KiB", n);
+            const double file = counter("FirstOpeningOfTheTable", "file_KiB", n);
             return added < 0 || file <= 0 ? -1 : added / file;
         });
         row("insert in the middle (ms)", "<= 16", [&](int n) { return ms("InsertInTheMiddle", n); });

@@ -51,6 +51,11 @@ bool countTranscriptionPosts(const std::string& path) {
 
 bool checkWholeFile(const std::string& name) { return DATACHECK(name); }
 
+bool transcriptionHoldsData() {
+    const std::optional<std::string> file = transcriptionFile();
+    return file && fileExists(*file) && ANYDATA();
+}
+
 void showTranscriptionCaptions() {
     ShellState& shell = shellState();
     const EntryState& entry = entryState();
@@ -129,7 +134,7 @@ void PROJECTSETUP() {
             showTranscriptionCaptions();
             const std::optional<std::string> file = transcriptionFile();
             const bool exists = file && fileExists(*file);
-            DLGSETFLAG(start, dlg142::Eksport, exists && ANYDATA());
+            DLGSETFLAG(start, dlg142::Eksport, transcriptionHoldsData());
             DLGSETTEXT(
                 start, dlg142::Eksport,
                 transcriptionCaption(kExportCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn, entry.Doc.Periode));

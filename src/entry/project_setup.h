@@ -16,6 +16,9 @@ void PROJECTSETUP();
 // counts the records of every part into PostCounts, through a handle of its own (statistics.cpp).
 // A missing file gives the note "Databasen er tom og klar til indtastning" and false.
 bool ANYDATA();
+// True when the current transcription's database file exists and ANYDATA finds records in it; a
+// missing file is no data, without ANYDATA's note.
+bool transcriptionHoldsData();
 // The records of every part of a transcription's database file into PostCounts (all 0 first);
 // false when the file cannot be read.
 bool countTranscriptionPosts(const std::string& path);

@@ -185,10 +185,12 @@ void takeImageReferenceOfNextRecord(int g) {
     }
 }
 
-// Leaves the entry window for the start page.
+// Leaves the entry window for the start page. "Eksport" follows the records the transcription
+// now holds: the first ones typed in this run can be exported at once.
 void showStartPageAgain(int g) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
+    if (entry.DocFound) DLGSETFLAG(shell.dialogs.startPage, dlg142::Eksport, transcriptionHoldsData());
     showWindow(shell.dialogs.startPage.window, true);
     showWindow(shell.dialogs.tabHost.window, false);
     showWindow(shell.dialogs.userPage.window, false);

@@ -242,9 +242,7 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
     lookup.appending = entry.EditMode.at(at.g) == 'A';
     lookup.documentationPage = at.g == form.docGroup || at.g == form.importDocGroup;
     if (lookup.found) {
-        const std::optional<std::string> file = transcriptionFile();
-        std::error_code error;
-        lookup.dataExist = file && std::filesystem::exists(*file, error) && ANYDATA();
+        lookup.dataExist = transcriptionHoldsData();
     }
     const DocIdFollowUp next = docIdAfterLookup(lookup);
     if (next.markFound) {

@@ -5,6 +5,8 @@
 //   Tab, Enter, Down        the next field that stops (Tab and Enter pass over the fields the
 //                           user set not to stop in; 'X' and "Kopi" fields are never stops);
 //                           on the last field Enter saves the record, Tab goes to field 2
+//                           (the last field that takes input: read-only boxes after it do not
+//                           count)
 //   Shift+Tab, Up           the field before; Up on the first field pages back while browsing
 //   PgUp, PgDn              the first and the last field, or the record before and after
 //   Esc                     the frame's "Til&bage" (an open popup only closes)
@@ -88,6 +90,23 @@ bool hasNoShownInput(int g, int f) {
     return input == nullptr || !input->isVisibleTo(input->parentWidget());
 }
 bool passedOver(int g, int f) { return neverStops(g, f) || hasNoShownInput(g, f); }
+
+// A field the cursor can stand in: an edit window that is not hidden. The read-only boxes (the
+// import's running number that ends the import documentation, the versions, the paths) never
+// take the cursor.
+bool takesInput(int g, int f) {
+    const QWidget* window = widgetOf(fieldWindow(g, f));
+    return window != nullptr && !window->isHidden() &&
+           (qobject_cast<const QLineEdit*>(window) != nullptr || qobject_cast<const QPlainTextEdit*>(window) != nullptr);
+}
+
+// Where the record ends for the keys: its last field that takes input. On the import
+// documentation page Enter there is the panel's OK, although read-only boxes follow it.
+int lastInputField(int g) {
+    int m = fieldCountOf(g);
+    while (m > firstStopField(g) && !takesInput(g, m)) --m;
+    return m;
+}
 
 // The field of the current group whose window the key is addressed to.
 void findField(KeyMessage& key) {
@@ -244,7 +263,7 @@ bool fieldMovement(const KeyMessage& key) {
     if (!UPDATEFIELD(f, g, p, true)) return true;
     f = key.field;
     g = key.group;
-    const int m = fieldCountOf(g);
+    const int m = lastInputField(g);
     const int first = firstStopField(g);
     const char mode = editModeOf(g);
     const bool browsing = mode == 'K' || mode == ' ';

@@ -19,7 +19,9 @@ TEST(ExitBackups, EveryExitAfterAChangeKeepsACopyAndTheOldestFallOff) {
     ASSERT_TRUE(program.start());
     program.createUserAndDocumentation("k1801", "CEN-1801");
     for (int day = 1; day <= 11; ++day) {
-        if (day > 1) ASSERT_TRUE(program.start());
+        if (day > 1) {
+            ASSERT_TRUE(program.start());
+        }
         program.openForEntry();
         program.selectTab(kPersons1801);
         if (day > 1) program.pressFrame(dlg101::Ny);  // the tab shows the first person; "&Ny" for the next

@@ -2,12 +2,17 @@
 // documentation record, the parts, the transcription opened for entry; and the next start.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
 #include <filesystem>
 
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
+#include "dialogs/d196.h"
 #include "entry/project_setup.h"
 #include "entry_program.h"
+#include "platform/dialog_layer.h"
+#include "support/modal_answer.h"
 
 namespace vurn::test {
 namespace {
@@ -58,6 +63,36 @@ TEST(FirstRun, UserDocumentationPartsAndEntryMakeTheFilesAndTheNextStartFindsThe
     program.press(program.startPage(), dlg142::Brugerdata);
     EXPECT_EQ(program.text(program.form().userGroup, 1), "AMB");
     EXPECT_EQ(program.text(program.form().userGroup, 2), "Anna Marie Berg Holm");
+}
+
+// The first records of a transcription, typed in this run, can be exported as soon as the start
+// page is back: "Eksport" does not wait for the next start.
+TEST(FirstRun, RecordsTypedInThisRunCanBeExportedFromTheStartPage) {
+    EntryProgram program;
+    ASSERT_TRUE(program.start());
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    EXPECT_FALSE(program.enabled(program.startPage(), dlg142::Eksport));
+    program.openForEntry();
+    program.pressFrame(dlg101::Tilbage);
+    EXPECT_FALSE(program.enabled(program.startPage(), dlg142::Eksport));  // the main record alone is nothing to export
+
+    program.openForEntry();
+    program.selectTab(2);
+    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Maren"}, {8, "19"}});
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
+    ASSERT_TRUE(isWindowVisible(program.startPage().window));
+    EXPECT_TRUE(program.enabled(program.startPage(), dlg142::Eksport));
+
+    // A click opens the export menu.
+    ASSERT_TRUE(program.runMessageLoop());
+    bool menuShown = false;
+    answerNextModal([&menuShown](QWidget* menu) {
+        menuShown = true;
+        clickControl(menu, dlg196::Afbryd);
+    });
+    QTest::mouseClick(dialogControl(program.startPage(), dlg142::Eksport), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(menuShown);
 }
 
 TEST(FirstRun, WithoutAParishListTheSetupStopsAtItsWarning) {

@@ -247,6 +247,15 @@ TEST_F(ForeignImportRun, EveryDataLineIsImportedIntoASoundDatabase) {
                   "Import af CEN-1845-Personer fra: " + importFile.string());
         EXPECT_FALSE(dialogControl(panel(), dlg160::OK)->isVisible());
         EXPECT_TRUE(startsWith(program.caption(program.startPage(), dlg142::IndtastningEtc), "&Indtastning: K2000"));
+        // As after a package import: the start page set up again, its commands ready for the
+        // imported records, "Eksport" among them.
+        for (const int id : {dlg142::IndtastningEtc, dlg142::Korrektur, dlg142::Statistik, dlg142::Eksport}) {
+            EXPECT_TRUE(program.enabled(program.startPage(), id)) << id;
+        }
+        EXPECT_EQ(program.caption(program.startPage(), dlg142::Eksport), "&Eksport: K2000");
+        EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), database.string());
+        EXPECT_EQ(program.entry().currentGroup, 0);
+        EXPECT_TRUE(program.shell().formWindows.RebuildTabs);
     }
     // Each import appended its four lines to the set-up log of the data folder.
     const std::string setupLog = fileText(program.startFolderPath() / "VURN_cenA.imp");
@@ -321,7 +330,11 @@ TEST_F(ForeignImportRun, AWriteErrorIsCountedAndTold) {
         << ::testing::PrintToString(program.boxes.texts());
     EXPECT_TRUE(shown("Importeret med 2 fejl\rDer skal foretages korrektur\rDetailler findes i logfilen"));
     EXPECT_NE(logText().find("3 poster importeret - 1 kunne ikke skrives"), std::string::npos);
-    EXPECT_EQ(column(kName).size(), 3u);
+    // The start page set up again checks the new database whole: the record whose failed write
+    // left it outside its part's list is put last, and the check says so.
+    EXPECT_TRUE(shown("DataCheck - gennemf\xF8rt med rettelser")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(column(kName), (std::vector<std::string>{"Bo", "\xC5se", "Carl", "S\xF8rensen; \xC6gir"}));
+    EXPECT_TRUE(wholeFileIsSound(database, program.form()));
 }
 
 TEST_F(ForeignImportRun, TheConversionWritesANewFileAndAsksBeforeReplacingIt) {

@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -55,10 +57,15 @@ protected:
         program.createUserAndDocumentation("k1845", "CEN-1845-Personer");
         program.boxes.clear();
         ASSERT_TRUE(program.runMessageLoop());
-        // A screen on which the panel's lists have room below the documentation's 31 fields.
+        // A small screen: the documentation's 31 fields scroll above the panel's lists.
+        resizeFrame(QSize(1024, 768));
+    }
+
+    // The frame at a new size, once the relayout a second later has laid the panel out for it.
+    void resizeFrame(QSize size) {
         QWidget* frame = widgetOf(program.shell().FrameWindow)->window();
-        frame->resize(1400, 1050);
-        ASSERT_TRUE(waitUntil([this] { return dialogControl(panel(), dlg160::List1157)->height() > 200; }));
+        frame->resize(size);
+        ASSERT_TRUE(waitUntil([this, frame] { return dialogWidget(panel())->size() == frame->size(); }));
     }
 
     DialogRecord& panel() { return program.shell().dialogs.importPanel; }
@@ -179,6 +186,16 @@ protected:
         activate(button);
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; })) << f;
+    }
+
+    // One household typed into K1845, and back on the start page.
+    void typeOneHousehold() {
+        program.openForEntry();
+        program.selectTab(3);
+        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+        program.pressFrame(dlg101::Tilbage);
+        program.pressFrame(dlg101::Tilbage);
+        ASSERT_TRUE(isWindowVisible(program.startPage().window));
     }
 
     // From "Import" to the mapping step (phase 5) with the file.
@@ -307,12 +324,7 @@ TEST_F(ForeignImportRoad, ExistingDocumentationWithoutDatabaseAsksNothing) {
 }
 
 TEST_F(ForeignImportRoad, DataOfTheNumberAreReplacedOnlyWhenTheUserSaysSo) {
-    program.openForEntry();
-    program.selectTab(3);
-    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
-    program.pressFrame(dlg101::Tilbage);
-    program.pressFrame(dlg101::Tilbage);
-    ASSERT_TRUE(isWindowVisible(program.startPage().window));
+    typeOneHousehold();
     // K1847 has records but no documentation: the question comes all the same.
     std::filesystem::copy_file(program.startFolderPath() / "K1845.vdb", program.startFolderPath() / "K1847.vdb");
     for (const char* name : {"K1845_liste.csv", "K1847_liste.csv"}) {
@@ -326,6 +338,103 @@ TEST_F(ForeignImportRoad, DataOfTheNumberAreReplacedOnlyWhenTheUserSaysSo) {
         EXPECT_TRUE(isWindowVisible(program.startPage().window)) << name;
     }
     EXPECT_EQ(program.storedPosts("K1847.vdb", 3).size(), 1u);
+}
+
+// "Yes" to the data question at "Udfør" is the user's word on that file: the import replaces it
+// at OK without asking a second time.
+TEST_F(ForeignImportRoad, ReplacingDataIsAskedOnceForTheWholeImport) {
+    typeOneHousehold();
+    const std::filesystem::path database = program.startFolderPath() / "K1845.vdb";
+    importForeign(personsFile("K1845_liste.csv"), {BoxAnswer::Yes, BoxAnswer::Ok});
+    clickButton(panel(), dlg160::Udfoer);
+    ASSERT_EQ(program.entry().ImportPhase, 3) << ::testing::PrintToString(program.boxes.texts());
+    // The parts of a transcription that holds records are not offered for choice: the part
+    // field is filled in as the choice would fill it.
+    program.type(importGroup(), 28, "CEN-1845-Personer");
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+    doubleClickRow(dlg160::List1157, 0);
+    doubleClickRow(dlg160::List1162, 5);  // Navn onto the person's name, field 6
+
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);  // the fields the file does not feed stay empty: go on
+    program.boxes.answer(BoxAnswer::Ok);
+    clickButton(panel(), dlg160::OK);
+    const std::string again = database.string() + " findes allerede - m\xE5 den overskrives";
+    EXPECT_FALSE(shown(again)) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(shown("3 poster er importeret til CEN-1845-Personer")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.boxes.unscriptedCount(), 0) << ::testing::PrintToString(program.boxes.texts());
+    // A person's stored values begin with field 4.
+    EXPECT_EQ(program.storedColumn("K1845.vdb", 4, 3), (std::vector<std::string>{"Anna; Marie", "S\xF8ren", "Maren"}));
+    EXPECT_TRUE(program.storedPosts("K1845.vdb", 3).empty());
+}
+
+// Enter in the last field the user can type into is the panel's OK, as at the end of any page:
+// the running number after it (31) is a read-only box the cursor never reaches.
+TEST_F(ForeignImportRoad, EnterInTheLastFieldOfTheDocumentationIsThePanelsOk) {
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::Udfoer);
+    ASSERT_EQ(program.entry().ImportPhase, 3);
+    typeDocumentation();
+    const int g = importGroup();
+    ASSERT_EQ(fieldCountOf(g), 31);
+    QWidget* last = widgetOf(program.shell().formWindows.input.at(g).at(30));
+    ASSERT_NE(last, nullptr);
+    activate(last);
+    QTest::mouseClick(last, Qt::LeftButton);
+    ASSERT_TRUE(last->hasFocus());
+    program.boxes.clear();
+    QTest::keyClick(last, Qt::Key_Return);
+    EXPECT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(list(dlg160::List1162)->isVisible());
+}
+
+// On the common small screens the panel stays usable: its lists keep rows in view below the
+// documentation, whose fields scroll, nothing covers anything else, and the field the cursor
+// goes to is scrolled into view.
+TEST_F(ForeignImportRoad, ThePanelIsUsableOnSmallScreens) {
+    toMapping(personsFile());
+    QWidget* page = dialogWidget(panel());
+    auto* fields = page->findChild<QScrollArea*>(QStringLiteral("importFields"));
+    ASSERT_NE(fields, nullptr);
+    const auto inPage = [page](QWidget* w) { return QRect(QPoint(0, 0), page->size()).contains(w->geometry()); };
+    // The two common screens, and a frame smaller still, in which the fields scroll.
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1000, 650)}) {
+        SCOPED_TRACE(size.width());
+        resizeFrame(size);
+        std::vector<QWidget*> shown;
+        for (const int id : {dlg160::List1157, dlg160::List1162, dlg160::Label1166, dlg160::ImportFileChoice, dlg160::Udfoer,
+                             dlg160::KunKonvertering, dlg160::OK, dlg160::Afbryd, dlg160::Status, dlg160::Reset,
+                             dlg160::SkipCountSpin, dlg160::OpsaetRegel, dlg160::DropLast}) {
+            QWidget* w = dialogControl(panel(), id);
+            ASSERT_NE(w, nullptr) << id;
+            ASSERT_TRUE(w->isVisible()) << id;
+            EXPECT_TRUE(inPage(w)) << id;
+            EXPECT_GE(w->y(), fields->y() + fields->height()) << id << ": under the documentation's fields";
+            shown.push_back(w);
+        }
+        for (std::size_t a = 0; a < shown.size(); ++a) {
+            for (std::size_t b = a + 1; b < shown.size(); ++b) {
+                EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry()))
+                    << shown[a]->objectName().toStdString() << " covers " << shown[b]->objectName().toStdString();
+            }
+        }
+        for (const int id : {dlg160::List1157, dlg160::List1162}) {
+            auto* tree = list(id);
+            EXPECT_GE(tree->viewport()->height(), 6 * tree->sizeHintForRow(0)) << id;
+        }
+        EXPECT_GE(fields->viewport()->height(), 120);
+
+        // The last field of the documentation, then the first, each scrolled into view as it gets the cursor.
+        for (const int f : {30, 1}) {
+            QWidget* input = widgetOf(program.shell().formWindows.input.at(importGroup()).at(f));
+            ASSERT_NE(input, nullptr);
+            input->setFocus();
+            ASSERT_TRUE(waitUntil([input] { return input->hasFocus(); }));
+            const QRect inView(input->mapTo(fields->viewport(), QPoint(0, 0)), input->size());
+            EXPECT_TRUE(fields->viewport()->rect().contains(inView)) << f;
+        }
+    }
 }
 
 TEST_F(ForeignImportRoad, ANumberFromAColumnOfTheFileNamesAFileOrIsRefused) {

@@ -200,7 +200,9 @@ TEST_F(SearchThousand, EscStopsAReplaceAllOnTheRecordItHasReachedAndLeavesTheRec
     int changed = 0;
     for (int k = 1; k <= kCount; ++k) {
         if (names[k - 1] == "P. " + std::to_string(k)) ++changed;
-        if (k > stoppedAt) EXPECT_EQ(names[k - 1], "Person " + std::to_string(k)) << k;
+        if (k > stoppedAt) {
+            EXPECT_EQ(names[k - 1], "Person " + std::to_string(k)) << k;
+        }
     }
     EXPECT_EQ(changed, stoppedAt - 1);  // 2 .. the record it stopped on
     EXPECT_EQ(report, "S\xF8gningen er afbrudt i post " + std::to_string(stoppedAt) + "\r" + std::to_string(changed) +

@@ -121,6 +121,36 @@ TEST_F(TableView, TheSelectedRowIsDrawnInTheSelectionColour) {
         << "the selected row's text is drawn in the selection's text colour and must stand on its colour";
 }
 
+// The paint events a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        (void)watched;
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(TableView, TheTableIsDrawnOnceBeforeItsButtonReturnsAndASelectionAtOnce) {
+    program.pressFrame(dlg101::First);
+    program.pressFrame(dlg101::TabelVisning);
+    program.press(table(), dlg139::Tilbage);
+    QCoreApplication::processEvents();
+
+    PaintCount drawn(list()->viewport());
+    program.pressFrame(dlg101::TabelVisning);
+    EXPECT_EQ(drawn.paints, 1);  // the rows are shown when the button returns
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn.paints, 1);  // and the event loop does not draw them again
+
+    selectRow(4);
+    EXPECT_GE(drawn.paints, 2);  // the new selection is drawn before the call returns
+}
+
 TEST_F(TableView, EnkeltPostOpensTheChosenRowAndTilbageTheRecordBefore) {
     program.pressFrame(dlg101::TabelVisning);
     selectRow(19);

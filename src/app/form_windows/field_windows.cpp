@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -245,11 +246,28 @@ void CREATEALLWINDOWS(FormHost& host) {
         DialogRecord* page = pageOfGroup(host, layout.group);
         QWidget* pageWidget = page == nullptr ? nullptr : dialogWidget(*page);
         if (pageWidget == nullptr) continue;
+        if (layout.group == def.importDocGroup) pageWidget = importFieldsArea(pageWidget)->widget();
         buildGroupWindows(windows, layout, pageWidget, fontSize);
         if (!layout.linkCaptionFromButton.empty()) {
             def.group(layout.group).linkCaption = fixedWidth(layout.linkCaptionFromButton, 40);
         }
     }
+}
+
+QScrollArea* importFieldsArea(QWidget* page) {
+    const QString name = QStringLiteral("importFields");
+    if (auto* area = page->findChild<QScrollArea*>(name, Qt::FindDirectChildrenOnly)) return area;
+    auto* area = new QScrollArea(page);
+    area->setObjectName(name);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(new QWidget);
+    area->lower();
+    area->show();
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        if (now != nullptr && area->widget()->isAncestorOf(now)) area->ensureWidgetVisible(now);
+    });
+    return area;
 }
 
 KeptTexts DESTROYALLWINDOWS(FormWindows& windows) {

@@ -16,6 +16,7 @@
 #include "app/form_windows/form_host.h"
 #include "app/form_windows/form_windows.h"
 
+class QScrollArea;
 class QWidget;
 
 namespace vurn {
@@ -47,5 +48,11 @@ void CREATEALLWINDOWS(FormHost& host);
 
 // Destroys every window of the entry form and returns what the inputs held.
 KeptTexts DESTROYALLWINDOWS(FormWindows& windows);
+
+// The import documentation page (dialog 160) builds its fields into the widget of this scroll
+// area, made at the first call: where the frame is too small for the fields and the panel's
+// lists below them, the fields scroll (app/form_windows/relayout.cpp), and the field that gets
+// the cursor is scrolled into view.
+QScrollArea* importFieldsArea(QWidget* page);
 
 }  // namespace vurn

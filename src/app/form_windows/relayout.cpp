@@ -2,7 +2,10 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
+#include <vector>
 
 #include "app/form_windows/field_windows.h"
 #include "app/form_windows/tab_host.h"
@@ -38,6 +41,31 @@ void layOutBottomRow(DialogRecord& frame, int cw, int ch) {
         moveKeepingSize(frame, dlg101::StopKontrol, cw - w->width() - 4, ch - 25);
 }
 
+// The rows of the panel's lists that stay in view however small the frame: the documentation's
+// fields scroll first.
+constexpr int kListRowsKept = 8;
+// The documentation's fields in view at the least, in rows.
+constexpr int kFieldRowsKept = 6;
+
+// The command row from its places at the right edge, left to right: a control wider than its
+// place (a long status such as "Exp1", a wide "Af&bryd") pushes the next one right instead of
+// covering it, and the row then moves left as a whole to stay inside the page.
+void layOutCommandRow(DialogRecord& page, int cw, int y) {
+    const std::pair<int, int> places[] = {
+        {dlg160::OK, cw - 225}, {dlg160::Afbryd, cw - 160}, {dlg160::Status, cw - 95}, {dlg160::Reset, cw - 70}};
+    std::vector<std::pair<QWidget*, int>> row;
+    int right = 0;
+    for (const auto& [id, x] : places) {
+        QWidget* w = dialogControl(page, id);
+        if (w == nullptr) continue;
+        const int at = row.empty() ? x : std::max(x, right + 4);
+        row.emplace_back(w, at);
+        right = at + w->width();
+    }
+    const int excess = std::max(0, right - (cw - 4));
+    for (const auto& [w, x] : row) w->setGeometry(x - excess, y, w->width(), w->height());
+}
+
 // The import page (dialog 160): its own controls below the fields of the import documentation.
 void layOutImportPage(FormHost& host, int cw, int ch) {
     const FormDefinition& def = *host.definition;
@@ -50,11 +78,21 @@ void layOutImportPage(FormHost& host, int cw, int ch) {
     const int rowH = 2 * s + 4;
     const int yn = layout.fields.back().y;
     const int xn = layout.fields.back().inputX;
-    const int ya = yn + 2 * s + 4;
+    // The fields end at fieldsEnd; when the lists below them would get fewer than their rows,
+    // the fields scroll in a shorter area and everything below moves up by the difference.
+    const int fieldsEnd = yn + 2 * s + 4;
+    const int below = (2 * s + 6) + (2 * s + 34) + kListRowsKept * rowH + 45;
+    const int fieldsShown = std::clamp(ch - below, std::min(fieldsEnd, kFieldRowsKept * rowH), fieldsEnd);
+    const int ya = fieldsShown;
     const int yb = ya + 2 * s + 6;
     const int yc = yb + 2 * s + 34;
     const int listWidth = 4 * cw / 7;
     dialogWidget(*page)->setGeometry(0, 0, cw, ch);
+    QScrollArea* fields = importFieldsArea(dialogWidget(*page));
+    const bool scrolls = fieldsShown < fieldsEnd;
+    fields->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    fields->setGeometry(0, 0, cw, fieldsShown);
+    fields->widget()->resize(cw - (scrolls ? fields->verticalScrollBar()->sizeHint().width() : 0), fieldsEnd);
     const int bottom = ch - 35;
     const std::pair<int, int> skipRow[] = {{dlg160::Skip, 20},    {dlg160::SkipCount, 45},  {dlg160::SkipCountSpin, 64},
                                            {dlg160::RecordS, 84}, {dlg160::Label1182, 235}, {dlg160::Records, 285}};
@@ -65,9 +103,7 @@ void layOutImportPage(FormHost& host, int cw, int ch) {
                                              {dlg160::Laenkning, 455},
                                              {dlg160::DropLast, 515}};
     for (const auto& [id, x] : optionRow) moveKeepingSize(*page, id, x, bottom);
-    const std::pair<int, int> commandRow[] = {
-        {dlg160::OK, cw - 225}, {dlg160::Afbryd, cw - 160}, {dlg160::Status, cw - 95}, {dlg160::Reset, cw - 70}};
-    for (const auto& [id, x] : commandRow) moveKeepingSize(*page, id, x, bottom);
+    layOutCommandRow(*page, cw, bottom);
     moveKeepingSize(*page, dlg160::ImportFil, 20, ya, rowH);
     moveControl(*page, dlg160::ImportFileChoice, xn, ya + 1, cw - xn - 20, 2 * s + 2);
     moveKeepingSize(*page, dlg160::NaesteSkridt, 20, yb + 4, 2 * rowH);

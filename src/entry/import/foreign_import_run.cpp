@@ -5,18 +5,15 @@
 #include <fstream>
 #include <optional>
 
-#include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
-#include "dialogs/d160.h"
 #include "entry/entry_services.h"
-#include "entry/import/foreign_import_state.h"
+#include "entry/import/import_panel_steps.h"
 #include "entry/import/new_transcription.h"
 #include "entry/import/rules_file_target.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
-#include "entry/project_setup.h"
 #include "interchange/foreign_records.h"
 #include "interchange/import_rules_state.h"
 #include "interchange/rules_file.h"
@@ -30,21 +27,15 @@
 namespace vurn {
 namespace {
 
-ForeignImport& foreignImport() { return installed<ForeignImport>(); }
-ImportRuleSet& importRules() { return installed<ImportRulesState>().rules; }
-
 bool fileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
 }
 
-// Status 1091: the import documentation group's edit-mode letter and the phase.
+// The phase reached, and the status 1091 that shows it.
 void setPhase(DialogRecord& panel, int phase) {
-    EntryState& entry = entryState();
-    entry.ImportPhase = phase;
-    const int doc = formDefinition().importDocGroup;
-    const char mode = doc >= 1 && doc <= kMaxGroups ? entry.EditMode.at(doc) : ' ';
-    DLGSETTEXT(panel, dlg160::Status, std::string(1, mode) + decimal(phase));
+    entryState().ImportPhase = phase;
+    showPanelStatus(panel);
 }
 
 // The import file read whole once more: the chosen member of a package, or the plain file.
@@ -143,16 +134,18 @@ bool appendSetupLog(const ForeignImport& run, const ImportRuleSet& rules) {
 // --- The new database ----------------------------------------------------------------------
 
 // Before anything is written: the database file the import makes, and whether the user lets an
-// existing file of that name be replaced. Nothing when the number names no file, or the user
-// keeps the file; the user was told or asked.
-std::optional<std::string> databaseToMake() {
+// existing file of that name be replaced. Asked once: a "Yes" to the data question at "Udfør"
+// covers the file it named. Nothing when the number names no file, or the user keeps the file;
+// the user was told or asked.
+std::optional<std::string> databaseToMake(const ForeignImport& run) {
     const EntryState& entry = entryState();
     const std::optional<std::string> path = transcriptionFile();
     if (!path) {
         WARN(unusableNumberMessage(entry.TranscriptionNumber));
         return std::nullopt;
     }
-    if (fileExists(*path) && !ASK_YN2(*path + " findes allerede - m\xE5 den overskrives")) return std::nullopt;
+    if (fileExists(*path) && *path != run.replaceAgreed && !ASK_YN2(*path + " findes allerede - m\xE5 den overskrives"))
+        return std::nullopt;
     return path;
 }
 
@@ -216,10 +209,8 @@ void noteImportInDocumentation(const ForeignImport& run) {
 
 // Back to the start page, which names the imported transcription.
 void showStartPage(DialogRecord& panel) {
-    showTranscriptionCaptions();
-    showReadyStatus();
-    showWindow(shellState().dialogs.startPage.window, true);
     showWindow(panel.window, false);
+    showStartPageAfterImport();
 }
 
 // The end of an import told: errors first, then the count.
@@ -239,7 +230,7 @@ void tellImportResult(const RecordImportResult& result, const std::string& group
 // The conversion leaves the panel as it was: it has nothing to show there.
 void convertImportFile(DialogRecord& /*panel*/) {
     ForeignImport& run = foreignImport();
-    const ImportRuleSet& rules = importRules();
+    const ImportRuleSet& rules = importRules().rules;
     const std::string target = conversionTarget(run);
     if (fileExists(target) && !ASK_YN(std::string(trim(target)) + " findes allerede - m\xE5 den overskrives")) return;
     saveRulesOfRun(run, rules);
@@ -263,7 +254,7 @@ void convertImportFile(DialogRecord& /*panel*/) {
 void importForeignFile(DialogRecord& panel) {
     EntryState& entry = entryState();
     ForeignImport& run = foreignImport();
-    const ImportRuleSet& rules = importRules();
+    const ImportRuleSet& rules = importRules().rules;
     const FormDefinition& form = formDefinition();
     saveRulesOfRun(run, rules);
     if (rules.dataType < 1 || rules.dataType > form.dataGroupCount) {
@@ -273,7 +264,7 @@ void importForeignFile(DialogRecord& panel) {
     const GroupDefinition& group = form.group(rules.dataType);
     const std::string question = missingObligatoryQuestion(group, rules.mapping);
     if (!question.empty() && !ASK_YN2(question)) return;
-    const std::optional<std::string> database = databaseToMake();
+    const std::optional<std::string> database = databaseToMake(run);
     if (!database) return;
     // The source is read before anything is written: a file gone since the scan costs nothing.
     MemberBuffer source;

@@ -15,23 +15,6 @@
 namespace vurn {
 namespace {
 
-// The start page names the imported transcription, and the documentation page shows it.
-void showImportedTranscription() {
-    ShellState& shell = shellState();
-    EntryState& entry = entryState();
-    DialogRecord& start = shell.dialogs.startPage;
-    entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
-    if (entry.DocFound) {
-        DLGSETFLAG(start, dlg142::Statistik, true);
-        showReadyStatus();
-        showTranscriptionCaptions();
-        DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
-        DLGSETFLAG(start, dlg142::IndtastningEtc, true);
-        shell.formWindows.RebuildTabs = true;
-    }
-    VURN_SETUP(start, dlg142::DokumentationAfIndtastning, CLICKED);
-}
-
 // The own-package road: the package chosen and imported.
 void importOwnPackage() {
     ShellState& shell = shellState();
@@ -57,8 +40,12 @@ void importOwnPackage() {
     } else if (!reported) {
         WARN("Importen mislykkedes");
     }
-    PROJECTSETUP();
-    if (ok) showImportedTranscription();
+    if (!ok) {
+        PROJECTSETUP();
+        return;
+    }
+    showStartPageAfterImport();
+    VURN_SETUP(shellState().dialogs.startPage, dlg142::DokumentationAfIndtastning, CLICKED);
 }
 
 // What every import starts from: nothing modified, the documentation's parts unknown, no
@@ -82,6 +69,21 @@ void resetImportState() {
 }
 
 }  // namespace
+
+void showStartPageAfterImport() {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    DialogRecord& start = shell.dialogs.startPage;
+    PROJECTSETUP();
+    entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
+    if (!entry.DocFound) return;
+    DLGSETFLAG(start, dlg142::Statistik, true);
+    showReadyStatus();
+    showTranscriptionCaptions();
+    DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
+    DLGSETFLAG(start, dlg142::IndtastningEtc, true);
+    shell.formWindows.RebuildTabs = true;
+}
 
 void IMPORT() {
     EntryState& entry = entryState();

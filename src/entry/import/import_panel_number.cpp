@@ -4,7 +4,8 @@
 // The number names the transcription's database file, so a number that cannot name a file
 // ("..\x", "a/b", "c:") is refused. Data already in that file is never replaced unasked: the
 // question comes whenever the file exists and holds records, whether or not the documentation
-// exists, and the import later creates the file at the very path asked about here.
+// exists, and the import later creates the file at the very path asked about here, without
+// asking again.
 #include <filesystem>
 
 #include "core/message_boxes.h"
@@ -82,8 +83,10 @@ bool takeTranscriptionNumber(DialogRecord& panel) {
     }
     entry.TranscriptionNumber = number;
     const bool found = LOOKUPDOC(number);
+    state.replaceAgreed.clear();
     if (databaseHoldsData()) {
         if (!ASK_YN2("Der findes allerede data med dette indtastningsnummer - m\xE5 de overskrives?")) return false;
+        state.replaceAgreed = transcriptionFile().value_or(std::string());
         TELL("Kontroll\xE9r Dokumentationen - slut med [OK]");
         showControl(panel, dlg160::Udfoer, true);
     } else if (found) {

@@ -28,6 +28,11 @@ bool isZipPath(const std::string& path);
 // the panel left waiting for the transcription number (phase 2). False when it ended early.
 bool startForeignImport();
 
+// The end of an import, of a package or of a foreign file: the project set up again, and the
+// start page naming the imported transcription with its commands enabled ("Eksport" when it
+// holds records); its tabs are rebuilt at its next opening.
+void showStartPageAfterImport();
+
 // The import left: the start page shown again, the panel hidden, an open database closed. The
 // phase stays as it was.
 void abandonImport();

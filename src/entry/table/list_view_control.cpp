@@ -1,5 +1,6 @@
 #include "entry/table/list_view_control.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -355,7 +356,12 @@ bool LISTVIEW_SETITEMSTATE(WindowHandle h, int item, int state, int mask) {
             list->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
         }
     }
-    list->viewport()->repaint();
+    // Drawn now, together with whatever else of the window waits to be drawn (the table just
+    // shown, its columns just set): the list is then drawn once, not at once and again when the
+    // event loop draws the rest.
+    list->viewport()->update();
+    QCoreApplication::sendPostedEvents(list->window(), QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(list->window(), QEvent::UpdateRequest);
     return true;
 }
 
