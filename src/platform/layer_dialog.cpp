@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "platform/dialog_templates.h"
 
@@ -79,6 +80,15 @@ QString wrappedCaption(const QPushButton* button, const QString& caption) {
 void showButtonCaption(QPushButton* button, const QString& caption) {
     button->setProperty(kCaptionProperty, caption);
     button->setText(wrappedCaption(button, caption));
+}
+
+int unwrappedCaptionWidth(const QPushButton* button) {
+    const QFontMetrics metrics(button->font());
+    int widest = 0;
+    for (const QString& line : captionOf(button).split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
+    }
+    return widest + kButtonTextMargin;
 }
 
 QString captionOf(const QPushButton* button) {

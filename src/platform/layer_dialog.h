@@ -17,6 +17,8 @@ enum class ControlKind { Button, Check, Radio, Edit, MultiEdit, Static, List, Co
 // caption as given is kept on the button and is what captionOf reads back.
 void showButtonCaption(QPushButton* button, const QString& caption);
 QString captionOf(const QPushButton* button);
+// The width the button needs to show each line of its caption unwrapped, in its own font.
+int unwrappedCaptionWidth(const QPushButton* button);
 
 class LayerDialog : public QDialog {
     Q_OBJECT

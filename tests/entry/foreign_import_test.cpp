@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
@@ -405,7 +406,8 @@ TEST_F(ForeignImportRoad, ThePanelIsUsableOnSmallScreens) {
         std::vector<QWidget*> shown;
         for (const int id : {dlg160::List1157, dlg160::List1162, dlg160::Label1166, dlg160::ImportFileChoice, dlg160::Udfoer,
                              dlg160::KunKonvertering, dlg160::OK, dlg160::Afbryd, dlg160::Status, dlg160::Reset,
-                             dlg160::SkipCountSpin, dlg160::OpsaetRegel, dlg160::DropLast}) {
+                             dlg160::SkipCountSpin, dlg160::OpsaetRegel, dlg160::GemRegler, dlg160::Laenkning,
+                             dlg160::DropLast}) {
             QWidget* w = dialogControl(panel(), id);
             ASSERT_NE(w, nullptr) << id;
             ASSERT_TRUE(w->isVisible()) << id;
@@ -418,6 +420,13 @@ TEST_F(ForeignImportRoad, ThePanelIsUsableOnSmallScreens) {
                 EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry()))
                     << shown[a]->objectName().toStdString() << " covers " << shown[b]->objectName().toStdString();
             }
+        }
+        // Each button's caption on one line: a wrapped caption loses its second line in a row's height.
+        for (const int id : {dlg160::Udfoer, dlg160::KunKonvertering, dlg160::OK, dlg160::Afbryd, dlg160::Reset,
+                             dlg160::OpsaetRegel, dlg160::GemRegler, dlg160::Laenkning, dlg160::DropLast}) {
+            auto* button = qobject_cast<QPushButton*>(dialogControl(panel(), id));
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_FALSE(button->text().contains('\n')) << button->text().toStdString();
         }
         for (const int id : {dlg160::List1157, dlg160::List1162}) {
             auto* tree = list(id);

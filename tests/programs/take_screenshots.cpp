@@ -3,7 +3,8 @@
 // and the mouse (user profile, two documented transcriptions, records on every census tab, the
 // F8 pick list, the table view and its column chooser, the first page of the persons' table as
 // printed, the export menu, the user list, the start page in the normal and the large font, a
-// scan in the strip beside the form, and again at the next start), and the window in front (or
+// scan in the strip beside the form, the import panel's preview of a list from another program,
+// and again at the next start), and the window in front (or
 // the windows on the screen, for the scan) is saved as a PNG at each stop; last, VURNlens lists
 // the transcription's file.
 //
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -29,6 +31,8 @@
 #include "driver/driven_program.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
+#include "dialogs/d160.h"
+#include "dialogs/d186.h"
 #include "dialogs/d196.h"
 #include "support/scan_files.h"
 #include "transcriber_steps.h"
@@ -64,6 +68,18 @@ const QString kLensListing = QStringLiteral("c1007");
 
 const SourceDocumentation kRibe1845{"k1845", "CEN-1845-Personer", "Ribe", "FT-1845 Ribe 12", "AMB", ""};
 const SourceDocumentation kRibe1801{"k1801", "CEN-1801", "Ribe", "FT-1801 Ribe 3", "AMB", ""};
+const SourceDocumentation kRibe1850{"K1850", "CEN-1801", "Ribe", "FT-1850 Ribe 3", "AMB", ""};
+
+// A short list of persons from another program (semicolons, cp1252, a quoted value), for the
+// import panel.
+const char kForeignList[] =
+    "Husstand;Navn;K\xF8n;Alder;Stilling i familien;Erhverv;F\xF8" "dested\r\n"
+    "1;S\xF8ren Kj\xE6r;M;48;Husfader;\"B\xF8" "dker; Fisker\";Ribe\r\n"
+    "1;Ane Pedersdatter;K;41;Hustru;;Farup\r\n"
+    "1;J\xF8rgen S\xF8rensen;M;12;Barn;;Ribe\r\n"
+    "2;Mette M\xF8ller;K;67;Husmoder;Skr\xE6" "dderske;\xC6r\xF8\r\n";
+const QString kForeignFile = QStringLiteral("K1850_ribe.csv");
+const QString kImportPanel = QStringLiteral("d160");
 
 const FieldTexts kHousehold{{4, "1845"}, {5, "Ribe, Storegade"}, {6, "1"}, {7, "12"}};
 const std::vector<FieldTexts> kPersons1845{
@@ -141,6 +157,12 @@ public:
             {"the person saved", [&] { return steps_->typeRecord(kCensus1801, {}); }},
             {"the empty new person dropped", [&] { return steps_->leaveNewRecord(); }},
             {"back to the start page", [&] { return steps_->backToStartPage(); }},
+            {"the import panel with a foreign list", [&] { return steps_->startForeignImport(foreignList()); }},
+            {"the import's documentation", [&] { return documentForeignList(); }},
+            {"the import's fields", [&] { return toTheImportFields(); }},
+            {"a column mapped and a rule set", [&] { return mapAndRule(); }},
+            {"shot import-panel.png", [&] { return shot("import-panel.png"); }},
+            {"the import left", [&] { return leaveImport(); }},
             {"the end of the program", [&] { return steps_->exitProgram(); }},
             {"the program started again", [&] { return started(); }},
             {"the start page with the last transcription", [&] { return steps_->waitForStartPage(); }},
@@ -296,6 +318,72 @@ private:
         why_ = "VURNlens did not end";
         return false;
     }
+
+    // The foreign list written into the work folder, its path for the file dialog.
+    QString foreignList() {
+        const QString path = QDir(workFolder_).filePath(kForeignFile);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(kForeignList, sizeof kForeignList - 1);
+        return path;
+    }
+
+    bool clickOnPanel(int id) {
+        const QJsonObject answer =
+            program_->ask({{"do", "click"}, {"control", QStringLiteral("c%1").arg(id)}, {"window", kImportPanel}});
+        if (answer.value("ok").toBool()) return true;
+        why_ = answer.value("error").toString();
+        return false;
+    }
+    QStringList panelRows(int id) {
+        QStringList rows;
+        for (const QJsonValue& row : program_->read(QStringLiteral("c%1").arg(id), kImportPanel)["items"].toArray()) rows << row.toString();
+        return rows;
+    }
+
+    // "Udfør" takes the file's name as the number; the documentation filled and the census to
+    // import into chosen.
+    bool documentForeignList() {
+        if (!clickOnPanel(dlg160::Udfoer)) return false;
+        if (!program_->waitForFocus(fieldControl(kImportDocGroup, 1))) {
+            why_ = "the import's documentation did not get the cursor";
+            return false;
+        }
+        if (!steps_->fillDocumentation(kRibe1850, kImportDocGroup)) return false;
+        return steps_->chooseImportedPart("CEN-1801");
+    }
+
+    // OK on the documentation: the census's fields listed beside the file's columns.
+    bool toTheImportFields() {
+        if (!clickOnPanel(dlg160::OK)) return false;
+        if (program_->waitFor([&] { return !panelRows(dlg160::List1162).isEmpty(); })) return true;
+        why_ = "no field list";
+        return false;
+    }
+
+    // "Navn" onto "Kildenavn" with a double click on each; a rule on "Fødested" adds the field
+    // "Aar" with the fixed text "1850", which the preview then shows among the columns.
+    bool mapAndRule() {
+        const QString columns = QStringLiteral("c%1").arg(dlg160::List1157);
+        const QString fields = QStringLiteral("c%1").arg(dlg160::List1162);
+        const auto rule = [](int id) { return QStringLiteral("c%1").arg(id); };
+        if (!program_->doubleClick(columns, "Navn") || !program_->doubleClick(fields, "Kildenavn") ||
+            !program_->doubleClick(columns, QStringLiteral("F\u00f8dested")) || !clickOnPanel(dlg160::OpsaetRegel) ||
+            !program_->waitForWindow("d186") || !program_->click(rule(dlg186::TilfoejFeltMedFast)) ||
+            !program_->click(rule(dlg186::FixedText)) || !program_->type("1850") || !program_->click(rule(dlg186::FixedName)) ||
+            !program_->type("Aar") || !program_->click(rule(dlg186::OK))) {
+            why_ = "mapping and rule: " + program_->lastError();
+            return false;
+        }
+        if (program_->waitFor([&] { return !panelRows(dlg160::List1157).filter(QRegularExpression("\tAar\t1850\t")).isEmpty(); })) {
+            QThread::msleep(kRelayoutWaitMs);
+            return true;
+        }
+        why_ = "the rule made no field: " + panelRows(dlg160::List1157).join(" | ");
+        return false;
+    }
+
+    // "Af&bryd": back to the start page, nothing imported.
+    bool leaveImport() { return clickOnPanel(dlg160::Afbryd) && steps_->waitForStartPage(); }
 
     // "Vis &AO" (or "Skjul &AO"): the strip with the record's scan over the lower part of the
     // screen, or hidden again.

@@ -328,6 +328,21 @@ bool TranscriberSteps::startForeignImport(const QString& file) {
     return true;
 }
 
+bool TranscriberSteps::chooseImportedPart(const QString& census) {
+    if (!program_.click(fieldControl(kImportDocGroup, kImportedParts - 3))) return fail("no remarks field: " + program_.lastError());
+    for (int tabs = 0; program_.frontWindow() != "d231"; ++tabs) {
+        if (tabs == 20) return fail("no census offered");
+        if (program_.state().value("modal").toObject().value("class") == QLatin1String("QFileDialog") &&
+            (!program_.key("Escape") || !program_.waitForWindow("d101"))) {
+            return fail("the folder picker stayed");
+        }
+        if (!program_.key("Tab")) return fail("Tab was not taken");
+    }
+    if (!program_.clickButton(census) || !program_.click(control(dlg231::OK))) return fail("no census " + census + ": " + program_.lastError());
+    if (!program_.waitFor([&] { return fieldText(kImportDocGroup, kImportedParts).trimmed() == census; })) return fail("no census chosen");
+    return true;
+}
+
 bool TranscriberSteps::pressKey(const QString& keys) {
     if (!program_.key(keys)) return fail("the key " + keys + " was not taken");
     return true;

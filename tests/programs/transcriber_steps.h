@@ -24,6 +24,7 @@ inline constexpr int kPersons = 4;      // CEN-1845-Personer, each a child of a 
 inline constexpr int kUserGroup = 5;
 inline constexpr int kDocGroup = 6;
 inline constexpr int kImportDocGroup = 7;  // the documentation of a foreign file's import
+inline constexpr int kImportedParts = 28;  // its field "Dele der importeres"
 
 // The object name of field f of group g ("c5243").
 QString fieldControl(int group, int field);
@@ -109,6 +110,10 @@ public:
     // "Import" on the start page, "Nej" (another format), the file typed into the file dialog:
     // the import panel with the file's first lines.
     bool startForeignImport(const QString& file);
+    // On the import's documentation: a click into its remarks and Tab on to "Dele der
+    // importeres", whose list of censuses opens; `census` is chosen there. Leaving the data
+    // folder offers its picker on the way: Escape keeps the folder.
+    bool chooseImportedPart(const QString& census);
 
     // A key ("Alt+G") or a click on a frame button.
     bool pressKey(const QString& keys);

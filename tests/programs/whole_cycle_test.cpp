@@ -25,7 +25,6 @@
 #include "dialogs/d186.h"
 #include "dialogs/d196.h"
 #include "dialogs/d204.h"
-#include "dialogs/d231.h"
 #include "dialogs/d301.h"
 #include "driver/driven_program.h"
 #include "store/block_format.h"
@@ -115,8 +114,6 @@ std::string foreignFile(const std::vector<ForeignPerson>& persons) {
 constexpr int kCensusYear = 2, kCensusPlace = 3, kCensusHousehold = 4, kCensusName = 6, kCensusSex = 7, kCensusAge = 8,
               kCensusPosition = 10, kCensusOccupation = 11;
 constexpr int storedOfCensus(int field) { return field - 1; }
-// The field of the import's documentation that names the parts imported.
-constexpr int kImportedParts = 28;
 
 // The stored values an exchange package carries: a person's first two stored values are copies
 // of its household's year and place, which the program computes when it reads the person.
@@ -386,25 +383,6 @@ protected:
                program().doubleClick(QStringLiteral("c%1").arg(dlg160::List1162), to);
     }
 
-    // The parts imported chosen on the import's documentation: a click into the remarks, Tab
-    // on; leaving the data folder offers its picker (Escape keeps the folder), the parts imported
-    // offer the census to import.
-    void chooseImportedParts() {
-        ASSERT_TRUE(program().click(fieldControl(kImportDocGroup, kImportedParts - 3))) << program().lastError().toStdString();
-        for (int tabs = 0; program().frontWindow() != "d231"; ++tabs) {
-            ASSERT_LT(tabs, 20) << (steps().fail("no census offered"), why());
-            if (program().state().value("modal").toObject().value("class") == QLatin1String("QFileDialog")) {
-                ASSERT_TRUE(program().key("Escape"));
-                ASSERT_TRUE(program().waitForWindow("d101")) << (steps().fail("the folder picker stayed"), why());
-            }
-            ASSERT_TRUE(program().key("Tab"));
-        }
-        ASSERT_TRUE(program().clickButton("CEN-1801") && program().click(QStringLiteral("c%1").arg(dlg231::OK)))
-            << program().lastError().toStdString();
-        ASSERT_TRUE(program().waitFor([&] { return shown(kImportDocGroup, kImportedParts) == "CEN-1801"; }))
-            << (steps().fail("no census chosen"), why());
-    }
-
     // "Import", "Nej", the file typed into the file dialog: the panel shows the file's columns.
     void startForeignImport(const std::filesystem::path& file) {
         ASSERT_TRUE(program().click(QStringLiteral("c%1").arg(dlg142::Import))) << program().lastError().toStdString();
@@ -434,7 +412,7 @@ protected:
         ASSERT_TRUE(program().waitForFocus(fieldControl(kImportDocGroup, 1))) << (steps().fail("Udfoer"), why());
         EXPECT_EQ(shown(kImportDocGroup, 1), "K1850");
         ASSERT_TRUE(steps().fillDocumentation(kRibe1850, kImportDocGroup)) << why();
-        ASSERT_NO_FATAL_FAILURE(chooseImportedParts());
+        ASSERT_TRUE(steps().chooseImportedPart("CEN-1801")) << why();
         ASSERT_TRUE(clickOnPanel(dlg160::OK)) << (steps().fail("OK"), why());
         ASSERT_TRUE(program().waitFor([&] { return panelRows(dlg160::List1162).size() == 16; })) << (steps().fail("no field list"), why());
 
@@ -481,7 +459,7 @@ protected:
             }
         };
         ASSERT_NO_FATAL_FAILURE(answerBoxes(QStringLiteral("Kontroll\u00e9r indholdet - slut med [OK]")));
-        ASSERT_NO_FATAL_FAILURE(chooseImportedParts());
+        ASSERT_TRUE(steps().chooseImportedPart("CEN-1801")) << why();
         ASSERT_TRUE(clickOnPanel(dlg160::OK));
         ASSERT_NO_FATAL_FAILURE(answerBoxes(QStringLiteral("Importregler indl\u00e6st - kontroller og slut med [OK]")));
         EXPECT_TRUE(told.contains(QStringLiteral("Jeg har fundet gemte importregler - skal jeg hente dem?"))) << told.join(" / ").toStdString();

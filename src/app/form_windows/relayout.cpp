@@ -11,6 +11,7 @@
 #include "app/form_windows/tab_host.h"
 #include "dialogs/d101.h"
 #include "dialogs/d160.h"
+#include "platform/layer_dialog.h"
 #include "platform/timers.h"
 
 namespace vurn {
@@ -66,6 +67,20 @@ void layOutCommandRow(DialogRecord& page, int cw, int y) {
     for (const auto& [w, x] : row) w->setGeometry(x - excess, y, w->width(), w->height());
 }
 
+// The row of the rule buttons from its first place, left to right: each button at least as wide
+// as its caption on one line ("Opsæt regel" and "Drop last" would otherwise wrap inside a button
+// of their template's width and lose a line), its caption shown again for the new width.
+void layOutOptionRow(DialogRecord& page, int x, int y) {
+    for (const int id : {dlg160::OpsaetRegel, dlg160::GemRegler, dlg160::Laenkning, dlg160::DropLast}) {
+        auto* button = qobject_cast<QPushButton*>(dialogControl(page, id));
+        if (button == nullptr) continue;
+        const int width = std::max(button->width(), unwrappedCaptionWidth(button));
+        button->setGeometry(x, y, width, button->height());
+        showButtonCaption(button, captionOf(button));
+        x += width + 4;
+    }
+}
+
 // The import page (dialog 160): its own controls below the fields of the import documentation.
 void layOutImportPage(FormHost& host, int cw, int ch) {
     const FormDefinition& def = *host.definition;
@@ -97,12 +112,8 @@ void layOutImportPage(FormHost& host, int cw, int ch) {
     const std::pair<int, int> skipRow[] = {{dlg160::Skip, 20},    {dlg160::SkipCount, 45},  {dlg160::SkipCountSpin, 64},
                                            {dlg160::RecordS, 84}, {dlg160::Label1182, 235}, {dlg160::Records, 285}};
     for (const auto& [id, x] : skipRow) moveKeepingSize(*page, id, x, bottom, 16);
-    const std::pair<int, int> optionRow[] = {{dlg160::UdenFeltnavne, 134},
-                                             {dlg160::OpsaetRegel, 325},
-                                             {dlg160::GemRegler, 395},
-                                             {dlg160::Laenkning, 455},
-                                             {dlg160::DropLast, 515}};
-    for (const auto& [id, x] : optionRow) moveKeepingSize(*page, id, x, bottom);
+    moveKeepingSize(*page, dlg160::UdenFeltnavne, 134, bottom);
+    layOutOptionRow(*page, 325, bottom);
     layOutCommandRow(*page, cw, bottom);
     moveKeepingSize(*page, dlg160::ImportFil, 20, ya, rowH);
     moveControl(*page, dlg160::ImportFileChoice, xn, ya + 1, cw - xn - 20, 2 * s + 2);
