@@ -54,23 +54,16 @@ std::unique_ptr<FolderHost> personsHost(const std::string& folder) {
 
 // A file system that opens real files but whose sync does nothing.
 class NoSyncFileSystem : public BlockFileSystem {
-    class File : public BlockFile {
+    class File : public ForwardingBlockFile {
     public:
-        explicit File(std::unique_ptr<BlockFile> inner) : inner_(std::move(inner)) {}
-        Status readBlock(std::int32_t n, BlockBytes& b) override { return inner_->readBlock(n, b); }
+        using ForwardingBlockFile::ForwardingBlockFile;
         Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
-            return inner_->readBlocks(first, count, bytes);
+            return readRunOn(first, count, bytes);
         }
-        Status writeBlock(std::int32_t n, const BlockBytes& b) override { return inner_->writeBlock(n, b); }
         Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override {
-            return inner_->writeBlocks(first, count, bytes);
+            return writeRunOn(first, count, bytes);
         }
-        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
         Status sync() override { return Status::okStatus(); }
-        Status close() override { return inner_->close(); }
-
-    private:
-        std::unique_ptr<BlockFile> inner_;
     };
 
 public:

@@ -82,6 +82,14 @@ int firstStopField(int g) {
 
 bool neverStops(int g, int f) { return keywordBegins(g, f, "X") || keywordBegins(g, f, "Kopi"); }
 bool userPassesOver(int g, int f) { return shellState().NoStop.at(g).at(f); }
+// A field the layout gives no input it shows ("Invisible"): the focus cannot go there, so the
+// cursor passes over it like over a field that never stops (else Tab would stay where it is,
+// and the fields after it could not be reached with the keyboard).
+bool hasNoShownInput(int g, int f) {
+    QWidget* input = widgetOf(fieldWindow(g, f));
+    return input == nullptr || !input->isVisibleTo(input->parentWidget());
+}
+bool passedOver(int g, int f) { return neverStops(g, f) || hasNoShownInput(g, f); }
 
 // A field the cursor can stand in: an edit window that is not hidden. The read-only boxes (the
 // import's running number that ends the import documentation, the versions, the paths) never
@@ -276,7 +284,7 @@ bool fieldMovement(const KeyMessage& key) {
     } else if (backward) {
         if (f > first) {
             t = f - 1;
-            while (t > first && neverStops(g, t)) --t;
+            while (t > first && passedOver(g, t)) --t;
         } else if (key.key == vk::Tab) {
             t = m;
         } else if (browsing) {
@@ -299,7 +307,7 @@ bool fieldMovement(const KeyMessage& key) {
     } else {
         const bool down = key.key == vk::Down;
         t = p + 1;
-        while (t < m && (neverStops(g, t) || (!down && userPassesOver(g, t)))) ++t;
+        while (t < m && (passedOver(g, t) || (!down && userPassesOver(g, t)))) ++t;
         if (key.key == vk::Enter && t == m && userPassesOver(g, m)) {
             if (g == formDefinition().importDocGroup) {
                 closePopup();

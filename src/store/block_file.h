@@ -64,6 +64,39 @@ public:
     virtual Status identity(FileIdentity& id);
 };
 
+// A block file that hands every call on to another one, for a wrapper that changes a few of
+// them (a sync that waits for the close, a block that cannot be read, a write that fails). The
+// runs of blocks keep BlockFile's defaults, one readBlock or writeBlock of this wrapper per
+// block, so a wrapper that changes single blocks sees every block; a wrapper that leaves the
+// blocks alone may pass runs on whole (readBlocks and writeBlocks over readRunOn and writeRunOn).
+//
+//   class NoSync : public ForwardingBlockFile {
+//       using ForwardingBlockFile::ForwardingBlockFile;
+//       Status sync() override { return Status::okStatus(); }
+//   };
+class ForwardingBlockFile : public BlockFile {
+public:
+    explicit ForwardingBlockFile(std::unique_ptr<BlockFile> inner) : inner_(std::move(inner)) {}
+    Status readBlock(std::int32_t n, BlockBytes& bytes) override { return inner_->readBlock(n, bytes); }
+    Status writeBlock(std::int32_t n, const BlockBytes& bytes) override { return inner_->writeBlock(n, bytes); }
+    Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
+    Status sync() override { return inner_->sync(); }
+    Status close() override { return inner_->close(); }
+    Status identity(FileIdentity& id) override { return inner_->identity(id); }
+
+protected:
+    BlockFile& inner() { return *inner_; }
+    Status readRunOn(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) {
+        return inner_->readBlocks(first, count, bytes);
+    }
+    Status writeRunOn(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) {
+        return inner_->writeBlocks(first, count, bytes);
+    }
+
+private:
+    std::unique_ptr<BlockFile> inner_;
+};
+
 class BlockFileSystem {
 public:
     virtual ~BlockFileSystem() = default;

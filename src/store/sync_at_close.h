@@ -19,25 +19,21 @@
 namespace vurn {
 
 class SyncAtCloseFileSystem : public BlockFileSystem {
-    class File : public BlockFile {
+    class File : public ForwardingBlockFile {
     public:
-        explicit File(std::unique_ptr<BlockFile> inner) : inner_(std::move(inner)) {}
-        Status readBlock(std::int32_t n, BlockBytes& bytes) override { return inner_->readBlock(n, bytes); }
+        using ForwardingBlockFile::ForwardingBlockFile;
         Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
-            return inner_->readBlocks(first, count, bytes);
+            return readRunOn(first, count, bytes);
         }
-        Status writeBlock(std::int32_t n, const BlockBytes& bytes) override { return inner_->writeBlock(n, bytes); }
-        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
+        Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override {
+            return writeRunOn(first, count, bytes);
+        }
         Status sync() override { return Status::okStatus(); }
         Status close() override {
-            const Status synced = inner_->sync();
-            const Status closed = inner_->close();
+            const Status synced = inner().sync();
+            const Status closed = inner().close();
             return synced.ok() ? closed : synced;
         }
-        Status identity(FileIdentity& id) override { return inner_->identity(id); }
-
-    private:
-        std::unique_ptr<BlockFile> inner_;
     };
 
 public:

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -302,6 +303,26 @@ TEST_F(ClickEntry, AltLettersOfTheHiddenButtonsActOnlyWhereTheShownPageGivesThem
     ASSERT_LT(program.entry().currentGroup, 0);
     QTest::keyClick(widgetOf(program.shell().FrameWindow), Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(program.caption(program.shell().dialogs.tableView, dlg139::StatusText), "FDVI-ukendt");
+}
+
+// A right click on a column heading of the table view, through the mouse filter, offers the menu
+// of the column under the mouse.
+TEST_F(ClickEntry, ARightClickOnATableHeadingOffersTheMenuOfThatColumn) {
+    start("k1801", "CEN-1801", kPersons1801);
+    program.entry().TableColumns.at(kPersons1801) = {3, 6, 8};
+    program.pressFrame(dlg101::TabelVisning);  // the table view
+    auto* heading = qobject_cast<QHeaderView*>(widgetOf(LISTVIEW_GETHEADER(tableViewState().TableListView)));
+    ASSERT_NE(heading, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return heading->isVisible(); }));
+    MenuAnswer menu;
+    menu.choose("Tilbage");
+    QTest::mouseClick(heading->viewport(), Qt::RightButton, {},
+                      QPoint(heading->sectionViewportPosition(2) + 4, heading->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return !menu.offered.empty(); }));
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    ASSERT_EQ(menu.offered.size(), 3U);
+    EXPECT_EQ(menu.offered[0].rfind("S\xF8g i kolonne nr.  2: ", 0), 0U) << menu.offered[0];
+    EXPECT_NE(menu.offered[0].find("Navn"), std::string::npos) << menu.offered[0];
 }
 
 TEST_F(ClickEntry, TheColumnChoosersArrowPicturesMoveTheChosenColumnsUnderTheMouse) {

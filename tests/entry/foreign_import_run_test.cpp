@@ -109,21 +109,15 @@ public:
 private:
     TroubledDisk(int failingWrite, bool refuseNewFiles) : failingWrite_(failingWrite), refuseNewFiles_(refuseNewFiles) {}
 
-    class File : public BlockFile {
+    class File : public ForwardingBlockFile {
     public:
-        File(std::unique_ptr<BlockFile> real, int failing) : real_(std::move(real)), failing_(failing) {}
-        Status readBlock(std::int32_t n, BlockBytes& bytes) override { return real_->readBlock(n, bytes); }
+        File(std::unique_ptr<BlockFile> real, int failing) : ForwardingBlockFile(std::move(real)), failing_(failing) {}
         Status writeBlock(std::int32_t n, const BlockBytes& bytes) override {
             if (++writes_ == failing_) return Status::ioError(28, "write: No space left on device");
-            return real_->writeBlock(n, bytes);
+            return ForwardingBlockFile::writeBlock(n, bytes);
         }
-        Status size(std::int64_t& bytes) override { return real_->size(bytes); }
-        Status sync() override { return real_->sync(); }
-        Status close() override { return real_->close(); }
-        Status identity(FileIdentity& id) override { return real_->identity(id); }
 
     private:
-        std::unique_ptr<BlockFile> real_;
         int failing_;
         int writes_ = 0;
     };

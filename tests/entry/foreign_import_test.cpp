@@ -29,6 +29,7 @@
 #include "interchange/rules_dialog_controls.h"
 #include "platform/progress_window.h"
 #include "platform/qt_text.h"
+#include "platform/window_handles.h"
 #include "support/modal_answer.h"
 
 namespace vurn::test {
@@ -274,6 +275,30 @@ TEST_F(ForeignImportRoad, UdfoerTakesTheNumberAndWithoutASelectionLaterOnlyWarns
     clickButton(panel(), dlg160::Udfoer);
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Du skal f\xF8rst udpege et felt nedenunder"});
     EXPECT_EQ(program.entry().ImportPhase, 3);
+}
+
+// The page's field 26 has no window ("Invisible"): Tab passes over it, so the
+// keyboard reaches the data folder and the parts imported after it, as the mouse does.
+TEST_F(ForeignImportRoad, TabPassesOverTheFieldWithoutAWindow) {
+    importForeign(personsFile());
+    clickButton(panel(), dlg160::Udfoer);
+    ASSERT_EQ(program.entry().ImportPhase, 3);
+    auto input = [this](int f) { return widgetOf(program.shell().formWindows.input.at(importGroup()).at(f)); };
+    ASSERT_TRUE(input(26) == nullptr || !input(26)->isVisible());
+    auto focusedField = [&]() -> int {
+        for (int f = 1; f <= 29; ++f) {
+            if (input(f) != nullptr && input(f)->hasFocus()) return f;
+        }
+        return 0;
+    };
+    QWidget* remarks = input(25);
+    ASSERT_NE(remarks, nullptr);
+    activate(remarks);
+    QTest::mouseClick(remarks, Qt::LeftButton);
+    ASSERT_EQ(focusedField(), 25);
+    QTest::keyClick(remarks, Qt::Key_Tab);
+    EXPECT_EQ(focusedField(), 27);
+
 }
 
 TEST_F(ForeignImportRoad, ExistingDocumentationWithoutDatabaseAsksNothing) {

@@ -3,7 +3,12 @@
 // column chooser's order applied; and the linked-records list of a household's persons.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+#include <string>
+
 #include <QDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -13,6 +18,7 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTest>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "core/text.h"
@@ -46,13 +52,22 @@ protected:
 
     DialogRecord& table() { return program.shell().dialogs.tableView; }
     DialogRecord& chooser() { return program.shell().dialogs.columnChooser; }
-    QTreeWidget* list() { return qobject_cast<QTreeWidget*>(dialogControl(table(), dlg139::TableList)); }
+    QTableView* list() { return qobject_cast<QTableView*>(dialogControl(table(), dlg139::TableList)); }
+    int columnCount() { return list()->model()->columnCount(); }
+    // Row r across all its columns, in the viewport.
+    QRect rowRect(int r) {
+        const QAbstractItemModel* model = list()->model();
+        return list()->visualRect(model->index(r, 0)).united(list()->visualRect(model->index(r, columnCount() - 1)));
+    }
+    // The text of column c of the row at the viewport's point; empty when no row is there.
+    QString textAt(QPoint point, int c) { return list()->indexAt(point).siblingAtColumn(c).data().toString(); }
     WindowHandle listHandle() { return tableViewState().TableListView; }
 
     Texts headings() {
         Texts texts;
-        QTreeWidgetItem* header = list()->headerItem();
-        for (int c = 0; c < list()->columnCount(); ++c) texts.push_back(header->text(c).toStdString());
+        for (int c = 0; c < columnCount(); ++c) {
+            texts.push_back(list()->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+        }
         return texts;
     }
     std::string cell(int row, int column) {
@@ -93,7 +108,7 @@ TEST_F(TableView, ShowsEveryRecordWithTheDefaultColumnsAndTheCurrentRowSelected)
     EXPECT_EQ((Texts{cell(9, 1), cell(9, 2), cell(9, 3), cell(9, 4), cell(9, 6)}),
               (Texts{"10", "Ribe", "3", "Person 10", "10"}));
     EXPECT_EQ(cell(49, 4), "Person 50");
-    EXPECT_EQ(list()->headerItem()->textAlignment(3) & Qt::AlignRight, Qt::AlignRight);  // "Tal" right
+    EXPECT_EQ(list()->model()->headerData(3, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);  // "Tal" right
     EXPECT_EQ(LISTVIEW_GETNEXTITEM(listHandle(), -1, kNextSelected), 1);
     EXPECT_TRUE(program.boxes.shown().empty());
 }
@@ -102,20 +117,20 @@ TEST_F(TableView, EveryColumnIsAsWideAsItIsGivenSoTheFieldColumnsStartInView) {
     program.pressFrame(dlg101::TabelVisning);
     // the mark column was the view's only column when the dialog was made: it is not stretched
     EXPECT_EQ(LISTVIEW_GETCOLUMNWIDTH(listHandle(), 0), LISTVIEW_GETSTRINGWIDTH(listHandle(), "---") + 20);
-    const int lastColumn = list()->columnCount() - 1;
+    const int lastColumn = columnCount() - 1;
     LISTVIEW_SETCOLUMNWIDTH(listHandle(), lastColumn, 40);
     EXPECT_EQ(LISTVIEW_GETCOLUMNWIDTH(listHandle(), lastColumn), 40);
-    EXPECT_LT(list()->header()->sectionViewportPosition(lastColumn), list()->viewport()->width());
+    EXPECT_LT(list()->horizontalHeader()->sectionViewportPosition(lastColumn), list()->viewport()->width());
 }
 
 TEST_F(TableView, TheSelectedRowIsDrawnInTheSelectionColour) {
     program.pressFrame(dlg101::First);  // record 1 current: its row is selected
     program.pressFrame(dlg101::TabelVisning);
     const QImage drawn = list()->viewport()->grab().toImage();
-    const int last = list()->columnCount() - 1;
-    const QRect row = list()->visualItemRect(list()->topLevelItem(0));
+    const int last = columnCount() - 1;
+    const QRect row = rowRect(0);
     // the right end of the last cell, where no text is drawn
-    const QPoint blank(list()->header()->sectionViewportPosition(last) + list()->columnWidth(last) - 4, row.center().y());
+    const QPoint blank(list()->horizontalHeader()->sectionViewportPosition(last) + list()->columnWidth(last) - 4, row.center().y());
     EXPECT_EQ(drawn.pixelColor(blank * drawn.devicePixelRatio()).name().toStdString(),
               list()->palette().color(QPalette::Highlight).name().toStdString())
         << "the selected row's text is drawn in the selection's text colour and must stand on its colour";
@@ -178,8 +193,8 @@ TEST_F(TableView, UpDownPgUpAndPgDnMoveTheRowThatEnkeltPostOpens) {
     const auto press = [&](Qt::Key key) { QTest::keyClick(list(), key); };
     const auto selectedRows = [&] {
         std::vector<int> rows;
-        for (int r = 0; r < list()->topLevelItemCount(); ++r) {
-            if (list()->topLevelItem(r)->isSelected()) rows.push_back(r);
+        for (int r = 0; r < list()->model()->rowCount(); ++r) {
+            if (list()->selectionModel()->isRowSelected(r)) rows.push_back(r);
         }
         return rows;
     };
@@ -337,6 +352,20 @@ TEST_F(TableView, ChosenListSelectionSetsTheMoveArrows) {
     }
 }
 
+// The rows have one height, by the list's font: a larger font, as the window's layout sets it,
+// makes every row tall enough for its text.
+TEST_F(TableView, ALargerFontMakesTheRowsTallEnoughForTheirText) {
+    program.pressFrame(dlg101::TabelVisning);
+    const int before = rowRect(0).height();
+    ASSERT_GE(before, list()->fontMetrics().height());
+    QFont larger = list()->font();
+    larger.setPixelSize(QFontInfo(larger).pixelSize() * 2);
+    list()->setFont(larger);
+    EXPECT_GE(rowRect(0).height(), list()->fontMetrics().height());
+    EXPECT_GT(rowRect(0).height(), before);
+    EXPECT_EQ(rowRect(49).height(), rowRect(0).height());
+}
+
 TEST_F(TableView, ListViewWrappersRefuseMissingCellsAndFitWidths) {
     program.pressFrame(dlg101::TabelVisning);
     EXPECT_FALSE(LISTVIEW_SETITEMTEXT(listHandle(), 50, 1, "x"));
@@ -366,9 +395,9 @@ TEST_F(TableView, ARecordCorrectedInTheFormShowsItsNewValuesInTheTable) {
     EXPECT_EQ(cell(19, 4), "Karen Jensdatter");
     EXPECT_EQ(cell(18, 4), "Person 19");
     list()->viewport()->grab();  // drawn: the row in view is the record's
-    const QRect row = list()->visualItemRect(list()->topLevelItem(19));
+    const QRect row = rowRect(19);
     ASSERT_TRUE(list()->viewport()->rect().intersects(row));
-    EXPECT_EQ(list()->itemAt(row.center())->text(4), QStringLiteral("Karen Jensdatter"));
+    EXPECT_EQ(textAt(row.center(), 4), QStringLiteral("Karen Jensdatter"));
 }
 
 // The table of another group has its own rows and count, and the persons' table has all its
@@ -383,7 +412,7 @@ TEST_F(TableView, TheTablesOfTwoGroupsEachShowTheirOwnRecords) {
     program.pressFrame(dlg101::TabelVisning);
     EXPECT_EQ(program.entry().currentGroup, -1);
     EXPECT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), records);
-    EXPECT_EQ(list()->topLevelItemCount(), records);
+    EXPECT_EQ(list()->model()->rowCount(), records);
     program.press(table(), dlg139::Tilbage);
     program.selectTab(kPersonPart);
     program.pressFrame(dlg101::TabelVisning);
@@ -406,9 +435,8 @@ protected:
     // (person k lives in household k/5+1).
     Texts drawnAt(QPoint point) {
         list()->viewport()->grab();
-        QTreeWidgetItem* row = list()->itemAt(point);
-        if (row == nullptr) return {};
-        return {row->text(4).toStdString(), row->text(3).toStdString()};
+        if (!list()->indexAt(point).isValid()) return {};
+        return {textAt(point, 4).toStdString(), textAt(point, 3).toStdString()};
     }
     int currentSeq() { return program.store().cursors.at(kPersonPart).seq; }
     // A click into the scroll bar's trough below (AddPage) or above (SubPage) its handle: a page.
@@ -433,13 +461,13 @@ TEST_F(LargeTableView, ScrollingToTheEndShowsTheLastRecordsValues) {
     ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }));
     for (int k = 0; k < 200 && bar->value() < bar->maximum(); ++k) clickInTheTrough(bar, QStyle::SC_ScrollBarAddPage);
     ASSERT_EQ(bar->value(), bar->maximum());
-    const QRect last = list()->visualItemRect(list()->topLevelItem(kRecords - 1));
+    const QRect last = rowRect(kRecords - 1);
     ASSERT_TRUE(list()->viewport()->rect().contains(last.center()));
     EXPECT_EQ(drawnAt(last.center()), (Texts{"Person 700", "141"}));
     const int top = list()->indexAt(QPoint(2, 2)).row() + 1;
     EXPECT_EQ(drawnAt(QPoint(2, 2)), (Texts{"Person " + std::to_string(top), std::to_string(top / 5 + 1)}));
     for (int k = 0; k < 200 && bar->value() > 0; ++k) clickInTheTrough(bar, QStyle::SC_ScrollBarSubPage);
-    EXPECT_EQ(drawnAt(list()->visualItemRect(list()->topLevelItem(0)).center()), (Texts{"Person 1", "1"}));
+    EXPECT_EQ(drawnAt(rowRect(0).center()), (Texts{"Person 1", "1"}));
 }
 
 // PageDown to the last record, End and Home (which the table does not act on), then the marks
@@ -449,7 +477,7 @@ TEST_F(LargeTableView, KeysReachTheLastRowAndTheMarksAndPrintTakeTheRowsMarked) 
     for (int k = 0; k < kRecords / 25 + 1; ++k) press(Qt::Key_PageDown);
     EXPECT_EQ(currentSeq(), kRecords);
     EXPECT_EQ(LISTVIEW_GETNEXTITEM(listHandle(), -1, kNextSelected), kRecords - 1);
-    const QRect last = list()->visualItemRect(list()->topLevelItem(kRecords - 1));
+    const QRect last = rowRect(kRecords - 1);
     EXPECT_EQ(drawnAt(last.center()), (Texts{"Person 700", "141"}));
     for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_Home}) {
         press(key);
@@ -466,8 +494,7 @@ TEST_F(LargeTableView, KeysReachTheLastRowAndTheMarksAndPrintTakeTheRowsMarked) 
     EXPECT_EQ((Texts{cell(1, 0), cell(2, 0), cell(3, 0), cell(697, 0), cell(698, 0), cell(699, 0)}),
               (Texts{"", "/|\\", "  |", "  |", "\\|/", ""}));
     list()->viewport()->grab();
-    EXPECT_EQ(list()->itemAt(list()->visualItemRect(list()->topLevelItem(2)).center())->text(0),
-              QStringLiteral("/|\\"));
+    EXPECT_EQ(textAt(rowRect(2).center(), 0), QStringLiteral("/|\\"));
 
     QString range;
     answerNextModal([&](QWidget* options) {
@@ -480,6 +507,51 @@ TEST_F(LargeTableView, KeysReachTheLastRowAndTheMarksAndPrintTakeTheRowsMarked) 
     ASSERT_TRUE(waitUntil([&] { return !range.isEmpty(); }));
     EXPECT_EQ(range, QStringLiteral("3 - 699"));
     EXPECT_TRUE(program.entry().TableMode);
+}
+
+// A click on a row far down, through the message loop and the mouse filter, selects that row
+// alone, and "Enkelt post" opens its record.
+TEST_F(LargeTableView, AClickedRowIsSelectedAloneAndEnkeltPostOpensIt) {
+    LISTVIEW_ENSUREVISIBLE(listHandle(), 599, false);
+    const QRect row = rowRect(599);
+    ASSERT_TRUE(list()->viewport()->rect().contains(QPoint(20, row.center().y())));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(20, row.center().y()));
+    EXPECT_EQ(LISTVIEW_GETSELECTEDCOUNT(listHandle()), 1);
+    EXPECT_EQ(LISTVIEW_GETNEXTITEM(listHandle(), -1, kNextSelected), 599);
+    QTest::mouseClick(dialogControl(table(), dlg139::EnkeltPost), Qt::LeftButton);
+    EXPECT_EQ(currentSeq(), 600);
+    EXPECT_EQ(program.text(kPersonPart, 6), "Person 600");
+}
+
+// The rows an owner is asked for: 100,000 rows shown, scrolled and a column fitted to its
+// contents read only the rows in view and the 50 nearest them.
+TEST_F(LargeTableView, AnOwnerDataListAsksItsOwnerOnlyForTheRowsNearTheView) {
+    struct CountingOwner : ListViewOwnerData {
+        std::set<int> asked;
+        std::string cellText(int item, int subItem) override {
+            asked.insert(item);
+            return "row " + std::to_string(item) + "." + std::to_string(subItem);
+        }
+    };
+    constexpr int kRows = 100000;
+    auto owner = std::make_shared<CountingOwner>();
+    ASSERT_TRUE(LISTVIEW_SETOWNERDATA(listHandle(), owner));
+    ASSERT_TRUE(LISTVIEW_SETITEMCOUNT(listHandle(), kRows));
+    EXPECT_EQ(LISTVIEW_GETITEMCOUNT(listHandle()), kRows);
+    const auto inView = [&] { return list()->viewport()->height() / rowRect(0).height() + 1; };
+    for (const int shown : {0, 50000, kRows - 1}) {
+        owner->asked.clear();
+        LISTVIEW_ENSUREVISIBLE(listHandle(), shown, false);
+        list()->viewport()->grab();
+        LISTVIEW_SETCOLUMNWIDTH(listHandle(), 4, kFitContents);
+        ASSERT_FALSE(owner->asked.empty()) << shown;
+        EXPECT_TRUE(owner->asked.count(shown) == 1) << shown;
+        EXPECT_LE(static_cast<int>(owner->asked.size()), inView() + 50) << shown;
+        EXPECT_LE(*owner->asked.rbegin() - *owner->asked.begin(), inView() + 50) << shown;
+    }
+    std::string text;
+    LISTVIEW_GETITEMTEXT(listHandle(), 77777, 4, text, 201);
+    EXPECT_EQ(text, "row 77777.4");
 }
 
 // Households 41 (Hans, Maren) and 42 (Ole) of CEN-1845, and the list of a household's persons.

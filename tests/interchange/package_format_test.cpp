@@ -25,7 +25,7 @@ TEST(ExportDates, DataAndDocumentationForms) {
         {"3 okt 1801", "18011003", "18011003"},
         {"03 okt 1801", "18011003", "18011003"},
         {"1801", nullptr, "18010000"},
-        {"1801-??-03", "1801-??-03", "1801-??-03"},
+        {"1801-?\?-03", "1801-?\?-03", "1801-?\?-03"},
         {"!!3 okt 1801", "!!3 okt 1801", "!!3 okt 1801"},
         {"3 xyz 1801", nullptr, "18010003"},
         {"3 okt 2099", nullptr, "20991003"},
@@ -40,7 +40,9 @@ TEST(ExportDates, DataAndDocumentationForms) {
         EXPECT_EQ(data.text, c.data != nullptr ? std::string(c.data) : std::string(c.value)) << c.value;
         const DateForm doc = documentationDate(c.value);
         EXPECT_EQ(doc.converted, c.documentation != nullptr) << c.value;
-        if (c.documentation != nullptr) EXPECT_EQ(doc.text, c.documentation) << c.value;
+        if (c.documentation != nullptr) {
+            EXPECT_EQ(doc.text, c.documentation) << c.value;
+        }
     }
 }
 

@@ -50,7 +50,9 @@ void surviveEverything(const std::string& bytes) {
     EXPECT_LE(listing.lines.size(), 9 + 7 * blocks + blocks) << "a walk ran longer than the file";
     for (std::int32_t b = 1; b <= listing.blocksInFile; ++b) {
         ShownBlock shown;
-        if (readShownBlock(*file, b, shown).ok()) EXPECT_LE(shown.text.size(), kShownTextLength);
+        if (readShownBlock(*file, b, shown).ok()) {
+            EXPECT_LE(shown.text.size(), kShownTextLength);
+        }
         EXPECT_GE(chainStart(listing, listing.nextLink(b), b), 0);
     }
     std::vector<std::string> lines;

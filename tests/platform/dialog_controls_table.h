@@ -48,7 +48,8 @@ inline constexpr DialogTemplate kDialogTemplates[] = {
 
 // kind -> Qt class: button QPushButton, check QCheckBox, radio QRadioButton, edit QLineEdit,
 // multiedit QPlainTextEdit, static QLabel (texts and pictures), list QListWidget, combo
-// QComboBox, tab QTabBar, listview QTreeWidget, spin QSpinBox, scroll QScrollBar, track
+// QComboBox, tab QTabBar, listview QTreeWidget, datalistview QTableView (an owner-data list
+// view), spin QSpinBox, scroll QScrollBar, track
 // QSlider, progress QProgressBar, group QGroupBox.
 struct DialogControl {
     int dialogId;
@@ -101,7 +102,7 @@ inline constexpr DialogControl kDialogControls[] = {
     {138, 1, "button", "&OK"},
     {138, 2, "button", "&Fortryd"},
     {139, 1125, "static", "Table View"},
-    {139, 1118, "listview", nullptr},
+    {139, 1118, "datalistview", nullptr},
     {139, 3, "button", "Felt&ops\xE6tning"},
     {139, 1161, "button", "&Reset"},
     {139, 1053, "button", "&Fra"},

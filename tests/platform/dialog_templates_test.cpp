@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <string>
@@ -38,6 +39,7 @@ bool hasKind(QWidget* w, const std::string& kind) {
     if (kind == "combo") return qobject_cast<QComboBox*>(w) != nullptr;
     if (kind == "tab") return qobject_cast<QTabBar*>(w) != nullptr;
     if (kind == "listview") return qobject_cast<QTreeWidget*>(w) != nullptr;
+    if (kind == "datalistview") return qobject_cast<QTableView*>(w) != nullptr;
     if (kind == "spin") return qobject_cast<QSpinBox*>(w) != nullptr;
     if (kind == "scroll") return qobject_cast<QScrollBar*>(w) != nullptr;
     if (kind == "track") return qobject_cast<QSlider*>(w) != nullptr;

@@ -82,8 +82,8 @@ bool TranscriberSteps::startNewDocumentation() {
     return true;
 }
 
-bool TranscriberSteps::fillDocumentation(const SourceDocumentation& source) {
-    if (!typeFields(kDocGroup, {{1, source.number}})) return false;
+bool TranscriberSteps::fillDocumentation(const SourceDocumentation& source, int group) {
+    if (!typeFields(group, {{1, source.number}})) return false;
     // the census is not typed: the button beside it offers the parts of the edition
     if (!program_.clickButton(QStringLiteral("V\u00e6lg")) || !program_.waitForWindow("d231")) {
         return fail("the part picker did not open");
@@ -94,14 +94,14 @@ bool TranscriberSteps::fillDocumentation(const SourceDocumentation& source) {
         return fail("the part picker was not offered again");
     }
     // a parish name that several parishes begin with offers them in a list: Enter takes the first
-    if (!typeFields(kDocGroup, {{3, source.parish}}) || !program_.key("Tab")) return false;
+    if (!typeFields(group, {{3, source.parish}}) || !program_.key("Tab")) return false;
     if (program_.waitFor([&] { return program_.frontWindow() == QLatin1String("d223"); }, 1000) &&
         (!program_.key("Return") || !program_.waitForWindow("d101"))) {
         return fail("the parish list did not take Enter");
     }
     FieldTexts fields{{11, source.archiveMark}, {13, source.transcriber}};
     if (!source.proofReader.isEmpty()) fields.push_back({14, source.proofReader});
-    return typeFields(kDocGroup, fields);
+    return typeFields(group, fields);
 }
 
 bool TranscriberSteps::partsChosen() {

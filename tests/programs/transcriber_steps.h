@@ -23,6 +23,7 @@ inline constexpr int kHouseholds = 3;   // CEN-1845
 inline constexpr int kPersons = 4;      // CEN-1845-Personer, each a child of a household
 inline constexpr int kUserGroup = 5;
 inline constexpr int kDocGroup = 6;
+inline constexpr int kImportDocGroup = 7;  // the documentation of a foreign file's import
 
 // The object name of field f of group g ("c5243").
 QString fieldControl(int group, int field);
@@ -57,8 +58,9 @@ public:
     bool openDocumentationPage();
     // "&Dokumentation", then "&Ny" (Alt+N): an empty documentation record with field 1 focused.
     bool startNewDocumentation();
-    // The documentation typed and the part chosen on the picker, without the save.
-    bool fillDocumentation(const SourceDocumentation& source);
+    // The documentation typed and the part chosen on the picker, without the save; on the
+    // documentation page or the import's.
+    bool fillDocumentation(const SourceDocumentation& source, int group = kDocGroup);
     // "&Gem" on the documentation page: the new transcription's file is made and the start page
     // comes back.
     bool saveDocumentation();
@@ -127,9 +129,10 @@ public:
 
     // Why the last step failed, with what the program showed then.
     QString why() const { return why_; }
+    // Fails a step of the caller's own: why() says what did not happen and what the program shows.
+    bool fail(const QString& what);
 
 private:
-    bool fail(const QString& what);
     bool focusField(int group, int field);
     bool waitForFocusInGroup(int group);
     bool partsChosen();

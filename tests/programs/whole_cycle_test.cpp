@@ -2,7 +2,9 @@
 // through its windows: a transcriber in folder A types a household of 1845 and its persons with
 // the scans beside the form, prints the documentation and the persons' table, and exports the
 // transcription as one package; a proof-reader in folder B imports the package into an empty
-// project, corrects a record and exports again; VURNlens inspects the proof-read file and a
+// project, corrects a record and exports again; in a third folder a list of persons from another
+// program is imported with rules saved and loaded again; back in folder A one household and its
+// persons are extracted as a new transcription; VURNlens inspects the proof-read file and a
 // damaged copy of it. Each stage is a step of the one test, in the order of the cycle, and
 // starts from what the steps before it left.
 #include <gtest/gtest.h>
@@ -16,7 +18,14 @@
 
 #include "app/definition/definition_reader.h"
 #include "dialogs/d101.h"
+#include "dialogs/d139.h"
 #include "dialogs/d142.h"
+#include "dialogs/d145.h"
+#include "dialogs/d160.h"
+#include "dialogs/d186.h"
+#include "dialogs/d196.h"
+#include "dialogs/d204.h"
+#include "dialogs/d231.h"
 #include "dialogs/d301.h"
 #include "driver/driven_program.h"
 #include "store/block_format.h"
@@ -41,6 +50,7 @@ constexpr int kName = 6, kSex = 7, kAge = 8, kMaritalStatus = 9, kPosition = 10,
 constexpr int stored(int field) { return field - 3; }
 
 const SourceDocumentation kRibe1845{"k1845", "CEN-1845-Personer", "Ribe", "FT-1845 Ribe 12", "AMB", ""};
+const SourceDocumentation kRibe1850{"K1850", "CEN-1801", "Ribe", "FT-1850 Ribe 3", "AMB", ""};
 const QString kScanFolder = QStringLiteral("scans/data/ft1845");
 
 struct Person {
@@ -64,6 +74,49 @@ std::vector<Person> allPersons() {
     all.insert(all.end(), kSecondHousehold.begin(), kSecondHousehold.end());
     return all;
 }
+
+// A list of 50 persons of Ribe in 1850 from another program: semicolons, the header and the
+// values in cp1252, some values quoted (one holds the separator, one a doubled quote).
+struct ForeignPerson {
+    std::string household, name, sex, age, position, occupation;
+};
+std::vector<ForeignPerson> foreignPersons() {
+    const std::vector<std::pair<std::string, std::string>> firstNames{
+        {"S\xF8ren", "M"}, {"Ane", "K"}, {"J\xF8rgen", "M"}, {"Mette", "K"}, {"Rasmus", "M"},
+        {"Kirsten", "K"}, {"Peder", "M"}, {"Maren", "K"}, {"Niels", "M"}, {"\xC6gidia", "K"}};
+    const std::vector<std::string> surnames{"S\xF8rensen", "Pedersen", "J\xF8rgensen", "Kj\xE6r", "M\xF8ller"};
+    const std::vector<std::string> positions{"Husfader", "Hustru", "Barn", "Tjenestekarl", "Tjenestepige"};
+    const std::vector<std::string> occupations{"B\xF8" "dker; Fisker", "", "Skr\xE6" "dder", "Husmand \"p\xE5 \xC6r\xF8\"", ""};
+    std::vector<ForeignPerson> persons;
+    for (int k = 0; k < 50; ++k) {
+        const auto& [first, sex] = firstNames[static_cast<std::size_t>(k % 10)];
+        persons.push_back({std::to_string(k / 5 + 1), first + " " + surnames[static_cast<std::size_t>(k / 10)], sex,
+                           std::to_string(70 - k), positions[static_cast<std::size_t>(k % 5)],
+                           occupations[static_cast<std::size_t>(k % 5)]});
+    }
+    return persons;
+}
+// A value as the file writes it: quoted when it holds the separator or a quote, its quotes doubled.
+std::string csvValue(const std::string& value) {
+    if (value.find_first_of(";\"") == std::string::npos) return value;
+    std::string quoted = "\"";
+    for (char c : value) quoted.append(c == '"' ? 2 : 1, c);
+    return quoted + "\"";
+}
+std::string foreignFile(const std::vector<ForeignPerson>& persons) {
+    std::string bytes = "Husstand;Navn;K\xF8n;Alder;Stilling i familien;Erhverv;F\xF8" "dested\r\n";
+    for (const ForeignPerson& p : persons) {
+        bytes += p.household + ";" + csvValue(p.name) + ";" + p.sex + ";\"" + p.age + "\";" + csvValue(p.position) + ";" +
+                 csvValue(p.occupation) + ";Ribe\r\n";
+    }
+    return bytes;
+}
+// A census of persons without households: its fields, stored from field 2 on.
+constexpr int kCensusYear = 2, kCensusPlace = 3, kCensusHousehold = 4, kCensusName = 6, kCensusSex = 7, kCensusAge = 8,
+              kCensusPosition = 10, kCensusOccupation = 11;
+constexpr int storedOfCensus(int field) { return field - 1; }
+// The field of the import's documentation that names the parts imported.
+constexpr int kImportedParts = 28;
 
 // The stored values an exchange package carries: a person's first two stored values are copies
 // of its household's year and place, which the program computes when it reads the person.
@@ -110,7 +163,7 @@ protected:
         steps_.reset();
         program_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
             .program = VURN_PROGRAM, .arguments = {}, .folder = QString::fromStdString(folder.path().string()),
-            .configHome = QString::fromStdString(settings.path().string())});
+            .configHome = QString::fromStdString(settings.path().string()), .offscreenSize = {1600, 1200}});
         ASSERT_TRUE(program_->start()) << program_->lastError().toStdString();
         steps_ = std::make_unique<TranscriberSteps>(*program_);
         const QString startButton = QStringLiteral("c%1").arg(dlg142::Brugerdata);
@@ -310,6 +363,215 @@ protected:
         EXPECT_EQ(program().exitCode(), 0);
     }
 
+    // A control of a named window clicked, with the row of its list to click, if any.
+    bool clickIn(const QString& window, int id, const QString& item = {}) {
+        const QJsonObject answer =
+            program().ask({{"do", "click"}, {"control", QStringLiteral("c%1").arg(id)}, {"item", item}, {"window", window}});
+        return answer.value("ok").toBool() || steps().fail(answer.value("error").toString());
+    }
+
+    // A control of the import panel clicked (its OK and "Af&bryd" share their numbers with the
+    // frame's buttons behind it).
+    bool clickOnPanel(int id) { return clickIn("d160", id); }
+    QString panelText(int id) { return program().text(QStringLiteral("c%1").arg(id), "d160"); }
+    QStringList panelRows(int id) {
+        QStringList rows;
+        for (const QJsonValue& row : program().read(QStringLiteral("c%1").arg(id), "d160")["items"].toArray()) rows << row.toString();
+        return rows;
+    }
+    // Column `from` of the file (its name in the column list) onto the form's field named `to` in
+    // the field list, each with a double click.
+    bool mapColumn(const QString& from, const QString& to) {
+        return program().doubleClick(QStringLiteral("c%1").arg(dlg160::List1157), from) &&
+               program().doubleClick(QStringLiteral("c%1").arg(dlg160::List1162), to);
+    }
+
+    // The parts imported chosen on the import's documentation: a click into the remarks, Tab
+    // on; leaving the data folder offers its picker (Escape keeps the folder), the parts imported
+    // offer the census to import.
+    void chooseImportedParts() {
+        ASSERT_TRUE(program().click(fieldControl(kImportDocGroup, kImportedParts - 3))) << program().lastError().toStdString();
+        for (int tabs = 0; program().frontWindow() != "d231"; ++tabs) {
+            ASSERT_LT(tabs, 20) << (steps().fail("no census offered"), why());
+            if (program().state().value("modal").toObject().value("class") == QLatin1String("QFileDialog")) {
+                ASSERT_TRUE(program().key("Escape"));
+                ASSERT_TRUE(program().waitForWindow("d101")) << (steps().fail("the folder picker stayed"), why());
+            }
+            ASSERT_TRUE(program().key("Tab"));
+        }
+        ASSERT_TRUE(program().clickButton("CEN-1801") && program().click(QStringLiteral("c%1").arg(dlg231::OK)))
+            << program().lastError().toStdString();
+        ASSERT_TRUE(program().waitFor([&] { return shown(kImportDocGroup, kImportedParts) == "CEN-1801"; }))
+            << (steps().fail("no census chosen"), why());
+    }
+
+    // "Import", "Nej", the file typed into the file dialog: the panel shows the file's columns.
+    void startForeignImport(const std::filesystem::path& file) {
+        ASSERT_TRUE(program().click(QStringLiteral("c%1").arg(dlg142::Import))) << program().lastError().toStdString();
+        ASSERT_TRUE(steps().answerBox("Import af VURN-data (ja) eller andre formater (nej)", "Alt+N")) << why();
+        ASSERT_TRUE(program().waitFor([&] { return program().state().value("modal").toObject().value("class") == QLatin1String("QFileDialog"); }))
+            << why();
+        ASSERT_TRUE(program().type(QString::fromStdString(file.string()) + "\n")) << program().lastError().toStdString();
+        ASSERT_TRUE(program().waitFor([&] { return panelText(dlg160::Label1182) == "50"; }))
+            << panelText(dlg160::Label1182).toStdString() << " " << (steps().fail("no panel"), why());
+    }
+
+    // 5. Folder C, the collector's: a list of 50 persons from another program imported through the
+    // panel. The first time the columns are mapped, a rule adds the place, and the rules are
+    // saved beside the file; the second time they are loaded again and the persons imported.
+    void importForeignList() {
+        // Her screen is large, and she left the program last time with its window made large: the
+        // panel's lists of columns and fields have room below the documentation.
+        std::filesystem::create_directories(settingsC_ / "PEXA");
+        writeFile(settingsC_ / "PEXA" / "VURN_cenA.ini", "[General]\nWindow=0 0 1500 1150 1 0\n");
+        ASSERT_NO_FATAL_FAILURE(startProgram(folderC_, settingsC_));
+        ASSERT_TRUE(steps().createUser("amb", "Anna Marie Berg Holm")) << why();
+        const std::vector<ForeignPerson> persons = foreignPersons();
+        const std::filesystem::path file = folderC_ / "K1850_ribe.csv";
+        writeFile(file, foreignFile(persons));
+        ASSERT_NO_FATAL_FAILURE(startForeignImport(file));
+        ASSERT_TRUE(clickOnPanel(dlg160::Udfoer)) << (steps().fail("Udfoer"), why());
+        ASSERT_TRUE(program().waitForFocus(fieldControl(kImportDocGroup, 1))) << (steps().fail("Udfoer"), why());
+        EXPECT_EQ(shown(kImportDocGroup, 1), "K1850");
+        ASSERT_TRUE(steps().fillDocumentation(kRibe1850, kImportDocGroup)) << why();
+        ASSERT_NO_FATAL_FAILURE(chooseImportedParts());
+        ASSERT_TRUE(clickOnPanel(dlg160::OK)) << (steps().fail("OK"), why());
+        ASSERT_TRUE(program().waitFor([&] { return panelRows(dlg160::List1162).size() == 16; })) << (steps().fail("no field list"), why());
+
+        // The columns mapped onto the census's fields by their names, each with a double click.
+        for (const auto& [column, field] : std::vector<std::pair<QString, QString>>{
+                 {"Husstand", "Husstandsnr"}, {"Navn", "Kildenavn"}, {"K\u00f8n", "K\u00f8n"}, {"Alder", "Alder"},
+                 {"Stilling i familien", "Stilling"}, {"Erhverv", "Erhverv"}}) {
+            ASSERT_TRUE(mapColumn(column, field)) << column.toStdString() << ": " << program().lastError().toStdString();
+        }
+        // A rule on the last column: a new field "Aar" with the fixed text "1850", the census year.
+        ASSERT_TRUE(program().doubleClick(QStringLiteral("c%1").arg(dlg160::List1157), "F\u00f8dested"));
+        ASSERT_TRUE(clickOnPanel(dlg160::OpsaetRegel));
+        ASSERT_TRUE(program().waitForWindow("d186")) << (steps().fail("no rules dialog"), why());
+        const auto ruleControl = [](int id) { return QStringLiteral("c%1").arg(id); };
+        ASSERT_TRUE(program().click(ruleControl(dlg186::TilfoejFeltMedFast)) && program().click(ruleControl(dlg186::FixedText)) &&
+                    program().type("1850") && program().click(ruleControl(dlg186::FixedName)) && program().type("Aar") &&
+                    program().click(ruleControl(dlg186::OK)))
+            << program().lastError().toStdString();
+        ASSERT_TRUE(program().waitFor([&] { return panelRows(dlg160::List1157).filter(QRegularExpression("^ 08.\tAar\t1850\t1850$")).size() == 1; }))
+            << panelRows(dlg160::List1157).join('\n').toStdString() << (steps().fail("the rule made no field"), why());
+        ASSERT_TRUE(mapColumn("Aar", "Kalender\u00e5r")) << program().lastError().toStdString();
+        ASSERT_EQ(panelRows(dlg160::List1162).filter(QRegularExpression("^ 0[2-9][ *]\t\\?\\?\t")).size(), 3)  // 03, 05, 09
+            << panelRows(dlg160::List1162).join('\n').toStdString();
+
+        // "Gem regler": the rules beside the file; "Af&bryd" leaves the import without importing.
+        const std::filesystem::path rulesFile = folderC_ / "K1850_ribe.imp";
+        ASSERT_TRUE(clickOnPanel(dlg160::GemRegler));
+        ASSERT_TRUE(program().waitFor([&] { return std::filesystem::exists(rulesFile); })) << (steps().fail("no rules file"), why());
+        ASSERT_TRUE(clickOnPanel(dlg160::Afbryd));
+        ASSERT_TRUE(steps().waitForStartPage()) << why();
+
+        // The same file again: the documentation is found, the saved rules offered and taken.
+        ASSERT_NO_FATAL_FAILURE(startForeignImport(file));
+        ASSERT_TRUE(clickOnPanel(dlg160::Udfoer));
+        QStringList told;
+        const auto answerBoxes = [&](const QString& last) {
+            while (told.isEmpty() || !told.last().contains(last)) {
+                QJsonObject box;
+                ASSERT_TRUE(program().waitFor([&] { return !(box = program().box()).isEmpty(); }))
+                    << told.join(" / ").toStdString() << (steps().fail("no box"), why());
+                told << box["text"].toString();
+                ASSERT_TRUE(program().key(box["buttons"].toArray().contains("Ja") ? "Alt+J" : "Return"));
+                ASSERT_TRUE(program().waitFor([&] { return program().box() != box; }));
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(answerBoxes(QStringLiteral("Kontroll\u00e9r indholdet - slut med [OK]")));
+        ASSERT_NO_FATAL_FAILURE(chooseImportedParts());
+        ASSERT_TRUE(clickOnPanel(dlg160::OK));
+        ASSERT_NO_FATAL_FAILURE(answerBoxes(QStringLiteral("Importregler indl\u00e6st - kontroller og slut med [OK]")));
+        EXPECT_TRUE(told.contains(QStringLiteral("Jeg har fundet gemte importregler - skal jeg hente dem?"))) << told.join(" / ").toStdString();
+        ASSERT_EQ(panelRows(dlg160::List1162).filter(QRegularExpression("^ 0[2-9][ *]\\t\\?\\?\\t")).size(), 3)
+            << panelRows(dlg160::List1162).join('\n').toStdString();
+        ASSERT_TRUE(clickOnPanel(dlg160::OK));
+        ASSERT_NO_FATAL_FAILURE(answerBoxes(QStringLiteral("50 poster er importeret til CEN-1801")));
+        ASSERT_TRUE(steps().waitForStartPage()) << why();
+        EXPECT_EQ(told.mid(told.indexOf(QStringLiteral("Importregler indl\u00e6st - kontroller og slut med [OK]")) + 1).join(" / ").toStdString(),
+                  "Der mangler obligatoriske data i felt 03 - forts\u00e6t alligevel? / 50 poster er importeret til CEN-1801");
+
+        // The log counts the file's data lines; the new transcription holds every person.
+        const std::string log = readFile(folderC_ / "VURN_cenA.log");
+        EXPECT_NE(log.find(std::to_string(persons.size()) + " poster importeret"), std::string::npos) << log;
+        const std::string csv = readFile(file);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n')) - 1, persons.size());
+        const std::filesystem::path base = folderC_ / "K1850.vdb";
+        EXPECT_TRUE(wholeFileIsSound(base, censusForm()));
+        const std::vector<StoredPost> posts = storedPosts(base, kCensus1801);
+        ASSERT_EQ(posts.size(), persons.size());
+        for (std::size_t k = 0; k < persons.size(); ++k) {
+            const ForeignPerson& p = persons[k];
+            const std::vector<std::string>& v = posts[k].values;
+            const auto value = [&](int field) { return v.at(static_cast<std::size_t>(storedOfCensus(field) - 1)); };
+            EXPECT_EQ(value(kCensusYear), "1850") << k;
+            EXPECT_EQ(value(kCensusPlace), "??") << k;
+            EXPECT_EQ(value(kCensusHousehold), p.household) << k;
+            EXPECT_EQ(value(kCensusName), p.name) << k;
+            EXPECT_EQ(value(kCensusSex), p.sex) << k;
+            EXPECT_EQ(value(kCensusAge), p.age) << k;
+            EXPECT_EQ(value(kCensusPosition), p.position) << k;
+            EXPECT_EQ(value(kCensusOccupation), p.occupation) << k;
+        }
+        ASSERT_TRUE(steps().exitProgram()) << why();
+        EXPECT_EQ(program().exitCode(), 0);
+    }
+
+    // 6. Folder A again: the first household marked as the run in the households' table, and
+    // "Eksport", "Ekstrakt" make it and its persons a new transcription in its own folder.
+    void extractOneHousehold() {
+        ASSERT_NO_FATAL_FAILURE(startProgram(folderA_, settingsA_));
+        ASSERT_TRUE(steps().openForEntry(kHouseholds)) << why();
+        ASSERT_TRUE(steps().openTableView()) << why();
+        ASSERT_TRUE(clickIn("d139", dlg139::TableList, "1") && clickIn("d139", dlg139::Fra) && clickIn("d139", dlg139::Til)) << why();
+        ASSERT_TRUE(steps().closeTableView()) << why();
+        ASSERT_TRUE(steps().backToStartPage()) << why();
+
+        // The export menu's "Ekstrakt": the part (the households), and the new number for the run.
+        ASSERT_TRUE(program().click(QStringLiteral("c%1").arg(dlg142::Eksport)) && program().waitForWindow("d196")) << why();
+        ASSERT_TRUE(clickIn("d196", dlg196::Ekstrakt) && program().waitForWindow("d145")) << (steps().fail("no part list"), why());
+        ASSERT_TRUE(clickIn("d145", dlg145::List, "2\tCEN-1845") && clickIn("d145", dlg145::OK)) << why();
+        ASSERT_TRUE(program().waitForWindow("d204")) << (steps().fail("no question for the number"), why());
+        EXPECT_EQ(program().text(QStringLiteral("c%1").arg(dlg204::Label1228), "d204"),
+                  QStringLiteral("Posterne mellem nr. 1 og nr. 1 i CEN-1845 i indtastningen K1845 Ribe udtr\u00e6kkes som:"));
+        ASSERT_TRUE(clickIn("d204", dlg204::Edit1227) && program().key("Ctrl+A") && program().type("k1845a") && clickIn("d204", dlg204::OK))
+            << why();
+
+        // The panel's two steps: "Næste skridt" checks the new documentation, "Gem" writes.
+        ASSERT_TRUE(program().waitFor([&] { return panelText(dlg160::Udfoer) == QStringLiteral("N\u00e6ste skridt"); }))
+            << (steps().fail("no extract panel"), why());
+        ASSERT_TRUE(clickOnPanel(dlg160::Udfoer));
+        ASSERT_TRUE(program().waitFor([&] { return panelText(dlg160::Udfoer) == "Gem"; })) << (steps().fail("no Gem"), why());
+        ASSERT_TRUE(clickOnPanel(dlg160::Udfoer));
+        ASSERT_TRUE(steps().waitForStartPage()) << why();
+        ASSERT_TRUE(program().waitFor([&] { return program().text(QStringLiteral("c%1").arg(dlg142::StatusLine)) == "Databasen K1845A er godkendt"; }))
+            << (steps().fail("the whole-file check did not pass the new file"), why());
+        EXPECT_TRUE(program().box().isEmpty());
+        ASSERT_TRUE(steps().exitProgram()) << why();
+        EXPECT_EQ(program().exitCode(), 0);
+
+        // The new file holds the household and exactly its four persons, with their values and links.
+        const std::filesystem::path original = folderA_ / "K1845.vdb";
+        const std::filesystem::path extract = folderA_ / "K1845A" / "K1845A.vdb";
+        EXPECT_TRUE(wholeFileIsSound(extract, censusForm()));
+        const std::vector<StoredPost> households = storedPosts(extract, kHouseholds);
+        const std::vector<StoredPost> persons = storedPosts(extract, kPersons);
+        const std::vector<StoredPost> householdsBefore = storedPosts(original, kHouseholds);
+        const std::vector<StoredPost> personsBefore = storedPosts(original, kPersons);
+        ASSERT_EQ(households.size(), 1u);
+        ASSERT_EQ(persons.size(), kFirstHousehold.size());
+        EXPECT_EQ(households[0].values, householdsBefore[0].values);
+        EXPECT_EQ(households[0].lkX, persons[0].block);
+        EXPECT_EQ(households[0].nrX, static_cast<std::int32_t>(kFirstHousehold.size()));
+        for (std::size_t k = 0; k < persons.size(); ++k) {
+            EXPECT_EQ(persons[k].values, personsBefore[k].values) << k;
+            EXPECT_EQ(persons[k].lkX, households[0].block) << k;
+            EXPECT_EQ(persons[k].nrX, static_cast<std::int32_t>(k + 1)) << k;
+        }
+    }
+
     // VURNlens started on a database file, its listing made at once.
     void startLens(const std::filesystem::path& database) {
         lens_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
@@ -424,6 +686,7 @@ protected:
 
     TempFolder folderA_, settingsA_;
     TempFolder folderB_, settingsB_;
+    TempFolder folderC_, settingsC_;
     TempFolder lensFolder_;
     std::unique_ptr<DrivenProgram> program_;
     std::unique_ptr<DrivenProgram> lens_;
@@ -435,6 +698,8 @@ TEST_F(WholeCycle, FromTheTranscriberThroughTheProofReaderToTheInspectionTool) {
     ASSERT_NO_FATAL_FAILURE(printDocumentationAndTable());
     ASSERT_NO_FATAL_FAILURE(exportFromFolderA());
     ASSERT_NO_FATAL_FAILURE(proofReadInFolderB());
+    ASSERT_NO_FATAL_FAILURE(importForeignList());
+    ASSERT_NO_FATAL_FAILURE(extractOneHousehold());
     ASSERT_NO_FATAL_FAILURE(inspectWithTheLens());
 }
 

@@ -103,7 +103,7 @@ Status MemoryFileSystem::open(const std::string& path, OpenMode mode, std::uniqu
 }
 
 void MemoryFileSystem::putFile(const std::string& path, const std::string& bytes) {
-    files_[path] = std::make_shared<MemoryFileContent>(MemoryFileContent{.bytes = bytes, .durable = bytes, .modified = tick()});
+    files_[path] = std::make_shared<MemoryFileContent>(MemoryFileContent{.bytes = bytes, .durable = bytes, .pending = {}, .modified = tick()});
 }
 
 Status MemoryFileSystem::modifiedTime(const std::string& path, std::int64_t& nanoseconds) {
@@ -132,7 +132,7 @@ Status MemoryFileSystem::copyFile(const std::string& from, const std::string& to
     std::shared_ptr<MemoryFileContent> source;
     Status s = startFileOperation(from, source);
     if (s.ok()) files_[to] = std::make_shared<MemoryFileContent>(
-            MemoryFileContent{.bytes = source->bytes, .durable = source->bytes, .modified = source->modified});
+            MemoryFileContent{.bytes = source->bytes, .durable = source->bytes, .pending = {}, .modified = source->modified});
     return s;
 }
 

@@ -14,21 +14,14 @@
 namespace vurn::test {
 
 class BadSectorFileSystem : public BlockFileSystem {
-    class File : public BlockFile {
+    class File : public ForwardingBlockFile {
     public:
-        File(std::unique_ptr<BlockFile> inner, std::int32_t bad) : inner_(std::move(inner)), bad_(bad) {}
+        File(std::unique_ptr<BlockFile> inner, std::int32_t bad) : ForwardingBlockFile(std::move(inner)), bad_(bad) {}
         Status readBlock(std::int32_t n, BlockBytes& b) override {
-            return n == bad_ ? Status::ioError(5, "bad sector") : inner_->readBlock(n, b);
+            return n == bad_ ? Status::ioError(5, "bad sector") : ForwardingBlockFile::readBlock(n, b);
         }
-        Status writeBlock(std::int32_t n, const BlockBytes& b) override { return inner_->writeBlock(n, b); }
-        Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
-        Status sync() override { return inner_->sync(); }
-        Status close() override { return inner_->close(); }
-        // the file is the one its path names: the store's check for a vanished file passes
-        Status identity(FileIdentity& id) override { return inner_->identity(id); }
 
     private:
-        std::unique_ptr<BlockFile> inner_;
         std::int32_t bad_;
     };
 

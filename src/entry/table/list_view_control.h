@@ -1,9 +1,9 @@
 #pragma once
 // LISTVIEWCONTROL: one routine per list-view operation the table view, the column chooser, the
-// linked-records list and the input filters use, on a list view (a QTreeWidget of a dialog
-// template) reached by its window handle. Rows and columns are 0-based; every routine answers
-// what the operation gives (a count, an index, a width, or true/false) and keeps nothing
-// between calls except the owner of an owner-data list (below).
+// linked-records list and the input filters use, on a list view of a dialog template reached by
+// its window handle. Rows and columns are 0-based; every routine answers what the operation gives
+// (a count, an index, a width, or true/false) and keeps nothing between calls except the owner of
+// an owner-data list (below).
 //
 //   const WindowHandle list = handleOf(dialogControl(table, 1118));
 //   LISTVIEW_INSERTCOLUMN(list, 0, {"---", 20, ListViewAlign::Center});
@@ -11,10 +11,12 @@
 //   if (!LISTVIEW_SETITEMTEXT(list, row, 1, "Maren")) WARN("ListView problem");
 //   LISTVIEW_SETCOLUMNWIDTH(list, 1, kFitContents);
 //
-// An owner-data list (LISTVIEW_SETOWNERDATA) holds no texts of its own: the number of its rows
-// is set with LISTVIEW_SETITEMCOUNT, and the text of a cell is asked of the owner only when the
-// view draws it or a caller reads it. A table of 100,000 records thus holds 100,000 empty rows
-// and reads the records as they scroll into view.
+// A list view is one of two kinds, by its class in the dialog template. An ordinary list (a
+// QTreeWidget) holds the texts of its rows. An owner-data list (a QTableView, the table view's
+// list) holds no texts of its own: the number of its rows is set with LISTVIEW_SETITEMCOUNT, and
+// the text of a cell is asked of the owner only when the view draws it or a caller reads it. Its
+// rows have one fixed height, so a table of 100,000 records is laid out as fast as one of ten and
+// reads the records as they scroll into view.
 //
 //   LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(g, posts));
 //   LISTVIEW_SETITEMCOUNT(list, static_cast<int>(posts.size()));
@@ -104,8 +106,8 @@ public:
     virtual ~ListViewOwnerData() = default;
     virtual std::string cellText(int item, int subItem) = 0;
 };
-// Makes h an owner-data list with this owner (replacing the one before; the list keeps it).
-// Its rows, and their count, are then LISTVIEW_SETITEMCOUNT's.
+// Gives owner-data list h this owner (replacing the one before; the list keeps it). Refused
+// (false) by an ordinary list.
 bool LISTVIEW_SETOWNERDATA(WindowHandle h, std::shared_ptr<ListViewOwnerData> owner);
 // Draws rows first..last again, with the texts their owner gives now.
 bool LISTVIEW_REDRAWITEMS(WindowHandle h, int first, int last);

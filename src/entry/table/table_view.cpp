@@ -36,20 +36,15 @@ int startWidth(WindowHandle list, int remembered, const std::string& heading) {
     return LISTVIEW_GETSTRINGWIDTH(list, std::string(trim(heading))) + kColumnPadding;
 }
 
-// The list's columns (count of them now) become `columns`. A shown list lays out all its rows
-// again whenever the number of its columns changes (100,000 rows: some milliseconds each time):
-// as many columns as before are set in place, and otherwise they are deleted and inserted anew
-// with the list hidden, so that it lays its rows out once, when it is shown again.
+// The list's columns (count of them now) become `columns`: set in place when there are as many as
+// before, else deleted and inserted anew.
 void setColumns(WindowHandle list, int count, const std::vector<ListViewColumn>& columns) {
     if (count == static_cast<int>(columns.size())) {
         for (int c = 0; c < count; ++c) LISTVIEW_SETCOLUMN(list, c, columns[static_cast<std::size_t>(c)]);
         return;
     }
-    const bool shown = isWindowVisible(list);
-    if (shown) showWindow(list, false);
     for (int c = count - 1; c >= 0; --c) LISTVIEW_DELETECOLUMN(list, c);
     for (std::size_t c = 0; c < columns.size(); ++c) LISTVIEW_INSERTCOLUMN(list, static_cast<int>(c), columns[c]);
-    if (shown) showWindow(list, true);
 }
 
 // The mark column after a change of the marks (its rows' texts follow the marks: TableRows),

@@ -29,6 +29,20 @@ DrivenProgram::~DrivenProgram() {
     }
 }
 
+QString DrivenProgram::platformWithScreen() {
+    if (setup_.platform != QLatin1String("offscreen") || setup_.offscreenSize.isEmpty()) return setup_.platform;
+    const QJsonObject screen{{"name", "OffscreenScreen"}, {"x", 0}, {"y", 0}, {"width", setup_.offscreenSize.width()},
+                             {"height", setup_.offscreenSize.height()}, {"logicalDpiX", 96}, {"logicalDpiY", 96},
+                             {"logicalBaseDpi", 96}, {"dpr", 1}};
+    const QString configFile = session_.filePath(QStringLiteral("screen.json"));
+    QFile config(configFile);
+    if (!config.open(QIODevice::WriteOnly) ||
+        config.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson()) < 0) {
+        return setup_.platform;  // the platform's own screen: the session then sees what a small screen shows
+    }
+    return setup_.platform + ":configfile=" + configFile;
+}
+
 bool DrivenProgram::start() {
     const QString socketPath = session_.filePath(QStringLiteral("driver"));
     if (!server_.listen(socketPath)) {
@@ -36,7 +50,7 @@ bool DrivenProgram::start() {
         return false;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", setup_.platform);
+    environment.insert("QT_QPA_PLATFORM", platformWithScreen());
     environment.insert("XDG_CONFIG_HOME", setup_.configHome);
     environment.insert("QT_PLUGIN_PATH", setup_.pluginFolder);
     environment.insert("QT_QPA_GENERIC_PLUGINS", QString(kPluginKey) + ":" + socketPath);
@@ -96,6 +110,10 @@ bool DrivenProgram::type(const QString& text) { return succeeded(ask({{kDo, kTyp
 
 bool DrivenProgram::click(const QString& control, const QString& item) {
     return succeeded(ask({{kDo, kClick}, {"control", control}, {"item", item}}));
+}
+
+bool DrivenProgram::doubleClick(const QString& control, const QString& item) {
+    return succeeded(ask({{kDo, kClick}, {"control", control}, {"item", item}, {"double", true}}));
 }
 
 bool DrivenProgram::clickButton(const QString& text) { return succeeded(ask({{kDo, kClick}, {"item", text}})); }

@@ -15,6 +15,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@ struct DrivenProgramSetup {
     QString folder;                    // its working folder
     QString configHome;                // XDG_CONFIG_HOME: where its settings live
     QString platform = "offscreen";    // QT_QPA_PLATFORM
+    QSize offscreenSize;               // the offscreen screen's size; empty: the platform's own (800 x 600)
     QString pluginFolder = VURN_DRIVER_PLUGIN_FOLDER;  // holds generic/ with the driver plugin
 };
 
@@ -49,6 +51,7 @@ public:
     bool key(const QString& keys);                 // "Tab", "Alt+G", "Ctrl+Home", "F7"
     bool type(const QString& text);                // '\n' is Enter
     bool click(const QString& control, const QString& item = {});
+    bool doubleClick(const QString& control, const QString& item);  // a row of a list
     bool clickButton(const QString& text);         // a button of the front window by its text
 
     // What the windows show.
@@ -74,6 +77,8 @@ public:
 
 private:
     bool succeeded(const QJsonObject& answer);
+    // QT_QPA_PLATFORM, with a screen of the size asked for written beside the socket.
+    QString platformWithScreen();
 
     DrivenProgramSetup setup_;
     QTemporaryDir session_;  // the socket and the program's output, outside its folder

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,8 +13,11 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
@@ -134,11 +138,27 @@ QJsonObject describeControl(QWidget* w) {
     return d;
 }
 
-// A click planned before it is made: the widget that receives it and where.
+// A click planned before it is made: the widget that receives it, where, and whether it is the
+// double click that opens a list's row.
 struct PlannedClick {
     QWidget* widget = nullptr;
     QPoint at;
+    bool twice = false;
 };
+
+// Where a person clicks a control: a radio button or a check box on its indicator (its middle
+// may lie beyond its text, where the click does nothing), any other control in its middle.
+QPoint clickPoint(QWidget* control) {
+    if (qobject_cast<QRadioButton*>(control) != nullptr || qobject_cast<QCheckBox*>(control) != nullptr) {
+        QStyleOptionButton option;
+        option.initFrom(control);
+        const QStyle::SubElement indicator = qobject_cast<QRadioButton*>(control) != nullptr
+                                                 ? QStyle::SE_RadioButtonIndicator
+                                                 : QStyle::SE_CheckBoxIndicator;
+        return control->style()->subElementRect(indicator, &option, control).center();
+    }
+    return control->rect().center();
+}
 
 PlannedClick planClick(const QJsonObject& command, QString& why) {
     const QString controlName = command.value("control").toString();
@@ -151,14 +171,14 @@ PlannedClick planClick(const QJsonObject& command, QString& why) {
             return {};
         }
         for (QAbstractButton* b : front->findChildren<QAbstractButton*>()) {
-            if (b->isVisible() && withoutMnemonic(b->text()) == item) return {b, b->rect().center()};
+            if (b->isVisible() && withoutMnemonic(b->text()) == item) return {b, clickPoint(b)};
         }
         why = QStringLiteral("no button \"%1\" in the front window").arg(item);
         return {};
     }
     QWidget* control = findControl(controlName, command.value("window").toString(), Reach::ToTouch, why);
     if (control == nullptr) return {};
-    if (item.isEmpty()) return {control, control->rect().center()};
+    if (item.isEmpty()) return {control, clickPoint(control)};
     if (auto* tabs = qobject_cast<QTabBar*>(control)) {
         for (int i = 0; i < tabs->count(); ++i) {
             if (withoutMnemonic(tabs->tabText(i)) == item) return {tabs, tabs->tabRect(i).center()};
@@ -170,7 +190,7 @@ PlannedClick planClick(const QJsonObject& command, QString& why) {
                 const QModelIndex index = model->index(r, c, view->rootIndex());
                 if (index.data().toString().trimmed() != item) continue;
                 view->scrollTo(index);
-                return {view->viewport(), view->visualRect(index).center()};
+                return {view->viewport(), view->visualRect(index).center(), command.value("double").toBool()};
             }
         }
     }
@@ -184,6 +204,7 @@ void deliverClick(const PlannedClick& click) {
         window->activateWindow();
     }
     QTest::mouseClick(click.widget, Qt::LeftButton, Qt::NoModifier, click.at);
+    if (click.twice) QTest::mouseDClick(click.widget, Qt::LeftButton, Qt::NoModifier, click.at);
 }
 
 void deliverCharacters(const QString& text) {

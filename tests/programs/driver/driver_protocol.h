@@ -7,6 +7,7 @@
 //   {"do":"type","text":"Hans Jensen"}          characters into whatever has the focus
 //   {"do":"click","control":"c1059"}            a left click on a control of the front window
 //   {"do":"click","control":"c1006","item":"1801"}   ... on the tab, list row or box button
+//   {"do":"click","control":"c1157","item":"Navn","double":true}   a double click on the row
 //   {"do":"state"}                              the front window, an open modal window, the focus
 //   {"do":"read","control":"c1030"}             a control's text, state and items
 //   {"do":"shot","file":"/tmp/a.png"}           the part of the screen the program's windows
