@@ -3,7 +3,6 @@
 
 #include <utility>
 
-
 #include "entry/rules/parts_rules.h"
 #include "entry/rules/period_rule.h"
 
