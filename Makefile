@@ -1,5 +1,5 @@
 # The two commands of the README:
-#   make run   builds VURN_cenA and starts it on the sample census edition in ./workdir, with
+#   make run   builds VURN_cenA (and VURNlens) and starts VURN_cenA on the sample census edition in ./workdir, with
 #              sample scans drawn into ./workdir/scans/data/ft1845. It builds only the program,
 #              its data files and the scan drawer, not the tests and benches; the build folder is
 #              configured once (Ninja configures again by itself when a CMakeLists.txt changed),
@@ -30,8 +30,9 @@ test: build build-asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # What `make run` runs: the program (its data files are copied beside it when the folder is
-# configured) and the drawer of the sample scans.
-RUN_TARGETS = VURN_cenA make_sample_scans
+# configured) and the drawer of the sample scans; and VURNlens, which the README starts on the
+# database the program made.
+RUN_TARGETS = VURN_cenA make_sample_scans VURNlens
 
 $(BUILD)/build.ninja:
 	@$(CONFIGURE)

@@ -53,7 +53,7 @@ protected:
     void startProgram() {
         steps_.reset();
         program_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
-            .program = VURN_PROGRAM, .arguments = {}, .folder = QString::fromStdString(folder_.path().string()),
+            .program = VURN_PROGRAM, .folder = QString::fromStdString(folder_.path().string()),
             .configHome = QString::fromStdString(settings_.path().string())});
         ASSERT_TRUE(program_->start()) << program_->lastError().toStdString();
         steps_ = std::make_unique<TranscriberSteps>(*program_);

@@ -26,11 +26,11 @@ namespace vurn::driver {
 
 struct DrivenProgramSetup {
     QString program;                   // the executable
-    QStringList arguments;             // its command line after the program's name
+    QStringList arguments{};           // its command line after the program's name
     QString folder;                    // its working folder
     QString configHome;                // XDG_CONFIG_HOME: where its settings live
     QString platform = "offscreen";    // QT_QPA_PLATFORM
-    QSize offscreenSize;               // the offscreen screen's size; empty: the platform's own (800 x 600)
+    QSize offscreenSize{};             // the offscreen screen's size; empty: the platform's own (800 x 600)
     QString pluginFolder = VURN_DRIVER_PLUGIN_FOLDER;  // holds generic/ with the driver plugin
 };
 
