@@ -174,8 +174,10 @@ bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl);
 // (keyword "Del": one part, "Dele": several, "Skema": one census form). ASK_DELE reads which
 // parts already hold records (a read-only look at the transcription's file) and which the
 // field names; while no part after the first holds records it offers the part-choice dialog
-// (231), whose OK writes the chosen names back into the field. The parts text that results is
-// kept in SourceForm, which the opening of the transcription reads.
+// (231), whose OK writes the chosen names back into the field; on the import documentation page
+// of a foreign import it does not read the file's records, as the import replaces that file.
+// The parts text that results is kept in SourceForm, which the opening of the transcription
+// reads.
 void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog);
 
 // The documentation's form type from its SourceForm (SKEMA_TYPE), when that is not blank.

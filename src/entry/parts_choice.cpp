@@ -51,6 +51,15 @@ bool markPartsWithRecords(bool singlePart) {
     return empty;
 }
 
+// The import documentation page of a foreign import names the part the imported records go
+// to. The file of the transcription number says nothing about that: the import replaces it
+// (the user agreed at "Udfør"), and before "Udfør" the number is the one last opened.
+bool onForeignImportPage() {
+    const EntryState& entry = entryState();
+    const FormDefinition& def = formDefinition();
+    return def.importDocGroup > 0 && entry.currentGroup == def.importDocGroup && !entry.ExportFlag;
+}
+
 QWidget* partButton(int g) { return widgetOf(entryState().PartButton.at(g)); }
 
 bool isChecked(int g) {
@@ -157,7 +166,7 @@ void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog) {
     FormDefinition& def = formDefinition();
     std::string text = windowText(field).substr(0, kPartsTextWidth);
     entry.PartInUse.fill(false);
-    const bool empty = markPartsWithRecords(singlePart);
+    const bool empty = onForeignImportPage() || markPartsWithRecords(singlePart);
     const NamedParts named = partsNamedInText(text, def, singlePart);
     for (int g = 2; g <= lastDataGroup(); ++g) {
         if (named.named.at(g)) entry.PartInUse.at(g) = true;

@@ -349,9 +349,13 @@ TEST_F(ForeignImportRoad, ReplacingDataIsAskedOnceForTheWholeImport) {
     importForeign(personsFile("K1845_liste.csv"), {BoxAnswer::Yes, BoxAnswer::Ok});
     clickButton(panel(), dlg160::Udfoer);
     ASSERT_EQ(program.entry().ImportPhase, 3) << ::testing::PrintToString(program.boxes.texts());
-    // The parts of a transcription that holds records are not offered for choice: the part
-    // field is filled in as the choice would fill it.
-    program.type(importGroup(), 28, "CEN-1845-Personer");
+    // The part is chosen on the page although the file the import replaces holds records; the
+    // persons bring their households along, and the records go to the persons.
+    program.boxes.answer(BoxAnswer::Ok);
+    choosePart(28, "CEN-1845-Personer");
+    EXPECT_TRUE(shown("N\xE5r du v\xE6lger CEN-1845-Personer medtages CEN-1845 ogs\xE5"))
+        << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.text(importGroup(), 28), "CEN-1845 CEN-1845-Personer");
     clickButton(panel(), dlg160::OK);
     ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
     doubleClickRow(dlg160::List1157, 0);

@@ -1,6 +1,8 @@
 // Periods ("Periode") and the parts of a source ("Del", "Dele").
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "entry/rules/parts_rules.h"
 #include "entry/rules/period_rule.h"
 
@@ -98,6 +100,24 @@ TEST(PartsRules, TheGroupsAPartsTextNames) {
         {"Alle", false, {}},
     };
     for (const auto& c : churchCases) EXPECT_EQ(namedGroups(partsNamedInText(c.text, church, c.singlePart)), c.named) << c.text;
+}
+
+// The part choice of a linked group names the group it hangs under too; the import takes the
+// linked group from such a text, and from no other text of several groups.
+TEST(PartsRules, TheLinkedPartNamedWithItsParent) {
+    FormDefinition census = censusForm();
+    census.group(3).groupLink = 4;
+    census.group(4).groupLink = -3;
+    const std::pair<const char*, int> cases[] = {
+        {"CEN-1845 CEN-1845-Person", 4},
+        {"CEN-1845-Person CEN-1845", 4},
+        {"CEN-1845-Person", 0},             // one group: its title names it, not this rule
+        {"CEN-1801 CEN-1845", 0},           // two groups, the second not linked to the first
+        {"CEN-1801 CEN-1845 CEN-1845-Person", 0},
+        {"", 0},
+    };
+    for (const auto& [text, linked] : cases) EXPECT_EQ(linkedPartNamedWithItsParent(text, census), linked) << text;
+    EXPECT_EQ(linkedPartNamedWithItsParent("CEN-1845 CEN-1845-Person", censusForm()), 0);  // no link in that form
 }
 
 TEST(PartsRules, NamesWrittenBackAndWhenTheDialogIsOffered) {

@@ -4,13 +4,16 @@
 // and saved rules offered.
 //
 // A part name that names no group stops the step before anything is saved: the import must
-// know where its records go, and the user corrects the part field and presses OK again.
+// know where its records go, and the user corrects the part field and presses OK again. The
+// part choice of a linked group names the group it hangs under too; the records go to the
+// linked group the user chose.
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d160.h"
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/import/import_panel_steps.h"
+#include "entry/rules/parts_rules.h"
 #include "entry/table/list_view_control.h"
 
 namespace vurn {
@@ -42,13 +45,14 @@ std::vector<std::string> pageValues(int importGroup, int docGroup, std::string& 
     return values;
 }
 
-// The first group whose title is the part name; 0 when none.
+// The first group whose title is the part name; else the linked group the part choice names
+// with the group it hangs under ("CEN-1845 CEN-1845-Personer": the persons); 0 when neither.
 int groupOfPart(const std::string& partName) {
     const FormDefinition& def = formDefinition();
     for (int g = 1; g <= def.groupCount; ++g) {
         if (fixedWidth(def.group(g).groupTitle, 40) == fixedWidth(partName, 40)) return g;
     }
-    return 0;
+    return linkedPartNamedWithItsParent(partName, def);
 }
 
 // The documentation page filled from the import's page and the import's own items.

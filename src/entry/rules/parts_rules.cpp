@@ -1,6 +1,7 @@
 #include "entry/rules/parts_rules.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/case_conversion.h"
 #include "core/text.h"
@@ -45,6 +46,16 @@ NamedParts partsNamedInText(std::string_view partsText, const FormDefinition& de
         if (singlePart) break;
     }
     return parts;
+}
+
+int linkedPartNamedWithItsParent(std::string_view partsText, const FormDefinition& definition) {
+    const NamedParts parts = partsNamedInText(partsText, definition, false);
+    std::vector<int> named;
+    for (int g = 2; g <= kMaxGroups; ++g) {
+        if (parts.named.at(g)) named.push_back(g);
+    }
+    if (named.size() != 2 || named[1] != named[0] + 1) return 0;
+    return definition.group(named[1]).groupLink == -named[0] ? named[1] : 0;
 }
 
 bool partsDialogOffered(bool laterPartsHoldRecords, bool found, bool forceDialog) {

@@ -27,6 +27,11 @@ struct NamedParts {
 };
 NamedParts partsNamedInText(std::string_view partsText, const FormDefinition& definition, bool singlePart);
 
+// The linked group a parts text names together with the group it hangs under, which the part
+// choice brings along with it: "CEN-1845 CEN-1845-Person" -> the group "CEN-1845-Person". 0 when
+// the text names any other set of groups.
+int linkedPartNamedWithItsParent(std::string_view partsText, const FormDefinition& definition);
+
 // Whether the part-choice dialog is shown: only while no part after the first holds records,
 // and then when the text names no part or the dialog was asked for (a click on the field).
 bool partsDialogOffered(bool laterPartsHoldRecords, bool found, bool forceDialog);
