@@ -24,6 +24,10 @@ constexpr int kConversionTarget = 9;
 constexpr int kStatistics = 10;
 }  // namespace unit
 
+// The I/O status of a read that met the end of the file: the end of a text file, or a block of a
+// database file that does not lie wholly inside it.
+constexpr int kEndOfFileStatus = -1;
+
 void connectUnit(int unitNumber);
 void disconnectUnit(int unitNumber);
 bool isUnitConnected(int unitNumber);

@@ -15,14 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "core/io_status.h"
 #include "core/status.h"
 #include "store/block_format.h"
 
 namespace vurn {
-
-// The I/O status of a read that met the end of the file before a whole block (as a failed
-// direct-access read reports it).
-constexpr int kEndOfFileStatus = -1;
 
 enum class OpenMode {
     ReadOnly,   // an existing file, read access only

@@ -24,12 +24,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/io_status.h"
+
 namespace vurn {
 
 constexpr std::size_t kHeaderLineWidth = 200;  // line 1 is read as its first 200 characters
 constexpr std::size_t kBodyLineWidth = 500;    // every later line as its first 500 characters
 constexpr std::size_t kMaxItemWidth = 1000;    // an item is cut to this before it is cut to its member
-constexpr int kEndOfFileStatus = -1;           // the I/O status of a read at the end of the file
 
 // The lines of a text file held in memory.
 class LineSource {
