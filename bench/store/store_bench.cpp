@@ -54,15 +54,9 @@ std::unique_ptr<FolderHost> personsHost(const std::string& folder) {
 
 // A file system that opens real files but whose sync does nothing.
 class NoSyncFileSystem : public BlockFileSystem {
-    class File : public ForwardingBlockFile {
+    class File : public RunForwardingBlockFile {
     public:
-        using ForwardingBlockFile::ForwardingBlockFile;
-        Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
-            return readRunOn(first, count, bytes);
-        }
-        Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override {
-            return writeRunOn(first, count, bytes);
-        }
+        using RunForwardingBlockFile::RunForwardingBlockFile;
         Status sync() override { return Status::okStatus(); }
     };
 

@@ -64,13 +64,15 @@ public:
 // A block file that hands every call on to another one, for a wrapper that changes a few of
 // them (a sync that waits for the close, a block that cannot be read, a write that fails). The
 // runs of blocks keep BlockFile's defaults, one readBlock or writeBlock of this wrapper per
-// block, so a wrapper that changes single blocks sees every block; a wrapper that leaves the
-// blocks alone may pass runs on whole (readBlocks and writeBlocks over readRunOn and writeRunOn).
+// block, so a wrapper that changes single blocks sees every block. A wrapper that leaves the
+// blocks alone derives from RunForwardingBlockFile, which passes runs on whole.
 //
-//   class NoSync : public ForwardingBlockFile {
+//   class BadBlockSeven : public ForwardingBlockFile {
 //       using ForwardingBlockFile::ForwardingBlockFile;
-//       Status sync() override { return Status::okStatus(); }
-//   };
+//       Status readBlock(std::int32_t n, BlockBytes& b) override {
+//           return n == 7 ? Status::ioError(5, "bad sector") : ForwardingBlockFile::readBlock(n, b);
+//       }
+//   };   // a run of blocks 5..9 read through it fails at block 7, as a real bad sector does
 class ForwardingBlockFile : public BlockFile {
 public:
     explicit ForwardingBlockFile(std::unique_ptr<BlockFile> inner) : inner_(std::move(inner)) {}
@@ -83,15 +85,22 @@ public:
 
 protected:
     BlockFile& inner() { return *inner_; }
-    Status readRunOn(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) {
-        return inner_->readBlocks(first, count, bytes);
-    }
-    Status writeRunOn(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) {
-        return inner_->writeBlocks(first, count, bytes);
-    }
 
 private:
     std::unique_ptr<BlockFile> inner_;
+};
+
+// A forwarding block file whose runs of blocks go on whole too: for a wrapper that changes
+// nothing about the blocks (a sync, a close).
+class RunForwardingBlockFile : public ForwardingBlockFile {
+public:
+    using ForwardingBlockFile::ForwardingBlockFile;
+    Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
+        return inner().readBlocks(first, count, bytes);
+    }
+    Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override {
+        return inner().writeBlocks(first, count, bytes);
+    }
 };
 
 class BlockFileSystem {

@@ -19,15 +19,9 @@
 namespace vurn {
 
 class SyncAtCloseFileSystem : public BlockFileSystem {
-    class File : public ForwardingBlockFile {
+    class File : public RunForwardingBlockFile {
     public:
-        using ForwardingBlockFile::ForwardingBlockFile;
-        Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
-            return readRunOn(first, count, bytes);
-        }
-        Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override {
-            return writeRunOn(first, count, bytes);
-        }
+        using RunForwardingBlockFile::RunForwardingBlockFile;
         Status sync() override { return Status::okStatus(); }
         Status close() override {
             const Status synced = inner().sync();
