@@ -17,7 +17,19 @@ using test::postText;
 
 std::string nul(int n = 1) { return std::string(static_cast<std::size_t>(n), '\0'); }
 
-class OpenBase : public test::StoreTest {};
+class OpenBase : public test::StoreTest {
+protected:
+    // A file whose repair at opening cannot be written back is not opened for typing into, and
+    // stays byte for byte as it was.
+    void expectNotOpenedWhenTheRepairCannotBeWritten(const std::string& bytes) {
+        files.putFile(dataPath(), bytes);
+        files.plan(test::FaultPlan{.failWrite = 1, .failLaterWrites = true});
+        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_EQ(store.ioStatus, 5);
+        EXPECT_FALSE(store.database.isOpen);
+        EXPECT_EQ(fileBytes(), bytes);
+    }
+};
 
 TEST_F(OpenBase, NewTranscriptionFileHasHeaderAndEmptyHeads) {
     createFile();
@@ -146,12 +158,7 @@ TEST_F(OpenBase, AHeaderThatTheBlocksContradictIsSetRight) {
     StoreFileBuilder file(3);
     file.list(3, {5, 6}, {postText({"Ane"}), postText({"Bo"})});
     file.header().nParts() = 0;
-    files.putFile(dataPath(), file.bytes());
-    files.plan(test::FaultPlan{.failWrite = 1, .failLaterWrites = true});
-    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
-    EXPECT_EQ(store.ioStatus, 5);
-    EXPECT_FALSE(store.database.isOpen);
-    EXPECT_EQ(fileBytes(), file.bytes());
+    expectNotOpenedWhenTheRepairCannotBeWritten(file.bytes());
 }
 
 // A part head whose text was destroyed gets its text again, instead of a conversion that would
@@ -202,12 +209,7 @@ TEST_F(OpenBase, QuestionMarkHeaderIsRebuiltOnDiskOrInMemoryOnly) {
     ASSERT_TRUE(CLOSE_BASE(3));
 
     // A file that cannot take the rebuilt header is not opened for typing into.
-    files.putFile(dataPath(), file.bytes());
-    files.plan(test::FaultPlan{.failWrite = 1, .failLaterWrites = true});
-    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
-    EXPECT_EQ(store.ioStatus, 5);
-    EXPECT_FALSE(store.database.isOpen);
-    EXPECT_EQ(fileBytes(), file.bytes());
+    expectNotOpenedWhenTheRepairCannotBeWritten(file.bytes());
 }
 
 TEST_F(OpenBase, FormatLevelComesFromPartOneHead) {
