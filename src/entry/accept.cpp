@@ -11,6 +11,7 @@
 #include "entry/project/project_texts.h"
 #include "entry/rules/field_frame.h"
 #include "store/block_io.h"
+#include "store/link_words.h"
 #include "store/list_check.h"
 #include "store/read_record.h"
 #include "store/write_record.h"
@@ -27,23 +28,17 @@ std::string withoutAutoMark(int g, int f, std::string text) {
 }
 
 // The first child of a parent is saved: the parent post names it as its first child, with one
-// child. The status of that block read and write.
+// child. The status of that link's write, 0 once it is on the disk.
 std::int32_t linkParentToFirstChild(StoreState& store, int g) {
     if (!isChildGroup(g)) {
         WARN("Intern fejl - mode: \"n\"");
         return store.ioStatus;
     }
-    const BlockStore blocks = databaseBlocks(store.database);
     const std::int32_t child = store.cursors.at(g).currentPost;
     const std::int32_t parent = store.blockA.lkX();
-    RecordBlock block;
-    Status s = blocks.isPostBlock(parent) ? blocks.readPost(parent, block) : Status::notFound("");
-    if (s.ok()) {
-        block.lkX() = child;
-        block.nrX() = 1;
-        s = blocks.write(parent, block);
-        if (s.ok()) s = syncDatabase(store.database);
-    }
+    const Status s = databaseBlocks(store.database).isPostBlock(parent)
+                         ? writeCrossLinks(store.database, {{parent, child, 1}})
+                         : Status::notFound("");
     return s.ioStatus();
 }
 

@@ -21,6 +21,7 @@
 #include "platform/progress_window.h"
 #include "store/base_io.h"
 #include "store/block_io.h"
+#include "store/link_words.h"
 #include "store/list_check.h"
 #include "store/part_index.h"
 #include "store/read_record.h"
@@ -145,10 +146,9 @@ void checkChainAtFirstOpening(int g) {
                 if (!posts.forget().ok()) break;
             }
             if (!blocks.isPostBlock(post.next()) && post.next() != endMarker) {
-                post.next() = endMarker;
                 // Said repaired only when the repair is on the disk (a file open for reading only,
                 // a failing disk: it is not, and the next opening tries again).
-                const bool repaired = blocks.write(b, post).ok() && syncDatabase(db).ok();
+                const bool repaired = markEndOfList(db, part, b).ok();
                 forgetPartIndex(db, part);
                 WARN(repaired ? "Slutmarkering repareret" : "Reparationen lykkedes ikke");
                 break;
@@ -156,11 +156,9 @@ void checkChainAtFirstOpening(int g) {
             b = post.next();
         }
         if (!restart && walked != head.nSeq()) {
-            head.nSeq() = walked;
             // Corrected without a word: a count that does not reach the disk is corrected again
             // at the next opening, and the run goes on with the right one.
-            if (blocks.write(part + 1, head).ok()) syncDatabase(db).ignoreError();
-            db.partHeads.at(part) = head;
+            writePartCount(db, part, walked).ignoreError();
             cursor.recordCount = walked;
         }
     }
@@ -386,9 +384,8 @@ void LINKUP(int& a, int& b, int& s) {
     RecordBlock parentBlock;
     if (!blocks.readPost(parentPost, parentBlock).ok()) return;
     if (parentBlock.lkX() != first && blocks.isPostBlock(first)) {
-        parentBlock.lkX() = first;
-        // The next save syncs before the write that makes it visible and reports a failure.
-        if (blocks.write(parentPost, parentBlock).ok()) syncDatabase(store.database).ignoreError();
+        // A link that does not reach the disk is set again the next time the user follows it.
+        writeCrossLinks(store.database, {{parentPost, first, parentBlock.nrX()}}).ignoreError();
     }
     const FormDefinition& def = formDefinition();
     for (int f = 1; f <= fieldCountOf(b); ++f) {

@@ -5,6 +5,7 @@
 
 #include "store/block_io.h"
 #include "store/field_packing.h"
+#include "store/link_words.h"
 #include "store/read_record.h"
 #include "store/store_messages.h"
 #include "store/write_record.h"
@@ -131,24 +132,15 @@ private:
         return s;
     }
 
-    // A block of the new file gets its cross link.
-    Status setCrossLink(std::int32_t block, std::int32_t link, std::int32_t number) {
-        const BlockStore target = databaseBlocks(store_.database);
-        RecordBlock post;
-        Status s = target.readPost(block, post);
-        if (!s.ok()) return s;
-        post.lkX() = link;
-        post.nrX() = number;
-        return target.write(block, post);
-    }
-
     // The children of one copied post, along the child part's list from its first child.
     Status copyChildren(int group, int childGroup, const CopiedPost& parent) {
         if (parent.oldFirstChild <= 0 || parent.oldChildCount <= 0) return Status::okStatus();
-        // The append links a child to its parent group's current post; the links are written
-        // again below with the child's place in its run.
+        // The append links a child to its parent group's current post; once the run is copied,
+        // each child's link is written again with its place in the run, and the parent's with
+        // its first child and their number.
         store_.cursors.at(group).currentPost = parent.newBlock;
         WalkGuard guard(source_.last());
+        std::vector<CrossLink> links;
         std::int32_t firstChild = 0;
         std::int32_t j = 0;
         std::int32_t b = parent.oldFirstChild;
@@ -161,14 +153,14 @@ private:
             s = copyPost(childGroup, b, c);
             if (!s.ok()) return s;
             ++j;
-            s = setCrossLink(c, parent.newBlock, j);
-            if (!s.ok()) return targetFailure(s);
+            links.push_back({c, parent.newBlock, j});
             if (j == 1) firstChild = c;
             ++copy_.children;
             b = child.next();
         }
         if (j < parent.oldChildCount) ++copy_.shortRuns;
-        const Status s = setCrossLink(parent.newBlock, firstChild, j);
+        links.push_back({parent.newBlock, firstChild, j});
+        const Status s = writeCrossLinks(store_.database, links);
         return s.ok() ? s : targetFailure(s);
     }
 

@@ -3,11 +3,13 @@
 // before the save or the save done whole, and whose every post reads.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 
 #include "core/text.h"
 #include "store/base_io.h"
 #include "store/data_check.h"
+#include "store/link_words.h"
 #include "store/read_record.h"
 #include "store/store_fixture.h"
 #include "store/write_record.h"
@@ -211,6 +213,151 @@ TEST_F(FailedSaves, APowerCutKeepsAnySubsetOfTheUnsyncedWritesAndLosesNothing) {
         }
     }
     EXPECT_GT(images, 100);
+}
+
+// The link words written outside a save: a parent's first child (after the first child is saved,
+// and when a link is followed), a run of children and their parent (an import, an extract), the
+// end marker of a list and a part's count (the first opening of a group). Each is one write for
+// each block it changes, then a sync. A write that fails stops the routine; a power cut keeps any
+// subset of its writes; either way every block is in its old or its new version, every post
+// reads, and the whole-file check of the next start finishes what the cut left undone.
+class FailedLinkWrites : public FailedSaves {
+protected:
+    struct LinkWrite {
+        const char* name;
+        std::function<void(test::StoreFileBuilder&)> damage;  // what the write mends in the sound file
+        std::function<Status(OpenDatabase&)> run;
+    };
+    struct Outcome {
+        Status status;
+        int writes = 0;
+        int syncs = 0;
+        std::size_t pending = 0;  // writes not synced when it returned
+    };
+
+    FailedLinkWrites() { host.formDefinition = test::houseAndPersonForm(); }
+
+    static std::vector<LinkWrite> linkWrites() {
+        return {
+            {"a parent names its first child",
+             [](test::StoreFileBuilder& file) {
+                 file.block(5).lkX() = 0;
+                 file.block(5).nrX() = 0;
+             },
+             [](OpenDatabase& db) { return writeCrossLinks(db, {{5, 9, 1}}); }},
+            {"a run of children and their parent",
+             [](test::StoreFileBuilder& file) {
+                 for (std::int32_t child : {6, 7, 8}) file.block(child).nrX() = 1;
+                 file.block(4).lkX() = 0;
+                 file.block(4).nrX() = 0;
+             },
+             [](OpenDatabase& db) { return writeCrossLinks(db, {{6, 4, 1}, {7, 4, 2}, {8, 4, 3}, {4, 6, 3}}); }},
+            {"the end of a list marked", [](test::StoreFileBuilder& file) { file.block(9).next() = 0; },
+             [](OpenDatabase& db) { return markEndOfList(db, 2, 9); }},
+            {"a part's count", [](test::StoreFileBuilder& file) { file.head(2).nSeq() = 7; },
+             [](OpenDatabase& db) { return writePartCount(db, 2, 4); }},
+        };
+    }
+
+    static std::string fileBefore(const LinkWrite& write) {
+        test::StoreFileBuilder file = test::housesWithPersons();
+        write.damage(file);
+        return file.bytes();
+    }
+
+    // Opens `base` and runs the write under `faults`; the file is disconnected after it, so what
+    // was not synced is still pending.
+    Outcome runOn(const std::string& base, const LinkWrite& write, const test::FaultPlan& faults) {
+        files.plan({});
+        files.putFile(dataPath(), base);
+        EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_EQ(fileBytes(), base) << "the opening leaves the file to the write";
+        files.plan(faults);
+        Outcome outcome{write.run(store.database), 0, 0, 0};
+        outcome.writes = files.writeCount();
+        outcome.syncs = files.syncCount();
+        outcome.pending = files.pendingWrites(dataPath());
+        EXPECT_TRUE(disconnectDatabase(store.database).ok());
+        files.plan({});
+        return outcome;
+    }
+
+    // Every block of the file is in its version before the write or after it; the number of
+    // blocks in their new version where the two differ.
+    int blocksInTheirNewVersion(const std::string& before, const std::string& after) const {
+        const std::string now = fileBytes();
+        EXPECT_EQ(now.size(), before.size());
+        int renewed = 0;
+        for (std::size_t at = 0; at < now.size(); at += kBlockSize) {
+            const std::string block = now.substr(at, kBlockSize);
+            const bool old = block == before.substr(at, kBlockSize);
+            EXPECT_TRUE(old || block == after.substr(at, kBlockSize)) << "block " << at / kBlockSize + 1;
+            if (!old) ++renewed;
+        }
+        return renewed;
+    }
+
+    // The link words of every block after the two part heads: next, prev, seq-#, lk_x, nr_x.
+    static std::vector<std::vector<std::int32_t>> postLinks(const std::string& bytes) {
+        std::vector<std::vector<std::int32_t>> links;
+        const std::vector<RecordBlock> blocks = test::decodeFile(bytes);
+        for (std::size_t b = 3; b < blocks.size(); ++b) {
+            const RecordBlock& post = blocks[b];
+            links.push_back({post.next(), post.prev(), post.seq(), post.lkX(), post.nrX()});
+        }
+        return links;
+    }
+};
+
+TEST_F(FailedLinkWrites, EveryWriteMayFailAndEachBlockIsOldOrNew) {
+    for (const LinkWrite& write : linkWrites()) {
+        SCOPED_TRACE(write.name);
+        const std::string before = fileBefore(write);
+        const Outcome whole = runOn(before, write, {});
+        ASSERT_TRUE(whole.status.ok());
+        const std::string after = fileBytes();
+        const auto texts = allTexts();
+        ASSERT_EQ(blocksInTheirNewVersion(before, after), whole.writes) << "one write for each block it changes";
+
+        for (int k = 1; k <= whole.writes; ++k) {
+            for (bool laterToo : {false, true}) {
+                SCOPED_TRACE("write " + decimal(k) + (laterToo ? " and every later write" : " alone"));
+                EXPECT_FALSE(runOn(before, write, {.failWrite = k, .failLaterWrites = laterToo}).status.ok());
+                EXPECT_EQ(blocksInTheirNewVersion(before, after), k - 1) << "it stops at the write that failed";
+                expectEveryPostReads(texts);
+            }
+        }
+    }
+}
+
+TEST_F(FailedLinkWrites, APowerCutKeepsAnySubsetOfTheWritesAndTheCheckFinishesThem) {
+    test::LogCollector log;
+    store.log = &log;
+    for (const LinkWrite& write : linkWrites()) {
+        SCOPED_TRACE(write.name);
+        const std::string before = fileBefore(write);
+        const Outcome whole = runOn(before, write, {});
+        ASSERT_TRUE(whole.status.ok());
+        EXPECT_EQ(whole.pending, 0u) << "on the disk when it returns";
+        const std::string after = fileBytes();
+        const auto texts = allTexts();
+        for (int k = 1; k <= whole.syncs; ++k) {
+            for (std::uint32_t mask = 0; mask < (1u << whole.writes); ++mask) {
+                SCOPED_TRACE("sync " + decimal(k) + ", writes kept " + decimal(mask));
+                const Outcome cut = runOn(before, write, {.failSyncCall = k});
+                EXPECT_FALSE(cut.status.ok()) << "a sync that fails is told";
+                ASSERT_EQ(cut.pending, static_cast<std::size_t>(whole.writes));
+                files.crash(dataPath(), [mask](std::size_t w) { return (mask >> w & 1u) != 0; });
+                EXPECT_EQ(blocksInTheirNewVersion(before, after), std::popcount(mask));
+                boxes.clear();
+                ASSERT_TRUE(DATACHECK(host.transcription));
+                EXPECT_EQ(allTexts(), texts);
+                EXPECT_EQ(postLinks(fileBytes()), postLinks(after));
+                EXPECT_EQ(test::fileProblems(fileBytes()), "");
+                expectEveryPostReads(texts);
+            }
+        }
+    }
 }
 
 // An insert or a delete near the front of a long part renumbers every later post, in runs of

@@ -14,19 +14,8 @@ using test::StoreFileBuilder;
 class ListCheck : public test::StoreTest {
 protected:
     ListCheck() {
-        host.formDefinition =
-            test::makeForm({{"Hus", {{"Adresse", "", ""}}, 2}, {"Personer i huset", {{"Navn", "", ""}}, -1}});
+        host.formDefinition = test::houseAndPersonForm();
         host.group = 2;
-        file.list(1, {4, 5}, {});
-        file.list(2, {6, 7, 8, 9}, {});
-        for (std::int32_t child : {6, 7, 8}) file.block(child).lkX() = 4;
-        file.block(9).lkX() = 5;
-        for (std::int32_t child : {6, 7, 8}) file.block(child).nrX() = child - 5;
-        file.block(9).nrX() = 1;
-        file.block(4).lkX() = 6;
-        file.block(4).nrX() = 3;
-        file.block(5).lkX() = 9;
-        file.block(5).nrX() = 1;
     }
     void open() { openFile(file.bytes()); }
     RecordBlock blockAt(std::int32_t n) const { return test::decodeFile(fileBytes()).at(static_cast<std::size_t>(n - 1)); }
@@ -37,7 +26,7 @@ protected:
         return r;
     }
 
-    StoreFileBuilder file{2};
+    StoreFileBuilder file = test::housesWithPersons();
 };
 
 TEST_F(ListCheck, RenumbersTheRunAndSetsTheParentSilently) {

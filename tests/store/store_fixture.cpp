@@ -143,6 +143,27 @@ std::string StoreFileBuilder::bytes() const {
     return out;
 }
 
+FormDefinition houseAndPersonForm() {
+    return makeForm({{"Hus", {{"Adresse", "", ""}}, 2}, {"Personer i huset", {{"Navn", "", ""}}, -1}});
+}
+
+StoreFileBuilder housesWithPersons() {
+    StoreFileBuilder file(2);
+    file.list(1, {4, 5}, {});
+    file.list(2, {6, 7, 8, 9}, {});
+    for (std::int32_t child : {6, 7, 8}) {
+        file.block(child).lkX() = 4;
+        file.block(child).nrX() = child - 5;
+    }
+    file.block(9).lkX() = 5;
+    file.block(9).nrX() = 1;
+    file.block(4).lkX() = 6;
+    file.block(4).nrX() = 3;
+    file.block(5).lkX() = 9;
+    file.block(5).nrX() = 1;
+    return file;
+}
+
 std::vector<RecordBlock> decodeFile(const std::string& bytes) {
     std::vector<RecordBlock> blocks;
     for (std::size_t at = 0; at + kBlockSize <= bytes.size(); at += kBlockSize) {

@@ -119,6 +119,13 @@ private:
     std::vector<RecordBlock> blocks_;
 };
 
+// Two linked groups of one field each: "Hus" (1, "Adresse") and its child group "Personer i
+// huset" (2, "Navn").
+FormDefinition houseAndPersonForm();
+// Their file: houses 4 (children 6, 7, 8) and 5 (child 9) in part 1, the children in part 2,
+// with both sides of every cross link set.
+StoreFileBuilder housesWithPersons();
+
 // Reading a whole file without the store, to check what the store left behind.
 std::vector<RecordBlock> decodeFile(const std::string& bytes);
 // The PostTexts (up to the NUL that ends them) of part p's posts in list order, following next

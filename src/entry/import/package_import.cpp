@@ -26,6 +26,7 @@
 #include "store/base_io.h"
 #include "store/block_file.h"
 #include "store/block_io.h"
+#include "store/link_words.h"
 #include "store/sync_at_close.h"
 #include "store/write_record.h"
 
@@ -743,16 +744,6 @@ private:
         return true;
     }
 
-    // A block's cross link: lk_x and nr_x written in place.
-    bool setCrossLink(std::int32_t block, std::int32_t link, std::int32_t number) {
-        const BlockStore blocks = databaseBlocks(store_.database);
-        RecordBlock post;
-        if (!blocks.readPost(block, post).ok()) return false;
-        post.lkX() = link;
-        post.nrX() = number;
-        return blocks.write(block, post).ok();
-    }
-
     // The links between a child part and the parent part imported just before it: each child
     // names its parent's block, each parent its first child's block. A reference outside the
     // parts, or a child part without its parent part, links nothing and is logged.
@@ -761,6 +752,7 @@ private:
         const bool parentImported = link < 0 && parent_.group == -link;
         const std::int32_t parents = parentImported ? static_cast<std::int32_t>(parent_.blocks.size()) : 0;
         const std::int32_t children = static_cast<std::int32_t>(child.blocks.size());
+        std::vector<CrossLink> links;
         for (std::int32_t r = 1; r <= children; ++r) {
             const ImportedRecord& record = child.records[static_cast<std::size_t>(r - 1)];
             std::int32_t parentBlock = 0;
@@ -770,10 +762,8 @@ private:
                 log("Import: post " + decimal(r) + " henviser til post " + decimal(record.backRef) +
                     ", som ikke findes - den er ikke lænket");
             }
-            if (!setCrossLink(child.blocks[static_cast<std::size_t>(r - 1)], parentBlock,
-                              parentBlock == 0 ? 0 : record.backNumber)) {
-                return false;
-            }
+            links.push_back({child.blocks[static_cast<std::size_t>(r - 1)], parentBlock,
+                             parentBlock == 0 ? 0 : record.backNumber});
         }
         for (std::int32_t p = 1; p <= parents; ++p) {
             const ImportedRecord& record = parent_.records[static_cast<std::size_t>(p - 1)];
@@ -784,11 +774,9 @@ private:
                 log("Import: post " + decimal(p) + " henviser til underpost " + decimal(record.forwardRef) +
                     ", som ikke findes - den er ikke lænket");
             }
-            if (!setCrossLink(parent_.blocks[static_cast<std::size_t>(p - 1)], first, first == 0 ? 0 : record.forwardCount)) {
-                return false;
-            }
+            links.push_back({parent_.blocks[static_cast<std::size_t>(p - 1)], first, first == 0 ? 0 : record.forwardCount});
         }
-        return syncDatabase(store_.database).ok();
+        return writeCrossLinks(store_.database, links).ok();
     }
 
     // --- The commit ---------------------------------------------------------------------------
