@@ -341,6 +341,26 @@ TEST_F(PackageByHand, RowsWithAWrongControlNumberAreAllLoggedAndNothingIsImporte
     EXPECT_TRUE(shown("Datafilen er ukomplet"));
 }
 
+TEST_F(PackageByHand, APersonOfAHouseholdThePackageLacksIsImportedUnlinkedAndLogged) {
+    SoundMembers m = members();
+    const std::string ole = "\r\nK1845;CEN-1845-Personer;3;2;1;";  // Ole of household 2, now of household 9
+    const std::size_t at = m.persons.find(ole);
+    ASSERT_NE(at, std::string::npos) << m.persons;
+    m.persons.replace(at + ole.size() - 4, 1, "9");
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}});
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_NE(logText().find("Import: post 3 henviser til post 9, som ikke findes - den er ikke l\xE6nket"),
+              std::string::npos);
+    const std::filesystem::path imported = program.startFolderPath() / "K1845a.vdb";
+    EXPECT_TRUE(wholeFileIsSound(imported, program.form()));
+    const std::vector<StoredPost> persons = storedPosts(imported, kPersons);
+    ASSERT_EQ(persons.size(), 3u);
+    EXPECT_EQ(persons[2].lkX, 0);
+    EXPECT_EQ(persons[2].nrX, 0);
+}
+
 TEST_F(PackageByHand, ATrailerThatDisagreesWithTheColumnsIsRefused) {
     SoundMembers m = members();
     const std::size_t trailer = m.persons.find("\" ---------\";");

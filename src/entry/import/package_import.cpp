@@ -760,7 +760,7 @@ private:
                 parentBlock = parent_.blocks[static_cast<std::size_t>(record.backRef - 1)];
             } else if (record.backRef != 0) {
                 log("Import: post " + decimal(r) + " henviser til post " + decimal(record.backRef) +
-                    ", som ikke findes - den er ikke lænket");
+                    ", som ikke findes - den er ikke l\xE6nket");
             }
             links.push_back({child.blocks[static_cast<std::size_t>(r - 1)], parentBlock,
                              parentBlock == 0 ? 0 : record.backNumber});
@@ -772,7 +772,7 @@ private:
                 first = child.blocks[static_cast<std::size_t>(record.forwardRef - 1)];
             } else if (record.forwardRef != 0) {
                 log("Import: post " + decimal(p) + " henviser til underpost " + decimal(record.forwardRef) +
-                    ", som ikke findes - den er ikke lænket");
+                    ", som ikke findes - den er ikke l\xE6nket");
             }
             links.push_back({parent_.blocks[static_cast<std::size_t>(p - 1)], first, first == 0 ? 0 : record.forwardCount});
         }
