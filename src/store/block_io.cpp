@@ -158,11 +158,16 @@ Status allocateBlock(OpenDatabase& db, std::int32_t& block, Notices& notices) {
             db.header.free() = 0;
         }
     }
+    Status s;
     if (block == 0) {
+        // The file grows by the block before the header names it: a full disk refuses the
+        // block, and the header's last never names a block the file does not hold. Until the
+        // caller writes its content there, the block reads as a free block.
         block = db.header.last() + 1;
         db.header.last() = block;
+        s = blocks.write(block, makeFreeBlock(0));
     }
-    Status s = blocks.write(1, db.header);
+    if (s.ok()) s = blocks.write(1, db.header);
     if (!s.ok()) {
         db.header = before;
         block = 0;

@@ -144,8 +144,10 @@ private:
 
 // Takes a block for new content and writes the header to block 1 at once: the front of the
 // free list when it is a sound free block of this file, otherwise last+1. A free list that
-// points outside the file or at a block in use is dropped (free := 0) with a notice. When the
-// header cannot be written, the header in memory is left as it was.
+// points outside the file or at a block in use is dropped (free := 0) with a notice. A block
+// from last+1 is written (as a free block) before the header that names it, so a disk that is
+// full leaves last as it was. When the block or the header cannot be written, the header in
+// memory is left as it was.
 Status allocateBlock(OpenDatabase& db, std::int32_t& block, Notices& notices);
 
 // Puts blocks on the free list (last in, first out) and then writes the header, also when

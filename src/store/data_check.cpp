@@ -12,6 +12,7 @@
 #include "store/backup.h"
 #include "store/base_io.h"
 #include "store/field_packing.h"
+#include "store/file_in_place.h"
 
 namespace vurn {
 namespace {
@@ -718,7 +719,7 @@ bool writeRepairs(OpenDatabase& db, CheckRun& r, WriteOutcome& outcome) {
 bool writeNewVersion(StoreState& store, const std::string& folder, const std::string& name, CheckRun& r,
                      WriteOutcome& outcome) {
     FileOperations& files = *store.fileOps;
-    const std::string database = backupCopyName(folder, name, 0);
+    const std::string database = store.database.path;
     const std::string newVersion = siblingFileName(folder, name, kNewVersionExtension);
     OpenDatabase copy;
     copy.header = store.database.header;
@@ -729,8 +730,11 @@ bool writeNewVersion(StoreState& store, const std::string& folder, const std::st
         written = writeRepairs(copy, r, outcome);
         s = copy.file->close();
     }
-    if (written && !outcome.failed && s.ok()) s = files.renameFile(newVersion, database);
+    // The store goes on with the new version at once, so that it is never taken for a file
+    // someone else put in the database's place.
+    if (written && !outcome.failed && s.ok()) s = replaceOpenDatabase(store, newVersion);
     if (!s.ok() && !outcome.failed) outcome = {true, s.ioStatus()};
+    if (written && !outcome.failed) store.database.header = copy.header;
     if (!written || outcome.failed) {
         // The file is the level-1 file as it was; a copy left behind goes at the next check.
         files.removeFile(newVersion).ignoreError();
@@ -828,17 +832,24 @@ bool dataCheck(StoreState& store, const std::string& name) {
         closeBase(store);
         return false;
     }
-    reportFindings(store, r);
-
     const std::string unrepaired = prefix + " indeholder fejl, der ikke kunne repareres";
     const std::string readOnly = prefix + " er skrivebeskyttet og kan ikke repareres";
     if (!r.needsWrites() || db.readOnly) {
+        reportFindings(store, r);
         if (r.needsWrites()) WARN(readOnly);
         finishCheck(store, r.needsWrites() ? unrepaired : prefix + " er godkendt");
         return true;
     }
+    // No repair without the copy of the file as it was: a repair that went wrong could not be
+    // undone. The file is left as it is, and the user is told so instead of the repairs that
+    // would have been made.
     const Status kept = backupDatabase(*store.fileOps, folder, name);
-    if (!kept.ok()) WARN(kept.message());
+    if (!kept.ok()) {
+        WARN(kept.message() + "\r" + prefix + " skal rettes, men er derfor ikke rettet: den er ladt, som den var.");
+        finishCheck(store, unrepaired);
+        return true;
+    }
+    reportFindings(store, r);
 
     WriteOutcome outcome;
     const bool written = r.level == 1 ? writeNewVersion(store, folder, name, r, outcome) : writeRepairs(db, r, outcome);
@@ -856,7 +867,7 @@ bool dataCheck(StoreState& store, const std::string& name) {
         verdict = prefix + " er repareret";
     }
     finishCheck(store, verdict);
-    if (r.level == 1) db.formatLevel = 2;
+    if (r.level == 1 && !outcome.failed) db.formatLevel = 2;
     return true;
 }
 

@@ -3,8 +3,9 @@
 //
 // The check reads the six words of every block of the file into tables, decides every repair
 // there, and only then writes: first a backup copy of the file as it was (BACKUP), then the
-// repairs, through the store's block access. What it found goes to the program's log file, the
-// user sees warnings and a one-line verdict in the start page's status text:
+// repairs, through the store's block access; when the copy cannot be made, nothing is repaired
+// and the file is left as it is (the warning says so). What it found goes to the program's log
+// file, the user sees warnings and a one-line verdict in the start page's status text:
 //   "Databasen 12345678 er godkendt"     nothing needed repairing
 //   "Databasen 12345678 er repareret"    words of blocks were rewritten
 //   "Databasen 12345678 indeholder fejl, der ikke kunne repareres"   a rewrite failed

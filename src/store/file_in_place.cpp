@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/backup.h"
+#include "store/base_io.h"
 
 namespace vurn {
 namespace {
@@ -45,6 +46,19 @@ void splitDatabasePath(const std::string& path, std::string& folder, std::string
     if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".vdb") == 0) name.resize(name.size() - 4);
 }
 
+// Opens the file at the open database's path again, in the mode it was open in, and lets the
+// old handle go: from now on the store reads and writes the file the path names.
+Status reopenAtPath(StoreState& store) {
+    OpenDatabase& db = store.database;
+    std::unique_ptr<BlockFile> reopened;
+    const Status s = store.fileSystem->open(db.path, db.readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite, reopened);
+    if (!s.ok()) return s;
+    const Status closed = db.file->close();
+    (void)closed;  // the old handle names a file that no folder holds any longer
+    db.file = std::move(reopened);
+    return s;
+}
+
 }  // namespace
 
 Status keepDatabaseInPlace(StoreState& store, Notices& notices) {
@@ -69,8 +83,7 @@ Status keepDatabaseInPlace(StoreState& store, Notices& notices) {
     const std::string aside = db.path + ".tmp";
     if (s.ok()) s = copyBlocksTo(*store.fileSystem, *db.file, aside);
     if (s.ok()) s = store.fileOps->renameFile(aside, db.path);
-    std::unique_ptr<BlockFile> reopened;
-    if (s.ok()) s = store.fileSystem->open(db.path, db.readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite, reopened);
+    if (s.ok()) s = reopenAtPath(store);
     if (!s.ok()) {
         const Status removed = store.fileOps->removeFile(aside);
         (void)removed;  // a copy left behind holds the same blocks as the open file: harmless
@@ -80,14 +93,24 @@ Status keepDatabaseInPlace(StoreState& store, Notices& notices) {
                           "eller kald p\xE5 hj\xE6lp.");
         return Status::cancelled(s.message());
     }
-    const Status closed = db.file->close();
-    (void)closed;  // the old handle names a file that no folder holds; its blocks are copied
-    db.file = std::move(reopened);
     std::string told = gone + ", mens programmet havde den \xE5" "ben.\rJeg har lagt den tilbage med alt, hvad der var "
                               "gemt i den, s\xE5 intet er tabt.";
     if (replaced) told += "\rDen anden fil er gemt som sikkerhedskopi " + backupCopyName(folder, name, 1) + ".";
     notices.push_back(told);
     return Status::okStatus();
+}
+
+Status replaceOpenDatabase(StoreState& store, const std::string& newVersion) {
+    OpenDatabase& db = store.database;
+    if (!db.file) return Status::invalidArgument("no database is open");
+    Status s = store.fileOps->renameFile(newVersion, db.path);
+    if (!s.ok()) return s;
+    // The blocks may lie elsewhere in the new version: every part's index is built again.
+    db.index.fill(PartIndex{});
+    // When the new version cannot be opened, the old handle goes too: it holds a file that no
+    // folder names, and the guard would take the new version for someone else's.
+    if (!reopenAtPath(store).ok()) disconnectDatabase(db).ignoreError();
+    return s;
 }
 
 bool keepOpenDatabaseInPlace() {

@@ -19,6 +19,8 @@ std::string fileErrorText(int error) {
             return "disken er skrivebeskyttet";
         case ENOSPC:
             return "disken er fuld";
+        case EFBIG:
+            return "filen kan ikke blive st\xF8rre p\xE5 dette drev";
         case EDQUOT:
             return "din plads p\xE5 disken er brugt op";
         case ENOENT:

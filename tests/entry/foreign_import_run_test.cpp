@@ -84,9 +84,9 @@ const SourceCase kSources[] = {
      "S\xF8rensen, \xC6gir"},
 };
 constexpr int kDataLines = 4;
-// The write that fails: the twelfth block written after the file was made, which falls on the
+// The write that fails: the fourteenth block written after the file was made, which falls on the
 // writing of one person's record (the test shows the import counts exactly one such record).
-constexpr int kFailingWrite = 12;
+constexpr int kFailingWrite = 14;
 
 // A disk in trouble for the new database: it cannot be made at all, or one of its writes fails
 // (the n-th block written after it was made).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <set>
 
@@ -28,6 +29,8 @@ const std::string kCannotOpenBox = "Jeg kan ikke \xE5" "bne Databasen 12345678 -
 const std::string kApproved = "Databasen 12345678 er godkendt";
 const std::string kRepaired = "Databasen 12345678 er repareret";
 const std::string kUnrepaired = "Databasen 12345678 indeholder fejl, der ikke kunne repareres";
+const std::string kNotRepairedWithoutCopy =
+    "\rDatabasen 12345678 skal rettes, men er derfor ikke rettet: den er ladt, som den var.";
 const std::string kDetachedBox =
     "Forkerte forbindelser mellem posterne er fjernet - detailler ses i logfilen /log/VURN_cenA.log";
 
@@ -526,6 +529,49 @@ TEST_F(DataCheck, AFileTheUserMayNotChangeIsCheckedButNotRepaired) {
     EXPECT_EQ(status.shown.back(), kUnrepaired);
     EXPECT_EQ(fileBytes(), f.bytes());
     EXPECT_FALSE(files.exists(backupCopyName(host.data, "12345678", 1)));
+}
+
+// No repair without the copy of the file as it was: when the safety copy cannot be made (the
+// disk is full, the copy or its rename fails), the check repairs and converts nothing, says so
+// instead of the repairs it would have made, and leaves the file byte for byte as it was. With
+// the copy made, the next check repairs it.
+TEST_F(DataCheck, ACheckWhoseSafetyCopyFailsLeavesTheFileAsItWas) {
+    StoreFileBuilder loop = partOneOf({4, 5, 6});
+    loop.block(6).next() = 5;
+    StoreFileBuilder levelOne = partOneOf({4, 5});
+    levelOne.head(1).setText("G01 - ????");
+    levelOne.head(2).setText("G02 - ????");
+    struct Case {
+        const char* why;
+        std::string file;
+        test::FaultPlan faults;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"a loop, the disk full", loop.bytes(), {.diskBytes = static_cast<std::int64_t>(loop.bytes().size()) + kBlockSize},
+         ENOSPC},
+        {"a loop, the copy fails", loop.bytes(), {.failFileOperation = 1}, EIO},
+        {"a loop, the copy cannot take its name", loop.bytes(), {.failFileOperation = 2}, EIO},
+        {"format level 1, the disk full", levelOne.bytes(),
+         {.diskBytes = static_cast<std::int64_t>(levelOne.bytes().size()) + kBlockSize}, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        files.putFile(dataPath(), c.file);
+        files.plan(c.faults);
+        EXPECT_TRUE(check());
+        files.plan({});
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{backupFailedMessage(c.error) + kNotRepairedWithoutCopy});
+        EXPECT_EQ(status.shown.back(), kUnrepaired);
+        EXPECT_EQ(fileBytes(), c.file);
+        for (const char* left : {".vd1", ".vd1.tmp", ".vd$"}) EXPECT_FALSE(files.exists(host.data + "12345678" + left)) << left;
+        EXPECT_FALSE(store.database.isOpen);
+
+        EXPECT_TRUE(check());
+        EXPECT_EQ(files.fileBytes(backupCopyName(host.data, "12345678", 1)), c.file);
+        EXPECT_EQ(test::fileProblems(fileBytes()), "");
+        files.removeFile(backupCopyName(host.data, "12345678", 1)).ignoreError();
+    }
 }
 
 TEST_F(DataCheck, AFailedRewriteSaysTheFileKeepsItsErrors) {

@@ -125,6 +125,41 @@ TEST_F(FailedSaves, EveryWriteOfEverySaveMayFail) {
     }
 }
 
+// A disk that fills up during a save refuses the save, wherever in its blocks it fills: the
+// header's last never names a block the file does not hold, so the next open finds nothing
+// wrong, every post reads, and once there is room again the saves go on.
+TEST_F(FailedSaves, AFullDiskNeverLeavesLastPastTheEndOfTheFile) {
+    const std::string base = baseFile();
+    const auto before = allTexts();
+    const std::string unsaved = "Jeg kan ikke gemme i " + dataPath() + ": disken er fuld.\rPosten er ikke gemt.";
+    // The long post takes the free block and three new ones: a disk with room for fewer fails.
+    for (int room = 0; room <= 2; ++room) {
+        SCOPED_TRACE(decimal(room) + " blocks of room");
+        files.putFile(dataPath(), base);
+        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        boxes.clear();
+        files.plan({.diskBytes = static_cast<std::int64_t>(base.size()) + room * kBlockSize});
+        for (int attempt = 1; attempt <= 3; ++attempt) EXPECT_NE(writeAt(1, 0, "A", std::string(1800, 'L')), 0);
+        EXPECT_NE(writeAt(2, 0, "A", "kort"), 0);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>(4, unsaved));
+        EXPECT_TRUE(CLOSE_BASE(3));
+        files.plan({});
+
+        const std::vector<RecordBlock> blocks = test::decodeFile(fileBytes());
+        EXPECT_LE(blocks[0].last(), static_cast<std::int32_t>(blocks.size()));
+        EXPECT_EQ(test::fileProblems(fileBytes(), true), "");
+        EXPECT_EQ(allTexts(), before);
+        boxes.clear();
+        expectEveryPostReads(before);
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
+
+        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_EQ(writeAt(1, 0, "A", "plads igen"), 0);
+        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_EQ(test::partTexts(fileBytes(), 1).back(), postText({"plads igen", "n", ""}));
+    }
+}
+
 TEST_F(FailedSaves, ASaveThatCannotBeSyncedFailsAndACrashLosesOnlyIt) {
     files.putFile(dataPath(), baseFile());
     ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));

@@ -37,7 +37,11 @@ public:
         if (n < 1) return Status::invalidArgument("block number below 1");
         const std::size_t offset = static_cast<std::size_t>(n - 1) * kBlockSize;
         std::string& data = content_->bytes;
-        if (data.size() < offset + kBlockSize) data.resize(offset + kBlockSize, '\0');
+        if (data.size() < offset + kBlockSize) {
+            s = owner_.claimSpace(static_cast<std::int64_t>(offset + kBlockSize - data.size()));
+            if (!s.ok()) return s;
+            data.resize(offset + kBlockSize, '\0');
+        }
         std::copy(bytes.begin(), bytes.end(), data.begin() + static_cast<std::ptrdiff_t>(offset));
         content_->pending.push_back({offset, std::string(bytes.begin(), bytes.end())});
         content_->modified = owner_.tick();
@@ -131,6 +135,7 @@ Status MemoryFileSystem::renameFile(const std::string& from, const std::string& 
 Status MemoryFileSystem::copyFile(const std::string& from, const std::string& to) {
     std::shared_ptr<MemoryFileContent> source;
     Status s = startFileOperation(from, source);
+    if (s.ok()) s = claimSpace(static_cast<std::int64_t>(source->bytes.size()) - static_cast<std::int64_t>(fileBytes(to).size()));
     if (s.ok()) files_[to] = std::make_shared<MemoryFileContent>(
             MemoryFileContent{.bytes = source->bytes, .durable = source->bytes, .pending = {}, .modified = source->modified});
     return s;
@@ -188,6 +193,14 @@ std::size_t MemoryFileSystem::pendingWrites(const std::string& path) const {
 bool MemoryFileSystem::countSync() {
     ++syncs_;
     return faults_.failSync || syncs_ == faults_.failSyncCall;
+}
+
+Status MemoryFileSystem::claimSpace(std::int64_t growth) const {
+    if (faults_.diskBytes <= 0 || growth <= 0) return Status::okStatus();
+    std::int64_t used = 0;
+    for (const auto& [name, content] : files_) used += static_cast<std::int64_t>(content->bytes.size());
+    if (used + growth <= faults_.diskBytes) return Status::okStatus();
+    return Status::ioError(ENOSPC, "no space left on the disk");
 }
 
 void MemoryFileSystem::plan(const FaultPlan& faults) {

@@ -5,7 +5,8 @@
 // disk implementation syncs them). Every write stamps the file with the next tick of a clock, so
 // modification times tell versions apart. A FaultPlan makes a chosen call fail, a chosen read
 // come back short, a chosen write or sync fail (alone, or with every write after it, as when a
-// disk goes away), or a chosen copy, rename or removal fail.
+// disk goes away), or a chosen copy, rename or removal fail, or give the disk room for only so
+// many bytes (a disk that is full refuses what would grow a file, and nothing else).
 //
 // A disk may keep the writes since the last sync in any order when the power goes: crash()
 // with a choice keeps any subset of them (each whole, in the order written), which covers every
@@ -37,6 +38,8 @@ struct FaultPlan {
     int failSyncCall = 0;          // this sync (1-based) fails (and makes nothing durable)
     int failFileOperation = 0;     // this copy, rename or removal (1-based) fails
     bool failLaterFileOperations = false;  // with failFileOperation: every one after it fails too
+    std::int64_t diskBytes = 0;    // the disk holds this many bytes of all files together (0: no
+                                   // limit): a write or copy that needs more fails, ENOSPC
     int ioStatus = 5;              // the status a planned failure reports
 };
 
@@ -98,6 +101,8 @@ public:
     Status countCall(bool isWrite, bool& shortRead);
     // Used by the files: counts one sync and says whether it fails.
     bool countSync();
+    // Used by the files and copies: ok when the disk has room for `growth` more bytes.
+    Status claimSpace(std::int64_t growth) const;
 
 private:
     // Counts one copy, rename or removal and says whether it fails.
