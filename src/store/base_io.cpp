@@ -102,6 +102,9 @@ std::string partHeadText(const StoreHost& host, int part, bool projectBase) {
     return headTextWith(lead, joinedColumnNames(form, part));
 }
 
+// The value of part 1's first post that the census check reads: the text after its first NUL.
+constexpr int kCensusValue = 2;
+
 std::string censusTypeOfPostText(std::string_view postText, const FormDefinition& form) {
     std::string text(postText);
     const std::size_t firstNul = text.find(kNul);
@@ -360,22 +363,37 @@ Status checkParts(StoreState& store, PartCheck& check) {
     return Status::okStatus();
 }
 
-Status repairCensusFields(StoreState& store, Notices& notices) {
+Status repairCensusFields(StoreState& store, int questionPart, Notices& notices) {
     OpenDatabase& db = store.database;
+    const StoreHost& host = *store.host;
     const BlockStore blocks = databaseBlocks(db);
     RecordBlock head;
     Status s = blocks.read(2, head);
     if (!s.ok() || !blocks.isPostBlock(head.link())) return s;
+    // Only a documentation that names the census of the file's records can repair it; one that
+    // names another census, or none ("???": it was not found), would leave the question standing.
+    const std::string form(trimRight(fixedWidth(host.sourceForm(), 200)));
+    const std::string expected = fixedWidth(host.groupId(questionPart), 3);
+    const std::string named = censusTypeOfPostText(std::string(" ") + kNul + form + kNul, host.form());
+    if (!sameText(named, expected)) {
+        notices.push_back(censusNotRepairedMessage(named, expected));
+        return Status::okStatus();
+    }
     const std::int32_t post = head.link();
     s = readRecord(store, databaseSource(store), post, 0, 1);
     if (!s.ok()) return s;
-    const GroupDefinition& group = store.host->form().group(1);
+    const GroupDefinition& group = host.form().group(1);
+    bool changed = false;
     for (int f = 1; f <= group.fieldCount; ++f) {
         std::string& value = store.values.current.at(f);
-        if (isBlank(value) && group.fields.at(f).label.find(": T\xE6lling:") != std::string::npos) {
-            value = fixedWidth(store.host->sourceForm(), 200);
+        const bool censusField = f == kCensusValue || (isBlank(value) && group.fields.at(f).label.find(": T\xE6lling:") !=
+                                                                             std::string::npos);
+        if (censusField && !sameText(value, form)) {
+            value = fixedWidth(form, 200);
+            changed = true;
         }
     }
+    if (!changed) return Status::okStatus();
     store.values.currentCount = group.fieldCount;
     return writeRecord(store, 1, post, notices);
 }
@@ -473,7 +491,7 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
                 if (s.ok()) s = loadBase(db, host, projectBase, notices);
             }
         } else if (s.ok() && repairWanted) {
-            s = repairCensusFields(store, notices);
+            s = repairCensusFields(store, check.questionPart, notices);
         }
     }
     if (s.ok()) {

@@ -69,9 +69,14 @@ struct PartCheck {
 // Compares the parts of the loaded file with the form's data groups and, for a census form,
 // finds the census code of part 1's first post (db.censusCode).
 Status checkParts(StoreState& store, PartCheck& check);
-// The census repair: fields of part 1's first post whose label holds ": Tælling:" and
-// whose value is blank get the source form of the documentation; the post is written back.
-Status repairCensusFields(StoreState& store, Notices& notices);
+// The census repair after Yes to the question about questionPart: part 1's first post gets the
+// documentation's form (the host's source form) in the value the census check reads (its
+// second) and in each blank field whose label holds ": Tælling:"; the post is written back
+// when that changed it. A documentation whose form names another census than questionPart's
+// (or none, "???") cannot repair the file: nothing is written, and a notice says why.
+//   second value "???", documentation "CEN-1845 CEN-1845-Personer", question part "45":
+//   the value becomes "CEN-1845 CEN-1845-Personer", and the next open asks nothing.
+Status repairCensusFields(StoreState& store, int questionPart, Notices& notices);
 
 // Attaches the second database of an extract, opened by the caller for reading, to unit 8.
 Status attachExtractFile(StoreState& store, std::unique_ptr<BlockFile> file);

@@ -44,6 +44,11 @@ std::string wrongCensusQuestion(std::string_view censusCode, std::string_view gr
            std::string(trimRight(groupId)) + "\" skal jeg fors\xF8ge at reparere?";
 }
 
+std::string censusNotRepairedMessage(std::string_view named, std::string_view expected) {
+    return "T\xE6llingstypen er ikke repareret: dokumentationens folket\xE6lling er \"" + std::string(trimRight(named)) +
+           "\", ikke \"" + std::string(trimRight(expected)) + "\" - ret dokumentationen";
+}
+
 std::string linkCutMessage(std::string_view groupTitle) {
     return "Forbindelse afbrudt til " + std::string(trimRight(groupTitle)) + " p\xE5 grund af fejl - kontroller";
 }

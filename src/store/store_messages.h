@@ -54,6 +54,9 @@ std::string backupFailedMessage(int error);
 
 // "Forkert tællingstype: "<code>" jeg forventer "<id>" skal jeg forsøge at reparere?"
 std::string wrongCensusQuestion(std::string_view censusCode, std::string_view groupId);
+// The census repair left undone: the documentation names census <named>, the file's records
+// are of census <expected>.
+std::string censusNotRepairedMessage(std::string_view named, std::string_view expected);
 // "Forbindelse afbrudt til <title> på grund af fejl - kontroller"
 std::string linkCutMessage(std::string_view groupTitle);
 // "Krydsreference rettet - check <title>"

@@ -37,6 +37,9 @@ namespace vurn::test {
 namespace {
 
 constexpr int kTarget = 2;  // the group "CEN-1801", a census of persons without households
+constexpr int kHouseholds = 3;  // the group "CEN-1845"
+// The census field of K1845's documentation and first record.
+constexpr const char* kCensus1845 = "CEN-1845 CEN-1845-Personer";
 
 // A semicolon file with a quoted field holding the separator, a blank line, Danish letters and a
 // last line without a line end: three records.
@@ -49,6 +52,11 @@ const std::string kPersonsFile =
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class ForeignImportRoad : public ::testing::Test {
@@ -690,6 +698,76 @@ TEST_F(ForeignImportRoad, SavedRulesAreOfferedAtTheNextImportOfTheFile) {
     EXPECT_EQ(rowText(dlg160::List1162, 3, 1), "??");
     EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "2");
     EXPECT_TRUE(program.enabled(panel(), dlg160::GemRegler));
+}
+
+// An import left without importing, by "Af&bryd" at once or after a conversion only, or before
+// the panel opened, leaves the transcription the start page names as it was: its file keeps
+// every byte, also through its next opening, and the main window shows its census, not the
+// "???" the import command starts from.
+TEST_F(ForeignImportRoad, LeavingTheImportChangesNothingInTheOpenTranscription) {
+    // K1845 with its first record and two households, typed through the entry window; the
+    // main window's tab is the one the next opening shows.
+    clickButton(program.startPage(), dlg142::IndtastningEtc);
+    program.selectTab(kHouseholds);
+    for (const char* household : {"1", "2"}) program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, household}});
+    program.selectTab(1);
+    program.clickFrame(dlg101::Tilbage);
+    ASSERT_TRUE(isWindowVisible(program.startPage().window));
+    const std::filesystem::path database = program.startFolderPath() / "K1845.vdb";
+    ASSERT_EQ(program.storedColumn("K1845.vdb", 1, 2), std::vector<std::string>{kCensus1845});
+    ASSERT_EQ(program.storedPosts("K1845.vdb", kHouseholds).size(), 2u);
+    const std::string before = fileBytes(database);
+    // What a changed file shows first: the census its first record names.
+    const auto censusOfK1845 = [this] { return ::testing::PrintToString(program.storedColumn("K1845.vdb", 1, 2)); };
+
+    // Each road leaves the import without importing anything.
+    struct Road {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Road roads[] = {
+        {"Afbryd at once",
+         [&] {
+             importForeign(personsFile());
+             ASSERT_EQ(program.entry().ImportPhase, 2);
+             clickButton(panel(), dlg160::Afbryd);
+         }},
+        {"Afbryd after Kun konvertering and Konv.",
+         [&] {
+             importForeign(personsFile());
+             clickButton(panel(), dlg160::KunKonvertering);
+             program.boxes.answer(BoxAnswer::Ok);
+             clickButton(panel(), dlg160::OK);
+             ASSERT_TRUE(std::filesystem::exists(program.startFolderPath() / "K1850ab[ny].csv"));
+             clickButton(panel(), dlg160::Afbryd);
+         }},
+        {"Annuller to the first question",
+         [&] {
+             program.boxes.answer(BoxAnswer::Cancel);
+             clickButton(program.startPage(), dlg142::Import);
+         }},
+        {"Nej and no file chosen",
+         [&] {
+             program.boxes.answer(BoxAnswer::No);
+             answerNextModal([](QWidget* dialog) { pressKey(dialog, Qt::Key_Escape); });
+             clickButton(program.startPage(), dlg142::Import);
+             EXPECT_EQ(pendingModalAnswers(), 0);
+         }},
+    };
+    for (const Road& road : roads) {
+        program.boxes.clear();
+        road.leave();
+        ASSERT_TRUE(isWindowVisible(program.startPage().window)) << road.what;
+        EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "K1845") << road.what;
+        EXPECT_TRUE(fileBytes(database) == before) << road.what << ": " << censusOfK1845();
+
+        clickButton(program.startPage(), dlg142::IndtastningEtc);
+        ASSERT_EQ(program.entry().currentGroup, 1) << road.what;
+        EXPECT_EQ(program.text(1, 2), kCensus1845) << road.what;
+        program.clickFrame(dlg101::Tilbage);
+        EXPECT_TRUE(fileBytes(database) == before) << road.what << ": " << censusOfK1845();
+        EXPECT_EQ(program.boxes.unscriptedCount(), 0) << road.what << ::testing::PrintToString(program.boxes.texts());
+    }
 }
 
 // The frame's 1060 (its Alt key while the import documentation page is current) leaves the

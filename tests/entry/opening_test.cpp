@@ -95,6 +95,32 @@ TEST_F(Opening, GroupOneIsWrittenOnlyWhenItDiffersFromTheDocumentation) {
     EXPECT_EQ(program.text(1, 10), "Skrevet af AMB");  // the documentation in memory followed
 }
 
+// A first record whose census says "???" (as a cancelled foreign import once left it) is asked
+// about at the start. Yes repairs it from the documentation for good: the record names the
+// census again, the file is whole, and the next start asks nothing.
+TEST_F(Opening, YesToTheCensusQuestionRepairsTheFirstRecordForGood) {
+    program.openForEntry();
+    addPersons();
+    program.exit();
+    changeBlock(file(), blockOf(file(), 2).link(), [](RecordBlock& post) {
+        std::string text(post.textView());
+        const std::size_t census = text.find('\0') + 1;
+        text.replace(census, text.find('\0', census) - census, "???");
+        post.setText(text);
+    });
+    ASSERT_EQ(program.storedColumn("K1801.vdb", 1, 2), Texts{"???"});
+    program.boxes.answer(BoxAnswer::Yes);
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(program.boxes.texts(),
+              Texts{"Forkert t\xE6llingstype: \"???\" jeg forventer \"01\" skal jeg fors\xF8ge at reparere?"});
+    EXPECT_EQ(program.storedColumn("K1801.vdb", 1, 2), Texts{"CEN-1801"});
+    EXPECT_TRUE(wholeFileIsSound(file(), program.form()));
+    program.boxes.clear();
+    restart();
+    EXPECT_EQ(program.boxes.texts(), Texts{});
+    EXPECT_EQ(program.storedColumn("K1801.vdb", 1, 2), Texts{"CEN-1801"});
+}
+
 TEST_F(Opening, ProofReadingPutsTheLaterGroupsInK) {
     program.openForEntry();
     addPersons();

@@ -333,13 +333,53 @@ TEST_F(CensusCheck, WrongCensusAskedAndNoLeavesTheFileOpenAndUnchanged) {
     EXPECT_EQ(fileBytes(), bytes);
 }
 
-TEST_F(CensusCheck, YesFillsTheBlankCensusFieldOfTheFirstPostFromTheDocumentation) {
-    files.putFile(dataPath(), fileWithCensus("CEN-1845"));
+// A first post whose census value says "???" where the documentation names CEN-1845: Yes
+// writes the documentation's census into the value the check reads (and into the blank field
+// labelled ": T\xE6lling:"), so the next open asks nothing.
+TEST_F(CensusCheck, YesPutsTheDocumentationsCensusIntoTheFirstPostAndTheNextOpenAsksNothing) {
+    files.putFile(dataPath(), fileWithCensus("???", 2));
     host.group = 3;  // another group is current: the repair still follows group 1
     boxes.answer(BoxAnswer::Yes);
     EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{
+                                 "Forkert t\xE6llingstype: \"???\" jeg forventer \"45\" skal jeg fors\xF8ge at reparere?"});
     EXPECT_EQ(test::partTexts(fileBytes(), 1), std::vector<std::string>{postText({"1", "CEN-1845", "CEN-1845"})});
     EXPECT_EQ(test::fileProblems(fileBytes()), "");
+    ASSERT_TRUE(CLOSE_BASE(3));
+    const std::string repaired = fileBytes();
+    EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_EQ(boxes.texts().size(), 1u);
+    ASSERT_TRUE(CLOSE_BASE(3));
+    EXPECT_EQ(fileBytes(), repaired);
+}
+
+// A documentation that names another census than the file's records, or none, cannot repair
+// the file: Yes leaves it as it was and says why, and the file still opens.
+TEST_F(CensusCheck, YesLeavesTheFileWhenTheDocumentationNamesAnotherCensusOrNone) {
+    struct Case {
+        const char* documentation;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"CEN-1850", "T\xE6llingstypen er ikke repareret: dokumentationens folket\xE6lling er \"50\", ikke \"45\" - ret "
+                     "dokumentationen"},
+        {"???", "T\xE6llingstypen er ikke repareret: dokumentationens folket\xE6lling er \"???\", ikke \"45\" - ret "
+                "dokumentationen"},
+        {"", "T\xE6llingstypen er ikke repareret: dokumentationens folket\xE6lling er \"???\", ikke \"45\" - ret "
+             "dokumentationen"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = fileWithCensus("???", 2);
+        files.putFile(dataPath(), bytes);
+        host.source = c.documentation;
+        boxes.clear();
+        boxes.answer(BoxAnswer::Yes);
+        EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O")) << c.documentation;
+        ASSERT_EQ(boxes.texts().size(), 2u) << c.documentation;
+        EXPECT_EQ(boxes.texts()[1], c.told);
+        ASSERT_TRUE(CLOSE_BASE(3));
+        EXPECT_EQ(fileBytes(), bytes) << c.documentation;
+    }
 }
 
 TEST_F(CensusCheck, NoAnswerStillComparesTheNumberOfParts) {

@@ -163,7 +163,6 @@ bool isZipPath(const std::string& path) {
 bool startForeignImport() {
     DialogRecord& panel = importPanel();
     ForeignImport& state = foreignImport();
-    state = ForeignImport{};
     DLGSETNUMBER(panel, dlg160::SkipCountSpin, 0);
     DLGSETTEXT(panel, dlg160::SkipCount, "0");
     std::string chosen(trim(entryState().DataFolder));
@@ -182,11 +181,8 @@ bool startForeignImport() {
 
     MemberBuffer source;
     if (loadSource(state, source)) {
-        // A file that ends before its header has nothing to import: the start page again.
-        if (!scanSource(source, state)) {
-            abandonImport();
-            return false;
-        }
+        // A file that ends before its header has nothing to import.
+        if (!scanSource(source, state)) return false;
         fillFirstColumnList(state.scan);
     } else {
         LISTVIEW_DELETEALLITEMS(panelList(dlg160::List1157));

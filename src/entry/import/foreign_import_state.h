@@ -10,6 +10,7 @@
 namespace vurn {
 
 struct ForeignImport {
+    std::string numberBeforeImport;  // the transcription the start page named when the command began
     std::string importFilePath;      // the chosen file; the package for a zip import
     bool zip = false;                // importFilePath is a zip package
     std::string memberName;          // the chosen member of the package

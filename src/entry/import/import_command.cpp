@@ -15,8 +15,10 @@
 namespace vurn {
 namespace {
 
-// The own-package road: the package chosen and imported.
-void importOwnPackage() {
+// The own-package road: the package chosen and imported. False when no package was chosen;
+// otherwise the start page is set up anew for the imported transcription, or after a failure
+// for the one the import left current.
+bool importOwnPackage() {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusText, std::string(trimRight(entry.DataFolder)) + "*.zip");
@@ -24,10 +26,7 @@ void importOwnPackage() {
     std::string chosen(trim(entry.DataFolder));
     FIND_FILEW(shell.FrameWindow, chosen, "Udpeg en fil til import",
                "Zip-pakke (xxxx.zip)|*.zip|Dokumentfil (xxxxdoc.csv)|*.csv||");
-    if (isBlank(chosen)) {
-        showReadyStatus();
-        return;
-    }
+    if (isBlank(chosen)) return false;
     const PackageChoice choice{std::string(trim(chosen)), isZipPath(std::string(trim(chosen)))};
     bool reported = false;
     std::string imported;
@@ -42,10 +41,11 @@ void importOwnPackage() {
     }
     if (!ok) {
         PROJECTSETUP();
-        return;
+        return true;
     }
     showStartPageAfterImport();
     VURN_SETUP(shellState().dialogs.startPage, dlg142::DokumentationAfIndtastning, CLICKED);
+    return true;
 }
 
 // What every import starts from: nothing modified, the documentation's parts unknown, no
@@ -88,13 +88,14 @@ void showStartPageAfterImport() {
 void IMPORT() {
     EntryState& entry = entryState();
     if (entry.ImportRunning || entry.ExportRunning) return;
+    foreignImport() = ForeignImport{};
+    foreignImport().numberBeforeImport = entry.TranscriptionNumber;
     resetImportState();
     const std::string answer = ASK_YNC("Import af VURN-data (ja) eller andre formater (nej)");
-    if (answer == "Yes") {
-        importOwnPackage();
-    } else if (answer == "No") {
-        startForeignImport();
-    }
+    if (answer == "Yes" && importOwnPackage()) return;
+    if (answer == "No" && startForeignImport()) return;
+    // Cancel, no file chosen, or a file that cannot be imported: nothing was imported.
+    abandonImport();
 }
 
 }  // namespace vurn

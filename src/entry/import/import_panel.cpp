@@ -24,6 +24,7 @@
 #include "entry/import/foreign_import_run.h"
 #include "entry/import/import_panel_steps.h"
 #include "entry/import/rules_file_target.h"
+#include "entry/project_setup.h"
 #include "entry/table/list_view_control.h"
 #include "interchange/rules_dialog.h"
 #include "interchange/rules_file.h"
@@ -187,7 +188,11 @@ void showLoadedMapping() {
 
 }  // namespace
 
-// "Af&bryd" (or the frame's 1060 while the import documentation page is current).
+// "Af&bryd" (or the frame's 1060 while the import documentation page is current), and every
+// early end of the import command. The command began by marking the documentation's form
+// unknown ("???"), and "Udfør" may have looked up another number: the transcription the start
+// page still names is made current again with its own documentation, so that its next opening
+// copies the right form into its first record, not "???".
 void abandonImport() {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
@@ -195,8 +200,11 @@ void abandonImport() {
     showWindow(shell.dialogs.startPage.window, true);
     showWindow(importPanel().window, false);
     entry.ExportFlag = false;
+    entry.TranscriptionNumber = foreignImport().numberBeforeImport;
+    entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
     entry.currentGroup = 0;
     SETUP_NAVIGATION(0);
+    if (entry.DocFound) showReadyStatus();
 }
 
 ForeignImport& foreignImport() { return installed<ForeignImport>(); }

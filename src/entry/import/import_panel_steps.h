@@ -25,7 +25,8 @@ WindowHandle panelList(int listId);
 bool isZipPath(const std::string& path);
 
 // The foreign road of the import command, after "Nej": the file chosen, the source scanned and
-// the panel left waiting for the transcription number (phase 2). False when it ended early.
+// the panel left waiting for the transcription number (phase 2). False when it ended early; the
+// caller then leaves the import (abandonImport).
 bool startForeignImport();
 
 // The end of an import, of a package or of a foreign file: the project set up again, and the
@@ -33,8 +34,9 @@ bool startForeignImport();
 // holds records); its tabs are rebuilt at its next opening.
 void showStartPageAfterImport();
 
-// The import left: the start page shown again, the panel hidden, an open database closed. The
-// phase stays as it was.
+// The import left without importing: the start page shown again, the panel hidden, an open
+// database closed, and the transcription the start page named when the import command began
+// current again with its documentation. The phase stays as it was.
 void abandonImport();
 
 // SHOW_IMPORT: reads the source again with the panel's skip count, counts its records with the
