@@ -799,6 +799,12 @@ bool dataCheck(StoreState& store, const std::string& name) {
 
     const bool projectBase = sameText(name, host.projectBaseName());
     if (!openForCheck(store, name, projectBase)) {
+        // Another program writes the file and keeps it whole meanwhile; it is checked when it is
+        // chosen again after that program has closed it. The opening for entry tells the user.
+        if (store.ioStatus == kFileInUseStatus) {
+            if (store.statusLine != nullptr) store.statusLine->showStatus(prefix + " er i brug af et andet program");
+            return true;
+        }
         WARN(cannotOpen);
         return false;
     }

@@ -804,8 +804,18 @@ private:
             }
         }
         if (store_.database.isOpen) CLOSE_BASE(3);
+        std::unique_ptr<BlockFile> held;
+        if (!holdForReplacement(store_, finalPath(), held).ok()) {
+            WARN(databaseInUseMessage(store_, finalPath(),
+                                      "Den kan ikke erstattes af den importerede database, f\xF8r det andet program "
+                                      "har lukket den."));
+            reported_ = true;
+            return false;
+        }
         std::error_code error;
         std::filesystem::rename(passingPath(), finalPath(), error);
+        // Opened only to hold the file that was replaced; nothing was written to it.
+        if (held) held->close().ignoreError();
         if (error) {
             WARN("Jeg kan ikke give databasen navnet " + finalPath() + ": " + error.message());
             reported_ = true;
