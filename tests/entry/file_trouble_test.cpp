@@ -16,6 +16,7 @@
 #include "store/block_file.h"
 #include "store/block_format.h"
 #include "support/modal_answer.h"
+#include "support/this_program.h"
 
 namespace vurn::test {
 namespace {
@@ -189,13 +190,6 @@ TEST_F(FileTrouble, AWriteProtectedTranscriptionShowsItsRecordsAndSaysWhyNothing
     EXPECT_EQ(readFile(database()), before);
 }
 
-// The name the system gives this test program, as another program's message names it.
-std::string thisProgram() {
-    std::string name = readFile("/proc/self/comm");
-    if (!name.empty() && name.back() == '\n') name.pop_back();
-    return name + ", proces " + std::to_string(::getpid());
-}
-
 TEST_F(FileTrouble, ATranscriptionAnotherProgramWritesIsShownWithThatProgramNamedAndNothingIsSavedInIt) {
     ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
     typePerson("Hans Jensen");
@@ -206,7 +200,7 @@ TEST_F(FileTrouble, ATranscriptionAnotherProgramWritesIsShownWithThatProgramName
     // Another program holds the transcription for writing: a handle of its own on the file.
     std::unique_ptr<BlockFile> other;
     ASSERT_TRUE(posixFileSystem().open(database(), OpenMode::ReadWrite, other).ok());
-    expectShownButNotSaved("Databasen " + database() + " er i brug af et andet program (" + thisProgram() +
+    expectShownButNotSaved("Databasen " + database() + " er i brug af et andet program (" + thisProgramAsHolder() +
                                ").\rJeg viser, hvad den indeholder, men intet kan gemmes i den, f\xF8r det andet "
                                "program har lukket den.",
                            1, "Hans Jensen");

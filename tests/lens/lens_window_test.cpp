@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "core/text.h"
 #include "dialogs/d301.h"
@@ -31,6 +30,7 @@
 #include "support/pdf_text.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_folder.h"
+#include "support/this_program.h"
 
 namespace vurn::test {
 namespace {
@@ -348,9 +348,8 @@ protected:
     void holdTheFile() { ASSERT_TRUE(posixFileSystem().open(database().string(), OpenMode::ReadWrite, writer).ok()); }
     // "Databasen <path> er i brug af et andet program (<this test program>, proces <pid>).\r<then>"
     std::string inUse(const std::string& then) const {
-        std::string holder = readFile("/proc/self/comm");
-        holder = holder.substr(0, holder.find('\n')) + ", proces " + std::to_string(::getpid());
-        return "Databasen " + database().string() + " er i brug af et andet program (" + holder + ").\r" + then +
+        return "Databasen " + database().string() + " er i brug af et andet program (" + thisProgramAsHolder() +
+               ").\r" + then +
                ", f\xF8r det andet program har lukket den.";
     }
     std::unique_ptr<BlockFile> writer;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "store/backup.h"
 #include "store/base_io.h"
@@ -14,6 +13,7 @@
 #include "store/data_check.h"
 #include "store/store_fixture.h"
 #include "support/temp_folder.h"
+#include "support/this_program.h"
 
 namespace vurn {
 namespace {
@@ -161,7 +161,7 @@ TEST_F(WriterLockOnDisk, AFileHeldForWritingRefusesEveryOtherWriterButNoReader) 
     int status = 0;
     std::unique_ptr<BlockFile> holder = opened(OpenMode::ReadWrite, status);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(posixFileSystem().writerOf(path), "store_test, proces " + std::to_string(::getpid()));
+    EXPECT_EQ(posixFileSystem().writerOf(path), test::thisProgramAsHolder());
 
     EXPECT_EQ(opened(OpenMode::ReadWrite, status), nullptr);
     EXPECT_EQ(status, kFileInUseStatus);
