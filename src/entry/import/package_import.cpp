@@ -794,6 +794,17 @@ private:
     // --- The commit ---------------------------------------------------------------------------
 
     bool commit() {
+        // The transcription the package replaces is held from here to the rename: one that
+        // another program writes is left as it is, and so is its documentation.
+        if (store_.database.isOpen && store_.database.path == finalPath()) CLOSE_BASE(3);
+        std::unique_ptr<BlockFile> held;
+        if (!holdForReplacement(store_, finalPath(), held).ok()) {
+            WARN(databaseInUseMessage(store_, finalPath(),
+                                      "Den kan ikke erstattes af den importerede database, f\xF8r det andet program "
+                                      "har lukket den."));
+            reported_ = true;
+            return false;
+        }
         if (replaceExisting_) {
             if (fileExists(finalPath())) BACKUP(packageFolder_, importNumber_);
             OPENWINDOW(docGroup());
@@ -804,14 +815,6 @@ private:
             }
         }
         if (store_.database.isOpen) CLOSE_BASE(3);
-        std::unique_ptr<BlockFile> held;
-        if (!holdForReplacement(store_, finalPath(), held).ok()) {
-            WARN(databaseInUseMessage(store_, finalPath(),
-                                      "Den kan ikke erstattes af den importerede database, f\xF8r det andet program "
-                                      "har lukket den."));
-            reported_ = true;
-            return false;
-        }
         std::error_code error;
         std::filesystem::rename(passingPath(), finalPath(), error);
         // Opened only to hold the file that was replaced; nothing was written to it.
