@@ -88,6 +88,10 @@ TEST_F(WriterLock, AFileAnotherProgramHoldsIsNeitherCheckedNorRestoredOver) {
 
     EXPECT_TRUE(DATACHECK(host.transcription));
     EXPECT_EQ(status.shown.back(), "Databasen 12345678 er i brug af et andet program");
+    // So also when this program shows the file, open for reading, while the other writes it.
+    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "R"));
+    EXPECT_TRUE(DATACHECK(host.transcription));
+    EXPECT_EQ(status.shown.back(), "Databasen 12345678 er i brug af et andet program");
     EXPECT_TRUE(boxes.texts().empty());
 
     Notices notices;
