@@ -48,9 +48,10 @@ void tellUnwritable(const std::string& path, const std::string& text) {
 
 // Opens the database `name` (the project base or a transcription) unless it is open already;
 // another open database is closed first. A missing file is created; an existing one that cannot
-// be opened stays as it is. A file or folder that cannot be written is said so, naming the file
-// and why; an existing file is then opened for reading, so that what it holds is shown (a save
-// then says that it cannot be made).
+// be opened stays as it is. A file or folder that cannot be written, or a file another program
+// holds for writing, is said so, naming the file and why (and the other program, where the
+// system can say); an existing file is then opened for reading, so that what it holds is shown
+// (a save then says that it cannot be made).
 bool openDatabase(StoreState& store, const std::string& name, bool projectBase) {
     OpenDatabase& db = store.database;
     if (db.isOpen && !sameText(db.openName, name)) closeBase(store);
@@ -62,13 +63,21 @@ bool openDatabase(StoreState& store, const std::string& name, bool projectBase) 
         return true;
     }
     const int refused = store.ioStatus;
-    if (!isWriteRefusal(refused)) return false;
+    const bool inUse = refused == kFileInUseStatus;
+    if (!isWriteRefusal(refused) && !inUse) return false;
     if (!exists) {
         tellUnwritable(path, "Jeg kan ikke oprette " + path + ": " + fileErrorText(refused) +
                                  ".\rIntet kan gemmes, f\xF8r der kan skrives i mappen.");
         return false;
     }
     const bool viewed = openBase(store, 3, name, projectBase, "R");
+    if (inUse) {
+        tellUnwritable(path, databaseInUseMessage(store, path,
+                                                  viewed ? "Jeg viser, hvad den indeholder, men intet kan gemmes i den, "
+                                                           "f\xF8r det andet program har lukket den."
+                                                         : "Jeg kan ikke \xE5" "bne den."));
+        return viewed;
+    }
     tellUnwritable(path, "Jeg kan ikke skrive i " + path + ": " + fileErrorText(refused) +
                              (viewed ? ".\rJeg viser, hvad den indeholder, men intet kan gemmes, f\xF8r filen kan skrives."
                                      : "."));

@@ -28,6 +28,7 @@
 #include "print/print_services.h"
 #include "print/print_state.h"
 #include "store/block_file.h"
+#include "store/store_messages.h"
 
 namespace vurn {
 namespace {
@@ -149,9 +150,24 @@ void appendLines(QListWidget* list, const std::vector<std::string>& lines) {
     list->setUpdatesEnabled(true);
 }
 
-std::unique_ptr<BlockFile> openDatabase(const std::string& path, OpenMode mode) {
+std::unique_ptr<BlockFile> openForReading(const std::string& path) {
     std::unique_ptr<BlockFile> file;
-    if (isBlank(path) || !posixFileSystem().open(path, mode, file).ok()) return nullptr;
+    if (isBlank(path) || !posixFileSystem().open(path, OpenMode::ReadOnly, file).ok()) return nullptr;
+    return file;
+}
+
+// Opens the file for a rewrite: held for writing, so that no other program writes to it
+// meanwhile. A file another program holds (VURN_cenA, with the transcription open) is not
+// written; the user is told which program holds it and that `nothingDone`.
+std::unique_ptr<BlockFile> openForRewrite(const std::string& path, std::string_view nothingDone) {
+    std::unique_ptr<BlockFile> file;
+    const Status opened = isBlank(path) ? Status::invalidArgument("no file") : posixFileSystem().open(path, OpenMode::ReadWrite, file);
+    if (opened.kind() == Status::Kind::IoError && opened.ioStatus() == kFileInUseStatus) {
+        WARN(fileInUseMessage(path, posixFileSystem().writerOf(path),
+                              std::string(nothingDone) + ", f\xF8r det andet program har lukket den."));
+        return nullptr;
+    }
+    if (!opened.ok()) WARN("Error opening database");
     return file;
 }
 
@@ -166,7 +182,7 @@ void closeDatabase(std::unique_ptr<BlockFile>& file) {
 void listFile(LensState& lens) {
     DialogRecord& main = lens.main;
     QListWidget* list = emptyListing(main);
-    std::unique_ptr<BlockFile> file = openDatabase(lensDatabasePath(main), OpenMode::ReadOnly);
+    std::unique_ptr<BlockFile> file = openForReading(lensDatabasePath(main));
     if (!file) {
         WARN("Can't open base");
         return;
@@ -247,9 +263,7 @@ void repairRecord(LensState& lens) {
         }
         rewrite.editedText = text;
     }
-    if (std::unique_ptr<BlockFile> file = openDatabase(lensDatabasePath(main), OpenMode::ReadWrite); !file) {
-        WARN("Error opening database");
-    } else {
+    if (std::unique_ptr<BlockFile> file = openForRewrite(lensDatabasePath(main), "Blokken skrives ikke"); file) {
         const Status written = rewriteBlock(*file, rewrite);
         closeDatabase(file);
         if (!written.ok()) WARN(written.message());
@@ -262,21 +276,20 @@ void repairBase(LensState& lens) {
     DialogRecord& main = lens.main;
     const std::string path = lensDatabasePath(main);
     if (isBlank(path)) return;
+    // A file that cannot be written keeps its listing and the offer of the pass.
+    std::unique_ptr<BlockFile> file = openForRewrite(path, "Databasen repareres ikke");
+    if (!file) return;
     QListWidget* list = emptyListing(main);
-    if (std::unique_ptr<BlockFile> file = openDatabase(path, OpenMode::ReadWrite); !file) {
-        WARN("Error opening database");
-    } else {
-        std::vector<std::string> lines;
-        Status repaired;
-        {
-            BusyCursor busy;
-            ProgressWindowSteps progress;
-            repaired = repairBase(*file, &progress, lines);
-        }
-        closeDatabase(file);
-        appendLines(list, lines);
-        if (!repaired.ok()) WARN(repaired.message());
+    std::vector<std::string> lines;
+    Status repaired;
+    {
+        BusyCursor busy;
+        ProgressWindowSteps progress;
+        repaired = repairBase(*file, &progress, lines);
     }
+    closeDatabase(file);
+    appendLines(list, lines);
+    if (!repaired.ok()) WARN(repaired.message());
     showControl(main, dlg301::RepairBase, false);
     showControl(main, dlg301::RepairRecord, true);
 }
@@ -443,7 +456,7 @@ void SHOW_RECORD(DialogRecord& dialog, std::int32_t n) {
         WARN("Point out a record");
         return;
     }
-    std::unique_ptr<BlockFile> file = openDatabase(lensDatabasePath(dialog), OpenMode::ReadOnly);
+    std::unique_ptr<BlockFile> file = openForReading(lensDatabasePath(dialog));
     if (!file) {
         WARN("Error opening database");
         return;

@@ -146,17 +146,26 @@ Status restoreBackupCopy(StoreState& store, std::string_view folder, std::string
         notices.emplace_back(message::kRestoreFailed);
         return Status::ioError(store.ioStatus, "the open database could not be closed");
     }
+    const std::string database = backupCopyName(folder, name, 0);
+    std::unique_ptr<BlockFile> held;
+    if (const Status inUse = holdForReplacement(store, database, held); !inUse.ok()) {
+        notices.push_back(databaseInUseMessage(store, database,
+                                               "Den genskabes ikke, f\xF8r det andet program har lukket den."));
+        return inUse;
+    }
     const std::string aside = siblingFileName(folder, name, kRestoreAsideExtension);
     Status s = files.copyFile(backupCopyName(folder, name, copy), aside);
     if (s.ok()) {
         s = backupDatabase(files, folder, name);
         if (!s.ok()) notices.push_back(s.message());
     }
-    if (s.ok()) s = files.renameFile(aside, backupCopyName(folder, name, 0));
+    if (s.ok()) s = files.renameFile(aside, database);
     if (!s.ok()) {
         files.removeFile(aside).ignoreError();  // a spare copy; the failure is among the notices
         notices.emplace_back(message::kRestoreFailed);
     }
+    // Opened only to hold the file that was replaced; nothing was written to it.
+    if (held) held->close().ignoreError();
     return s;
 }
 

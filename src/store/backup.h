@@ -59,7 +59,8 @@ int chosenBackupCopy(std::string_view line);
 
 // Copies backup copy `copy` back over the database `name` in `folder`, closing the database when
 // it is open under that name. The warnings to show go to notices (a failure, or the backup of
-// the database as it was, leaves the database as it was).
+// the database as it was, leaves the database as it was). A database another program holds for
+// writing is not replaced: the notice names the file and that program.
 Status restoreBackupCopy(StoreState& store, std::string_view folder, std::string_view name, int copy,
                          Notices& notices);
 

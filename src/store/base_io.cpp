@@ -130,6 +130,16 @@ std::string databasePath(const StoreHost& host, std::string_view name) {
     return std::string(trimRight(folder)) + std::string(trimRight(name)) + ".vdb";
 }
 
+std::string databaseInUseMessage(const StoreState& store, const std::string& path, std::string_view consequence) {
+    return fileInUseMessage(path, store.fileSystem->writerOf(path), consequence);
+}
+
+Status holdForReplacement(StoreState& store, const std::string& path, std::unique_ptr<BlockFile>& held) {
+    const Status s = store.fileSystem->open(path, OpenMode::ReadWrite, held);
+    if (s.kind() == Status::Kind::IoError && s.ioStatus() == kFileInUseStatus) return s;
+    return Status::okStatus();
+}
+
 Status connectDatabase(StoreState& store, OpenMode mode) {
     OpenDatabase& db = store.database;
     // Whatever was connected before is let go: its saves were synced when they were made.
@@ -474,8 +484,9 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
             repairWanted = ASK_YN2(wrongCensusQuestion(db.censusCode, host.groupId(check.questionPart)));
         }
         if (s.ok() && (check.misfit || db.header.nParts() != host.form().dataGroupCount)) {
-            // The conversion reads the file through handles of its own; this one only read it.
-            disconnectDatabase(db).ignoreError();
+            // The conversion reads the file through handles of its own. This one stays open until
+            // the converted file is opened in its place: it holds the file for writing, so that no
+            // other program writes to the file the conversion replaces.
             const bool cancelled = WARNC(message::kConverting);
             if (cancelled) {
                 s = Status::cancelled();

@@ -40,6 +40,18 @@ std::string censusTypeOfPostText(std::string_view postText, const FormDefinition
 // ".vdb".
 std::string databasePath(const StoreHost& host, std::string_view name);
 
+// The message for a database file another program holds for writing (an open refused with
+// kFileInUseStatus): the file, its holder as far as the store's file system can say, and what
+// follows for the user (fileInUseMessage).
+std::string databaseInUseMessage(const StoreState& store, const std::string& path, std::string_view consequence);
+
+// Holds the database file at `path` for writing while it is replaced as a whole (a restore, the
+// rename of an imported file), so that no other program writes to the file that goes. Ok with
+// `held` open; Ok with nothing held when there is no such file or it cannot be opened for writing
+// for another reason (the replacement meets that reason itself); the kFileInUseStatus error when
+// another program holds it: then it must not be replaced.
+Status holdForReplacement(StoreState& store, const std::string& path, std::unique_ptr<BlockFile>& held);
+
 // Opens db.path on unit 3 (taking its size first unless it is replaced) and connects the unit.
 Status connectDatabase(StoreState& store, OpenMode mode);
 // Closes unit 3 when a file is connected; the indexes go with it.

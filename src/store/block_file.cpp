@@ -4,7 +4,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace vurn {
@@ -23,6 +27,51 @@ FileIdentity identityOf(const struct stat& info) {
 }
 
 Status noIdentity() { return Status::notFound("the file is not kept in a folder"); }
+
+// Holds the open file for writing until it is closed. A file system that keeps no locks
+// (ENOLCK, EOPNOTSUPP, EINVAL) cannot guard the file: it is written unguarded, as it must be
+// writable all the same.
+Status holdForWriting(int fd, const std::string& path) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) return Status::ioError(kFileInUseStatus, path + " is held for writing elsewhere");
+        return Status::okStatus();
+    }
+    return Status::okStatus();
+}
+
+// The name the system gives the running program `pid` ("VURN_cenA"); empty when it cannot say.
+std::string programName(long pid) {
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+// The process that holds the file (device, inode) with a write lock of flock, from the
+// system's list of locks, whose lines read "7: FLOCK  ADVISORY  WRITE 4711 08:01:1234567 0 EOF"
+// (a waiting lock has "->" after the number); 0 when none is listed.
+long flockWriterOf(const struct stat& info) {
+    std::ifstream locks("/proc/locks");
+    std::ostringstream wanted;
+    wanted << std::hex;
+    wanted.width(2);
+    wanted.fill('0');
+    wanted << major(info.st_dev) << ':';
+    wanted.width(2);
+    wanted << minor(info.st_dev) << ':' << std::dec << info.st_ino;
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, advisory, access, file;
+        long pid = 0;
+        fields >> number >> kind;
+        if (kind == "->") continue;
+        fields >> advisory >> access >> pid >> file;
+        if (kind == "FLOCK" && access == "WRITE" && file == wanted.str() && pid > 0) return pid;
+    }
+    return 0;
+}
 
 class PosixBlockFile : public BlockFile {
 public:
@@ -127,6 +176,15 @@ public:
         return Status::okStatus();
     }
 
+    std::string writerOf(const std::string& path) override {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) return {};
+        const long pid = flockWriterOf(info);
+        if (pid == 0) return {};
+        const std::string name = programName(pid);
+        return (name.empty() ? std::string() : name + ", ") + "proces " + std::to_string(pid);
+    }
+
     Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
         int flags = O_CLOEXEC;
         switch (mode) {
@@ -134,7 +192,8 @@ public:
                 flags |= O_RDONLY;
                 break;
             case OpenMode::Replace:
-                flags |= O_RDWR | O_CREAT | O_TRUNC;
+                // Emptied only once it is held: a file another program writes stays as it is.
+                flags |= O_RDWR | O_CREAT;
                 break;
             case OpenMode::ReadWrite:
                 flags |= O_RDWR;
@@ -142,7 +201,13 @@ public:
         }
         const int fd = ::open(path.c_str(), flags, 0666);
         if (fd < 0) return errnoStatus("open");
-        file = std::make_unique<PosixBlockFile>(fd);
+        auto opened = std::make_unique<PosixBlockFile>(fd);
+        if (mode != OpenMode::ReadOnly) {
+            Status s = holdForWriting(fd, path);
+            if (s.ok() && mode == OpenMode::Replace && ::ftruncate(fd, 0) != 0) s = errnoStatus("ftruncate");
+            if (!s.ok()) return s;
+        }
+        file = std::move(opened);
         return Status::okStatus();
     }
 };
@@ -175,6 +240,8 @@ Status BlockFile::writeBlocks(std::int32_t first, std::int32_t count, const std:
 Status BlockFile::identity(FileIdentity& /*id*/) { return noIdentity(); }
 
 Status BlockFileSystem::pathIdentity(const std::string& /*path*/, FileIdentity& /*id*/) { return noIdentity(); }
+
+std::string BlockFileSystem::writerOf(const std::string& /*path*/) { return {}; }
 
 BlockFileSystem& posixFileSystem() {
     static PosixFileSystem fileSystem;

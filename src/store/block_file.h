@@ -6,10 +6,17 @@
 // Production opens files through posixFileSystem() (pread/pwrite); tests use an in-memory file
 // that can fail a chosen call, give short reads, or lose what was not synced.
 //
+// One writer per file: a file opened for writing (ReadWrite, Replace) is held for writing until
+// its handle is closed. Another open for writing, by this program or any other, is refused with
+// kFileInUseStatus and changes nothing (a Replace does not empty the file); opens for reading
+// always succeed. On disk the hold is an advisory lock (flock) on the open file, so it follows
+// the file through a rename, and the system lets it go when a program ends, even by a crash.
+//
 //   std::unique_ptr<BlockFile> file;
 //   Status s = posixFileSystem().open("/data/12345678.vdb", OpenMode::ReadWrite, file);
 //   BlockBytes block;
 //   if (s.ok()) s = file->readBlock(1, block);
+#include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +27,9 @@
 #include "store/block_format.h"
 
 namespace vurn {
+
+// The I/O status of an open for writing refused because the file is held for writing elsewhere.
+constexpr int kFileInUseStatus = EWOULDBLOCK;
 
 enum class OpenMode {
     ReadOnly,   // an existing file, read access only
@@ -112,6 +122,9 @@ public:
     // The identity of the file the path names now; an I/O error (ENOENT: none) when it names
     // none. NotFound from a file system whose files no path can lose.
     virtual Status pathIdentity(const std::string& path, FileIdentity& id);
+    // Which program holds the file for writing, as far as the system can say: "VURN_cenA,
+    // proces 4711"; empty when nobody does or the system cannot say.
+    virtual std::string writerOf(const std::string& path);
 };
 
 // Files on disk, through POSIX open/pread/pwrite/fsync.

@@ -763,10 +763,11 @@ void reportFindings(StoreState& store, const CheckRun& r) {
 }
 
 // Opens the file for the check: for update, or, when the user may not change it, for reading
-// (its repairs are then refused). The file open under this name is used as it is.
+// (its repairs are then refused). The file open for update under this name is used as it is; one
+// open for reading is opened again, as another program that held it may have let it go.
 bool openForCheck(StoreState& store, const std::string& name, bool projectBase) {
     OpenDatabase& db = store.database;
-    if (db.isOpen && !sameText(db.openName, name)) closeBase(store);
+    if (db.isOpen && (!sameText(db.openName, name) || db.readOnly)) closeBase(store);
     if (db.isOpen || openBase(store, unit::kDatabase, name, projectBase, "O", false)) return true;
     // Only EACCES and EROFS: a refusal that is no I/O error leaves the status word at 1.
     const int refused = store.ioStatus;
@@ -803,6 +804,12 @@ bool dataCheck(StoreState& store, const std::string& name) {
 
     const bool projectBase = sameText(name, host.projectBaseName());
     if (!openForCheck(store, name, projectBase)) {
+        // Another program writes the file and keeps it whole meanwhile; it is checked when it is
+        // chosen again after that program has closed it. The opening for entry tells the user.
+        if (store.ioStatus == kFileInUseStatus) {
+            if (store.statusLine != nullptr) store.statusLine->showStatus(prefix + " er i brug af et andet program");
+            return true;
+        }
         WARN(cannotOpen);
         return false;
     }

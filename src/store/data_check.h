@@ -54,7 +54,8 @@ Status analyseWholeFile(const BlockStore& blocks, const FormDefinition& form, bo
 // DATACHECK on the given store: checks and repairs the database `name` (a transcription
 // number, or the project base's name) and leaves it closed. False when the file could not be
 // opened or read, or a lost block or the header could not be rewritten; true otherwise (the
-// warnings and the verdict say what happened).
+// warnings and the verdict say what happened). A file another program holds for writing is not
+// checked: the status text says so, and the result is true.
 bool dataCheck(StoreState& store, const std::string& name);
 
 bool DATACHECK(const std::string& name);

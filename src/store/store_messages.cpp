@@ -6,6 +6,7 @@
 #include "core/io_status.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "store/block_file.h"
 #include "store/block_format.h"
 
 namespace vurn {
@@ -27,9 +28,17 @@ std::string fileErrorText(int error) {
             return "mappen findes ikke";
         case EIO:
             return "disken svarer med en l\xE6se- eller skrivefejl";
+        case kFileInUseStatus:
+            return "filen er i brug af et andet program";
         default:
             return "systemfejl " + decimal(error) + " (" + std::strerror(error) + ")";
     }
+}
+
+std::string fileInUseMessage(std::string_view path, std::string_view holder, std::string_view consequence) {
+    const std::string who = holder.empty() ? std::string() : " (" + std::string(holder) + ")";
+    return "Databasen " + std::string(trimRight(path)) + " er i brug af et andet program" + who + ".\r" +
+           std::string(consequence);
 }
 
 std::string unsavedMessage(std::string_view path, bool open, bool readOnly, int error) {

@@ -73,6 +73,11 @@ std::string postTooLongMessage(std::int32_t packedLength);
 // Why a file operation failed, in words a transcriber understands: the error number of the
 // operating system (EACCES: "der er ikke skriveadgang til filen eller mappen").
 std::string fileErrorText(int error);
+// A database another program holds for writing: "Databasen <path> er i brug af et andet program
+// (<holder>)." (the holder left out when the system cannot say who it is), a line break, and
+// what follows for the user: "Databasen /data/12345678.vdb er i brug af et andet program
+// (VURN_cenA, proces 4711).\rJeg viser, hvad den indeholder, men ...".
+std::string fileInUseMessage(std::string_view path, std::string_view holder, std::string_view consequence);
 // "Jeg kan ikke gemme i <path>: <why>." and that the record is not saved. A database open for
 // reading only says that it is write-protected; one that is not open says so.
 std::string unsavedMessage(std::string_view path, bool open, bool readOnly, int error);

@@ -40,6 +40,7 @@ public:
         return s;
     }
     Status pathIdentity(const std::string& path, FileIdentity& id) override { return inner_.pathIdentity(path, id); }
+    std::string writerOf(const std::string& path) override { return inner_.writerOf(path); }
 
 private:
     BlockFileSystem& inner_;

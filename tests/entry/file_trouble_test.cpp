@@ -16,6 +16,7 @@
 #include "store/block_file.h"
 #include "store/block_format.h"
 #include "support/modal_answer.h"
+#include "support/this_program.h"
 
 namespace vurn::test {
 namespace {
@@ -70,6 +71,25 @@ protected:
         program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, name}, {kAgeField, "40"}});
     }
     Names storedNames() { return program.storedColumn("K1801.vdb", kPersons1801, kStoredName); }
+    // The persons' tab opened for entry on a transcription that cannot be written: the user is
+    // told why when it opens, its `count` records are shown (the last, `lastName`, in the form),
+    // and a new person's save is refused, the typed record kept to be saved later.
+    void expectShownButNotSaved(const std::string& told, int count, const std::string& lastName) {
+        program.boxes.clear();
+        program.openForEntry();
+        program.selectTab(kPersons1801);
+        EXPECT_EQ(program.boxes.texts(), Names{told});
+        EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, count);
+        EXPECT_EQ(program.text(kPersons1801, kNameField), lastName);  // the last record, as always
+
+        program.boxes.clear();
+        program.pressFrame(dlg101::Ny);
+        typePerson("Niels Nielsen");
+        EXPECT_EQ(program.boxes.texts(),
+                  Names{"Jeg kan ikke gemme i " + database() +
+                        ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt."});
+        EXPECT_EQ(program.text(kPersons1801, kNameField), "Niels Nielsen");  // still there to be saved later
+    }
     // The start page's restore list as the dialog shows it, left with "Fortryd".
     std::vector<std::string> restoreList() {
         std::vector<std::string> lines;
@@ -163,24 +183,42 @@ TEST_F(FileTrouble, AWriteProtectedTranscriptionShowsItsRecordsAndSaysWhyNothing
     ASSERT_TRUE(program.start());
     PermissionsOfAUser permissions;
     program.store().fileSystem = &permissions;
+    expectShownButNotSaved("Jeg kan ikke skrive i " + database() +
+                               ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rJeg viser, hvad "
+                               "den indeholder, men intet kan gemmes, f\xF8r filen kan skrives.",
+                           2, "Maren Hansdatter");
+    EXPECT_EQ(readFile(database()), before);
+}
+
+TEST_F(FileTrouble, ATranscriptionAnotherProgramWritesIsShownWithThatProgramNamedAndNothingIsSavedInIt) {
+    ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
+    typePerson("Hans Jensen");
+    program.exit();
+    ASSERT_TRUE(program.start());
+    const std::string before = readFile(database());
+
+    // Another program holds the transcription for writing: a handle of its own on the file.
+    std::unique_ptr<BlockFile> other;
+    ASSERT_TRUE(posixFileSystem().open(database(), OpenMode::ReadWrite, other).ok());
+    expectShownButNotSaved("Databasen " + database() + " er i brug af et andet program (" + thisProgramAsHolder() +
+                               ").\rJeg viser, hvad den indeholder, men intet kan gemmes i den, f\xF8r det andet "
+                               "program har lukket den.",
+                           1, "Hans Jensen");
+    EXPECT_EQ(readFile(database()), before);
+
+    // The other program closes it; the next opening is for writing, and the save lands.
+    ASSERT_TRUE(other->close().ok());
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
+    program.press(program.startPage(), dlg142::Brugerdata);  // the project base in its place
+    program.pressFrame(dlg101::Tilbage);
     program.boxes.clear();
     program.openForEntry();
     program.selectTab(kPersons1801);
-    EXPECT_EQ(program.boxes.texts(),
-              Names{"Jeg kan ikke skrive i " + database() +
-                    ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rJeg viser, hvad den "
-                    "indeholder, men intet kan gemmes, f\xF8r filen kan skrives."});
-    EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 2);
-    EXPECT_EQ(program.text(kPersons1801, kNameField), "Maren Hansdatter");  // the last record, as always
-
-    program.boxes.clear();
     program.pressFrame(dlg101::Ny);
     typePerson("Niels Nielsen");
-    EXPECT_EQ(program.boxes.texts(),
-              Names{"Jeg kan ikke gemme i " + database() +
-                    ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt."});
-    EXPECT_EQ(program.text(kPersons1801, kNameField), "Niels Nielsen");  // still there to be saved later
-    EXPECT_EQ(readFile(database()), before);
+    EXPECT_EQ(program.boxes.texts(), Names{});
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Niels Nielsen"}));
 }
 
 // The first opening in a run mends a broken chain end; in a file that cannot be written the

@@ -24,6 +24,7 @@
 #include "platform/window_handles.h"
 #include "store/block_file.h"
 #include "support/modal_answer.h"
+#include "support/this_program.h"
 
 namespace vurn::test {
 namespace {
@@ -302,6 +303,19 @@ TEST_F(ForeignImportRun, AnExistingDatabaseIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(program.boxes.texts().front(), question);
     EXPECT_EQ(column(kName).size(), static_cast<std::size_t>(kDataLines));
     EXPECT_EQ(fileText(program.startFolderPath() / "K2000.vd1"), "the user's own transcription");
+}
+
+TEST_F(ForeignImportRun, AnExistingDatabaseAnotherProgramWritesIsNotReplaced) {
+    writeText(database, "the user's own transcription");
+    std::unique_ptr<BlockFile> otherProgram;
+    ASSERT_TRUE(posixFileSystem().open(database.string(), OpenMode::ReadWrite, otherProgram).ok());
+    prepare(kSources[0], 5);
+    program.boxes.answer(BoxAnswer::Yes);  // may it be replaced: yes
+    clickOk();
+    EXPECT_TRUE(shown("Databasen " + database.string() + " er i brug af et andet program (" + thisProgramAsHolder() +
+                      ").\rDen kan ikke erstattes, f\xF8r det andet program har lukket den."))
+        << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(fileText(database), "the user's own transcription");
 }
 
 TEST_F(ForeignImportRun, ALoweredRecordCountImportsTheFirstRecordsAndSaysSo) {

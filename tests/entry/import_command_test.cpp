@@ -17,8 +17,10 @@
 #include "interchange/package_input.h"
 #include "entry_program.h"
 #include "platform/qt_text.h"
+#include "store/block_file.h"
 #include "support/modal_answer.h"
 #include "support/temp_folder.h"
+#include "support/this_program.h"
 
 namespace vurn::test {
 namespace {
@@ -177,6 +179,24 @@ TEST_F(ImportCommand, YesReplacesTheTranscriptionAndKeepsABackupOfTheOldDatabase
     EXPECT_TRUE(std::filesystem::exists(program.startFolderPath() / "K1845.vd1"));
     ASSERT_TRUE(LOOKUPDOC("K1845"));
     EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845a.vdb"));
+}
+
+TEST_F(ImportCommand, YesDoesNotReplaceATranscriptionAnotherProgramWrites) {
+    const std::filesystem::path zip = exportPackage();
+    const std::filesystem::path database = program.startFolderPath() / "K1845.vdb";
+    program.press(program.startPage(), dlg142::Brugerdata);  // the project base in the transcription's place
+    program.pressFrame(dlg101::Tilbage);
+    std::unique_ptr<BlockFile> otherProgram;
+    ASSERT_TRUE(posixFileSystem().open(database.string(), OpenMode::ReadWrite, otherProgram).ok());
+    const std::string before = fileText(database);
+    importPackage(zip, {BoxAnswer::Yes, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Databasen " + database.string() + " er i brug af et andet program (" + thisProgramAsHolder() +
+                      ").\rDen kan ikke erstattes af den importerede database, f\xF8r det andet program har lukket "
+                      "den."))
+        << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_FALSE(shown("Import gennemf\xF8rt"));
+    EXPECT_EQ(fileText(database), before);
+    EXPECT_TRUE(LOOKUPDOC("K1845"));  // its documentation stays
 }
 
 TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {

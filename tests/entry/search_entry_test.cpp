@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -332,18 +333,19 @@ protected:
     }
 
     // The fourth person's next link made to skip the fifth, written to the file behind the
-    // program's back: its index of the part no longer agrees with the links.
+    // program's back by a program that takes no hold on it: the program's index of the part no
+    // longer agrees with the links.
     static void skipFifthPerson(EntryProgram& program) {
         const std::vector<std::int32_t>& posts = program.store().database.index.at(kPersons).posts;
         ASSERT_GE(posts.size(), 6u);
-        std::unique_ptr<BlockFile> file;
-        ASSERT_TRUE(posixFileSystem().open((program.startFolderPath() / "K1801.vdb").string(), OpenMode::ReadWrite, file).ok());
+        std::fstream file(program.startFolderPath() / "K1801.vdb", std::ios::in | std::ios::out | std::ios::binary);
+        const std::streamoff at = static_cast<std::streamoff>(posts[3] - 1) * kBlockSize;
         BlockBytes bytes;
-        ASSERT_TRUE(file->readBlock(posts[3], bytes).ok());
+        ASSERT_TRUE(file.seekg(at).read(reinterpret_cast<char*>(bytes.data()), kBlockSize));
         RecordBlock fourth = decodeBlock(bytes);
         fourth.next() = posts[5];
-        ASSERT_TRUE(file->writeBlock(posts[3], encodeBlock(fourth)).ok());
-        ASSERT_TRUE(file->close().ok());
+        bytes = encodeBlock(fourth);
+        ASSERT_TRUE(file.seekp(at).write(reinterpret_cast<const char*>(bytes.data()), kBlockSize).flush());
     }
 
     // Everything a step leaves that a user sees or the file keeps.

@@ -24,11 +24,13 @@
 #include "lens/lens_program.h"
 #include "lens/lens_window.h"
 #include "platform/qt_text.h"
+#include "store/block_file.h"
 #include "store/store_fixture.h"
 #include "support/modal_answer.h"
 #include "support/pdf_text.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_folder.h"
+#include "support/this_program.h"
 
 namespace vurn::test {
 namespace {
@@ -336,6 +338,56 @@ TEST_F(LensWindowTest, DamagedHeaderOffersTheBasePassWhichKeepsEveryByte) {
     EXPECT_FALSE(visible(dlg301::RepairBase));
     EXPECT_TRUE(visible(dlg301::RepairRecord));
     EXPECT_TRUE(boxes.texts().empty());
+}
+
+// A program that holds the file for writing (the data-entry program with the transcription
+// open) keeps the tool from writing to it: the tool says which program holds it and writes
+// nothing, and writes once that program has closed the file.
+class LensBesideAWriter : public LensWindowTest {
+protected:
+    void holdTheFile() { ASSERT_TRUE(posixFileSystem().open(database().string(), OpenMode::ReadWrite, writer).ok()); }
+    // "Databasen <path> er i brug af et andet program (<this test program>, proces <pid>).\r<then>"
+    std::string inUse(const std::string& then) const {
+        return "Databasen " + database().string() + " er i brug af et andet program (" + thisProgramAsHolder() +
+               ").\r" + then +
+               ", f\xF8r det andet program har lukket den.";
+    }
+    std::unique_ptr<BlockFile> writer;
+};
+
+TEST_F(LensBesideAWriter, ARewriteWaitsUntilTheProgramThatHoldsTheFileHasClosedIt) {
+    startOnFile();
+    holdTheFile();
+    doubleClickBlock(5);
+    typeOver(dlg301::Next, "6");
+    clickControl(window(), dlg301::RepairRecord);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{inUse("Blokken skrives ikke")});
+    EXPECT_EQ(fileBytes(), file.bytes());
+
+    ASSERT_TRUE(writer->close().ok());
+    boxes.clear();
+    doubleClickBlock(5);
+    typeOver(dlg301::Next, "6");
+    clickControl(window(), dlg301::RepairRecord);
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(decodeFile(fileBytes())[4].next(), 6);
+}
+
+TEST_F(LensBesideAWriter, TheBasePassWaitsUntilTheProgramThatHoldsTheFileHasClosedIt) {
+    file.header().word(6) = 1;
+    startOnFile();
+    holdTheFile();
+    clickControl(window(), dlg301::RepairBase);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{inUse("Databasen repareres ikke")});
+    EXPECT_EQ(listed().last(), "Databasen kan repareres");  // the listing and the offer stay
+    EXPECT_TRUE(visible(dlg301::RepairBase));
+
+    ASSERT_TRUE(writer->close().ok());
+    boxes.clear();
+    clickControl(window(), dlg301::RepairBase);
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(listed().size(), 1 + 3 * 6);
+    EXPECT_EQ(fileBytes(), file.bytes());
 }
 
 TEST_F(LensWindowTest, TheShownChainIsDumpedBesideTheFile) {

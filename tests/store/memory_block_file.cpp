@@ -9,7 +9,10 @@ namespace {
 class MemoryBlockFile : public BlockFile {
 public:
     MemoryBlockFile(MemoryFileSystem& owner, std::shared_ptr<MemoryFileContent> content, bool writable)
-        : owner_(owner), content_(std::move(content)), writable_(writable) {}
+        : owner_(owner), content_(std::move(content)), writable_(writable) {
+        if (writable_) content_->writer = this;
+    }
+    ~MemoryBlockFile() override { release(); }
 
     Status readBlock(std::int32_t n, BlockBytes& bytes) override {
         if (!content_) return closed();
@@ -69,11 +72,16 @@ public:
 
     Status close() override {
         if (!content_) return closed();
+        release();
         content_.reset();
         return Status::okStatus();
     }
 
 private:
+    void release() {
+        if (content_ && content_->writer == this) content_->writer = nullptr;
+    }
+
     static Status closed() { return Status::ioError(EBADF, "the file is closed"); }
     MemoryFileSystem& owner_;
     std::shared_ptr<MemoryFileContent> content_;
@@ -94,6 +102,9 @@ Status MemoryFileSystem::open(const std::string& path, OpenMode mode, std::uniqu
     if (mode != OpenMode::ReadOnly && readOnly_.count(path) != 0) {
         return Status::ioError(EACCES, "permission denied: " + path);
     }
+    if (mode != OpenMode::ReadOnly && it != files_.end() && it->second->writer != nullptr) {
+        return Status::ioError(kFileInUseStatus, path + " is held for writing elsewhere");
+    }
     if (mode == OpenMode::Replace) {
         if (it == files_.end()) it = files_.emplace(path, std::make_shared<MemoryFileContent>()).first;
         it->second->bytes.clear();
@@ -104,6 +115,11 @@ Status MemoryFileSystem::open(const std::string& path, OpenMode mode, std::uniqu
     }
     file = std::make_unique<MemoryBlockFile>(*this, it->second, mode != OpenMode::ReadOnly);
     return Status::okStatus();
+}
+
+std::string MemoryFileSystem::writerOf(const std::string& path) {
+    const auto it = files_.find(path);
+    return it != files_.end() && it->second->writer != nullptr ? writerName_ : std::string();
 }
 
 void MemoryFileSystem::putFile(const std::string& path, const std::string& bytes) {
@@ -179,6 +195,7 @@ void MemoryFileSystem::crash(const std::string& path, const std::function<bool(s
             if (keep(k)) kept.push_back(content->pending[k]);
         }
         content->replaced = false;
+        content->writer = nullptr;
         content->pending = std::move(kept);
         content->makeDurable();
         content->bytes = content->durable;

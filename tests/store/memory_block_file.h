@@ -8,6 +8,11 @@
 // disk goes away), or a chosen copy, rename or removal fail, or give the disk room for only so
 // many bytes (a disk that is full refuses what would grow a file, and nothing else).
 //
+// A file opened for writing is held until its handle is closed, as flock holds a file on disk:
+// a second open for writing is refused with kFileInUseStatus (and a Replace empties nothing),
+// the hold goes with the file through a rename, and crash() lets every hold go, as the system
+// does for a program that ends.
+//
 // A disk may keep the writes since the last sync in any order when the power goes: crash()
 // with a choice keeps any subset of them (each whole, in the order written), which covers every
 // order in which some of them reached the disk and the others did not.
@@ -55,6 +60,7 @@ struct MemoryFileContent {
     std::vector<PendingWrite> pending;  // the writes since the last sync, in order
     bool replaced = false;              // emptied by an open that replaces it since the last sync
     std::int64_t modified = 0;          // the tick of the last write
+    const void* writer = nullptr;       // the handle that holds the file for writing (none: nullptr)
 
     // A sync: the pending writes become durable (the whole content, after a replacing open).
     void makeDurable();
@@ -64,6 +70,10 @@ class MemoryFileSystem : public BlockFileSystem, public FileOperations {
 public:
     Status fileSize(const std::string& path, std::int64_t& bytes) override;
     Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override;
+    // The name given by nameWriters while a handle holds the file for writing; empty otherwise.
+    std::string writerOf(const std::string& path) override;
+    // How writerOf names the holder of a file ("" : it cannot say, the default).
+    void nameWriters(std::string name) { writerName_ = std::move(name); }
 
     bool fileExists(const std::string& path) override { return exists(path); }
     Status modifiedTime(const std::string& path, std::int64_t& nanoseconds) override;
@@ -120,6 +130,7 @@ private:
     int fileOperations_ = 0;
     bool fileOperationsBroken_ = false;
     std::int64_t clock_ = 0;
+    std::string writerName_;
 };
 
 }  // namespace vurn::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/message_boxes.h"
 #include "core/text.h"
 #include "entry/entry_services.h"
 #include "store/base_io.h"
@@ -33,7 +34,14 @@ NewTranscription createTranscriptionDatabase(const std::string& fileName, const 
     StoreState& store = storeState();
     EntryState& entry = entryState();
     if (store.database.isOpen) CLOSE_BASE(3);
-    if (!OPEN_BASE(3, fileName, false, "N")) return NewTranscription::NotCreated;
+    if (!OPEN_BASE(3, fileName, false, "N")) {
+        // A transcription another program writes is not replaced under it.
+        if (store.ioStatus == kFileInUseStatus) {
+            WARN(databaseInUseMessage(store, databasePath(*store.host, fileName),
+                                      "Den kan ikke erstattes, f\xF8r det andet program har lukket den."));
+        }
+        return NewTranscription::NotCreated;
+    }
     for (GroupCursor& cursor : store.cursors) cursor = GroupCursor{};
     store.values.current = groupOneValues(formDefinition().group(1), doc, number);
     store.values.currentCount = fieldCountOf(1);

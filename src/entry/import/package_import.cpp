@@ -782,6 +782,17 @@ private:
     // --- The commit ---------------------------------------------------------------------------
 
     bool commit() {
+        // The transcription the package replaces is held from here to the rename: one that
+        // another program writes is left as it is, and so is its documentation.
+        if (store_.database.isOpen && store_.database.path == finalPath()) CLOSE_BASE(3);
+        std::unique_ptr<BlockFile> held;
+        if (!holdForReplacement(store_, finalPath(), held).ok()) {
+            WARN(databaseInUseMessage(store_, finalPath(),
+                                      "Den kan ikke erstattes af den importerede database, f\xF8r det andet program "
+                                      "har lukket den."));
+            reported_ = true;
+            return false;
+        }
         if (replaceExisting_) {
             if (fileExists(finalPath())) BACKUP(packageFolder_, importNumber_);
             OPENWINDOW(docGroup());
@@ -794,6 +805,8 @@ private:
         if (store_.database.isOpen) CLOSE_BASE(3);
         std::error_code error;
         std::filesystem::rename(passingPath(), finalPath(), error);
+        // Opened only to hold the file that was replaced; nothing was written to it.
+        if (held) held->close().ignoreError();
         if (error) {
             WARN("Jeg kan ikke give databasen navnet " + finalPath() + ": " + error.message());
             reported_ = true;

@@ -1,0 +1,220 @@
+// Two writers of one database on the real file system, each a process of its own (store_writer,
+// the store as the program uses it): each keeps the file open for a round of saves while the
+// other waits, every save reported done is in the file, the file checks whole, and the writer
+// that had to wait was told which file is in use and by which program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <csignal>
+#include <map>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "store/block_file.h"
+#include "store/block_io.h"
+#include "store/data_check.h"
+#include "store/store_fixture.h"
+#include "support/temp_folder.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr int kRounds = 10;
+constexpr int kPerRound = 10;
+constexpr int kWaitMilliseconds = 60000;
+
+// A store_writer process with its standard input and output on pipes, killed if it is still
+// running at the end of the test.
+class WriterProcess {
+public:
+    explicit WriterProcess(std::vector<std::string> arguments) {
+        int input[2];
+        int output[2];
+        if (::pipe(input) != 0 || ::pipe(output) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(input[0], STDIN_FILENO);
+            ::dup2(output[1], STDOUT_FILENO);
+            ::close(input[1]);
+            ::close(output[0]);
+            std::vector<char*> argv;
+            arguments.insert(arguments.begin(), STORE_WRITER_PROGRAM);
+            for (std::string& a : arguments) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(STORE_WRITER_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        ::close(output[1]);
+        toChild_ = input[1];
+        fromChild_ = output[0];
+    }
+    ~WriterProcess() {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (toChild_ >= 0) ::close(toChild_);
+        if (fromChild_ >= 0) ::close(fromChild_);
+    }
+    WriterProcess(const WriterProcess&) = delete;
+    WriterProcess& operator=(const WriterProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    int output() const { return fromChild_; }
+    bool open() const { return open_; }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+    // Reads what the process wrote so far into lines (false at the end of its output).
+    bool readAvailable() {
+        char chunk[4096];
+        const ssize_t got = ::read(fromChild_, chunk, sizeof chunk);
+        if (got <= 0) {
+            open_ = false;
+            return false;
+        }
+        partial_.append(chunk, static_cast<std::size_t>(got));
+        for (std::size_t end; (end = partial_.find('\n')) != std::string::npos; partial_.erase(0, end + 1)) {
+            lines_.push_back(partial_.substr(0, end));
+        }
+        return true;
+    }
+    bool said(const std::string& start) const {
+        return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    }
+    std::vector<std::string> linesStartingWith(const std::string& start) const {
+        std::vector<std::string> found;
+        for (const std::string& l : lines_) {
+            if (l.rfind(start, 0) == 0) found.push_back(l.substr(start.size()));
+        }
+        return found;
+    }
+    void writeLine(const std::string& line) {
+        const std::string text = line + "\n";
+        ASSERT_EQ(::write(toChild_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    int exitCode() {
+        int status = 0;
+        if (::waitpid(pid_, &status, 0) != pid_) return -1;
+        ended_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+    bool open_ = true;
+    bool ended_ = false;
+    std::string partial_;
+    std::vector<std::string> lines_;
+};
+
+// Reads the output of every process until `done` holds or all outputs end; false on time-out.
+bool readUntil(const std::vector<WriterProcess*>& processes, const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMilliseconds);
+    while (!done()) {
+        std::vector<pollfd> fds;
+        std::vector<WriterProcess*> readers;
+        for (WriterProcess* p : processes) {
+            if (!p->open()) continue;
+            fds.push_back({p->output(), POLLIN, 0});
+            readers.push_back(p);
+        }
+        if (fds.empty() || std::chrono::steady_clock::now() > until) return done();
+        if (::poll(fds.data(), fds.size(), 100) < 0 && errno != EINTR) return false;
+        for (std::size_t k = 0; k < fds.size(); ++k) {
+            if (fds[k].revents != 0) readers[k]->readAvailable();
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> writerArguments(const TempFolder& folder, const std::string& tag, bool hold) {
+    std::vector<std::string> arguments = {folder.path().string(), tag, std::to_string(kRounds), std::to_string(kPerRound)};
+    if (hold) arguments.emplace_back("hold");
+    return arguments;
+}
+
+TEST(TwoWriterProcesses, EachWaitsForTheOtherAndEverySaveReportedDoneIsInTheWholeFile) {
+    TempFolder folder;
+    const std::string database = (folder / "12345678.vdb").string();
+    writeFile(database, StoreFileBuilder(1).bytes());
+
+    WriterProcess first(writerArguments(folder, "A", true));
+    ASSERT_GT(first.pid(), 0);
+    ASSERT_TRUE(readUntil({&first}, [&] { return first.said("HOLDING"); })) << ::testing::PrintToString(first.lines());
+
+    // The second writer comes while the first holds the file open: it is told and waits.
+    WriterProcess second(writerArguments(folder, "B", false));
+    ASSERT_GT(second.pid(), 0);
+    ASSERT_TRUE(readUntil({&second}, [&] { return second.said("TOLD "); })) << ::testing::PrintToString(second.lines());
+    EXPECT_FALSE(second.said("OPEN"));
+    EXPECT_EQ(second.linesStartingWith("TOLD ").front(),
+              "Databasen " + database + " er i brug af et andet program (store_writer, proces " +
+                  std::to_string(first.pid()) + ").\rJeg venter.");
+
+    first.writeLine("go");
+    ASSERT_TRUE(readUntil({&first, &second}, [&] { return !first.open() && !second.open(); }));
+    EXPECT_EQ(first.exitCode(), 0) << ::testing::PrintToString(first.lines());
+    EXPECT_EQ(second.exitCode(), 0) << ::testing::PrintToString(second.lines());
+    EXPECT_FALSE(first.said("BOX ")) << ::testing::PrintToString(first.lines());
+    EXPECT_FALSE(second.said("BOX ")) << ::testing::PrintToString(second.lines());
+
+    // Every save reported done is in the file, once.
+    std::vector<std::string> reported = first.linesStartingWith("SAVED ");
+    const std::vector<std::string> secondSaves = second.linesStartingWith("SAVED ");
+    reported.insert(reported.end(), secondSaves.begin(), secondSaves.end());
+    const std::string bytes = readFile(database);
+    std::multiset<std::string> stored;
+    for (const std::string& text : partTexts(bytes, 1)) {
+        const std::size_t nul = text.find('\0');
+        const std::size_t end = text.find('\0', nul + 1);
+        stored.insert(text.substr(0, nul) + "-" + text.substr(nul + 1, end - nul - 1));
+    }
+    std::cout << "Two writers: " << first.linesStartingWith("SAVED ").size() << " + " << secondSaves.size()
+              << " saves reported done, " << stored.size() << " records in the file; the second writer was refused "
+              << second.linesStartingWith("REFUSED ").front() << " times, the first "
+              << first.linesStartingWith("REFUSED ").front() << " times\n";
+    EXPECT_EQ(reported.size(), static_cast<std::size_t>(2 * kRounds * kPerRound));
+    EXPECT_EQ(stored.size(), reported.size());
+    for (const std::string& save : reported) EXPECT_EQ(stored.count(save), 1u) << save;
+
+    // The file is whole: the store's own whole-file analysis approves it, and so does the
+    // independent reader.
+    EXPECT_EQ(fileProblems(bytes), "");
+    std::unique_ptr<BlockFile> file;
+    ASSERT_TRUE(posixFileSystem().open(database, OpenMode::ReadOnly, file).ok());
+    RecordBlock bounds = decodeFile(bytes).front();
+    bool whole = false;
+    std::vector<std::int32_t> counts;
+    ASSERT_TRUE(analyseWholeFile(BlockStore(file.get(), bounds, true), plainForm(1, 2), false, whole, counts).ok());
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(counts, std::vector<std::int32_t>{2 * kRounds * kPerRound});
+}
+
+// A writer that dies with the file open lets it go: the next writer opens it at once.
+TEST(TwoWriterProcesses, AWriterKilledWithTheFileOpenLetsItGo) {
+    TempFolder folder;
+    const std::string database = (folder / "12345678.vdb").string();
+    writeFile(database, StoreFileBuilder(1).bytes());
+    {
+        WriterProcess killed(writerArguments(folder, "A", true));
+        ASSERT_TRUE(readUntil({&killed}, [&] { return killed.said("HOLDING"); }));
+        std::unique_ptr<BlockFile> file;
+        EXPECT_EQ(posixFileSystem().open(database, OpenMode::ReadWrite, file).ioStatus(), kFileInUseStatus);
+    }  // SIGKILL
+    std::unique_ptr<BlockFile> file;
+    EXPECT_TRUE(posixFileSystem().open(database, OpenMode::ReadWrite, file).ok());
+}
+
+}  // namespace
+}  // namespace vurn::test
