@@ -40,6 +40,14 @@ Status holdForWriting(int fd, const std::string& path) {
     return Status::okStatus();
 }
 
+// Whether the path still names the file open on fd (the same device and inode).
+bool pathNamesOpenFile(int fd, const std::string& path) {
+    struct stat openInfo {};
+    struct stat namedInfo {};
+    if (::fstat(fd, &openInfo) != 0 || ::stat(path.c_str(), &namedInfo) != 0) return false;
+    return identityOf(openInfo) == identityOf(namedInfo);
+}
+
 // The name the system gives the running program `pid` ("VURN_cenA"); empty when it cannot say.
 std::string programName(long pid) {
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
@@ -199,16 +207,26 @@ public:
                 flags |= O_RDWR;
                 break;
         }
-        const int fd = ::open(path.c_str(), flags, 0666);
-        if (fd < 0) return errnoStatus("open");
-        auto opened = std::make_unique<PosixBlockFile>(fd);
-        if (mode != OpenMode::ReadOnly) {
-            Status s = holdForWriting(fd, path);
-            if (s.ok() && mode == OpenMode::Replace && ::ftruncate(fd, 0) != 0) s = errnoStatus("ftruncate");
-            if (!s.ok()) return s;
+        // A writer that renames a new version over the path between our open and our lock
+        // leaves us holding a file no path names any more, whose writes nobody would read:
+        // the lock counts only while the path still names the locked file, else we open again.
+        constexpr int kOpenAttempts = 3;
+        for (int attempt = 1;; ++attempt) {
+            const int fd = ::open(path.c_str(), flags, 0666);
+            if (fd < 0) return errnoStatus("open");
+            auto opened = std::make_unique<PosixBlockFile>(fd);
+            if (mode != OpenMode::ReadOnly) {
+                Status s = holdForWriting(fd, path);
+                if (s.ok() && !pathNamesOpenFile(fd, path)) {
+                    if (attempt < kOpenAttempts) continue;
+                    s = Status::ioError(kFileInUseStatus, path + " is replaced by another program while it is opened");
+                }
+                if (s.ok() && mode == OpenMode::Replace && ::ftruncate(fd, 0) != 0) s = errnoStatus("ftruncate");
+                if (!s.ok()) return s;
+            }
+            file = std::move(opened);
+            return Status::okStatus();
         }
-        file = std::move(opened);
-        return Status::okStatus();
     }
 };
 
