@@ -10,6 +10,7 @@
 #include "entry/record_commands.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
+#include "input/search_replace.h"
 #include "store/file_in_place.h"
 
 namespace vurn {
@@ -33,6 +34,13 @@ bool pendingRecordSettled() {
 }  // namespace
 
 void exitProgram() {
+    // The close box pressed while a search walks the records (the event loop runs between them):
+    // the walk stops first and the exit comes when the search has ended, so the backup holds
+    // what the file holds when the program ends, and no message comes after the window is gone.
+    if (searchCommandRunning()) {
+        stopSearchCommandThen(exitProgram);
+        return;
+    }
     if (!pendingRecordSettled()) return;
     ShellState& shell = installed<ShellState>();
     const EntryState& entry = installed<EntryState>();

@@ -37,6 +37,8 @@ struct SearchState {
     bool stopRequested = false;               // Esc was pressed while walking
     bool stopped = false;                     // the last walk was stopped by the user where it had got to
     bool progressShown = false;               // the walk's progress window is shown
+    bool commandRunning = false;              // FIND_TIMER runs a search command: its dialogs, walk and report
+    void (*afterCommand)() = nullptr;         // what was asked for while it ran (the exit): runs when it has ended
 };
 
 struct InputState {
