@@ -10,7 +10,6 @@
 #include "entry/record_commands.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
-#include "input/search_replace.h"
 #include "store/file_in_place.h"
 
 namespace vurn {

@@ -9,14 +9,6 @@ bool searchKey(int key, bool shift, int field);
 void armSearchStep();
 // The search step: the dialog of the key pressed, or the next hit of the last search (F3).
 void FIND_TIMER();
-// True while FIND_TIMER runs a search command: its dialogs, its walk of the records, its report.
-// The walk lets the event loop run between records, so the frame's close box can be pressed.
-bool searchCommandRunning();
-// Stops the walk of the running search command where it has got to, as Esc does, and runs
-// `then` once the command has ended (its report answered): the exit asked for during a
-// replace-all backs up the file as the program leaves it, and no message comes after the
-// window is gone.
-void stopSearchCommandThen(void (*then)());
 // One search step from the current field and record; true on a hit (selected in the form).
 bool FIND_NEXT();
 // Replaces the found text and saves the record, once or, with replaceAll, at every further hit

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
+#include <ostream>
 #include <sstream>
 
 #include "core/installed_state.h"
@@ -22,7 +22,7 @@
 #include "entry/entry_services.h"
 #include "entry/table/table_state.h"
 #include "input/input_state.h"
-#include "input/search_replace.h"
+#include "input/input_services.h"
 #include "person_file.h"
 #include "platform/progress_window.h"
 #include "platform/qt_prompter.h"
@@ -273,6 +273,8 @@ struct WalkInterruption {
     bool exits;  // the program ends; Esc only stops the walk and the user leaves afterwards
 };
 
+void PrintTo(const WalkInterruption& road, std::ostream* out) { *out << road.name; }
+
 void closeBox(EntryProgram& program) { widgetOf(program.shell().FrameWindow)->close(); }
 void afslutProgrammet(EntryProgram& program) { program.press(program.startPage(), dlg142::AfslutProgrammet); }
 void escape(EntryProgram& program) {
@@ -386,6 +388,8 @@ struct BoxDuringWalk {
     bool failingSave;  // the replace-all's saves fail from the 300th record on; else person 500 is unreadable
     bool byMouse;      // a click on the box's button; else Enter
 };
+
+void PrintTo(const BoxDuringWalk& box, std::ostream* out) { *out << box.name; }
 
 class BoxInsideWalk : public SearchThousand, public ::testing::WithParamInterface<BoxDuringWalk> {};
 
