@@ -33,6 +33,13 @@ bool pendingRecordSettled() {
 }  // namespace
 
 void exitProgram() {
+    // The close box pressed while a search walks the records (the event loop runs between them):
+    // the walk stops first and the exit comes when the search has ended, so the backup holds
+    // what the file holds when the program ends, and no message comes after the window is gone.
+    if (searchCommandRunning()) {
+        stopSearchCommandThen(exitProgram);
+        return;
+    }
     if (!pendingRecordSettled()) return;
     ShellState& shell = installed<ShellState>();
     const EntryState& entry = installed<EntryState>();

@@ -7,6 +7,8 @@
 // Cancel keeps the program running. Then the settings are written, the current transcription's
 // database file is backed up, the names file is written when it changed and belongs to the
 // current transcription, and the frame is closed.
+// Asked for while a search or replace-all walks the records, the exit first stops the walk where
+// it has got to and runs once the search has ended (after its report).
 namespace vurn {
 
 void exitProgram();

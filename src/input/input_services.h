@@ -27,6 +27,14 @@ void FDVI_BUTTONS(DialogRecord& dialog, int controlId, int eventKind);
 void VURN_MATCH(DialogRecord& dialog, int controlId, int eventKind);
 // The search dialog 233 and the search-and-replace dialog 234.
 void SEARCH(DialogRecord& dialog, int controlId, int eventKind);
+// True while FIND_TIMER runs a search command: its dialogs, its walk of the records, its report.
+// The walk lets the event loop run between records, so the frame's close box can be pressed.
+bool searchCommandRunning();
+// Stops the walk of the running search command where it has got to, as Esc does, and runs
+// `then` once the command has ended (its report answered): the exit asked for during a
+// replace-all backs up the file as the program leaves it, and no message comes after the
+// window is gone.
+void stopSearchCommandThen(void (*then)());
 
 // Reads the names file of the current transcription (data folder + number + ".nam") into the
 // learned names, the remember lists and the table view's columns, and makes that transcription

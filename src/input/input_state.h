@@ -34,9 +34,11 @@ struct SearchState {
     bool walking = false;                     // a search or replace-all walks the records (Esc stops it)
     int walkedRecords = 0;                    // the records the walk has shown so far
     int walkTotal = 0;                        // the records of the range the walk may show
-    bool stopRequested = false;               // Esc was pressed while walking
+    bool stopRequested = false;               // Esc was pressed, or the exit asked for, while walking
     bool stopped = false;                     // the last walk was stopped by the user where it had got to
     bool progressShown = false;               // the walk's progress window is shown
+    bool commandRunning = false;              // FIND_TIMER runs a search command: its dialogs, walk and report
+    void (*afterCommand)() = nullptr;         // what was asked for while it ran (the exit): runs when it has ended
 };
 
 struct InputState {

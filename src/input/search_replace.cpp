@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "core/case_conversion.h"
 #include "core/installed_state.h"
@@ -26,6 +27,7 @@
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/search_replace.h"
+#include "platform/dialog_layer.h"
 #include "platform/progress_window.h"
 #include "platform/qt_text.h"
 #include "platform/timers.h"
@@ -158,7 +160,9 @@ constexpr int kRecordsBetweenEvents = 25;
 // While a walk lets the event loop run, the user's clicks, wheel turns and keys (with Alt too,
 // which no filter sees) reach no window: a click on another tab would change the group under
 // the walk. Esc goes on to the key filter, which stops the walk. Installed last, the hold sees
-// the input before the message loop's filter does.
+// the input before the message loop's filter does. A box shown during the walk (an unreadable
+// record, a save that failed) takes the user's clicks and keys: it is modal, so Qt gives them
+// to no window under it.
 class UserInputHold : public QObject {
 public:
     UserInputHold() { QCoreApplication::instance()->installEventFilter(this); }
@@ -168,6 +172,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
+        if (modalWindowOpen()) return false;
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
@@ -307,8 +312,10 @@ bool FIND_NEXT() {
         if (at.record != shown) {
             if (!walk.step()) {
                 // stopped by the user: the search stays on the record it had reached, in the
-                // field it looked at last (the next F3 goes on from there)
-                texts.showCurrent();
+                // field it looked at last (the next F3 goes on from there). The form shows that
+                // record as the file holds it: one a replace-all saved a moment ago is then no
+                // correction that the next command or the exit offers to save.
+                if (shown >= 1) showRecord(shown);
                 s.selectionStart = -1;
                 SETUP_NAVIGATION(g);
                 selectInField(g, keyField, 0, 0);
@@ -522,6 +529,28 @@ void replaceDialog(int g) {
     }
 }
 
+// The search command the key chose: its dialogs, its walk and its report.
+void runSearchCommand() {
+    const int g = entryState().currentGroup;
+    const FormDefinition& form = formDefinition();
+    if (g <= 0 || g == form.userGroup || g == form.docGroup || g > form.groupCount) return;
+    // an edit not yet saved is saved before the search shows other records; a missing
+    // mandatory field is told and the search does not start
+    if (!ACCEPT_DATA()) return;
+    searchRange(g);
+    const int key = input().LastKeyCode;
+    if (key == vkF || (key == vkF3 && search().length == 0)) {
+        searchDialog(g);
+    } else if (key == vkF3) {
+        search().backward = input().SearchShiftState;
+        search().fillMode = false;
+        DLGSETFLAG(shellState().dialogs.search, dlg233::OpTilbage, search().backward);
+        if (!FIND_NEXT()) reportNotFound(g, "Jeg kan ikke finde ");
+    } else if (key == vkH) {
+        replaceDialog(g);
+    }
+}
+
 }  // namespace
 
 bool searchKey(int key, bool shift, int field) {
@@ -544,24 +573,19 @@ bool searchKey(int key, bool shift, int field) {
 }
 
 void FIND_TIMER() {
-    const int g = entryState().currentGroup;
-    const FormDefinition& form = formDefinition();
-    if (g <= 0 || g == form.userGroup || g == form.docGroup || g > form.groupCount) return;
-    // an edit not yet saved is saved before the search shows other records; a missing
-    // mandatory field is told and the search does not start
-    if (!ACCEPT_DATA()) return;
-    searchRange(g);
-    const int key = input().LastKeyCode;
-    if (key == vkF || (key == vkF3 && search().length == 0)) {
-        searchDialog(g);
-    } else if (key == vkF3) {
-        search().backward = input().SearchShiftState;
-        search().fillMode = false;
-        DLGSETFLAG(shellState().dialogs.search, dlg233::OpTilbage, search().backward);
-        if (!FIND_NEXT()) reportNotFound(g, "Jeg kan ikke finde ");
-    } else if (key == vkH) {
-        replaceDialog(g);
-    }
+    SearchState& s = search();
+    s.commandRunning = true;
+    runSearchCommand();
+    s.commandRunning = false;
+    if (void (*const then)() = std::exchange(s.afterCommand, nullptr)) then();
+}
+
+bool searchCommandRunning() { return search().commandRunning; }
+
+void stopSearchCommandThen(void (*then)()) {
+    SearchState& s = search();
+    s.stopRequested = true;
+    s.afterCommand = then;
 }
 
 void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {

@@ -452,4 +452,9 @@ ModalScope::ModalScope() { ++g_modalDepth; }
 
 ModalScope::~ModalScope() { --g_modalDepth; }
 
+bool modalWindowOpen() {
+    return modalDepth() > 0 || QApplication::activePopupWidget() != nullptr ||
+           QApplication::activeModalWidget() != nullptr;
+}
+
 }  // namespace vurn

@@ -119,5 +119,8 @@ public:
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 };
+// True while a modal dialog, a message box, a file dialog or a menu is open: it owns the user's
+// keys and mouse (Qt gives none to the windows under it), and the input filters stay silent.
+bool modalWindowOpen();
 
 }  // namespace vurn

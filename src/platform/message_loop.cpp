@@ -78,11 +78,6 @@ AltLetterHandler& altLetterHandler() {
     return handler;
 }
 
-bool filtersSilent() {
-    return modalDepth() > 0 || QApplication::activePopupWidget() != nullptr ||
-           QApplication::activeModalWidget() != nullptr;
-}
-
 }  // namespace
 
 const RoutedKeyState& routedKeyState() { return keyStateOfRoutedKey(); }
@@ -190,7 +185,7 @@ bool MessageLoopFilter::eventFilter(QObject* watched, QEvent* event) {
     lastReceiver_ = receiver;
     lastType_ = static_cast<int>(type);
     lastTime_ = static_cast<const QInputEvent*>(event)->timestamp();
-    if (filtersSilent()) return false;
+    if (modalWindowOpen()) return false;
 
     MessageRecord message;
     message.time = static_cast<std::uint32_t>(lastTime_);

@@ -67,6 +67,12 @@ bool EntryProgram::start() {
 
 void EntryProgram::exit() {
     press(startPage(), dlg142::AfslutProgrammet);
+    shutDown();
+}
+
+int EntryProgram::messageLoop() { return run_->messageLoop(); }
+
+void EntryProgram::shutDown() {
     run_->shutDown();
     run_.reset();
 }

@@ -38,6 +38,11 @@ public:
     bool start();
     // "Afslut programmet" and the end of the run (the settings written).
     void exit();
+    // The program's own message loop (QApplication::exec with the input filters) until the exit
+    // closes the frame; what the user does meanwhile comes from timers and modal answers.
+    int messageLoop();
+    // The end of the run once the exit has closed the frame: the log closed, the windows let go.
+    void shutDown();
 
     ShellState& shell();
     EntryState& entry();

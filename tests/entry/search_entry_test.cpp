@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 
 #include "core/installed_state.h"
@@ -19,14 +23,17 @@
 #include "entry/entry_services.h"
 #include "entry/table/table_state.h"
 #include "input/input_state.h"
+#include "input/input_services.h"
 #include "person_file.h"
 #include "platform/progress_window.h"
+#include "platform/qt_prompter.h"
 #include "platform/qt_text.h"
 #include "platform/timers.h"
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
 #include "dialogs/d101.h"
 #include "dialogs/d141.h"
+#include "dialogs/d142.h"
 #include "dialogs/d233.h"
 #include "dialogs/d234.h"
 
@@ -138,12 +145,15 @@ protected:
         if (!waitUntil(ended, 60000)) return "(no end)";
         return program.boxes.texts().empty() ? std::string() : program.boxes.texts().back();
     }
-    void expectEveryPersonButTheFirstReplaced() {
-        const std::vector<std::string> names = storedNames();
-        ASSERT_EQ(names.size(), static_cast<std::size_t>(kCount));
-        EXPECT_EQ(names[0], "Person 1");  // where it began: the hit it ends at stays selected
-        for (int k = 2; k <= kCount; ++k) EXPECT_EQ(names[k - 1], "P. " + std::to_string(k)) << k;
+    // The stored names after a replace-all of "person" by "P." that ended at record `last`:
+    // persons 2 to `last` replaced (1 is where it began), the rest as they were.
+    static std::vector<std::string> namesReplacedUpTo(int last) {
+        std::vector<std::string> names;
+        for (int k = 1; k <= kCount; ++k) names.push_back((k > 1 && k <= last ? "P. " : "Person ") + std::to_string(k));
+        return names;
     }
+    // where it began: the hit it ends at stays selected
+    void expectEveryPersonButTheFirstReplaced() { EXPECT_EQ(storedNames(), namesReplacedUpTo(kCount)); }
     static constexpr int kCount = 1000;
 };
 
@@ -214,27 +224,241 @@ TEST_F(SearchThousand, EscStopsAReplaceAllOnTheRecordItHasReachedAndLeavesTheRec
     EXPECT_FALSE(installed<InputState>().search.walking);
 }
 
-// The walk runs with the event loop running; the frame's close box then presses its hidden
-// Cancel, which the entry window ignores while a search runs: nothing ends half-way.
-TEST_F(SearchThousand, ClosingTheFrameDuringAReplaceAllWaitsForTheWalkToEnd) {
-    QTimer user;
-    bool closeTried = false;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (!installed<InputState>().search.walking || shownRecord() < 100) return;
-        if (!closeTried) {
-            closeTried = true;
-            widgetOf(program.shell().FrameWindow)->close();  // the window manager's close box
-            return;
+// The program's own message boxes: the Qt prompter's QMessageBox, which the test answers as a
+// user does, with the mouse on its button or with Enter. Each text is kept with whether the
+// frame was still on the screen when the box came.
+class ProgramBoxes : public Prompter {
+public:
+    struct Shown {
+        std::string text;
+        bool frameShown;
+    };
+    ProgramBoxes() : previous_(setPrompter(this)) {}
+    ~ProgramBoxes() override { setPrompter(previous_); }
+    ProgramBoxes(const ProgramBoxes&) = delete;
+    ProgramBoxes& operator=(const ProgramBoxes&) = delete;
+    BoxAnswer show(BoxKind kind, const std::string& text) override {
+        const ShellState& shell = installed<ShellState>();
+        shown.push_back({text, !shell.quitPosted && isWindowVisible(shell.FrameWindow)});
+        return real_.show(kind, text);
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (const Shown& box : shown) out.push_back(box.text);
+        return out;
+    }
+    std::vector<Shown> shown;
+
+private:
+    Prompter* previous_;
+    QtPrompter real_;
+};
+
+void clickNextBox(QMessageBox::StandardButton button) {
+    answerNextModal([button](QWidget* box) { clickBoxButton(box, button); });
+}
+
+// The record number a stopped walk reports ("Søgningen er afbrudt i post 137..."); 0: none.
+int reportedStop(const std::string& report) {
+    const std::string lead = "S\xF8gningen er afbrudt i post ";
+    return report.rfind(lead, 0) == 0 ? std::atoi(report.c_str() + lead.size()) : 0;
+}
+
+// What the user does while a walk runs where the exit is one step away: the frame's close box,
+// "Afslut programmet" (pressed as its click does; the start page lies hidden under the entry
+// window), or Esc, which the frame takes for its close box at other times.
+struct WalkInterruption {
+    const char* name;
+    bool replaceAll;  // a replace-all walk, else a search that finds nothing
+    void (*interrupt)(EntryProgram&);
+    bool exits;  // the program ends; Esc only stops the walk and the user leaves afterwards
+};
+
+void PrintTo(const WalkInterruption& road, std::ostream* out) { *out << road.name; }
+
+void closeBox(EntryProgram& program) { widgetOf(program.shell().FrameWindow)->close(); }
+void afslutProgrammet(EntryProgram& program) { program.press(program.startPage(), dlg142::AfslutProgrammet); }
+void escape(EntryProgram& program) {
+    QTest::keyClick(widgetOf(program.shell().formWindows.input.at(kPersons).at(kName)), Qt::Key_Escape);
+}
+
+class ExitDuringWalk : public SearchThousand, public ::testing::WithParamInterface<WalkInterruption> {};
+
+// Watches the frame go off the screen: whether a search still ran then.
+class FrameGoneWatch : public QObject {
+public:
+    explicit FrameGoneWatch(QWidget* frame) { frame->installEventFilter(this); }
+    bool gone = false;
+    bool searchRanWhenGone = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !gone) {
+            gone = true;
+            searchRanWhenGone = searchCommandRunning();
         }
-        user.stop();
-        key(Qt::Key_Escape);
+        return false;
+    }
+};
+
+// The exit asked for during a walk used to run in the middle of it: the backup was made at the
+// record the walk had reached, the window closed, and the walk went on changing the file (a
+// search said "Jeg kan ikke finde" with no window left). Now the walk stops first, its report
+// comes while the window is there, and the exit follows: its backup is the file as it stays.
+// The program runs its own message loop here, which the exit ends.
+TEST_P(ExitDuringWalk, TheWalkStopsFirstAndTheBackupAtExitHoldsTheFileAsTheProgramLeavesIt) {
+    const WalkInterruption& road = GetParam();
+    const std::filesystem::path folder = program.startFolderPath();
+    ProgramBoxes boxes;
+    FrameGoneWatch frame(widgetOf(program.shell().FrameWindow));
+    const SearchState& search = installed<InputState>().search;
+    if (road.replaceAll) {
+        answerDialog("person", dlg234::ErstatAlle, "P.", kName + 1);
+    } else {
+        answerDialog("xyz", dlg233::FindNaeste);
+    }
+    clickNextBox(QMessageBox::Ok);  // the report of the stopped walk
+    bool interrupted = false;
+    bool leftAfterwards = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!interrupted && search.walking && search.walkedRecords >= 100) {
+            interrupted = true;
+            road.interrupt(program);
+        } else if (interrupted && !road.exits && !leftAfterwards && !searchCommandRunning() && pendingModalAnswers() == 0) {
+            leftAfterwards = true;
+            afslutProgrammet(program);
+        }
     });
     user.start(0);
-    replaceAll(false);
-    EXPECT_TRUE(closeTried);
-    EXPECT_TRUE(isWindowVisible(program.shell().FrameWindow));  // still running, nothing half-done
-    EXPECT_FALSE(installed<InputState>().search.walking);
+    QTimer hang;
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, [] {
+        ADD_FAILURE() << "the program did not end";
+        QCoreApplication::exit(1);
+    });
+    hang.start(60000);
+    key(road.replaceAll ? Qt::Key_H : Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(program.messageLoop(), 0);
+    user.stop();
+    hang.stop();
+    EXPECT_TRUE(interrupted);
+    EXPECT_EQ(leftAfterwards, !road.exits);
+    EXPECT_TRUE(frame.gone);
+    EXPECT_FALSE(frame.searchRanWhenGone);
+    program.shutDown();
+
+    ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.texts());
+    EXPECT_TRUE(boxes.shown[0].frameShown);
+    const int stoppedAt = reportedStop(boxes.shown[0].text);
+    EXPECT_GT(stoppedAt, 1) << boxes.shown[0].text;
+    EXPECT_LT(stoppedAt, kCount);
+    EXPECT_TRUE(readFile(folder / "K1801.vd1") == readFile(folder / "K1801.vdb"))
+        << "the newest backup is not the file as the program left it";
+    EXPECT_EQ(storedNames(), namesReplacedUpTo(road.replaceAll ? stoppedAt : 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, ExitDuringWalk,
+                         ::testing::Values(WalkInterruption{"CloseBoxDuringAReplaceAll", true, closeBox, true},
+                                           WalkInterruption{"AfslutProgrammetDuringAReplaceAll", true, afslutProgrammet, true},
+                                           WalkInterruption{"EscDuringAReplaceAll", true, escape, false},
+                                           WalkInterruption{"CloseBoxDuringASearch", false, closeBox, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The open database file as a failing disk leaves it: the post of one person cannot be read, or
+// every write fails once the switch is on.
+class TroubledFile : public ForwardingBlockFile {
+public:
+    TroubledFile(std::unique_ptr<BlockFile> inner, std::int32_t unreadable, const bool& writesFail)
+        : ForwardingBlockFile(std::move(inner)), unreadable_(unreadable), writesFail_(writesFail) {}
+    Status readBlock(std::int32_t n, BlockBytes& bytes) override {
+        return n == unreadable_ ? Status::ioError(5, "bad sector") : ForwardingBlockFile::readBlock(n, bytes);
+    }
+    Status writeBlock(std::int32_t n, const BlockBytes& bytes) override {
+        return writesFail_ ? Status::ioError(28, "No space left on device") : ForwardingBlockFile::writeBlock(n, bytes);
+    }
+
+private:
+    std::int32_t unreadable_;
+    const bool& writesFail_;
+};
+
+// A box the program shows inside a walk, and how the user answers it.
+struct BoxDuringWalk {
+    const char* name;
+    bool failingSave;  // the replace-all's saves fail from the 300th record on; else person 500 is unreadable
+    bool byMouse;      // a click on the box's button; else Enter
+};
+
+void PrintTo(const BoxDuringWalk& box, std::ostream* out) { *out << box.name; }
+
+class BoxInsideWalk : public SearchThousand, public ::testing::WithParamInterface<BoxDuringWalk> {};
+
+// The walk holds the user's clicks and keys but Esc; a box it showed used to get none of them,
+// so neither a click on its button nor Enter answered it and the program looked hung.
+TEST_P(BoxInsideWalk, TakesTheUsersClickOrEnterAndTheWalkEnds) {
+    const BoxDuringWalk& trouble = GetParam();
+    constexpr int kUnreadable = 500;
+    ProgramBoxes boxes;
+    const SearchState& search = installed<InputState>().search;
+    bool writesFail = false;
+    OpenDatabase& db = program.store().database;
+    const std::int32_t unreadableBlock = trouble.failingSave ? 0 : db.index.at(kPersons).posts.at(kUnreadable - 1);
+    db.file = std::make_unique<TroubledFile>(std::move(db.file), unreadableBlock, writesFail);
+    std::vector<bool> walkingWhenShown;
+    const auto answer = [&](QWidget* box) {
+        walkingWhenShown.push_back(search.walking);
+        if (trouble.byMouse) {
+            clickBoxButton(box, QMessageBox::Ok);
+        } else {
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    };
+    QTimer disk;
+    QObject::connect(&disk, &QTimer::timeout, [&] { writesFail = writesFail || search.walkedRecords >= 300; });
+    if (trouble.failingSave) {
+        answerDialog("person", dlg234::ErstatAlle, "P.", kName + 1);
+        answerNextModal(answer);                                           // the failed save, inside the walk
+        answerNextModal([](QWidget* dialog) { clickControl(dialog, 2); });  // the dialog again for the hit left unsaved
+        disk.start(0);
+    } else {
+        answerDialog("xyz", dlg233::FindNaeste);
+        answerNextModal(answer);  // the read error, inside the walk
+        answerNextModal(answer);  // the record it met, inside the walk
+        answerNextModal(answer);  // the search's report after it
+    }
+    key(trouble.failingSave ? Qt::Key_H : Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return pendingModalAnswers() == 0 && !searchCommandRunning(); }, 60000))
+        << ::testing::PrintToString(boxes.texts());
+    disk.stop();
+    EXPECT_TRUE(isWindowVisible(program.shell().FrameWindow));
+    EXPECT_FALSE(installed<InputState>().SearchActive);
+    EXPECT_EQ(progressLevels(), 0);
+    const std::vector<std::string> texts = boxes.texts();
+    if (trouble.failingSave) {
+        EXPECT_EQ(walkingWhenShown, std::vector<bool>{true});
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], "Jeg kan ikke gemme i " + (program.startFolderPath() / "K1801.vdb").string() +
+                                ": disken er fuld.\rPosten er ikke gemt.");
+        // the persons saved before the disk failed are replaced, the rest are as they were
+        const std::vector<std::string> names = storedNames();
+        int replaced = 1;
+        while (replaced < static_cast<int>(names.size()) && names[replaced] == "P. " + std::to_string(replaced + 1)) ++replaced;
+        EXPECT_GE(replaced, 300);
+        EXPECT_EQ(names, namesReplacedUpTo(replaced));
+    } else {
+        EXPECT_EQ(walkingWhenShown, (std::vector<bool>{true, true, false}));
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[0], "File 3 - IOSTAT error #5 in Read_Data");
+        EXPECT_EQ(texts[1], "Error reading data from sequence number:        500");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxInsideWalk,
+                         ::testing::Values(BoxDuringWalk{"UnreadableRecordClicked", false, true},
+                                           BoxDuringWalk{"UnreadableRecordEnter", false, false},
+                                           BoxDuringWalk{"FailedSaveClicked", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The search walk reads the records it passes without drawing them; only the record it ends
 // on is shown. The same searches, run once so and once on the road where every record passed

@@ -115,7 +115,7 @@ void clickBoxButton(QWidget* box, int standardButton) {
     ASSERT_NE(messageBox, nullptr) << "not a message box";
     QAbstractButton* button = messageBox->button(static_cast<QMessageBox::StandardButton>(standardButton));
     ASSERT_NE(button, nullptr) << "the box has no such button";
-    button->click();
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void chooseFile(QWidget* fileDialog, const QString& path) {

@@ -25,7 +25,8 @@ void clickControl(QWidget* dialog, int controlId);
 void typeIntoControl(QWidget* dialog, int controlId, const QString& text);
 // Presses a key on the widget that has the focus in the window (or the window itself).
 void pressKey(QWidget* window, int key);
-// Clicks the button of a QMessageBox with the given text ("&Yes", "OK", ...) or standard role.
+// Clicks the button of a QMessageBox with the mouse, as the user does: the standard button
+// (QMessageBox::Ok, ::No, ...).
 void clickBoxButton(QWidget* box, int standardButton);
 // Picks a path in a QFileDialog and accepts it, as typing the name and pressing Enter would.
 void chooseFile(QWidget* fileDialog, const QString& path);
