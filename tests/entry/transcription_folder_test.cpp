@@ -4,7 +4,7 @@
 // After an extract, a package import or a foreign import has made another transcription in
 // another folder the current one, the first transcription chosen again (its documentation
 // browsed to and "Tilbage", or "Oversigt" and "Vælg") opens its own file with its records, and a
-// record saved lands in that file. And a transcription whose file is missing although its
+// record saved lands in that file; so does the next start. And a transcription whose file is missing although its
 // documentation says data were typed is never given a new, empty file: the user is told where
 // the file was looked for and chooses a backup copy, another folder or the start page.
 #include <gtest/gtest.h>
@@ -278,11 +278,12 @@ protected:
         click(program.frame(), dlg101::Tilbage);
     }
 
-    // "Oversigt" under the documentation, the line of K1845 clicked, "Vælg".
-    void chooseInTheOverview() {
+    // "Oversigt" under the documentation, the line of the number clicked, "Vælg".
+    void chooseInTheOverview(const std::string& number = "K1845") {
         if (!isWindowVisible(program.startPage().window)) click(program.frame(), dlg101::Tilbage);
-        answerNextModal([](QWidget* list) {
-            clickLine(list, QStringLiteral("K1845\t"));
+        const QString line = toQString(number + "\t");
+        answerNextModal([line](QWidget* list) {
+            clickLine(list, line);
             clickControl(list, dlg132::Vaelg);
         });
         click(program.startPage(), dlg142::OversigtDokumentation);
@@ -298,6 +299,7 @@ TEST_P(ChosenAgain, TheFirstTranscriptionOpensItsOwnFileAndASaveLandsThere) {
         case Road::PackageImport: otherFolder = importPackage(); break;
         case Road::ForeignImport: otherFolder = importForeignFile(); break;
     }
+    const std::string other(trim(program.entry().TranscriptionNumber));
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(otherFolder, folder());
     program.boxes.clear();
@@ -329,6 +331,15 @@ TEST_P(ChosenAgain, TheFirstTranscriptionOpensItsOwnFileAndASaveLandsThere) {
     const std::vector<StoredPost> main = storedPosts(own, 1);
     ASSERT_EQ(main.size(), 1u);
     EXPECT_EQ(main[0].values.at(0), "K1845");
+
+    // The next start: K1845 is current in its own folder, and the other transcription, chosen
+    // again, in its own.
+    exitProgram();
+    restart();
+    EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "K1845");
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), own.string());
+    chooseInTheOverview(other);
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), (otherFolder / (other + ".vdb")).string());
 }
 
 const RoadCase kRoads[] = {
