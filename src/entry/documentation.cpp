@@ -128,6 +128,12 @@ std::string documentationNumber(const std::string& typed) { return firstUpper(fi
 bool LOOKUPDOC(const std::string& number) { return lookupDocumentation(storeState(), number); }
 
 bool lookupDocumentation(StoreState& store, const std::string& number) {
+    if (!takeStoredDocumentation(store, number)) return false;
+    focusField(formDefinition().docGroup, 1);
+    return true;
+}
+
+bool takeStoredDocumentation(StoreState& store, const std::string& number) {
     EntryState& entry = entryState();
     const int d = formDefinition().docGroup;
     entry.DocCount = 0;
@@ -144,7 +150,6 @@ bool lookupDocumentation(StoreState& store, const std::string& number) {
     store.values.current = found.values;
     store.values.currentCount = found.valueCount;
     takeDocumentationValues(d, store.values.current);
-    focusField(d, 1);
     entry.FoundDocSeq = found.first.seq();
     store.cursors.at(d).currentPost = found.post;
     store.cursors.at(d).seq = found.first.seq();

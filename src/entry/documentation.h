@@ -20,6 +20,9 @@ bool ACCEPT_DOC();
 // group reads it through a state of its own, while the transcription's file stays open in the
 // program's).
 bool lookupDocumentation(StoreState& store, const std::string& number);
+// LOOKUPDOC without its last step, the focus to the documentation page's first field: for the
+// road that leaves the page, whose start page keeps the focus it comes up with.
+bool takeStoredDocumentation(StoreState& store, const std::string& number);
 void UPDATE_DOC();
 
 // The data folder of a documentation record, from its "Sti" value: the folder it names, ending

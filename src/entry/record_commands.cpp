@@ -504,7 +504,7 @@ void backCommand() {
     if (g == def.docGroup && leaving) {
         // The transcription whose documentation was shown last is the current one, with its own
         // data folder whatever the page left behind (a folder chosen and not saved).
-        entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
+        entry.DocFound = takeStoredDocumentation(storeState(), entry.TranscriptionNumber);
         showCurrentTranscription();
         if (entry.DocFound) DLGSETTEXT(shell.dialogs.startPage, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
     } else if (g == def.docGroup) {
