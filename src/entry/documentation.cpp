@@ -101,7 +101,7 @@ struct StoredDocumentation {
 
 // Finds the documentation post of `number` (its first character compared upper-cased) in the
 // project base, which is opened; `count` gets the documentation part's post count. False when
-// there is none, or it cannot be read.
+// there is none (found.post 0), or its text cannot be read.
 bool findDocumentation(StoreState& store, const std::string& number, StoredDocumentation& found, std::int32_t& count) {
     const FormDefinition& def = formDefinition();
     const int d = def.docGroup;
@@ -159,7 +159,8 @@ bool takeStoredDocumentation(StoreState& store, const std::string& number) {
 bool documentationExists(const std::string& number) {
     StoredDocumentation found;
     std::int32_t count = 0;
-    return findDocumentation(storeState(), number, found, count);
+    findDocumentation(storeState(), number, found, count);
+    return found.post != 0;  // found, whether or not the rest of its text reads
 }
 
 std::string documentationDataFolder(const std::string& stiValue) {
