@@ -48,17 +48,12 @@ bool isVersionField(const std::string& keyword) {
     return keywordIs(keyword, "Version_VURN") || keywordIs(keyword, "Version_def");
 }
 
-// A folder text as the data folder: ending with its separator; blank is the start folder.
-std::string dataFolderOf(const std::string& value) {
-    if (isBlank(value)) return shellState().identity.StartFolder;
-    return dataFolderText(value);
-}
-
 // The documentation page shows record values and fills the DocumentationRecord and the
 // settings its fields name.
 void takeDocumentationValues(int d, FieldValues& values) {
     EntryState& entry = entryState();
     FormDefinition& def = formDefinition();
+    entry.Doc.SourceForm = fixedWidth("???", 200);
     values.at(1) = firstUpper(values.at(1));
     def.CensusFormFlag = false;
     for (int f = 1; f <= fieldCountOf(d); ++f) {
@@ -69,7 +64,7 @@ void takeDocumentationValues(int d, FieldValues& values) {
             value = std::string(trimRight(withCensusHyphen(fixedWidth(value, kValueSize))));
             entry.SkemaWord = fixedWidth(skemaWord(keyword), 40);
         } else if (keywordIs(keyword, "Sti")) {
-            entry.DataFolder = dataFolderOf(value);
+            entry.DataFolder = documentationDataFolder(value);
         } else if (keywordIs(keyword, "CorrID")) {
             entry.proofReading = !isBlank(value);
         } else if (isImageRootKeyword(keyword)) {
@@ -96,17 +91,35 @@ void takeDocumentationValues(int d, FieldValues& values) {
     }
 }
 
-// The stored documentation numbers, for a new record's check.
-bool documentationExists(const std::string& number) {
-    bool found = false;
-    std::int32_t count = 0;
-    walkProjectPart(storeState(), formDefinition(), entryState().ProjectBaseName, formDefinition().docGroup, count,
-                    [&](std::int32_t, const RecordBlock& first) {
-                        found = sameText(firstUpper(postIdentifier(first, "")), number);
-                        return !found;
-                    });
-    return found;
+// The stored documentation of a transcription number, found in the project base and unpacked.
+struct StoredDocumentation {
+    std::int32_t post = 0;      // its first block
+    RecordBlock first;
+    FieldValues values;
+    std::int32_t valueCount = 0;
+};
+
+// Finds the documentation post of `number` (its first character compared upper-cased) in the
+// project base, which is opened; `count` gets the documentation part's post count. False when
+// there is none (found.post 0), or its text cannot be read.
+bool findDocumentation(StoreState& store, const std::string& number, StoredDocumentation& found, std::int32_t& count) {
+    const FormDefinition& def = formDefinition();
+    const int d = def.docGroup;
+    count = 0;
+    if (isBlank(number) || d < 1 || !openProjectBase(store)) return false;
+    const std::string wanted = documentationNumber(number);
+    walkProjectPart(store, def, entryState().ProjectBaseName, d, count, [&](std::int32_t post, const RecordBlock& first) {
+        if (!sameText(firstUpper(postIdentifier(first, "")), wanted)) return true;
+        found.post = post;
+        found.first = first;
+        return false;
+    });
+    std::string text;
+    if (found.post == 0 || !wholePostText(store, found.post, found.first, text)) return false;
+    unpackFields(text, def, d, store.database.formatLevel, found.first.seq(), found.values, found.valueCount);
+    return true;
 }
+
 
 }  // namespace
 
@@ -115,38 +128,78 @@ std::string documentationNumber(const std::string& typed) { return firstUpper(fi
 bool LOOKUPDOC(const std::string& number) { return lookupDocumentation(storeState(), number); }
 
 bool lookupDocumentation(StoreState& store, const std::string& number) {
+    if (!takeStoredDocumentation(store, number)) return false;
+    focusField(formDefinition().docGroup, 1);
+    return true;
+}
+
+bool takeStoredDocumentation(StoreState& store, const std::string& number) {
     EntryState& entry = entryState();
-    const FormDefinition& def = formDefinition();
-    const int d = def.docGroup;
+    const int d = formDefinition().docGroup;
     entry.DocCount = 0;
     entry.Doc.SourceForm = fixedWidth("???", 200);
     for (GroupCursor& cursor : store.cursors) {
         cursor.currentPost = 0;
         cursor.seq = 0;
     }
-    if (isBlank(number) || d < 1 || !openProjectBase(store)) return false;
-    const std::string wanted = documentationNumber(number);
-    std::int32_t foundPost = 0;
-    RecordBlock foundBlock;
+    StoredDocumentation found;
     std::int32_t count = 0;
-    walkProjectPart(store, formDefinition(), entryState().ProjectBaseName, d, count,
-                    [&](std::int32_t post, const RecordBlock& first) {
-                        if (!sameText(firstUpper(postIdentifier(first, "")), wanted)) return true;
-                        foundPost = post;
-                        foundBlock = first;
-                        return false;
-                    });
+    const bool read = findDocumentation(store, number, found, count);
     entry.DocCount = count;
-    std::string text;
-    if (foundPost == 0 || !wholePostText(store, foundPost, foundBlock, text)) return false;
-    unpackFields(text, def, d, store.database.formatLevel, foundBlock.seq(), store.values.current,
-                 store.values.currentCount);
+    if (!read) return false;
+    store.values.current = found.values;
+    store.values.currentCount = found.valueCount;
     takeDocumentationValues(d, store.values.current);
-    focusField(d, 1);
-    entry.FoundDocSeq = foundBlock.seq();
-    store.cursors.at(d).currentPost = foundPost;
-    store.cursors.at(d).seq = foundBlock.seq();
+    entry.FoundDocSeq = found.first.seq();
+    store.cursors.at(d).currentPost = found.post;
+    store.cursors.at(d).seq = found.first.seq();
     return true;
+}
+
+bool documentationExists(const std::string& number) {
+    StoredDocumentation found;
+    std::int32_t count = 0;
+    findDocumentation(storeState(), number, found, count);
+    return found.post != 0;  // found, whether or not the rest of its text reads
+}
+
+std::string documentationDataFolder(const std::string& stiValue) {
+    if (isBlank(stiValue)) return shellState().identity.StartFolder;
+    return dataFolderText(stiValue);
+}
+
+void takeBrowsedDocumentation() {
+    StoreState& store = storeState();
+    takeDocumentationValues(formDefinition().docGroup, store.values.current);
+}
+
+DocumentedData storedDocumentedData(const std::string& number) {
+    StoredDocumentation found;
+    std::int32_t count = 0;
+    if (!findDocumentation(storeState(), number, found, count)) return {};
+    return documentedData(formDefinition().group(formDefinition().docGroup), found.values);
+}
+
+bool storeDocumentationFolder(const std::string& number, const std::string& folder) {
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    const int d = def.docGroup;
+    StoredDocumentation found;
+    std::int32_t count = 0;
+    if (!findDocumentation(store, number, found, count)) return false;
+    int folderField = 0;
+    for (int f = 1; f <= fieldCountOf(d); ++f) {
+        if (keywordIs(def.field(d, f).keyword, "Sti")) folderField = f;
+    }
+    if (folderField == 0) return false;
+    found.values.at(folderField) = std::string(trimRight(folder));
+    store.values.current = found.values;
+    store.values.currentCount = fieldCountOf(d);
+    entryState().currentGroup = d;
+    store.cursors.at(d).currentPost = found.post;
+    store.cursors.at(d).seq = found.first.seq();
+    WRITERECORD(store.ioStatus, found.post);
+    return store.ioStatus == 0;
 }
 
 void SETUP_DOC() {
@@ -208,7 +261,7 @@ bool ACCEPT_DOC() {
             entry.TranscriptionNumber = number;
             setFieldText(d, f, number);
         } else if (startsWith(keyword, "Sti  ")) {
-            entry.DataFolder = dataFolderOf(fixedWidth(fieldText(d, f), 260));
+            entry.DataFolder = documentationDataFolder(fixedWidth(fieldText(d, f), 260));
         }
     }
     if (!entry.NewDocumentation && !cursor.modified) return true;

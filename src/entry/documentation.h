@@ -9,6 +9,7 @@
 //   UPDATE_DOC()         group 1's remarks and code written back into the record
 #include <string>
 
+#include "entry/project/documentation_record.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -19,7 +20,34 @@ bool ACCEPT_DOC();
 // group reads it through a state of its own, while the transcription's file stays open in the
 // program's).
 bool lookupDocumentation(StoreState& store, const std::string& number);
+// LOOKUPDOC without its last step, the focus to the documentation page's first field: for the
+// road that leaves the page, whose start page keeps the focus it comes up with.
+bool takeStoredDocumentation(StoreState& store, const std::string& number);
 void UPDATE_DOC();
+
+// The data folder of a documentation record, from its "Sti" value: the folder it names, ending
+// with its separator, or the start folder when it is blank ("" -> the start folder,
+// "/data/K9" -> "/data/K9/"). Whatever road makes a transcription current (the start-up, the
+// documentation page's browsing, "Tilbage" and "Gem", "Oversigt", an extract, an import), its
+// data folder comes from here, through the documentation record chosen.
+std::string documentationDataFolder(const std::string& stiValue);
+
+// The documentation record just read by the documentation page's browsing (the values being
+// edited) becomes the current transcription's, as LOOKUPDOC makes the record it finds current:
+// the DocumentationRecord, the data folder, the proof-reading flag, the image root.
+void takeBrowsedDocumentation();
+
+// Whether the project base holds a documentation of `number` (its first character compared
+// upper-cased); the documentation of the current transcription stays the current one.
+bool documentationExists(const std::string& number);
+
+// What the stored documentation of `number` says of its transcription's data, read without
+// making it current; nothing when there is no such documentation.
+DocumentedData storedDocumentedData(const std::string& number);
+
+// The stored documentation of `number` with its "Sti" field set to `folder`, written over its
+// post; false when it cannot be found or written (the store told why).
+bool storeDocumentationFolder(const std::string& number, const std::string& folder);
 
 // The documentation's transcription number, as ACCEPT_DOC stores it: the text (8 characters),
 // its first character upper-cased.

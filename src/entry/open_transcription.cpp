@@ -6,6 +6,7 @@
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
 #include "entry/entry_services.h"
+#include "entry/missing_database.h"
 #include "entry/navigation_row.h"
 #include "entry/new_data.h"
 #include "entry/open_window.h"
@@ -59,6 +60,7 @@ void keepGroupOneInStepWithDocumentation() {
 }  // namespace
 
 void openTranscription(DialogRecord& calling, bool proofReading) {
+    if (!databaseAtHand()) return;
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     StoreState& store = storeState();

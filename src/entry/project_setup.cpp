@@ -70,6 +70,21 @@ void showReadyStatus() {
                readyForEntryStatus(entryState().TranscriptionNumber));
 }
 
+void showCurrentTranscription() {
+    DialogRecord& start = shellState().dialogs.startPage;
+    const EntryState& entry = entryState();
+    if (entry.DocFound) {
+        showReadyStatus();
+        showTranscriptionCaptions();
+        const std::optional<std::string> file = transcriptionFile();
+        DLGSETTEXT(start, dlg142::VRNnrVdb, file ? *file : std::string(" "));
+    } else {
+        DLGSETTEXT(start, dlg142::StatusText, kFillInDocumentationStatus);
+    }
+    DLGSETFLAG(start, dlg142::Eksport, entry.DocFound && transcriptionHoldsData());
+    for (const int id : {dlg142::IndtastningEtc, dlg142::Statistik, dlg142::Korrektur}) DLGSETFLAG(start, id, entry.DocFound);
+}
+
 void PROJECTSETUP() {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
@@ -129,23 +144,14 @@ void PROJECTSETUP() {
             entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
             entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
         }
+        showCurrentTranscription();
         if (entry.DocFound) {
-            showReadyStatus();
-            showTranscriptionCaptions();
-            const std::optional<std::string> file = transcriptionFile();
-            const bool exists = file && fileExists(*file);
-            DLGSETFLAG(start, dlg142::Eksport, transcriptionHoldsData());
             DLGSETTEXT(
                 start, dlg142::Eksport,
                 transcriptionCaption(kExportCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn, entry.Doc.Periode));
-            DLGSETTEXT(start, dlg142::VRNnrVdb, file ? *file : std::string(" "));
-            if (exists) checkWholeFile(entry.TranscriptionNumber);
-        } else {
-            DLGSETTEXT(start, dlg142::StatusText, kFillInDocumentationStatus);
-            DLGSETFLAG(start, dlg142::Eksport, false);
+            const std::optional<std::string> file = transcriptionFile();
+            if (file && fileExists(*file)) checkWholeFile(entry.TranscriptionNumber);
         }
-        for (const int id : {dlg142::IndtastningEtc, dlg142::Statistik, dlg142::Korrektur})
-            DLGSETFLAG(start, id, entry.DocFound);
     }
     entry.currentGroup = 0;
     DLGSETFLAG(start, dlg142::OversigtDokumentation, recordCountOf(def.docGroup) > 0);

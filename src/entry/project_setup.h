@@ -28,6 +28,13 @@ bool countTranscriptionPosts(const std::string& path);
 void showTranscriptionCaptions();
 void showReadyStatus();
 
+// The start page names the current transcription, as far as its documentation was found
+// (DocFound): the status line, the captions of "&Indtastning" and "&Korrektur", the database
+// line (the data folder and the number), "Eksport" offered when the file holds data, and the
+// commands of the transcription enabled; without documentation the status asks for it and those
+// commands are disabled. The caption of "Eksport" is the caller's: its form differs by road.
+void showCurrentTranscription();
+
 // The whole-file check of a database (the check's own seam); true when it is not wired.
 bool checkWholeFile(const std::string& name);
 

@@ -15,6 +15,7 @@
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
 #include "entry/entry_services.h"
+#include "entry/documentation.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/editing/new_record.h"
 #include "entry/navigation_row.h"
@@ -22,6 +23,7 @@
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
 #include "entry/project_setup.h"
+#include "entry/rules/identifier_rules.h"
 #include "entry/table/linked_records_list.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
@@ -115,7 +117,9 @@ void followParentOf(int g) {
 }
 
 // The documentation record read on the documentation page names the current transcription and
-// whether it is being proof-read.
+// whether it is being proof-read; its documentation and its data folder become the current ones
+// with it, so that "Tilbage" and "Indtastning" open that transcription's own file (a record
+// browsed to after an extract does not take the extract's folder along).
 void takeShownDocumentation(int d) {
     EntryState& entry = entryState();
     StoreState& store = storeState();
@@ -130,6 +134,7 @@ void takeShownDocumentation(int d) {
             }
         }
     }
+    takeBrowsedDocumentation();
 }
 
 // The strip follows the record's image: on the same page rendered again at the record's stored
@@ -480,7 +485,8 @@ void backCommand() {
     }
     if (g < 0 || g > kMaxGroups) return;
     const char mode = entry.EditMode.at(g);
-    if (recordCountOf(g) > 0 && !isBrowsing(mode)) {
+    const bool leaving = recordCountOf(g) == 0 || isBrowsing(mode);
+    if (!leaving) {
         readShown(g, std::abs(cursorOf(g).seq));
     } else {
         if (!isBrowsing(mode)) entry.EditMode.at(g) = ' ';
@@ -495,7 +501,13 @@ void backCommand() {
         entry.EditMode.fill(' ');
         showStartPageAgain(g);
     }
-    if (g == def.docGroup) {
+    if (g == def.docGroup && leaving) {
+        // The transcription whose documentation was shown last is the current one, with its own
+        // data folder whatever the page left behind (a folder chosen and not saved).
+        entry.DocFound = takeStoredDocumentation(storeState(), entry.TranscriptionNumber);
+        showCurrentTranscription();
+        if (entry.DocFound) DLGSETTEXT(shell.dialogs.startPage, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
+    } else if (g == def.docGroup) {
         DLGSETTEXT(shell.dialogs.startPage, dlg142::VRNnrVdb,
                    std::string(trim(entry.DataFolder)) + std::string(trim(entry.TranscriptionNumber)) + ".vdb");
         showTranscriptionCaptions();

@@ -172,17 +172,14 @@ std::string documentationLine(const GroupDefinition& group, const DocumentationC
     return line;
 }
 
-// "Vælg" in the documentation overview: the chosen transcription becomes the current one.
+// "Vælg" in the documentation overview: the chosen transcription (looked up) becomes the
+// current one.
 void makeCurrentTranscription() {
     EntryState& entry = entryState();
-    DialogRecord& start = shellState().dialogs.startPage;
     entry.DocFound = true;
-    DLGSETFLAG(start, dlg142::Statistik, true);
-    showReadyStatus();
-    showTranscriptionCaptions();
-    DLGSETTEXT(start, dlg142::Eksport,
+    showCurrentTranscription();
+    DLGSETTEXT(shellState().dialogs.startPage, dlg142::Eksport,
                transcriptionCaption(kExportCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn, entry.Doc.Periode));
-    DLGSETFLAG(start, dlg142::IndtastningEtc, true);
 }
 
 // Makes project group g current and lists its records in `list` under the header, one line each

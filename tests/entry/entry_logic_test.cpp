@@ -113,6 +113,42 @@ std::vector<int> groupsInUse(const OneBasedArray<bool, kMaxGroups>& inUse, int g
     return used;
 }
 
+// What a stored documentation says of its transcription's data: a count of records or an
+// export means the database holds data; a blank, unreadable or negative count is none.
+TEST(DocumentationItems, TheRecordCountAndTheExportTimeSayTheTranscriptionHoldsData) {
+    const GroupDefinition doc = test::groupOf({{"Indtastningsnr.", "DocID"},
+                                               {"Eksporteret", "Eksporttidspunkt"},
+                                               {"Antal poster", "Poster"},
+                                               {"Datamappe", "Sti"}});
+    struct Case {
+        const char* count;
+        const char* exported;
+        std::int32_t recordCount;
+        bool holdsData;
+    };
+    const Case cases[] = {
+        {"", "", 0, false},       {"0", "  ", 0, false},         {" 12 ", "", 12, true},
+        {"12a", "", 0, false},    {"-3", "", 0, false},          {"", "20261212 22:10", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.count) + "|" + c.exported);
+        FieldValues values;
+        values.at(1) = "K1845";
+        values.at(2) = c.exported;
+        values.at(3) = c.count;
+        values.at(4) = "/data/";
+        const DocumentedData data = documentedData(doc, values);
+        EXPECT_EQ(data.recordCount, c.recordCount);
+        EXPECT_EQ(data.exportTime, std::string(trim(c.exported)));
+        EXPECT_EQ(data.holdsData(), c.holdsData);
+    }
+    EXPECT_EQ(missingDatabaseQuestion("/data/K1845.vdb", "K1845   ", DocumentedData{0, "20261212 22:10"}),
+              "Databasen /data/K1845.vdb findes ikke.\rDokumentationen af K1845 siger, at den er eksporteret "
+              "20261212 22:10.\rJeg opretter ikke en ny, tom database i dens sted.\r\r"
+              "Ja: v\xE6lg en sikkerhedskopi, der kan genskabe den\rNej: udpeg den mappe, hvor K1845.vdb ligger\r"
+              "Annuller: tilbage til startsiden");
+}
+
 TEST(PartsInUse, TheOpeningTakesTheNamesFollowedByABlank) {
     const FormDefinition census =
         censusForm({"Hovedvinduet", "CEN-1801", "CEN-1845", "CEN-1845-Personer"}, true);

@@ -143,7 +143,7 @@ bool askNewNumber(ExtractPlan& plan, const std::string& question) {
         }
         OPENWINDOW(formDefinition().docGroup);
         plan.newNumber = number;
-        if (LOOKUPDOC(answer)) {
+        if (documentationExists(answer)) {
             WARN("Indtastningen " + number + " findes allerede\rV\xE6lg et andet indtastningsnummer til eksporten");
             continue;
         }
@@ -253,7 +253,7 @@ bool prepareExtract() {
         WARN("Jeg kan ikke (gen)finde dokumentationen for indtastningen " + source + "\rJeg opgiver eksporten");
         return false;
     }
-    // The lookups of the new number may have read another documentation's data folder.
+    // The extract works beside the file it listed: the new folder is made in that file's folder.
     entry.DataFolder = plan.sourceDataFolder;
     entry.Extract = plan;
     showExtractPage(entry.Extract);

@@ -77,11 +77,8 @@ void showStartPageAfterImport() {
     PROJECTSETUP();
     entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
     if (!entry.DocFound) return;
-    DLGSETFLAG(start, dlg142::Statistik, true);
-    showReadyStatus();
-    showTranscriptionCaptions();
+    showCurrentTranscription();
     DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
-    DLGSETFLAG(start, dlg142::IndtastningEtc, true);
     shell.formWindows.RebuildTabs = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/number_text.h"
 #include "entry/rules/field_frame.h"
 
 namespace vurn {
@@ -54,6 +55,20 @@ std::string* itemText(DocumentationRecord& record, DocItem item) {
         case DocItem::TranscriptionNumber: break;
     }
     return nullptr;
+}
+
+DocumentedData documentedData(const GroupDefinition& docGroup, const FieldValues& values) {
+    DocumentedData data;
+    for (int f = 1; f <= std::min(docGroup.fieldCount, kMaxFields); ++f) {
+        const std::string& keyword = docGroup.fields.at(f).keyword;
+        const std::string_view value = trim(values.at(f));
+        if (startsWith(fixedWidth(keyword, 50), "Poster ")) {
+            data.recordCount = std::max<std::int32_t>(readInteger(value).value_or(0), 0);
+        } else if (keywordIs(keyword, "Eksporttidspunkt")) {
+            data.exportTime = std::string(value);
+        }
+    }
+    return data;
 }
 
 std::string withCensusHyphen(std::string_view value) {

@@ -4,10 +4,13 @@
 // fields of the documentation page that fill each item, and the fields of group 1
 // ("Hovedvinduet") that repeat an item and are kept in step with it when a transcription is
 // opened. Texts are blank-padded cp1252.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/form_definition.h"
 #include "core/text.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
@@ -55,6 +58,18 @@ DocItem groupOneItem(std::string_view keyword);
 
 // The record's text of an item (None and TranscriptionNumber have none: nullptr).
 std::string* itemText(DocumentationRecord& record, DocItem item);
+
+// What a stored documentation record says of its transcription's data: the count its "Poster"
+// field holds (0 when blank or not a number) and the time of its last export ("Eksporttidspunkt",
+// trimmed; empty when it was never exported). A record that counts records or was exported
+// belongs to a transcription whose database holds data: "Poster" 7 -> holdsData(); "Poster"
+// blank and never exported -> a transcription with nothing typed yet.
+struct DocumentedData {
+    std::int32_t recordCount = 0;
+    std::string exportTime;
+    bool holdsData() const { return recordCount > 0 || !exportTime.empty(); }
+};
+DocumentedData documentedData(const GroupDefinition& docGroup, const FieldValues& values);
 
 // A census form value gets its hyphen: "CEN1801  " -> "CEN-1801 ". The width stays (the last
 // character drops off; values are blank-padded). Any other value is returned as it is.

@@ -29,6 +29,24 @@ std::string transcriptionDatabasePath(std::string_view dataFolder, std::string_v
     return std::string(trimRight(dataFolder)) + std::string(trim(number)) + ".vdb";
 }
 
+std::string missingDatabaseQuestion(std::string_view path, std::string_view number, const DocumentedData& data) {
+    const std::string name(trim(number));
+    std::string says;
+    if (data.recordCount > 0) says = "der er indtastet " + decimal(data.recordCount) + " poster";
+    if (!data.exportTime.empty()) {
+        says += (says.empty() ? "" : ", og at ") + std::string("den er eksporteret ") + data.exportTime;
+    }
+    return "Databasen " + std::string(trim(path)) + " findes ikke." + kCR + "Dokumentationen af " + name +
+           " siger, at " + says + "." + kCR + "Jeg opretter ikke en ny, tom database i dens sted." + kCR + kCR +
+           "Ja: v\xE6lg en sikkerhedskopi, der kan genskabe den" + kCR + "Nej: udpeg den mappe, hvor " + name +
+           ".vdb ligger" + kCR + "Annuller: tilbage til startsiden";
+}
+
+std::string databaseNotInFolderMessage(std::string_view folder, std::string_view number) {
+    return "Der er ingen " + std::string(trim(number)) + ".vdb i " + std::string(trim(folder)) +
+           " - databasen er ikke fundet";
+}
+
 bool isUsableTranscriptionNumber(std::string_view number) {
     const std::string_view name = trim(number);
     if (name.empty() || name.find("..") != std::string_view::npos) return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "entry/project/documentation_record.h"
+
 namespace vurn {
 
 inline constexpr char kCR = '\r';
@@ -31,6 +33,16 @@ std::string parishListVersion(std::string_view firstLine);
 // A transcription's database file: the data folder (ending with its separator) followed by the
 // trimmed number and ".vdb".
 std::string transcriptionDatabasePath(std::string_view dataFolder, std::string_view number);
+
+// The question when a transcription's database is not where its documentation says data were
+// typed: the path, what the documentation says, and the ways on (Yes: the backup copies, No:
+// another folder, Cancel: back to the start page). For K1845 with 9 records, exported:
+//   "Databasen /data/K1845.vdb findes ikke.\rDokumentationen af K1845 siger, at der er indtastet
+//    9 poster, og at den er eksporteret 20261212 22:10.\rJeg opretter ikke en ny, tom database i
+//    dens sted.\r\rJa: v\xE6lg en sikkerhedskopi ...\rNej: ...\rAnnuller: ..."
+std::string missingDatabaseQuestion(std::string_view path, std::string_view number, const DocumentedData& data);
+// "Der er ingen K1845.vdb i /media/usb/ - databasen er ikke fundet"
+std::string databaseNotInFolderMessage(std::string_view folder, std::string_view number);
 
 // A number names a file in the data folder only when it holds no path separator ("/", "\"),
 // no drive colon, no ".." and no character a file name cannot hold (control characters,

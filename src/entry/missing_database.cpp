@@ -1,0 +1,74 @@
+#include "entry/missing_database.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/message_boxes.h"
+#include "core/text.h"
+#include "dialogs/d142.h"
+#include "entry/documentation.h"
+#include "entry/entry_services.h"
+#include "entry/open_window.h"
+#include "entry/project/project_texts.h"
+#include "entry/rules/identifier_rules.h"
+#include "platform/file_dialogs.h"
+
+namespace vurn {
+namespace {
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+// "Ja": the start page's list of backup copies, for the file that is missing.
+void offerBackupCopies() {
+    ShellState& shell = shellState();
+    if (shell.seams.VURN_BACKUPLIST) shell.seams.VURN_BACKUPLIST(shell.dialogs.startPage, dlg142::Sikkerhedskopier, CLICKED);
+}
+
+// "Nej": the file chosen where it lies. Its folder is stored as the documentation's data folder,
+// so that every later road to this transcription finds it there too.
+void lookInAnotherFolder() {
+    ShellState& shell = shellState();
+    EntryState& entry = entryState();
+    const std::string number(trim(entry.TranscriptionNumber));
+    std::string chosen = transcriptionDatabasePath(entry.DataFolder, number);
+    FIND_FILEW(shell.FrameWindow, chosen, "Udpeg databasen " + number, "VURN_database (xxxx.vdb)|*.vdb||");
+    if (isBlank(chosen)) return;
+    const std::string folder = folderOfChosenFile(trimRight(chosen));
+    if (!fileExists(transcriptionDatabasePath(folder, number))) {
+        WARN(databaseNotInFolderMessage(folder, number));
+        return;
+    }
+    if (!storeDocumentationFolder(number, folder)) {
+        WARN("Datamappen " + folder + " kunne ikke gemmes i dokumentationen af " + number);
+        return;
+    }
+    entry.DocFound = LOOKUPDOC(number);
+    DLGSETTEXT(shell.dialogs.startPage, dlg142::VRNnrVdb, transcriptionDatabasePath(entry.DataFolder, number));
+}
+
+}  // namespace
+
+bool databaseAtHand() {
+    EntryState& entry = entryState();
+    for (;;) {
+        // A number that names no file is the opening's to tell.
+        const std::optional<std::string> path = transcriptionFile();
+        if (!path || fileExists(*path)) return true;
+        const DocumentedData data = storedDocumentedData(entry.TranscriptionNumber);
+        if (!data.holdsData()) return true;
+        const std::string answer = ASK_YNC(missingDatabaseQuestion(*path, entry.TranscriptionNumber, data));
+        if (answer == "Yes") {
+            offerBackupCopies();
+        } else if (answer == "No") {
+            lookInAnotherFolder();
+        } else {
+            return false;
+        }
+    }
+}
+
+}  // namespace vurn
