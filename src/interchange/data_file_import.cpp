@@ -69,17 +69,18 @@ std::string withoutQuotes(std::string item) {
 }
 
 // The items of a check line: a quoted item runs to its closing quote, any other to the next ";".
+// The writer puts each value between double quotes as it stands, so a quote inside a value closes
+// it only where ";" follows: the line "C 1;2 "x"";"Ribe"; holds C 1;2 "x" and Ribe.
 std::vector<std::string> checkItems(std::string line) {
     line = std::string(trim(line)) + ";";
     std::vector<std::string> items;
     std::size_t at = 0;
     while (at < line.size()) {
         if (line[at] == '"') {
-            const std::size_t close = line.find('"', at + 1);
+            const std::size_t close = line.find("\";", at + 1);
             if (close == std::string::npos) break;
             items.push_back(line.substr(at + 1, close - at - 1));
-            const std::size_t semicolon = line.find(';', close);
-            at = semicolon == std::string::npos ? line.size() : semicolon + 1;
+            at = close + 2;
         } else {
             const std::size_t semicolon = line.find(';', at);
             items.push_back(line.substr(at, semicolon - at));

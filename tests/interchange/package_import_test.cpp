@@ -223,6 +223,24 @@ TEST_F(DataFile, TheCheckLinesCorrectTheDocumentationButNeverItsNumber) {
     EXPECT_EQ(documentation.at(1), "K1234a");
 }
 
+// The writer puts a check value between double quotes as it stands: a quote inside it ends the
+// value only where ";" follows, so the program's own check lines agree with its documentation.
+TEST_F(DataFile, ACheckValueHoldingQuotesAndSemicolonsAgrees) {
+    const std::pair<std::string, std::string> values[] = {
+        {"C 1;2 \"x\"", "\"C 1;2 \"x\"\""},
+        {"\"", "\"\"\""},
+        {"", "\"\""},
+    };
+    for (const auto& [value, written] : values) {
+        boxes.clear();
+        documentation.at(3) = value;
+        const std::string end = "\" ---------\";;;;;;;\r\n\"Sogn\";\"Periode\";\r\n" + written + ";\"1814-1835\";\r\n";
+        EXPECT_TRUE(import("", kHeader, end)) << value;
+        EXPECT_TRUE(boxes.texts().empty()) << value << ::testing::PrintToString(boxes.texts());
+        EXPECT_EQ(documentation.at(3), value);
+    }
+}
+
 TEST_F(DataFile, AnUnknownColumnIsAskedAboutAndTakenForTheFieldAtItsPlace) {
     const std::string header =
         "Indtastningsnr;Kirkebog;L\xF8" "be nr.;D\xE5" "bsdato;Fornavn;Bem\xE6rkninger;L\xF8" "be nr. (kontrol)\r\n";

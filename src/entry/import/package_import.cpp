@@ -605,6 +605,7 @@ private:
         databaseMade_ = true;
         if (made == NewTranscription::GroupOneNotWritten) return false;
         schema_ = groupOneHasParts();
+        checkedDocumentation_ = docValues_;
         for (const ImportedPartName& name : names) {
             if (!importPart(name)) return false;
         }
@@ -699,7 +700,7 @@ private:
         request.group = g;
         request.number = packageNumber_;
         request.name = *found;
-        request.documentation = &docValues_;
+        request.documentation = &checkedDocumentation_;
         request.log = [this](const std::string& line) { log(line); };
         ImportedPart part;
         if (!IMPORT_DATA(request, member, part)) return false;
@@ -846,6 +847,7 @@ private:
     std::vector<std::string> labels_;  // line 1 of the documentation file
     std::vector<std::string> values_;  // line 2
     FieldValues docValues_;            // the documentation record being built, by field
+    FieldValues checkedDocumentation_; // what the data files' check lines are compared with (they never change docValues_)
     int settled_ = 0;                  // documentation fields settled so far, in field order
     std::vector<UserBlock> users_;
     UserBlock* open_ = nullptr;        // the user block taking columns (none: the walk matches fields)
