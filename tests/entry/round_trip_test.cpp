@@ -17,6 +17,7 @@
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
+#include "interchange/package_input.h"
 #include "entry_program.h"
 #include "platform/qt_text.h"
 #include "platform/window_handles.h"
@@ -30,6 +31,7 @@ constexpr int kPersons = 4;
 constexpr int kHouseholdRemarks = 9;
 constexpr int kPersonRemarks = 15;
 constexpr int kArchiveMark = 11;     // "Arkivsignatur" of the documentation
+constexpr int kImportRemarks = 23;   // "Importbemærkning" of the documentation
 constexpr int kSourceRemarks = 24;   // "Kildebemærkninger" of the documentation
 
 class RoundTrip : public ::testing::Test {
@@ -142,6 +144,7 @@ TEST_F(RoundTrip, EveryTypedCharacterComesBackInRecordsAndDocumentation) {
     program.clickFrame(dlg101::Gem);
     program.pressFrame(dlg101::Tilbage);
     program.pressFrame(dlg101::Tilbage);
+    ASSERT_EQ(program.entry().currentGroup, 0);
 
     const int d = program.form().docGroup;
     program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
@@ -190,6 +193,46 @@ TEST_F(RoundTrip, EveryTypedCharacterComesBackInRecordsAndDocumentation) {
         if (f == 1 || f == 18 || f == 22 || f == 23 || f == 27) continue;
         EXPECT_EQ(after[f - 1], before[f - 1]) << "documentation field " << f;
     }
+}
+
+// One household, no persons yet: the package holds the households' file only, and the persons
+// part comes back empty.
+TEST_F(RoundTrip, ATranscriptionWithAnEmptyPartComesBackFromItsOwnPackage) {
+    program.typeAndLeave(kHouseholds, 4, "1845");
+    program.typeAndLeave(kHouseholds, 5, "Ribe");
+    program.typeAndLeave(kHouseholds, 6, "41");
+    program.clickFrame(dlg101::Gem);
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
+    ASSERT_EQ(program.entry().currentGroup, 0);
+    const std::filesystem::path original = program.startFolderPath() / "K1845.vdb";
+    ASSERT_EQ(storedPosts(original, kHouseholds).size(), 1u);
+    ASSERT_TRUE(storedPosts(original, kPersons).empty());
+
+    const std::filesystem::path zip = exportPackage();
+
+    // A package that lacks the households' file, too, is refused, and the box names that file.
+    ZipPackage package;
+    ASSERT_TRUE(package.open(zip.string()).ok());
+    MemberBuffer documentationMember;
+    ASSERT_TRUE(package.load("K1845dok.csv", documentationMember).ok());
+    const std::filesystem::path cut = program.startFolderPath() / "cut.zip";
+    writeZip(cut, {{"K1845dok.csv", documentationMember.bytes}});
+    importAsK1845a(cut);
+    EXPECT_TRUE(shown("Filen K1845.csv mangler i pakken")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(shown("Importen mislykkedes"));
+
+    importAsK1845a(zip);
+    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.boxes.unscriptedCount(), 0) << ::testing::PrintToString(program.boxes.texts());
+    const std::filesystem::path imported = program.startFolderPath() / "K1845a.vdb";
+    EXPECT_TRUE(wholeFileIsSound(imported, program.form()));
+    const std::vector<StoredPost> households = storedPosts(imported, kHouseholds);
+    ASSERT_EQ(households.size(), 1u);
+    EXPECT_EQ(households[0].values, storedPosts(original, kHouseholds)[0].values);
+    EXPECT_TRUE(storedPosts(imported, kPersons).empty());
+    EXPECT_NE(documentation("K1845a").at(kImportRemarks - 1).find("\r\n0 CEN-1845-Personer - ingen poster i pakken"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ public:
     virtual Status load(const std::string& name, MemberBuffer& member) = 0;
     // The data files the package holds that no part took.
     virtual std::vector<std::string> untaken() const = 0;
+    // Whether the package holds one of the names, taken by a part or not (case ignored).
+    virtual bool holdsAny(const std::vector<std::string>& names) const = 0;
 };
 
 class ZipSource : public PackageSource {
@@ -126,6 +128,14 @@ public:
         }
         return left;
     }
+    bool holdsAny(const std::vector<std::string>& names) const override {
+        for (const std::string& wanted : names) {
+            for (const ZipEntry& entry : zip_.entries()) {
+                if (caps(fileNameOf(entry.name)) == caps(wanted)) return true;
+            }
+        }
+        return false;
+    }
     void take(const std::string& name) { taken_.insert(name); }
 
 private:
@@ -146,6 +156,10 @@ public:
     Status load(const std::string& name, MemberBuffer& member) override { return loadFile(name, member); }
     // A folder holds other files than the package's: none of them is told about.
     std::vector<std::string> untaken() const override { return {}; }
+    bool holdsAny(const std::vector<std::string>& names) const override {
+        return std::any_of(names.begin(), names.end(),
+                           [this](const std::string& name) { return findInFolder(folder_, name).has_value(); });
+    }
 
 private:
     std::string folder_;
@@ -679,6 +693,7 @@ private:
         if (g == 0) return failPart(name.token);
         const std::vector<std::string> names = dataFileNames(g, name);
         const std::optional<std::string> found = source().find(names);
+        if (!found && schema_ && source().holdsAny(names)) return emptyPart(g);
         if (!found) {
             if (choice_.zip) {
                 WARN("Filen " + names.front() + " mangler i pakken");
@@ -711,6 +726,16 @@ private:
         if (part.dateErrors > 0) {
             importLog_ += "\r\n" + decimal(part.dateErrors) + " datoer er bevaret som de stod - se logfilen";
         }
+        return true;
+    }
+
+    // A census part that held no records when the package was made has no data file: the
+    // export names the first part's file after the number alone, and a part of its own only
+    // when there is a second. The part comes in empty.
+    bool emptyPart(int g) {
+        const std::string title(trim(form_.group(g).groupTitle));
+        log("Import: " + title + " har ingen poster i pakken og importeres tom");
+        importLog_ = std::string(trimRight(importLog_)) + "\r\n0 " + title + " - ingen poster i pakken";
         return true;
     }
 
