@@ -41,24 +41,6 @@ protected:
         ASSERT_TRUE(program.runMessageLoop());
     }
 
-    QPlainTextEdit* multiLineField(int g, int f) {
-        return qobject_cast<QPlainTextEdit*>(widgetOf(program.shell().formWindows.input.at(g).at(f)));
-    }
-
-    // Clicks into the multi-line field f of group g and types the lines over what it showed,
-    // each further line after Shift+Return (Return alone goes on to the next field).
-    void typeLines(int g, int f, const std::vector<std::string>& lines) {
-        QPlainTextEdit* box = multiLineField(g, f);
-        ASSERT_NE(box, nullptr) << g << "/" << f;
-        QTest::mouseClick(box->viewport(), Qt::LeftButton);
-        ASSERT_TRUE(box->hasFocus()) << g << "/" << f;
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            if (k > 0) QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
-            QTest::keyClicks(box, toQString(lines[k]));
-        }
-    }
-
     // The field's "Rediger" button, and the lines typed in the remark editor with Return between
     // them; "OK" takes them into the field.
     void typeInRemarkEditor(int g, int f, const std::vector<std::string>& lines) {
@@ -131,7 +113,7 @@ TEST_F(RoundTrip, EveryTypedCharacterComesBackInRecordsAndDocumentation) {
     program.typeAndLeave(kHouseholds, 4, "1845");
     program.typeAndLeave(kHouseholds, 5, place);
     program.typeAndLeave(kHouseholds, 6, "41");
-    typeLines(kHouseholds, kHouseholdRemarks, {"alfa slut.", "beta \"start\"; \\n \xE6\xF8\xE5", "", "sidste"});
+    program.typeLines(kHouseholds, kHouseholdRemarks, {"alfa slut.", "beta \"start\"; \\n \xE6\xF8\xE5", "", "sidste"});
     program.clickFrame(dlg101::Gem);
     program.pressFrame(dlg101::Previous);  // back to the household saved, and over to its persons
     click(widgetOf(program.shell().formWindows.button.at(kHouseholds).at(1)));
@@ -151,7 +133,7 @@ TEST_F(RoundTrip, EveryTypedCharacterComesBackInRecordsAndDocumentation) {
     ASSERT_TRUE(program.runMessageLoop());
     program.clickFrame(dlg101::Ret);  // "&Ret": the page is edited, not browsed
     program.typeAndLeave(d, kArchiveMark, "C 1;2 \"x\"");
-    typeLines(d, kSourceRemarks, {"Kilde \"A\";", "\\\\ r\xE6kke 2"});
+    program.typeLines(d, kSourceRemarks, {"Kilde \"A\";", "\\\\ r\xE6kke 2"});
     program.clickFrame(dlg101::Gem);
     ASSERT_EQ(program.entry().currentGroup, 0);  // "&Gem" of the documentation went back to the start page
     EXPECT_EQ(program.boxes.unscriptedCount(), 0) << ::testing::PrintToString(program.boxes.texts());
