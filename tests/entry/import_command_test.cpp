@@ -341,6 +341,23 @@ TEST_F(PackageByHand, RowsWithAWrongControlNumberAreAllLoggedAndNothingIsImporte
     EXPECT_TRUE(shown("Datafilen er ukomplet"));
 }
 
+// A household number too large to read links the person to nothing, and the log says so, as it
+// does for a number of a household that does not exist.
+TEST_F(PackageByHand, AHouseholdNumberThatCannotBeReadIsLogged) {
+    SoundMembers m = members();
+    const std::size_t line = m.persons.find("\r\n") + 2;
+    std::size_t household = line;
+    for (int k = 0; k < 3; ++k) household = m.persons.find(';', household) + 1;
+    m.persons.replace(household, m.persons.find(';', household) - household, "99999999999999999999");
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}});
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_NE(logText().find("Import: post 1 henviser til post 99999999999999999999, som ikke findes - den er ikke l\xE6nket"),
+              std::string::npos)
+        << logText();
+}
+
 TEST_F(PackageByHand, ATrailerThatDisagreesWithTheColumnsIsRefused) {
     SoundMembers m = members();
     const std::size_t trailer = m.persons.find("\" ---------\";");

@@ -175,6 +175,10 @@ TEST_F(DataFile, EveryRejectedRowIsLoggedAndTheFileIsRefused) {
         {"K1234;D\xE5" "b;1;18011003;\"A\";\"\";1;;\r\n\"K1234\";D\xE5" "b; ;;;;;;\r\n",
          "L\xF8" "benummerfejl - fik nr.  forventede nr. 2",
          {"forventede nr. 2"}},
+        // A value longer than a line can be: the line is cut, its control number with it.
+        {"K1234;D\xE5" "b;1;18011003;\"A\";\"" + std::string(100000, 'v') + "\";1;;\r\n",
+         "Datafilens datalinie nr. 2 er for lang (over 32000 tegn)",
+         {"Linie 2 afvist: Datafilens datalinie nr. 2 er for lang"}},
     };
     for (const Case& c : cases) {
         boxes.clear();
