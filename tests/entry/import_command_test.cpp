@@ -299,6 +299,20 @@ TEST_F(PackageByHand, DataFilesThePartListDoesNotNameAreToldAbout) {
     })) << ::testing::PrintToString(texts);
 }
 
+TEST_F(PackageByHand, ManyDataFilesNotImportedAreCountedAfterTheFirstFew) {
+    const SoundMembers m = members();
+    std::vector<std::pair<std::string, std::string>> zip = {
+        {"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}};
+    for (int k = 1; k <= 2000; ++k) zip.emplace_back("ekstra" + std::to_string(k) + ".csv", "x\r\n");
+    writeZip(hostile(), zip);
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Pakken indeholder datafiler, som dokumentationens liste over dele ikke n\xE6vner, og som ikke er "
+                      "importeret:\rekstra1.csv\rekstra2.csv\rekstra3.csv\rekstra4.csv\rekstra5.csv\r... og 1995 filer mere"))
+        << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(shown("Import gennemf\xF8rt"));
+}
+
 TEST_F(PackageByHand, AMemberNameLeadingOutOfTheFolderIsRefused) {
     const SoundMembers m = members();
     writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"../K1845.csv", m.households}});

@@ -39,6 +39,7 @@ constexpr std::size_t kImportLogSize = 2000;
 constexpr int kMaxUserBlocks = 2;
 constexpr int kMaxIdSuffix = 99;
 constexpr std::string_view kPassingSuffix = ".import";
+constexpr std::size_t kUntakenNamed = 5;  // data files not imported that the box names
 
 std::string keywordOf(const FieldDefinition& field) { return fixedWidth(field.keyword, kKeywordSize); }
 bool keywordIs(const FieldDefinition& field, std::string_view word) { return sameText(field.keyword, word); }
@@ -625,8 +626,10 @@ private:
         }
         const std::vector<std::string> left = source().untaken();
         if (!left.empty()) {
+            // The first few by name: a package of thousands of stray files gets a box that fits the screen.
             std::string list;
-            for (const std::string& name : left) list += "\r" + name;
+            for (std::size_t k = 0; k < std::min(left.size(), kUntakenNamed); ++k) list += "\r" + left[k];
+            if (left.size() > kUntakenNamed) list += "\r... og " + decimal(static_cast<long long>(left.size() - kUntakenNamed)) + " filer mere";
             WARN("Pakken indeholder datafiler, som dokumentationens liste over dele ikke n\xE6vner, og som ikke er importeret:" + list);
         }
         const bool closed = CLOSE_BASE(3);
