@@ -169,6 +169,7 @@ ForeignRecordReader::ForeignRecordReader(const ImportRuleSet& rules, MemberBuffe
 bool ForeignRecordReader::skipHeader(int skipCount) {
     source_.consumed = 0;
     if (!readToHeader(source_, skipCount, line_)) return false;
+    lineNumber_ = skipCount + 1;
     // The header settles the separator of the file, as in the scan.
     int last = 0;
     SPLIT_IMPORTLINE(line_, kForeignColumns, fields_, headerFieldCount_, last, separator_, LineEscapes::Literal);
@@ -179,6 +180,13 @@ bool ForeignRecordReader::readLine(int& fieldCount, int& last) {
     std::int32_t status = 0;
     READLINE(source_, status, line_, rest_);
     if (status != 0) return false;
+    ++lineNumber_;
+    const char other = separator_.current == ';' ? ',' : ';';
+    const std::string_view text = trimRight(line_);
+    if (headerFieldCount_ > 1 && text.find(separator_.current) == std::string_view::npos &&
+        text.find(other) != std::string_view::npos) {
+        otherSeparatorLines_.push_back(lineNumber_);
+    }
     SPLIT_IMPORTLINE(line_, kForeignColumns, fields_, fieldCount, last, separator_, LineEscapes::Literal);
     fieldCount = std::max(fieldCount, headerFieldCount_);
     return true;

@@ -119,6 +119,12 @@ public:
     // The records after the limit: known once next has returned false.
     int leftOut() const { return leftOut_; }
     bool secondLineMissing() const { return secondLineMissing_; }
+    // The lines read after the header (numbered from the file's first line) that hold the other
+    // separator and none of the header's: "Bo,31,x" in a ";" file. Such a line is read whole
+    // into its first column.
+    const std::vector<int>& otherSeparatorLines() const { return otherSeparatorLines_; }
+    // The separator the header settled.
+    char separator() const { return separator_.current; }
 
 private:
     // The next record of the source, whatever the limit.
@@ -149,6 +155,8 @@ private:
     int given_ = 0;
     int leftOut_ = 0;
     bool secondLineMissing_ = false;
+    int lineNumber_ = 0;               // the line read last, counted from the file's first line
+    std::vector<int> otherSeparatorLines_;
 };
 
 }  // namespace vurn

@@ -218,7 +218,7 @@ void tellImportResult(const RecordImportResult& result, const std::string& group
     if (result.writeErrors > 0) {
         WARN("Fejl ved skrivning af importerede data - " + decimal(result.writeErrors) + " poster kunne ikke skrives");
     }
-    const int errors = result.dateErrors + result.writeErrors;
+    const int errors = result.dateErrors + result.writeErrors + result.otherSeparator;
     if (errors > 0) {
         WARN("Importeret med " + decimal(errors) + " fejl\rDer skal foretages korrektur\rDetailler findes i logfilen");
     }
