@@ -36,17 +36,23 @@ public:
     explicit MemberLines(MemberBuffer& member) : member_(member) {}
     // False at the end.
     bool next(std::string& out) {
+        const std::size_t start = std::min(member_.consumed, member_.bytes.size());
         std::int32_t status = 0;
         READLINE(member_, status, line_, rest_);
         if (status != 0) return false;
         out.assign(trimRight(line_));
+        const std::size_t end = std::min(member_.bytes.find_first_of("\r\n", start), member_.bytes.size());
+        lastWasCut_ = end - start > kImportLineSize;
         return true;
     }
+    // The line delivered last was longer than a line can be: only its beginning was delivered.
+    bool lastWasCut() const { return lastWasCut_; }
 
 private:
     MemberBuffer& member_;
     std::string line_ = std::string(kImportLineSize, ' ');
     std::string rest_ = std::string(kRestSize, ' ');
+    bool lastWasCut_ = false;
 };
 
 // The items of a header or check line cut at ";" by hand, whatever separator the splitter uses;
@@ -69,17 +75,18 @@ std::string withoutQuotes(std::string item) {
 }
 
 // The items of a check line: a quoted item runs to its closing quote, any other to the next ";".
+// The writer puts each value between double quotes as it stands, so a quote inside a value closes
+// it only where ";" follows: the line "C 1;2 "x"";"Ribe"; holds C 1;2 "x" and Ribe.
 std::vector<std::string> checkItems(std::string line) {
     line = std::string(trim(line)) + ";";
     std::vector<std::string> items;
     std::size_t at = 0;
     while (at < line.size()) {
         if (line[at] == '"') {
-            const std::size_t close = line.find('"', at + 1);
+            const std::size_t close = line.find("\";", at + 1);
             if (close == std::string::npos) break;
             items.push_back(line.substr(at + 1, close - at - 1));
-            const std::size_t semicolon = line.find(';', close);
-            at = semicolon == std::string::npos ? line.size() : semicolon + 1;
+            at = close + 2;
         } else {
             const std::size_t semicolon = line.find(';', at);
             items.push_back(line.substr(at, semicolon - at));
@@ -220,12 +227,14 @@ private:
             if (sameIgnoringCase(line.substr(0, plain.size()), plain) ||
                 sameIgnoringCase(line.substr(0, quoted.size()), quoted)) {
                 lines_.push_back(line);
+                cutLines_.push_back(memberLines_.lastWasCut());
                 reference = line;
                 continue;
             }
             if (isTrailer(line)) return trailerAgrees(line);
             if (!lines_.empty() && opensQuotedValue(reference) && closesQuotedValue(line)) {
                 lines_.back() += "\r\n" + line;
+                if (memberLines_.lastWasCut()) cutLines_.back() = true;
                 if (line.find('"') != std::string::npos) reference = line;
                 continue;
             }
@@ -344,7 +353,10 @@ private:
             int count = 0;
             int last = 0;
             SPLIT_IMPORTLINE(lines_[r - 1], itemLimit, items, count, last, separator, LineEscapes::Decoded);
-            const std::string reason = rowFault(items, static_cast<std::int32_t>(r));
+            // A line cut at the reader's limit lost its end, the control number with it.
+            const std::string reason = cutLines_[r - 1] ? "Datafilens datalinie nr. " + decimal(static_cast<long long>(r) + 1) +
+                                                              " er for lang (over " + decimal(static_cast<long long>(kImportLineSize)) + " tegn)"
+                                                        : rowFault(items, static_cast<std::int32_t>(r));
             if (!reason.empty()) {
                 if (rejected++ == 0) {
                     log("-----");
@@ -414,6 +426,13 @@ private:
             }
         }
         auto number = [&record](int f) { return f == 0 ? 0 : readInteger(record.values[f - 1]).value_or(0); };
+        // A reference that is no number (or too large a one) links nothing; the log says so, as it
+        // does for a reference to a record that does not exist.
+        for (const int f : {crossFields_[0], crossFields_[2]}) {
+            if (f == 0 || isBlank(record.values[f - 1]) || readInteger(record.values[f - 1])) continue;
+            log("Import: post " + decimal(r) + " henviser til post " + record.values[f - 1] +
+                ", som ikke findes - den er ikke l\xE6nket");
+        }
         record.forwardRef = number(crossFields_[0]);
         record.forwardCount = number(crossFields_[1]);
         record.backRef = number(crossFields_[2]);
@@ -435,6 +454,7 @@ private:
     std::vector<bool> dateColumn_;   // per column: it fills a date field
     int crossFields_[4] = {0, 0, 0, 0};  // the fields "X+ref", "X+nr", "X-ref", "X-nr"
     std::vector<std::string> lines_; // the record lines
+    std::vector<bool> cutLines_;     // per record line: longer than a line can be, its end lost
 };
 
 }  // namespace

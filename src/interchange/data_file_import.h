@@ -47,7 +47,9 @@ struct DataFileRequest {
     int group = 0;                  // the part's group, 2 or higher
     std::string number;             // the package number, trimmed, which every line must carry
     std::string name;               // the file's name in messages and in the log
-    FieldValues* documentation = nullptr;  // the documentation values, corrected by the check lines
+    // The documentation values the check lines are compared with: a value that differs is replaced
+    // here, so that the next data file is compared with it. Not the record that is stored.
+    FieldValues* documentation = nullptr;
     std::function<void(const std::string&)> log;  // a line into the program's log file
 };
 

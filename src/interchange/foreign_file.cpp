@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/case_conversion.h"
+#include "core/cp1252.h"
 #include "core/text.h"
 
 namespace vurn {
@@ -24,6 +25,31 @@ std::string_view extensionOf(std::string_view path) {
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
     return path.substr(dot);
+}
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether text is well-formed UTF-8: every lead byte followed by as many continuation bytes as it
+// announces, and no byte that never occurs in UTF-8.
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        for (std::size_t k = 1; k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += extra + 1;
+    }
+    return true;
 }
 
 // Reads and drops skipCount lines and reads the header into line; false when the source ends first.
@@ -78,12 +104,41 @@ std::vector<std::string> importableMembers(const std::vector<ZipEntry>& entries)
     return members;
 }
 
-Status loadForeignSource(const std::string& path, const std::string& memberName, MemberBuffer& member) {
-    if (memberName.empty()) return loadFile(path, member);
-    ZipPackage package;
-    const Status opened = package.open(path);
-    if (!opened.ok()) return opened;
-    return package.load(memberName, member);
+ForeignTextReading readAsCp1252(std::string& text) {
+    ForeignTextReading reading;
+    const bool byteOrderMark = startsWith(text, kUtf8ByteOrderMark);
+    if (byteOrderMark) text.erase(0, kUtf8ByteOrderMark.size());
+    const bool high = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
+    if (!byteOrderMark && !(high && isValidUtf8(text))) return reading;
+    reading.utf8 = true;
+    const auto questionMarks = [](const std::string& t) { return std::count(t.begin(), t.end(), '?'); };
+    const auto before = questionMarks(text);
+    text = utf8ToCp1252(text);
+    reading.replaced = static_cast<int>(questionMarks(text) - before);
+    return reading;
+}
+
+std::string textReadingNote(const ForeignTextReading& reading) {
+    if (!reading.utf8) return {};
+    std::string note = "Filen er l\xE6st som UTF-8";
+    if (reading.replaced > 0) note += " - " + decimal(reading.replaced) + " tegn uden 8-bit form er erstattet af ?";
+    return note;
+}
+
+Status loadForeignSource(const std::string& path, const std::string& memberName, MemberBuffer& member,
+                         ForeignTextReading* reading) {
+    Status loaded;
+    if (memberName.empty()) {
+        loaded = loadFile(path, member);
+    } else {
+        ZipPackage package;
+        loaded = package.open(path);
+        if (loaded.ok()) loaded = package.load(memberName, member);
+    }
+    if (!loaded.ok()) return loaded;
+    const ForeignTextReading read = readAsCp1252(member.bytes);
+    if (reading != nullptr) *reading = read;
+    return loaded;
 }
 
 bool isImportRecord(const std::vector<std::string>& fields, int fieldCount, int last, const ImportRuleSet& rules) {
@@ -169,6 +224,7 @@ ForeignRecordReader::ForeignRecordReader(const ImportRuleSet& rules, MemberBuffe
 bool ForeignRecordReader::skipHeader(int skipCount) {
     source_.consumed = 0;
     if (!readToHeader(source_, skipCount, line_)) return false;
+    lineNumber_ = skipCount + 1;
     // The header settles the separator of the file, as in the scan.
     int last = 0;
     SPLIT_IMPORTLINE(line_, kForeignColumns, fields_, headerFieldCount_, last, separator_, LineEscapes::Literal);
@@ -179,6 +235,13 @@ bool ForeignRecordReader::readLine(int& fieldCount, int& last) {
     std::int32_t status = 0;
     READLINE(source_, status, line_, rest_);
     if (status != 0) return false;
+    ++lineNumber_;
+    const char other = separator_.current == ';' ? ',' : ';';
+    const std::string_view text = trimRight(line_);
+    if (headerFieldCount_ > 1 && text.find(separator_.current) == std::string_view::npos &&
+        text.find(other) != std::string_view::npos) {
+        otherSeparatorLines_.push_back(lineNumber_);
+    }
     SPLIT_IMPORTLINE(line_, kForeignColumns, fields_, fieldCount, last, separator_, LineEscapes::Literal);
     fieldCount = std::max(fieldCount, headerFieldCount_);
     return true;

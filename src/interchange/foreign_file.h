@@ -45,9 +45,25 @@ using ReadProgress = std::function<void(std::size_t done, std::size_t total)>;
 //   {"abc.csv", "data.txt", "liste.CSV", "x.db"} -> {"liste.CSV", "x.db"}
 std::vector<std::string> importableMembers(const std::vector<ZipEntry>& entries);
 
-// The source read whole into member, its read position at 0: the named member of the package at
-// path, or the plain file at path when memberName is empty.
-Status loadForeignSource(const std::string& path, const std::string& memberName, MemberBuffer& member);
+// How a foreign file's text was read. A file that begins with the UTF-8 byte-order mark, or that
+// is valid UTF-8 and holds characters above 127, is read as UTF-8 and turned into the program's
+// 8-bit text; a character without an 8-bit form becomes "?" and is counted. Any other file is
+// taken as 8-bit text, byte for byte.
+//   "S\xC3\xB8ren" -> "S\xF8ren" (utf8, replaced 0)     "\xE2\x82\xAC \xE2\x86\x92" -> "\x80 ?" (utf8, replaced 1)
+struct ForeignTextReading {
+    bool utf8 = false;
+    int replaced = 0;
+};
+ForeignTextReading readAsCp1252(std::string& text);
+// The log line of a file read as UTF-8 ("" for an 8-bit file):
+//   "Filen er læst som UTF-8 - 1 tegn uden 8-bit form er erstattet af ?"
+std::string textReadingNote(const ForeignTextReading& reading);
+
+// The source read whole into member, its read position at 0, its text read as readAsCp1252 says
+// (how, into *reading when given): the named member of the package at path, or the plain file at
+// path when memberName is empty.
+Status loadForeignSource(const std::string& path, const std::string& memberName, MemberBuffer& member,
+                         ForeignTextReading* reading = nullptr);
 
 // What one reading of a foreign file found.
 struct ForeignScan {
@@ -119,6 +135,12 @@ public:
     // The records after the limit: known once next has returned false.
     int leftOut() const { return leftOut_; }
     bool secondLineMissing() const { return secondLineMissing_; }
+    // The lines read after the header (numbered from the file's first line) that hold the other
+    // separator and none of the header's: "Bo,31,x" in a ";" file. Such a line is read whole
+    // into its first column.
+    const std::vector<int>& otherSeparatorLines() const { return otherSeparatorLines_; }
+    // The separator the header settled.
+    char separator() const { return separator_.current; }
 
 private:
     // The next record of the source, whatever the limit.
@@ -149,6 +171,8 @@ private:
     int given_ = 0;
     int leftOut_ = 0;
     bool secondLineMissing_ = false;
+    int lineNumber_ = 0;               // the line read last, counted from the file's first line
+    std::vector<int> otherSeparatorLines_;
 };
 
 }  // namespace vurn

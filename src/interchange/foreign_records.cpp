@@ -131,10 +131,16 @@ Status importForeignRecords(const ImportRuleSet& rules, int skipCount, int recor
         result.dropped = reader.dropped();
         result.leftOut = reader.leftOut();
         result.secondLineMissing = reader.secondLineMissing();
+        for (const int line : reader.otherSeparatorLines()) {
+            sink.log("Linie " + decimal(line) + " har ikke overskriftens skilletegn \"" + std::string(1, reader.separator()) +
+                     "\" - hele linien er l\xE6st ind i f\xF8rste kolonne");
+        }
+        result.otherSeparator = static_cast<int>(reader.otherSeparatorLines().size());
     }
     std::string summary = decimal(result.written) + " poster importeret";
     if (result.writeErrors > 0) summary += " - " + decimal(result.writeErrors) + " kunne ikke skrives";
     if (result.leftOut > 0) summary += " - de sidste " + decimal(result.leftOut) + " er udeladt";
+    if (result.otherSeparator > 0) summary += " - " + decimal(result.otherSeparator) + " linier med andet skilletegn";
     sink.log(summary);
     return Status::okStatus();
 }

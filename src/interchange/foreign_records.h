@@ -67,13 +67,15 @@ struct RecordImportResult {
     int dropped = 0;           // data lines that are no record
     int leftOut = 0;           // records after the first recordLimit, not imported
     bool secondLineMissing = false;  // the source ended inside a double-line record
+    int otherSeparator = 0;    // lines with the other separator, read whole into column 1 (each logged)
 };
 
 // Imports the first recordLimit records of source (kEveryRecord: all), after skipCount lines and
 // the header, into the target group: read to the end of the data with the same test of a record
 // as the scan, so that the count the scan showed is the count written. The log gets each date
-// error and, at the end, the line "<n> poster importeret" (and " - <m> kunne ikke skrives" when
-// some failed, " - de sidste <m> er udeladt" when the limit left records out). A source that ends
+// error, each line with the other separator than the header's, and, at the end, the line "<n>
+// poster importeret" (and " - <m> kunne ikke skrives" when some failed, " - de sidste <m> er
+// udeladt" when the limit left records out, " - <m> linier med andet skilletegn" for those lines). A source that ends
 // before its header is refused with "Læsefejl - importen opgives" and nothing is written.
 Status importForeignRecords(const ImportRuleSet& rules, int skipCount, int recordLimit, const GroupDefinition& group,
                             MemberBuffer& source, ForeignRecordSink& sink, RecordImportResult& result,

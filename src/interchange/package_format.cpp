@@ -113,13 +113,21 @@ DateForm documentationDate(std::string_view value) {
 
 std::string escapeText(std::string_view text, bool doubleQuotes, std::size_t limit) {
     std::string out;
+    char before = '\0';
     for (char c : text) {
         std::string_view unit;
         const char single[1] = {c};
+        const bool lineFeedOfPair = c == '\n' && before == '\r';
+        before = c;
         switch (c) {
             case '\\': unit = "\\\\"; break;
             case '\r': unit = "\\n"; break;
-            case '\n': continue;
+            case '\n':
+                // CR LF is one line break; a bare LF, as values typed before line breaks were
+                // stored as CR LF hold it, is a line break of its own.
+                if (lineFeedOfPair) continue;
+                unit = "\\n";
+                break;
             case '"': unit = doubleQuotes ? std::string_view("\"\"") : std::string_view("\""); break;
             default: unit = std::string_view(single, 1); break;
         }

@@ -1,8 +1,10 @@
 #include "interchange/package_input.h"
 
 #include <minizip/unzip.h>
+#include <zlib.h>
 
 #include <fstream>
+#include <vector>
 #include <system_error>
 #include <filesystem>
 
@@ -17,6 +19,38 @@ constexpr unsigned kReadChunk = 1 << 16;
 
 Status damaged(const std::string& path, const std::string& what) {
     return Status::corruption("Zip-filen " + path + " er beskadiget: " + what);
+}
+
+// Whether the current member's data unpack to more bytes than it declares. The reader stops at
+// the declared size, so such a member shows only as a wrong check sum; its raw data are
+// unpacked once more here, counting and keeping nothing, to tell the two apart.
+bool unpacksToMoreThanDeclared(unzFile zip, const unz_file_info& info) {
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) return false;
+    bool more = method == 0 && info.compressed_size > info.uncompressed_size;
+    z_stream stream{};
+    if (method == Z_DEFLATED && inflateInit2(&stream, -MAX_WBITS) == Z_OK) {
+        std::vector<unsigned char> packed(kReadChunk);
+        std::vector<unsigned char> unpacked(kReadChunk);
+        std::uint64_t produced = 0;
+        int inflated = Z_OK;
+        for (int got = unzReadCurrentFile(zip, packed.data(), kReadChunk); got > 0 && inflated == Z_OK && !more;
+             got = unzReadCurrentFile(zip, packed.data(), kReadChunk)) {
+            stream.next_in = packed.data();
+            stream.avail_in = static_cast<uInt>(got);
+            while (stream.avail_in > 0 && inflated == Z_OK && !more) {
+                stream.next_out = unpacked.data();
+                stream.avail_out = kReadChunk;
+                inflated = inflate(&stream, Z_NO_FLUSH);
+                produced += kReadChunk - stream.avail_out;
+                more = produced > info.uncompressed_size;
+            }
+        }
+        inflateEnd(&stream);
+    }
+    unzCloseCurrentFile(zip);
+    return more;
 }
 
 }  // namespace
@@ -36,13 +70,21 @@ Status ZipPackage::open(const std::string& path) {
     std::string comment(kMaxCommentSize, '\0');
     const int commentLength = unzGetGlobalComment(zip, comment.data(), static_cast<uLong>(comment.size()));
     if (commentLength > 0) comment_ = comment.substr(0, static_cast<std::size_t>(commentLength));
-    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
+    int at = unzGoToFirstFile(zip);
+    for (; at == UNZ_OK; at = unzGoToNextFile(zip)) {
         unz_file_info info{};
         char name[kMaxNameSize + 1] = {};
         if (unzGetCurrentFileInfo(zip, &info, name, kMaxNameSize, nullptr, 0, nullptr, 0) != UNZ_OK) {
             return damaged(path, "et medlems navn kan ikke l\xE6ses");
         }
         entries_.push_back(ZipEntry{name, info.uncompressed_size, static_cast<std::uint32_t>(info.dosDate)});
+    }
+    // The list of members ends where the archive says it does, with as many members as it says.
+    unz_global_info global{};
+    const bool counted = unzGetGlobalInfo(zip, &global) == UNZ_OK;
+    if (at != UNZ_END_OF_LIST_OF_FILE || !counted || global.number_entry != entries_.size()) {
+        return damaged(path, "listen over filerne i den er afbrudt - " + decimal(static_cast<long long>(entries_.size())) +
+                                 " af " + decimal(static_cast<long long>(counted ? global.number_entry : 0)) + " kan l\xE6ses");
     }
     return Status::okStatus();
 }
@@ -61,6 +103,7 @@ Status ZipPackage::load(const std::string& name, MemberBuffer& member, std::uint
         return damaged(path_, name + " siger sig at fylde " + decimal(static_cast<long long>(info.uncompressed_size)) +
                                   " bytes, mere end " + decimal(static_cast<long long>(maxSize)));
     }
+    if ((info.flag & 1u) != 0) return damaged(path_, name + " er krypteret og kan ikke l\xE6ses");
     if (unzOpenCurrentFile(zip) != UNZ_OK) return damaged(path_, name + " kan ikke \xE5" "bnes");
     std::string bytes(static_cast<std::size_t>(info.uncompressed_size), '\0');
     std::size_t filled = 0;
@@ -81,7 +124,10 @@ Status ZipPackage::load(const std::string& name, MemberBuffer& member, std::uint
     }
     const int closed = unzCloseCurrentFile(zip);
     if (status.ok() && filled != bytes.size()) status = damaged(path_, name + " fylder mindre end det siger");
-    if (status.ok() && closed != UNZ_OK) status = damaged(path_, name + " har en forkert kontrolsum");
+    if (status.ok() && closed != UNZ_OK) {
+        status = damaged(path_, name + (unpacksToMoreThanDeclared(zip, info) ? " fylder mere end det siger"
+                                                                             : " har en forkert kontrolsum"));
+    }
     if (!status.ok()) return status;
     member.bytes = std::move(bytes);
     return status;

@@ -35,6 +35,20 @@ std::string csvValue(std::string_view value) {
     return quoted + "\"";
 }
 
+// The "|"-separated pieces of a text as CSV columns: "Jens|a;b||" -> "Jens;\"a;b\";;".
+std::string csvColumns(std::string_view text) {
+    std::string line;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = text.find('|', start);
+        line += csvValue(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) break;
+        line += ';';
+        start = bar + 1;
+    }
+    return line;
+}
+
 // The block's text and its continuation chain; the chain ends at a link <= 0, a block read
 // before or a block that cannot be read.
 std::string chainText(BlockFile& file, const RecordBlock& first, std::int32_t firstNumber) {
@@ -69,16 +83,27 @@ std::string chainDumpLine(std::string_view chainText) {
     const std::size_t firstBar = text.find('|');
     const std::size_t heading = text.find(kRunningNumberHeading);
     if (heading != std::string::npos && firstBar != std::string::npos && heading < firstBar) text.erase(0, firstBar + 1);
-    std::string line = ";";
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t bar = text.find('|', start);
-        line += csvValue(std::string_view(text).substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) break;
-        line += ';';
-        start = bar + 1;
+    return ";" + csvColumns(text);
+}
+
+std::size_t postValueCount(std::string_view postText) {
+    const std::string text = pipedText(postText);
+    const std::size_t end = text.find("||");
+    return static_cast<std::size_t>(std::count(text.begin(), end == std::string::npos ? text.end() : text.begin() + static_cast<std::ptrdiff_t>(end), '|')) + 1;
+}
+
+std::string chainDumpHeading(std::string_view headText, std::size_t postValues) {
+    if (postValues == 0) return chainDumpLine(headText);
+    std::string text(trimRight(pipedText(headText)));
+    if (!text.empty() && text.back() == '|') text.pop_back();
+    // The headings the posts' values fill are the last ones; the part id goes with the first
+    // heading: "P01 - Løbe nr|Husstand|Nr i husstand|Kalenderår|Navn" over posts of two values
+    // names the columns Kalenderår and Navn.
+    std::size_t headings = static_cast<std::size_t>(std::count(text.begin(), text.end(), '|')) + 1;
+    for (std::size_t bar = 0; headings > postValues && (bar = text.find('|')) != std::string::npos; --headings) {
+        text.erase(0, bar + 1);
     }
-    return line;
+    return ";" + csvColumns(text) + ";";
 }
 
 std::int32_t chainStart(const DatabaseListing& listing, std::int32_t shownNext, std::int32_t shownBlock) {
@@ -110,21 +135,34 @@ Status dumpChain(BlockFileSystem& files, const std::string& databasePath, const 
     std::unique_ptr<BlockFile> file;
     Status s = files.open(databasePath, OpenMode::ReadOnly, file);
     if (!s.ok()) return s;
-    std::string content;
-    std::string path;
+    const std::int32_t start = b;
+    const bool startsAtHead = b >= 2 && b <= listing.header.nParts() + 1;
+    std::vector<std::string> texts;
     std::vector<bool> dumped(static_cast<std::size_t>(listing.blocksInFile) + 1, false);
+    bool freeBlock = false;
     while (b > 0 && listing.inTables(b) && !dumped[static_cast<std::size_t>(b)]) {
         dumped[static_cast<std::size_t>(b)] = true;
         BlockBytes bytes;
         if (!file->readBlock(b, bytes).ok()) break;
         const RecordBlock block = decodeBlock(bytes);
-        const std::string text = chainText(*file, block, b);
-        if (path.empty()) path = chainDumpPath(databasePath, text);
-        content += chainDumpLine(text) + "\r\n";
+        // A free block belongs to no chain: the free list is not dumped, and a chain ends there.
+        freeBlock = hasFreeBlockText(block.textView());
+        if (freeBlock) break;
+        texts.push_back(chainText(*file, block, b));
         b = listing.nextLink(b);
     }
     file->close().ignoreError();  // opened for reading only: nothing to lose on a failed close
-    if (path.empty()) return Status::notFound("No block of the chain could be read");
+    if (texts.empty() && freeBlock) {
+        return Status::notFound("Block " + std::to_string(start) + " is a free block: there is no chain to dump");
+    }
+    if (texts.empty()) return Status::notFound("No block of the chain could be read");
+    const std::string path = chainDumpPath(databasePath, texts.front());
+    std::size_t postValues = 0;
+    for (std::size_t k = startsAtHead ? 1 : 0; k < texts.size(); ++k) postValues = std::max(postValues, postValueCount(texts[k]));
+    std::string content;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        content += (k == 0 && startsAtHead ? chainDumpHeading(texts[k], postValues) : chainDumpLine(texts[k])) + "\r\n";
+    }
     s = replaceFileContents(path, content);
     if (!s.ok()) return Status::ioError(s.ioStatus(), "The chain could not be written to " + path + ": " + s.message());
     csvPath = path;

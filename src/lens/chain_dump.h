@@ -10,9 +10,10 @@
 //     ;Ane;9;;
 //
 // Each line is ";" and the block's text with its separators (the NULs, and the "|" between the
-// head's headings) made ";"; a post line ends ";;". A head whose first heading is "Løbe nr"
-// leaves out its id and that heading. A value that holds ";", a quote or a line break is quoted
-// ("a;b" -> "\"a;b\""), so no value splits its column or its line. Lines end in CR LF.
+// head's headings) made ";"; a post line ends ";;". The head's line names the columns the posts'
+// values fill (see chainDumpHeading), so heading and rows stay in step. A value that holds ";",
+// a quote or a line break is quoted ("a;b" -> "\"a;b\""), so no value splits its column or its
+// line. Lines end in CR LF.
 //
 // The file name: the database's name, "_", its extension, "_", the first three characters of
 // the head's text (its part id), ".csv". Only letters, digits and "-" of the id are kept;
@@ -33,6 +34,15 @@ std::string chainDumpPath(const std::string& databasePath, std::string_view head
 
 // The CSV line of a block's text (with its continuation text joined on).
 std::string chainDumpLine(std::string_view chainText);
+// How many values a post's text holds (those before its "||" end mark).
+std::size_t postValueCount(std::string_view postText);
+// The heading line of a part head over posts that hold postValues values each (at most): a post
+// does not hold the part's leading computed fields (its running number, its links to another
+// part), which the head names, so the line names the last postValues headings and the rows
+// below it line up: head "P01 - Løbe nr|Husstand|Nr i husstand|Kalenderår|Navn" over posts of
+// two values gives ";Kalenderår;Navn;", over posts of five ";P01 - Løbe nr;Husstand;...". With
+// no post to count (0), the line is the head's chainDumpLine.
+std::string chainDumpHeading(std::string_view headText, std::size_t postValues);
 
 // The block the dump starts from: the head of the chain that holds the shown block, as the
 // tables of the last listing link it. The walk starts at the shown block's Next, or at the shown
@@ -43,7 +53,8 @@ std::int32_t chainStart(const DatabaseListing& listing, std::int32_t shownNext, 
 
 // Dumps that chain and gives the path of the file written. The database is opened for reading
 // only; the CSV file is written whole or not at all (an existing dump stays as it was when the
-// new one cannot be written). NotFound when there is no chain to dump.
+// new one cannot be written). NotFound when there is no chain to dump: also when the dump would
+// start at a free block, and then no file is written.
 Status dumpChain(BlockFileSystem& files, const std::string& databasePath, const DatabaseListing& listing,
                  std::int32_t shownNext, std::int32_t shownBlock, std::string& csvPath);
 

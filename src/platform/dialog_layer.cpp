@@ -114,12 +114,8 @@ struct EntryList {
     }
 };
 
-// A caption's carriage return (the program's line break in button and static texts) shown as a
-// line break, and read back as the carriage return.
-QString withLineBreaks(const QString& text) {
-    QString shown = text;
-    return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
+// A caption's carriage return (the program's line break in button and static texts) is shown as a
+// line break (shownLineBreaks), and read back as the carriage return.
 QString withCarriageReturns(const QString& text) {
     QString read = text;
     return read.replace(QLatin1Char('\n'), QLatin1Char('\r'));
@@ -129,13 +125,13 @@ bool setMainText(QWidget* w, const QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(text);
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-        m->setPlainText(text);
+        m->setPlainText(shownLineBreaks(text));
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        l->setText(withLineBreaks(text));
+        l->setText(shownLineBreaks(text));
     } else if (auto* push = qobject_cast<QPushButton*>(w)) {
-        showButtonCaption(push, withLineBreaks(text));
+        showButtonCaption(push, shownLineBreaks(text));
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        b->setText(withLineBreaks(text));
+        b->setText(shownLineBreaks(text));
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
         g->setTitle(text);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -154,7 +150,7 @@ bool getMainText(QWidget* w, QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         text = e->text();
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
-        text = m->toPlainText();
+        text = storedLineBreaks(m->toPlainText());
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
         text = withCarriageReturns(l->text());
     } else if (auto* push = qobject_cast<QPushButton*>(w)) {

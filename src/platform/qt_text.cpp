@@ -21,4 +21,14 @@ std::string fromQString(const QString& text) {
     return out;
 }
 
+QString shownLineBreaks(const QString& stored) {
+    QString shown = stored;
+    return shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+QString storedLineBreaks(const QString& shown) {
+    QString stored = shownLineBreaks(shown);
+    return stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
 }  // namespace vurn

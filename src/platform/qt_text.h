@@ -14,4 +14,11 @@ std::string fromQString(const QString& text);
 // Shorthand for a cp1252 literal at the window edge: qs("Afslut").
 inline QString qs(std::string_view cp1252) { return toQString(cp1252); }
 
+// The line breaks of a stored text (CR LF, as the files of other copies of the program hold it,
+// or a lone CR or LF) as Qt shows them (LF), and the LF of a plain-text box as stored (CR LF):
+//   shownLineBreaks("a\r\nb\rc") == "a\nb\nc"
+//   storedLineBreaks("a\nb")      == "a\r\nb"
+QString shownLineBreaks(const QString& stored);
+QString storedLineBreaks(const QString& shown);
+
 }  // namespace vurn

@@ -60,7 +60,7 @@ void setWindowText(WindowHandle handle, const std::string& cp1252) {
     if (w == nullptr) return;
     const QVariant text = toQString(cp1252);
     if (w->metaObject()->indexOfProperty("plainText") >= 0) {
-        w->setProperty("plainText", text);
+        w->setProperty("plainText", shownLineBreaks(text.toString()));
     } else if (w->metaObject()->indexOfProperty("text") >= 0) {
         w->setProperty("text", text);
     } else {
@@ -71,7 +71,9 @@ void setWindowText(WindowHandle handle, const std::string& cp1252) {
 std::string windowText(WindowHandle handle) {
     QWidget* w = widgetOf(handle);
     if (w == nullptr) return {};
-    if (w->metaObject()->indexOfProperty("plainText") >= 0) return fromQString(w->property("plainText").toString());
+    if (w->metaObject()->indexOfProperty("plainText") >= 0) {
+        return fromQString(storedLineBreaks(w->property("plainText").toString()));
+    }
     if (w->metaObject()->indexOfProperty("text") >= 0) return fromQString(w->property("text").toString());
     return fromQString(w->windowTitle());
 }

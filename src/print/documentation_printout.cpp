@@ -54,10 +54,12 @@ struct DocumentationWriter {
     void paragraphs(int x, std::string_view value) {
         bool first = true;
         while (!isBlank(value)) {
-            const std::size_t cr = value.find('\r');
-            const std::string_view paragraph = value.substr(0, cr);
-            value = cr == std::string_view::npos ? std::string_view() : value.substr(cr + 1);
-            if (!value.empty() && (value.front() == '\n' || value.front() == '\r')) value.remove_prefix(1);
+            // A paragraph ends at a CR (one LF or CR right after it is skipped) or at a bare LF.
+            const std::size_t end = value.find_first_of("\r\n");
+            const std::string_view paragraph = value.substr(0, end);
+            const bool carriageReturn = end != std::string_view::npos && value[end] == '\r';
+            value = end == std::string_view::npos ? std::string_view() : value.substr(end + 1);
+            if (carriageReturn && !value.empty() && (value.front() == '\n' || value.front() == '\r')) value.remove_prefix(1);
             if (!first) nextLine();
             first = false;
             const std::vector<std::string> pieces = wrappedPieces(page, paragraph, x, page.right, x);

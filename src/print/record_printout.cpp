@@ -18,6 +18,21 @@ constexpr std::size_t kLowestCut = 30;
 
 bool begins(const std::string& name, std::string_view prefix) { return startsWith(name, prefix); }
 
+// The lines of a value: CR LF, a lone CR or a bare LF ends one; blank lines at its end are not
+// printed. There is always at least one.
+std::vector<std::string> valueLines(std::string_view value) {
+    std::vector<std::string> lines;
+    for (;;) {
+        const std::size_t end = value.find_first_of("\r\n");
+        lines.emplace_back(value.substr(0, end));
+        if (end == std::string_view::npos) break;
+        const std::size_t next = value.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+        value.remove_prefix(next);
+    }
+    while (lines.size() > 1 && isBlank(lines.back())) lines.pop_back();
+    return lines;
+}
+
 std::string withColon(std::string_view label) {
     std::string text(trimRight(label));
     if (!text.empty() && (text.back() == ':' || text.back() == ';')) text.pop_back();
@@ -296,9 +311,13 @@ private:
         x_ = after(x_, 0.5);
     }
 
-    // The label, then the value cut into pieces that fit between x and the right margin.
-    void labelAndValue(const std::string& label, std::string value, bool emptyCountsTwoCm, bool bold, float k,
-                       float kAfter, int indent) {
+    // The label, then the value cut into pieces that fit between x and the right margin. A line
+    // break in the value starts a new line at left + 1 cm, as a long value's next piece does.
+    void labelAndValue(const std::string& label, const std::string& wholeValue, bool emptyCountsTwoCm, bool bold,
+                       float k, float kAfter, int indent) {
+        const std::vector<std::string> lines = valueLines(wholeValue);
+        std::size_t line = 0;
+        std::string value = lines.front();
         const auto valueWidth = [&](std::string_view v) { return emptyCountsTwoCm && isBlank(v) ? cm(2) : textWidth(page_, v); };
         int w = valueWidth(value);
         if (x_ > page_.left && x_ + textWidth(page_, label) + w >= page_.right) newLine(page_.left + indent);
@@ -310,7 +329,12 @@ private:
         while (!page_.failed) {
             if (x_ + w <= page_.right) {
                 if (!isBlank(value)) PRINT_L(page_, x_, page_.y, value);
-                break;
+                if (++line >= lines.size()) break;
+                newLine(lineStart);
+                value = lines[line];
+                w = textWidth(page_, value);
+                broken = true;
+                continue;
             }
             if (x_ > page_.right) {
                 newLine(lineStart);

@@ -123,6 +123,18 @@ void EntryProgram::typeAndLeave(int group, int field, const std::string& cp1252)
     QTest::keyClick(edit, Qt::Key_Tab);
 }
 
+void EntryProgram::typeLines(int group, int field, const std::vector<std::string>& lines) {
+    auto* box = qobject_cast<QPlainTextEdit*>(widgetOf(shell().formWindows.input.at(group).at(field)));
+    ASSERT_NE(box, nullptr) << group << "/" << field;
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(box->hasFocus()) << group << "/" << field;
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (k > 0) QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(box, toQString(lines[k]));
+    }
+}
+
 void EntryProgram::clickFrame(int controlId) {
     QWidget* button = dialogControl(frame(), controlId);
     ASSERT_NE(button, nullptr) << controlId;

@@ -60,6 +60,10 @@ public:
     // With the message loop running: clicks into field f of group g, types the text over what
     // it showed and leaves the field with Tab, all through the filters as the user does.
     void typeAndLeave(int group, int field, const std::string& cp1252);
+    // With the message loop running: clicks into the multi-line field f of group g and types the
+    // lines over what it showed, each further line after Shift+Return (Return alone goes on to
+    // the next field).
+    void typeLines(int group, int field, const std::vector<std::string>& lines);
     // With the message loop running: clicks a button of the frame with the mouse.
     void clickFrame(int controlId);
     // Whether the control of a dialog is enabled and its text (cp1252).

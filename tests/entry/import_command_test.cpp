@@ -319,6 +319,20 @@ TEST_F(PackageByHand, DataFilesThePartListDoesNotNameAreToldAbout) {
     })) << ::testing::PrintToString(texts);
 }
 
+TEST_F(PackageByHand, ManyDataFilesNotImportedAreCountedAfterTheFirstFew) {
+    const SoundMembers m = members();
+    std::vector<std::pair<std::string, std::string>> zip = {
+        {"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}};
+    for (int k = 1; k <= 2000; ++k) zip.emplace_back("ekstra" + std::to_string(k) + ".csv", "x\r\n");
+    writeZip(hostile(), zip);
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Pakken indeholder datafiler, som dokumentationens liste over dele ikke n\xE6vner, og som ikke er "
+                      "importeret:\rekstra1.csv\rekstra2.csv\rekstra3.csv\rekstra4.csv\rekstra5.csv\r... og 1995 filer mere"))
+        << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(shown("Import gennemf\xF8rt"));
+}
+
 TEST_F(PackageByHand, AMemberNameLeadingOutOfTheFolderIsRefused) {
     const SoundMembers m = members();
     writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"../K1845.csv", m.households}});
@@ -379,6 +393,23 @@ TEST_F(PackageByHand, APersonOfAHouseholdThePackageLacksIsImportedUnlinkedAndLog
     ASSERT_EQ(persons.size(), 3u);
     EXPECT_EQ(persons[2].lkX, 0);
     EXPECT_EQ(persons[2].nrX, 0);
+}
+
+// A household number too large to read links the person to nothing, and the log says so, as it
+// does for a number of a household that does not exist.
+TEST_F(PackageByHand, AHouseholdNumberThatCannotBeReadIsLogged) {
+    SoundMembers m = members();
+    const std::size_t line = m.persons.find("\r\n") + 2;
+    std::size_t household = line;
+    for (int k = 0; k < 3; ++k) household = m.persons.find(';', household) + 1;
+    m.persons.replace(household, m.persons.find(';', household) - household, "99999999999999999999");
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}});
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_NE(logText().find("Import: post 1 henviser til post 99999999999999999999, som ikke findes - den er ikke l\xE6nket"),
+              std::string::npos)
+        << logText();
 }
 
 TEST_F(PackageByHand, ATrailerThatDisagreesWithTheColumnsIsRefused) {

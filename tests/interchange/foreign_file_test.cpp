@@ -220,5 +220,42 @@ TEST(ForeignSource, ZipMemberIsReadWhole) {
     EXPECT_TRUE(missing.bytes.empty());
 }
 
+// A UTF-8 file is read as UTF-8 and stored as 8-bit text; an 8-bit file stays byte for byte.
+TEST(ForeignSource, AUtf8FileIsReadAsUtf8AndWhatHasNo8BitFormIsCounted) {
+    const struct {
+        std::string bytes;
+        std::string text;
+        bool utf8;
+        int replaced;
+    } cases[] = {
+        {"Navn;Sted\r\nS\xC3\xB8ren;\xC3\x86r\xC3\xB8", "Navn;Sted\r\nS\xF8ren;\xC6r\xF8", true, 0},
+        {"\xEF\xBB\xBFNavn;Sted\r\nBo;Ribe", "Navn;Sted\r\nBo;Ribe", true, 0},  // the byte-order mark alone says so
+        {"Pris \xE2\x82\xAC? \xE2\x86\x92 \xF0\x9F\x98\x80", "Pris \x80? ? ?", true, 2},
+        {"S\xF8ren;\xC6r\xF8", "S\xF8ren;\xC6r\xF8", false, 0},                     // 8-bit text
+        {"\xC3\xB8 og \xF8", "\xC3\xB8 og \xF8", false, 0},                           // not UTF-8 throughout
+        {"Bo;Ribe", "Bo;Ribe", false, 0},
+        {"ende \xC3", "ende \xC3", false, 0},                                          // cut inside a character
+    };
+    for (const auto& c : cases) {
+        std::string text = c.bytes;
+        const ForeignTextReading reading = readAsCp1252(text);
+        EXPECT_EQ(text, c.text) << c.bytes;
+        EXPECT_EQ(reading.utf8, c.utf8) << c.bytes;
+        EXPECT_EQ(reading.replaced, c.replaced) << c.bytes;
+    }
+    EXPECT_EQ(textReadingNote({true, 2}), "Filen er l\xE6st som UTF-8 - 2 tegn uden 8-bit form er erstattet af ?");
+    EXPECT_EQ(textReadingNote({false, 0}), "");
+
+    TempFolder folder;
+    const std::filesystem::path file = folder / "liste.csv";
+    std::ofstream(file, std::ios::binary) << "Navn;Sted\r\nS\xC3\xB8ren;\xE2\x86\x92\r\n";
+    MemberBuffer source;
+    ForeignTextReading reading;
+    ASSERT_TRUE(loadForeignSource(file.string(), "", source, &reading).ok());
+    EXPECT_EQ(source.bytes, "Navn;Sted\r\nS\xF8ren;?\r\n");
+    EXPECT_TRUE(reading.utf8);
+    EXPECT_EQ(reading.replaced, 1);
+}
+
 }  // namespace
 }  // namespace vurn::test

@@ -192,6 +192,24 @@ TEST(ForeignRecordImport, ALoweredCountTakesTheFirstRecordsAndSaysHowManyAreLeft
     }
 }
 
+// A line that uses the other separator than the header lands whole in the first column: the
+// log names it by its line, and the result counts it.
+TEST(ForeignRecordImport, ALineWithTheOtherSeparatorIsLoggedAndCounted) {
+    ImportRuleSet rules;
+    rules.fieldsInUse = 7;
+    rules.mapping = personMapping();
+    MemberBuffer source{"Navn;F\xF8""dt\r\nAnna;\r\nBo,1801-05-10\r\nCarl;\r\nHansen, Peder\r\n"};
+    RecordingSink sink;
+    RecordImportResult result;
+    ASSERT_TRUE(importForeignRecords(rules, 0, kEveryRecord, kPersons, source, sink, result, {}).ok());
+    EXPECT_EQ(result.written, 4);
+    EXPECT_EQ(result.otherSeparator, 2);
+    EXPECT_EQ(sink.logLines, (std::vector<std::string>{
+                                 "Linie 3 har ikke overskriftens skilletegn \";\" - hele linien er l\xE6st ind i f\xF8rste kolonne",
+                                 "Linie 5 har ikke overskriftens skilletegn \";\" - hele linien er l\xE6st ind i f\xF8rste kolonne",
+                                 "4 poster importeret - 2 linier med andet skilletegn"}));
+}
+
 TEST(ForeignRecordImport, SourceWithoutHeaderWritesNothing) {
     MemberBuffer source{""};
     RecordingSink sink;

@@ -1,6 +1,8 @@
 // The value forms of the package: stamps, the two date forms, escaping and rendering.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "interchange/package_format.h"
 
 namespace vurn::test {
@@ -48,10 +50,25 @@ TEST(ExportDates, DataAndDocumentationForms) {
 
 TEST(ExportValues, EscapingNeverCutsAnEscapePair) {
     EXPECT_EQ(escapeValue("a\\b\r\n\"c\"  "), "a\\\\b\\n\"\"c\"\"");
-    EXPECT_EQ(escapeValue("only\nbare\nfeeds"), "onlybarefeeds");
     const std::string cut = escapeValue(std::string(1999, 'x') + "\\tail");
     EXPECT_EQ(cut, std::string(1999, 'x'));
     EXPECT_EQ(escapeValue(std::string(3000, '"')).size(), 2000u);
+}
+
+// A line break is "\n" whatever form it is stored in: CR LF as the program stores it, a bare LF
+// as values typed before that hold it, a lone CR. The words on either side never run together.
+TEST(ExportValues, EveryLineBreakIsWrittenAsOneEscape) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"linje1\r\nlinje2", "linje1\\nlinje2"},
+        {"linje1\nlinje2", "linje1\\nlinje2"},
+        {"linje1\rlinje2", "linje1\\nlinje2"},
+        {"a\r\n\r\nb", "a\\n\\nb"},
+        {"a\n\nb", "a\\n\\nb"},
+        {"a\n\r\nb", "a\\n\\nb"},
+        {"a\r\rb", "a\\n\\nb"},
+    };
+    for (const auto& [stored, written] : cases) EXPECT_EQ(escapeValue(stored), written) << stored;
+    EXPECT_EQ(escapeText("\"x\ny\";", false), "\"x\\ny\";");
 }
 
 TEST(ExportValues, RenderingByTypeAndKeyword) {

@@ -175,6 +175,10 @@ TEST_F(DataFile, EveryRejectedRowIsLoggedAndTheFileIsRefused) {
         {"K1234;D\xE5" "b;1;18011003;\"A\";\"\";1;;\r\n\"K1234\";D\xE5" "b; ;;;;;;\r\n",
          "L\xF8" "benummerfejl - fik nr.  forventede nr. 2",
          {"forventede nr. 2"}},
+        // A value longer than a line can be: the line is cut, its control number with it.
+        {"K1234;D\xE5" "b;1;18011003;\"A\";\"" + std::string(100000, 'v') + "\";1;;\r\n",
+         "Datafilens datalinie nr. 2 er for lang (over 32000 tegn)",
+         {"Linie 2 afvist: Datafilens datalinie nr. 2 er for lang"}},
     };
     for (const Case& c : cases) {
         boxes.clear();
@@ -221,6 +225,24 @@ TEST_F(DataFile, TheCheckLinesCorrectTheDocumentationButNeverItsNumber) {
                                                       "Check Dokumentationen efter importen"});
     EXPECT_EQ(documentation.at(3), "Ribe Domsogn");
     EXPECT_EQ(documentation.at(1), "K1234a");
+}
+
+// The writer puts a check value between double quotes as it stands: a quote inside it ends the
+// value only where ";" follows, so the program's own check lines agree with its documentation.
+TEST_F(DataFile, ACheckValueHoldingQuotesAndSemicolonsAgrees) {
+    const std::pair<std::string, std::string> values[] = {
+        {"C 1;2 \"x\"", "\"C 1;2 \"x\"\""},
+        {"\"", "\"\"\""},
+        {"", "\"\""},
+    };
+    for (const auto& [value, written] : values) {
+        boxes.clear();
+        documentation.at(3) = value;
+        const std::string end = "\" ---------\";;;;;;;\r\n\"Sogn\";\"Periode\";\r\n" + written + ";\"1814-1835\";\r\n";
+        EXPECT_TRUE(import("", kHeader, end)) << value;
+        EXPECT_TRUE(boxes.texts().empty()) << value << ::testing::PrintToString(boxes.texts());
+        EXPECT_EQ(documentation.at(3), value);
+    }
 }
 
 TEST_F(DataFile, AnUnknownColumnIsAskedAboutAndTakenForTheFieldAtItsPlace) {

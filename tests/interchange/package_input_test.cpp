@@ -57,31 +57,53 @@ TEST_F(PackageInputTest, ADeclaredSizeOverTheCapIsRefusedBeforeAnyReading) {
     EXPECT_TRUE(member.bytes.empty());
 }
 
-TEST_F(PackageInputTest, LyingSizesDamagedDataAndTruncationAreRefused) {
+// Each hostile archive is refused with its own reason, whether it shows when the archive is
+// opened or when the member is read.
+TEST_F(PackageInputTest, HostileArchivesAreRefusedWithTheirReason) {
     const std::size_t central = bytes.find("PK\x01\x02");
     const std::size_t local = bytes.find("PK\x03\x04");
+    const std::size_t end = bytes.find("PK\x05\x06");
     ASSERT_NE(central, std::string::npos);
-    std::vector<std::string> hostile;
-    for (std::uint32_t size : {10u, 0xFFFFFFF0u}) {
+    ASSERT_NE(end, std::string::npos);
+    auto lyingSize = [&](std::uint32_t size) {
         std::string lie = bytes;
         putWord(lie, central + 24, size);
         putWord(lie, local + 22, size);
-        hostile.push_back(lie);
-    }
-    std::string damaged = bytes;
-    for (std::size_t at = local + 60; at < local + 90; ++at) damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
-    hostile.push_back(damaged);
-    hostile.push_back(bytes.substr(0, bytes.size() / 2));
-    hostile.push_back(std::string("PK\x05\x06", 4) + std::string(18, '\xFF'));
-    for (const std::string& archive : hostile) {
-        rewrite(archive);
+        return lie;
+    };
+    std::string damagedData = bytes;
+    for (std::size_t at = local + 60; at < local + 90; ++at) damagedData[at] = static_cast<char>(damagedData[at] ^ 0x5A);
+    std::string encrypted = bytes;
+    encrypted[local + 6] = static_cast<char>(encrypted[local + 6] | 1);
+    encrypted[central + 8] = static_cast<char>(encrypted[central + 8] | 1);
+    std::string moreMembers = bytes;  // the end record promises two members, the list holds one
+    moreMembers[end + 8] = 2;
+    moreMembers[end + 10] = 2;
+    const struct {
+        std::string archive;
+        const char* reason;
+    } cases[] = {
+        {lyingSize(10), "K1234dok.csv fylder mere end det siger"},
+        {lyingSize(0xFFFFFFF0u), "K1234dok.csv siger sig at fylde 4294967280 bytes"},
+        {damagedData, "K1234dok.csv"},
+        {encrypted, "K1234dok.csv er krypteret"},
+        {bytes.substr(0, central + 20), "kan ikke \xE5" "bnes"},
+        {bytes.substr(0, central) + bytes.substr(end), "kan ikke \xE5" "bnes"},
+        {moreMembers, "listen over filerne i den er afbrudt - 1 af 2 kan l\xE6ses"},
+        {std::string("PK\x05\x06", 4) + std::string(18, '\xFF'), "kan ikke \xE5" "bnes"},
+    };
+    for (const auto& c : cases) {
+        rewrite(c.archive);
         ZipPackage package;
         MemberBuffer member;
-        const bool opened = package.open(path()).ok();
-        if (opened && !package.entries().empty()) {
-            EXPECT_FALSE(package.load(package.entries()[0].name, member).ok());
-            EXPECT_TRUE(member.bytes.empty());
+        Status s = package.open(path());
+        if (s.ok()) {
+            ASSERT_FALSE(package.entries().empty()) << c.reason;
+            s = package.load(package.entries()[0].name, member);
         }
+        EXPECT_FALSE(s.ok()) << c.reason;
+        EXPECT_NE(s.message().find(c.reason), std::string::npos) << s.message();
+        EXPECT_TRUE(member.bytes.empty());
     }
 }
 

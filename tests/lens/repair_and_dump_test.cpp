@@ -81,6 +81,38 @@ TEST_F(ChainDumpTest, WritesHeadingAndOneLinePerPostBesideTheDatabase) {
     EXPECT_EQ(readFile(csvPath), ";Navn;Alder;\r\n;Jens;12;;\r\n;\"Ane;Marie\";9;;\r\n;Peder; ;;\r\n");
 }
 
+// A post does not hold its part's leading computed fields (the running number and the links to
+// the households), which the head names: the heading names the columns the rows fill.
+TEST_F(ChainDumpTest, TheHeadingNamesTheColumnsOfTheRows) {
+    file.head(1).setText("P01 - L\xF8""be nr|Husstand|Nr i husstand|Kalender\xE5r|Navn"s + '\0');
+    file.list(1, {3, 4}, {postText({"1845", "Hans"}), postText({"1845", "Ane"})});
+    std::string csvPath;
+    ASSERT_TRUE(dump(4, 3, csvPath).ok());
+    EXPECT_EQ(readFile(csvPath), ";Kalender\xE5r;Navn;\r\n;1845;Hans;;\r\n;1845;Ane;;\r\n");
+
+    const std::pair<std::size_t, std::string> cases[] = {
+        {5, ";P01 - L\xF8""be nr;Husstand;Nr i husstand;Kalender\xE5r;Navn;"},  // a file of the first format holds them all
+        {9, ";P01 - L\xF8""be nr;Husstand;Nr i husstand;Kalender\xE5r;Navn;"},  // more values than headings
+        {0, ";Husstand;Nr i husstand;Kalender\xE5r;Navn;"},                // no post: the running number left out
+    };
+    for (const auto& [values, heading] : cases) {
+        EXPECT_EQ(chainDumpHeading("P01 - L\xF8""be nr|Husstand|Nr i husstand|Kalender\xE5r|Navn"s + '\0', values), heading)
+            << values;
+    }
+    EXPECT_EQ(postValueCount(postText({"a", "b", "c"})), 3u);
+}
+
+TEST_F(ChainDumpTest, AFreeBlockHasNoChainAndNothingIsWritten) {
+    file.freeBlock(6, 0);
+    file.header().free() = 6;
+    std::string csvPath;
+    const Status s = dump(0, 6, csvPath);
+    EXPECT_EQ(s.kind(), Status::Kind::NotFound);
+    EXPECT_EQ(s.message(), "Block 6 is a free block: there is no chain to dump");
+    EXPECT_TRUE(csvPath.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(ChainDumpTest, TheShownLastPostDumpsItsWholeChain) {
     std::string csvPath;
     ASSERT_TRUE(dump(-2, 5, csvPath).ok());  // Next of the last post is minus its head

@@ -71,6 +71,19 @@ protected:
         EXPECT_EQ(texts.back(), "Udskriften er gemt som PDF-fil i " + path.string());
     }
 
+    // "Tabelvisning" of the current part, "Print" with the options as they are, and the PDF
+    // file's text.
+    QString printTableView(const std::string& name) {
+        program.pressFrame(dlg101::TabelVisning);
+        program.boxes.clear();
+        answerNextModal([](QWidget* options) { clickControl(options, 1); });
+        const std::filesystem::path file = pdf(name);
+        answerPdfFile(file);
+        program.press(program.shell().dialogs.tableView, dlg139::Print);
+        expectToldWhere(file);
+        return QString::fromStdString(pdfText(file));
+    }
+
     EntryProgram program;
 };
 
@@ -260,16 +273,47 @@ TEST_F(PrintWindows, LongRemarksArePrintedWholeAndAWordWithoutBlanksEnds) {
     for (int i = 1; i <= 70; ++i) words += "ord" + std::to_string(i) + " ";
     program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans"}, {8, "21"}, {16, std::string(300, 'x')}});
     program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Maren"}, {8, "22"}, {16, words}});
-    program.pressFrame(dlg101::TabelVisning);
-    program.boxes.clear();
-    answerNextModal([](QWidget* options) { clickControl(options, 1); });
-    const std::filesystem::path file = pdf("remarks.pdf");
-    answerPdfFile(file);
-    program.press(program.shell().dialogs.tableView, dlg139::Print);
-    expectToldWhere(file);
-    const QString text = QString::fromStdString(pdfText(file));
+    const QString text = printTableView("remarks.pdf");
     EXPECT_EQ(text.count(QLatin1Char('x')), 300);
     for (int i = 1; i <= 70; ++i) EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\bord%1\\b").arg(i))), 1) << i;
+}
+
+// Line breaks typed with Shift+Return in a person's remark and in the documentation's remark
+// reach the paper as line breaks: the words on either side are never printed glued together.
+TEST_F(PrintWindows, LineBreaksTypedInRemarksArePrintedAsLineBreaks) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    program.openForEntry();
+    program.selectTab(kPersonPart);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.type(kPersonPart, 2, "1801");
+    program.type(kPersonPart, 3, "Ribe");
+    program.type(kPersonPart, 4, "1");
+    program.type(kPersonPart, 6, "Hans");
+    program.type(kPersonPart, 8, "21");
+    program.typeLines(kPersonPart, 16, {"alfa slut.", "beta start"});
+    program.pressFrame(dlg101::Gem);
+    const QString recordText = printTableView("records.pdf");
+    EXPECT_TRUE(recordText.contains(QRegularExpression(QStringLiteral("alfa slut\\.\\s*\\n\\s*beta start")))) << recordText.toStdString();
+
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(dlg101::Ret);
+    const int d = program.form().docGroup;
+    program.typeLines(d, 24, {"gamma slut.", "delta start"});  // "Kildebemærkninger"
+    program.clickFrame(dlg101::Gem);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.boxes.clear();
+    const std::filesystem::path documentation = pdf("documentation.pdf");
+    answerPdfFile(documentation);
+    QTest::keyClick(widgetOf(program.shell().formWindows.input.at(d).at(1)), Qt::Key_U, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    expectToldWhere(documentation);
+    const QString documentationText = QString::fromStdString(pdfText(documentation));
+    EXPECT_TRUE(documentationText.contains(QRegularExpression(QStringLiteral("gamma slut\\.\\s*\\n\\s*delta start"))))
+        << documentationText.toStdString();
 }
 
 TEST_F(PrintWindows, AltUOnTheDocumentationPagePrintsTheDocumentation) {

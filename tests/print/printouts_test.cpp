@@ -166,6 +166,22 @@ TEST_F(DocumentationPrintoutTest, ALongRemarkIsPrintedWholeOverAsManyPagesAsItNe
     expectAllWithinMargins();
 }
 
+// A line break stored as CR LF, or as a bare LF by values typed before, or a lone CR, ends a
+// paragraph: the words on either side are never printed on one line.
+TEST_F(DocumentationPrintoutTest, EveryFormOfLineBreakStartsANewLine) {
+    open();
+    DocumentationPrintout d = doc();
+    d.fields = {{"Kildebem\xE6rkninger", fixedWidth("Kildebem", 50), "alfa slut.\r\nbeta start\ngamma\rdelta"}};
+    printDocumentation(page, d, kFont);
+    std::vector<int> lines;
+    for (const char* text : {"alfa slut.", "beta start", "gamma", "delta"}) {
+        const auto drawn = std::find_if(log.drawn.begin(), log.drawn.end(), [&](const DrawnText& t) { return t.text == text; });
+        ASSERT_NE(drawn, log.drawn.end()) << text;
+        lines.push_back(drawn->y);
+    }
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()) && std::adjacent_find(lines.begin(), lines.end()) == lines.end());
+}
+
 // A group in memory for the record printout.
 class GroupSource : public RecordSource {
 public:
@@ -271,6 +287,23 @@ TEST_F(RecordPrintoutTest, LongValuesWithAndWithoutBlanksArePrintedWholeAcrossLi
     for (int i = 1; i <= 200; ++i) EXPECT_NE(spaced.find("ord" + std::to_string(i) + " "), std::string::npos) << i;
     EXPECT_GT(log.pages, 1);
     expectAllWithinMargins();
+}
+
+TEST_F(RecordPrintoutTest, ALineBreakInAValueStartsANewLineAndTheNextFieldItsOwn) {
+    open();
+    RecordPrintout p = printout(1, 1);
+    p.fields.push_back({"Stilling", "", false, true});
+    source.records = {{"Ribe", "Hans", "40", "Maren", "alfa slut.\r\nbeta start\ngamma\r\n\r\n", "Husmand"}};
+    printRecords(page, p, source, kFont);
+    std::vector<const DrawnText*> drawn;
+    for (const char* text : {"alfa slut.", "beta start", "gamma", "Stilling:"}) {
+        const auto at = std::find_if(log.drawn.begin(), log.drawn.end(), [&](const DrawnText& t) { return t.text == text; });
+        ASSERT_NE(at, log.drawn.end()) << text;
+        drawn.push_back(&*at);
+    }
+    for (std::size_t k = 1; k < drawn.size(); ++k) EXPECT_EQ(drawn[k]->y - drawn[k - 1]->y, page.lineHeight) << drawn[k]->text;
+    EXPECT_EQ(drawn[1]->x, drawn[2]->x);
+    for (const DrawnText& t : log.drawn) EXPECT_EQ(t.text.find_first_of("\r\n"), std::string::npos) << t.text;
 }
 
 TEST_F(RecordPrintoutTest, LinkedRecordsThatDoNotExistAreLeftOut) {

@@ -40,13 +40,13 @@ void setPhase(DialogRecord& panel, int phase) {
 
 // The import file read whole once more: the chosen member of a package, or the plain file.
 // False when it cannot be read, after the user was told why.
-bool reopenSource(const ForeignImport& run, MemberBuffer& source) {
+bool reopenSource(const ForeignImport& run, MemberBuffer& source, ForeignTextReading* reading = nullptr) {
     const std::string member(trim(run.memberName));
     if (run.zip && member.empty()) {
         WARN("Der er ikke valgt nogen fil i pakken " + run.importFilePath);
         return false;
     }
-    const Status loaded = loadForeignSource(run.importFilePath, run.zip ? member : std::string(), source);
+    const Status loaded = loadForeignSource(run.importFilePath, run.zip ? member : std::string(), source, reading);
     if (!loaded.ok()) {
         WARN("Jeg kan ikke l\xE6se " + std::string(trim(run.sourceDescription)) + ": " + loaded.message());
         return false;
@@ -213,12 +213,13 @@ void showStartPage(DialogRecord& panel) {
     showStartPageAfterImport();
 }
 
-// The end of an import told: errors first, then the count.
-void tellImportResult(const RecordImportResult& result, const std::string& groupTitle) {
+// The end of an import told: errors first, then the count. replacedLetters: the characters of a
+// UTF-8 file without an 8-bit form.
+void tellImportResult(const RecordImportResult& result, const std::string& groupTitle, int replacedLetters) {
     if (result.writeErrors > 0) {
         WARN("Fejl ved skrivning af importerede data - " + decimal(result.writeErrors) + " poster kunne ikke skrives");
     }
-    const int errors = result.dateErrors + result.writeErrors;
+    const int errors = result.dateErrors + result.writeErrors + result.otherSeparator + replacedLetters;
     if (errors > 0) {
         WARN("Importeret med " + decimal(errors) + " fejl\rDer skal foretages korrektur\rDetailler findes i logfilen");
     }
@@ -268,7 +269,8 @@ void importForeignFile(DialogRecord& panel) {
     if (!database) return;
     // The source is read before anything is written: a file gone since the scan costs nothing.
     MemberBuffer source;
-    if (!reopenSource(run, source)) return;
+    ForeignTextReading reading;
+    if (!reopenSource(run, source, &reading)) return;
 
     setPhase(panel, 6);
     entry.ImportPhase = 7;
@@ -287,6 +289,7 @@ void importForeignFile(DialogRecord& panel) {
     {
         SourceProgress progress("Import fra " + std::string(trim(run.sourceDescription)), run.scan.recordCount);
         DatabaseSink sink(rules.dataType);
+        if (reading.utf8) sink.log(textReadingNote(reading));
         imported = importForeignRecords(rules, rules.recordsToSkip, run.scan.recordCount, group, source, sink, result,
                                         progress.callback());
     }
@@ -295,7 +298,7 @@ void importForeignFile(DialogRecord& panel) {
         WARN("Fejl ved l\xE6sning af import-data: " + imported.message());
         return;
     }
-    tellImportResult(result, std::string(trim(group.groupTitle)));
+    tellImportResult(result, std::string(trim(group.groupTitle)), reading.replaced);
     noteImportInDocumentation(run);
     showStartPage(panel);
 }

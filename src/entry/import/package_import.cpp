@@ -40,6 +40,7 @@ constexpr std::size_t kImportLogSize = 2000;
 constexpr int kMaxUserBlocks = 2;
 constexpr int kMaxIdSuffix = 99;
 constexpr std::string_view kPassingSuffix = ".import";
+constexpr std::size_t kUntakenNamed = 5;  // data files not imported that the box names
 
 std::string keywordOf(const FieldDefinition& field) { return fixedWidth(field.keyword, kKeywordSize); }
 bool keywordIs(const FieldDefinition& field, std::string_view word) { return sameText(field.keyword, word); }
@@ -101,6 +102,8 @@ public:
     virtual Status load(const std::string& name, MemberBuffer& member) = 0;
     // The data files the package holds that no part took.
     virtual std::vector<std::string> untaken() const = 0;
+    // Whether the package holds one of the names, taken by a part or not (case ignored).
+    virtual bool holdsAny(const std::vector<std::string>& names) const = 0;
 };
 
 class ZipSource : public PackageSource {
@@ -127,6 +130,14 @@ public:
         }
         return left;
     }
+    bool holdsAny(const std::vector<std::string>& names) const override {
+        for (const std::string& wanted : names) {
+            for (const ZipEntry& entry : zip_.entries()) {
+                if (caps(fileNameOf(entry.name)) == caps(wanted)) return true;
+            }
+        }
+        return false;
+    }
     void take(const std::string& name) { taken_.insert(name); }
 
 private:
@@ -147,6 +158,10 @@ public:
     Status load(const std::string& name, MemberBuffer& member) override { return loadFile(name, member); }
     // A folder holds other files than the package's: none of them is told about.
     std::vector<std::string> untaken() const override { return {}; }
+    bool holdsAny(const std::vector<std::string>& names) const override {
+        return std::any_of(names.begin(), names.end(),
+                           [this](const std::string& name) { return findInFolder(folder_, name).has_value(); });
+    }
 
 private:
     std::string folder_;
@@ -606,13 +621,16 @@ private:
         databaseMade_ = true;
         if (made == NewTranscription::GroupOneNotWritten) return false;
         schema_ = groupOneHasParts();
+        checkedDocumentation_ = docValues_;
         for (const ImportedPartName& name : names) {
             if (!importPart(name)) return false;
         }
         const std::vector<std::string> left = source().untaken();
         if (!left.empty()) {
+            // The first few by name: a package of thousands of stray files gets a box that fits the screen.
             std::string list;
-            for (const std::string& name : left) list += "\r" + name;
+            for (std::size_t k = 0; k < std::min(left.size(), kUntakenNamed); ++k) list += "\r" + left[k];
+            if (left.size() > kUntakenNamed) list += "\r... og " + decimal(static_cast<long long>(left.size() - kUntakenNamed)) + " filer mere";
             WARN("Pakken indeholder datafiler, som dokumentationens liste over dele ikke n\xE6vner, og som ikke er importeret:" + list);
         }
         const bool closed = CLOSE_BASE(3);
@@ -679,6 +697,7 @@ private:
         if (g == 0) return failPart(name.token);
         const std::vector<std::string> names = dataFileNames(g, name);
         const std::optional<std::string> found = source().find(names);
+        if (!found && schema_ && source().holdsAny(names)) return emptyPart(g);
         if (!found) {
             if (choice_.zip) {
                 WARN("Filen " + names.front() + " mangler i pakken");
@@ -700,7 +719,7 @@ private:
         request.group = g;
         request.number = packageNumber_;
         request.name = *found;
-        request.documentation = &docValues_;
+        request.documentation = &checkedDocumentation_;
         request.log = [this](const std::string& line) { log(line); };
         ImportedPart part;
         if (!IMPORT_DATA(request, member, part)) return false;
@@ -711,6 +730,16 @@ private:
         if (part.dateErrors > 0) {
             importLog_ += "\r\n" + decimal(part.dateErrors) + " datoer er bevaret som de stod - se logfilen";
         }
+        return true;
+    }
+
+    // A census part that held no records when the package was made has no data file: the
+    // export names the first part's file after the number alone, and a part of its own only
+    // when there is a second. The part comes in empty.
+    bool emptyPart(int g) {
+        const std::string title(trim(form_.group(g).groupTitle));
+        log("Import: " + title + " har ingen poster i pakken og importeres tom");
+        importLog_ = std::string(trimRight(importLog_)) + "\r\n0 " + title + " - ingen poster i pakken";
         return true;
     }
 
@@ -847,6 +876,7 @@ private:
     std::vector<std::string> labels_;  // line 1 of the documentation file
     std::vector<std::string> values_;  // line 2
     FieldValues docValues_;            // the documentation record being built, by field
+    FieldValues checkedDocumentation_; // what the data files' check lines are compared with (they never change docValues_)
     int settled_ = 0;                  // documentation fields settled so far, in field order
     std::vector<UserBlock> users_;
     UserBlock* open_ = nullptr;        // the user block taking columns (none: the walk matches fields)
