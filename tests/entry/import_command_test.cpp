@@ -375,18 +375,28 @@ TEST_F(PackageByHand, RowsWithAWrongControlNumberAreAllLoggedAndNothingIsImporte
     EXPECT_TRUE(shown("Datafilen er ukomplet"));
 }
 
-TEST_F(PackageByHand, APersonOfAHouseholdThePackageLacksIsImportedUnlinkedAndLogged) {
+// A person whose household number names no household of the package, or cannot be read at all,
+// is imported unlinked, and the log names the person and the number.
+struct HouseholdReferenceCase {
+    const char* name;
+    const char* household;  // the third person's household number in the package (Ole, of household 2)
+    const char* logLine;
+};
+
+class UnknownHouseholdReference : public PackageByHand,
+                                  public ::testing::WithParamInterface<HouseholdReferenceCase> {};
+
+TEST_P(UnknownHouseholdReference, ThePersonIsImportedUnlinkedAndLogged) {
     SoundMembers m = members();
-    const std::string ole = "\r\nK1845;CEN-1845-Personer;3;2;1;";  // Ole of household 2, now of household 9
+    const std::string ole = "\r\nK1845;CEN-1845-Personer;3;2;1;";
     const std::size_t at = m.persons.find(ole);
     ASSERT_NE(at, std::string::npos) << m.persons;
-    m.persons.replace(at + ole.size() - 4, 1, "9");
+    m.persons.replace(at + ole.size() - 4, 1, GetParam().household);
     writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}});
     program.boxes.clear();
     importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
     EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
-    EXPECT_NE(logText().find("Import: post 3 henviser til post 9, som ikke findes - den er ikke l\xE6nket"),
-              std::string::npos);
+    EXPECT_NE(logText().find(GetParam().logLine), std::string::npos) << logText();
     const std::filesystem::path imported = program.startFolderPath() / "K1845a.vdb";
     EXPECT_TRUE(wholeFileIsSound(imported, program.form()));
     const std::vector<StoredPost> persons = storedPosts(imported, kPersons);
@@ -395,22 +405,15 @@ TEST_F(PackageByHand, APersonOfAHouseholdThePackageLacksIsImportedUnlinkedAndLog
     EXPECT_EQ(persons[2].nrX, 0);
 }
 
-// A household number too large to read links the person to nothing, and the log says so, as it
-// does for a number of a household that does not exist.
-TEST_F(PackageByHand, AHouseholdNumberThatCannotBeReadIsLogged) {
-    SoundMembers m = members();
-    const std::size_t line = m.persons.find("\r\n") + 2;
-    std::size_t household = line;
-    for (int k = 0; k < 3; ++k) household = m.persons.find(';', household) + 1;
-    m.persons.replace(household, m.persons.find(';', household) - household, "99999999999999999999");
-    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}});
-    program.boxes.clear();
-    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
-    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
-    EXPECT_NE(logText().find("Import: post 1 henviser til post 99999999999999999999, som ikke findes - den er ikke l\xE6nket"),
-              std::string::npos)
-        << logText();
-}
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, UnknownHouseholdReference,
+    ::testing::Values(
+        HouseholdReferenceCase{"NoSuchHousehold", "9",
+                               "Import: post 3 henviser til post 9, som ikke findes - den er ikke l\xE6nket"},
+        HouseholdReferenceCase{"TooLargeToRead", "99999999999999999999",
+                               "Import: post 3 henviser til post 99999999999999999999, som ikke findes - den er "
+                               "ikke l\xE6nket"}),
+    [](const ::testing::TestParamInfo<HouseholdReferenceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PackageByHand, ATrailerThatDisagreesWithTheColumnsIsRefused) {
     SoundMembers m = members();
