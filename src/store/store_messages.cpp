@@ -43,7 +43,7 @@ std::string fileInUseMessage(std::string_view path, std::string_view holder, std
 
 std::string unsavedMessage(std::string_view path, bool open, bool readOnly, int error) {
     const std::string why = !open      ? std::string("databasen kunne ikke \xE5" "bnes")
-                            : readOnly ? std::string("filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning")
+                            : readOnly ? std::string("filen er kun \xE5" "bnet til l\xE6sning")
                                        : fileErrorText(error);
     return "Jeg kan ikke gemme i " + std::string(trimRight(path)) + ": " + why + ".\rPosten er ikke gemt.";
 }

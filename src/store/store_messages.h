@@ -79,7 +79,8 @@ std::string fileErrorText(int error);
 // (VURN_cenA, proces 4711).\rJeg viser, hvad den indeholder, men ...".
 std::string fileInUseMessage(std::string_view path, std::string_view holder, std::string_view consequence);
 // "Jeg kan ikke gemme i <path>: <why>." and that the record is not saved. A database open for
-// reading only says that it is write-protected; one that is not open says so.
+// reading only says just that: the open already said why (the file is write-protected, or
+// another program writes it); one that is not open says so.
 std::string unsavedMessage(std::string_view path, bool open, bool readOnly, int error);
 
 // Damage found at a block: Status::corruption with the text that follows "Problem i databasen - ".

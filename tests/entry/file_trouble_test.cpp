@@ -87,7 +87,7 @@ protected:
         typePerson("Niels Nielsen");
         EXPECT_EQ(program.boxes.texts(),
                   Names{"Jeg kan ikke gemme i " + database() +
-                        ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt."});
+                        ": filen er kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt."});
         EXPECT_EQ(program.text(kPersons1801, kNameField), "Niels Nielsen");  // still there to be saved later
     }
     // The start page's restore list as the dialog shows it, left with "Fortryd".
@@ -278,7 +278,7 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseShowsItsUsersAndSaysWhyANewOneIsNo
     ASSERT_FALSE(program.boxes.texts().empty());
     EXPECT_EQ(program.boxes.texts().back(),
               "Jeg kan ikke gemme i " + projectBase.string() +
-                  ": filen er skrivebeskyttet og kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt.");
+                  ": filen er kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt.");
     EXPECT_EQ(readFile(projectBase), before);
 }
 
