@@ -187,6 +187,23 @@ std::int32_t highestBlockInUse(BlockFile& file, std::int32_t last, std::int64_t 
     return inUse;
 }
 
+// True when part p's head, whose id is no group's of the form, is the head of group p with a
+// damaged id: the rest of its text is the text the form gives part p's head (its column names),
+// and its posts name it: the first post's prev and the last post's next are its end marker.
+// A file of another layout has other ids or other column names there; it is converted.
+bool hasDamagedId(const BlockStore& blocks, const StoreHost& host, int p, const RecordBlock& head) {
+    const std::string_view id = head.textView().substr(0, 3);
+    for (int g = 1; g <= host.form().dataGroupCount && g <= kMaxGroups; ++g) {
+        if (id == fixedWidth(host.groupId(g), 3)) return false;
+    }
+    if (head.textView().substr(3) != std::string_view(partHeadText(host, p, false)).substr(3)) return false;
+    const std::int32_t endMarker = -(p + 1);
+    if (head.link() <= 0) return head.lkLast() <= 0;
+    RecordBlock post;
+    if (!blocks.isPostBlock(head.link()) || !blocks.read(head.link(), post).ok() || post.prev() != endMarker) return false;
+    return blocks.isPostBlock(head.lkLast()) && blocks.read(head.lkLast(), post).ok() && post.next() == endMarker;
+}
+
 }  // namespace
 
 Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notices& notices) {
@@ -282,6 +299,7 @@ Status repairPartLayout(StoreState& store, Notices& notices) {
     if (parts < 1 || parts > kMaxParts || parts + 1 > db.header.last()) return Status::okStatus();
     std::vector<int> destroyed;
     int fitting = 0;
+    int damagedId = 0;  // the one part whose head names no group of the form but is its part's
     bool levelOne = false;
     RecordBlock head;
     for (int p = 1; p <= parts; ++p) {
@@ -292,11 +310,15 @@ Status repairPartLayout(StoreState& store, Notices& notices) {
         if (hasHeadText(text) && text.substr(0, 3) == fixedWidth(host.groupId(p), 3)) {
             ++fitting;
         } else if (hasHeadText(text)) {
-            return Status::okStatus();  // another group's part: a file of another layout
+            // another group's part: a file of another layout, unless one id is merely damaged
+            if (damagedId != 0 || !hasDamagedId(blocks, host, p, head)) return Status::okStatus();
+            damagedId = p;
         } else {
             destroyed.push_back(p);
         }
     }
+    if (damagedId != 0 && (fitting == 0 || db.header.nParts() != parts)) return Status::okStatus();
+    if (damagedId != 0) destroyed.insert(std::lower_bound(destroyed.begin(), destroyed.end(), damagedId), damagedId);
     if (fitting == 0 && db.header.nParts() != parts) return Status::okStatus();
     if (db.header.nParts() > parts && parts + 2 <= db.header.last()) {
         Status s = blocks.read(parts + 2, head);
