@@ -7,6 +7,7 @@
 #include "core/io_status.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "store/backup.h"
 #include "store/block_io.h"
 #include "store/file_in_place.h"
 #include "store/part_index.h"
@@ -61,6 +62,7 @@ std::string normalisedCensusCode(const std::string& code) {
 
 void markClosed(OpenDatabase& db) {
     db.isOpen = false;
+    db.repairedAtOpen = false;
     db.index.fill(PartIndex{});
 }
 
@@ -319,6 +321,14 @@ Status repairPartLayout(StoreState& store, Notices& notices) {
     }
     if (damagedId != 0 && (fitting == 0 || db.header.nParts() != parts)) return Status::okStatus();
     if (damagedId != 0) destroyed.insert(std::lower_bound(destroyed.begin(), destroyed.end(), damagedId), damagedId);
+    if (destroyed.empty() && db.header.nParts() == parts) return Status::okStatus();
+    // The file as it was goes to a backup copy before the open rewrites anything of it.
+    const std::string folder(trimRight(host.dataFolder()));
+    if (store.fileOps != nullptr && startsWith(db.path, folder) && db.path.size() > folder.size() + 4) {
+        const Status kept = backupDatabase(*store.fileOps, folder, db.path.substr(folder.size(), db.path.size() - folder.size() - 4));
+        if (!kept.ok()) notices.push_back(kept.message());
+    }
+    db.repairedAtOpen = true;
     if (fitting == 0 && db.header.nParts() != parts) return Status::okStatus();
     if (db.header.nParts() > parts && parts + 2 <= db.header.last()) {
         Status s = blocks.read(parts + 2, head);

@@ -1139,9 +1139,11 @@ bool dataCheck(StoreState& store, const std::string& name) {
 
     const std::string unrepaired = prefix + " indeholder fejl, der ikke kunne repareres";
     const std::string readOnly = prefix + " er skrivebeskyttet og kan ikke repareres";
+    // A file whose damaged part head the open has just set right is no file to approve.
+    const std::string whole = prefix + (db.repairedAtOpen ? " er repareret" : " er godkendt");
     if (!r.needsWrites() || db.readOnly) {
         if (r.needsWrites()) WARN(readOnly);
-        finishCheck(store, r.needsWrites() ? unrepaired : prefix + " er godkendt");
+        finishCheck(store, r.needsWrites() ? unrepaired : whole);
         return true;
     }
     const Status kept = backupDatabase(*store.fileOps, folder, name);
@@ -1154,7 +1156,7 @@ bool dataCheck(StoreState& store, const std::string& name) {
         closeBase(store);
         return false;
     }
-    std::string verdict = prefix + " er godkendt";
+    std::string verdict = whole;
     if (outcome.failed) {
         WARN(isReadOnlyStatus(outcome.status) ? readOnly : std::string("Skrivefejl under reparationen"));
         verdict = unrepaired;

@@ -165,7 +165,7 @@ TEST_F(OpenBase, AHeaderThatTheBlocksContradictIsSetRight) {
 
 // A part head whose text was destroyed, or whose id alone was damaged (the rest of its text and
 // its posts' end markers are its part's), gets its text again, instead of a conversion that
-// would leave its records behind.
+// would leave its records behind. The file as it was is a backup copy first.
 TEST_F(OpenBase, ADestroyedPartHeadTextOrADamagedIdIsWrittenAgain) {
     const std::string destroyed(kBlockTextSize, '\0');
     const std::string damagedId = "GX2" + partHeadText(host, 2, false).substr(3);
@@ -176,8 +176,10 @@ TEST_F(OpenBase, ADestroyedPartHeadTextOrADamagedIdIsWrittenAgain) {
         const std::string sound = file.bytes();
         file.head(2).setText(damagedText);
         boxes.clear();
+        files.removeFile(host.data + "12345678.vd1").ignoreError();
         openFile(file.bytes());
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Problem i databasen - delhovedet for Gruppe 2 var \xF8" "delagt; dets tekst er skrevet igen"});
+        EXPECT_EQ(files.fileBytes(host.data + "12345678.vd1"), file.bytes()) << "no backup copy before the repair";
         EXPECT_EQ(readValues(2, 2)[0], "Bo");
         EXPECT_TRUE(CLOSE_BASE(3));
         EXPECT_EQ(fileBytes(), sound);
