@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <map>
 #include <optional>
+#include <queue>
 #include <set>
 
 #include "core/io_status.h"
@@ -279,31 +280,50 @@ struct Runs {
     std::vector<std::int32_t> parent;
 };
 
-// The part with the most votes, 0 when none has any or two share the most.
-int winner(const std::vector<int>& votes) {
-    int best = 0;
+// A run's part as its votes give it, and how sure they are: the lead of the part with the most
+// votes over the next (times 4); votes even between parts: the part the texts name among them
+// (2); no vote at all: the part the texts name (1); 0: nothing to go by yet.
+struct RunPart {
+    int part = 0;
+    int sureness = 0;
+};
+
+RunPart runPartOf(const std::vector<int>& votes, const std::vector<int>& textVotes) {
     int most = 0;
-    bool shared = false;
+    int next = 0;
+    int best = 0;
     for (std::size_t p = 1; p < votes.size(); ++p) {
         if (votes[p] > most) {
+            next = most;
             most = votes[p];
             best = static_cast<int>(p);
-            shared = false;
-        } else if (votes[p] == most && most > 0) {
-            shared = true;
+        } else if (votes[p] > next) {
+            next = votes[p];
         }
     }
-    return shared ? 0 : best;
+    if (most > next) return {best, 4 * (most - next)};
+    int byText = 0;
+    for (std::size_t p = 1; p < textVotes.size(); ++p) {
+        if (textVotes[p] > 0 && (most == 0 || votes[p] == most)) {
+            if (byText == 0 || textVotes[p] > textVotes[static_cast<std::size_t>(byText)]) byText = static_cast<int>(p);
+        }
+    }
+    return byText == 0 ? RunPart{} : RunPart{byText, most > 0 ? 2 : 1};
 }
+
+int linkedPart(const CheckRun& r, int p, bool parentOf);
 
 // The part of every run of posts, by what most of its words say. A run is a stretch of posts
 // whose next and prev confirm each other; one damaged word ends a run but moves nothing. A
 // run's own words vote: an end marker in a next or a prev, a part head whose link or lk_last
-// names one of its posts. The runs next to it vote with the part their own words gave them
-// (a next or prev that names a post of another run, unconfirmed, ties the two). When the
-// votes are even, the posts' texts decide: a text whose end is in its first block has as many
-// values as the group of one part stores. So one damaged next that names another part's end
-// marker, with a damaged prev further on, cannot take the posts between them out of their part:
+// names one of its posts. A next or prev that names a post of another run ties the two: once
+// that run's part is decided, it is one vote for it; a cross reference to a decided run is one
+// vote for the part linked to that run's part. The surest run is decided first, so the
+// part spreads from the runs whose words agree to the runs a single damaged word left in doubt;
+// votes that stay even go by the posts' texts (a text whose end lies in its first block has as
+// many values as the group of one part stores). So one damaged next that names another part's
+// end marker, with a damaged prev further on, cannot take the posts between them out of their
+// part:
 //   persons 19 .. 34 (19's prev := 20, 34's next := the other group's end marker) lie between
 //   person 18 and person 35, both persons; the end marker is one vote against two.
 void findPartsOfRuns(CheckRun& r) {
@@ -314,64 +334,99 @@ void findPartsOfRuns(CheckRun& r) {
         if (mayBePost(r, b) && mayBePost(r, next) && r.w(next, 2) == b) runs.join(b, next);
     }
     const auto parts = static_cast<std::size_t>(r.nParts) + 1;
-    std::map<std::int32_t, std::vector<int>> ownVotes;
-    auto vote = [&](std::map<std::int32_t, std::vector<int>>& votes, std::int32_t b, int part, int count) {
-        if (part < 1 || count == 0) return;
-        auto& of = votes[runs.root(b)];
-        of.resize(parts, 0);
-        of.at(static_cast<std::size_t>(part)) += count;
-    };
-    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
-        if (!mayBePost(r, b)) continue;
-        vote(ownVotes, b, r.partOfMarker(r.w(b, 1)), 1);
-        vote(ownVotes, b, r.partOfMarker(r.w(b, 2)), 1);
-    }
-    for (int p = 1; p <= r.nParts; ++p) {
-        for (int n : {1, 2}) {
-            if (mayBePost(r, r.w(p + 1, n))) vote(ownVotes, r.w(p + 1, n), p, 1);
+    std::map<std::int32_t, std::size_t> indexOf;  // run root -> its index below
+    std::vector<std::vector<int>> ownVotes;
+    std::vector<std::vector<int>> textVotes;
+    std::vector<std::vector<std::size_t>> neighbours;  // one entry per word that ties two runs
+    std::vector<std::vector<std::size_t>> linkedRuns;  // one entry per cross reference between two runs
+    auto runOf = [&](std::int32_t b) {
+        const auto [at, added] = indexOf.emplace(runs.root(b), ownVotes.size());
+        if (added) {
+            ownVotes.emplace_back(parts, 0);
+            textVotes.emplace_back(parts, 0);
+            neighbours.emplace_back();
+            linkedRuns.emplace_back();
         }
-    }
-    std::map<std::int32_t, int> ownPart;
-    for (const auto& [run, votes] : ownVotes) ownPart[run] = winner(votes);
-    auto partOf = [&](std::int32_t run) {
-        const auto found = ownPart.find(run);
-        return found == ownPart.end() ? 0 : found->second;
+        return at->second;
     };
-    std::map<std::int32_t, std::vector<int>> allVotes = ownVotes;
+    auto vote = [&](std::vector<int>& votes, int part) {
+        if (part >= 1) ++votes.at(static_cast<std::size_t>(part));
+    };
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         if (!mayBePost(r, b)) continue;
+        const std::size_t run = runOf(b);
+        vote(ownVotes[run], r.partOfMarker(r.w(b, 1)));
+        vote(ownVotes[run], r.partOfMarker(r.w(b, 2)));
         for (int n : {1, 2}) {
             const std::int32_t other = r.w(b, n);
             if (!mayBePost(r, other) || runs.root(other) == runs.root(b)) continue;
-            vote(allVotes, b, partOf(runs.root(other)), 1);
-            vote(allVotes, other, partOf(runs.root(b)), 1);
+            const std::size_t otherRun = runOf(other);
+            neighbours[run].push_back(otherRun);
+            neighbours[otherRun].push_back(run);
         }
-    }
-    std::map<std::int32_t, std::vector<int>> textVotes;
-    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        const std::int32_t linked = r.w(b, 5);
+        if (!r.projectBase && mayBePost(r, linked) && runs.root(linked) != runs.root(b)) {
+            const std::size_t linkedRun = runOf(linked);
+            linkedRuns[run].push_back(linkedRun);
+            linkedRuns[linkedRun].push_back(run);
+        }
         const int values = r.valueCounts.at(static_cast<std::size_t>(b));
-        if (!mayBePost(r, b) || values < 0) continue;
         int fits = 0;
-        for (int p = 1; p <= r.nParts && p <= kMaxGroups; ++p) {
+        for (int p = 1; p <= r.nParts && p <= kMaxGroups && values >= 0; ++p) {
             const int stored = r.form.group(p).fieldCount - (r.level >= 2 ? leadingComputedFields(r.form, p) : 0);
             if (stored == values) fits = fits == 0 ? p : -1;
         }
-        vote(textVotes, b, fits, 1);
+        vote(textVotes[run], fits);
+    }
+    for (int p = 1; p <= r.nParts; ++p) {
+        for (int n : {1, 2}) {
+            if (mayBePost(r, r.w(p + 1, n))) vote(ownVotes[runOf(r.w(p + 1, n))], p);
+        }
+    }
+    std::vector<int> decided(ownVotes.size(), 0);
+    // A cross reference ties a parent part's post to a child part's post: a run linked to a run
+    // of the child part is of the parent part, and the other way round.
+    auto linkedPartOf = [&](int part) {
+        if (part == 0) return 0;
+        const int child = linkedPart(r, part, true);
+        return child != 0 ? child : linkedPart(r, part, false);
+    };
+    auto current = [&](std::size_t run) {
+        std::vector<int> votes = ownVotes[run];
+        for (std::size_t other : neighbours[run]) vote(votes, decided[other]);
+        for (std::size_t other : linkedRuns[run]) vote(votes, linkedPartOf(decided[other]));
+        return runPartOf(votes, textVotes[run]);
+    };
+    // Surest first; among equals the run of the lowest index, so that the result never depends
+    // on the order of equal entries.
+    std::priority_queue<std::pair<int, std::int64_t>> surest;
+    for (std::size_t run = 0; run < ownVotes.size(); ++run) {
+        const RunPart part = current(run);
+        if (part.part != 0) surest.emplace(part.sureness, -static_cast<std::int64_t>(run));
+    }
+    while (!surest.empty()) {
+        const auto [sureness, negatedRun] = surest.top();
+        surest.pop();
+        const auto run = static_cast<std::size_t>(-negatedRun);
+        if (decided[run] != 0) continue;
+        const RunPart part = current(run);
+        if (part.part == 0) continue;
+        if (part.sureness != sureness) {
+            surest.emplace(part.sureness, negatedRun);
+            continue;
+        }
+        decided[run] = part.part;
+        std::vector<std::size_t> touched = neighbours[run];
+        touched.insert(touched.end(), linkedRuns[run].begin(), linkedRuns[run].end());
+        for (std::size_t other : touched) {
+            if (decided[other] != 0) continue;
+            const RunPart otherPart = current(other);
+            if (otherPart.part != 0) surest.emplace(otherPart.sureness, -static_cast<std::int64_t>(other));
+        }
     }
     r.partOfRun.assign(size, 0);
-    std::map<std::int32_t, int> decided;
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
-        if (!mayBePost(r, b)) continue;
-        const std::int32_t run = runs.root(b);
-        auto found = decided.find(run);
-        if (found == decided.end()) {
-            const auto votes = allVotes.find(run);
-            int part = votes == allVotes.end() ? 0 : winner(votes->second);
-            const auto texts = textVotes.find(run);
-            if (part == 0 && texts != textVotes.end()) part = winner(texts->second);
-            found = decided.emplace(run, part).first;
-        }
-        r.partOfRun[static_cast<std::size_t>(b)] = found->second;
+        if (mayBePost(r, b)) r.partOfRun[static_cast<std::size_t>(b)] = decided[indexOf.at(runs.root(b))];
     }
 }
 
