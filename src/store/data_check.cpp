@@ -334,20 +334,22 @@ void findPartsOfRuns(CheckRun& r) {
         if (mayBePost(r, b) && mayBePost(r, next) && r.w(next, 2) == b) runs.join(b, next);
     }
     const auto parts = static_cast<std::size_t>(r.nParts) + 1;
-    std::map<std::int32_t, std::size_t> indexOf;  // run root -> its index below
+    constexpr std::size_t kNoRun = SIZE_MAX;
+    std::vector<std::size_t> indexOf(size, kNoRun);  // [run root]: its index below
     std::vector<std::vector<int>> ownVotes;
     std::vector<std::vector<int>> textVotes;
     std::vector<std::vector<std::size_t>> neighbours;  // one entry per word that ties two runs
     std::vector<std::vector<std::size_t>> linkedRuns;  // one entry per cross reference between two runs
     auto runOf = [&](std::int32_t b) {
-        const auto [at, added] = indexOf.emplace(runs.root(b), ownVotes.size());
-        if (added) {
+        std::size_t& index = indexOf.at(static_cast<std::size_t>(runs.root(b)));
+        if (index == kNoRun) {
+            index = ownVotes.size();
             ownVotes.emplace_back(parts, 0);
             textVotes.emplace_back(parts, 0);
             neighbours.emplace_back();
             linkedRuns.emplace_back();
         }
-        return at->second;
+        return index;
     };
     auto vote = [&](std::vector<int>& votes, int part) {
         if (part >= 1) ++votes.at(static_cast<std::size_t>(part));
@@ -426,7 +428,7 @@ void findPartsOfRuns(CheckRun& r) {
     }
     r.partOfRun.assign(size, 0);
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
-        if (mayBePost(r, b)) r.partOfRun[static_cast<std::size_t>(b)] = decided[indexOf.at(runs.root(b))];
+        if (mayBePost(r, b)) r.partOfRun[static_cast<std::size_t>(b)] = decided[runOf(b)];
     }
 }
 
