@@ -336,15 +336,15 @@ void findPartsOfRuns(CheckRun& r) {
     const auto parts = static_cast<std::size_t>(r.nParts) + 1;
     constexpr std::size_t kNoRun = SIZE_MAX;
     std::vector<std::size_t> indexOf(size, kNoRun);  // [run root]: its index below
-    std::vector<std::vector<int>> ownVotes;
+    std::vector<std::vector<int>> votes;  // [run]: its own words' votes, then those of decided runs tied to it
     std::vector<std::vector<int>> textVotes;
     std::vector<std::vector<std::size_t>> neighbours;  // one entry per word that ties two runs
     std::vector<std::vector<std::size_t>> linkedRuns;  // one entry per cross reference between two runs
     auto runOf = [&](std::int32_t b) {
         std::size_t& index = indexOf.at(static_cast<std::size_t>(runs.root(b)));
         if (index == kNoRun) {
-            index = ownVotes.size();
-            ownVotes.emplace_back(parts, 0);
+            index = votes.size();
+            votes.emplace_back(parts, 0);
             textVotes.emplace_back(parts, 0);
             neighbours.emplace_back();
             linkedRuns.emplace_back();
@@ -357,8 +357,8 @@ void findPartsOfRuns(CheckRun& r) {
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         if (!mayBePost(r, b)) continue;
         const std::size_t run = runOf(b);
-        vote(ownVotes[run], r.partOfMarker(r.w(b, 1)));
-        vote(ownVotes[run], r.partOfMarker(r.w(b, 2)));
+        vote(votes[run], r.partOfMarker(r.w(b, 1)));
+        vote(votes[run], r.partOfMarker(r.w(b, 2)));
         for (int n : {1, 2}) {
             const std::int32_t other = r.w(b, n);
             if (!mayBePost(r, other) || runs.root(other) == runs.root(b)) continue;
@@ -382,10 +382,10 @@ void findPartsOfRuns(CheckRun& r) {
     }
     for (int p = 1; p <= r.nParts; ++p) {
         for (int n : {1, 2}) {
-            if (mayBePost(r, r.w(p + 1, n))) vote(ownVotes[runOf(r.w(p + 1, n))], p);
+            if (mayBePost(r, r.w(p + 1, n))) vote(votes[runOf(r.w(p + 1, n))], p);
         }
     }
-    std::vector<int> decided(ownVotes.size(), 0);
+    std::vector<int> decided(votes.size(), 0);
     // A cross reference ties a parent part's post to a child part's post: a run linked to a run
     // of the child part is of the parent part, and the other way round.
     auto linkedPartOf = [&](int part) {
@@ -393,16 +393,11 @@ void findPartsOfRuns(CheckRun& r) {
         const int child = linkedPart(r, part, true);
         return child != 0 ? child : linkedPart(r, part, false);
     };
-    auto current = [&](std::size_t run) {
-        std::vector<int> votes = ownVotes[run];
-        for (std::size_t other : neighbours[run]) vote(votes, decided[other]);
-        for (std::size_t other : linkedRuns[run]) vote(votes, linkedPartOf(decided[other]));
-        return runPartOf(votes, textVotes[run]);
-    };
+    auto current = [&](std::size_t run) { return runPartOf(votes[run], textVotes[run]); };
     // Surest first; among equals the run of the lowest index, so that the result never depends
     // on the order of equal entries.
     std::priority_queue<std::pair<int, std::int64_t>> surest;
-    for (std::size_t run = 0; run < ownVotes.size(); ++run) {
+    for (std::size_t run = 0; run < votes.size(); ++run) {
         const RunPart part = current(run);
         if (part.part != 0) surest.emplace(part.sureness, -static_cast<std::int64_t>(run));
     }
@@ -418,8 +413,12 @@ void findPartsOfRuns(CheckRun& r) {
             continue;
         }
         decided[run] = part.part;
+        for (std::size_t other : neighbours[run]) vote(votes[other], part.part);
+        for (std::size_t other : linkedRuns[run]) vote(votes[other], linkedPartOf(part.part));
         std::vector<std::size_t> touched = neighbours[run];
         touched.insert(touched.end(), linkedRuns[run].begin(), linkedRuns[run].end());
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
         for (std::size_t other : touched) {
             if (decided[other] != 0) continue;
             const RunPart otherPart = current(other);
