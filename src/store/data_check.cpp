@@ -203,11 +203,13 @@ void walkContinuations(CheckRun& r, int p, std::int32_t post) {
     std::vector<std::int32_t> chain = {post};
     while (c > 0) {
         // A block that names this post as its owner is its continuation whatever its word 2 holds;
-        // one whose word 2 is 0 is too, unless it names another post as its owner (a damaged word
-        // costs no text, and no post takes another's text).
-        const bool continuation = !holdsTextEnd(r, chain) && r.isPostSlot(c) && r.owner(c) == kNotMet &&
-                                  !r.isFree(c) &&
-                                  (r.w(c, 1) == post || (r.w(c, 2) == 0 && !r.isPostSlot(r.w(c, 1))));
+        // one whose word 2 is 0 is too, unless it names another post as its owner or holds a free
+        // block's text (a damaged word costs no text, and no post takes another's text or a
+        // free block whose words were damaged).
+        const bool continuation =
+            !holdsTextEnd(r, chain) && r.isPostSlot(c) && r.owner(c) == kNotMet && !r.isFree(c) &&
+            (r.w(c, 1) == post ||
+             (r.w(c, 2) == 0 && !r.isPostSlot(r.w(c, 1)) && r.freeText.at(static_cast<std::size_t>(c)) == 0));
         if (!continuation) {
             r.w(holder, 3) = 0;
             r.mark(holder);
@@ -441,15 +443,17 @@ int partNamedBy(CheckRun& r, std::int32_t post) {
     return byEnd != 0 ? byEnd : r.partOfMarker(r.w(post, 2));
 }
 
-// True when the post's own words name another part than p and its prev does not confirm the
-// link from holder: its next links end at another part's end marker, or, reached from a part
-// head, its prev is another part's end marker (it is that part's first post). A damaged link
-// then never moves one part's records into another.
+// True when the post's own words name another part than p: its run of posts belongs to another
+// part (a damaged prev that names the tail of another part's chain does not take it there);
+// or, when no run decides it and its prev does not confirm the link from holder, its next
+// links end at another part's end marker, or, reached from a part head, its prev is another
+// part's end marker (it is that part's first post). A damaged link then never moves one
+// part's records into another.
 bool belongsElsewhere(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     const bool fromHead = holder == p + 1;
-    if (r.w(post, 2) == (fromHead ? -(p + 1) : holder)) return false;
     const std::int32_t byRun = r.partOfRun.at(static_cast<std::size_t>(post));
     if (byRun != 0) return byRun != p;
+    if (r.w(post, 2) == (fromHead ? -(p + 1) : holder)) return false;
     const std::int32_t byEnd = r.partByEnd.at(static_cast<std::size_t>(post));
     if (byEnd != 0) return byEnd != p;
     const int byPrev = r.partOfMarker(r.w(post, 2));
