@@ -546,12 +546,15 @@ void rejoinChains(CheckRun& r) {
 }
 
 // A block no chain reaches that holds a record: its words are those of a post's first block (a
-// sequence number, a next and a continuation link that name posts or end markers; the prev may
-// be damaged), and its text is no free block's.
+// sequence number, and two of these three: a next that names a post or an end marker, a prev
+// that does, a continuation link that is 0 or names a post block; the third may be damaged),
+// and its text is no free block's.
 bool isStrayRecord(CheckRun& r, std::int32_t b) {
     if (r.owner(b) != kNotMet || r.freeText.at(static_cast<std::size_t>(b)) != 0) return false;
     const std::int32_t seq = r.w(b, 4);
-    return r.plausibleLink(r.w(b, 1)) && seq >= 1 && seq <= r.last && (r.w(b, 3) == 0 || r.isPostSlot(r.w(b, 3)));
+    const int postWords = (r.plausibleLink(r.w(b, 1)) ? 1 : 0) + (r.w(b, 2) != 0 && r.plausibleLink(r.w(b, 2)) ? 1 : 0) +
+                          (r.w(b, 3) == 0 || r.isPostSlot(r.w(b, 3)) ? 1 : 0);
+    return postWords >= 2 && seq >= 1 && seq <= r.last;
 }
 
 // The part a stray record names by its own words, or by its prev when that is a post of a part.
