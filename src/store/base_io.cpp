@@ -7,6 +7,7 @@
 #include "core/io_status.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "store/backup.h"
 #include "store/block_io.h"
 #include "store/file_in_place.h"
 #include "store/part_index.h"
@@ -61,6 +62,7 @@ std::string normalisedCensusCode(const std::string& code) {
 
 void markClosed(OpenDatabase& db) {
     db.isOpen = false;
+    db.repairedAtOpen = false;
     db.index.fill(PartIndex{});
 }
 
@@ -200,6 +202,23 @@ std::int32_t highestBlockInUse(BlockFile& file, std::int32_t last, std::int64_t 
     return inUse;
 }
 
+// True when part p's head, whose id is no group's of the form, is the head of group p with a
+// damaged id: the rest of its text is the text the form gives part p's head (its column names),
+// and its posts name it: the first post's prev and the last post's next are its end marker.
+// A file of another layout has other ids or other column names there; it is converted.
+bool hasDamagedId(const BlockStore& blocks, const StoreHost& host, int p, const RecordBlock& head) {
+    const std::string_view id = head.textView().substr(0, 3);
+    for (int g = 1; g <= host.form().dataGroupCount && g <= kMaxGroups; ++g) {
+        if (id == fixedWidth(host.groupId(g), 3)) return false;
+    }
+    if (head.textView().substr(3) != std::string_view(partHeadText(host, p, false)).substr(3)) return false;
+    const std::int32_t endMarker = -(p + 1);
+    if (head.link() <= 0) return head.lkLast() <= 0;
+    RecordBlock post;
+    if (!blocks.isPostBlock(head.link()) || !blocks.read(head.link(), post).ok() || post.prev() != endMarker) return false;
+    return blocks.isPostBlock(head.lkLast()) && blocks.read(head.lkLast(), post).ok() && post.next() == endMarker;
+}
+
 }  // namespace
 
 Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notices& notices) {
@@ -295,6 +314,7 @@ Status repairPartLayout(StoreState& store, Notices& notices) {
     if (parts < 1 || parts > kMaxParts || parts + 1 > db.header.last()) return Status::okStatus();
     std::vector<int> destroyed;
     int fitting = 0;
+    int damagedId = 0;  // the one part whose head names no group of the form but is its part's
     bool levelOne = false;
     RecordBlock head;
     for (int p = 1; p <= parts; ++p) {
@@ -305,11 +325,23 @@ Status repairPartLayout(StoreState& store, Notices& notices) {
         if (hasHeadText(text) && text.substr(0, 3) == fixedWidth(host.groupId(p), 3)) {
             ++fitting;
         } else if (hasHeadText(text)) {
-            return Status::okStatus();  // another group's part: a file of another layout
+            // another group's part: a file of another layout, unless one id is merely damaged
+            if (damagedId != 0 || !hasDamagedId(blocks, host, p, head)) return Status::okStatus();
+            damagedId = p;
         } else {
             destroyed.push_back(p);
         }
     }
+    if (damagedId != 0 && (fitting == 0 || db.header.nParts() != parts)) return Status::okStatus();
+    if (damagedId != 0) destroyed.insert(std::lower_bound(destroyed.begin(), destroyed.end(), damagedId), damagedId);
+    if (destroyed.empty() && db.header.nParts() == parts) return Status::okStatus();
+    // The file as it was goes to a backup copy before the open rewrites anything of it.
+    const std::string folder(trimRight(host.dataFolder()));
+    if (store.fileOps != nullptr && startsWith(db.path, folder) && db.path.size() > folder.size() + 4) {
+        const Status kept = backupDatabase(*store.fileOps, folder, db.path.substr(folder.size(), db.path.size() - folder.size() - 4));
+        if (!kept.ok()) notices.push_back(kept.message());
+    }
+    db.repairedAtOpen = true;
     if (fitting == 0 && db.header.nParts() != parts) return Status::okStatus();
     if (db.header.nParts() > parts && parts + 2 <= db.header.last()) {
         Status s = blocks.read(parts + 2, head);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <map>
 #include <optional>
+#include <queue>
+#include <set>
 
 #include "core/io_status.h"
 #include "core/message_boxes.h"
@@ -47,7 +49,10 @@ struct CheckRun {
     std::vector<char> marks;           // [b]: the block's words must be rewritten
     std::vector<char> freeShaped;      // [b]: the block reads as a free block ("???", words 0 but w2)
     std::vector<char> freeText;        // [b]: the block's text is a free block's ("???" and blanks)
+    std::vector<unsigned char> textEnds;  // [b]: where a PostText may end in the block's text (TextEnd bits)
+    std::vector<std::int16_t> valueCounts;  // [b]: the values of a PostText that ends in b's text; -1 none
     std::vector<std::int32_t> partByEnd;  // [b]: the part whose end marker b's next links reach; 0 none
+    std::vector<std::int32_t> partOfRun;  // [b]: the part the words of b's run of posts name; 0 none
     std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty)
 
     std::int32_t storedFree = 0;       // the header's free and last as the file holds them
@@ -56,6 +61,7 @@ struct CheckRun {
     std::int32_t newLast = 0;
     bool headerWordsCleared = false;   // the header's words 3, 5 and 6 were not 0
     std::vector<CutPoint> cuts;        // chains cut by the walks, in the order met
+    std::vector<std::int32_t> cutTexts;  // posts whose continuation chain a walk cut, in the order met
     std::map<int, int> rejoined;       // [p]: posts of part p a broken chain had left out, put back in place
     std::map<int, int> placedAtEnd;    // [p]: records put back at the end of part p
     std::vector<std::int32_t> keptInPlace;  // records that no word places in a part, kept where they lie
@@ -118,6 +124,25 @@ std::string recordsKeptInPlaceMessage(const std::vector<std::int32_t>& blocks) {
 
 // --- Reading -------------------------------------------------------------------------------
 
+// What a block's text says about the end of a PostText (its values end with two NULs in a row):
+// the two NULs lie in it, or they may lie across it and the next block of the chain.
+enum TextEnd : unsigned char { kHoldsEnd = 1, kStartsWithNul = 2, kEndsWithNul = 4 };
+
+// The number of values of a PostText whose end (two NULs in a row) lies in this text, which
+// begins the PostText; -1 when its end lies further on.
+std::int16_t valueCountOf(std::string_view text) {
+    const std::size_t end = text.find(std::string_view("\0\0", 2));
+    if (end == std::string_view::npos) return -1;
+    return static_cast<std::int16_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end) + 1, kNul));
+}
+
+unsigned char textEndOf(std::string_view text) {
+    unsigned char ends = text.find(std::string_view("\0\0", 2)) != std::string_view::npos ? kHoldsEnd : 0;
+    if (text.front() == kNul) ends |= kStartsWithNul;
+    if (text.back() == kNul) ends |= kEndsWithNul;
+    return ends;
+}
+
 // Blocks read at a time by the pass over the file (1 MiB).
 constexpr std::int32_t kBlocksPerRead = 2048;
 
@@ -129,6 +154,8 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
     r.marks.assign(size, 0);
     r.freeShaped.assign(size, 0);
     r.freeText.assign(size, 0);
+    r.textEnds.assign(size, 0);
+    r.valueCounts.assign(size, -1);
     std::vector<unsigned char> bytes;
     for (std::int32_t first = 1; first <= r.last; first += kBlocksPerRead) {
         const std::int32_t count = std::min(kBlocksPerRead, r.last - first + 1);
@@ -141,6 +168,8 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
             r.freeShaped[b] = hasFreeBlockShape(block) ? 1 : 0;
             const std::string_view text(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
             r.freeText[b] = hasFreeBlockText(text) ? 1 : 0;
+            r.textEnds[b] = textEndOf(text);
+            r.valueCounts[b] = valueCountOf(text);
             if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
         }
     }
@@ -149,23 +178,43 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
 
 // --- The chains (the walk, continuations, joining cut chains again) ------------------------
 
+// True when the text of `chain` (a post's first block and its continuation blocks, in order)
+// holds the end of its PostText: two NULs in a row, within a block or across two, or a first
+// block that begins with the NUL of a post without values. A chain of ten continuation blocks
+// holds all the 5000 characters a post can have.
+bool holdsTextEnd(const CheckRun& r, const std::vector<std::int32_t>& chain) {
+    if (chain.size() > kMaxContinuationBlocks) return true;
+    const auto ends = [&](std::int32_t b) { return r.textEnds.at(static_cast<std::size_t>(b)); };
+    if ((ends(chain.front()) & kStartsWithNul) != 0) return true;
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        if ((ends(chain[k]) & kHoldsEnd) != 0) return true;
+        if (k + 1 < chain.size() && (ends(chain[k]) & kEndsWithNul) != 0 && (ends(chain[k + 1]) & kStartsWithNul) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Follows the continuation chain of post `post` of part p, ending it at the last block that is
 // a continuation of this post. Ten continuation blocks hold the last of the 5000 characters a
-// post can have; a chain is never longer.
+// post can have; a chain is never longer. A text that holds its end has no block after it.
 void walkContinuations(CheckRun& r, int p, std::int32_t post) {
     std::int32_t holder = post;
     std::int32_t c = r.w(post, 3);
-    for (int k = 1; c > 0; ++k) {
+    std::vector<std::int32_t> chain = {post};
+    while (c > 0) {
         // A block that names this post as its owner is its continuation whatever its word 2 holds;
-        // one whose word 2 is 0 is too, unless it names another post as its owner (a damaged word
-        // costs no text, and no post takes another's text).
-        const bool continuation = k <= kMaxContinuationBlocks && r.isPostSlot(c) && r.owner(c) == kNotMet &&
-                                  !r.isFree(c) &&
-                                  (r.w(c, 1) == post || (r.w(c, 2) == 0 && !r.isPostSlot(r.w(c, 1))));
+        // one whose word 2 is 0 is too, unless it names another post as its owner or holds a free
+        // block's text (a damaged word costs no text, and no post takes another's text or a
+        // free block whose words were damaged).
+        const bool continuation =
+            !holdsTextEnd(r, chain) && r.isPostSlot(c) && r.owner(c) == kNotMet && !r.isFree(c) &&
+            (r.w(c, 1) == post ||
+             (r.w(c, 2) == 0 && !r.isPostSlot(r.w(c, 1)) && r.freeText.at(static_cast<std::size_t>(c)) == 0));
         if (!continuation) {
             r.w(holder, 3) = 0;
             r.mark(holder);
-            logLine(r, r.title(p) + " - L\xF8" "be nr. " + seqText(r.w(post, 4)) + " overskydende tekst slettet");
+            r.cutTexts.push_back(post);
             return;
         }
         r.owner(c) = p;
@@ -175,6 +224,7 @@ void walkContinuations(CheckRun& r, int p, std::int32_t post) {
             r.mark(c);
         }
         holder = c;
+        chain.push_back(c);
         c = r.w(c, 3);
     }
 }
@@ -210,24 +260,221 @@ void findPartsByEnd(CheckRun& r) {
     }
 }
 
-// The part a post's own words name: the end marker its next links reach, else its prev when
-// that is an end marker (the first post of a part); 0 when they name none.
+// A block that may be a post's first block: not free, not blank, not shaped as a continuation
+// block (a post's prev and seq-# are never both 0).
+bool mayBePost(CheckRun& r, std::int32_t b) {
+    return r.isPostSlot(b) && !r.isFree(b) && !r.allWordsZero(b) && (r.w(b, 2) != 0 || r.w(b, 4) != 0);
+}
+
+// Union-find over blocks: runs of posts whose next and prev confirm each other.
+struct Runs {
+    explicit Runs(std::size_t size) : parent(size) {
+        for (std::size_t b = 0; b < size; ++b) parent[b] = static_cast<std::int32_t>(b);
+    }
+    std::int32_t root(std::int32_t b) {
+        while (parent.at(static_cast<std::size_t>(b)) != b) {
+            auto& up = parent[static_cast<std::size_t>(b)];
+            up = parent.at(static_cast<std::size_t>(up));
+            b = up;
+        }
+        return b;
+    }
+    void join(std::int32_t a, std::int32_t b) { parent.at(static_cast<std::size_t>(root(a))) = root(b); }
+    std::vector<std::int32_t> parent;
+};
+
+// A run's part as its votes give it, and how sure they are: the lead of the part with the most
+// votes over the next (times 4); votes even between parts: the part the texts name among them
+// (2); no vote at all: the part the texts name (1); 0: nothing to go by yet.
+struct RunPart {
+    int part = 0;
+    int sureness = 0;
+};
+
+RunPart runPartOf(const std::vector<int>& votes, const std::vector<int>& textVotes) {
+    int most = 0;
+    int next = 0;
+    int best = 0;
+    for (std::size_t p = 1; p < votes.size(); ++p) {
+        if (votes[p] > most) {
+            next = most;
+            most = votes[p];
+            best = static_cast<int>(p);
+        } else if (votes[p] > next) {
+            next = votes[p];
+        }
+    }
+    if (most > next) return {best, 4 * (most - next)};
+    int byText = 0;
+    for (std::size_t p = 1; p < textVotes.size(); ++p) {
+        if (textVotes[p] > 0 && (most == 0 || votes[p] == most)) {
+            if (byText == 0 || textVotes[p] > textVotes[static_cast<std::size_t>(byText)]) byText = static_cast<int>(p);
+        }
+    }
+    return byText == 0 ? RunPart{} : RunPart{byText, most > 0 ? 2 : 1};
+}
+
+int linkedPart(const CheckRun& r, int p, bool parentOf);
+
+// The part of every run of posts, by what most of its words say. A run is a stretch of posts
+// whose next and prev confirm each other; one damaged word ends a run but moves nothing. A
+// run's own words vote: an end marker in a next or a prev, a part head whose link or lk_last
+// names one of its posts. A next or prev that names a post of another run ties the two: once
+// that run's part is decided, it is one vote for it; a cross reference to a decided run is one
+// vote for the part linked to that run's part. The surest run is decided first, so the
+// part spreads from the runs whose words agree to the runs a single damaged word left in doubt;
+// votes that stay even go by the posts' texts (a text whose end lies in its first block has as
+// many values as the group of one part stores). So one damaged next that names another part's
+// end marker, with a damaged prev further on, cannot take the posts between them out of their
+// part:
+//   persons 19 .. 34 (19's prev := 20, 34's next := the other group's end marker) lie between
+//   person 18 and person 35, both persons; the end marker is one vote against two.
+void findPartsOfRuns(CheckRun& r) {
+    const auto size = r.words.size();
+    Runs runs(size);
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        const std::int32_t next = r.w(b, 1);
+        if (mayBePost(r, b) && mayBePost(r, next) && r.w(next, 2) == b) runs.join(b, next);
+    }
+    const auto parts = static_cast<std::size_t>(r.nParts) + 1;
+    constexpr std::size_t kNoRun = SIZE_MAX;
+    std::vector<std::size_t> indexOf(size, kNoRun);  // [run root]: its index below
+    std::vector<std::vector<int>> votes;  // [run]: its own words' votes, then those of decided runs tied to it
+    std::vector<std::vector<int>> textVotes;
+    std::vector<std::vector<std::size_t>> neighbours;  // one entry per word that ties two runs
+    std::vector<std::vector<std::size_t>> linkedRuns;  // one entry per cross reference between two runs
+    auto runOf = [&](std::int32_t b) {
+        std::size_t& index = indexOf.at(static_cast<std::size_t>(runs.root(b)));
+        if (index == kNoRun) {
+            index = votes.size();
+            votes.emplace_back(parts, 0);
+            textVotes.emplace_back(parts, 0);
+            neighbours.emplace_back();
+            linkedRuns.emplace_back();
+        }
+        return index;
+    };
+    auto vote = [&](std::vector<int>& votes, int part) {
+        if (part >= 1) ++votes.at(static_cast<std::size_t>(part));
+    };
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        if (!mayBePost(r, b)) continue;
+        const std::size_t run = runOf(b);
+        vote(votes[run], r.partOfMarker(r.w(b, 1)));
+        vote(votes[run], r.partOfMarker(r.w(b, 2)));
+        for (int n : {1, 2}) {
+            const std::int32_t other = r.w(b, n);
+            if (!mayBePost(r, other) || runs.root(other) == runs.root(b)) continue;
+            const std::size_t otherRun = runOf(other);
+            neighbours[run].push_back(otherRun);
+            neighbours[otherRun].push_back(run);
+        }
+        const std::int32_t linked = r.w(b, 5);
+        if (!r.projectBase && mayBePost(r, linked) && runs.root(linked) != runs.root(b)) {
+            const std::size_t linkedRun = runOf(linked);
+            linkedRuns[run].push_back(linkedRun);
+            linkedRuns[linkedRun].push_back(run);
+        }
+        const int values = r.valueCounts.at(static_cast<std::size_t>(b));
+        int fits = 0;
+        for (int p = 1; p <= r.nParts && p <= kMaxGroups && values >= 0; ++p) {
+            const int stored = r.form.group(p).fieldCount - (r.level >= 2 ? leadingComputedFields(r.form, p) : 0);
+            if (stored == values) fits = fits == 0 ? p : -1;
+        }
+        vote(textVotes[run], fits);
+    }
+    for (int p = 1; p <= r.nParts; ++p) {
+        for (int n : {1, 2}) {
+            if (mayBePost(r, r.w(p + 1, n))) vote(votes[runOf(r.w(p + 1, n))], p);
+        }
+    }
+    std::vector<int> decided(votes.size(), 0);
+    // A cross reference ties a parent part's post to a child part's post: a run linked to a run
+    // of the child part is of the parent part, and the other way round.
+    auto linkedPartOf = [&](int part) {
+        if (part == 0) return 0;
+        const int child = linkedPart(r, part, true);
+        return child != 0 ? child : linkedPart(r, part, false);
+    };
+    auto current = [&](std::size_t run) { return runPartOf(votes[run], textVotes[run]); };
+    // Surest first; among equals the run of the lowest index, so that the result never depends
+    // on the order of equal entries.
+    std::priority_queue<std::pair<int, std::int64_t>> surest;
+    for (std::size_t run = 0; run < votes.size(); ++run) {
+        const RunPart part = current(run);
+        if (part.part != 0) surest.emplace(part.sureness, -static_cast<std::int64_t>(run));
+    }
+    while (!surest.empty()) {
+        const auto [sureness, negatedRun] = surest.top();
+        surest.pop();
+        const auto run = static_cast<std::size_t>(-negatedRun);
+        if (decided[run] != 0) continue;
+        const RunPart part = current(run);
+        if (part.part == 0) continue;
+        if (part.sureness != sureness) {
+            surest.emplace(part.sureness, negatedRun);
+            continue;
+        }
+        decided[run] = part.part;
+        for (std::size_t other : neighbours[run]) vote(votes[other], part.part);
+        for (std::size_t other : linkedRuns[run]) vote(votes[other], linkedPartOf(part.part));
+        std::vector<std::size_t> touched = neighbours[run];
+        touched.insert(touched.end(), linkedRuns[run].begin(), linkedRuns[run].end());
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        for (std::size_t other : touched) {
+            if (decided[other] != 0) continue;
+            const RunPart otherPart = current(other);
+            if (otherPart.part != 0) surest.emplace(otherPart.sureness, -static_cast<std::int64_t>(other));
+        }
+    }
+    r.partOfRun.assign(size, 0);
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        if (mayBePost(r, b)) r.partOfRun[static_cast<std::size_t>(b)] = decided[runOf(b)];
+    }
+}
+
+// The part a post's own words name: the part of its run of posts, else the end marker its next
+// links reach, else its prev when that is an end marker (the first post of a part); 0 when they
+// name none.
 int partNamedBy(CheckRun& r, std::int32_t post) {
+    const std::int32_t byRun = r.partOfRun.at(static_cast<std::size_t>(post));
+    if (byRun != 0) return byRun;
     const std::int32_t byEnd = r.partByEnd.at(static_cast<std::size_t>(post));
     return byEnd != 0 ? byEnd : r.partOfMarker(r.w(post, 2));
 }
 
-// True when the post's own words name another part than p and its prev does not confirm the
-// link from holder: its next links end at another part's end marker, or, reached from a part
-// head, its prev is another part's end marker (it is that part's first post). A damaged link
-// then never moves one part's records into another.
+// True when the post's own words name another part than p: its run of posts belongs to another
+// part (a damaged prev that names the tail of another part's chain does not take it there);
+// or, when no run decides it and its prev does not confirm the link from holder, its next
+// links end at another part's end marker, or, reached from a part head, its prev is another
+// part's end marker (it is that part's first post). A damaged link then never moves one
+// part's records into another.
 bool belongsElsewhere(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     const bool fromHead = holder == p + 1;
+    const std::int32_t byRun = r.partOfRun.at(static_cast<std::size_t>(post));
+    if (byRun != 0) return byRun != p;
     if (r.w(post, 2) == (fromHead ? -(p + 1) : holder)) return false;
     const std::int32_t byEnd = r.partByEnd.at(static_cast<std::size_t>(post));
     if (byEnd != 0) return byEnd != p;
     const int byPrev = r.partOfMarker(r.w(post, 2));
     return fromHead && byPrev != 0 && byPrev != p;
+}
+
+// True when block b is a continuation block of the post it names in word 1: its word 2 is 0
+// and that post's continuation chain reaches it. A link into such a block names no post, even
+// when the post's own links make it look like one of the part (a head's link that names the
+// second continuation block of its part's first post would otherwise make a record of the
+// middle of that post's text and cut the text there).
+bool isContinuationOfItsPost(CheckRun& r, std::int32_t b) {
+    const std::int32_t post = r.w(b, 1);
+    if (r.w(b, 2) != 0 || !r.isPostSlot(post)) return false;
+    std::int32_t c = r.w(post, 3);
+    for (int k = 1; k <= kMaxContinuationBlocks && r.isPostSlot(c); ++k, c = r.w(c, 3)) {
+        if (c == b) return true;
+        if (r.w(c, 1) != post) return false;
+    }
+    return false;
 }
 
 // Walks part p's chain from `post`, which `holder` (the part head or a post) names in word 1.
@@ -239,7 +486,8 @@ int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     int taken = 0;
     while (post > 0) {
         const bool usable = r.isPostSlot(post) && r.owner(post) == kNotMet && !r.isFree(post) &&
-                            !r.allWordsZero(post) && !belongsElsewhere(r, p, holder, post);
+                            !r.allWordsZero(post) && !isContinuationOfItsPost(r, post) &&
+                            !belongsElsewhere(r, p, holder, post);
         if (!usable) {
             if (r.isPostSlot(post) && r.owner(post) == p) r.warnings.emplace_back("Uendelig l\xF8kke i Databasen - afsk\xE6res");
             r.cuts.push_back({p, holder, post});
@@ -299,12 +547,15 @@ void rejoinChains(CheckRun& r) {
 }
 
 // A block no chain reaches that holds a record: its words are those of a post's first block (a
-// sequence number, a next and a continuation link that name posts or end markers; the prev may
-// be damaged), and its text is no free block's.
+// sequence number, and two of these three: a next that names a post or an end marker, a prev
+// that does, a continuation link that is 0 or names a post block; the third may be damaged),
+// and its text is no free block's.
 bool isStrayRecord(CheckRun& r, std::int32_t b) {
     if (r.owner(b) != kNotMet || r.freeText.at(static_cast<std::size_t>(b)) != 0) return false;
     const std::int32_t seq = r.w(b, 4);
-    return r.plausibleLink(r.w(b, 1)) && seq >= 1 && seq <= r.last && (r.w(b, 3) == 0 || r.isPostSlot(r.w(b, 3)));
+    const int postWords = (r.plausibleLink(r.w(b, 1)) ? 1 : 0) + (r.w(b, 2) != 0 && r.plausibleLink(r.w(b, 2)) ? 1 : 0) +
+                          (r.w(b, 3) == 0 || r.isPostSlot(r.w(b, 3)) ? 1 : 0);
+    return postWords >= 2 && seq >= 1 && seq <= r.last;
 }
 
 // The part a stray record names by its own words, or by its prev when that is a post of a part.
@@ -363,6 +614,123 @@ void placeStrayRecords(CheckRun& r) {
             r.owner(c) = kKeptInPlace;
         }
     }
+}
+
+// A continuation block that no chain reaches but that names its post in word 1 (a damaged
+// continuation link cut it off). Every record is in a chain or kept in place by now, so such a
+// block is no post; one damaged word 2 or 4 (a continuation holds 0 in both, a post its prev
+// and seq-#) does not make it one.
+bool isCutOffContinuation(CheckRun& r, std::int32_t b, std::int32_t post) {
+    return r.isPostSlot(b) && r.owner(b) == kNotMet && !r.isFree(b) && r.w(b, 1) == post &&
+           (r.w(b, 2) == 0 || r.w(b, 4) == 0);
+}
+
+// The continuation chain of a post as the walks left it: the post, then its blocks.
+std::vector<std::int32_t> textChainOf(CheckRun& r, std::int32_t post) {
+    std::vector<std::int32_t> chain = {post};
+    for (std::int32_t c = r.w(post, 3); chain.size() <= kMaxContinuationBlocks && r.isPostSlot(c) &&
+                                        r.owner(c) == r.owner(post) && r.w(c, 1) == post;
+         c = r.w(c, 3)) {
+        chain.push_back(c);
+    }
+    return chain;
+}
+
+// Takes the run of cut-off continuation blocks of `post` that starts at `first` into its chain
+// after block `holder`, in the order their own links give; the run's last block then links to
+// `follower` (0, or the block of the chain the run's own last link names). True when it took any.
+bool takeCutOffRun(CheckRun& r, std::int32_t post, std::int32_t holder, std::int32_t first, std::int32_t follower,
+                   std::vector<std::int32_t>& chain) {
+    if (!isCutOffContinuation(r, first, post) || chain.size() > kMaxContinuationBlocks) return false;
+    r.w(holder, 3) = first;
+    r.mark(holder);
+    std::int32_t c = first;
+    while (isCutOffContinuation(r, c, post) && chain.size() <= kMaxContinuationBlocks) {
+        r.owner(c) = r.owner(post);
+        if (r.w(c, 2) != 0 || r.w(c, 4) != 0) {
+            r.w(c, 2) = 0;
+            r.w(c, 4) = 0;
+            r.mark(c);
+        }
+        chain.push_back(c);
+        holder = c;
+        c = r.w(c, 3);
+    }
+    if (c != follower) {
+        r.w(holder, 3) = follower;
+        r.mark(holder);
+    }
+    return true;
+}
+
+std::vector<std::int32_t> chainOf(CheckRun& r, int p);
+
+// The first blocks of every post the chains hold or that is kept where it lies.
+std::vector<char> postBlocks(CheckRun& r) {
+    std::vector<char> posts(r.words.size(), 0);
+    for (int p = 1; p <= r.nParts; ++p) {
+        for (std::int32_t post : chainOf(r, p)) posts.at(static_cast<std::size_t>(post)) = 1;
+    }
+    for (std::int32_t post : r.keptInPlace) posts.at(static_cast<std::size_t>(post)) = 1;
+    return posts;
+}
+
+// Takes the cut-off continuation blocks of `post` back into its chain, which is at hand in
+// `chain`; `cutOff` holds them in rising block order. True when it took any.
+bool rejoinCutOffBlocks(CheckRun& r, std::int32_t post, const std::vector<std::int32_t>& cutOff,
+                        std::vector<std::int32_t>& chain) {
+    std::set<std::int32_t> named;  // blocks another cut-off block of the post links to
+    for (std::int32_t b : cutOff) named.insert(r.w(b, 3));
+    bool took = false;
+    // A run whose own last link names a block of the chain goes back before that block.
+    for (std::int32_t first : cutOff) {
+        if (named.count(first) != 0 || !isCutOffContinuation(r, first, post)) continue;
+        std::int32_t end = first;
+        for (int k = 0; k < kMaxContinuationBlocks && isCutOffContinuation(r, r.w(end, 3), post); ++k) end = r.w(end, 3);
+        const auto follower = std::find(chain.begin() + 1, chain.end(), r.w(end, 3));
+        if (follower == chain.end()) continue;
+        std::vector<std::int32_t> joined(chain.begin(), follower);
+        took = takeCutOffRun(r, post, joined.back(), first, *follower, joined) || took;
+        joined.insert(joined.end(), follower, chain.end());
+        chain = joined;
+    }
+    // The other runs go after the chain's end while the text lacks its end.
+    for (std::int32_t first : cutOff) {
+        if (holdsTextEnd(r, chain)) break;
+        if (named.count(first) == 0) took = takeCutOffRun(r, post, chain.back(), first, 0, chain) || took;
+    }
+    return took;
+}
+
+// A damaged continuation link (one that names a part head, another post's block, a block past
+// the end, the block itself, or 0) cuts a post's text, yet the blocks after the damage still
+// name their post and link to each other: they go back into its chain in the order their own
+// links give. A run whose last link names a block of the chain goes back before that block;
+// the others go after the chain's end while the text lacks its end (in rising block order, as
+// the store takes blocks for a text). A text whose end is at hand takes nothing more: blocks of
+// an earlier version of it that a save stopped before freeing stay out and become free blocks.
+// What stays cut is logged as text cut off; what came back as text joined again.
+void rejoinContinuations(CheckRun& r) {
+    std::map<std::int32_t, std::vector<std::int32_t>> cutOffByPost;
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        if (r.isPostSlot(r.w(b, 1)) && isCutOffContinuation(r, b, r.w(b, 1))) cutOffByPost[r.w(b, 1)].push_back(b);
+    }
+    std::set<std::int32_t> joined;
+    if (!cutOffByPost.empty()) {
+        const std::vector<char> posts = postBlocks(r);
+        for (const auto& [post, cutOff] : cutOffByPost) {
+            if (posts.at(static_cast<std::size_t>(post)) == 0) continue;
+            std::vector<std::int32_t> chain = textChainOf(r, post);
+            if (rejoinCutOffBlocks(r, post, cutOff, chain)) joined.insert(post);
+        }
+    }
+    auto logText = [&](std::int32_t post, const char* what) {
+        if (r.owner(post) >= 1) logLine(r, r.title(r.owner(post)) + " - L\xF8" "be nr. " + seqText(r.w(post, 4)) + what);
+    };
+    for (std::int32_t post : r.cutTexts) {
+        if (joined.count(post) == 0) logText(post, " overskydende tekst slettet");
+    }
+    for (std::int32_t post : joined) logText(post, " tekst sat sammen igen");
 }
 
 // The free list: a list that names anything but an unused free block of the file is dropped,
@@ -567,11 +935,13 @@ void analyse(CheckRun& r) {
     r.owner(1) = 0;
     r.headerWordsCleared = clearUnusedWords(r, 1);
     findPartsByEnd(r);
+    findPartsOfRuns(r);
     r.tails.assign(static_cast<std::size_t>(r.nParts) + 1, 0);
     for (int p = 1; p <= r.nParts; ++p) r.owner(p + 1) = p;
     for (int p = 1; p <= r.nParts; ++p) walkChain(r, p, p + 1, r.w(p + 1, 1));
     rejoinChains(r);
     placeStrayRecords(r);
+    rejoinContinuations(r);
     checkFreeList(r);
     freeLostBlocks(r);
     for (int p = 1; p <= r.nParts; ++p) checkSequence(r, p);
@@ -841,10 +1211,12 @@ bool dataCheck(StoreState& store, const std::string& name) {
     }
     const std::string unrepaired = prefix + " indeholder fejl, der ikke kunne repareres";
     const std::string readOnly = prefix + " er skrivebeskyttet og kan ikke repareres";
+    // A file whose damaged part head the open has just set right is no file to approve.
+    const std::string whole = prefix + (db.repairedAtOpen ? " er repareret" : " er godkendt");
     if (!r.needsWrites() || db.readOnly) {
         reportFindings(store, r);
         if (r.needsWrites()) WARN(readOnly);
-        finishCheck(store, r.needsWrites() ? unrepaired : prefix + " er godkendt");
+        finishCheck(store, r.needsWrites() ? unrepaired : whole);
         return true;
     }
     // No repair without the copy of the file as it was: a repair that went wrong could not be
@@ -865,7 +1237,7 @@ bool dataCheck(StoreState& store, const std::string& name) {
         closeBase(store);
         return false;
     }
-    std::string verdict = prefix + " er godkendt";
+    std::string verdict = whole;
     if (outcome.failed) {
         WARN(isReadOnlyStatus(outcome.status) ? readOnly : std::string("Skrivefejl under reparationen"));
         verdict = unrepaired;

@@ -16,16 +16,22 @@
 //     there; so does a next or a head's link that is 0 or negative before the part's last post;
 //   - a chain that ends early is rejoined: the post that no chain reached and whose prev names
 //     the chain's last post (or the part's end marker, or the block the broken link named)
-//     follows it, and so on to the part's real end. A post's own words say which part it
-//     belongs to (the end marker its next links reach, or its prev when it is a part's first
-//     post), so a damaged link never moves one part's records into another;
+//     follows it, and so on to the part's real end. Most of a post's own words say which part
+//     it belongs to (the end markers and head links of its run of posts whose next and prev
+//     confirm each other, the runs its links tie it to, its cross references, on even votes
+//     the number of values in its text), so a damaged link never moves one part's records
+//     into another;
+//   - a link into a continuation block that its post's chain reaches names no post;
 //   - a record that no chain reaches and no prev rejoins is never overwritten: one that names
 //     two neighbours of a chain goes back between them (an insert whose link never reached the
 //     disk), any other at the end of the part its words name; one that names no part is kept
 //     where it lies and listed. Each of these is said in a warning that names the part;
 //   - a continuation chain that leaves the file, meets a block that is another post's
-//     continuation or comes back to itself ends at the last good block ("overskydende tekst
-//     slettet"); a continuation block that names its post keeps its text whatever else is wrong;
+//     continuation or comes back to itself ends at the last good block; the continuation
+//     blocks the damaged link cut off, which still name their post, go back into its chain in
+//     the order their own links give while its text lacks its end ("tekst sat sammen igen");
+//     only what cannot come back is cut ("overskydende tekst slettet"). A continuation block
+//     that names its post keeps its text whatever else is wrong;
 //   - a free list that names a block in use, or anything but a free block, is rebuilt; blocks
 //     that nothing names and that hold no record become free blocks, in rising order; last
 //     drops to the highest block in use;

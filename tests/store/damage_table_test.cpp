@@ -55,6 +55,13 @@ struct Layout {
         }
         throw std::logic_error("the transcription has no long record");
     }
+    // The first record of the part with two continuation blocks.
+    const Record& longest(int part) const {
+        for (std::size_t k : byPart.at(part)) {
+            if (records.at(k).blocks.size() == 3) return records.at(k);
+        }
+        throw std::logic_error("the part has no record of three blocks");
+    }
 };
 
 Layout layoutOf(const std::string& bytes) {
@@ -90,8 +97,12 @@ std::int32_t word(const std::string& bytes, std::int32_t b, int n) {
     return test::decodeFile(bytes.substr(static_cast<std::size_t>(b - 1) * kBlockSize, kBlockSize))[0].word(n);
 }
 
-// True when the damaged file still holds the record's text and the links between its blocks.
+// True when the damaged file still holds the record's text, each continuation block still names
+// the record, and at most one of the other words that tie its blocks together (the links from
+// block to block, the continuation blocks' words 2 to 6) is damaged: the blocks' own words then
+// still say which text is the record's and in which order.
 bool isWhole(const Record& record, const std::string& sound, const std::string& damaged) {
+    int damagedTies = 0;
     for (std::size_t k = 0; k < record.blocks.size(); ++k) {
         const std::int32_t b = record.blocks[k];
         const std::size_t at = static_cast<std::size_t>(b - 1) * kBlockSize;
@@ -99,10 +110,12 @@ bool isWhole(const Record& record, const std::string& sound, const std::string& 
         if (damaged.compare(at + 4 * kBlockWordCount, kBlockTextSize, sound, at + 4 * kBlockWordCount, kBlockTextSize) != 0) {
             return false;
         }
-        if (word(damaged, b, 3) != word(sound, b, 3)) return false;
         if (k > 0 && word(damaged, b, 1) != word(sound, b, 1)) return false;
+        for (int n = k == 0 ? 3 : 2; n <= (k == 0 ? 3 : kBlockWordCount); ++n) {
+            damagedTies += word(damaged, b, n) != word(sound, b, n) ? 1 : 0;
+        }
     }
-    return true;
+    return damagedTies <= 1;
 }
 
 struct Damage {
@@ -127,6 +140,10 @@ std::vector<Damage> damageKinds() {
     auto middleOf = [](int part) { return [part](const Layout& l, std::int32_t) { return l.middle(part).blocks[0]; }; };
     auto aFree = [](const Layout& l, std::int32_t) { return l.freeBlocks.front(); };
     auto pastEnd = [](const Layout& l, std::int32_t) { return l.last + 7; };
+    auto longest = [](const Layout& l) { return l.longest(kPersons).blocks[0]; };
+    auto continuationOfLongest = [](std::size_t k) {
+        return [k](const Layout& l) { return l.longest(kPersons).blocks.at(k); };
+    };
     return {
         onWord("next zeroed", target, 1, to(0)),
         onWord("next -1", target, 1, to(-1)),
@@ -159,6 +176,21 @@ std::vector<Damage> damageKinds() {
         onWord("head count negative", head, 4, to(-5)),
         onWord("head words 5 and 6 set", head, 5, to(77)),
         onWord("continuation owner zeroed", [](const Layout& l) { return l.longOne().blocks.at(1); }, 1, to(0)),
+        onWord("continuation link names a part head", longest, 3, to(2)),
+        onWord("continuation link names another record's continuation block", longest, 3,
+               [](const Layout& l, std::int32_t) { return l.longOne().blocks.at(1); }),
+        onWord("continuation link names a post", longest, 3, middleOf(kNotes)),
+        onWord("continuation link past the end", longest, 3, pastEnd),
+        onWord("continuation link zeroed", longest, 3, to(0)),
+        onWord("continuation link of a continuation block names its own block", continuationOfLongest(1), 3,
+               [](const Layout& l, std::int32_t) { return l.longest(kPersons).blocks.at(1); }),
+        onWord("continuation link of a continuation block zeroed", continuationOfLongest(1), 3, to(0)),
+        onWord("continuation link skips a block", longest, 3,
+               [](const Layout& l, std::int32_t) { return l.longest(kPersons).blocks.at(2); }),
+        onWord("head link names a continuation block of its part's record", head, 1,
+               [](const Layout& l, std::int32_t) { return l.longest(kPersons).blocks.at(2); }),
+        onWord("next names a continuation block of a record of its part", target, 1,
+               [](const Layout& l, std::int32_t) { return l.longest(kPersons).blocks.at(2); }),
         onWord("continuation word 2 set", [](const Layout& l) { return l.longOne().blocks.at(1); }, 2, to(9)),
         onWord("header count one lower", header, 1, [](const Layout&, std::int32_t w) { return w - 1; }),
         onWord("header count one higher", header, 1, [](const Layout&, std::int32_t w) { return w + 1; }),
@@ -167,6 +199,18 @@ std::vector<Damage> damageKinds() {
         onWord("header word 3 set", header, 3, to(12)),
         onWord("a free block names a post", [](const Layout& l) { return l.freeBlocks.front(); }, 2,
                [](const Layout& l, std::int32_t) { return l.middle(kHouses).blocks[0]; }),
+        {"a next names another part's end marker and a prev further back names the post after it",
+         [](std::string& bytes, const Layout& l) {
+             const std::size_t persons = l.byPart.at(kPersons).size();
+             setWord(bytes, l.nth(kPersons, persons / 4).blocks[0], 2, l.nth(kPersons, persons / 4 + 1).blocks[0]);
+             setWord(bytes, l.nth(kPersons, persons * 3 / 4).blocks[0], 1, -(kNotes + 1));
+         }},
+        {"a next names the first part's end marker and a prev further back is zeroed",
+         [](std::string& bytes, const Layout& l) {
+             const std::size_t persons = l.byPart.at(kPersons).size();
+             setWord(bytes, l.nth(kPersons, persons / 4).blocks[0], 2, 0);
+             setWord(bytes, l.nth(kPersons, persons * 3 / 4).blocks[0], 1, -(kHouses + 1));
+         }},
         {"a block of random bytes",
          [](std::string& bytes, const Layout& l) {
              std::mt19937 random(7);
@@ -182,6 +226,10 @@ std::vector<Damage> damageKinds() {
          [](std::string& bytes, const Layout&) {
              std::fill_n(bytes.begin() + kPersons * kBlockSize + 4 * kBlockWordCount, kBlockTextSize, '\0');
          }},
+        {"a byte of the persons' part-head id changed",
+         [](std::string& bytes, const Layout&) { bytes[kPersons * kBlockSize + 4 * kBlockWordCount + 1] = 'X'; }},
+        {"a byte of the first part-head id changed",
+         [](std::string& bytes, const Layout&) { bytes[kBlockSize + 4 * kBlockWordCount + 1] = 'X'; }},
         {"the first part-head text zeroed",
          [](std::string& bytes, const Layout&) {
              std::fill_n(bytes.begin() + kBlockSize + 4 * kBlockWordCount, kBlockTextSize, '\0');
@@ -324,36 +372,62 @@ TEST_F(Damaged, EveryWholeRecordOfALargeTranscriptionIsKept) {
     runTable(size != nullptr ? std::atoi(size) : 3000, "large transcription");
 }
 
-// Seeded damage to the words of posts, part heads and the header (not their texts): no whole
-// record is lost, and the repaired file is approved by the next check.
-TEST_F(Damaged, SeededDamageToWordsAndHeadersLosesNoWholeRecord) {
+// Seeded damage to a file of `blocks` blocks: one to four changes, each a word of a post, a part
+// head or the header set to a value a damaged file holds, or a byte of a block's words or of
+// the first characters of its text (a part head's id among them). One change in three goes to
+// the header or a part head. Returns what was changed, for the failure message.
+std::string seededDamage(std::mt19937& random, std::string& damaged, std::int32_t blocks) {
+    std::string changed;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < changes; ++i) {
+        const std::int32_t b = random() % 3 == 0 ? 1 + static_cast<std::int32_t>(random() % 4)
+                                                 : 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(blocks));
+        if (random() % 5 == 0) {
+            const std::size_t at = static_cast<std::size_t>(b - 1) * kBlockSize + random() % (4 * kBlockWordCount + 8);
+            damaged[at] = static_cast<char>(random());
+            changed += "byte " + decimal(static_cast<std::int32_t>(at)) + "; ";
+            continue;
+        }
+        const std::int32_t values[] = {0, -1, -2, -3, -4, -5, 1, 2, 3, 4, blocks, blocks + 1, b,
+                                       1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(blocks)),
+                                       -word(damaged, b, 1), std::numeric_limits<std::int32_t>::min(),
+                                       static_cast<std::int32_t>(random())};
+        const int n = 1 + static_cast<int>(random() % kBlockWordCount);
+        const std::int32_t value = values[random() % std::size(values)];
+        setWord(damaged, b, n, value);
+        changed += "block " + decimal(b) + " word " + decimal(n) + " := " + decimal(value) + "; ";
+    }
+    return changed;
+}
+
+// Seeded damage to words, bytes and headers: no whole record is cut, moved or removed, and the
+// repaired file is approved by the next check. VURN_DAMAGE_SEEDS sets the number of seeds; the
+// closing note gives the counts.
+TEST_F(Damaged, SeededDamageToWordsBytesAndHeadersLosesNoWholeRecord) {
     const std::string sound = transcription(49);
     const Layout layout = layoutOf(sound);
     const auto blocks = static_cast<std::int32_t>(sound.size() / kBlockSize);
+    const char* seedsSet = std::getenv("VURN_DAMAGE_SEEDS");
+    const unsigned seeds = seedsSet != nullptr ? static_cast<unsigned>(std::atoi(seedsSet)) : 3000;
     int damagedFiles = 0;
-    for (unsigned seed = 1; seed <= 1000; ++seed) {
+    int wholeRecords = 0;
+    int damagedRecords = 0;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         std::string damaged = sound;
-        const int changes = 1 + static_cast<int>(random() % 4);
-        for (int i = 0; i < changes; ++i) {
-            // Blocks 1..4 are the header and the part heads: one change in three goes there.
-            const std::int32_t b = random() % 3 == 0 ? 1 + static_cast<std::int32_t>(random() % 4)
-                                                     : 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(blocks));
-            const std::int32_t values[] = {0, -1, -2, -3, -4, -5, 1, 2, 3, 4, blocks, blocks + 1, b,
-                                           1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(blocks)),
-                                           -word(damaged, b, 1), std::numeric_limits<std::int32_t>::min(),
-                                           static_cast<std::int32_t>(random())};
-            const int n = 1 + static_cast<int>(random() % kBlockWordCount);
-            setWord(damaged, b, n, values[random() % std::size(values)]);
-        }
+        const std::string changed = seededDamage(random, damaged, blocks);
         const Outcome o = damageAndRepair(sound, layout, damaged);
         if (o.verdict.empty()) continue;  // the file did not open (a header no file can have)
         ++damagedFiles;
-        ASSERT_EQ(o.wholeKept, o.whole) << ::testing::PrintToString(boxes.texts()) << o.verdict;
-        ASSERT_TRUE(o.approvedAfter);
+        wholeRecords += o.whole;
+        damagedRecords += o.before - o.whole;
+        ASSERT_EQ(o.wholeKept, o.whole) << changed << ::testing::PrintToString(boxes.texts()) << o.verdict;
+        ASSERT_TRUE(o.approvedAfter) << changed;
     }
-    EXPECT_GT(damagedFiles, 900);
+    std::cout << seeds << " seeds: " << damagedFiles << " damaged files opened and repaired, " << wholeRecords
+              << " whole records all kept whole in their own part, " << damagedRecords << " records damaged\n";
+    EXPECT_GT(damagedFiles, static_cast<int>(seeds) * 9 / 10);
 }
 
 }  // namespace

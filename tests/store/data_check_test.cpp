@@ -299,6 +299,15 @@ TEST_F(DataCheck, EachKindOfDamage) {
          {}, true,
          {"I Gruppe 1 var 2 poster faldet ud af listen - de er sat ind igen, hvor de h\xF8rer til", kRepairedBox},
          {}, kRepaired, {{post("A"), post("B")}, {post("Y"), post("Z")}}},
+        {"a part head whose id alone is damaged: the open sets it right, the verdict says so",
+         [&] {
+             StoreFileBuilder f = partOneOf({4, 5});
+             f.list(2, {6}, {post("Y")});
+             f.head(2).setText("GX2" + partHeadText(host, 2, false).substr(3));
+             return f.bytes();
+         },
+         {}, true, {"Problem i databasen - delhovedet for Gruppe 2 var \xF8" "delagt; dets tekst er skrevet igen"}, {},
+         kRepaired, {{post("A"), post("B")}, {post("Y")}}},
         {"wrong prev links and seq-#s",
          [] {
              StoreFileBuilder f = partOneOf({4, 5, 6});

@@ -2,6 +2,8 @@
 // files, the checks of a loaded header, the part check with conversion and census repair.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/io_status.h"
 #include "core/text.h"
 #include "store/base_io.h"
@@ -161,21 +163,70 @@ TEST_F(OpenBase, AHeaderThatTheBlocksContradictIsSetRight) {
     expectNotOpenedWhenTheRepairCannotBeWritten(file.bytes());
 }
 
-// A part head whose text was destroyed gets its text again, instead of a conversion that would
-// leave its records behind.
-TEST_F(OpenBase, ADestroyedPartHeadTextIsWrittenAgain) {
-    StoreFileBuilder file(3);
-    file.list(2, {5, 6}, {postText({"Ane"}), postText({"Bo"})});
-    const std::string sound = file.bytes();
-    file.head(2).setText(std::string(kBlockTextSize, '\0'));
-    openFile(file.bytes());
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Problem i databasen - delhovedet for Gruppe 2 var \xF8" "delagt; dets tekst er skrevet igen"});
-    EXPECT_EQ(readValues(2, 2)[0], "Bo");
-    EXPECT_TRUE(CLOSE_BASE(3));
-    const std::string after = fileBytes();
-    EXPECT_EQ(std::string(test::decodeFile(after)[2].textView()), partHeadText(host, 2, false));
-    EXPECT_EQ(after.substr(0, 2 * kBlockSize), sound.substr(0, 2 * kBlockSize));
-    EXPECT_EQ(after.substr(3 * kBlockSize), sound.substr(3 * kBlockSize));
+// A part head whose text was destroyed, or whose id alone was damaged (the rest of its text and
+// its posts' end markers are its part's), gets its text again, instead of a conversion that
+// would leave its records behind. The file as it was is a backup copy first.
+TEST_F(OpenBase, ADestroyedPartHeadTextOrADamagedIdIsWrittenAgain) {
+    const std::string destroyed(kBlockTextSize, '\0');
+    const std::string damagedId = "GX2" + partHeadText(host, 2, false).substr(3);
+    for (const std::string& damagedText : {destroyed, damagedId}) {
+        StoreFileBuilder file(3);
+        file.list(2, {5, 6}, {postText({"Ane"}), postText({"Bo"})});
+        file.head(2).setText(partHeadText(host, 2, false));
+        const std::string sound = file.bytes();
+        file.head(2).setText(damagedText);
+        boxes.clear();
+        files.removeFile(host.data + "12345678.vd1").ignoreError();
+        openFile(file.bytes());
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Problem i databasen - delhovedet for Gruppe 2 var \xF8" "delagt; dets tekst er skrevet igen"});
+        EXPECT_EQ(files.fileBytes(host.data + "12345678.vd1"), file.bytes()) << "no backup copy before the repair";
+        EXPECT_EQ(readValues(2, 2)[0], "Bo");
+        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_EQ(fileBytes(), sound);
+    }
+}
+
+// A head whose id names no group is taken for a damaged id only when everything else says it is
+// its part's; otherwise the file is of another layout and is offered for conversion.
+TEST_F(OpenBase, AnIdThatOtherWordsDoNotConfirmAsDamagedIsOfferedForConversion) {
+    struct Case {
+        const char* misfit;
+        std::function<void(StoreFileBuilder&)> apply;
+    };
+    const std::string rest = partHeadText(host, 2, false).substr(3);
+    const Case cases[] = {
+        {"the id is another group's", [&](StoreFileBuilder& f) { f.head(2).setText("G03" + rest); }},
+        {"the column names are another group's",
+         [&](StoreFileBuilder& f) { f.head(2).setText("GX2" + partHeadText(host, 3, false).substr(3)); }},
+        {"two ids name no group",
+         [&](StoreFileBuilder& f) {
+             f.head(2).setText("GX2" + rest);
+             f.head(3).setText("GX3" + partHeadText(host, 3, false).substr(3));
+         }},
+        {"the first post names another part's end marker",
+         [&](StoreFileBuilder& f) {
+             f.head(2).setText("GX2" + rest);
+             f.block(5).prev() = -4;
+         }},
+        {"the last post names another part's end marker",
+         [&](StoreFileBuilder& f) {
+             f.head(2).setText("GX2" + rest);
+             f.block(6).next() = -4;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.misfit);
+        StoreFileBuilder file(3);
+        for (int p = 1; p <= 3; ++p) file.head(p).setText(partHeadText(host, p, false));
+        file.list(2, {5, 6}, {postText({"Ane"}), postText({"Bo"})});
+        c.apply(file);
+        files.putFile(dataPath(), file.bytes());
+        boxes.clear();
+        boxes.answer(BoxAnswer::Cancel);
+        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen konverteres"});
+        EXPECT_EQ(fileBytes(), file.bytes());
+    }
 }
 
 TEST_F(OpenBase, LastBeyondTheEndOfTheFileIsLoweredAndTheFileGrowsFromThere) {
