@@ -63,6 +63,7 @@ std::string normalisedCensusCode(const std::string& code) {
 void markClosed(OpenDatabase& db) {
     db.isOpen = false;
     db.repairedAtOpen = false;
+    db.headerRepairPending = false;
     db.index.fill(PartIndex{});
 }
 
@@ -242,11 +243,7 @@ Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notic
         }
         notices.push_back(partCountRepairedMessage(header.nParts(), parts));
         header.nParts() = parts;
-        // Like the rebuilt header text below: a file that cannot take it cannot take a save.
-        if (header.last() > parts) {
-            s = databaseBlocks(db).writeRepair(1, header);
-            if (!s.ok()) return s;
-        }
+        if (header.last() > parts) db.headerRepairPending = true;
     }
     if (header.last() <= header.nParts()) {
         // A last below the part heads is damage; the file's blocks say how far it reaches.
@@ -272,10 +269,7 @@ Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notic
     }
     if (startsWith(header.textView(), "????")) {
         header.setText(projectBase ? projectBaseHeaderText(host.projectBaseName()) : transcriptionHeaderText(host));
-        // A file that cannot take the repaired header cannot take a save either: the open fails
-        // with the write's error rather than let the user type into it.
-        s = databaseBlocks(db).writeRepair(1, header);
-        if (!s.ok()) return s;
+        db.headerRepairPending = true;
     }
     RecordBlock partOneHead;
     s = databaseBlocks(db).read(2, partOneHead);
@@ -303,6 +297,34 @@ Status initBase(OpenDatabase& db, const StoreHost& host, bool projectBase) {
         if (!s.ok()) return s;
     }
     db.formatLevel = 3;
+    return blocks.write(1, db.header);
+}
+
+namespace {
+
+// Takes the backup copy of the file as it was before the open's first repair write, once an
+// open. A failed copy is told, and the repair goes on as it always did: without it the file
+// cannot be opened for typing into.
+void keepCopyBeforeOpenRepair(StoreState& store, Notices& notices) {
+    OpenDatabase& db = store.database;
+    if (db.repairedAtOpen) return;  // the file as it was is kept already
+    db.repairedAtOpen = true;
+    const std::string folder(trimRight(store.host->dataFolder()));
+    if (store.fileOps != nullptr && startsWith(db.path, folder) && db.path.size() > folder.size() + 4) {
+        const Status kept = backupDatabase(*store.fileOps, folder, db.path.substr(folder.size(), db.path.size() - folder.size() - 4));
+        if (!kept.ok()) notices.push_back(kept.message());
+    }
+}
+
+}  // namespace
+
+Status writeRepairedHeader(StoreState& store, Notices& notices) {
+    OpenDatabase& db = store.database;
+    if (!db.headerRepairPending) return Status::okStatus();
+    db.headerRepairPending = false;
+    const BlockStore blocks = databaseBlocks(db);
+    if (blocks.readOnly()) return Status::okStatus();
+    keepCopyBeforeOpenRepair(store, notices);
     return blocks.write(1, db.header);
 }
 
@@ -335,13 +357,7 @@ Status repairPartLayout(StoreState& store, Notices& notices) {
     if (damagedId != 0 && (fitting == 0 || db.header.nParts() != parts)) return Status::okStatus();
     if (damagedId != 0) destroyed.insert(std::lower_bound(destroyed.begin(), destroyed.end(), damagedId), damagedId);
     if (destroyed.empty() && db.header.nParts() == parts) return Status::okStatus();
-    // The file as it was goes to a backup copy before the open rewrites anything of it.
-    const std::string folder(trimRight(host.dataFolder()));
-    if (store.fileOps != nullptr && startsWith(db.path, folder) && db.path.size() > folder.size() + 4) {
-        const Status kept = backupDatabase(*store.fileOps, folder, db.path.substr(folder.size(), db.path.size() - folder.size() - 4));
-        if (!kept.ok()) notices.push_back(kept.message());
-    }
-    db.repairedAtOpen = true;
+    keepCopyBeforeOpenRepair(store, notices);
     if (fitting == 0 && db.header.nParts() != parts) return Status::okStatus();
     if (db.header.nParts() > parts && parts + 2 <= db.header.last()) {
         Status s = blocks.read(parts + 2, head);
@@ -497,6 +513,7 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
         case 'O':
             s = connectDatabase(store, OpenMode::ReadWrite);
             if (s.ok()) s = loadBase(db, host, projectBase, notices);
+            if (s.ok()) s = writeRepairedHeader(store, notices);
             checkTheParts = s.ok() && !projectBase;
             break;
         default:
@@ -532,6 +549,7 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
                 WARN(message::kConverted);
                 s = connectDatabase(store, OpenMode::ReadWrite);
                 if (s.ok()) s = loadBase(db, host, projectBase, notices);
+                if (s.ok()) s = writeRepairedHeader(store, notices);
             }
         } else if (s.ok() && repairWanted) {
             s = repairCensusFields(store, check.questionPart, notices);
@@ -579,7 +597,8 @@ bool INIT_BASE(int unitNumber, bool projectBase, const std::string& name) {
 bool LOAD_BASE(int unitNumber, bool projectBase) {
     StoreState& store = storeState();
     Notices notices;
-    const Status s = loadBase(store.database, *store.host, projectBase, notices);
+    Status s = loadBase(store.database, *store.host, projectBase, notices);
+    if (s.ok()) s = writeRepairedHeader(store, notices);
     if (s.ok()) buildAllPartIndexes(store.database);
     return finish(store, s, notices, "Load_Base");
 }

@@ -59,9 +59,15 @@ Status disconnectDatabase(OpenDatabase& db);
 
 // Reads the header and finds the format level. A header whose numbers no file can have
 // (nParts outside 1..50, last not above nParts) is damage. A last beyond the end of the file is
-// lowered to the blocks present, with a notice. A header text beginning "????" is rebuilt
-// (written back unless the file is open for reading only).
+// lowered to the blocks present, with a notice. A header text beginning "????", or a part count
+// the part heads contradict, is set right in memory and left for writeRepairedHeader.
 Status loadBase(OpenDatabase& db, const StoreHost& host, bool projectBase, Notices& notices);
+// Writes the header loadBase set right, after the file as it was went to a backup copy (once an
+// open, shared with repairPartLayout). A file that cannot take the repaired header cannot take a
+// save either: the open fails with the write's error rather than let the user type into it.
+// A file open for reading only keeps the repair in memory.
+Status writeRepairedHeader(StoreState& store, Notices& notices);
+
 // Writes the header and the empty part heads of a file opened as new; format level 3.
 Status initBase(OpenDatabase& db, const StoreHost& host, bool projectBase);
 

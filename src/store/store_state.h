@@ -68,7 +68,8 @@ struct OpenDatabase {
     OneBasedArray<RecordBlock, kMaxParts> partHeads;  // working copies of the part heads
     std::int32_t formatLevel = 1;                     // FormatLevel of the open file; 1 before any load
     std::string censusCode;                           // 10: CensusType of the file being opened
-    bool repairedAtOpen = false;                      // the open rewrote a damaged part head or the part count
+    bool repairedAtOpen = false;                      // the open rewrote a damaged header, part head or part count
+    bool headerRepairPending = false;                 // the load set the header right in memory; written after the copy
     OneBasedArray<PartIndex, kMaxParts> index;        // the posts of each part, in list order
 };
 

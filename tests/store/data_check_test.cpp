@@ -237,7 +237,7 @@ TEST_F(DataCheck, EachKindOfDamage) {
              f.header().nParts() = 60;
              return f.bytes();
          },
-         {}, true, {partCountRepairedMessage(60, 2)}, {}, kApproved, {{post("A"), post("B")}, {}}},
+         {}, true, {partCountRepairedMessage(60, 2)}, {}, kRepaired, {{post("A"), post("B")}, {}}},
         {"a part count the form does not have, conversion declined",
          [] {
              StoreFileBuilder f(3);

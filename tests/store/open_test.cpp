@@ -126,7 +126,8 @@ TEST_F(OpenBase, DamagedHeadersAreRefusedWithAMessage) {
 }
 
 // The blocks say what a damaged header no longer does: the part heads of the form's groups, and
-// the records after them. The count and last are set right and written back, with a notice.
+// the records after them. The count and last are set right and written back, with a notice,
+// after the file as it was went to a backup copy.
 TEST_F(OpenBase, AHeaderThatTheBlocksContradictIsSetRight) {
     struct Case {
         const char* damage;
@@ -150,8 +151,12 @@ TEST_F(OpenBase, AHeaderThatTheBlocksContradictIsSetRight) {
         const std::string sound = file.bytes();
         file.header().word(c.word) = c.value;
         boxes.clear();
+        files.removeFile(host.data + "12345678.vd1").ignoreError();
         openFile(file.bytes());
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.notice});
+        if (fileBytes() != file.bytes()) {
+            EXPECT_EQ(files.fileBytes(host.data + "12345678.vd1"), file.bytes()) << "no backup copy before the repair";
+        }
         EXPECT_EQ(readValues(3, 2)[0], "Bo");
         EXPECT_TRUE(CLOSE_BASE(3));
         EXPECT_EQ(test::decodeFile(fileBytes())[0].nParts(), 3);
@@ -257,6 +262,7 @@ TEST_F(OpenBase, QuestionMarkHeaderIsRebuiltOnDiskOrInMemoryOnly) {
     ASSERT_TRUE(CLOSE_BASE(3));
     ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
     EXPECT_EQ(test::decodeFile(fileBytes())[0].textView().substr(0, 16), "12345678G01 -   ");
+    EXPECT_EQ(files.fileBytes(host.data + "12345678.vd1"), file.bytes()) << "no backup copy before the repair";
     ASSERT_TRUE(CLOSE_BASE(3));
 
     // A file that cannot take the rebuilt header is not opened for typing into.
