@@ -489,11 +489,15 @@ void searchDialog(int g) {
     }
 }
 
+// Replacing is for proof-reading only; false (with the warning) in any other edit mode.
+bool replaceAllowed(int g) {
+    if (entryState().EditMode.at(g) == 'K') return true;
+    WARN("S\xF8g og erstat er kun muligt under Korrektur");
+    return false;
+}
+
 void replaceDialog(int g) {
-    if (entryState().EditMode.at(g) != 'K') {
-        WARN("S\xF8g og erstat er kun muligt under Korrektur");
-        return;
-    }
+    if (!replaceAllowed(g)) return;
     DialogRecord& dialog = shellState().dialogs.searchReplace;
     for (;;) {
         const int button = runSearchDialog(dialog);
@@ -534,11 +538,14 @@ void runSearchCommand() {
     const int g = entryState().currentGroup;
     const FormDefinition& form = formDefinition();
     if (g <= 0 || g == form.userGroup || g == form.docGroup || g > form.groupCount) return;
+    const int key = input().LastKeyCode;
+    // Ctrl+H outside proof-reading is refused before anything else: the record being typed
+    // stays as it is, neither saved nor checked
+    if (key == vkH && !replaceAllowed(g)) return;
     // an edit not yet saved is saved before the search shows other records; a missing
     // mandatory field is told and the search does not start
     if (!ACCEPT_DATA()) return;
     searchRange(g);
-    const int key = input().LastKeyCode;
     if (key == vkF || (key == vkF3 && search().length == 0)) {
         searchDialog(g);
     } else if (key == vkF3) {

@@ -116,6 +116,36 @@ TEST_F(SearchEntry, ReplaceAllChangesEveryHitInTheFieldSavesThemAndTellsHowMany)
               (std::vector<std::string>{"Ane", "Jens", "Maren", "Jens Peder", "Ole"}));
 }
 
+// Ctrl+H outside proof-reading is refused before anything else: the record being typed is
+// neither saved ("Sidsel" stored by the key) nor checked ("Manglende obligatoriske data...").
+TEST_F(SearchEntry, CtrlHOutsideProofReadingIsRefusedFirstAndSavesNothing) {
+    struct Road {
+        const char* name;
+        int button;  // the frame's button that begins the typing
+        char mode;   // the edit mode it gives
+    };
+    const Road roads[] = {{"a correction of the third person", dlg101::Ret, 'C'},
+                          {"a new person without its mandatory fields", dlg101::Ny, 'A'}};
+    const std::vector<std::string> stored = program.storedColumn("K1801.vdb", kPersons, kStoredName);
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        showRecord(3);
+        program.clickFrame(road.button);
+        ASSERT_EQ(program.entry().EditMode.at(kPersons), road.mode);
+        program.type(kPersons, kName, "Sidsel");
+        program.boxes.clear();
+        key(Qt::Key_H, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty() && !isTimerArmed(TimerSlot::SearchStep); }));
+        EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"S\xF8g og erstat er kun muligt under Korrektur"});
+        EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons, kStoredName), stored);
+        EXPECT_EQ(program.entry().EditMode.at(kPersons), road.mode);
+        EXPECT_EQ(line(kName)->text(), "Sidsel");
+        // the typing is left as it was: the user takes it back
+        program.boxes.answer(BoxAnswer::No);
+        program.clickFrame(dlg101::Tilbage);
+    }
+}
+
 // 1,000 persons "Person k" (appended to the file without the program), searched and replaced in
 // the name field while proof-reading.
 class SearchThousand : public SearchEntry {
