@@ -347,6 +347,60 @@ bool FIND_NEXT() {
     return false;
 }
 
+namespace {
+
+// The order in which a replace-all meets the records of the range: from the record it began at
+// (`begin`, lap 0) forwards round the range. A hit in that record after the walk has been
+// elsewhere counts at the lap's end. Each hit's key (lap, then field) rises while the walk
+// goes on; a key not above the last one has come round to what it replaced already.
+//
+//   range 1..8, begun at 2: records 4, 6, 8, 1 are laps 2, 4, 6, 7; record 2 again lap 8
+class ReplaceLap {
+public:
+    ReplaceLap(int g, int begin, RecordRange range)
+        : begin_(begin), span_(range.to - range.from + 1), fields_(fieldCountOf(g)) {}
+
+    // Whether the hit at (record, field) lies further round than every hit before it.
+    bool goesOn(int record, int field) {
+        int lap = ((record - begin_) % span_ + span_) % span_;
+        if (lap == 0 && leftBegin_) lap = span_;
+        if (lap > 0 && lap < span_) leftBegin_ = true;
+        const long long key = static_cast<long long>(lap) * (fields_ + 1) + field;
+        if (key <= lastKey_) return false;
+        lastKey_ = key;
+        return true;
+    }
+
+private:
+    int begin_;
+    int span_;
+    int fields_;
+    bool leftBegin_ = false;  // a hit in another record came since the start
+    long long lastKey_ = -1;
+};
+
+// The field's text with the found text at `at` replaced; with `every`, each later occurrence
+// in it too (searched after the replacement put in, so a replacement that holds the search
+// text is not replaced again). Cut at the field's length.
+std::string replacedText(const std::string& text, std::size_t at, const std::string& replacement, bool every,
+                         std::size_t fieldLength) {
+    const SearchState& s = search();
+    const std::size_t length = static_cast<std::size_t>(std::max(s.length, 0));
+    const std::string needle = lowered(s.text.substr(0, length));
+    std::string changed = text.substr(0, at) + replacement + text.substr(std::min(text.size(), at + length));
+    if (every && !s.fillMode && !needle.empty()) {
+        for (std::size_t from = at + replacement.size();;) {
+            const std::size_t hit = lowered(changed).find(needle, from);
+            if (hit == std::string::npos) break;
+            changed = changed.substr(0, hit) + replacement + changed.substr(hit + length);
+            from = hit + replacement.size();
+        }
+    }
+    return changed.substr(0, std::min(changed.size(), fieldLength));
+}
+
+}  // namespace
+
 int REPLACE(bool replaceAll) {
     SearchState& s = search();
     s.backward = false;
@@ -359,29 +413,40 @@ int REPLACE(bool replaceAll) {
         replacement = replacement.substr(1, replacement.size() - 2);
     }
     if (replacement.empty() && !s.fillMode && !ASK_YN("Vil du slette det fundne?")) return 0;
-    const int stop = std::max(tableViewState().RangeFrom,
-                              std::min(searchRange(g).to, storeState().cursors.at(g).seq));
+    const RecordRange range = searchRange(g);
+    const int shownSeq = storeState().cursors.at(g).seq;
+    const int begin = std::max(range.from, std::min(range.to, shownSeq));
     s.found = false;
-    if (!s.fillMode && s.selectionStart >= 0) {
+    if (!s.fillMode && s.selectionStart >= 0 && shownSeq == begin) {
         const std::string text = fieldText(g, keyField);
         s.found = lowered(text.substr(std::min<std::size_t>(s.selectionStart, text.size()), s.length)) ==
                   lowered(s.text.substr(0, s.length));
     }
-    // no hit selected where the replacement begins (a fill, or "&Erstat" straight from the
-    // dialog): it begins at the next one
+    // no hit selected where the replacement begins (a fill, "&Erstat" straight from the dialog,
+    // or a record outside the range): it begins at the next one
     if (!s.found) s.found = FIND_NEXT();
     WaitCursor hourglass;
-    const RecordRange range = searchRange(g);
     std::optional<RecordWalk> walk;
     if (replaceAll) walk.emplace(range.to - range.from + 1);
+    ReplaceLap lap(g, begin, range);
     int changed = 0;
-    int state = 1;
+    int lastChanged = 0;
     while (s.found) {
+        const int record = storeState().cursors.at(g).seq;
+        if (replaceAll && !lap.goesOn(record, keyField)) {
+            // came round to a value it changed: every occurrence of the range is replaced; the
+            // form goes back to the last record changed
+            s.found = false;
+            if (record != lastChanged) showRecord(lastChanged);
+            s.selectionStart = -1;
+            SETUP_NAVIGATION(g);
+            selectInField(g, keyField, 0, 0);
+            break;
+        }
         const std::string text = fieldText(g, keyField);
         const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(s.selectionStart), text.size());
         const std::size_t fieldLength = static_cast<std::size_t>(formDefinition().field(g, keyField).fieldLength);
-        std::string changedText = text.substr(0, at) + replacement + text.substr(std::min(text.size(), at + s.length));
-        changedText = changedText.substr(0, std::min(changedText.size(), fieldLength));
+        const std::string changedText = replacedText(text, at, replacement, replaceAll, fieldLength);
         setFieldText(g, keyField, changedText);
         storeState().values.current.at(keyField) = changedText;
         storeState().cursors.at(g).modified = false;
@@ -389,16 +454,8 @@ int REPLACE(bool replaceAll) {
         WRITE_DATA(status, 0, std::string(1, entryState().EditMode.at(g)));
         if (status != 0) break;
         ++changed;
+        lastChanged = record;
         if (!FIND_NEXT() || !replaceAll) break;
-        const int record = storeState().cursors.at(g).seq;
-        if (state == 1) {
-            state = record > stop ? 2 : 3;
-        } else if (state == 2) {
-            if (record == stop) break;
-            if (record < stop) state = 3;
-        } else if (record >= stop) {
-            break;
-        }
     }
     return changed;
 }

@@ -43,6 +43,17 @@ namespace {
 constexpr int kPersons = 2, kPlace = 3, kName = 6;
 constexpr int kStoredName = 5;  // value 5 of a stored post is field 6
 
+// Types over what an edit of a dialog holds (the dialogs offer the last search), as the user
+// does: Ctrl+A, then the text.
+void retype(QWidget* dialog, int controlId, const QString& text) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("c%1").arg(controlId));
+    ASSERT_NE(edit, nullptr) << controlId;
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
 class SearchEntry : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,8 +78,8 @@ protected:
     // Answers the next search dialog: the text typed, then the button pressed.
     void answerDialog(const QString& text, int button, const QString& replacement = {}, int fieldChoice = 0) {
         answerNextModal([=](QWidget* dialog) {
-            typeIntoControl(dialog, dlg233::SearchText, text);
-            if (!replacement.isEmpty()) typeIntoControl(dialog, dlg234::Replacement, replacement);
+            retype(dialog, dlg233::SearchText, text);
+            if (!replacement.isEmpty()) retype(dialog, dlg234::Replacement, replacement);
             // the field chosen as the user does (the list's first entry is "- alle felter -")
             if (fieldChoice > 0) dialog->findChild<QComboBox*>("c1201")->setCurrentIndex(fieldChoice - 1);
             clickControl(dialog, button);
@@ -116,6 +127,52 @@ TEST_F(SearchEntry, ReplaceAllChangesEveryHitInTheFieldSavesThemAndTellsHowMany)
               (std::vector<std::string>{"Ane", "Jens", "Maren", "Jens Peder", "Ole"}));
 }
 
+// "&Erstat alle" replaces every occurrence in the range, the one in the record the user stands
+// on too (it used to end there, leaving it selected, with no report), and tells how many
+// values it changed. It goes round the range once: a replacement that holds the search text is
+// not replaced again.
+TEST_F(SearchEntry, ReplaceAllReplacesInTheShownRecordTooAndTellsHowMany) {
+    struct Case {
+        const char* name;
+        int begin;                       // the record shown when Ctrl+H is pressed
+        const char* text;
+        const char* replacement;
+        std::vector<std::string> names;  // stored afterwards
+        int changed;
+        int shownAfter;
+    };
+    const Case cases[] = {
+        {"a hit in the shown record", 2, "hans", "Jens", {"Ane", "Jens", "Maren", "Jens Peder", "Ole"}, 2, 2},
+        {"a replacement holding the text", 4, "hans", "Johans", {"Ane", "Johans", "Maren", "Johans Peder", "Ole"}, 2, 4},
+        {"two in one value", 2, "e", "E", {"AnE", "Hans", "MarEn", "Hans PEdEr", "OlE"}, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.entry().EditMode.at(kPersons) = ' ';
+        showRecord(1);
+        for (int k = 1; k <= 5; ++k) {  // the names of the fixture again
+            program.clickFrame(dlg101::Ret);
+            program.type(kPersons, kName, std::vector<std::string>{"Ane", "Hans", "Maren", "Hans Peder", "Ole"}[k - 1]);
+            program.clickFrame(dlg101::Gem);
+            if (k < 5) program.clickFrame(dlg101::Next);
+        }
+        program.entry().EditMode.at(kPersons) = 'K';
+        showRecord(c.begin);
+        program.boxes.clear();
+        line(kName)->setFocus();
+        answerDialog(c.text, dlg234::ErstatAlle, c.replacement, kName + 1);
+        key(Qt::Key_H, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+        EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Jeg kan ikke finde flere \"" + std::string(c.text) +
+                                                                  "\"\ri feltet: Navn\r" + std::to_string(c.changed) +
+                                                                  " v\xE6rdier er \xE6ndret"});
+        EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons, kStoredName), c.names);
+        EXPECT_EQ(shownRecord(), c.shownAfter);
+        EXPECT_EQ(program.text(kPersons, kName), c.names[c.shownAfter - 1]);
+        EXPECT_FALSE(installed<InputState>().SearchActive);
+    }
+}
+
 // Ctrl+H outside proof-reading is refused before anything else: the record being typed is
 // neither saved ("Sidsel" stored by the key) nor checked ("Manglende obligatoriske data...").
 TEST_F(SearchEntry, CtrlHOutsideProofReadingIsRefusedFirstAndSavesNothing) {
@@ -161,38 +218,34 @@ protected:
         line(kName)->setFocus();
     }
     std::vector<std::string> storedNames() { return program.storedColumn("K1801.vdb", kPersons, kStoredName); }
-    // Ctrl+H with "&Erstat alle" of "person" by "P." in the name field, and the report it ends
-    // with (none when the walk came round to the hit it began at: that hit is left unreplaced
-    // and the dialog comes again for it, where `comesAgain` closes it with "&Afbryd").
-    std::string replaceAll(bool comesAgain) {
+    // Ctrl+H with "&Erstat alle" of "person" by "P." in the name field, and the report it ends with.
+    std::string replaceAll() {
         answerDialog("person", dlg234::ErstatAlle, "P.", kName + 1);
-        if (comesAgain) answerNextModal([](QWidget* dialog) { clickControl(dialog, 2); });
         key(Qt::Key_H, Qt::ControlModifier);
-        const auto ended = [&] {
-            if (comesAgain) return pendingModalAnswers() == 0 && !installed<InputState>().SearchActive;
-            return !program.boxes.texts().empty();
-        };
-        if (!waitUntil(ended, 60000)) return "(no end)";
-        return program.boxes.texts().empty() ? std::string() : program.boxes.texts().back();
+        if (!waitUntil([&] { return !program.boxes.texts().empty(); }, 60000)) return "(no end)";
+        return program.boxes.texts().back();
     }
     // The stored names after a replace-all of "person" by "P." that ended at record `last`:
-    // persons 2 to `last` replaced (1 is where it began), the rest as they were.
+    // persons 2 to `last` replaced (1 is where it began, replaced at the end), the rest as they were.
     static std::vector<std::string> namesReplacedUpTo(int last) {
         std::vector<std::string> names;
         for (int k = 1; k <= kCount; ++k) names.push_back((k > 1 && k <= last ? "P. " : "Person ") + std::to_string(k));
         return names;
     }
-    // where it began: the hit it ends at stays selected
-    void expectEveryPersonButTheFirstReplaced() { EXPECT_EQ(storedNames(), namesReplacedUpTo(kCount)); }
+    void expectEveryPersonReplaced() {
+        std::vector<std::string> names = namesReplacedUpTo(kCount);
+        names.front() = "P. 1";
+        EXPECT_EQ(storedNames(), names);
+    }
+    static constexpr const char* kEveryPersonReport = "Jeg kan ikke finde flere \"person\"\ri feltet: Navn\r1000 v\xE6rdier er \xE6ndret";
     static constexpr int kCount = 1000;
 };
 
-TEST_F(SearchThousand, ReplaceAllChangesEveryPersonAfterTheOneItBeganAtAndOffersTheDialogForThatOne) {
-    EXPECT_EQ(replaceAll(true), "");
-    EXPECT_EQ(pendingModalAnswers(), 0);  // the dialog came again for "Person 1"
-    expectEveryPersonButTheFirstReplaced();
+TEST_F(SearchThousand, ReplaceAllChangesEveryPersonTheOneItBeganAtLastAndTellsHowMany) {
+    EXPECT_EQ(replaceAll(), kEveryPersonReport);
+    expectEveryPersonReplaced();
     EXPECT_EQ(shownRecord(), 1);
-    EXPECT_EQ(line(kName)->selectedText(), "Person");
+    EXPECT_EQ(line(kName)->text(), "P. 1");
     EXPECT_EQ(progressLevels(), 0);
     EXPECT_FALSE(installed<InputState>().SearchActive);
 }
@@ -212,10 +265,9 @@ TEST_F(SearchThousand, AClickOnAnotherTabDuringAReplaceAllChangesNothingUnderThe
         QTest::keyClick(line(kName), Qt::Key_L, Qt::AltModifier);  // "Tabe&l visning" by its hotkey
     });
     user.start(0);
-    EXPECT_EQ(replaceAll(true), "");
+    EXPECT_EQ(replaceAll(), kEveryPersonReport);
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(pendingModalAnswers(), 0);
-    expectEveryPersonButTheFirstReplaced();
+    expectEveryPersonReplaced();
     EXPECT_EQ(program.entry().currentGroup, kPersons);
     EXPECT_EQ(tabs->currentIndex(), program.shell().formWindows.tabs.TabOfGroup.at(kPersons) - 1);
 }
@@ -232,7 +284,7 @@ TEST_F(SearchThousand, EscStopsAReplaceAllOnTheRecordItHasReachedAndLeavesTheRec
         }
     });
     user.start(0);
-    const std::string report = replaceAll(false);
+    const std::string report = replaceAll();
     const int stoppedAt = shownRecord();
     ASSERT_GE(stoppedAt, 300);
     ASSERT_LT(stoppedAt, kCount);
