@@ -301,13 +301,21 @@ bool FIND_NEXT() {
     const std::string needle = lowered(s.text.substr(0, static_cast<std::size_t>(std::max(s.length, 0))));
     const RecordRange range = searchRange(g);
     if (range.to < 1) return false;
-    const int start = std::max(range.from, std::min(range.to, storeState().cursors.at(g).seq));
-    const Position origin{f0, start};
-    Position at = origin;
     int shown = storeState().cursors.at(g).seq;
+    const int start = std::max(range.from, std::min(range.to, shown));
+    // The step goes round from the user's position and ends where it came from. A user outside
+    // the range does not stand on its nearest end, the start record: the step begins with that
+    // record, at its first position in the search order, and ends when it comes back to it.
+    //   range 10..20, record 1 shown, forwards:   records 10, 11, ..., 20
+    //   range 10..20, record 25 shown, backwards: records 20, 19, ..., 10
+    const bool standsOnStart = shown == start;
+    const int firstField = s.oneFieldOnly ? f0 : (s.backward ? fieldCountOf(g) : 1);
+    const Position origin{standsOnStart ? f0 : firstField, start};
+    Position at = origin;
+    bool visitOrigin = !standsOnStart;
     VisitedTexts texts(g, quickRecordTexts(g, comparedFields(g), s.backward));
     RecordWalk walk(range.to - range.from + 1);
-    while (nextPosition(g, at, origin, range) && !(at == origin)) {
+    while (std::exchange(visitOrigin, false) || (nextPosition(g, at, origin, range) && !(at == origin))) {
         if (skippedField(g, at.field) && !s.oneFieldOnly) continue;
         if (at.record != shown) {
             if (!walk.step()) {

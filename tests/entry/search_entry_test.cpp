@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +33,7 @@
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
 #include "dialogs/d101.h"
+#include "dialogs/d139.h"
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
 #include "dialogs/d233.h"
@@ -201,6 +203,93 @@ TEST_F(SearchEntry, CtrlHOutsideProofReadingIsRefusedFirstAndSavesNothing) {
         program.boxes.answer(BoxAnswer::No);
         program.clickFrame(dlg101::Tilbage);
     }
+}
+
+// 30 persons "Person k" with the table view's range marks on rows 10 ("Fra") and 20 ("Til"),
+// set by clicks as the user sets them.
+class SearchMarkedRange : public SearchEntry {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.startWithPersons(30));
+        ASSERT_TRUE(program.runMessageLoop());
+        program.clickFrame(dlg101::TabelVisning);
+        DialogRecord& table = program.shell().dialogs.tableView;
+        auto* list = qobject_cast<QTableView*>(dialogControl(table, dlg139::TableList));
+        ASSERT_NE(list, nullptr);
+        for (const auto [row, mark] : {std::pair{10, dlg139::Fra}, std::pair{20, dlg139::Til}}) {
+            const QModelIndex index = list->model()->index(row - 1, 1);
+            list->scrollTo(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+            QTest::mouseClick(dialogControl(table, mark), Qt::LeftButton);
+        }
+        ASSERT_EQ(tableViewState().RangeFrom, 10);
+        ASSERT_EQ(tableViewState().RangeTo, 20);
+        QTest::mouseClick(dialogControl(table, dlg139::Tilbage), Qt::LeftButton);
+        ASSERT_EQ(program.entry().currentGroup, kPersons);
+        program.boxes.clear();
+    }
+    // Ctrl+F in the name field of record `from`, the text searched in all fields, forwards or
+    // backwards as the dialog's radio button is clicked.
+    void searchFrom(int from, const QString& text, bool backward) {
+        showRecord(from);
+        line(kName)->setFocus();
+        answerNextModal([=](QWidget* dialog) {
+            retype(dialog, dlg233::SearchText, text);
+            clickControl(dialog, backward ? dlg233::OpTilbage : dlg233::NedFrem);
+            clickControl(dialog, dlg233::FindNaeste);
+        });
+        key(Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return pendingModalAnswers() == 0 && !isTimerArmed(TimerSlot::SearchStep) &&
+                                           !searchCommandRunning(); }));
+    }
+};
+
+// The range's nearest end is searched like any other record when the user does not stand on
+// it (the step used to pass it by, said "Jeg kan ikke finde" and then showed it); where the
+// user stands on it, it is where the step ends, not searched again.
+TEST_F(SearchMarkedRange, ASearchBegunOutsideTheRangeLooksAtItsNearestEndToo) {
+    struct Case {
+        const char* name;
+        int from;
+        const char* text;
+        bool backward;
+        int found;  // the record shown with the text selected; 0: "Jeg kan ikke finde"
+    };
+    const Case cases[] = {
+        {"forwards from before the range", 1, "Person 10", false, 10},
+        {"backwards from after it", 25, "Person 20", true, 20},
+        {"forwards from after it", 25, "Person 20", false, 20},
+        {"forwards from after it, to its first record", 25, "Person 10", false, 10},
+        {"outside the range: never found", 1, "Person 25", false, 0},
+        {"standing on its first record", 10, "Person 10", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.boxes.clear();
+        searchFrom(c.from, c.text, c.backward);
+        if (c.found > 0) {
+            EXPECT_TRUE(program.boxes.texts().empty()) << program.boxes.texts().front();
+            EXPECT_EQ(shownRecord(), c.found);
+            EXPECT_EQ(line(kName)->selectedText(), c.text);
+        } else {
+            ASSERT_EQ(program.boxes.texts().size(), 1u);
+            EXPECT_EQ(program.boxes.texts()[0].rfind("Jeg kan ikke finde \"" + std::string(c.text) + "\"", 0), 0u);
+        }
+    }
+}
+
+TEST_F(SearchMarkedRange, AReplaceAllBegunBeforeTheRangeReplacesInItsFirstRecordToo) {
+    showRecord(1);
+    program.entry().EditMode.at(kPersons) = 'K';
+    line(kName)->setFocus();
+    answerDialog("person", dlg234::ErstatAlle, "P.", kName + 1);
+    key(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    EXPECT_EQ(program.boxes.texts(),
+              std::vector<std::string>{"Jeg kan ikke finde flere \"person\"\ri feltet: Navn\r11 v\xE6rdier er \xE6ndret"});
+    std::vector<std::string> names;
+    for (int k = 1; k <= 30; ++k) names.push_back((k >= 10 && k <= 20 ? "P. " : "Person ") + std::to_string(k));
+    EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons, kStoredName), names);
 }
 
 // 1,000 persons "Person k" (appended to the file without the program), searched and replaced in
