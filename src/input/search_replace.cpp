@@ -19,6 +19,7 @@
 #include "core/case_conversion.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
+#include "core/number_text.h"
 #include "core/text.h"
 #include "dialogs/d139.h"
 #include "dialogs/d233.h"
@@ -487,7 +488,14 @@ int runSearchDialog(DialogRecord& dialog) {
     return button;
 }
 
-// What the dialog left: the search text, its field choice, and the record range of its spins.
+// The record number typed in one of the range's boxes; 0 when it holds none.
+int typedRecordNumber(DialogRecord& dialog, int edit) {
+    std::string text;
+    DLGGETTEXT(dialog, edit, text);
+    return std::max(readInteger(text).value_or(0), 0);
+}
+
+// What the dialog left: the search text, its field choice, and the record range of its boxes.
 void takeDialogValues(DialogRecord& dialog) {
     SearchState& s = search();
     std::string text;
@@ -498,9 +506,10 @@ void takeDialogValues(DialogRecord& dialog) {
     DLGGETNUMBER(dialog, dlg233::FieldChoice, choice, SELECTION);
     s.oneFieldOnly = choice > 1;
     if (choice > 1) input().KeyField = choice - 1;
-    int from = 0, to = 0;
-    DLGGETNUMBER(dialog, dlg233::FromSpin, from);
-    DLGGETNUMBER(dialog, dlg233::ToSpin, to);
+    // the range as "Fra post" and "Til post" show it (typed, or stepped by their arrows); a box
+    // that holds no record number leaves the range as it was
+    const int from = typedRecordNumber(dialog, dlg233::FromEdit);
+    const int to = typedRecordNumber(dialog, dlg233::ToEdit);
     if (from >= 1 && to >= from) {
         // spins up to the last record keep "to the last record" (0): the records saved after
         // this search are searched by the next one
@@ -514,14 +523,16 @@ std::string stoppedReport(int g) {
     return "S\xF8gningen er afbrudt i post " + decimal(storeState().cursors.at(g).seq);
 }
 
-// A step without a hit: stopped by the user, or nothing found.
-void reportNotFound(int g, const std::string& lead) {
-    if (search().stopped) {
-        WARN(stoppedReport(g));
-        return;
-    }
-    WARN(lead + "\"" + foundText() + "\"\ri feltet: " + fieldLabel(g));
+// "Jeg kan ikke finde" with the lead given, the text searched for, and the field it was
+// searched in; a search in all fields names none.
+std::string notFoundText(int g, const std::string& lead) {
+    std::string text = lead + "\"" + foundText() + "\"";
+    if (search().oneFieldOnly) text += "\ri feltet: " + fieldLabel(g);
+    return text;
 }
+
+// A step without a hit: stopped by the user, or nothing found.
+void reportNotFound(int g, const std::string& lead) { WARN(search().stopped ? stoppedReport(g) : notFoundText(g, lead)); }
 
 void replaceDialog(int g);
 
@@ -589,8 +600,7 @@ void replaceDialog(int g) {
         // a hit left unreplaced (the next one for "&Erstat", the one where "&Erstat alle" came
         // round to its start) is selected in the form: the dialog comes again for it
         if (search().found) continue;
-        std::string report = search().stopped ? stoppedReport(g)
-                                              : "Jeg kan ikke finde flere \"" + foundText() + "\"\ri feltet: " + fieldLabel(g);
+        std::string report = search().stopped ? stoppedReport(g) : notFoundText(g, "Jeg kan ikke finde flere ");
         if (button == dlg234::ErstatAlle)
             report += "\r" + decimal(changed) + (changed == 1 ? " v\xE6rdi" : " v\xE6rdier") + " er \xE6ndret";
         WARN(report);
@@ -660,6 +670,19 @@ void stopSearchCommandThen(void (*then)()) {
     s.afterCommand = then;
 }
 
+namespace {
+
+// "Fra post" and "Til post" show the values of their arrows (the spins).
+void showRangeNumbers(DialogRecord& dialog) {
+    for (const auto [edit, spin] : {std::pair{dlg233::FromEdit, dlg233::FromSpin}, std::pair{dlg233::ToEdit, dlg233::ToSpin}}) {
+        int value = 0;
+        DLGGETNUMBER(dialog, spin, value);
+        DLGSETTEXT(dialog, edit, decimal(value));
+    }
+}
+
+}  // namespace
+
 void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
     const int g = entryState().currentGroup;
     if (eventKind == CLICKED) {
@@ -676,16 +699,19 @@ void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
         }
         DLGSETNUMBER(dialog, dlg233::FromSpin, range.from);
         DLGSETNUMBER(dialog, dlg233::ToSpin, range.to);
+        showRangeNumbers(dialog);
         DLGSETNUMBER(dialog, dlg233::FieldChoice, 0, ITEMCOUNT);
         DLGSETTEXT(dialog, dlg233::FieldChoice, "- alle felter -", APPEND);
         for (int f = 1; f <= fieldCountOf(g); ++f)
             DLGSETTEXT(dialog, dlg233::FieldChoice, formDefinition().field(g, f).label, APPEND);
-        DLGSETNUMBER(dialog, dlg233::FieldChoice, search().oneFieldOnly ? input().KeyField + 1 : 1, SELECTION);
+        // the field of the search key ("- alle felter -" after "Alle &felter", which cleared it)
+        const int choice = std::clamp(input().KeyField, 0, fieldCountOf(g)) + 1;
+        DLGSETNUMBER(dialog, dlg233::FieldChoice, choice, SELECTION);
         if (dialog.templateId == dlg233::Template) {
             DLGSETFLAG(dialog, search().backward ? dlg233::OpTilbage : dlg233::NedFrem, true);
             enableControl(dialog, dlg234::Erstat, entryState().EditMode.at(g) == 'K');
         } else {
-            enableControl(dialog, dlg234::ErstatAlle, search().oneFieldOnly);
+            enableControl(dialog, dlg234::ErstatAlle, choice > 1);
         }
         // the text selected in the field of the search key is what the user looks for
         const int keyField = input().KeyField;
@@ -710,6 +736,11 @@ void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
         if (from > to)
             DLGSETNUMBER(dialog, controlId == dlg233::FromSpin ? dlg233::ToSpin : dlg233::FromSpin,
                          controlId == dlg233::FromSpin ? from : to);
+        showRangeNumbers(dialog);
+    } else if (controlId == dlg233::FromEdit || controlId == dlg233::ToEdit) {
+        // a number typed: the arrows step on from it
+        if (const int typed = typedRecordNumber(dialog, controlId); typed >= 1)
+            DLGSETNUMBER(dialog, controlId == dlg233::FromEdit ? dlg233::FromSpin : dlg233::ToSpin, typed);
     }
 }
 

@@ -162,7 +162,8 @@ TEST_F(SearchEntry, ReplaceAllReplacesInTheShownRecordTooAndTellsHowMany) {
         showRecord(c.begin);
         program.boxes.clear();
         line(kName)->setFocus();
-        answerDialog(c.text, dlg234::ErstatAlle, c.replacement, kName + 1);
+        // the dialog opens on the name field, where "&Erstat alle" can be clicked
+        answerDialog(c.text, dlg234::ErstatAlle, c.replacement);
         key(Qt::Key_H, Qt::ControlModifier);
         ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
         EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Jeg kan ikke finde flere \"" + std::string(c.text) +
@@ -173,6 +174,55 @@ TEST_F(SearchEntry, ReplaceAllReplacesInTheShownRecordTooAndTellsHowMany) {
         EXPECT_EQ(program.text(kPersons, kName), c.names[c.shownAfter - 1]);
         EXPECT_FALSE(installed<InputState>().SearchActive);
     }
+}
+
+// The search dialog opens on the field where Ctrl+F was pressed, with the range in "Fra post"
+// and "Til post" (it used to open on "- alle felter -" with both boxes empty); a range typed or
+// stepped there is the one searched. A search in all fields that finds nothing names no field.
+TEST_F(SearchEntry, TheDialogOpensOnTheKeysFieldWithTheRangeAndSearchesTheRangeItShows) {
+    const auto edit = [](QWidget* dialog, int id) { return dialog->findChild<QLineEdit*>(QStringLiteral("c%1").arg(id)); };
+    const auto choice = [](QWidget* dialog) { return dialog->findChild<QComboBox*>("c1201"); };
+    QString opened, fromShown, toShown, toAfterArrow;
+    answerNextModal([&](QWidget* dialog) {
+        opened = choice(dialog)->currentText().trimmed();
+        fromShown = edit(dialog, dlg233::FromEdit)->text();
+        toShown = edit(dialog, dlg233::ToEdit)->text();
+        QTest::keyClick(dialog->findChild<QWidget*>("c1229"), Qt::Key_Down);  // "Til post" one down, by its arrow
+        toAfterArrow = edit(dialog, dlg233::ToEdit)->text();
+        retype(dialog, dlg233::FromEdit, "2");
+        retype(dialog, dlg233::SearchText, "ribe");
+        clickControl(dialog, dlg233::FindNaeste);
+    });
+    line(kPlace)->setFocus();
+    QTest::keyClick(line(kPlace), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return shownRecord() == 2; }));
+    EXPECT_EQ(opened, "Sted");
+    EXPECT_EQ(fromShown, "1");
+    EXPECT_EQ(toShown, "5");
+    EXPECT_EQ(toAfterArrow, "4");
+    std::vector<int> hits;
+    for (int k = 0; k < 3; ++k) {  // F3 within records 2 to 4 only, in "Sted" only
+        QTest::keyClick(line(kPlace), Qt::Key_F3);
+        ASSERT_TRUE(waitUntil([&] { return !isTimerArmed(TimerSlot::SearchStep) && !searchCommandRunning(); }));
+        hits.push_back(shownRecord());
+        EXPECT_EQ(line(kPlace)->selectedText(), "Ribe");
+    }
+    EXPECT_EQ(hits, (std::vector<int>{3, 4, 2}));
+    EXPECT_TRUE(program.boxes.texts().empty());
+
+    // "Alle &felter": the dialog comes again on "- alle felter -"; a miss there names no field
+    int choiceAgain = -1;
+    answerNextModal([](QWidget* dialog) { clickControl(dialog, dlg233::AlleFelter); });
+    answerNextModal([&](QWidget* dialog) {
+        choiceAgain = choice(dialog)->currentIndex();
+        retype(dialog, dlg233::SearchText, "xyz");
+        clickControl(dialog, dlg233::FindNaeste);
+    });
+    QTest::keyClick(line(kPlace), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    EXPECT_EQ(choiceAgain, 0);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Jeg kan ikke finde \"xyz\""});
+    EXPECT_EQ(shownRecord(), 2);
 }
 
 // Ctrl+H outside proof-reading is refused before anything else: the record being typed is
@@ -228,7 +278,7 @@ protected:
         ASSERT_EQ(program.entry().currentGroup, kPersons);
         program.boxes.clear();
     }
-    // Ctrl+F in the name field of record `from`, the text searched in all fields, forwards or
+    // Ctrl+F in the name field of record `from`, the text searched in that field, forwards or
     // backwards as the dialog's radio button is clicked.
     void searchFrom(int from, const QString& text, bool backward) {
         showRecord(from);
