@@ -532,7 +532,9 @@ std::string notFoundText(int g, const std::string& lead) {
 }
 
 // A step without a hit: stopped by the user, or nothing found.
-void reportNotFound(int g, const std::string& lead) { WARN(search().stopped ? stoppedReport(g) : notFoundText(g, lead)); }
+void reportNotFound(int g, const std::string& lead) {
+    WARN(search().stopped ? stoppedReport(g) : notFoundText(g, lead));
+}
 
 void replaceDialog(int g);
 
@@ -597,8 +599,8 @@ void replaceDialog(int g) {
         }
         if (button != dlg234::Erstat && button != dlg234::ErstatAlle) return;
         const int changed = REPLACE(button == dlg234::ErstatAlle);
-        // a hit left unreplaced (the next one for "&Erstat", the one where "&Erstat alle" came
-        // round to its start) is selected in the form: the dialog comes again for it
+        // a hit left unreplaced (the next one for "&Erstat", the one whose save failed for
+        // "&Erstat alle") is selected in the form: the dialog comes again for it
         if (search().found) continue;
         std::string report = search().stopped ? stoppedReport(g) : notFoundText(g, "Jeg kan ikke finde flere ");
         if (button == dlg234::ErstatAlle)
