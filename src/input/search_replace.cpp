@@ -19,6 +19,7 @@
 #include "core/case_conversion.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
+#include "core/number_text.h"
 #include "core/text.h"
 #include "dialogs/d139.h"
 #include "dialogs/d233.h"
@@ -301,13 +302,21 @@ bool FIND_NEXT() {
     const std::string needle = lowered(s.text.substr(0, static_cast<std::size_t>(std::max(s.length, 0))));
     const RecordRange range = searchRange(g);
     if (range.to < 1) return false;
-    const int start = std::max(range.from, std::min(range.to, storeState().cursors.at(g).seq));
-    const Position origin{f0, start};
-    Position at = origin;
     int shown = storeState().cursors.at(g).seq;
+    const int start = std::max(range.from, std::min(range.to, shown));
+    // The step goes round from the user's position and ends where it came from. A user outside
+    // the range does not stand on its nearest end, the start record: the step begins with that
+    // record, at its first position in the search order, and ends when it comes back to it.
+    //   range 10..20, record 1 shown, forwards:   records 10, 11, ..., 20
+    //   range 10..20, record 25 shown, backwards: records 20, 19, ..., 10
+    const bool standsOnStart = shown == start;
+    const int firstField = s.oneFieldOnly ? f0 : (s.backward ? fieldCountOf(g) : 1);
+    const Position origin{standsOnStart ? f0 : firstField, start};
+    Position at = origin;
+    bool visitOrigin = !standsOnStart;
     VisitedTexts texts(g, quickRecordTexts(g, comparedFields(g), s.backward));
     RecordWalk walk(range.to - range.from + 1);
-    while (nextPosition(g, at, origin, range) && !(at == origin)) {
+    while (std::exchange(visitOrigin, false) || (nextPosition(g, at, origin, range) && !(at == origin))) {
         if (skippedField(g, at.field) && !s.oneFieldOnly) continue;
         if (at.record != shown) {
             if (!walk.step()) {
@@ -347,6 +356,60 @@ bool FIND_NEXT() {
     return false;
 }
 
+namespace {
+
+// The order in which a replace-all meets the records of the range: from the record it began at
+// (`begin`, lap 0) forwards round the range. A hit in that record after the walk has been
+// elsewhere counts at the lap's end. Each hit's key (lap, then field) rises while the walk
+// goes on; a key not above the last one has come round to what it replaced already.
+//
+//   range 1..8, begun at 2: records 4, 6, 8, 1 are laps 2, 4, 6, 7; record 2 again lap 8
+class ReplaceLap {
+public:
+    ReplaceLap(int g, int begin, RecordRange range)
+        : begin_(begin), span_(range.to - range.from + 1), fields_(fieldCountOf(g)) {}
+
+    // Whether the hit at (record, field) lies further round than every hit before it.
+    bool goesOn(int record, int field) {
+        int lap = ((record - begin_) % span_ + span_) % span_;
+        if (lap == 0 && leftBegin_) lap = span_;
+        if (lap > 0 && lap < span_) leftBegin_ = true;
+        const long long key = static_cast<long long>(lap) * (fields_ + 1) + field;
+        if (key <= lastKey_) return false;
+        lastKey_ = key;
+        return true;
+    }
+
+private:
+    int begin_;
+    int span_;
+    int fields_;
+    bool leftBegin_ = false;  // a hit in another record came since the start
+    long long lastKey_ = -1;
+};
+
+// The field's text with the found text at `at` replaced; with `every`, each later occurrence
+// in it too (searched after the replacement put in, so a replacement that holds the search
+// text is not replaced again). Cut at the field's length.
+std::string replacedText(const std::string& text, std::size_t at, const std::string& replacement, bool every,
+                         std::size_t fieldLength) {
+    const SearchState& s = search();
+    const std::size_t length = static_cast<std::size_t>(std::max(s.length, 0));
+    const std::string needle = lowered(s.text.substr(0, length));
+    std::string changed = text.substr(0, at) + replacement + text.substr(std::min(text.size(), at + length));
+    if (every && !s.fillMode && !needle.empty()) {
+        for (std::size_t from = at + replacement.size();;) {
+            const std::size_t hit = lowered(changed).find(needle, from);
+            if (hit == std::string::npos) break;
+            changed = changed.substr(0, hit) + replacement + changed.substr(hit + length);
+            from = hit + replacement.size();
+        }
+    }
+    return changed.substr(0, std::min(changed.size(), fieldLength));
+}
+
+}  // namespace
+
 int REPLACE(bool replaceAll) {
     SearchState& s = search();
     s.backward = false;
@@ -359,29 +422,40 @@ int REPLACE(bool replaceAll) {
         replacement = replacement.substr(1, replacement.size() - 2);
     }
     if (replacement.empty() && !s.fillMode && !ASK_YN("Vil du slette det fundne?")) return 0;
-    const int stop = std::max(tableViewState().RangeFrom,
-                              std::min(searchRange(g).to, storeState().cursors.at(g).seq));
+    const RecordRange range = searchRange(g);
+    const int shownSeq = storeState().cursors.at(g).seq;
+    const int begin = std::max(range.from, std::min(range.to, shownSeq));
     s.found = false;
-    if (!s.fillMode && s.selectionStart >= 0) {
+    if (!s.fillMode && s.selectionStart >= 0 && shownSeq == begin) {
         const std::string text = fieldText(g, keyField);
         s.found = lowered(text.substr(std::min<std::size_t>(s.selectionStart, text.size()), s.length)) ==
                   lowered(s.text.substr(0, s.length));
     }
-    // no hit selected where the replacement begins (a fill, or "&Erstat" straight from the
-    // dialog): it begins at the next one
+    // no hit selected where the replacement begins (a fill, "&Erstat" straight from the dialog,
+    // or a record outside the range): it begins at the next one
     if (!s.found) s.found = FIND_NEXT();
     WaitCursor hourglass;
-    const RecordRange range = searchRange(g);
     std::optional<RecordWalk> walk;
     if (replaceAll) walk.emplace(range.to - range.from + 1);
+    ReplaceLap lap(g, begin, range);
     int changed = 0;
-    int state = 1;
+    int lastChanged = 0;
     while (s.found) {
+        const int record = storeState().cursors.at(g).seq;
+        if (replaceAll && !lap.goesOn(record, keyField)) {
+            // came round to a value it changed: every occurrence of the range is replaced; the
+            // form goes back to the last record changed
+            s.found = false;
+            if (record != lastChanged) showRecord(lastChanged);
+            s.selectionStart = -1;
+            SETUP_NAVIGATION(g);
+            selectInField(g, keyField, 0, 0);
+            break;
+        }
         const std::string text = fieldText(g, keyField);
         const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(s.selectionStart), text.size());
         const std::size_t fieldLength = static_cast<std::size_t>(formDefinition().field(g, keyField).fieldLength);
-        std::string changedText = text.substr(0, at) + replacement + text.substr(std::min(text.size(), at + s.length));
-        changedText = changedText.substr(0, std::min(changedText.size(), fieldLength));
+        const std::string changedText = replacedText(text, at, replacement, replaceAll, fieldLength);
         setFieldText(g, keyField, changedText);
         storeState().values.current.at(keyField) = changedText;
         storeState().cursors.at(g).modified = false;
@@ -389,16 +463,8 @@ int REPLACE(bool replaceAll) {
         WRITE_DATA(status, 0, std::string(1, entryState().EditMode.at(g)));
         if (status != 0) break;
         ++changed;
+        lastChanged = record;
         if (!FIND_NEXT() || !replaceAll) break;
-        const int record = storeState().cursors.at(g).seq;
-        if (state == 1) {
-            state = record > stop ? 2 : 3;
-        } else if (state == 2) {
-            if (record == stop) break;
-            if (record < stop) state = 3;
-        } else if (record >= stop) {
-            break;
-        }
     }
     return changed;
 }
@@ -422,7 +488,14 @@ int runSearchDialog(DialogRecord& dialog) {
     return button;
 }
 
-// What the dialog left: the search text, its field choice, and the record range of its spins.
+// The record number typed in one of the range's boxes; 0 when it holds none.
+int typedRecordNumber(DialogRecord& dialog, int edit) {
+    std::string text;
+    DLGGETTEXT(dialog, edit, text);
+    return std::max(readInteger(text).value_or(0), 0);
+}
+
+// What the dialog left: the search text, its field choice, and the record range of its boxes.
 void takeDialogValues(DialogRecord& dialog) {
     SearchState& s = search();
     std::string text;
@@ -433,9 +506,10 @@ void takeDialogValues(DialogRecord& dialog) {
     DLGGETNUMBER(dialog, dlg233::FieldChoice, choice, SELECTION);
     s.oneFieldOnly = choice > 1;
     if (choice > 1) input().KeyField = choice - 1;
-    int from = 0, to = 0;
-    DLGGETNUMBER(dialog, dlg233::FromSpin, from);
-    DLGGETNUMBER(dialog, dlg233::ToSpin, to);
+    // the range as "Fra post" and "Til post" show it (typed, or stepped by their arrows); a box
+    // that holds no record number leaves the range as it was
+    const int from = typedRecordNumber(dialog, dlg233::FromEdit);
+    const int to = typedRecordNumber(dialog, dlg233::ToEdit);
     if (from >= 1 && to >= from) {
         // spins up to the last record keep "to the last record" (0): the records saved after
         // this search are searched by the next one
@@ -449,13 +523,17 @@ std::string stoppedReport(int g) {
     return "S\xF8gningen er afbrudt i post " + decimal(storeState().cursors.at(g).seq);
 }
 
+// "Jeg kan ikke finde" with the lead given, the text searched for, and the field it was
+// searched in; a search in all fields names none.
+std::string notFoundText(int g, const std::string& lead) {
+    std::string text = lead + "\"" + foundText() + "\"";
+    if (search().oneFieldOnly) text += "\ri feltet: " + fieldLabel(g);
+    return text;
+}
+
 // A step without a hit: stopped by the user, or nothing found.
 void reportNotFound(int g, const std::string& lead) {
-    if (search().stopped) {
-        WARN(stoppedReport(g));
-        return;
-    }
-    WARN(lead + "\"" + foundText() + "\"\ri feltet: " + fieldLabel(g));
+    WARN(search().stopped ? stoppedReport(g) : notFoundText(g, lead));
 }
 
 void replaceDialog(int g);
@@ -489,11 +567,15 @@ void searchDialog(int g) {
     }
 }
 
+// Replacing is for proof-reading only; false (with the warning) in any other edit mode.
+bool replaceAllowed(int g) {
+    if (entryState().EditMode.at(g) == 'K') return true;
+    WARN("S\xF8g og erstat er kun muligt under Korrektur");
+    return false;
+}
+
 void replaceDialog(int g) {
-    if (entryState().EditMode.at(g) != 'K') {
-        WARN("S\xF8g og erstat er kun muligt under Korrektur");
-        return;
-    }
+    if (!replaceAllowed(g)) return;
     DialogRecord& dialog = shellState().dialogs.searchReplace;
     for (;;) {
         const int button = runSearchDialog(dialog);
@@ -517,11 +599,10 @@ void replaceDialog(int g) {
         }
         if (button != dlg234::Erstat && button != dlg234::ErstatAlle) return;
         const int changed = REPLACE(button == dlg234::ErstatAlle);
-        // a hit left unreplaced (the next one for "&Erstat", the one where "&Erstat alle" came
-        // round to its start) is selected in the form: the dialog comes again for it
+        // a hit left unreplaced (the next one for "&Erstat", the one whose save failed for
+        // "&Erstat alle") is selected in the form: the dialog comes again for it
         if (search().found) continue;
-        std::string report = search().stopped ? stoppedReport(g)
-                                              : "Jeg kan ikke finde flere \"" + foundText() + "\"\ri feltet: " + fieldLabel(g);
+        std::string report = search().stopped ? stoppedReport(g) : notFoundText(g, "Jeg kan ikke finde flere ");
         if (button == dlg234::ErstatAlle)
             report += "\r" + decimal(changed) + (changed == 1 ? " v\xE6rdi" : " v\xE6rdier") + " er \xE6ndret";
         WARN(report);
@@ -534,11 +615,14 @@ void runSearchCommand() {
     const int g = entryState().currentGroup;
     const FormDefinition& form = formDefinition();
     if (g <= 0 || g == form.userGroup || g == form.docGroup || g > form.groupCount) return;
+    const int key = input().LastKeyCode;
+    // Ctrl+H outside proof-reading is refused before anything else: the record being typed
+    // stays as it is, neither saved nor checked
+    if (key == vkH && !replaceAllowed(g)) return;
     // an edit not yet saved is saved before the search shows other records; a missing
     // mandatory field is told and the search does not start
     if (!ACCEPT_DATA()) return;
     searchRange(g);
-    const int key = input().LastKeyCode;
     if (key == vkF || (key == vkF3 && search().length == 0)) {
         searchDialog(g);
     } else if (key == vkF3) {
@@ -588,6 +672,19 @@ void stopSearchCommandThen(void (*then)()) {
     s.afterCommand = then;
 }
 
+namespace {
+
+// "Fra post" and "Til post" show the values of their arrows (the spins).
+void showRangeNumbers(DialogRecord& dialog) {
+    for (const auto [edit, spin] : {std::pair{dlg233::FromEdit, dlg233::FromSpin}, std::pair{dlg233::ToEdit, dlg233::ToSpin}}) {
+        int value = 0;
+        DLGGETNUMBER(dialog, spin, value);
+        DLGSETTEXT(dialog, edit, decimal(value));
+    }
+}
+
+}  // namespace
+
 void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
     const int g = entryState().currentGroup;
     if (eventKind == CLICKED) {
@@ -604,16 +701,19 @@ void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
         }
         DLGSETNUMBER(dialog, dlg233::FromSpin, range.from);
         DLGSETNUMBER(dialog, dlg233::ToSpin, range.to);
+        showRangeNumbers(dialog);
         DLGSETNUMBER(dialog, dlg233::FieldChoice, 0, ITEMCOUNT);
         DLGSETTEXT(dialog, dlg233::FieldChoice, "- alle felter -", APPEND);
         for (int f = 1; f <= fieldCountOf(g); ++f)
             DLGSETTEXT(dialog, dlg233::FieldChoice, formDefinition().field(g, f).label, APPEND);
-        DLGSETNUMBER(dialog, dlg233::FieldChoice, search().oneFieldOnly ? input().KeyField + 1 : 1, SELECTION);
+        // the field of the search key ("- alle felter -" after "Alle &felter", which cleared it)
+        const int choice = std::clamp(input().KeyField, 0, fieldCountOf(g)) + 1;
+        DLGSETNUMBER(dialog, dlg233::FieldChoice, choice, SELECTION);
         if (dialog.templateId == dlg233::Template) {
             DLGSETFLAG(dialog, search().backward ? dlg233::OpTilbage : dlg233::NedFrem, true);
             enableControl(dialog, dlg234::Erstat, entryState().EditMode.at(g) == 'K');
         } else {
-            enableControl(dialog, dlg234::ErstatAlle, search().oneFieldOnly);
+            enableControl(dialog, dlg234::ErstatAlle, choice > 1);
         }
         // the text selected in the field of the search key is what the user looks for
         const int keyField = input().KeyField;
@@ -638,6 +738,11 @@ void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
         if (from > to)
             DLGSETNUMBER(dialog, controlId == dlg233::FromSpin ? dlg233::ToSpin : dlg233::FromSpin,
                          controlId == dlg233::FromSpin ? from : to);
+        showRangeNumbers(dialog);
+    } else if (controlId == dlg233::FromEdit || controlId == dlg233::ToEdit) {
+        // a number typed: the arrows step on from it
+        if (const int typed = typedRecordNumber(dialog, controlId); typed >= 1)
+            DLGSETNUMBER(dialog, controlId == dlg233::FromEdit ? dlg233::FromSpin : dlg233::ToSpin, typed);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +33,7 @@
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
 #include "dialogs/d101.h"
+#include "dialogs/d139.h"
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
 #include "dialogs/d233.h"
@@ -42,6 +44,17 @@ namespace {
 
 constexpr int kPersons = 2, kPlace = 3, kName = 6;
 constexpr int kStoredName = 5;  // value 5 of a stored post is field 6
+
+// Types over what an edit of a dialog holds (the dialogs offer the last search), as the user
+// does: Ctrl+A, then the text.
+void retype(QWidget* dialog, int controlId, const QString& text) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("c%1").arg(controlId));
+    ASSERT_NE(edit, nullptr) << controlId;
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
 
 class SearchEntry : public ::testing::Test {
 protected:
@@ -67,8 +80,8 @@ protected:
     // Answers the next search dialog: the text typed, then the button pressed.
     void answerDialog(const QString& text, int button, const QString& replacement = {}, int fieldChoice = 0) {
         answerNextModal([=](QWidget* dialog) {
-            typeIntoControl(dialog, dlg233::SearchText, text);
-            if (!replacement.isEmpty()) typeIntoControl(dialog, dlg234::Replacement, replacement);
+            retype(dialog, dlg233::SearchText, text);
+            if (!replacement.isEmpty()) retype(dialog, dlg234::Replacement, replacement);
             // the field chosen as the user does (the list's first entry is "- alle felter -")
             if (fieldChoice > 0) dialog->findChild<QComboBox*>("c1201")->setCurrentIndex(fieldChoice - 1);
             clickControl(dialog, button);
@@ -116,6 +129,219 @@ TEST_F(SearchEntry, ReplaceAllChangesEveryHitInTheFieldSavesThemAndTellsHowMany)
               (std::vector<std::string>{"Ane", "Jens", "Maren", "Jens Peder", "Ole"}));
 }
 
+// "&Erstat alle" replaces every occurrence in the range, the one in the record the user stands
+// on too (it used to end there, leaving it selected, with no report), and tells how many
+// values it changed. It goes round the range once: a replacement that holds the search text is
+// not replaced again.
+TEST_F(SearchEntry, ReplaceAllReplacesInTheShownRecordTooAndTellsHowMany) {
+    struct Case {
+        const char* name;
+        int begin;                       // the record shown when Ctrl+H is pressed
+        const char* text;
+        const char* replacement;
+        std::vector<std::string> names;  // stored afterwards
+        int changed;
+        int shownAfter;
+    };
+    const Case cases[] = {
+        {"a hit in the shown record", 2, "hans", "Jens", {"Ane", "Jens", "Maren", "Jens Peder", "Ole"}, 2, 2},
+        {"a replacement holding the text", 4, "hans", "Johans", {"Ane", "Johans", "Maren", "Johans Peder", "Ole"}, 2, 4},
+        {"two in one value", 2, "e", "E", {"AnE", "Hans", "MarEn", "Hans PEdEr", "OlE"}, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.entry().EditMode.at(kPersons) = ' ';
+        showRecord(1);
+        for (int k = 1; k <= 5; ++k) {  // the names of the fixture again
+            program.clickFrame(dlg101::Ret);
+            program.type(kPersons, kName, std::vector<std::string>{"Ane", "Hans", "Maren", "Hans Peder", "Ole"}[k - 1]);
+            program.clickFrame(dlg101::Gem);
+            if (k < 5) program.clickFrame(dlg101::Next);
+        }
+        program.entry().EditMode.at(kPersons) = 'K';
+        showRecord(c.begin);
+        program.boxes.clear();
+        line(kName)->setFocus();
+        // the dialog opens on the name field, where "&Erstat alle" can be clicked
+        answerDialog(c.text, dlg234::ErstatAlle, c.replacement);
+        key(Qt::Key_H, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+        EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Jeg kan ikke finde flere \"" + std::string(c.text) +
+                                                                  "\"\ri feltet: Navn\r" + std::to_string(c.changed) +
+                                                                  " v\xE6rdier er \xE6ndret"});
+        EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons, kStoredName), c.names);
+        EXPECT_EQ(shownRecord(), c.shownAfter);
+        EXPECT_EQ(program.text(kPersons, kName), c.names[c.shownAfter - 1]);
+        EXPECT_FALSE(installed<InputState>().SearchActive);
+    }
+}
+
+// The search dialog opens on the field where Ctrl+F was pressed, with the range in "Fra post"
+// and "Til post" (it used to open on "- alle felter -" with both boxes empty); a range typed or
+// stepped there is the one searched. A search in all fields that finds nothing names no field.
+TEST_F(SearchEntry, TheDialogOpensOnTheKeysFieldWithTheRangeAndSearchesTheRangeItShows) {
+    const auto edit = [](QWidget* dialog, int id) { return dialog->findChild<QLineEdit*>(QStringLiteral("c%1").arg(id)); };
+    const auto choice = [](QWidget* dialog) { return dialog->findChild<QComboBox*>("c1201"); };
+    QString opened, fromShown, toShown, toAfterArrow;
+    answerNextModal([&](QWidget* dialog) {
+        opened = choice(dialog)->currentText().trimmed();
+        fromShown = edit(dialog, dlg233::FromEdit)->text();
+        toShown = edit(dialog, dlg233::ToEdit)->text();
+        QTest::keyClick(dialog->findChild<QWidget*>("c1229"), Qt::Key_Down);  // "Til post" one down, by its arrow
+        toAfterArrow = edit(dialog, dlg233::ToEdit)->text();
+        retype(dialog, dlg233::FromEdit, "2");
+        retype(dialog, dlg233::SearchText, "ribe");
+        clickControl(dialog, dlg233::FindNaeste);
+    });
+    line(kPlace)->setFocus();
+    QTest::keyClick(line(kPlace), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return shownRecord() == 2; }));
+    EXPECT_EQ(opened, "Sted");
+    EXPECT_EQ(fromShown, "1");
+    EXPECT_EQ(toShown, "5");
+    EXPECT_EQ(toAfterArrow, "4");
+    std::vector<int> hits;
+    for (int k = 0; k < 3; ++k) {  // F3 within records 2 to 4 only, in "Sted" only
+        QTest::keyClick(line(kPlace), Qt::Key_F3);
+        ASSERT_TRUE(waitUntil([&] { return !isTimerArmed(TimerSlot::SearchStep) && !searchCommandRunning(); }));
+        hits.push_back(shownRecord());
+        EXPECT_EQ(line(kPlace)->selectedText(), "Ribe");
+    }
+    EXPECT_EQ(hits, (std::vector<int>{3, 4, 2}));
+    EXPECT_TRUE(program.boxes.texts().empty());
+
+    // "Alle &felter": the dialog comes again on "- alle felter -"; a miss there names no field
+    int choiceAgain = -1;
+    answerNextModal([](QWidget* dialog) { clickControl(dialog, dlg233::AlleFelter); });
+    answerNextModal([&](QWidget* dialog) {
+        choiceAgain = choice(dialog)->currentIndex();
+        retype(dialog, dlg233::SearchText, "xyz");
+        clickControl(dialog, dlg233::FindNaeste);
+    });
+    QTest::keyClick(line(kPlace), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    EXPECT_EQ(choiceAgain, 0);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Jeg kan ikke finde \"xyz\""});
+    EXPECT_EQ(shownRecord(), 2);
+}
+
+// Ctrl+H outside proof-reading is refused before anything else: the record being typed is
+// neither saved ("Sidsel" stored by the key) nor checked ("Manglende obligatoriske data...").
+TEST_F(SearchEntry, CtrlHOutsideProofReadingIsRefusedFirstAndSavesNothing) {
+    struct Road {
+        const char* name;
+        int button;  // the frame's button that begins the typing
+        char mode;   // the edit mode it gives
+    };
+    const Road roads[] = {{"a correction of the third person", dlg101::Ret, 'C'},
+                          {"a new person without its mandatory fields", dlg101::Ny, 'A'}};
+    const std::vector<std::string> stored = program.storedColumn("K1801.vdb", kPersons, kStoredName);
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        showRecord(3);
+        program.clickFrame(road.button);
+        ASSERT_EQ(program.entry().EditMode.at(kPersons), road.mode);
+        program.type(kPersons, kName, "Sidsel");
+        program.boxes.clear();
+        key(Qt::Key_H, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty() && !isTimerArmed(TimerSlot::SearchStep); }));
+        EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"S\xF8g og erstat er kun muligt under Korrektur"});
+        EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons, kStoredName), stored);
+        EXPECT_EQ(program.entry().EditMode.at(kPersons), road.mode);
+        EXPECT_EQ(line(kName)->text(), "Sidsel");
+        // the typing is left as it was: the user takes it back
+        program.boxes.answer(BoxAnswer::No);
+        program.clickFrame(dlg101::Tilbage);
+    }
+}
+
+// 30 persons "Person k" with the table view's range marks on rows 10 ("Fra") and 20 ("Til"),
+// set by clicks as the user sets them.
+class SearchMarkedRange : public SearchEntry {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.startWithPersons(30));
+        ASSERT_TRUE(program.runMessageLoop());
+        program.clickFrame(dlg101::TabelVisning);
+        DialogRecord& table = program.shell().dialogs.tableView;
+        auto* list = qobject_cast<QTableView*>(dialogControl(table, dlg139::TableList));
+        ASSERT_NE(list, nullptr);
+        for (const auto [row, mark] : {std::pair{10, dlg139::Fra}, std::pair{20, dlg139::Til}}) {
+            const QModelIndex index = list->model()->index(row - 1, 1);
+            list->scrollTo(index);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+            QTest::mouseClick(dialogControl(table, mark), Qt::LeftButton);
+        }
+        ASSERT_EQ(tableViewState().RangeFrom, 10);
+        ASSERT_EQ(tableViewState().RangeTo, 20);
+        QTest::mouseClick(dialogControl(table, dlg139::Tilbage), Qt::LeftButton);
+        ASSERT_EQ(program.entry().currentGroup, kPersons);
+        program.boxes.clear();
+    }
+    // Ctrl+F in the name field of record `from`, the text searched in that field, forwards or
+    // backwards as the dialog's radio button is clicked.
+    void searchFrom(int from, const QString& text, bool backward) {
+        showRecord(from);
+        line(kName)->setFocus();
+        answerNextModal([=](QWidget* dialog) {
+            retype(dialog, dlg233::SearchText, text);
+            clickControl(dialog, backward ? dlg233::OpTilbage : dlg233::NedFrem);
+            clickControl(dialog, dlg233::FindNaeste);
+        });
+        key(Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return pendingModalAnswers() == 0 && !isTimerArmed(TimerSlot::SearchStep) &&
+                                           !searchCommandRunning(); }));
+    }
+};
+
+// The range's nearest end is searched like any other record when the user does not stand on
+// it (the step used to pass it by, said "Jeg kan ikke finde" and then showed it); where the
+// user stands on it, it is where the step ends, not searched again.
+TEST_F(SearchMarkedRange, ASearchBegunOutsideTheRangeLooksAtItsNearestEndToo) {
+    struct Case {
+        const char* name;
+        int from;
+        const char* text;
+        bool backward;
+        int found;  // the record shown with the text selected; 0: "Jeg kan ikke finde"
+    };
+    const Case cases[] = {
+        {"forwards from before the range", 1, "Person 10", false, 10},
+        {"backwards from after it", 25, "Person 20", true, 20},
+        {"forwards from after it", 25, "Person 20", false, 20},
+        {"forwards from after it, to its first record", 25, "Person 10", false, 10},
+        {"outside the range: never found", 1, "Person 25", false, 0},
+        {"standing on its first record", 10, "Person 10", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.boxes.clear();
+        searchFrom(c.from, c.text, c.backward);
+        if (c.found > 0) {
+            EXPECT_TRUE(program.boxes.texts().empty()) << program.boxes.texts().front();
+            EXPECT_EQ(shownRecord(), c.found);
+            EXPECT_EQ(line(kName)->selectedText(), c.text);
+        } else {
+            ASSERT_EQ(program.boxes.texts().size(), 1u);
+            EXPECT_EQ(program.boxes.texts()[0].rfind("Jeg kan ikke finde \"" + std::string(c.text) + "\"", 0), 0u);
+        }
+    }
+}
+
+TEST_F(SearchMarkedRange, AReplaceAllBegunBeforeTheRangeReplacesInItsFirstRecordToo) {
+    showRecord(1);
+    program.entry().EditMode.at(kPersons) = 'K';
+    line(kName)->setFocus();
+    answerDialog("person", dlg234::ErstatAlle, "P.", kName + 1);
+    key(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    EXPECT_EQ(program.boxes.texts(),
+              std::vector<std::string>{"Jeg kan ikke finde flere \"person\"\ri feltet: Navn\r11 v\xE6rdier er \xE6ndret"});
+    std::vector<std::string> names;
+    for (int k = 1; k <= 30; ++k) names.push_back((k >= 10 && k <= 20 ? "P. " : "Person ") + std::to_string(k));
+    EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons, kStoredName), names);
+}
+
 // 1,000 persons "Person k" (appended to the file without the program), searched and replaced in
 // the name field while proof-reading.
 class SearchThousand : public SearchEntry {
@@ -131,38 +357,34 @@ protected:
         line(kName)->setFocus();
     }
     std::vector<std::string> storedNames() { return program.storedColumn("K1801.vdb", kPersons, kStoredName); }
-    // Ctrl+H with "&Erstat alle" of "person" by "P." in the name field, and the report it ends
-    // with (none when the walk came round to the hit it began at: that hit is left unreplaced
-    // and the dialog comes again for it, where `comesAgain` closes it with "&Afbryd").
-    std::string replaceAll(bool comesAgain) {
+    // Ctrl+H with "&Erstat alle" of "person" by "P." in the name field, and the report it ends with.
+    std::string replaceAll() {
         answerDialog("person", dlg234::ErstatAlle, "P.", kName + 1);
-        if (comesAgain) answerNextModal([](QWidget* dialog) { clickControl(dialog, 2); });
         key(Qt::Key_H, Qt::ControlModifier);
-        const auto ended = [&] {
-            if (comesAgain) return pendingModalAnswers() == 0 && !installed<InputState>().SearchActive;
-            return !program.boxes.texts().empty();
-        };
-        if (!waitUntil(ended, 60000)) return "(no end)";
-        return program.boxes.texts().empty() ? std::string() : program.boxes.texts().back();
+        if (!waitUntil([&] { return !program.boxes.texts().empty(); }, 60000)) return "(no end)";
+        return program.boxes.texts().back();
     }
     // The stored names after a replace-all of "person" by "P." that ended at record `last`:
-    // persons 2 to `last` replaced (1 is where it began), the rest as they were.
+    // persons 2 to `last` replaced (1 is where it began, replaced at the end), the rest as they were.
     static std::vector<std::string> namesReplacedUpTo(int last) {
         std::vector<std::string> names;
         for (int k = 1; k <= kCount; ++k) names.push_back((k > 1 && k <= last ? "P. " : "Person ") + std::to_string(k));
         return names;
     }
-    // where it began: the hit it ends at stays selected
-    void expectEveryPersonButTheFirstReplaced() { EXPECT_EQ(storedNames(), namesReplacedUpTo(kCount)); }
+    void expectEveryPersonReplaced() {
+        std::vector<std::string> names = namesReplacedUpTo(kCount);
+        names.front() = "P. 1";
+        EXPECT_EQ(storedNames(), names);
+    }
+    static constexpr const char* kEveryPersonReport = "Jeg kan ikke finde flere \"person\"\ri feltet: Navn\r1000 v\xE6rdier er \xE6ndret";
     static constexpr int kCount = 1000;
 };
 
-TEST_F(SearchThousand, ReplaceAllChangesEveryPersonAfterTheOneItBeganAtAndOffersTheDialogForThatOne) {
-    EXPECT_EQ(replaceAll(true), "");
-    EXPECT_EQ(pendingModalAnswers(), 0);  // the dialog came again for "Person 1"
-    expectEveryPersonButTheFirstReplaced();
+TEST_F(SearchThousand, ReplaceAllChangesEveryPersonTheOneItBeganAtLastAndTellsHowMany) {
+    EXPECT_EQ(replaceAll(), kEveryPersonReport);
+    expectEveryPersonReplaced();
     EXPECT_EQ(shownRecord(), 1);
-    EXPECT_EQ(line(kName)->selectedText(), "Person");
+    EXPECT_EQ(line(kName)->text(), "P. 1");
     EXPECT_EQ(progressLevels(), 0);
     EXPECT_FALSE(installed<InputState>().SearchActive);
 }
@@ -182,10 +404,9 @@ TEST_F(SearchThousand, AClickOnAnotherTabDuringAReplaceAllChangesNothingUnderThe
         QTest::keyClick(line(kName), Qt::Key_L, Qt::AltModifier);  // "Tabe&l visning" by its hotkey
     });
     user.start(0);
-    EXPECT_EQ(replaceAll(true), "");
+    EXPECT_EQ(replaceAll(), kEveryPersonReport);
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(pendingModalAnswers(), 0);
-    expectEveryPersonButTheFirstReplaced();
+    expectEveryPersonReplaced();
     EXPECT_EQ(program.entry().currentGroup, kPersons);
     EXPECT_EQ(tabs->currentIndex(), program.shell().formWindows.tabs.TabOfGroup.at(kPersons) - 1);
 }
@@ -202,7 +423,7 @@ TEST_F(SearchThousand, EscStopsAReplaceAllOnTheRecordItHasReachedAndLeavesTheRec
         }
     });
     user.start(0);
-    const std::string report = replaceAll(false);
+    const std::string report = replaceAll();
     const int stoppedAt = shownRecord();
     ASSERT_GE(stoppedAt, 300);
     ASSERT_LT(stoppedAt, kCount);

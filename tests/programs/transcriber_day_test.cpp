@@ -224,8 +224,8 @@ TEST_F(TranscriberDay, FromTheFirstStartToTheDaysAfter) {
 
 // A proof-reader replaces a word in one field of 1,000 records with "&Erstat alle". The walk
 // through the records lets the program's windows answer meanwhile; a click on another tab then
-// must change nothing under it: every record after the first is replaced, and the dialog comes
-// again for the hit where the walk came round to its start.
+// must change nothing under it: every record is replaced, the one it began at last, and the
+// report tells how many.
 TEST_F(TranscriberDay, AReplaceAllOverAThousandRecordsIsNotCutShortByAClickOnAnotherTab) {
     constexpr int kCount = 1000;
     constexpr int kStoredName = 5;  // "Person k" is the fifth stored value of a person of 1801
@@ -245,24 +245,21 @@ TEST_F(TranscriberDay, AReplaceAllOverAThousandRecordsIsNotCutShortByAClickOnAno
     ASSERT_TRUE(program().waitForWindow("d234")) << why();
     ASSERT_TRUE(program().click("c1199") && program().type("person")) << program().lastError().toStdString();
     ASSERT_TRUE(program().click("c1200") && program().type("P.")) << program().lastError().toStdString();
-    // the name field chosen in "Kun i feltet" with the keys: its place in the list is its number
-    ASSERT_TRUE(program().click("c1201") && steps().pressKey("Escape")) << why();
-    for (int k = 1; k <= kName; ++k) ASSERT_TRUE(steps().pressKey("Down")) << why();
+    // the dialog opens on the name field, where Ctrl+H was pressed
     ASSERT_TRUE(program().waitFor([&] { return program().read("c30032", "d234").value("enabled").toBool(); }))
         << "\"&Erstat alle\" is not offered for " << program().text("c1201", "d234").toStdString();
     ASSERT_TRUE(program().click("c30032")) << program().lastError().toStdString();
     ASSERT_TRUE(program().click(QStringLiteral("c1006"), QStringLiteral("Hovedvinduet"))) << program().lastError().toStdString();
 
-    ASSERT_TRUE(program().waitFor([&] { return program().frontWindow() == QLatin1String("d234") || !program().box().isEmpty(); }, 120000))
-        << why();
-    EXPECT_TRUE(program().box().isEmpty()) << program().box().value("text").toString().toStdString();
-    ASSERT_TRUE(steps().pressKey("Escape")) << why();
+    ASSERT_TRUE(program().waitFor([&] { return !program().box().isEmpty(); }, 120000)) << why();
+    EXPECT_EQ(program().box().value("text").toString().toStdString(),
+              "Jeg kan ikke finde flere \"person\"\ni feltet: Navn\n1000 v\u00E6rdier er \u00E6ndret");
+    ASSERT_TRUE(steps().answerBox(QStringLiteral("1000"), QStringLiteral("Return"))) << why();
     const Names names = storedColumn(file("K1801.vdb"), kCensus1801, kStoredName);
     ASSERT_EQ(names.size(), static_cast<std::size_t>(kCount));
-    EXPECT_EQ(names[0], "Person 1");
     int replaced = 0;
-    for (int k = 2; k <= kCount; ++k) replaced += names[k - 1] == "P. " + std::to_string(k) ? 1 : 0;
-    EXPECT_EQ(replaced, kCount - 1);
+    for (int k = 1; k <= kCount; ++k) replaced += names[k - 1] == "P. " + std::to_string(k) ? 1 : 0;
+    EXPECT_EQ(replaced, kCount);
     EXPECT_EQ(program().text("c1006"), "CEN-1801");
     ASSERT_TRUE(steps().exitProgram()) << why();
 }

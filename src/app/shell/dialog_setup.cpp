@@ -230,11 +230,12 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.search,
          {dlg233::FindNaeste, dlg233::SoegOgErstat, dlg233::AlleFelter, dlg233::AllePoster, dlg233::FieldChoice},
          SEARCH);
-    wire(d.search, {dlg233::FromSpin, dlg233::ToSpin}, SEARCH, CHANGE);
+    wire(d.search, {dlg233::FromSpin, dlg233::ToSpin, dlg233::FromEdit, dlg233::ToEdit}, SEARCH, CHANGE);
     if (!DLGLOAD(dlg234::Template, d.searchReplace)) return false;
     wire(d.searchReplace, {dlg234::Template}, SEARCH, INIT);
     wire(d.searchReplace, {dlg234::Erstat, dlg234::ErstatAlle, dlg234::AllePoster, dlg234::FieldChoice, dlg234::Afbryd},
          SEARCH);
+    wire(d.searchReplace, {dlg234::Number1227, dlg234::Number1229, dlg234::Edit1226, dlg234::Edit1228}, SEARCH, CHANGE);
     if (!DLGLOAD(dlg232::Template, d.imageStrip)) return false;
     hideControls(d.imageStrip, {dlg232::Cancel});
     wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB);
