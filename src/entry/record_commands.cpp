@@ -322,7 +322,13 @@ void newRecordCommand(int eventKind) {
             if (isChildGroup(g)) {
                 std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
                 LISTCHECK(cursorOf(g).currentPost, first, last, parent, parentSeq, count);
-                if (last > 0) prepareNextChild(g, parent);
+                // the first record of an empty child group, or one the shown record has no run
+                // for, belongs to the parent group's current record
+                if (last > 0) {
+                    prepareNextChild(g, parent);
+                } else {
+                    prepareChildOfCurrentParent(g);
+                }
             } else {
                 store.values.current.fill(std::string());
                 NEW_DATA(store.ioStatus, recordCountOf(g) + 1, 0, 0, 'A');
