@@ -320,6 +320,32 @@ TEST_F(RecordCommands, TheStartPageOffersTheExportOnceTheFirstRecordsAreTyped) {
     EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
 }
 
+// "Statistik" follows the records as "Eksport" does: the first records typed in a run are
+// counted from the start page at once, as after a restart (clicked, not pressed in code).
+TEST_F(RecordCommands, StatisticsCountTheFirstRecordsTypedInTheRunWithoutARestart) {
+    ASSERT_TRUE(program.runMessageLoop());
+    for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+             {2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, "Hans Jensen"}, {kAgeField, "40"}}) {
+        program.typeAndLeave(kPersons1801, field, text);
+    }
+    program.clickFrame(dlg101::Gem);
+    program.clickFrame(dlg101::Tilbage);  // "Af&bryd": the next new record is dropped
+    program.clickFrame(dlg101::Tilbage);  // back to the start page
+    ASSERT_EQ(program.entry().currentGroup, 0);
+    EXPECT_TRUE(program.enabled(program.startPage(), dlg142::Eksport));
+    QWidget* statistics = dialogControl(program.startPage(), dlg142::Statistik);
+    ASSERT_TRUE(statistics->isVisible() && statistics->isEnabled());
+    bool listShown = false;
+    answerNextModal([&listShown](QWidget* list) {
+        listShown = true;
+        clickControl(list, 2);
+    });
+    QTest::mouseClick(statistics, Qt::LeftButton);
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(program.entry().PostCounts.at(kPersons1801), 1);
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+}
+
 TEST_F(RecordCommands, CancellingANewRecordInAnEmptyGroupStoresNothing) {
     program.type(kPersons1801, 2, "1801");
     program.type(kPersons1801, 3, "Ribe");
