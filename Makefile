@@ -29,9 +29,9 @@ test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# What `make run` runs: the program (its data files are copied beside it when the folder is
-# configured) and the drawer of the sample scans; and VURNlens, which the README starts on the
-# database the program made.
+# What `make run` runs: the program with every edition's data files beside it (copied when the
+# folder is configured, or made with the program) and the drawer of the sample scans; and
+# VURNlens, which the README starts on the database the program made.
 RUN_TARGETS = VURN_cenA make_sample_scans VURNlens
 
 $(BUILD)/build.ninja:

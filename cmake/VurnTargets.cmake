@@ -94,6 +94,11 @@ function(vurn_install_data_files)
     configure_file(${data}/${source}hlp.csv ${bin}/${edition}hlp.csv COPYONLY)
   endforeach()
   add_custom_target(vurn_edition_files ALL DEPENDS ${edition_files})
+  # The editions are links to VURN_cenA: building the program alone (as `make run` does) makes
+  # every edition's files beside it, so each edition starts.
+  if(TARGET VURN_cenA)
+    add_dependencies(VURN_cenA vurn_edition_files)
+  endif()
   foreach(code IN LISTS VURN_PARISH_LIST_EDITIONS)
     configure_file(${data}/cenA_sogne.csv ${bin}/${code}_sogne.csv COPYONLY)
   endforeach()

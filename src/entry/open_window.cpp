@@ -305,6 +305,9 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
         const bool appending = entry.EditMode.at(parent) == 'A' || (droppedAppend && parent == current);
         if (parentCursor.seq > 0 && parentCursor.currentPost > 0 && appending) {
             prepareNextChild(t, parentCursor.currentPost);
+        } else if (store.cursors.at(t).recordCount == 0) {
+            // an empty child group shows no empty page: its first record starts at once
+            prepareChildOfCurrentParent(t);
         }
     } else if (store.cursors.at(t).recordCount == 0) {
         store.values.current.fill(std::string());
@@ -337,6 +340,20 @@ void prepareNextChild(int childGroup, std::int32_t parentPost) {
     }
     cursor.currentPost = blocks.isPostBlock(last.next()) ? last.next() : 0;
     NEW_DATA(store.ioStatus, last.seq() + 1, parent.seq(), run.count + 1, 'a');
+}
+
+bool prepareChildOfCurrentParent(int childGroup) {
+    const FormDefinition& def = formDefinition();
+    const int parentGroup = -def.group(childGroup).groupLink;
+    if (parentGroup < 1 || parentGroup > kMaxGroups) return false;
+    const GroupCursor& parentCursor = storeState().cursors.at(parentGroup);
+    if (parentCursor.seq > 0 && parentCursor.currentPost > 0) {
+        prepareNextChild(childGroup, parentCursor.currentPost);
+        return true;
+    }
+    WARN("V\xE6lg eller indtast f\xF8rst under " + std::string(trim(def.group(parentGroup).groupTitle)) +
+         " den post, som den nye post i " + std::string(trim(def.group(childGroup).groupTitle)) + " h\xF8rer til");
+    return false;
 }
 
 void LINKDOWN(int& a, int& b, int& s) {

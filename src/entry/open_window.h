@@ -33,5 +33,9 @@ std::optional<std::string> transcriptionFile();
 // Prepares, in child group g, the next child of the parent post given: after the last child of
 // its run (mode 'a'), or its first child at the end of the group (mode 'n').
 void prepareNextChild(int childGroup, std::int32_t parentPost);
+// Prepares, in child group g, the next child of the parent group's current record (a person of
+// the household shown last). Without a current parent record nothing is prepared and the user
+// is told which record to type or choose first; false then.
+bool prepareChildOfCurrentParent(int childGroup);
 
 }  // namespace vurn

@@ -81,8 +81,15 @@ void showCurrentTranscription() {
     } else {
         DLGSETTEXT(start, dlg142::StatusText, kFillInDocumentationStatus);
     }
-    DLGSETFLAG(start, dlg142::Eksport, entry.DocFound && transcriptionHoldsData());
-    for (const int id : {dlg142::IndtastningEtc, dlg142::Statistik, dlg142::Korrektur}) DLGSETFLAG(start, id, entry.DocFound);
+    offerTranscriptionRecords();
+    for (const int id : {dlg142::IndtastningEtc, dlg142::Korrektur}) DLGSETFLAG(start, id, entry.DocFound);
+}
+
+void offerTranscriptionRecords() {
+    DialogRecord& start = shellState().dialogs.startPage;
+    const bool found = entryState().DocFound;
+    DLGSETFLAG(start, dlg142::Statistik, found);
+    DLGSETFLAG(start, dlg142::Eksport, found && transcriptionHoldsData());
 }
 
 void PROJECTSETUP() {

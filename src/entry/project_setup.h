@@ -35,6 +35,11 @@ void showReadyStatus();
 // commands are disabled. The caption of "Eksport" is the caller's: its form differs by road.
 void showCurrentTranscription();
 
+// The start page's commands on the current transcription's records follow them as a new start
+// would show them: "Statistik" once its documentation is found, "Eksport" once it holds data
+// (the first records typed in a run are counted and exported without a restart).
+void offerTranscriptionRecords();
+
 // The whole-file check of a database (the check's own seam); true when it is not wired.
 bool checkWholeFile(const std::string& name);
 

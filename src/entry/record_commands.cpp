@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -190,12 +189,11 @@ void takeImageReferenceOfNextRecord(int g) {
     }
 }
 
-// Leaves the entry window for the start page. "Eksport" follows the records the transcription
-// now holds: the first ones typed in this run can be exported at once.
+// Leaves the entry window for the start page. "Statistik" and "Eksport" follow the records the
+// transcription now holds: the first ones typed in this run can be counted and exported at once.
 void showStartPageAgain(int g) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    if (entry.DocFound) DLGSETFLAG(shell.dialogs.startPage, dlg142::Eksport, transcriptionHoldsData());
     showWindow(shell.dialogs.startPage.window, true);
     showWindow(shell.dialogs.tabHost.window, false);
     showWindow(shell.dialogs.userPage.window, false);
@@ -203,12 +201,7 @@ void showStartPageAgain(int g) {
     if (g >= 1 && g <= kMaxGroups) entry.GroupScanned.at(g) = false;
     entry.currentGroup = 0;
     SAVE_NAMESLIST();
-    // The first records of a transcription make it exportable: "Eksport" is offered when the
-    // transcriber comes back from typing them, not only after the next start.
-    // (Counting needs the file: a transcription without one has nothing to export.)
-    const std::optional<std::string> file = transcriptionFile();
-    const bool exists = file && std::filesystem::exists(*file);
-    if (entry.DocFound) DLGSETFLAG(shell.dialogs.startPage, dlg142::Eksport, exists && ANYDATA());
+    if (entry.DocFound) offerTranscriptionRecords();
 }
 
 void readShown(int g, int s) {
@@ -322,7 +315,13 @@ void newRecordCommand(int eventKind) {
             if (isChildGroup(g)) {
                 std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
                 LISTCHECK(cursorOf(g).currentPost, first, last, parent, parentSeq, count);
-                if (last > 0) prepareNextChild(g, parent);
+                // the first record of an empty child group, or one the shown record has no run
+                // for, belongs to the parent group's current record
+                if (last > 0) {
+                    prepareNextChild(g, parent);
+                } else {
+                    prepareChildOfCurrentParent(g);
+                }
             } else {
                 store.values.current.fill(std::string());
                 NEW_DATA(store.ioStatus, recordCountOf(g) + 1, 0, 0, 'A');

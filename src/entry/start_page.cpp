@@ -152,7 +152,7 @@ void saveUserPage() {
     DLGSETFLAG(start, dlg142::DokumentationAfIndtastning, entry.AnyProjectRecords);
     DLGSETFLAG(start, dlg142::OversigtBrugere, entry.AnyProjectRecords);
     entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
-    DLGSETFLAG(start, dlg142::IndtastningEtc, entry.DocFound);
+    for (const int id : {dlg142::IndtastningEtc, dlg142::Statistik}) DLGSETFLAG(start, id, entry.DocFound);
     if (entry.DocFound) {
         showTranscriptionCaptions();
         if (ANYDATA()) DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
@@ -174,7 +174,7 @@ void saveDocumentationPage() {
         showReadyStatus();
         showDatabasePath();  // a new record names another file than the one shown on opening
     }
-    DLGSETFLAG(start, dlg142::IndtastningEtc, entry.DocFound);
+    for (const int id : {dlg142::IndtastningEtc, dlg142::Statistik}) DLGSETFLAG(start, id, entry.DocFound);
     entry.DocFound = recordCountOf(def.docGroup) > 0;
     DLGSETFLAG(start, dlg142::OversigtDokumentation, entry.DocFound);
     DLGSETFLAG(start, dlg142::Korrektur, entry.DocFound);

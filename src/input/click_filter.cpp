@@ -70,6 +70,8 @@ bool clickedInside(WindowHandle clicked, WindowHandle window) {
 ClickedField findClickedField(WindowHandle clicked) {
     const FormWindows& windows = shellState().formWindows;
     for (int g = 1; g <= formDefinition().groupCount; ++g) {
+        // the group's link button stands in field 1's place: it follows the link as field 1's button does
+        if (windows.linkButton.at(g) != kNoWindow && windows.linkButton.at(g) == clicked) return {g, 1, true};
         for (int f = 1; f <= fieldCountOf(g); ++f) {
             if (windows.button.at(g).at(f) != kNoWindow && windows.button.at(g).at(f) == clicked) return {g, f, true};
             if (clickedInside(clicked, windows.input.at(g).at(f))) return {g, f, false};

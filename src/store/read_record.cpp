@@ -21,11 +21,26 @@ std::string leftAdjusted(std::int32_t n, std::size_t width) {
 // A version text cut before its first "-".
 std::string versionWithoutSuffix(const std::string& version) { return version.substr(0, version.find('-')); }
 
+// Whether the post read at position k of the index is still the k-th post of its part: its next
+// link names the index's next post (or ends the list at the index's end), and its stored seq-#
+// is k unless the index noted it as misnumbered. Another copy that deleted or inserted a post
+// before it renumbered the posts after it, so a post that moved shows it by its seq-#; a post it
+// deleted is a free block.
+bool indexStillHolds(const PartIndex& index, std::int32_t k, const RecordBlock& post) {
+    const std::vector<std::int32_t>& posts = index.posts;
+    const auto count = static_cast<std::int32_t>(posts.size());
+    const bool nextRight = k == count ? post.next() <= 0 : post.next() == posts[static_cast<std::size_t>(k)];
+    if (!nextRight || hasFreeBlockShape(post)) return false;  // a post freed by another copy
+    if (post.seq() == k || !isPostShaped(post)) return true;
+    return std::binary_search(index.misnumbered.begin(), index.misnumbered.end(), k);
+}
+
 // The search through the part's index. Answers (returns true) when the index is trusted and
-// the post it names still has the next link the index gives; otherwise the index is dropped
-// and the walks answer.
+// still holds the post it names at that position; otherwise the file changed under it: the
+// index is built again from the file and asked once more, and when that one does not hold
+// either, it is dropped and the walks answer.
 bool findByIndex(StoreState& store, const ReadSource& source, int part, std::int32_t s, FoundPost& found,
-                 Status& status) {
+                 Status& status, bool rebuilt = false) {
     OpenDatabase& db = store.database;
     if (!source.indexed || s < 1 || !ensurePartIndex(db, part)) return false;
     const std::vector<std::int32_t>& posts = db.index.at(part).posts;
@@ -33,6 +48,10 @@ bool findByIndex(StoreState& store, const ReadSource& source, int part, std::int
     if (posts.empty()) {
         RecordBlock& head = db.partHeads.at(part);
         status = blocks.read(part + 1, head);
+        if (status.ok() && head.link() > 0) {  // posts another copy added to the empty part
+            forgetPartIndex(db, part);
+            return !rebuilt && findByIndex(store, source, part, s, found, status, true);
+        }
         found = FoundPost{head.link(), 0, false};
         return true;
     }
@@ -42,10 +61,9 @@ bool findByIndex(StoreState& store, const ReadSource& source, int part, std::int
     RecordBlock& a = store.blockA;
     status = blocks.readPost(b, a);
     if (!status.ok()) return true;
-    const bool nextRight = k == count ? a.next() <= 0 : a.next() == posts[static_cast<std::size_t>(k)];
-    if (!nextRight) {
+    if (!indexStillHolds(db.index.at(part), k, a)) {
         forgetPartIndex(db, part);
-        return false;
+        return !rebuilt && findByIndex(store, source, part, s, found, status, true);
     }
     status = renumberUpTo(blocks, db.index.at(part), k);
     if (!status.ok()) return true;

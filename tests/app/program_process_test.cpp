@@ -5,7 +5,11 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/shell/log_file.h"
 #include "support/modal_answer.h"
@@ -77,7 +81,7 @@ TEST(ProgramProcess, OneCopyPerFolderAndAKilledCopyDoesNotBlockTheNext) {
                            " er skrivebeskyttet"),
               std::string::npos)
         << refused;
-    EXPECT_NE(refused.find("Error: Error initializing application VURN"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("Fejl: Programmet VURN kunne ikke startes"), std::string::npos) << refused;
     EXPECT_TRUE(first.running());
     // The refused copy left the first copy's log as it was (the first may have added lines since).
     EXPECT_EQ(test::readFile(logPath).rfind(log, 0), 0u);
@@ -133,6 +137,67 @@ TEST(ProgramProcess, EveryEditionStartsOnItsOwnFiles) {
         EXPECT_EQ(errors.find("Advarsel"), std::string::npos) << errors;
         EXPECT_EQ(errors.find("Error"), std::string::npos) << errors;
     }
+}
+
+// The targets `make run` builds, as the Makefile names them ("RUN_TARGETS = VURN_cenA ...").
+std::vector<std::string> makeRunTargets() {
+    const std::string makefile = test::readFile(VURN_SOURCE_FOLDER "/Makefile");
+    std::smatch line;
+    if (!std::regex_search(makefile, line, std::regex(R"((?:^|\n)RUN_TARGETS\s*=\s*([^\n]*))"))) return {};
+    std::istringstream words(line[1].str());
+    std::vector<std::string> targets;
+    for (std::string word; words >> word;) targets.push_back(word);
+    return targets;
+}
+
+// What the build tool prints for a query of the build folder, one path (relative to the build
+// folder) per line: for `-t targets all` every file the build makes ("path: rule"), for `-t graph
+// <targets>` every file those targets are made from, through every target they depend on
+// (`"0x55..." [label="bin/VURN_cenBdef.csv"]`).
+std::set<std::string> buildToolPaths(const QStringList& query) {
+    QProcess tool;
+    tool.setWorkingDirectory(QStringLiteral(VURN_BUILD_FOLDER));
+    tool.start(QStringLiteral(VURN_MAKE_PROGRAM), query);
+    if (!tool.waitForFinished(kStartTimeoutMs) || tool.exitCode() != 0) return {};
+    const std::regex graphNode(R"re(.*\[label="([^"]*)".*)re");
+    std::set<std::string> paths;
+    std::istringstream output(tool.readAllStandardOutput().toStdString());
+    for (std::string line; std::getline(output, line);) {
+        std::smatch node;
+        std::filesystem::path path(std::regex_match(line, node, graphNode) ? node[1].str() : line.substr(0, line.find(": ")));
+        if (path.is_absolute()) path = path.lexically_relative(VURN_BUILD_FOLDER);
+        paths.insert(path.generic_string());
+    }
+    return paths;
+}
+
+// `make run` builds its targets and nothing else, and the README then starts any edition: the
+// files every edition reads beside the programs (definition, help, parish list) are either
+// copied when the folder is configured or made by building those targets. A file the build
+// makes outside them is missing after a `make run` in a fresh folder, and its edition stops.
+TEST(ProgramProcess, MakeRunsTargetsMakeTheFilesOfEveryEdition) {
+    if (std::string(VURN_GENERATOR) != "Ninja") GTEST_SKIP() << "the build folder is not a Ninja build";
+    const std::vector<std::string> targets = makeRunTargets();
+    ASSERT_FALSE(targets.empty());
+    QStringList graphQuery{QStringLiteral("-t"), QStringLiteral("graph")};
+    for (const std::string& target : targets) graphQuery << QString::fromStdString(target);
+    const std::set<std::string> madeForRun = buildToolPaths(graphQuery);
+    ASSERT_FALSE(madeForRun.empty());
+    const std::set<std::string> madeByTheBuild =
+        buildToolPaths({QStringLiteral("-t"), QStringLiteral("targets"), QStringLiteral("all")});
+    const std::regex editionFile(R"(.*(def\.csv|hlp\.csv|_sogne\.csv))");
+    int editionFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VURN_PROGRAM_FOLDER)) {
+        const std::string name = entry.path().filename().string();
+        if (!std::regex_match(name, editionFile)) continue;
+        ++editionFiles;
+        const std::string path = std::filesystem::path(entry.path()).lexically_relative(VURN_BUILD_FOLDER).generic_string();
+        if (madeByTheBuild.count(path) > 0) {
+            EXPECT_EQ(madeForRun.count(path), 1u) << path << " is not made by `make run`";
+        }
+    }
+    // definition, help and parish list of each of the five editions
+    EXPECT_GE(editionFiles, 15);
 }
 
 }  // namespace

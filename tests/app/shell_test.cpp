@@ -417,7 +417,7 @@ TEST_F(ShellTest, AMissingDefinitionEndsTheStartAndWritesNoSettings) {
               1);
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0].rfind("Jeg kan ikke finde definitionsfilen: " + start() + "VURN_cenAdef.csv", 0), 0u);
-    EXPECT_EQ(failureBoxes, std::vector<std::string>{"Error initializing application VURN"});
+    EXPECT_EQ(failureBoxes, std::vector<std::string>{"Programmet VURN kunne ikke startes"});
     EXPECT_FALSE(std::filesystem::exists(configFolder / "PEXA"));
 }
 
@@ -427,7 +427,7 @@ TEST_F(ShellTest, AMissingHelpFileEndsTheStart) {
     EXPECT_FALSE(start("VURN_cenA"));
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0].rfind("Jeg kan ikke finde Hj\xE6lpefilen: ", 0), 0u);
-    EXPECT_EQ(failureBoxes, std::vector<std::string>{"Error initializing application VURN"});
+    EXPECT_EQ(failureBoxes, std::vector<std::string>{"Programmet VURN kunne ikke startes"});
 }
 
 TEST_F(ShellTest, TheGeneralHelpOpensFromTheStartPage) {

@@ -2,6 +2,9 @@
 // inserted, changed, deleted and navigated, with the database file read back after each step.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QLineEdit>
 #include <functional>
 #include <QTest>
@@ -11,6 +14,8 @@
 #include "dialogs/d142.h"
 #include "entry/entry_services.h"
 #include "entry_program.h"
+#include "person_file.h"
+#include "store/block_format.h"
 #include "support/modal_answer.h"
 
 namespace vurn::test {
@@ -317,6 +322,89 @@ TEST_F(RecordCommands, TheStartPageOffersTheExportOnceTheFirstRecordsAreTyped) {
     program.pressFrame(dlg101::Tilbage);  // back to the start page
     ASSERT_EQ(program.entry().currentGroup, 0);
     EXPECT_TRUE(program.enabled(program.startPage(), dlg142::Eksport));
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+}
+
+// "Statistik" follows the records as "Eksport" does: the first records typed in a run are
+// counted from the start page at once, as after a restart (clicked, not pressed in code).
+TEST_F(RecordCommands, StatisticsCountTheFirstRecordsTypedInTheRunWithoutARestart) {
+    ASSERT_TRUE(program.runMessageLoop());
+    for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{
+             {2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, "Hans Jensen"}, {kAgeField, "40"}}) {
+        program.typeAndLeave(kPersons1801, field, text);
+    }
+    program.clickFrame(dlg101::Gem);
+    program.clickFrame(dlg101::Tilbage);  // "Af&bryd": the next new record is dropped
+    program.clickFrame(dlg101::Tilbage);  // back to the start page
+    ASSERT_EQ(program.entry().currentGroup, 0);
+    EXPECT_TRUE(program.enabled(program.startPage(), dlg142::Eksport));
+    QWidget* statistics = dialogControl(program.startPage(), dlg142::Statistik);
+    ASSERT_TRUE(statistics->isVisible() && statistics->isEnabled());
+    bool listShown = false;
+    answerNextModal([&listShown](QWidget* list) {
+        listShown = true;
+        clickControl(list, 2);
+    });
+    QTest::mouseClick(statistics, Qt::LeftButton);
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(program.entry().PostCounts.at(kPersons1801), 1);
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+}
+
+// Deletes record s of part p as another copy of the program does, with plain writes to the
+// file this program holds open: the posts around it linked past it, the posts after it
+// renumbered, the head's count one less (its block is left unused).
+void deleteBehindTheProgram(const std::filesystem::path& file, int part, int s) {
+    const int fd = ::open(file.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    auto readBlock = [fd](std::int32_t b) {
+        BlockBytes bytes{};
+        EXPECT_EQ(::pread(fd, bytes.data(), kBlockSize, static_cast<off_t>(b - 1) * kBlockSize), kBlockSize);
+        return decodeBlock(bytes);
+    };
+    auto writeBlock = [fd](std::int32_t b, const RecordBlock& block) {
+        const BlockBytes bytes = encodeBlock(block);
+        EXPECT_EQ(::pwrite(fd, bytes.data(), kBlockSize, static_cast<off_t>(b - 1) * kBlockSize), kBlockSize);
+    };
+    RecordBlock head = readBlock(part + 1);
+    std::vector<std::int32_t> posts;
+    for (std::int32_t b = head.link(); b > part + 1; b = readBlock(b).next()) posts.push_back(b);
+    ASSERT_GT(static_cast<int>(posts.size()), s);
+    ASSERT_GT(s, 1);
+    const RecordBlock gone = readBlock(posts[static_cast<std::size_t>(s - 1)]);
+    RecordBlock before = readBlock(posts[static_cast<std::size_t>(s - 2)]);
+    before.next() = gone.next();
+    writeBlock(posts[static_cast<std::size_t>(s - 2)], before);
+    for (std::size_t k = static_cast<std::size_t>(s); k < posts.size(); ++k) {
+        RecordBlock after = readBlock(posts[k]);
+        if (k == static_cast<std::size_t>(s)) after.prev() = gone.prev();
+        after.seq() = static_cast<std::int32_t>(k);
+        writeBlock(posts[k], after);
+    }
+    head.nSeq() -= 1;
+    writeBlock(part + 1, head);
+    ::close(fd);
+}
+
+// "Post #" through the part index after another copy deleted a record before the one asked
+// for: the number shows the record now at that place, as a walk from the part's head would.
+TEST(RecordNumber, ARecordNumberShowsTheRecordNowThereAfterAnotherCopyDeletedOneBeforeIt) {
+    EntryProgram program;
+    ASSERT_TRUE(program.startWithPersons(30));
+    ASSERT_TRUE(program.runMessageLoop());
+    auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), dlg101::RecordNumber));
+    auto goToNumber = [&](const char* typed) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        return program.text(kPersons1801, kNameField);
+    };
+    ASSERT_EQ(goToNumber("25"), "Person 25");
+    deleteBehindTheProgram(program.startFolderPath() / "K1801.vdb", kPersonPart, 20);
+    EXPECT_EQ(goToNumber("25"), "Person 26");
+    EXPECT_EQ(goToNumber("20"), "Person 21");
+    EXPECT_EQ(goToNumber("19"), "Person 19");
     EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
 }
 

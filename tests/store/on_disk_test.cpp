@@ -226,5 +226,62 @@ TEST_F(OnDisk, ACheckWhoseSafetyCopyFailsLeavesTheFileAsItWas) {
     EXPECT_FALSE(store.database.isOpen);
 }
 
+// Another copy changes the list while the file is open here (it writes the file in place, as a
+// copy that holds it for writing does): a record number read afterwards is the post now at that
+// place, not the one the part index knew there.
+TEST_F(OnDisk, ARecordNumberReadsThePostNowThereAfterAnotherCopyChangedTheList) {
+    // part 1: "Post 1" .. "Post 10" in blocks 5..14, as the file was when it was opened here
+    auto posts = [](const std::vector<int>& numbers) {
+        std::vector<std::int32_t> blocks;
+        std::vector<std::string> texts;
+        for (const int k : numbers) {
+            blocks.push_back(4 + k);
+            texts.push_back(postText({"Post " + decimal(k), "", "", ""}));
+        }
+        return std::pair{blocks, texts};
+    };
+    struct Case {
+        const char* change;
+        std::vector<int> part1;                  // the posts part 1 holds after the change
+        bool notesAdded;                         // part 2 gained its first post, "Note", in block 15
+        std::vector<std::pair<int, int>> reads;  // group, record number -> the post shown ("Post k", 0: "Note")
+    };
+    const Case cases[] = {
+        {"post 3 deleted", {1, 2, 4, 5, 6, 7, 8, 9, 10}, false, {{1, 7}, {1, 9}}},
+        {"post 11 appended", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, false, {{1, 11}, {1, 10}}},
+        {"a first note", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true, {{2, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        StoreFileBuilder before(3);
+        const auto [blocks, texts] = posts({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+        before.list(1, blocks, texts);
+        before.block(15);
+        test::writeFile(path(), before.bytes());
+        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_EQ(readValues(1, 7)[0], "Post 7");
+        ASSERT_EQ(readValues(2, 1)[0], "");
+
+        StoreFileBuilder after(3);
+        const auto [changedBlocks, changedTexts] = posts(c.part1);
+        after.list(1, changedBlocks, changedTexts);
+        if (c.part1.size() < 10) {
+            after.freeBlock(7, 0);
+            after.header().free() = 7;
+        }
+        after.block(15);
+        if (c.notesAdded) after.list(2, {15}, {postText({"Note", "", "", ""})});
+        test::writeFile(path(), after.bytes());  // in place: the open handle reads the new bytes
+        for (const auto& [group, s] : c.reads) {
+            const std::vector<int>& shownPart = c.part1;
+            const std::string expected = group == 2 ? "Note" : "Post " + decimal(shownPart.at(static_cast<std::size_t>(s - 1)));
+            EXPECT_EQ(readValues(group, s)[0], expected) << s;
+            EXPECT_EQ(store.ioStatus, 0);
+            EXPECT_EQ(store.cursors.at(group).seq, s);
+        }
+        EXPECT_TRUE(CLOSE_BASE(3));
+    }
+}
+
 }  // namespace
 }  // namespace vurn

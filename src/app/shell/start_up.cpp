@@ -183,11 +183,11 @@ int runProgram(const char* argv0) {
 
 void showFailureBox(const std::string& text) {
     if (runsWithoutScreen()) {
-        writeBoxToStandardError("Error", text);
+        writeBoxToStandardError(kStartFailureTitle, text);
         return;
     }
     ModalScope modal;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), toQString(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, toQString(kStartFailureTitle), toQString(text), QMessageBox::Ok,
                     isInstalled<ShellState>() ? widgetOf(installed<ShellState>().FrameWindow) : nullptr);
     box.exec();
 }

@@ -6,8 +6,8 @@
 // file (LOAD_DEFS); the help file (LOAD_HELP); the settings (READREGISTRY, all but the frame's
 // placement); the start page and its callbacks; every other dialog with its callbacks, the frame
 // shown (its INIT places it) and the hidden windows (DIALOG_SETUP); VURN_INIT. A step that fails
-// ends the start with the box "Error initializing application VURN" (after the failing step's
-// own warning, when it has one).
+// ends the start with the box "Programmet VURN kunne ikke startes" (after the failing step's
+// own warning, when it has one, which says why).
 //
 // The loop runs until the frame is closed ("Afslut programmet", the frame's Cancel, its close
 // box). Then the remember lists go into the log, the log is closed and every dialog is released,
@@ -28,11 +28,12 @@ struct ProgramStates;
 struct StartRequest {
     std::string executablePath;  // the program's own path as it was started (links not followed)
     int showCommand = 1;         // how the frame is first shown: 1 normal, 3 maximised
-    // Shows the start-up failure box: the text, the title "Error", one OK button.
+    // Shows the start-up failure box: the text, the title "Fejl", one OK button.
     std::function<void(const std::string& text)> failureBox;
 };
 
-inline constexpr const char* kStartFailureText = "Error initializing application VURN";
+inline constexpr const char* kStartFailureText = "Programmet VURN kunne ikke startes";
+inline constexpr const char* kStartFailureTitle = "Fejl";
 
 class ProgramRun {
 public:
