@@ -12,7 +12,6 @@ constexpr std::size_t kListTitleLength = 100;
 struct PageHeader {
     std::string title;
     std::string subtitle;
-    std::string pageWord;  // "page " or "side "
     int number = 0;
 };
 
@@ -26,7 +25,7 @@ void printWrappedLine(PrintPage& page, PageHeader& header, std::string_view line
         CHECKPAGE(page, 0, "N");
         if (page.y <= page.top) {
             ++header.number;
-            LINE_OUT(page, {header.title, " ", header.subtitle, header.pageWord + decimal(header.number)});
+            LINE_OUT(page, {header.title, " ", header.subtitle, "side " + decimal(header.number)});
             page.y += 2 * page.lineHeight;
         }
         int x = page.left;
@@ -45,8 +44,7 @@ void startJob(PrintPage& page, const std::string& title, const PrintFont& font) 
 void printListEntries(PrintPage& page, const std::vector<std::string>& entries, const PrintFont& font) {
     if (entries.empty()) return;
     const std::string& first = entries.front();
-    PageHeader header{std::string(trimRight(first.substr(0, std::min(first.size(), kListTitleLength)))), " ",
-                      "page ", 0};
+    PageHeader header{std::string(trimRight(first.substr(0, std::min(first.size(), kListTitleLength)))), " ", 0};
     startJob(page, header.title, font);
     TAB_STOP(page, {{{0, "L"}, {3.2f, "R"}, {3.5f, "L"}, {0, "R"}}});
     page.y = page.top - page.lineHeight;
@@ -78,7 +76,7 @@ std::vector<TextLine> textLines(std::string_view text) {
 
 void printTextLines(PrintPage& page, const std::string& title, const std::string& subtitle, std::string_view text,
                     const PrintFont& font) {
-    PageHeader header{title, subtitle, "side ", 0};
+    PageHeader header{title, subtitle, 0};
     startJob(page, title, font);
     TAB_STOP(page, {{{0, "L"}, {3.2f, "L"}, {0, "C"}, {0, "R"}}});
     page.y = page.top - page.lineHeight;

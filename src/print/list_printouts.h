@@ -1,9 +1,9 @@
 #pragma once
 // Two plain printouts: the entries of a list, one a line (the log viewer's list; its first
 // entry is the title), and a text of CR LF lines (the inspection tool's listing). Each page
-// starts with a header - the title at the left margin and the page number at the right margin
-// ("page N" for a list, "side N" for a text) - and one empty line. A line wider than the page
-// goes on on the next line, cut at a blank where one fits, so nothing runs off the paper.
+// starts with a header - the title at the left margin and "side N" at the right margin - and
+// one empty line. A line wider than the page goes on on the next line, cut at a blank where
+// one fits, so nothing runs off the paper.
 //
 //   printListEntries(page, {"Logfil 12-03-2025", "10:02 Start", "10:03 Gem post 4"}, font);
 //   printTextLines(page, "Liste", "K1234.vdb", "a\r\nb\f c\r\n", font);   // " c" tops page 2

@@ -39,7 +39,7 @@ bool STARTPRINT(WindowHandle owner, const std::string& documentName, const std::
 PrintPage& printPage();
 PrintFont printFont();
 
-// Entries 2..n of the list control under the title entry 1, "page N" on every page.
+// Entries 2..n of the list control under the title entry 1, "side N" on every page.
 void PRINTLISTBOX(DialogRecord& dialog, int listControlId);
 // The lines of text (each ended by CR LF) under a header of the title at the left margin, the
 // subtitle in the middle and "side N" at the right margin; the title names the document.

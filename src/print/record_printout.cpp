@@ -1,6 +1,8 @@
 #include "print/record_printout.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "core/message_boxes.h"
 #include "core/number_text.h"
@@ -15,6 +17,8 @@ constexpr std::size_t kAutoLabelLength = 40;
 constexpr std::size_t kRememberedLength = 100;
 constexpr std::size_t kRunKeyLength = 20;
 constexpr std::size_t kLowestCut = 30;
+// The running font: the base size and a hundredth of a point.
+constexpr float kRunningDelta = 0.01f;
 
 bool begins(const std::string& name, std::string_view prefix) { return startsWith(name, prefix); }
 
@@ -89,6 +93,33 @@ Layout analyse(const RecordPrintout& p) {
     return layout;
 }
 
+// Stands in for the printer while a record is laid out without printing: it measures as the
+// printer does (the fonts reach the printer, so the widths are the printer's) and notes the
+// lowest line a text was drawn on instead of drawing it.
+class MeasuringDevice : public PrintDevice {
+public:
+    MeasuringDevice(std::unique_ptr<PrintDevice> printer, const PrintPage& page)
+        : printer_(std::move(printer)), page_(page) {}
+    std::unique_ptr<PrintDevice> releasePrinter() { return std::move(printer_); }
+    int lowestLineEnd() const { return lowestLineEnd_; }
+
+    DeviceGeometry geometry() const override { return printer_->geometry(); }
+    bool startDocument(const std::string&) override { return true; }
+    bool newPage() override { return true; }
+    bool endDocument() override { return true; }
+    void abortDocument() override {}
+    void setFont(const DeviceFont& font) override { printer_->setFont(font); }
+    int textWidth(std::string_view cp1252) const override { return printer_->textWidth(cp1252); }
+    void drawText(int, int y, std::string_view) override {
+        lowestLineEnd_ = std::max(lowestLineEnd_, y + page_.lineHeight);
+    }
+
+private:
+    std::unique_ptr<PrintDevice> printer_;
+    const PrintPage& page_;
+    int lowestLineEnd_ = 0;
+};
+
 class RecordWriter {
 public:
     RecordWriter(PrintPage& page, const RecordPrintout& p, RecordSource& source)
@@ -99,7 +130,8 @@ public:
     }
 
     void run() {
-        previousHeight_ = page_.bottom;
+        SELECTFONT(page_, kRunningDelta, "Normal");
+        footHeight_ = page_.lineHeight;
         for (int n = p_.first; n <= p_.last && !page_.failed; ++n) {
             std::vector<std::string> values;
             int linkedCount = 0;
@@ -122,11 +154,16 @@ private:
         SELECTFONT(page_, delta, style);
     }
 
+    // The page number, in the running font, on the page's last line: the foot band, which no
+    // other line of the page reaches into.
     void footLine() {
+        SELECTFONT(page_, kRunningDelta, "Normal");
         int x = (page_.left + page_.right) / 2;
-        int y = page_.bottom - page_.lineHeight;
+        int y = footTop();
         PRINT_C(page_, x, y, "- side " + decimal(pageNumber_ + 1) + " -");
     }
+    int footTop() const { return page_.bottom - footHeight_; }
+    bool lineFits() const { return page_.y + page_.lineHeight <= footTop(); }
 
     void titleLines() {
         const int middle = (page_.left + page_.right) / 2;
@@ -150,36 +187,92 @@ private:
         page_.y = static_cast<int>(std::trunc(page_.y + 2.5 * page_.lineHeight));
     }
 
-    // Ends the page with its foot line and starts the next under its title lines.
+    // Ends the page with its foot line and starts the next under its title lines. The record
+    // running onto it printed its remembered block on the page before, so nothing is
+    // remembered after it: the next record prints its block and heading run on this page.
     void nextPage() {
         footLine();
         ++pageNumber_;
         NEWPAGE(page_);
         titleLines();
         SELECTFONT(page_, delta_, style_);
+        ranOntoNewPage_ = true;
     }
 
-    // A new line at x; a line that would end below the bottom margin goes to the next page.
+    // The line at page.y in the current font goes to the next page when it would reach into the
+    // foot band. While measuring, the page is taken to go on.
+    void keepAboveFoot() {
+        if (!measuring_ && !lineFits()) nextPage();
+    }
+
+    // A new line at x.
     void newLine(int x) {
         page_.y += page_.lineHeight;
-        if (page_.y + page_.lineHeight > page_.bottom) nextPage();
+        keepAboveFoot();
         x_ = x;
+    }
+
+    // Where the lowest line of the record would end if it were printed now, from page.y, or at
+    // the top of a new page: the record is laid out by a copy of this writer on a device that
+    // draws nothing, and the page, font and writer are left as they were.
+    int lowestLineEnd(const std::vector<std::string>& values, int linkedCount, bool onNewPage) {
+        const int y = page_.y;
+        auto measuring = std::make_unique<MeasuringDevice>(std::move(page_.device), page_);
+        MeasuringDevice& device = *measuring;
+        page_.device = std::move(measuring);
+        RecordWriter probe(*this);
+        probe.measuring_ = true;
+        if (onNewPage) probe.startPage();
+        probe.printBody(values, linkedCount);
+        const int lowest = device.lowestLineEnd();
+        page_.device = device.releasePrinter();
+        page_.y = y;
+        page_.hasFont = false;
+        SELECTFONT(page_, delta_, style_);
+        return lowest;
+    }
+
+    // A record starts a new page when it is the first, or when it would run into the foot band
+    // here but fits on a page of its own. A record taller than a page starts here, where its
+    // first line fits, and runs on over as many pages as it needs.
+    bool startsNewPage(int n, const std::vector<std::string>& values, int linkedCount) {
+        if (n == p_.first) return true;
+        if (lowestLineEnd(values, linkedCount, false) <= footTop()) return false;
+        return lowestLineEnd(values, linkedCount, true) <= footTop() || !lineFits();
+    }
+
+    // The title lines, nothing remembered, the running font.
+    void startPage() {
+        titleLines();
+        for (std::string& r : remembered_) r.clear();
+        font(kRunningDelta, "Normal");
     }
 
     void printRecord(int n, const std::vector<std::string>& values, int linkedCount) {
         page_.y += 2 * page_.lineHeight;
-        if (page_.y + previousHeight_ > page_.bottom || n == p_.first) {
+        if (startsNewPage(n, values, linkedCount)) {
             if (n != p_.first) {
                 footLine();
                 ++pageNumber_;
                 NEWPAGE(page_);
             }
-            titleLines();
-            for (std::string& r : remembered_) r.clear();
-            font(0.01f, "Normal");
+            startPage();
         }
+        ranOntoNewPage_ = false;
+        printBody(values, linkedCount);
+        if (ranOntoNewPage_) {
+            for (std::string& r : remembered_) r.clear();
+            return;
+        }
+        for (int f = 1; f <= layout_.firstAfterRun; ++f) {
+            const std::string& v = values[static_cast<std::size_t>(f - 1)];
+            remembered_[static_cast<std::size_t>(f)] = v.substr(0, std::min(v.size(), kRememberedLength));
+        }
+    }
+
+    // The record's fields from page.y on.
+    void printBody(const std::vector<std::string>& values, int linkedCount) {
         x_ = after(page_.left, 1);
-        const int startY = page_.y;
         heading_.clear();
         subheading_.clear();
         headingIndent_ = labelIndent_ = 0;
@@ -194,11 +287,6 @@ private:
         for (int f = 1; f <= static_cast<int>(p_.fields.size()) && !page_.failed; ++f) {
             printField(f, values, linkedCount);
         }
-        for (int f = 1; f <= layout_.firstAfterRun; ++f) {
-            const std::string& v = values[static_cast<std::size_t>(f - 1)];
-            remembered_[static_cast<std::size_t>(f)] = v.substr(0, std::min(v.size(), kRememberedLength));
-        }
-        previousHeight_ = std::max(0, page_.y - startY);
     }
 
     bool anyChanged(const std::vector<std::string>& values, int from, int to) const {
@@ -218,12 +306,14 @@ private:
         if (inBlock && f == 1) {
             x_ = after(page_.left, 1);
             font(2.01f, "Normal");
+            keepAboveFoot();
         }
         if (field.passedOver || f == layout_.automatic) return;
         printOwnField(f, field, value, linkedCount, inBlock);
         if (inBlock && f == layout_.rememberedLast) {
             page_.y += page_.lineHeight / 2;
-            font(0.01f, "Normal");
+            font(kRunningDelta, "Normal");
+            keepAboveFoot();
         }
     }
 
@@ -262,6 +352,7 @@ private:
                 } else if (runHeadingPrinted_ && !automaticPrinted_ && layout_.firstAfterRun > 0 &&
                            f >= layout_.firstAfterRun) {
                     page_.y += page_.lineHeight / 2;
+                    keepAboveFoot();
                 }
                 x_ = page_.left;
                 PRINT_L(page_, x_, page_.y, parts.heading);
@@ -433,13 +524,15 @@ private:
     const std::vector<std::string>* currentValues_ = nullptr;  // the record being printed
     float delta_ = 0.01f;
     std::string style_ = "Normal";
-    int previousHeight_ = 0;
+    int footHeight_ = 0;                   // the line height of the running font
     int pageNumber_ = 0;
     int x_ = 0;
     std::string heading_, subheading_;
     int headingIndent_ = 0, labelIndent_ = 0;
     bool printedInRecord_ = false, runHeadingPrinted_ = false, automaticPrinted_ = false;
     bool blockChanged_ = false, runChanged_ = false;
+    bool ranOntoNewPage_ = false;  // the record being printed went on on a new page
+    bool measuring_ = false;       // a copy laying a record out on a device that draws nothing
 };
 
 }  // namespace

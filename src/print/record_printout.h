@@ -4,11 +4,14 @@
 // into the labels ("Far:Navn", "Bolig:Ejer;Navn"). Fields before the group's heading run (or
 // up to its last "Husk" field) form a remembered block that is printed only when it changed
 // since the record before, or at the top of a page. Every page starts with the form title and
-// a line naming the transcription, its place and the group, and ends with "- side N -".
+// a line naming the transcription, its place and the group, and ends with "- side N -" on its
+// foot line, a band no other line reaches into.
 //
-// A value too long for the line is cut at the last blank that fits (a word with no such blank
-// at the last character that fits), and a record that does not fit on the page goes on on the
-// next page under the page's title lines, so every value reaches the paper whole.
+// A record is kept on one page: one that would run into the foot band starts a new page when
+// it fits on a page of its own. A value too long for the line is cut at the last blank that
+// fits (a word with no such blank at the last character that fits), and a record taller than a
+// page goes on on the next page under the page's title lines, so every value reaches the paper
+// whole; the record after it prints its remembered block and heading run again.
 #include <string>
 #include <vector>
 

@@ -7,7 +7,7 @@
 //   int x = 1000, y = page.y;
 //   PRINT_C(page, x, y, text);        // a text 301 wide prints from 850; x == 850
 //   TAB_STOP(page, {{{0, "L"}, {3.2f, "R"}, {3.5f, "L"}, {0, "R"}}});
-//   LINE_OUT(page, {title, "", "", "page 1"});
+//   LINE_OUT(page, {title, "", "", "side 1"});
 #include <array>
 #include <string>
 #include <string_view>

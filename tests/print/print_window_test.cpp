@@ -101,7 +101,7 @@ TEST_F(PrintWindows, TheLogPrintsEveryLineWithItsPageNumbers) {
     ASSERT_GE(pages.size(), 3u);
     QString all;
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        EXPECT_TRUE(pages[p].contains(QStringLiteral("page %1").arg(p + 1))) << p;
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("side %1").arg(p + 1))) << p;
         all += pages[p];
     }
     for (int i = 1; i <= 150; ++i) EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("\\blogline %1\\b").arg(i))), 1) << i;
@@ -245,6 +245,45 @@ TEST_F(TablePrint, ARangeOfRecordsPrintsEveryValueOfItsRecordsOnNumberedPages) {
         EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Navn:\\s+Person %1\\s+Alder:\\s+%1\\s").arg(k))), printed ? 1 : 0) << k;
     }
     EXPECT_EQ(program.entry().currentGroup, -kPersonPart);  // still the table view
+}
+
+// A4, margins 2/1/0.7 cm and bottom margins from 1 cm on, 10 points: every page ends with its
+// number on a line of its own, and no word of a record reaches into that line's height.
+TEST_F(TablePrint, ThePageNumberHasTheFootLineToItself) {
+    installed<PrintState>().FontSize = "10";
+    for (int tenths = 10; tenths <= 20; ++tenths) {
+        SCOPED_TRACE("bottom margin " + std::to_string(tenths) + " mm");
+        installed<PrintState>().Margins = {2.0, 1.0, 0.7, tenths / 10.0};
+        answerNextModal([](QWidget* options) { clickControl(options, 1); });
+        const std::filesystem::path file = pdf("K1801_bund_" + std::to_string(tenths) + ".pdf");
+        answerPdfFile(file);
+        program.press(table(), dlg139::Print);
+        expectToldWhere(file);
+        const std::vector<PdfWord> words = pdfWords(file);
+        const int pages = words.empty() ? 0 : words.back().page;
+        ASSERT_GE(pages, 2);
+        for (int p = 1; p <= pages; ++p) {
+            const PdfWord* foot = nullptr;
+            for (const PdfWord& w : words) {
+                if (w.page == p && w.text == QLatin1String("side") && (!foot || w.yMin > foot->yMin)) foot = &w;
+            }
+            ASSERT_NE(foot, nullptr) << p;
+            int footWords = 0;
+            for (const PdfWord& w : words) {
+                if (w.page != p || w.yMax <= foot->yMin) continue;
+                const bool ofTheFoot = w.yMin == foot->yMin && (w.text == QLatin1String("-") || w.text == QLatin1String("side") ||
+                                                                w.text == QString::number(p));
+                EXPECT_TRUE(ofTheFoot) << w.text.toStdString() << " on page " << p << " reaches into the foot line";
+                footWords += ofTheFoot ? 1 : 0;
+            }
+            EXPECT_EQ(footWords, 4) << p;
+        }
+        QString all;
+        for (const QString& page : pdfPages(file)) all += page;
+        for (int k = 1; k <= 60; ++k) {
+            EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Navn:\\s+Person %1\\s+Alder:\\s+%1\\s").arg(k))), 1) << k;
+        }
+    }
 }
 
 TEST_F(TablePrint, FontMmInThePrintOptionsSetsThePrintFontAndAfbrydPrintsNothing) {

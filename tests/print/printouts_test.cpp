@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/text.h"
 #include "print/documentation_printout.h"
@@ -48,8 +49,8 @@ protected:
 TEST_F(Printout, AListPrintsItsEntriesUnderAHeaderWithThePageNumber) {
     open({300, 300, 2480, 500});  // room for the header, an empty line and 3 entries a page
     printListEntries(page, {"Logfil", "linje 1", "", "linje 3", "linje 4"}, kFont);
-    EXPECT_EQ(textsOnPage(1), (std::vector<std::string>{"Logfil", "page 1", "linje 1", "linje 3"}));
-    EXPECT_EQ(textsOnPage(2), (std::vector<std::string>{"Logfil", "page 2", "linje 4"}));
+    EXPECT_EQ(textsOnPage(1), (std::vector<std::string>{"Logfil", "side 1", "linje 1", "linje 3"}));
+    EXPECT_EQ(textsOnPage(2), (std::vector<std::string>{"Logfil", "side 2", "linje 4"}));
     EXPECT_EQ(log.documentName, "Logfil");
     EXPECT_TRUE(log.ended);
     EXPECT_TRUE(boxes.shown().empty());
@@ -68,7 +69,7 @@ TEST_F(Printout, AnEntryWiderThanThePageGoesOnOnTheNextLine) {
     printListEntries(page, {"Logfil", entry}, kFont);
     std::string printed;
     for (const DrawnText& d : log.drawn) {
-        if (d.text != "Logfil" && d.text != "page 1") printed += d.text;
+        if (d.text != "Logfil" && d.text != "side 1") printed += d.text;
     }
     EXPECT_EQ(printed, "ord" + std::string(100, 'x') + " slut");
     expectAllWithinMargins();
@@ -261,7 +262,7 @@ TEST_F(RecordPrintoutTest, TheRememberedBlockIsTwoPointsLargerAlsoBehindAnAutoma
 }
 
 TEST_F(RecordPrintoutTest, OnANewPageTheRememberedBlockIsPrintedAgain) {
-    open({300, 300, 2480, 700});
+    open({300, 300, 2480, 760});  // room for one record a page
     source.records = {{"Ribe", "Hans", "40", "Maren", ""}, {"Ribe", "Hans", "40", "Karen", ""}};
     printRecords(page, printout(1, 2), source, kFont);
     EXPECT_EQ(log.pages, 2);
@@ -319,6 +320,116 @@ TEST_F(RecordPrintoutTest, LinkedRecordsThatDoNotExistAreLeftOut) {
     EXPECT_EQ(count("Jens"), 1);
     EXPECT_EQ(count("Sidsel"), 1);
     EXPECT_EQ(count("Navn:"), 2 + 4);  // two linked records; father and mother of both records
+}
+
+// A4 at 360 units per inch, margins 2/1/0.7/1 cm, 10 points: a line height is 6/5 of its
+// font's character height, so the band every drawn text fills can be told from its font.
+class RecordPagesTest : public RecordPrintoutTest {
+protected:
+    static constexpr std::array<double, 4> kA4Margins{2.0, 1.0, 0.7, 1.0};
+
+    // Records 1..count, each with the same remembered block and heading run, its own mother
+    // "M<n>" and a remark of words ending in "slut<n>".
+    void printWithRemarks(const std::vector<int>& remarkWords) {
+        log = {};
+        page = {};
+        source = {};
+        ASSERT_TRUE(startPrint(page, recordingDevice(log, {360, 360, 2976, 4209}), kA4Margins));
+        for (std::size_t r = 0; r < remarkWords.size(); ++r) {
+            std::string remark;
+            for (int w = 0; w < remarkWords[r]; ++w) remark += "ord ";
+            source.records.push_back({"Ribe", "Hans", "40", "M" + std::to_string(r + 1), remark + "slut" + std::to_string(r + 1)});
+        }
+        printRecords(page, printout(1, static_cast<int>(remarkWords.size())), source, kFont);
+    }
+    // The words drawn: every text split at its blanks, with its page.
+    std::vector<std::pair<int, std::string>> words() const {
+        std::vector<std::pair<int, std::string>> all;
+        for (const DrawnText& d : log.drawn) {
+            for (std::size_t from = 0; from < d.text.size();) {
+                const std::size_t blank = std::min(d.text.find(' ', from), d.text.size());
+                if (blank > from) all.emplace_back(d.page, d.text.substr(from, blank - from));
+                from = blank + 1;
+            }
+        }
+        return all;
+    }
+    // The pages the word is drawn on, in order.
+    std::vector<int> pagesOf(const std::string& word) const {
+        std::vector<int> pages;
+        for (const auto& [p, w] : words()) {
+            if (w == word) pages.push_back(p);
+        }
+        return pages;
+    }
+    int pageOf(const std::string& word) const {
+        const std::vector<int> pages = pagesOf(word);
+        return pages.size() == 1 ? pages.front() : 0;
+    }
+    static int lineHeight(const DrawnText& d) { return d.font.characterHeight * 6 / 5; }
+
+    // Every page ends with its number on the foot line, and no other text reaches into the
+    // band of that line.
+    void expectFootBandsClear() const {
+        for (int p = 1; p <= log.pages; ++p) {
+            const std::string foot = "- side " + std::to_string(p) + " -";
+            const auto footLine = std::find_if(log.drawn.begin(), log.drawn.end(), [&](const DrawnText& d) { return d.page == p && d.text == foot; });
+            ASSERT_NE(footLine, log.drawn.end()) << foot;
+            EXPECT_EQ(footLine->y + lineHeight(*footLine), page.bottom) << foot;
+            for (const DrawnText& d : log.drawn) {
+                if (d.page == p && &d != &*footLine) EXPECT_LE(d.y + lineHeight(d), footLine->y) << d.text << " on page " << p;
+            }
+        }
+    }
+    // Every record that starts on a page below a record that ran onto it, or at its top,
+    // shows the remembered block and the heading run there.
+    void expectBlockOnEveryPageWithARecordStart(int records) const {
+        std::vector<bool> started(static_cast<std::size_t>(log.pages) + 1);
+        for (int n = 1; n <= records; ++n) started[static_cast<std::size_t>(pageOf("M" + std::to_string(n)))] = true;
+        for (int p = 1; p <= log.pages; ++p) {
+            if (!started[static_cast<std::size_t>(p)]) continue;
+            for (const char* shown : {"Ribe", "Far"}) {
+                const std::vector<int> pages = pagesOf(shown);
+                EXPECT_NE(std::find(pages.begin(), pages.end(), p), pages.end()) << shown << " on page " << p;
+            }
+        }
+    }
+};
+
+TEST_F(RecordPagesTest, RecordsThatFitOnAPageAreKeptTogetherUnderTheirBlockAndAboveTheFoot) {
+    for (int words = 1; words <= 66; ++words) {
+        SCOPED_TRACE("remark of " + std::to_string(words) + " words");
+        const std::vector<int> remarks(40, words);
+        printWithRemarks(remarks);
+        for (int n = 1; n <= 40; ++n) {
+            EXPECT_NE(pageOf("M" + std::to_string(n)), 0) << n;
+            EXPECT_EQ(pageOf("M" + std::to_string(n)), pageOf("slut" + std::to_string(n))) << n;
+        }
+        expectBlockOnEveryPageWithARecordStart(40);
+        expectFootBandsClear();
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(RecordPagesTest, ARecordTallerThanAPageRunsOnAndTheRecordsAfterItShowTheirBlock) {
+    const struct {
+        std::vector<int> remarkWords;
+        int tall;  // the record taller than a page: it starts on page 1, below the ones before it
+    } cases[] = {
+        {{6000, 3, 3, 3}, 1},
+        {{3, 9000, 3, 3}, 2},
+        {{3, 3, 6000, 200, 3}, 3},
+    };
+    for (const auto& c : cases) {
+        printWithRemarks(c.remarkWords);
+        const int records = static_cast<int>(c.remarkWords.size());
+        EXPECT_GE(log.pages, 2);
+        EXPECT_EQ(pageOf("M" + std::to_string(c.tall)), 1);
+        EXPECT_EQ(static_cast<int>(pagesOf("ord").size()), std::accumulate(c.remarkWords.begin(), c.remarkWords.end(), 0));
+        for (int n = 1; n <= records; ++n) EXPECT_NE(pageOf("slut" + std::to_string(n)), 0) << n;
+        expectBlockOnEveryPageWithARecordStart(records);
+        expectFootBandsClear();
+    }
 }
 
 TEST(LabelGrammar, HeadingSubheadingAndLabel) {

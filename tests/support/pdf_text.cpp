@@ -1,5 +1,6 @@
 #include "support/pdf_text.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <cstdio>
 
@@ -26,6 +27,23 @@ std::string pdfText(const std::filesystem::path& pdf) {
 }
 
 std::string pdfFonts(const std::filesystem::path& pdf) { return commandOutput("pdffonts '" + pdf.string() + "' 2>/dev/null"); }
+
+std::vector<PdfWord> pdfWords(const std::filesystem::path& pdf) {
+    const QString boxes = QString::fromStdString(commandOutput("pdftotext -bbox -enc UTF-8 '" + pdf.string() + "' - 2>/dev/null"));
+    static const QRegularExpression tag(QString::fromLatin1(
+        R"re(<page |<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re"));
+    std::vector<PdfWord> words;
+    int page = 0;
+    for (auto match = tag.globalMatch(boxes); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (m.captured(0) == QLatin1String("<page ")) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
+    }
+    return words;
+}
 
 std::vector<QString> pdfPages(const std::filesystem::path& pdf) {
     std::vector<QString> pages;
