@@ -1,7 +1,7 @@
 # The two commands of the README:
 #   make run   builds VURN_cenA (and VURNlens) and starts VURN_cenA on the sample census edition in ./workdir, with
-#              sample scans drawn into ./workdir/scans/data/ft1845. It builds only the program,
-#              its data files and the scan drawer, not the tests and benches; the build folder is
+#              sample scans drawn into ./workdir/scans/data/ft1845 (JPEG) and ft1845tif (TIFF).
+#              It builds only the program, its data files and the scan drawer, not the tests and benches; the build folder is
 #              configured once (Ninja configures again by itself when a CMakeLists.txt changed),
 #              so a second `make run` starts the program at once.
 #   make test  installs what is missing, builds everything and runs every test, then builds the
@@ -40,5 +40,5 @@ $(BUILD)/build.ninja:
 run: deps $(BUILD)/build.ninja
 	@cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	@mkdir -p $(WORKDIR)
-	@$(BUILD)/bin/make_sample_scans $(WORKDIR)/scans/data/ft1845
+	@$(BUILD)/bin/make_sample_scans $(WORKDIR)/scans/data
 	cd $(WORKDIR) && ../$(BUILD)/bin/VURN_cenA

@@ -65,8 +65,8 @@ void showImageReference(std::string& value, int field) {
     if (isBlank(reference)) {
         value = imageReferenceAsShown(value);
         reference = fixedWidth(value, kPathWidth);
-    } else if (startsWith(reference, ".\\") || startsWith(reference, "./")) {  // relative to the image root
-        reference = fixedWidth(std::string(trimRight(strip.AO_Root)) + reference.substr(2), kPathWidth);
+    } else {
+        reference = fixedWidth(rootedImageReference(reference, strip.AO_Root), kPathWidth);
     }
     if (const std::optional<RecordImage> image = recordImageOf(reference, strip.AO_Root)) {
         strip.currentImageFile = fixedWidth(image->file, kPathWidth);

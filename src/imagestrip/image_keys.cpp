@@ -114,23 +114,30 @@ void NEXT_AO(char direction, int field, int group, std::string& workText, bool& 
     ImageStripState& s = strip();
     const ReferenceAndPosition text = splitReferenceText(fieldText(group, field).substr(0, kImagePathWidth));
     if (!text.position.empty()) s.positionText = fixedWidth(text.position, kPositionTextWidth);
-    const ImageStepResult step = stepImageReference(text.reference, direction,
-                                                    [](const std::string& path) { return resolveImagePath(path).has_value(); });
+    // the file a reference names, found as the strip finds it ("./b1/IMG0002.jpg" under the image root)
+    const auto fileOf = [&s](const std::string& reference) {
+        return fixedWidth(rootedImageReference(reference, s.AO_Root), kImagePathWidth);
+    };
+    const ImageStepResult step = stepImageReference(
+        text.reference, direction, [&](const std::string& path) { return resolveImagePath(fileOf(path)).has_value(); });
     workText = fixedWidth(step.lastTried, kImagePathWidth);
-    if (step.exists) {
-        const std::string position(trimRight(s.positionText));
-        setFieldText(group, field, position.empty() ? step.lastTried : step.lastTried + " " + position);
-        if (entryState().EditMode.at(group) != ' ') storeState().cursors.at(group).modified = true;
-    }
     handled = true;
-    s.currentImageFile = fixedWidth(step.lastTried, kImagePathWidth);
+    if (!step.exists) {
+        // The field keeps its reference and the strip the page it names: the user hears which
+        // file is missing, and "-" or "Skjul AO" then does what it says.
+        if (s.StripShown) warnImageFileMissing(fileOf(step.lastTried));
+        s.currentImageFile = fileOf(text.reference);
+        SETUP_NAVIGATION(group);
+        return;
+    }
+    const std::string position(trimRight(s.positionText));
+    setFieldText(group, field, position.empty() ? step.lastTried : step.lastTried + " " + position);
+    if (entryState().EditMode.at(group) != ' ') storeState().cursors.at(group).modified = true;
+    s.currentImageFile = fileOf(step.lastTried);
     if (s.StripShown) {
         s.StripShown = false;
         AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
     }
-    // A missing file was told (when the strip was shown); the strip's file is again the one the
-    // field names, so that "Vis &AO" shows the field's page and not the missing one.
-    if (!step.exists) s.currentImageFile = fixedWidth(text.reference, kImagePathWidth);
     SETUP_NAVIGATION(group);  // "Vis &AO" is offered once the record names a scan
 }
 

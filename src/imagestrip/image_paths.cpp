@@ -74,6 +74,11 @@ std::optional<RecordImage> recordImageOf(std::string_view reference, std::string
     return image;
 }
 
+std::string rootedImageReference(std::string_view reference, std::string_view imageRoot) {
+    if (!startsWith(reference, ".\\") && !startsWith(reference, "./")) return std::string(reference);
+    return std::string(trimRight(imageRoot)) + std::string(reference.substr(2));
+}
+
 std::string lowerExtension(std::string_view path) {
     const std::string_view text = trimRight(path);
     const std::size_t nameStart = text.find_last_of("\\/");

@@ -34,6 +34,12 @@ struct RecordImage {
 };
 std::optional<RecordImage> recordImageOf(std::string_view reference, std::string_view imageRoot);
 
+// A reference relative to the image root (".\b1\IMG0012.jpg", "./b1/IMG0012.jpg", as a package
+// import writes it) as the path under the root; any other reference as it stands. The strip
+// shows and the stepping looks for a record's scan through it.
+//   rootedImageReference("./b1/IMG0012.jpg [400,80]", "/ao/data/") -> "/ao/data/b1/IMG0012.jpg [400,80]"
+std::string rootedImageReference(std::string_view reference, std::string_view imageRoot);
+
 // The extension of a path, lower-cased, from the last "." of its file name: ".tif", ".jpeg", "".
 std::string lowerExtension(std::string_view path);
 

@@ -10,6 +10,7 @@
 //
 // The strip's state is ImageStripState (image_strip_state.h).
 #include <string>
+#include <string_view>
 
 #include "imagestrip/image_strip_state.h"
 #include "platform/dialog_layer.h"
@@ -28,8 +29,13 @@ void armStripRedraw();
 bool AO_KEY(const MessageRecord& message, int field, int group, std::string& workText, bool& handled);
 // Steps the image reference in field `field` of group `group` ('+' next, '-' previous; any other
 // direction does nothing), writes it into the field when the file exists, and reloads the strip
-// when it is shown. workText receives the path tried last.
+// when it is shown. When it does not exist, the shown strip tells so and keeps its page.
+// workText receives the path tried last. A reference relative to the image root
+// ("./b1/IMG0002.jpg") is looked for under the root and stays relative in the field.
 void NEXT_AO(char direction, int field, int group, std::string& workText, bool& handled);
+
+// "Jeg kan ikke finde billedfilen: <path>".
+void warnImageFileMissing(std::string_view path);
 
 // The strip moves out of the way of the field that just took the focus: when they overlap
 // vertically, 20 pixels below the field when the field lies in the upper half of the screen,

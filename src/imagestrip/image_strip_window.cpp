@@ -203,7 +203,8 @@ void loadCurrentImage() {
     const std::optional<std::string> file = resolveImagePath(s.currentImageFile);
     if (!file) {
         hideStrip();
-        WARN("Jeg kan ikke finde billedfilen: " + std::string(trimRight(s.currentImageFile)));
+        warnImageFileMissing(s.currentImageFile);
+        finish();
         return;
     }
     const std::string extension = lowerExtension(*file);
@@ -227,6 +228,7 @@ void loadCurrentImage() {
     if (loaded.badGeometry) {
         hideStrip();
         WARN("Bad geometri");
+        finish();
         return;
     }
     if (!loaded.picture) {
@@ -256,6 +258,8 @@ void showButton() {
 }
 
 }  // namespace
+
+void warnImageFileMissing(std::string_view path) { WARN("Jeg kan ikke finde billedfilen: " + std::string(trimRight(path))); }
 
 void AO_STRIP_SUB(DialogRecord& /*dialog*/, int controlId, int eventKind) {
     ImageStripState& s = strip();

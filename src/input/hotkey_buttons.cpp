@@ -82,6 +82,15 @@ void groupPageHotkey(int g, int controlId) {
     deferFieldAction(g, field);
 }
 
+// "&<" and "&>" of the navigation row by their keys, Alt+< and Alt+>: also where the keyboard
+// types the sign with Shift (Qt matches a button's Alt key only without it) and where the button
+// is disabled on the first or last record (the command then stays on that record). 0: neither.
+int navigationButtonOf(const QKeyEvent& key) {
+    if (key.key() == Qt::Key_Less || key.text() == QStringLiteral("<")) return dlg101::Previous;
+    if (key.key() == Qt::Key_Greater || key.text() == QStringLiteral(">")) return dlg101::Next;
+    return 0;
+}
+
 // Alt+letter anywhere in the frame's window, when no shown control took the letter (Qt gives a
 // shown control's Alt letter to that control before the key reaches any widget). The message
 // loop offers the letter here before its rule that an Alt letter in a field types nothing.
@@ -89,6 +98,12 @@ bool frameHotkey(QWidget& receiver, const QKeyEvent& key) {
     DialogRecord& frame = shellState().dialogs.frame;
     const QWidget* frameWidget = widgetOf(frame.window);
     if (frameWidget == nullptr || receiver.window() != frameWidget->window()) return false;
+    if (const int button = navigationButtonOf(key); button != 0) {
+        const QWidget* shown = dialogControl(frame, button);
+        if (shown == nullptr || !shown->isVisible()) return false;
+        VURN_APPLY(frame, button, CLICKED);
+        return true;
+    }
     for (std::size_t i = 0; i < kHotkeyLetters.size(); ++i) {
         if (key.key() != kHotkeyLetters.at(i)) continue;
         FDVI_BUTTONS(frame, dlg101::F + static_cast<int>(i), CLICKED);

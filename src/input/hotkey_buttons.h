@@ -4,6 +4,8 @@
 // is shown and carries the same Alt letter keeps it: the frame's key acts only on the letters
 // no shown control takes (the table view's "&Fra" is pressed by its own Alt+F; on a group page
 // Alt+F, where only the hidden "&F" has it, jumps along the group's link).
+// Alt+< and Alt+> (typed with Shift or not) press "&<" and "&>" while they are shown, also when
+// they are disabled on the first and last record.
 #include <QObject>
 #include <memory>
 

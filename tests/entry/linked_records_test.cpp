@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -216,6 +217,55 @@ TEST_F(LinkedRecords, APersonsBirthDateWithoutAYearIsQueriedNotDatedThisYear) {
     QTest::keyClick(born, Qt::Key_Tab);
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_EQ(shown(kPersons, 14), "3 jul 1820");
+}
+
+// "&<" and "&>" by the keys the buttons show, Alt+< and Alt+> (typed with Shift where the
+// keyboard has ">" over "<"), page the households and a household's persons in browse mode,
+// from a field and from the frame with no field focused; on the first and last record they stay.
+TEST_F(LinkedRecords, AltLessAndAltGreaterPageTheHouseholdsAndThePersons) {
+    ASSERT_TRUE(program.runMessageLoop());
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    program.saveRecord({});  // household 42
+    program.saveRecord({});  // household 43
+    program.clickFrame(dlg101::Tilbage);  // "Af&bryd" of household 44
+    ASSERT_EQ(program.entry().EditMode.at(kHouseholds), ' ');
+    ASSERT_EQ(shown(kHouseholds, 6), "43");
+    QWidget* frame = widgetOf(program.shell().FrameWindow);
+    // the sign typed without Shift, and with it as keyboards that have it over another key do
+    const auto press = [](QWidget* target, Qt::Key sign, bool shift) {
+        QTest::keyClick(target, sign, shift ? Qt::AltModifier | Qt::ShiftModifier : Qt::AltModifier);
+    };
+    const auto householdField = [this] { return widgetOf(program.shell().formWindows.input.at(kHouseholds).at(7)); };
+
+    householdField()->setFocus();
+    press(householdField(), Qt::Key_Less, false);
+    EXPECT_EQ(shown(kHouseholds, 6), "42");
+    QApplication::focusWidget()->clearFocus();
+    press(frame, Qt::Key_Less, true);
+    EXPECT_EQ(shown(kHouseholds, 6), "41");
+    press(frame, Qt::Key_Less, false);  // the first household: it stays
+    EXPECT_EQ(shown(kHouseholds, 6), "41");
+    press(householdField(), Qt::Key_Greater, true);
+    EXPECT_EQ(shown(kHouseholds, 6), "42");
+    press(frame, Qt::Key_Greater, false);
+    EXPECT_EQ(shown(kHouseholds, 6), "43");
+    press(frame, Qt::Key_Greater, false);  // the last household: it stays
+    EXPECT_EQ(shown(kHouseholds, 6), "43");
+    press(frame, Qt::Key_Less, false);
+
+    goDownFromHousehold(2);
+    program.saveRecord({{6, "Hans"}, {8, "40"}});
+    program.saveRecord({{6, "Maren"}, {8, "38"}});
+    program.clickFrame(dlg101::Tilbage);
+    ASSERT_EQ(program.entry().EditMode.at(kPersons), ' ');
+    ASSERT_EQ(shown(kPersons, 6), "Maren");
+    QWidget* name = widgetOf(program.shell().formWindows.input.at(kPersons).at(6));
+    name->setFocus();
+    press(name, Qt::Key_Less, true);
+    EXPECT_EQ(shown(kPersons, 6), "Hans");
+    press(frame, Qt::Key_Greater, true);
+    EXPECT_EQ(shown(kPersons, 6), "Maren");
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
 }
 
 }  // namespace

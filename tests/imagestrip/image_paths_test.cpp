@@ -45,5 +45,12 @@ TEST(ImagePaths, ExtensionIsLowerCasedFromTheFileName) {
     EXPECT_EQ(localImagePath("D:\\ao\\b.jpg"), "/ao/b.jpg");
 }
 
+TEST(ImagePaths, AReferenceRelativeToTheImageRootIsTakenUnderIt) {
+    EXPECT_EQ(rootedImageReference("./b1/IMG0002.jpg [400,80]", "/ao/data/  "), "/ao/data/b1/IMG0002.jpg [400,80]");
+    EXPECT_EQ(rootedImageReference(".\\b1\\IMG0002.jpg", "/ao/data/"), "/ao/data/b1\\IMG0002.jpg");
+    EXPECT_EQ(rootedImageReference("/scan/b1/IMG0002.jpg", "/ao/data/"), "/scan/b1/IMG0002.jpg");
+    EXPECT_EQ(rootedImageReference("../b1/IMG0002.jpg", "/ao/data/"), "../b1/IMG0002.jpg");
+}
+
 }  // namespace
 }  // namespace vurn

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +12,7 @@
 
 #include "core/installed_state.h"
 #include "dialogs/d101.h"
+#include "dialogs/d134.h"
 #include "dialogs/d142.h"
 #include "dialogs/d232.h"
 #include "entry/entry_program.h"
@@ -193,15 +195,80 @@ TEST_F(StripWindow, PlusAndMinusInTheImageFieldStepToTheNeighbouringScans) {
     key(Qt::Key_Plus, Qt::NoModifier, "+");  // there is no third page
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Jeg kan ikke finde billedfilen: " + kScans + "IMG0003.jpg"});
     EXPECT_EQ(program.text(kPersons, kImageField), kScans + "IMG0002.jpg [400,80]");
+    // the strip keeps the field's page, and its button says what a press does
+    EXPECT_TRUE(strip().StripShown);
+    EXPECT_TRUE(widgetOf(stripDialog().window)->isVisible());
+    EXPECT_EQ(trimRight(strip().loadedFile), kScans + "IMG0002.jpg");
+    EXPECT_EQ(program.caption(program.frame(), dlg101::VisAO), "Skjul &AO");
 
     program.boxes.clear();
-    pressShowButton();  // the field's page, not the missing one
-    EXPECT_TRUE(strip().StripShown) << ::testing::PrintToString(program.boxes.texts());
     field(kImageField)->setFocus();
     key(Qt::Key_Minus, Qt::NoModifier, "-");
     EXPECT_EQ(program.text(kPersons, kImageField), kScans + "IMG0001.jpg [400,80]");
     EXPECT_TRUE(strip().StripShown);
     EXPECT_EQ(trimRight(strip().loadedFile), kScans + "IMG0001.jpg");
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+
+    pressShowButton();  // "Skjul &AO"
+    EXPECT_FALSE(strip().StripShown);
+    EXPECT_FALSE(widgetOf(stripDialog().window)->isVisible());
+    EXPECT_EQ(program.caption(program.frame(), dlg101::VisAO), "Vis &AO");
+}
+
+// The scans `make run` draws: "+" walks each folder's four pages, the JPEG and the TIFF ones.
+TEST_F(StripWindow, PlusWalksTheSampleScansOfMakeRunToTheLastPage) {
+    const auto folders = writeSampleScanSet(program.startFolderPath() / "scans" / "data");
+    for (const auto& pages : folders) {
+        const std::string folder = "scans/data/" + pages.front().parent_path().filename().string() + "/";
+        SCOPED_TRACE(folder);
+        program.boxes.clear();
+        program.type(kPersons, kImageField, folder + pages.front().filename().string());
+        for (std::size_t page = 1; page < pages.size(); ++page) {
+            field(kImageField)->setFocus();
+            key(Qt::Key_Plus, Qt::NoModifier, "+");
+            const std::string expected = folder + pages.at(page).filename().string();
+            EXPECT_EQ(program.text(kPersons, kImageField), expected);
+            if (!strip().StripShown) pressShowButton();  // offered once the record names a scan
+            EXPECT_TRUE(strip().StripShown);
+            EXPECT_EQ(trimRight(strip().loadedFile), expected);
+        }
+        EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+    }
+}
+
+// A package import writes references relative to the image folder ("./b1/IMG0001.jpg"): "+"
+// finds the next scan there, as the strip shows it, and the field keeps the relative form.
+TEST_F(StripWindow, PlusStepsAReferenceRelativeToTheImageFolder) {
+    savePerson("./b1/IMG0001.jpg [400,80]");
+    program.pressFrame(dlg101::Previous);
+    pressShowButton();
+    ASSERT_TRUE(strip().StripShown) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(trimRight(strip().loadedFile), kScans + "IMG0001.jpg");
+    program.pressFrame(dlg101::Ret);
+    field(kImageField)->setFocus();
+    key(Qt::Key_Plus, Qt::NoModifier, "+");
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.text(kPersons, kImageField), "./b1/IMG0002.jpg [400,80]");
+    EXPECT_EQ(trimRight(strip().loadedFile), kScans + "IMG0002.jpg");
+    key(Qt::Key_Minus, Qt::ControlModifier);  // the strip's Ctrl+- steps back the same way
+    EXPECT_EQ(program.text(kPersons, kImageField), "./b1/IMG0001.jpg [400,80]");
+    EXPECT_EQ(trimRight(strip().loadedFile), kScans + "IMG0001.jpg");
+}
+
+// F1 in "Billede": the shipped help names the keys that do what it says.
+TEST_F(StripWindow, TheHelpOfTheImageFieldNamesTheKeysThatZoomAndStep) {
+    field(kImageField)->setFocus();
+    std::string reference;
+    answerNextModal([&reference](QWidget* help) {
+        const auto* label = help->findChild<QLabel*>(QStringLiteral("c%1").arg(dlg134::ReferenceText));
+        if (label != nullptr) reference = fromQString(label->text());
+        help->close();
+    });
+    key(Qt::Key_F1);
+    ASSERT_EQ(pendingModalAnswers(), 0);
+    EXPECT_NE(reference.find("Ctrl+Z og Ctrl+Shift+Z forst\xF8rrer og formindsker"), std::string::npos) << reference;
+    EXPECT_NE(reference.find("+ og - i feltet g\xE5r til n\xE6ste og forrige billedfil"), std::string::npos) << reference;
+    EXPECT_EQ(reference.find("Ctrl++ og Ctrl+- forst\xF8rrer"), std::string::npos) << reference;
 }
 
 TEST_F(StripWindow, FilesTheStripCannotShowAreToldAndLeaveNoOldPage) {

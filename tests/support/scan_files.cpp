@@ -172,4 +172,21 @@ void writeSamplePage(const std::filesystem::path& path, int width, int height, i
     }
 }
 
+std::vector<std::vector<std::filesystem::path>> writeSampleScanSet(const std::filesystem::path& dataFolder) {
+    constexpr int kPages = 4;
+    const std::pair<const char*, const char*> kinds[] = {{"ft1845", ".jpg"}, {"ft1845tif", ".tif"}};
+    std::vector<std::vector<std::filesystem::path>> folders;
+    for (const auto& [folderName, extension] : kinds) {
+        const std::filesystem::path folder = dataFolder / folderName;
+        std::filesystem::create_directories(folder);
+        std::vector<std::filesystem::path>& pages = folders.emplace_back();
+        for (int page = 1; page <= kPages; ++page) {
+            const std::filesystem::path file = folder / ("IMG000" + std::to_string(page) + extension);
+            if (!std::filesystem::exists(file)) writeSamplePage(file, 1400, 1900, page);
+            pages.push_back(file);
+        }
+    }
+    return folders;
+}
+
 }  // namespace vurn::test

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace vurn::test {
 
@@ -34,5 +35,11 @@ void writeJpeg(const std::filesystem::path& path, int width, int height, JpegCol
 // large in the top-left corner, so that pages tell apart at a glance.
 PixelSource samplePage(int width, int height, int pageNumber);
 void writeSamplePage(const std::filesystem::path& path, int width, int height, int pageNumber);
+
+// The sample scans of `make run`, below the image root's data folder: four pages of a census
+// list as JPEG in ft1845/IMG0001.jpg ... IMG0004.jpg and the same four as TIFF in
+// ft1845tif/IMG0001.tif ... IMG0004.tif. One kind per folder, because "+" and "-" in "Billede"
+// keep the extension. Pages already there are kept. Returns each folder's pages in order.
+std::vector<std::vector<std::filesystem::path>> writeSampleScanSet(const std::filesystem::path& dataFolder);
 
 }  // namespace vurn::test
