@@ -69,6 +69,32 @@ std::string missingObligatoryQuestion(const GroupDefinition& group, const OneBas
     return "Der mangler obligatoriske data i felterne " + list + " og " + missing.back() + tail;
 }
 
+std::vector<std::string> unlinkableColumnLines(const FormDefinition& form, int groupNumber, const ImportRuleSet& rules) {
+    if (groupNumber < 1 || groupNumber > std::min(form.groupCount, kMaxGroups)) return {};
+    const GroupDefinition& group = form.group(groupNumber);
+    const int linked = std::abs(group.groupLink);
+    const std::string linkedTitle = linked >= 1 && linked <= std::min(form.groupCount, kMaxGroups)
+                                        ? std::string(trim(form.group(linked).groupTitle))
+                                        : std::string("de l\xE6nkede poster");
+    std::vector<std::string> lines;
+    for (int f = 1; f <= std::min(group.fieldCount, kDatabaseFields); ++f) {
+        const FieldDefinition& field = group.fields.at(f);
+        const std::string_view keyword = trimLeft(field.keyword);
+        const bool linkField = startsWith(keyword, "X-ref") || startsWith(keyword, "X-nr") ||
+                               startsWith(keyword, "X+ref") || startsWith(keyword, "X+nr");
+        const int column = rules.mapping.at(f);
+        if (!linkField || column < 1 || column > kImportFields) continue;
+        lines.push_back("Kolonnen \"" + std::string(trim(rules.fieldNames.at(column))) + "\" er lagt p\xE5 feltet " +
+                        std::string(trim(field.label)) + ", men denne import kan ikke l\xE6nke posterne til " +
+                        linkedTitle + " - de importeres uden l\xE6nke");
+    }
+    if (!lines.empty()) {
+        lines.push_back("Fjern kolonnen fra feltet med [Reset], eller importer posterne med deres l\xE6nker fra en "
+                        "pakke, som programmet har eksporteret");
+    }
+    return lines;
+}
+
 void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& flags,
                          const OneBasedArray<int, kDatabaseFields>& mapping, const ImportRecord& record,
                          int recordNumber, FieldValues& values, std::vector<std::string>& dateErrors) {

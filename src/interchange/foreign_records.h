@@ -42,6 +42,15 @@ ForeignFieldFlags foreignFieldFlags(const GroupDefinition& group);
 //   "Der mangler obligatoriske data i felterne 03, 05 og 07 - fortsæt alligevel?"
 std::string missingObligatoryQuestion(const GroupDefinition& group, const OneBasedArray<int, kDatabaseFields>& mapping);
 
+// A column mapped onto a field that links the group's records to the records of its linked
+// group ("X-ref", "X-nr", "X+ref", "X+nr": the persons' household and place in it, a household's
+// persons): a foreign import appends every record on its own, so such a value links nothing and
+// the record is imported unlinked. The lines that say so, one for each such field, and what the
+// user can do; empty when no column fills a link field. Asked before the import and logged.
+//   "Kolonnen "Husstand" er lagt på feltet Husstand, men denne import kan ikke lænke posterne
+//    til CEN-1845 - de importeres uden lænke"
+std::vector<std::string> unlinkableColumnLines(const FormDefinition& form, int groupNumber, const ImportRuleSet& rules);
+
 // The values of one record for the group's fields 1..fieldCount. A blank value becomes "??" in
 // an obligatory field; "-" becomes "??" there and blank elsewhere; a date that does not read
 // stays as imported and adds the line "Datofejl i feltet <label> i post nr. <n>: <value>" to

@@ -26,6 +26,9 @@ class PrintDevice {
 public:
     virtual ~PrintDevice() = default;
     virtual DeviceGeometry geometry() const = 0;
+    // Where the job goes, as the user chose it, in the words of a message: printeren "Kontor"
+    // for a printer queue, PDF-filen /home/anna/liste.pdf for a PDF file.
+    virtual std::string destination() const = 0;
     // Starts the job and its first page; false when the printer or file refused it.
     virtual bool startDocument(const std::string& name) = 0;
     // Ends the current page and starts the next; false when the device failed.

@@ -65,6 +65,8 @@ bool STARTDOCUMENT(PrintPage& page, const std::string& name) {
     if (!page.device || page.failed) return false;
     if (!page.device->startDocument(std::string(trimRight(name)))) {
         page.failed = true;
+        WARN("Udskriften blev afvist af " + page.device->destination() + " - intet er udskrevet. "
+             "Pr\xF8v igen, eventuelt med en anden printer eller fil");
         return false;
     }
     page.documentOpen = true;
@@ -80,11 +82,13 @@ void NEWPAGE(PrintPage& page) {
 bool ENDDOCUMENT(PrintPage& page) {
     releaseFont(page);
     bool complete = !page.failed && page.documentOpen;
+    // A job the printer refused at its start was told then.
+    const bool refusedAtStart = page.failed && !page.documentOpen;
     if (page.device && page.documentOpen && !page.failed) complete = page.device->endDocument();
     if (page.device && page.documentOpen && page.failed) page.device->abortDocument();
     page.documentOpen = false;
     page.device.reset();
-    if (!complete) {
+    if (!complete && !refusedAtStart) {
         WARN("Udskriften blev ikke fuldf\xF8rt: printeren eller filen tog ikke imod den. Pr\xF8v igen, "
              "eventuelt med en anden printer eller fil");
     }

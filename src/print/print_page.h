@@ -63,7 +63,8 @@ constexpr float kSmallestBaseSize = 2.0f;
 // The geometry of STARTPRINT for an opened device. False, with a message, when the margins
 // leave less than kMinimumPrintableCm of the paper either way; the device is then released.
 bool startPrint(PrintPage& page, std::unique_ptr<PrintDevice> device, const std::array<double, 4>& margins);
-// Starts the job and its first page. False (with `failed` set) when the device refused.
+// Starts the job and its first page. False (with `failed` set) when the device refused; the
+// user is told which printer (or PDF file) refused the printout, and ENDDOCUMENT says no more.
 bool STARTDOCUMENT(PrintPage& page, const std::string& name);
 // Ends the page and starts the next one; the font is dropped.
 void NEWPAGE(PrintPage& page);

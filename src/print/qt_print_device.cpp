@@ -19,6 +19,12 @@ DeviceGeometry QtPrintDevice::geometry() const {
     return {printer_->logicalDpiX(), printer_->logicalDpiY(), area.width(), area.height()};
 }
 
+std::string QtPrintDevice::destination() const {
+    const QString file = printer_->outputFileName();
+    if (!file.isEmpty()) return "PDF-filen " + fromQString(QFileInfo(file).absoluteFilePath());
+    return "printeren \"" + fromQString(printer_->printerName()) + "\"";
+}
+
 bool QtPrintDevice::startDocument(const std::string& name) {
     printer_->setDocName(toQString(name));
     painter_ = std::make_unique<QPainter>();

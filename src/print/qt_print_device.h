@@ -19,6 +19,7 @@ public:
     ~QtPrintDevice() override;
 
     DeviceGeometry geometry() const override;
+    std::string destination() const override;
     bool startDocument(const std::string& name) override;
     bool newPage() override;
     bool endDocument() override;

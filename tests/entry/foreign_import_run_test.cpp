@@ -188,6 +188,17 @@ protected:
         QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(4, 4));
     }
 
+    // OK clicked once more and the question answered Yes: it was asked first, and every record
+    // is imported.
+    void okAnsweredYes(const std::string& question) {
+        program.boxes.clear();
+        program.boxes.answer(BoxAnswer::Yes);
+        clickOk();
+        ASSERT_FALSE(program.boxes.texts().empty());
+        EXPECT_EQ(program.boxes.texts().front(), question);
+        EXPECT_EQ(column(kName).size(), static_cast<std::size_t>(kDataLines));
+    }
+
     // A person's stored values begin with field 4: the running number and the two household
     // links are no stored values.
     std::vector<std::string> column(int field) { return program.storedColumn("K2000.vdb", kPersons, field - 3); }
@@ -287,6 +298,33 @@ TEST_F(ForeignImportRun, UnmappedObligatoryFieldsAreAskedAboutAndNoKeepsTheMappi
     EXPECT_EQ(column(kAge), std::vector<std::string>(kDataLines, "??"));
 }
 
+// A column mapped onto the persons' household (or their place in it) cannot link them: each
+// record is appended on its own. OK says so before anything is written; No keeps the panel, Yes
+// imports the persons unlinked and the log says the same.
+TEST_F(ForeignImportRun, AColumnOnAHouseholdLinkIsToldBeforeTheImportAndLogged) {
+    constexpr int kHousehold = 2, kPlaceInHousehold = 3;
+    const std::string question =
+        "Kolonnen \"Alder\" er lagt p\xE5 feltet Husstand, men denne import kan ikke l\xE6nke posterne til CEN-1845 - "
+        "de importeres uden l\xE6nke\r"
+        "Kolonnen \"Erhverv\" er lagt p\xE5 feltet Nr. i husstanden, men denne import kan ikke l\xE6nke posterne til "
+        "CEN-1845 - de importeres uden l\xE6nke\r"
+        "Fjern kolonnen fra feltet med [Reset], eller importer posterne med deres l\xE6nker fra en pakke, som "
+        "programmet har eksporteret\rForts\xE6t alligevel?";
+    prepare(kSources[0], 5);
+    installed<ImportRulesState>().rules.mapping.at(kHousehold) = 2;
+    installed<ImportRulesState>().rules.mapping.at(kPlaceInHousehold) = 4;
+    program.boxes.answer(BoxAnswer::No);
+    clickOk();
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{question});
+    EXPECT_EQ(program.entry().ImportPhase, 5);
+    EXPECT_FALSE(fs::exists(database));
+
+    okAnsweredYes(question);
+    EXPECT_NE(logText().find("Kolonnen \"Alder\" er lagt p\xE5 feltet Husstand, men denne import kan ikke l\xE6nke "
+                             "posterne til CEN-1845 - de importeres uden l\xE6nke"),
+              std::string::npos);
+}
+
 TEST_F(ForeignImportRun, AnExistingDatabaseIsReplacedOnlyWhenTheUserAgrees) {
     writeText(database, "the user's own transcription");
     prepare(kSources[0], 5);
@@ -296,12 +334,7 @@ TEST_F(ForeignImportRun, AnExistingDatabaseIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{question});
     EXPECT_EQ(fileText(database), "the user's own transcription");
 
-    program.boxes.clear();
-    program.boxes.answer(BoxAnswer::Yes);
-    clickOk();
-    ASSERT_FALSE(program.boxes.texts().empty());
-    EXPECT_EQ(program.boxes.texts().front(), question);
-    EXPECT_EQ(column(kName).size(), static_cast<std::size_t>(kDataLines));
+    okAnsweredYes(question);
     EXPECT_EQ(fileText(program.startFolderPath() / "K2000.vd1"), "the user's own transcription");
 }
 

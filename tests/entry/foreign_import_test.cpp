@@ -573,17 +573,40 @@ TEST_F(ForeignImportRoad, LabelsThatDifferAreToldOncePerFieldAndTheRestIsSaved) 
     EXPECT_EQ(std::string(trim(program.store().values.current.at(3))), "Ribe");
 }
 
+// The part field lies far down the documentation's fields: the refusal puts the cursor into it
+// and scrolls it into view, wherever the user left the page.
 TEST_F(ForeignImportRoad, APartThatNamesNoGroupStaysInTheDocumentationStep) {
+    constexpr int kPartField = 28;
     importForeign(personsFile());
     clickButton(panel(), dlg160::Udfoer);
     typeDocumentation("Skibslister");
-    program.boxes.clear();
-    clickButton(panel(), dlg160::OK);
-    ASSERT_EQ(program.boxes.texts().size(), 1u);
-    EXPECT_NE(program.boxes.texts()[0].find("Skibslister"), std::string::npos);
-    EXPECT_EQ(program.entry().ImportPhase, 3);
-    EXPECT_EQ(rules().dataType, 0);
-    EXPECT_FALSE(LOOKUPDOC("K1850"));
+    resizeFrame(QSize(1000, 650));  // the documentation's fields scroll
+    auto* fields = dialogWidget(panel())->findChild<QScrollArea*>(QStringLiteral("importFields"));
+    ASSERT_NE(fields, nullptr);
+    QWidget* partInput = widgetOf(program.shell().formWindows.input.at(importGroup()).at(kPartField));
+    ASSERT_NE(partInput, nullptr);
+    QWidget* firstInput = widgetOf(program.shell().formWindows.input.at(importGroup()).at(1));
+    const auto inView = [fields](QWidget* input) {
+        return fields->viewport()->rect().contains(QRect(input->mapTo(fields->viewport(), QPoint(0, 0)), input->size()));
+    };
+    for (const std::string part : {"Skibslister", ""}) {
+        SCOPED_TRACE(part);
+        if (part.empty()) program.type(importGroup(), kPartField, part);  // as typeDocumentation types a part
+        // The cursor back in the first field, the page scrolled to its top.
+        activate(firstInput);
+        QTest::mouseClick(firstInput, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return firstInput->hasFocus(); }));
+        ASSERT_FALSE(inView(partInput)) << fields->viewport()->height();
+        program.boxes.clear();
+        clickButton(panel(), dlg160::OK);
+        EXPECT_EQ(program.boxes.texts(),
+                  std::vector<std::string>{"Der findes ingen del med navnet \"" + part +
+                                           "\" - ret feltet med de dele, der importeres, og slut med [OK]"});
+        EXPECT_TRUE(waitUntil([&] { return partInput->hasFocus() && inView(partInput); }));
+        EXPECT_EQ(program.entry().ImportPhase, 3);
+        EXPECT_EQ(rules().dataType, 0);
+        EXPECT_FALSE(LOOKUPDOC("K1850"));
+    }
 }
 
 // "Lænkning" maps the fields whose export names the file's columns carry; "Reset" takes a
@@ -782,6 +805,32 @@ TEST_F(ForeignImportRoad, TheFramesCancelLeavesTheImport) {
 }
 
 // The whole road of a foreign file into a new transcription, every step as the user takes it.
+// A column double-clicked onto the persons' "Husstand": at OK, before anything is written, the
+// user hears that this import cannot link the persons to their households; No keeps the panel.
+TEST_F(ForeignImportRoad, AColumnOnTheHouseholdLinkIsToldAtOkBeforeAnythingIsWritten) {
+    constexpr int kPersons = 4, kHouseholdRow = 1;
+    importForeign(personsFile("K1850ab.csv", "Navn;Husstand\r\nAnna;1\r\nOle;2\r\n"));
+    clickButton(panel(), dlg160::Udfoer);
+    typeDocumentation(kCensus1845);
+    clickButton(panel(), dlg160::OK);
+    ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
+    ASSERT_EQ(rules().dataType, kPersons);
+    doubleClickRow(dlg160::List1157, 1);
+    doubleClickRow(dlg160::List1162, kHouseholdRow);
+    ASSERT_EQ(rules().mapping.at(kHouseholdRow + 1), 2);
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);  // the obligatory fields the file does not feed: go on
+    program.boxes.answer(BoxAnswer::No);
+    clickButton(panel(), dlg160::OK);
+    const std::vector<std::string> texts = program.boxes.texts();
+    ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(startsWith(texts[1], "Kolonnen \"Husstand\" er lagt p\xE5 feltet Husstand, men denne import kan ikke "
+                                     "l\xE6nke posterne til CEN-1845 - de importeres uden l\xE6nke\r"))
+        << texts[1];
+    EXPECT_EQ(program.entry().ImportPhase, 5);
+    EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1850.vdb"));
+}
+
 TEST_F(ForeignImportRoad, EveryDataLineOfTheFileBecomesARecordOfTheNewTranscription) {
     const std::filesystem::path file = personsFile();
     importForeign(file);

@@ -14,6 +14,7 @@
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
+#include "entry/user_profiles.h"
 #include "interchange/package_input.h"
 #include "entry_program.h"
 #include "platform/qt_text.h"
@@ -162,6 +163,36 @@ TEST_F(ImportCommand, ARoundTripGivesASoundDatabaseWithTheSameValuesAndLinks) {
     EXPECT_NE(program.store().values.current.at(kImportBem).find("Import log:"), std::string::npos);
     EXPECT_NE(program.store().values.current.at(kImportBem).find("3 CEN-1845-Personer"), std::string::npos)
         << program.store().values.current.at(kImportBem);
+}
+
+// A package carries its users' data, not their ids: a user known here with the same data comes
+// back under the id the user has, also where that id is not the initials of the name.
+TEST_F(ImportCommand, AKnownUserComesBackUnderTheIdTheUserHas) {
+    const int u = program.form().userGroup;
+    const int d = program.form().docGroup;
+    constexpr int kTranscriber = 13;
+    program.press(program.startPage(), dlg142::Brugerdata);
+    program.pressFrame(dlg101::Ny);
+    program.type(u, 1, "MLA");
+    program.type(u, 2, "Mette Lund");
+    program.pressFrame(dlg101::Gem);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+    ASSERT_TRUE(LOOKUPDOC("K1845"));
+    program.type(d, kTranscriber, "MLA");
+    program.pressFrame(dlg101::Gem);
+    ASSERT_TRUE(LOOKUPDOC("K1845"));
+    ASSERT_EQ(std::string(trim(program.store().values.current.at(kTranscriber))), "MLA");
+    ASSERT_TRUE(isWindowVisible(program.startPage().window));
+    program.boxes.clear();
+
+    importPackage(exportPackage(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_EQ(program.boxes.unscriptedCount(), 0) << ::testing::PrintToString(program.boxes.texts());
+    ASSERT_TRUE(LOOKUPDOC("K1845a"));
+    EXPECT_EQ(std::string(trim(program.store().values.current.at(kTranscriber))), "MLA");
+    std::vector<std::string> ids;
+    for (const std::string& id : storedUserIds()) ids.emplace_back(trim(id));
+    EXPECT_EQ(ids, (std::vector<std::string>{"AMB", "MLA"}));
 }
 
 TEST_F(ImportCommand, YesReplacesTheTranscriptionAndKeepsABackupOfTheOldDatabase) {

@@ -227,5 +227,21 @@ TEST_F(OpenPage, APageTheDeviceRefusesStopsThePrintoutWithAMessage) {
     EXPECT_NE(boxes.texts()[0].find("Udskriften blev ikke fuldf\xF8rt"), std::string::npos);
 }
 
+// A queue that accepts no jobs refuses the printout at its start: the user is told which printer
+// refused it, once, and nothing is drawn.
+TEST_F(OpenPage, AJobThePrinterRefusesAtItsStartIsToldOnceNamingThePrinter) {
+    log.refuseStart = true;
+    SETDEFAULTFONT(page, "Serif", "10");
+    EXPECT_FALSE(STARTDOCUMENT(page, "doc"));
+    EXPECT_TRUE(page.failed);
+    int x = 0;
+    PRINT_L(page, x, page.y, "lost");
+    NEWPAGE(page);
+    EXPECT_TRUE(log.drawn.empty());
+    EXPECT_FALSE(ENDDOCUMENT(page));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Udskriften blev afvist af printeren \"Kontor\" - intet er "
+                                                      "udskrevet. Pr\xF8v igen, eventuelt med en anden printer eller fil"});
+}
+
 }  // namespace
 }  // namespace vurn::test

@@ -13,11 +13,13 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "../entry/entry_program.h"
 #include "../entry/person_file.h"
 #include "core/installed_state.h"
+#include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d139.h"
 #include "dialogs/d142.h"
@@ -372,6 +374,29 @@ TEST_F(PrintWindows, AltUOnTheDocumentationPagePrintsTheDocumentation) {
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("K1801:\\s+Ribe"))));
     EXPECT_TRUE(text.contains(QStringLiteral("Anna Marie Berg Holm")));
     EXPECT_TRUE(text.contains(QStringLiteral("Intet indtastet endnu")) || text.contains(QStringLiteral("Antal poster")));
+}
+
+// A PDF file the printer cannot write (its folder does not exist) refuses the job as it starts:
+// Alt+U tells the user so, naming the file, and nothing is written.
+TEST_F(PrintWindows, AltUToAFileThatCannotBeWrittenSaysTheJobWasRefused) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.boxes.clear();
+    const std::filesystem::path file = pdf("ingen mappe") / "documentation.pdf";
+    answerPdfFile(file);
+    QWidget* numberField = widgetOf(program.shell().formWindows.input.at(program.form().docGroup).at(1));
+    ASSERT_NE(numberField, nullptr);
+    QTest::keyClick(numberField, Qt::Key_U, Qt::AltModifier);
+    const std::string refused = "Udskriften blev afvist af PDF-filen " + file.string() +
+                                " - intet er udskrevet. Pr\xF8v igen, eventuelt med en anden printer eller fil";
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty() && program.boxes.texts().back() == refused; }))
+        << ::testing::PrintToString(program.boxes.texts());
+    // Told once: the end of the printout says no more.
+    const std::vector<std::string> texts = program.boxes.texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), refused), 1);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return startsWith(t, "Udskriften"); }), 1);
+    EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
 }
 
 }  // namespace

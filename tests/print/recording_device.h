@@ -26,6 +26,7 @@ struct DeviceLog {
     bool ended = false;
     std::string documentName;
     int failNewPageAt = 0;          // > 0: the n-th new page fails
+    bool refuseStart = false;       // the job is refused at its start, as a queue that accepts no jobs
 };
 
 class RecordingDevice : public PrintDevice {
@@ -34,7 +35,9 @@ public:
     std::map<std::string, int> widths;  // texts with a width of their own
 
     DeviceGeometry geometry() const override { return geometry_; }
+    std::string destination() const override { return "printeren \"Kontor\""; }
     bool startDocument(const std::string& name) override {
+        if (log_.refuseStart) return false;
         log_.documentName = name;
         log_.pages = 1;
         return true;

@@ -116,6 +116,13 @@ void saveRulesOfRun(ForeignImport& run, const ImportRuleSet& rules) {
     }
 }
 
+// Lines joined for a message box, each on its own line.
+std::string linesOf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\r") + line;
+    return text;
+}
+
 // --- The set-up log ------------------------------------------------------------------------
 
 // The four lines of this import appended, with CR LF, to the set-up log in the data folder;
@@ -265,6 +272,8 @@ void importForeignFile(DialogRecord& panel) {
     const GroupDefinition& group = form.group(rules.dataType);
     const std::string question = missingObligatoryQuestion(group, rules.mapping);
     if (!question.empty() && !ASK_YN2(question)) return;
+    const std::vector<std::string> unlinkable = unlinkableColumnLines(form, rules.dataType, rules);
+    if (!unlinkable.empty() && !ASK_YN2(linesOf(unlinkable) + "\rForts\xE6t alligevel?")) return;
     const std::optional<std::string> database = databaseToMake(run);
     if (!database) return;
     // The source is read before anything is written: a file gone since the scan costs nothing.
@@ -290,6 +299,7 @@ void importForeignFile(DialogRecord& panel) {
         SourceProgress progress("Import fra " + std::string(trim(run.sourceDescription)), run.scan.recordCount);
         DatabaseSink sink(rules.dataType);
         if (reading.utf8) sink.log(textReadingNote(reading));
+        for (const std::string& line : unlinkable) sink.log(line);
         imported = importForeignRecords(rules, rules.recordsToSkip, run.scan.recordCount, group, source, sink, result,
                                         progress.callback());
     }

@@ -24,15 +24,26 @@ std::string beforeDash(std::string_view text) {
     return std::string(trim(text.substr(0, dash)));
 }
 
+// The field of the import documentation that names the parts imported: the last whose keyword
+// begins "Del"; 0 when the page has none.
+int partField(int importGroup) {
+    int part = 0;
+    for (int f = 1; f <= fieldCountOf(importGroup); ++f) {
+        if (startsWith(formDefinition().field(importGroup, f).keyword, "Del")) part = f;
+    }
+    return part;
+}
+
 // The texts of the import documentation page by field number: blank where the two pages' labels
 // differ (told once per such field). The part name comes from the field whose keyword begins "Del".
 std::vector<std::string> pageValues(int importGroup, int docGroup, std::string& partName) {
     const FormDefinition& def = formDefinition();
     std::vector<std::string> values(kMaxFields + 1);
     partName = "?";
+    const int part = partField(importGroup);
     for (int f = 1; f <= fieldCountOf(importGroup); ++f) {
         const std::string text = fieldText(importGroup, f);
-        if (startsWith(def.field(importGroup, f).keyword, "Del")) partName = fixedWidth(text, 40);
+        if (f == part) partName = fixedWidth(text, 40);
         const std::string_view label = trim(def.field(importGroup, f).label);
         const std::string_view other = f <= fieldCountOf(docGroup) ? trim(def.field(docGroup, f).label) : "";
         const std::size_t shorter = std::min(label.size(), other.size());
@@ -124,6 +135,8 @@ bool acceptImportDocumentation(DialogRecord& panel) {
     if (target < 1 || target > def.dataGroupCount) {
         WARN("Der findes ingen del med navnet \"" + std::string(trim(state.partName)) +
              "\" - ret feltet med de dele, der importeres, og slut med [OK]");
+        // The cursor goes into that field, which the page scrolls into view.
+        if (const int f = partField(g); f > 0) focusField(g, f);
         return false;
     }
 

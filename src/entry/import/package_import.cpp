@@ -521,15 +521,41 @@ private:
         return closeUserBlock();
     }
 
-    // The block's id: its initials, then with "1" to "99" behind them, until an id is free or
-    // names a profile with the same data.
+    // Whether the profile LOOKUPUSER found holds the block's data (its id aside).
+    bool foundProfileIsTheBlocks(const UserBlock& block) const {
+        const GroupDefinition& user = form_.group(form_.userGroup);
+        for (int u = 1; u <= user.fieldCount; ++u) {
+            if (u == idField_) continue;
+            const std::string stored(trim(store_.values.current.at(u)));
+            const std::string given(trim(block.values.at(u)));
+            const bool same = stored == given || (sameText(trim(user.fields.at(u).label), "Telefonnummer") &&
+                                                  NOSPACE(stored).substr(0, 20) == NOSPACE(given).substr(0, 20));
+            if (!same) return false;
+        }
+        return true;
+    }
+
+    // The id of a stored profile that holds the block's data, "" when none does. The package
+    // carries the user's data, not the id: a package exported from this project base brings
+    // its user back under the id the user has (MLA), not under a new one made from the name (ML).
+    std::string knownProfileOf(const UserBlock& block) {
+        if (!openProjectBase()) return "";
+        for (const std::string& stored : storedUserIds()) {
+            const std::string id(trim(stored));
+            if (!id.empty() && LOOKUPUSER(id) && foundProfileIsTheBlocks(block)) return id;
+        }
+        return "";
+    }
+
+    // The block's id: a known profile's with the same data; else its initials, then with "1" to
+    // "99" behind them, until an id is free or names a profile with the same data.
     bool closeUserBlock() {
         UserBlock& block = *open_;
         open_ = nullptr;
         std::string initials = userInitials(block.name);
         CAPS(initials);
-        const GroupDefinition& user = form_.group(form_.userGroup);
-        for (int suffix = 0; !initials.empty() && suffix <= kMaxIdSuffix; ++suffix) {
+        if (!initials.empty()) block.id = knownProfileOf(block);
+        for (int suffix = 0; !initials.empty() && block.id.empty() && suffix <= kMaxIdSuffix; ++suffix) {
             const std::string candidate = initials + (suffix == 0 ? std::string() : decimal(suffix));
             if (candidate.size() > 6) break;
             if (!LOOKUPUSER(candidate)) {
@@ -537,16 +563,7 @@ private:
                 block.newProfile = true;
                 break;
             }
-            bool same = true;
-            for (int u = 1; u <= user.fieldCount && same; ++u) {
-                if (u == idField_) continue;
-                const std::string stored(trim(store_.values.current.at(u)));
-                const std::string given(trim(block.values.at(u)));
-                same = stored == given ||
-                       (sameText(trim(user.fields.at(u).label), "Telefonnummer") &&
-                        NOSPACE(stored).substr(0, 20) == NOSPACE(given).substr(0, 20));
-            }
-            if (same) {
+            if (foundProfileIsTheBlocks(block)) {
                 block.id = candidate;
                 break;
             }
