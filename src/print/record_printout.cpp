@@ -107,6 +107,7 @@ public:
     bool startDocument(const std::string&) override { return true; }
     bool newPage() override { return true; }
     bool endDocument() override { return true; }
+    std::string destination() const override { return printer_->destination(); }
     void abortDocument() override {}
     void setFont(const DeviceFont& font) override { printer_->setFont(font); }
     int textWidth(std::string_view cp1252) const override { return printer_->textWidth(cp1252); }
