@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <set>
 
 #include "app/backup/backup_window.h"
 #include "app/form_windows/tab_host.h"
 #include "app/help/help_window.h"
-#include "app/shell/not_yet_available.h"
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
@@ -32,12 +30,6 @@
 
 namespace vurn {
 namespace {
-
-// The commands VURN_APPLY serves in a full version, besides the record commands.
-const std::set<int>& knownCommands() {
-    static const std::set<int> commands = {3};
-    return commands;
-}
 
 bool isRecordCommand(int id) {
     return id == dlg101::First || id == dlg101::Previous || id == dlg101::Next || id == dlg101::Last ||
@@ -143,8 +135,8 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
         if (!searching) goToLinkedRecords();
     } else if (controlId == dlg142::Eksport) {
         exportCommand();
-    } else if (knownCommands().count(controlId) != 0) {
-        commandNotYetAvailable(dialog, controlId, eventKind);
+    } else if (controlId == dlg101::Setup) {
+        leaveEntryView();
     } else {
         WARN(notProgrammed("ID", controlId));
     }

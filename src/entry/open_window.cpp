@@ -259,6 +259,19 @@ void selectTabOf(int g) {
     DLGSETNUMBER(shellState().dialogs.tabHost, dlg141::TabBar, windows.tabs.TabOfGroup.at(g), SELECTION);
 }
 
+bool keepRecordOnLeaving(int g, bool& droppedAppend) {
+    const bool appending = entryState().EditMode.at(g) == 'A';
+    droppedAppend = false;
+    if (dropUntypedNewRecord(g)) {
+        droppedAppend = appending;
+        return true;
+    }
+    int missing = 0;
+    bool passed = CHECKOBLIGATORIC(g, missing);
+    if (storeState().cursors.at(g).modified) passed = ACCEPT_DATA();
+    return passed;
+}
+
 void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
@@ -277,19 +290,9 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     // one's persons, because the transcriber went on to the persons tab. The persons follow the
     // household shown again, as they follow a household that is still being appended.
     bool droppedAppend = false;
-    if (current >= 1 && current <= kMaxGroups && t != current) {
-        const bool appending = entry.EditMode.at(current) == 'A';
-        if (dropUntypedNewRecord(current)) {
-            droppedAppend = appending;
-        } else {
-            int missing = 0;
-            bool passed = CHECKOBLIGATORIC(current, missing);
-            if (store.cursors.at(current).modified) passed = ACCEPT_DATA();
-            if (!passed) {
-                selectTabOf(current);
-                return;
-            }
-        }
+    if (current >= 1 && current <= kMaxGroups && t != current && !keepRecordOnLeaving(current, droppedAppend)) {
+        selectTabOf(current);
+        return;
     }
     if (t <= 0 || eventKind == INIT) return;
     showGroupPage(shell.formHost, t);

@@ -33,6 +33,11 @@ std::optional<std::string> transcriptionFile();
 // Prepares, in child group g, the next child of the parent post given: after the last child of
 // its run (mode 'a'), or its first child at the end of the group (mode 'n').
 void prepareNextChild(int childGroup, std::int32_t parentPost);
+// Before group g is left (another tab, or the entry view), what the user typed in its record is
+// kept: a record changed with its mandatory fields filled is saved by its mode, a new record
+// nobody typed into is dropped (droppedAppend := it was appended). False, with the message that
+// says why, when the record can be neither saved nor dropped: g must stay current.
+bool keepRecordOnLeaving(int g, bool& droppedAppend);
 // Prepares, in child group g, the next child of the parent group's current record (a person of
 // the household shown last). Without a current parent record nothing is prepared and the user
 // is told which record to type or choose first; false then.

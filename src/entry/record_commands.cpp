@@ -514,4 +514,19 @@ void backCommand() {
     SETUP_NAVIGATION(entry.currentGroup);
 }
 
+void leaveEntryView() {
+    EntryState& entry = entryState();
+    DialogRecord& frame = shellState().dialogs.frame;
+    const int g = currentGroupNumber();
+    bool droppedAppend = false;
+    if (g >= 1 && g <= kMaxGroups && !keepRecordOnLeaving(g, droppedAppend)) return;
+    entry.EditMode.fill(' ');
+    showStartPageAgain(g);
+    for (const int id : {dlg101::First, dlg101::Previous, dlg101::Next, dlg101::Last, dlg101::Indsaet, dlg101::Slet,
+                         dlg101::Ny, dlg101::Ret, dlg101::Gem, dlg101::Tilbage, dlg101::StopKontrol}) {
+        showControl(frame, id, false);
+        enableControl(frame, id, false);
+    }
+}
+
 }  // namespace vurn

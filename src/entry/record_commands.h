@@ -24,6 +24,11 @@ void backCommand();
 // when none) shown: of the current record on the linked group's tab, or, when the current
 // group is the child group, of the same parent record.
 void goToLinkedRecords();
+// The frame's hidden "Setup": the start page instead of the entry window, with the record row's
+// buttons and "Stop kontrol" hidden and disabled. The record being typed is kept first as a tab
+// change keeps it (saved when its mandatory fields are filled, dropped when nothing was typed);
+// when it can be neither, the entry window stays with the message that says why.
+void leaveEntryView();
 
 // True when a proof-reader changed a field of group g's record from what the file holds.
 bool proofReadingCorrected(int group);

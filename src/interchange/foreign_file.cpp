@@ -344,7 +344,7 @@ Status convertForeignFile(const ImportRuleSet& rules, int skipCount, int recordL
     std::error_code error;
     if (out.fail()) {
         std::filesystem::remove(partial, error);
-        return Status::ioError(5, "Fejl ved skrivning af filen " + target);
+        return Status::ioError(5, "Error writing file " + target);
     }
     std::filesystem::rename(partial, target, error);
     if (error) {

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QMessageBox>
+#include <QWidget>
 
 #include "core/installed_state.h"
 #include "dialogs/d301.h"
@@ -12,6 +12,7 @@
 #include "platform/program_icon.h"
 #include "platform/qt_prompter.h"
 #include "platform/qt_text.h"
+#include "platform/start_failure_box.h"
 #include "print/print_state.h"
 
 namespace vurn {
@@ -26,15 +27,6 @@ struct LensRun::States {
 
 namespace {
 
-void showStartFailure() {
-    if (runsWithoutScreen()) {
-        writeBoxToStandardError("Error", kLensStartFailure);
-        return;
-    }
-    ModalScope modal;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Error"), toQString(kLensStartFailure), QMessageBox::Ok);
-    box.exec();
-}
 
 // The callbacks of the main window: its own, the commands, and the close commands.
 void registerLensCallbacks(DialogRecord& main) {
@@ -65,13 +57,13 @@ bool LensRun::start() {
     states_ = std::make_unique<States>();
     DialogRecord& main = states_->lens.main;
     if (!DLGLOAD(dlg301::Template, main)) {
-        showStartFailure();
+        showStartFailureBox(kLensStartFailure);
         return false;
     }
     registerLensCallbacks(main);
     DialogRecord& printSetup = states_->lens.printSetup;
     if (!DLGLOAD(dlg356::Template, printSetup)) {
-        showStartFailure();
+        showStartFailureBox(kLensStartFailure);
         return false;
     }
     for (int control : {dlg356::Template, dlg356::LeftMarginSpin, dlg356::RightMarginSpin, dlg356::TopMarginSpin,
@@ -80,7 +72,7 @@ bool LensRun::start() {
     }
     QApplication::setWindowIcon(programIcon(kProgramIconName));
     if (!DLGSHOWMODELESS(main, 1)) {
-        showStartFailure();
+        showStartFailureBox(kLensStartFailure);
         return false;
     }
     for (int hidden : {dlg301::Cancel, dlg301::DumpChain, dlg301::FollowNext, dlg301::FollowPrevious,

@@ -12,7 +12,7 @@ namespace vurn {
 struct LensState;
 
 inline constexpr const char* kLensCaption = "VURN Database Viewer / Editor - Version: 2.51 (1. oktober 2012)";
-inline constexpr const char* kLensStartFailure = "Error initializing application VURNlens";
+inline constexpr const char* kLensStartFailure = "Programmet VURNlens kunne ikke startes";
 
 // One run of the tool. start() loads and shows the main window and acts as a "Database" click:
 // with a path among the arguments (the first one is taken) the file is listed, without one the

@@ -70,6 +70,7 @@ struct CheckRun {
     std::vector<std::string> logLines; // to write to the log, in the order met
     bool errorLinePending = true;      // the heading line of the reference errors is still to come
     int detached = 0;                  // children whose wrong parent reference was removed
+    int renumbered = 0;                // posts whose sequence number (Løbe nr.) the check changed
 
     std::int32_t& w(std::int32_t b, int n) { return words.at(static_cast<std::size_t>(b)).at(static_cast<std::size_t>(n - 1)); }
     std::int32_t& owner(std::int32_t b) { return owners.at(static_cast<std::size_t>(b)); }
@@ -811,6 +812,7 @@ void checkSequence(CheckRun& r, int p) {
     for (std::int32_t post : posts) {
         ++n;
         if (r.w(post, 2) != prev || r.w(post, 4) != n) {
+            if (r.w(post, 4) != n) ++r.renumbered;
             r.w(post, 2) = prev;
             r.w(post, 4) = n;
             r.mark(post);
@@ -1112,8 +1114,9 @@ bool writeNewVersion(StoreState& store, const std::string& folder, const std::st
     return written;
 }
 
-// The warnings and log lines of the analysis, in the order found.
-void reportFindings(StoreState& store, const CheckRun& r) {
+// The warnings and log lines of the analysis, in the order found. The renumbering is told of
+// only when the repairs are made (`repairing`): a file that may not be changed keeps its numbers.
+void reportFindings(StoreState& store, const CheckRun& r, bool repairing) {
     if (r.level == 1) WARN("Databasen " + r.name + " konverteres til version 2");
     for (const std::string& text : r.warnings) WARN(text);
     for (const auto& [p, count] : r.rejoined) {
@@ -1129,6 +1132,10 @@ void reportFindings(StoreState& store, const CheckRun& r) {
     if (r.detached > 0) {
         WARN("Forkerte forbindelser mellem posterne er fjernet - detailler ses i logfilen " +
              (store.log != nullptr ? store.log->path() : std::string()));
+    }
+    if (repairing && r.renumbered > 0) {
+        if (store.log != nullptr) store.log->writeLine(" Databasen omnummereres (L\xF8" "be nr.)");
+        WARN("DataCheck - Databasen " + r.name + " omnummereres (L\xF8" "be nr.)");
     }
 }
 
@@ -1214,7 +1221,7 @@ bool dataCheck(StoreState& store, const std::string& name) {
     // A file whose damaged part head the open has just set right is no file to approve.
     const std::string whole = prefix + (db.repairedAtOpen ? " er repareret" : " er godkendt");
     if (!r.needsWrites() || db.readOnly) {
-        reportFindings(store, r);
+        reportFindings(store, r, false);
         if (r.needsWrites()) WARN(readOnly);
         finishCheck(store, r.needsWrites() ? unrepaired : whole);
         return true;
@@ -1228,7 +1235,7 @@ bool dataCheck(StoreState& store, const std::string& name) {
         finishCheck(store, unrepaired);
         return true;
     }
-    reportFindings(store, r);
+    reportFindings(store, r, true);
 
     WriteOutcome outcome;
     const bool written = r.level == 1 ? writeNewVersion(store, folder, name, r, outcome) : writeRepairs(db, r, outcome);

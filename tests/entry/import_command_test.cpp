@@ -158,6 +158,11 @@ TEST_F(ImportCommand, ARoundTripGivesASoundDatabaseWithTheSameValuesAndLinks) {
     for (std::size_t k = 0; k < households.size(); ++k) {
         EXPECT_EQ(indexOf(persons, households[k].lkX), indexOf(personsBefore, householdsBefore[k].lkX)) << k;
     }
+    // The linking of the persons to their households is logged as the progress window shows it.
+    const std::string linking = "Nu krydslinkes til " + std::string(trim(program.form().group(kPersons).groupTitle)) +
+                                " fra: " + std::string(trim(program.form().group(kHouseholds).groupTitle));
+    EXPECT_NE(logText().find(linking), std::string::npos) << logText();
+    EXPECT_FALSE(shown("Sekvensfejl ved skrivning af databasepost"));
     // The documentation of K1845a tells where it came from.
     ASSERT_TRUE(LOOKUPDOC("K1845a"));
     EXPECT_NE(program.store().values.current.at(kImportBem).find("Import log:"), std::string::npos);

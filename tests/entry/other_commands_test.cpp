@@ -266,6 +266,53 @@ TEST_F(OtherCommands, StatisticsOfATranscriptionWithOnlyItsFirstGroupSayItIsEmpt
     EXPECT_FALSE(ANYDATA());
 }
 
+// The frame's hidden "Setup" (pressed as its click does: it has no key) leaves the entry window
+// for the start page with the record row hidden and disabled, and keeps the record being typed.
+TEST_F(OtherCommands, TheHiddenSetupLeavesTheEntryViewKeepingTheRecordTyped) {
+    transcriptionWithPersons(1);
+    const auto shown = [&](DialogRecord& dialog) { return dialogWidget(dialog) != nullptr && dialogWidget(dialog)->isVisible(); };
+    const auto enterNewPerson = [&] {
+        program.openForEntry();
+        program.selectTab(kPersons1801);
+        program.pressFrame(dlg101::Ny);
+        program.boxes.clear();
+    };
+
+    // A person typed with every mandatory field is saved on the way out.
+    enterNewPerson();
+    for (const auto& [field, text] : std::vector<std::pair<int, std::string>>{{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Mette"}, {8, "30"}})
+        program.type(kPersons1801, field, text);
+    program.pressFrame(dlg101::Setup);
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(program.entry().currentGroup, 0);
+    EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 2);
+    EXPECT_TRUE(shown(program.startPage()));
+    EXPECT_FALSE(shown(program.shell().dialogs.tabHost));
+    for (const int id : {dlg101::First, dlg101::Previous, dlg101::Next, dlg101::Last, dlg101::Indsaet, dlg101::Slet,
+                         dlg101::Ny, dlg101::Ret, dlg101::Gem, dlg101::Tilbage, dlg101::StopKontrol}) {
+        QWidget* control = dialogControl(program.frame(), id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_TRUE(control->isHidden() && !control->isEnabled()) << id;
+    }
+
+    // A new person nobody typed into is dropped without a word.
+    enterNewPerson();
+    program.pressFrame(dlg101::Setup);
+    EXPECT_TRUE(program.boxes.texts().empty());
+    EXPECT_EQ(program.entry().currentGroup, 0);
+    EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 2);
+
+    // A person without its mandatory fields keeps the entry window, and says what is missing.
+    enterNewPerson();
+    program.type(kPersons1801, 6, "S\xF8ren");
+    program.pressFrame(dlg101::Setup);
+    ASSERT_EQ(program.boxes.texts().size(), 1u);
+    EXPECT_TRUE(startsWith(program.boxes.texts()[0], "Manglende obligatoriske data - felt nr. "));
+    EXPECT_EQ(program.entry().currentGroup, kPersons1801);
+    EXPECT_TRUE(shown(program.shell().dialogs.tabHost));
+    EXPECT_EQ(program.text(kPersons1801, 6), "S\xF8ren");
+}
+
 TEST_F(OtherCommands, TheOverviewsListTheUsersAndTheDocumentationRecords) {
     transcriptionWithPersons(1);
     program.addDocumentation("k2", "CEN-1801");

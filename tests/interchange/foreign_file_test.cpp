@@ -178,6 +178,21 @@ TEST(ForeignConversion, FailedWriteLeavesTheOlderFile) {
     EXPECT_EQ(fileText(target), "gammel");
 }
 
+// A write that fails on the way (the disk full) converts nothing and says so; the older file stays.
+TEST(ForeignConversion, AWriteThatFailsOnTheWayIsToldAndLeavesTheOlderFile) {
+    TempFolder folder;
+    const std::filesystem::path target = folder / "c[ny].csv";
+    std::ofstream(target, std::ios::binary) << "gammel";
+    std::filesystem::create_symlink("/dev/full", target.string() + ".tmp");
+    MemberBuffer source{"A\n" + std::string(100000, 'x') + "\n"};
+    ConversionResult result;
+    const Status s = convertForeignFile(plainRules({"A"}), 0, kEveryRecord, source, target.string(), result, {});
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(s.message(), "Error writing file " + target.string());
+    EXPECT_EQ(fileText(target), "gammel");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target.string() + ".tmp")));
+}
+
 TEST(ForeignNames, ProposalsConversionsAndMembers) {
     const std::vector<std::pair<const char*, const char*>> proposals = {
         {"/d/K1234abc.csv", "K1234"}, {"12345_x.csv", "12345"}, {"Ab12.csv", "Ab12"},

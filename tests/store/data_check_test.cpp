@@ -31,6 +31,9 @@ const std::string kRepaired = "Databasen 12345678 er repareret";
 const std::string kUnrepaired = "Databasen 12345678 indeholder fejl, der ikke kunne repareres";
 const std::string kNotRepairedWithoutCopy =
     "\rDatabasen 12345678 skal rettes, men er derfor ikke rettet: den er ladt, som den var.";
+// A record's running number changed: said in a box, and noted in the log.
+const std::string kRenumberedBox = "DataCheck - Databasen 12345678 omnummereres (L\xF8" "be nr.)";
+const std::string kRenumberedLog = " Databasen omnummereres (L\xF8" "be nr.)";
 const std::string kDetachedBox =
     "Forkerte forbindelser mellem posterne er fjernet - detailler ses i logfilen /log/VURN_cenA.log";
 
@@ -195,7 +198,7 @@ TEST_F(DataCheck, EachKindOfDamage) {
              f.header().free() = 5;
              return f.bytes();
          },
-         {}, true, {kRejoinedBox, kRepairedBox}, {}, kRepaired, {{post("A"), post("C")}, {}}},
+         {}, true, {kRejoinedBox, kRenumberedBox, kRepairedBox}, {kRenumberedLog}, kRepaired, {{post("A"), post("C")}, {}}},
         {"a header count past the end of the file",
          [] {
              StoreFileBuilder f = partOneOf({4, 5});
@@ -316,7 +319,7 @@ TEST_F(DataCheck, EachKindOfDamage) {
              f.head(1).lkLast() = 4;
              return f.bytes();
          },
-         {}, true, {kRepairedBox}, {}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
+         {}, true, {kRenumberedBox, kRepairedBox}, {kRenumberedLog}, kRepaired, {{post("A"), post("B"), post("C")}, {}}},
     };
     for (const DamageCase& c : cases) run(c);
 }
@@ -538,6 +541,18 @@ TEST_F(DataCheck, AFileTheUserMayNotChangeIsCheckedButNotRepaired) {
     EXPECT_EQ(status.shown.back(), kUnrepaired);
     EXPECT_EQ(fileBytes(), f.bytes());
     EXPECT_FALSE(files.exists(backupCopyName(host.data, "12345678", 1)));
+}
+
+// Running numbers that a file the user may not change keeps are not said to be renumbered.
+TEST_F(DataCheck, ARenumberingIsToldOnlyWhenItIsMade) {
+    StoreFileBuilder f = partOneOf({4, 5, 6});
+    f.block(6).seq() = 7;
+    files.putFile(dataPath(), f.bytes());
+    files.makeReadOnly(dataPath());
+    EXPECT_TRUE(check());
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Databasen 12345678 er skrivebeskyttet og kan ikke repareres"}));
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(fileBytes(), f.bytes());
 }
 
 // No repair without the copy of the file as it was: when the safety copy cannot be made (the

@@ -1,7 +1,6 @@
 #include "app/shell/start_up.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QWidget>
 #include <ctime>
@@ -28,6 +27,7 @@
 #include "platform/program_icon.h"
 #include "platform/qt_prompter.h"
 #include "platform/qt_text.h"
+#include "platform/start_failure_box.h"
 #include "print/print_state.h"
 #include "store/convert_base.h"
 #include "store/store_state.h"
@@ -182,14 +182,7 @@ int runProgram(const char* argv0) {
 }
 
 void showFailureBox(const std::string& text) {
-    if (runsWithoutScreen()) {
-        writeBoxToStandardError(kStartFailureTitle, text);
-        return;
-    }
-    ModalScope modal;
-    QMessageBox box(QMessageBox::NoIcon, toQString(kStartFailureTitle), toQString(text), QMessageBox::Ok,
-                    isInstalled<ShellState>() ? widgetOf(installed<ShellState>().FrameWindow) : nullptr);
-    box.exec();
+    showStartFailureBox(text, isInstalled<ShellState>() ? widgetOf(installed<ShellState>().FrameWindow) : nullptr);
 }
 
 }  // namespace vurn

@@ -33,7 +33,6 @@ struct StartRequest {
 };
 
 inline constexpr const char* kStartFailureText = "Programmet VURN kunne ikke startes";
-inline constexpr const char* kStartFailureTitle = "Fejl";
 
 class ProgramRun {
 public:
@@ -61,8 +60,7 @@ int WinMain(const StartRequest& request);
 // empty when it cannot be found.
 std::string executablePathOf(const char* argv0);
 
-// The failure box of the programs: a real box, or on a platform without a screen (offscreen)
-// a line on standard error.
+// The start failure box (showStartFailureBox), owned by the frame when it exists.
 void showFailureBox(const std::string& text);
 
 // The program's main after the QApplication is made: the message boxes (real ones, or on a

@@ -771,15 +771,30 @@ private:
         written.group = g;
         written.records = part.records;
         bool ok = true;
+        bool inStep = true;
         for (std::int32_t r = 1; r <= total && ok; ++r) {
             FieldValues values;
             const ImportedRecord& record = part.records[static_cast<std::size_t>(r - 1)];
             for (std::size_t k = 0; k < record.values.size() && k < kMaxFields; ++k) values.at(static_cast<int>(k) + 1) = record.values[k];
             ok = appendRecordValues(g, values);
+            // The part held records before its file came in (a part listed twice): the file's
+            // record r is not the part's record r. Said once; every record is kept.
+            if (ok && inStep && store_.cursors.at(g).seq != r) {
+                WARN("Sekvensfejl ved skrivning af databasepost");
+                inStep = false;
+            }
             written.blocks.push_back(store_.cursors.at(g).currentPost);
             if (r % 256 == 0 || r == total) PROGRESS(r, total);
         }
-        if (ok && part.hasBackLinks) ok = linkChildren(written);
+        if (ok && part.hasBackLinks) {
+            const int parentGroup = -form_.group(g).groupLink;
+            const std::string parentTitle =
+                parentGroup >= 1 && parentGroup <= kMaxGroups ? std::string(trim(form_.group(parentGroup).groupTitle)) : "";
+            P_MESSAGE("Nu krydslinkes til " + title);
+            P_STATUS(" fra: " + parentTitle);
+            log("Nu krydslinkes til " + title + " fra: " + parentTitle);
+            ok = linkChildren(written);
+        }
         PROGRESS(-1, 0);
         if (!ok) {
             WARN("Fejl ved skrivning af databasen - importen opgives");
