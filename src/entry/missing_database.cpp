@@ -13,6 +13,7 @@
 #include "entry/project/project_texts.h"
 #include "entry/rules/identifier_rules.h"
 #include "platform/file_dialogs.h"
+#include "store/backup.h"
 
 namespace vurn {
 namespace {
@@ -20,6 +21,16 @@ namespace {
 bool fileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
+}
+
+// Whether an exit left backup copies of the transcription's database in the folder: a
+// transcription whose documentation was never saved again after typing still shows by them that
+// it held records.
+bool backupCopiesLie(std::string_view folder, std::string_view number) {
+    for (int copy = 1; copy <= kBackupCopies; ++copy) {
+        if (fileExists(backupCopyName(folder, number, copy))) return true;
+    }
+    return false;
 }
 
 // "Ja": the start page's list of backup copies, for the file that is missing.
@@ -58,7 +69,8 @@ bool databaseAtHand() {
         // A number that names no file is the opening's to tell.
         const std::optional<std::string> path = transcriptionFile();
         if (!path || fileExists(*path)) return true;
-        const DocumentedData data = storedDocumentedData(entry.TranscriptionNumber);
+        DocumentedData data = storedDocumentedData(entry.TranscriptionNumber);
+        data.backupCopies = backupCopiesLie(entry.DataFolder, trim(entry.TranscriptionNumber));
         if (!data.holdsData()) return true;
         const std::string answer = ASK_YNC(missingDatabaseQuestion(*path, entry.TranscriptionNumber, data));
         if (answer == "Yes") {

@@ -1,7 +1,8 @@
 #pragma once
 // The database of the transcription about to be opened for entry, when it is not in the data
 // folder. A transcription with nothing typed yet gets a new, empty file, as always. One whose
-// documentation counts records or an export has lost its file, or the file lies elsewhere: an
+// documentation counts records or an export, or whose backup copies lie in the folder, has lost
+// its file, or the file lies elsewhere: an
 // empty file made in its place would hide that, and what the user typed next would go into it.
 // The user is told where the file was looked for and what the documentation says, and chooses:
 //

@@ -456,6 +456,26 @@ TEST_F(MissingDatabase, NejFindsTheFileInAnotherFolderAndTheDocumentationKeepsTh
     EXPECT_EQ(program.store().cursors.at(kHouseholds).recordCount, 3);
 }
 
+// A transcription typed into and left, never exported: its documentation may count nothing, but
+// the exit's backup copy shows that the file held records.
+TEST_F(TranscriptionFiles, AMissingDatabaseWhoseBackupCopiesLieInTheFolderIsNotMadeEmpty) {
+    startWithTwoHouseholds();
+    exitProgram();
+    const fs::path database = folder() / "K1845.vdb";
+    ASSERT_TRUE(fs::exists(folder() / "K1845.vd1"));
+    fs::remove(database);
+    restart();
+    program.boxes.answer(BoxAnswer::Cancel);
+    click(program.startPage(), dlg142::IndtastningEtc);
+    const Texts texts = program.boxes.texts();
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(startsWith(texts[0], "Databasen " + database.string() + " findes ikke.\r")) << texts[0];
+    EXPECT_NE(texts[0].find("\rDer ligger sikkerhedskopier af den i mappen.\rJeg opretter ikke en ny, tom database"),
+              std::string::npos)
+        << texts[0];
+    EXPECT_FALSE(fs::exists(database));
+}
+
 TEST_F(MissingDatabase, ATranscriptionWithNothingTypedYetGetsItsFileWithoutAWord) {
     restart();
     program.addDocumentation("k2", "CEN-1845-Personer");

@@ -67,7 +67,8 @@ std::string* itemText(DocumentationRecord& record, DocItem item);
 struct DocumentedData {
     std::int32_t recordCount = 0;
     std::string exportTime;
-    bool holdsData() const { return recordCount > 0 || !exportTime.empty(); }
+    bool backupCopies = false;  // backup copies of the database lie in the data folder: an exit saved it
+    bool holdsData() const { return recordCount > 0 || !exportTime.empty() || backupCopies; }
 };
 DocumentedData documentedData(const GroupDefinition& docGroup, const FieldValues& values);
 

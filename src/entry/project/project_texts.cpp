@@ -36,8 +36,9 @@ std::string missingDatabaseQuestion(std::string_view path, std::string_view numb
     if (!data.exportTime.empty()) {
         says += (says.empty() ? "" : ", og at ") + std::string("den er eksporteret ") + data.exportTime;
     }
-    return "Databasen " + std::string(trim(path)) + " findes ikke." + kCR + "Dokumentationen af " + name +
-           " siger, at " + says + "." + kCR + "Jeg opretter ikke en ny, tom database i dens sted." + kCR + kCR +
+    const std::string documentation = says.empty() ? "" : "Dokumentationen af " + name + " siger, at " + says + "." + kCR;
+    const std::string copies = data.backupCopies ? std::string("Der ligger sikkerhedskopier af den i mappen.") + kCR : "";
+    return "Databasen " + std::string(trim(path)) + " findes ikke." + kCR + documentation + copies + "Jeg opretter ikke en ny, tom database i dens sted." + kCR + kCR +
            "Ja: v\xE6lg en sikkerhedskopi, der kan genskabe den" + kCR + "Nej: udpeg den mappe, hvor " + name +
            ".vdb ligger" + kCR + "Annuller: tilbage til startsiden";
 }
