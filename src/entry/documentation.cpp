@@ -120,7 +120,6 @@ bool findDocumentation(StoreState& store, const std::string& number, StoredDocum
     return true;
 }
 
-
 }  // namespace
 
 std::string documentationNumber(const std::string& typed) { return firstUpper(fixedWidth(typed, 8)); }

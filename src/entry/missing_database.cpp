@@ -1,9 +1,9 @@
 #include "entry/missing_database.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d142.h"
@@ -17,11 +17,6 @@
 
 namespace vurn {
 namespace {
-
-bool fileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
 
 // Whether an exit left backup copies of the transcription's database in the folder: a
 // transcription whose documentation was never saved again after typing still shows by them that

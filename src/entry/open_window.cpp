@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <vector>
 
 #include "app/form_windows/tab_host.h"
+#include "core/file_exists.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
@@ -30,11 +30,6 @@
 
 namespace vurn {
 namespace {
-
-bool fileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
 
 bool isWriteRefusal(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d142.h"
@@ -18,11 +19,6 @@
 
 namespace vurn {
 namespace {
-
-bool fileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
 
 // Step 1: the parish list in the program folder, else in the start folder; empty when neither.
 std::string findParishList(const ProgramIdentity& identity) {

@@ -1,10 +1,10 @@
 #include "entry/start_page.h"
 
-#include <filesystem>
 
 #include "app/form_windows/relayout.h"
 #include "app/form_windows/tab_host.h"
 #include "core/case_conversion.h"
+#include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
@@ -31,11 +31,6 @@
 
 namespace vurn {
 namespace {
-
-bool fileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
 
 // The calling dialog gives way to a page: its check box tells whether help is shown in bubbles.
 void leaveForPage(DialogRecord& calling, DialogRecord& page) {

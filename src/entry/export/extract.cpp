@@ -7,6 +7,7 @@
 
 #include "app/form_windows/form_fonts.h"
 #include "app/shell/log_file.h"
+#include "core/file_exists.h"
 #include "core/installed_state.h"
 #include "core/io_status.h"
 #include "core/message_boxes.h"
@@ -34,11 +35,6 @@ namespace {
 
 constexpr std::string_view kPassingSuffix = ".extract";
 constexpr std::size_t kStampSize = 40;
-
-bool fileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
 
 void logLine(const std::string& line) { shellState().log.writeLine(line); }
 

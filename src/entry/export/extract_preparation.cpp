@@ -3,11 +3,11 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/case_conversion.h"
+#include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
@@ -35,11 +35,6 @@ constexpr int kImportOnlyControls[] = {
     dlg160::UdenFeltnavne, dlg160::Laenkning, dlg160::SkipCount, dlg160::SkipCountSpin, dlg160::Skip,
     dlg160::RecordS,   dlg160::Records,     dlg160::DropLast,    dlg160::Label1182,     dlg160::OK,
     dlg160::Afbryd};
-
-bool fileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
 
 // How the list and the question name a part: a baptism part is a birth, a burial part a death.
 std::string partLabel(const GroupDefinition& group) {

@@ -1,10 +1,10 @@
 #include "entry/import/foreign_import_run.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 
+#include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
@@ -26,11 +26,6 @@
 
 namespace vurn {
 namespace {
-
-bool fileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
 
 // The phase reached, and the status 1091 that shows it.
 void setPhase(DialogRecord& panel, int phase) {

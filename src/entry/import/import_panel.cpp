@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "dialogs/d160.h"
 #include "dialogs/d186.h"
+#include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/export/extract.h"
 #include "entry/import/foreign_import_run.h"
@@ -201,7 +202,9 @@ void abandonImport() {
     showWindow(importPanel().window, false);
     entry.ExportFlag = false;
     entry.TranscriptionNumber = foreignImport().numberBeforeImport;
-    entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
+    // The transcription that was current comes back as LOOKUPDOC finds it, but the focus stays
+    // on the start page the user returns to.
+    entry.DocFound = takeStoredDocumentation(storeState(), entry.TranscriptionNumber);
     entry.currentGroup = 0;
     SETUP_NAVIGATION(0);
     if (entry.DocFound) showReadyStatus();

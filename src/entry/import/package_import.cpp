@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/case_conversion.h"
+#include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
@@ -63,11 +64,6 @@ void splitName(const std::string& path, std::string& namePart, std::string& exte
     const std::size_t dot = name.find_last_of('.');
     namePart = dot == std::string::npos ? name : name.substr(0, dot);
     extension = dot == std::string::npos ? std::string() : lowcase(name.substr(dot));
-}
-
-bool fileExists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
 }
 
 // The file of that name in a folder, its case as the folder spells it (Windows-made packages
