@@ -125,18 +125,30 @@ function(_vurn_include_layer_faults source_dir out_var)
     endif()
     file(STRINGS "${full}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(include IN LISTS includes)
-      if(include MATCHES "<((Q|qt)[^>]*)>")
+      # Qt's headers: the class headers (<QString>, <QtCore/qglobal.h>) and the lower-case
+      # ones (<qglobal.h>, <qtconcurrentrun.h>).
+      if(include MATCHES "<((Q|qt)[^>]*|q[a-z0-9_]*\\.h)>")
         if(VURN_LAYER_KIND_${unit} STREQUAL "pure")
           _vurn_line_of("${full}" "${include}" line)
           list(APPEND faults "src/${file}:${line}: includes the Qt header <${CMAKE_MATCH_1}>, but ${unit} is a pure unit that never reaches Qt")
         endif()
         continue()
       endif()
-      if(NOT include MATCHES "\"([^\"]+)\"")
+      # A header of the house counts whichever way it is written: "store/x.h" and <store/x.h>
+      # reach the same file through the same include path. Any other <...> is a system or
+      # library header.
+      if(include MATCHES "\"([^\"]+)\"")
+        set(header "${CMAKE_MATCH_1}")
+        _vurn_unit_of("${header}" used)
+      elseif(include MATCHES "<([^>]+)>")
+        set(header "${CMAKE_MATCH_1}")
+        _vurn_unit_of("${header}" used)
+        if(used STREQUAL "")
+          continue()
+        endif()
+      else()
         continue()
       endif()
-      set(header "${CMAKE_MATCH_1}")
-      _vurn_unit_of("${header}" used)
       _vurn_layer_key(except_key "${file}|${header}")
       if(used STREQUAL unit OR VURN_LAYER_EXCEPT_${except_key})
         continue()
@@ -178,13 +190,18 @@ function(_vurn_fail_on_include_faults faults)
   endif()
 endfunction()
 
-# The configure step's check; it also registers the script-mode run as the ctest "include_layers".
+# The configure step's check; it also registers the script-mode run as the ctest "include_layers"
+# and the check's own test on planted includes as "include_layers_check".
 function(vurn_check_include_layers)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/include_layers.txt")
   _vurn_include_layer_faults("${CMAKE_SOURCE_DIR}" faults)
   _vurn_fail_on_include_faults("${faults}")
   add_test(NAME include_layers
            COMMAND ${CMAKE_COMMAND} -DVURN_SOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/IncludeLayers.cmake)
+  add_test(NAME include_layers_check
+           COMMAND ${CMAKE_COMMAND} -DVURN_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+                   -DWORK_DIR=${CMAKE_BINARY_DIR}/include_layers_check
+                   -P ${CMAKE_SOURCE_DIR}/tests/house/include_layers_check_test.cmake)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
