@@ -1,0 +1,210 @@
+// The start of VURN_cenA to its drawn start page, beside the floor of any Qt program: a bare
+// window that draws one caption. Each is a whole process run (QApplication, the program's start,
+// the first drawing), started the way a user starts it, and ends once its first window is drawn
+// (first_paint.h), so the figure is what the user waits.
+//   BareWindow                     the floor
+//   StartPage/0                    the transcription current is empty (nothing typed yet)
+//   StartPage/1000 … /100000       the transcription current holds that many persons
+//   WholeFileCheck/N               DATACHECK of that transcription's file, in-process: what a
+//                                  start that checks the last transcription may add to the floor
+// The table at the end gives each start against the floor: the goal is at most twice the bare
+// window, plus the whole-file check where the start runs it.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "dialogs/d101.h"
+#include "entry_program.h"
+#include "person_file.h"
+#include "platform/platform_setup.h"
+#include "store/data_check.h"
+
+extern char** environ;
+
+namespace vurn {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the program at `path` (argv[0] = path) in `folder` with XDG_CONFIG_HOME = `configHome`
+// and waits for its end; the wall time in ms, or a negative figure when it failed.
+double timedRun(const fs::path& path, const fs::path& folder, const std::string& configHome) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0) environment.push_back(entry);
+    }
+    if (!configHome.empty()) environment.push_back("XDG_CONFIG_HOME=" + configHome);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = path.string();
+    char* argv[] = {program.data(), nullptr};
+
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data());
+    fs::current_path(before);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void reportRuns(benchmark::State& state, const std::function<double()>& run) {
+    for (auto _ : state) {
+        const double ms = run();
+        if (ms < 0) {
+            state.SkipWithError("the probe did not end well");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
+void BareWindow(benchmark::State& state) {
+    reportRuns(state, [] { return timedRun(fs::path(VURN_BIN_DIR) / "bare_window_probe", fs::temp_directory_path(), ""); });
+}
+
+// A transcription K1801 of CEN-1801 with `persons` persons, current when the program starts; the
+// probe runs as VURN_cenA in the program folder, so it finds the edition's files and settings.
+struct StartedTranscription {
+    int persons;
+    test::EntryProgram program;
+    std::string configHome;
+
+    explicit StartedTranscription(int count) : persons(count) {
+        program.start();
+        program.createUserAndDocumentation("k1801", "CEN-1801");
+        program.openForEntry();
+        program.pressFrame(dlg101::Tilbage);
+        program.exit();
+        if (persons > 0 && !test::appendPersons(path(), persons).ok()) throw std::runtime_error("the persons cannot be appended");
+        configHome = std::getenv("XDG_CONFIG_HOME");
+        fs::create_symlink(fs::path(VURN_BIN_DIR) / "start_page_probe", program.programFolderPath() / "VURN_cenA");
+    }
+    std::string path() const { return (program.startFolderPath() / "K1801.vdb").string(); }
+    double start() const {
+        return timedRun(program.programFolderPath() / "VURN_cenA", program.startFolderPath(), configHome);
+    }
+};
+
+std::unique_ptr<StartedTranscription> current;
+
+StartedTranscription& transcription(int persons) {
+    if (!current || current->persons != persons) {
+        current.reset();
+        current = std::make_unique<StartedTranscription>(persons);
+    }
+    return *current;
+}
+
+void StartPage(benchmark::State& state) {
+    StartedTranscription& t = transcription(static_cast<int>(state.range(0)));
+    reportRuns(state, [&t] { return t.start(); });
+}
+
+void WholeFileCheck(benchmark::State& state) {
+    StartedTranscription& t = transcription(static_cast<int>(state.range(0)));
+    t.program.start();
+    for (auto _ : state) benchmark::DoNotOptimize(DATACHECK("K1801   "));
+    t.program.exit();
+}
+
+constexpr int kSizes[] = {0, 1000, 10000, 100000};
+
+// The console report, and the median of each case for the closing table.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            std::string name = run.benchmark_name();
+            for (const char* suffix : {"/iterations:", "/manual_time", "/repeats:", "_median"}) {
+                const std::size_t at = name.find(suffix);
+                if (at != std::string::npos) name.erase(at);
+            }
+            medians_[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printTable() const {
+        const double floor = ms("BareWindow");
+        std::printf("\n%-40s %10s %10s %10s %10s\n", "start to the drawn window (median, ms)", "0", "1,000", "10,000", "100,000");
+        std::printf("%-40s %10.1f\n", "bare window with one caption (floor)", floor);
+        row("VURN_cenA to its start page", [&](int n) { return ms("StartPage/" + std::to_string(n)); });
+        row("whole-file check of the transcription", [&](int n) { return n == 0 ? -1 : ms("WholeFileCheck/" + std::to_string(n)); });
+        row("start page / floor (goal <= 2 + check)", [&](int n) {
+            const double start = ms("StartPage/" + std::to_string(n));
+            return start < 0 || floor <= 0 ? -1 : start / floor;
+        });
+    }
+
+private:
+    double ms(const std::string& name) const {
+        const auto it = medians_.find(name);
+        return it == medians_.end() ? -1 : it->second;
+    }
+    template <typename Figure>
+    static void row(const char* label, Figure figure) {
+        std::printf("%-40s", label);
+        for (int n : kSizes) {
+            const double value = figure(n);
+            if (value < 0) {
+                std::printf(" %10s", "-");
+            } else {
+                std::printf(" %10.2f", value);
+            }
+        }
+        std::printf("\n");
+    }
+
+    std::map<std::string, double> medians_;
+};
+
+void registerCases() {
+    benchmark::RegisterBenchmark("BareWindow", BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+    for (int n : kSizes) {
+        benchmark::RegisterBenchmark("StartPage", StartPage)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+        if (n > 0) benchmark::RegisterBenchmark("WholeFileCheck", WholeFileCheck)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+    }
+}
+
+}  // namespace
+}  // namespace vurn
+
+namespace vurn::test {
+void startModalWatchdog();
+}
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    vurn::setUpPlatform();
+    vurn::test::startModalWatchdog();
+    benchmark::Initialize(&argc, argv);
+    vurn::registerCases();
+    vurn::TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    vurn::current.reset();
+    reporter.printTable();
+    benchmark::Shutdown();
+    return 0;
+}
