@@ -52,6 +52,19 @@ function(vurn_qt_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# vurn_entry_program_test(name): a window test (or bench) that starts the program in-process
+# (tests/entry/entry_program.cpp) on an edition's data files as the build makes them beside the
+# program, and reads the source data folder.
+function(vurn_entry_program_test name)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  add_dependencies(${name} VURN_cenA)
+  target_compile_definitions(${name} PRIVATE
+    VURN_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
+    VURN_PROGRAM_FOLDER="$<TARGET_FILE_DIR:VURN_cenA>")
+endfunction()
+
 # vurn_program(name SOURCES ... [DEPS ...]): an executable of the Qt build, placed in bin/.
 function(vurn_program name)
   if(NOT VURN_WITH_QT)

@@ -15,6 +15,7 @@
 #include "entry/project_setup.h"
 #include "entry/rules/code_rules.h"
 #include "entry/rules/date_field_rule.h"
+#include "entry/rules/entry_letter.h"
 #include "entry/rules/field_frame.h"
 #include "entry/rules/identifier_rules.h"
 #include "entry/rules/name_rules.h"
@@ -124,6 +125,16 @@ FieldEnding sexCodeStep(const LeftField& at, const std::string& text) {
     const SexCodeOutcome sex = sexCodeRule(text, at.def.keyword, learned);
     if (sex.setSex) SET_SEX(firstName, *sex.setSex);
     return apply(at, sex.outcome);
+}
+
+// A one-letter code. The letter field of a register's marriages, left blank, takes the letter
+// the marked dates shown give, as the import of a list gives it: both dates typed -> "B".
+FieldEnding oneLetterCodeStep(const LeftField& at, const std::string& text) {
+    std::string typed = text;
+    if (isBlank(typed)) {
+        if (const std::optional<char> letter = entryLetterOfForm(at.group, groupTexts(at.g), at.f)) typed.assign(1, *letter);
+    }
+    return apply(at, oneLetterCodeRule(typed, at.def.keyword));
 }
 
 FieldEnding parishStep(const LeftField& at, const std::string& text, int& nextField) {
@@ -299,7 +310,7 @@ FieldEnding runRule(const LeftField& at, const std::string& cut, int& nextField,
         case FieldRule::SexCode: return sexCodeStep(at, text);
         case FieldRule::CodeList: return apply(at, codeListRule(text, at.def.keyword));
         case FieldRule::TwoLetterCode: return apply(at, twoLetterCodeRule(text, at.def.keyword));
-        case FieldRule::OneLetterCode: return apply(at, oneLetterCodeRule(text, at.def.keyword));
+        case FieldRule::OneLetterCode: return oneLetterCodeStep(at, text);
         case FieldRule::DataFolder: return dataFolderStep(at, text, interactive);
         case FieldRule::SinglePart: return partsStep(at, true, false);
         case FieldRule::SeveralParts: return partsStep(at, false, false);

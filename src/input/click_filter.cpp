@@ -233,6 +233,9 @@ bool fieldButton(int g, int f) {
     const FieldDefinition& field = formDefinition().field(g, f);
     const std::string word = buttonWord(field.keyword);
     const bool linkedFirstField = f == 1 && formDefinition().group(g).groupLink != 0;
+    // a button with a caption of its own ("Udskriv dokumentation") does what its hotkey does
+    const std::string& kinds = shellState().formWindows.buttonKind.at(g);
+    const bool captionButton = static_cast<std::size_t>(f) <= kinds.size() && kinds[static_cast<std::size_t>(f - 1)] == 'B';
     if (word == "Sti") return dataFolderButton(g, f);
     if (word == "Skema") {
         chooseFormType(g, f);
@@ -243,7 +246,7 @@ bool fieldButton(int g, int f) {
         imageFolderButton(g, f);
     } else if (startsWith(word, "AOopsl")) {
         imageReferenceButton(g, f);
-    } else if (linkedFirstField || field.typeCode == "Tekst   ") {
+    } else if (linkedFirstField || field.typeCode == "Tekst   " || captionButton) {
         deferFieldAction(g, f);
     } else if (word == "X+nr") {
         showChildRecords(g);

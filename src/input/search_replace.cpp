@@ -674,6 +674,55 @@ void stopSearchCommandThen(void (*then)()) {
 
 namespace {
 
+// The text selected in a field window (a line or a multi-line field); empty when none is.
+QString selectedTextOf(const QWidget* window) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(window)) return line->selectedText();
+    if (const auto* box = qobject_cast<const QPlainTextEdit*>(window)) {
+        // a selection over lines gives its breaks as paragraph separators: as stored, CR LF
+        return storedLineBreaks(box->textCursor().selectedText().replace(QChar::ParagraphSeparator, QChar('\n')));
+    }
+    return {};
+}
+
+// The field of group g whose window is the given one; 0 when it is none of them.
+int fieldShownIn(int g, const QWidget* window) {
+    for (int f = 1; f <= fieldCountOf(g); ++f) {
+        if (window != nullptr && widgetOf(fieldWindow(g, f)) == window) return f;
+    }
+    return 0;
+}
+
+// The window that has the focus as a search dialog opens. Between two showings of the dialog
+// ("Alle &poster", "Alle &felter") the focus may still be on the hidden dialog's button, or on
+// no window: it is then where the frame gives it back, its last focused window.
+const QWidget* focusedWindow() {
+    if (const QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->isVisible()) return focus;
+    const QWidget* frame = widgetOf(shellState().dialogs.frame.window);
+    return frame != nullptr ? frame->window()->focusWidget() : nullptr;
+}
+
+// What a search dialog offers to look for as it opens: the text selected in the window that has
+// the focus, when that window is the field searched (any field of the group for a search in all
+// fields); otherwise the last search. A selection in another window than the field searched
+// belongs to no search the dialog can tell: "Identification problem", and the selection is not
+// offered.
+//   "Hans" selected in "Navn", Ctrl+F               -> "Hans"
+//   then "Sted" chosen and "Alle &poster" clicked   -> "Identification problem", the last search
+void offerSearchText(DialogRecord& dialog, int g) {
+    const QWidget* focus = focusedWindow();
+    const QString selected = selectedTextOf(focus);
+    if (!selected.isEmpty()) {
+        const int keyField = input().KeyField;
+        const int selectedField = fieldShownIn(g, focus);
+        if (selectedField >= 1 && (keyField == 0 || keyField == selectedField)) {
+            DLGSETTEXT(dialog, dlg233::SearchText, fromQString(selected).substr(0, kTextWidth));
+            return;
+        }
+        WARN("Identification problem");
+    }
+    DLGSETTEXT(dialog, dlg233::SearchText, search().length > 0 ? foundText() : std::string());
+}
+
 // "Fra post" and "Til post" show the values of their arrows (the spins).
 void showRangeNumbers(DialogRecord& dialog) {
     for (const auto [edit, spin] : {std::pair{dlg233::FromEdit, dlg233::FromSpin}, std::pair{dlg233::ToEdit, dlg233::ToSpin}}) {
@@ -715,14 +764,7 @@ void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
         } else {
             enableControl(dialog, dlg234::ErstatAlle, choice > 1);
         }
-        // the text selected in the field of the search key is what the user looks for
-        const int keyField = input().KeyField;
-        const auto* field = keyField >= 1 ? qobject_cast<const QLineEdit*>(widgetOf(fieldWindow(g, keyField))) : nullptr;
-        if (field != nullptr && field->hasSelectedText()) {
-            DLGSETTEXT(dialog, dlg233::SearchText, fromQString(field->selectedText()));
-        } else if (search().length > 0) {
-            DLGSETTEXT(dialog, dlg233::SearchText, foundText());
-        }
+        offerSearchText(dialog, g);
         return;
     }
     if (controlId == dlg233::FieldChoice) {

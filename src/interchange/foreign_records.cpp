@@ -4,12 +4,11 @@
 
 #include "core/text.h"
 #include "entry/rules/date_forms.h"
+#include "entry/rules/entry_letter.h"
 
 namespace vurn {
 namespace {
 
-constexpr std::string_view kLetterMarker = ",VTVB=";
-constexpr std::string_view kLetters = "VTVB";
 constexpr std::size_t kDateWidth = 20;
 constexpr std::size_t kYearSearchWidth = 40;
 
@@ -35,18 +34,15 @@ ForeignFieldFlags foreignFieldFlags(const GroupDefinition& group) {
         const FieldDefinition& field = group.fields.at(f);
         unsigned& flags = result.flags.at(f);
         if (field.typeCode == "Dato    ") flags |= kFlagDate;
-        const std::size_t marker = field.keyword.find(kLetterMarker);
-        if (marker != std::string::npos && marker + kLetterMarker.size() < field.keyword.size()) {
-            switch (field.keyword[marker + kLetterMarker.size()]) {
-                case '0': flags |= kFlagDate; break;
-                case '1': flags |= kFlagFirstMark; break;
-                case '2': flags |= kFlagSecondMark; break;
-                case '3':
-                    flags |= kFlagLetter;
-                    result.letterField = f;
-                    break;
-                default: break;
-            }
+        switch (entryLetterMarkOf(field.keyword)) {
+            case EntryLetterMark::Date: flags |= kFlagDate; break;
+            case EntryLetterMark::First: flags |= kFlagFirstMark; break;
+            case EntryLetterMark::Second: flags |= kFlagSecondMark; break;
+            case EntryLetterMark::Letter:
+                flags |= kFlagLetter;
+                result.letterField = f;
+                break;
+            case EntryLetterMark::None: break;
         }
         if (trim(field.columnName) == "Kalender\xE5r") flags |= kFlagCalendarYear;
     }
@@ -99,12 +95,15 @@ void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& 
                          const OneBasedArray<int, kDatabaseFields>& mapping, const ImportRecord& record,
                          int recordNumber, FieldValues& values, std::vector<std::string>& dateErrors) {
     values.fill(std::string());
-    int letterIndex = 0;
+    bool firstMarkHoldsData = false;
+    bool secondMarkHoldsData = false;
     for (int f = 1; f <= std::min(group.fieldCount, kDatabaseFields); ++f) {
         const FieldDefinition& field = group.fields.at(f);
         const int column = mapping.at(f);
         std::string value = ImportRecord::inRange(column) ? std::string(trimRight(record.at(column))) : std::string();
         const bool obligatory = isObligatory(field);
+        if (flags.flags.at(f) & kFlagFirstMark) firstMarkHoldsData = firstMarkHoldsData || markedFieldHoldsData(value);
+        if (flags.flags.at(f) & kFlagSecondMark) secondMarkHoldsData = secondMarkHoldsData || markedFieldHoldsData(value);
         if (isBlank(value)) {
             value = obligatory ? "??" : "";
         } else if (value == "-") {
@@ -120,13 +119,11 @@ void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& 
                 }
             }
             if (flags.flags.at(f) & kFlagCalendarYear) value = calendarYear(value);
-            if (flags.flags.at(f) & kFlagFirstMark) letterIndex += 1;
-            if (flags.flags.at(f) & kFlagSecondMark) letterIndex += 2;
         }
         values.at(f) = value;
     }
     if (flags.letterField > 0 && values.at(flags.letterField) == "??") {
-        values.at(flags.letterField) = std::string(1, kLetters[static_cast<std::size_t>(letterIndex)]);
+        values.at(flags.letterField) = std::string(1, entryLetter(firstMarkHoldsData, secondMarkHoldsData));
     }
 }
 

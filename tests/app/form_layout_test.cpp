@@ -152,11 +152,12 @@ TEST(FormLayout, HeadingsAndSubHeadingsComeFromTheLabels) {
 TEST(FormLayout, ALabelTooWideForItsColumnMovesOnlyItsOwnInput) {
     const GroupLayout g = layOutOne({{"A", "   1  50  50"}, {"En meget lang ledetekst", ""}, {"B", ""},
                                      {"Fed og lang ledetekst", "            N"}});
-    EXPECT_EQ(g.field(2).label, (PixelRect{20, 50, 23 * 6 + 8, 20}));
-    EXPECT_EQ(g.field(2).inputX, 20 + 23 * 6 + 8);
+    // the label's text, a gap of 4 and the s = 8 pixels of an obligatory field's "*"
+    EXPECT_EQ(g.field(2).label, (PixelRect{20, 50, 23 * 6 + 4 + 8, 20}));
+    EXPECT_EQ(g.field(2).inputX, 20 + 23 * 6 + 4 + 8);
     EXPECT_EQ(g.field(3).inputX, 70);
     EXPECT_TRUE(g.field(4).labelBold);
-    EXPECT_EQ(g.field(4).inputX, 20 + 21 * 7 + 8);
+    EXPECT_EQ(g.field(4).inputX, 20 + 21 * 7 + 4 + 8);
     for (int f = 1; f <= 4; ++f) EXPECT_LE(g.field(f).label->right(), g.field(f).inputX);
 }
 
@@ -406,36 +407,48 @@ bool overlap(const PixelRect& a, const PixelRect& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
 
-// The shipped census definition from the frame's smallest width up and at every font size:
-// nothing on a page overlaps anything else, everything lies on the page, and every input shows
-// ten characters (or all of a shorter field).
-TEST(FormLayout, TheShippedDefinitionFitsItsPages) {
-    const std::string bytes = test::readFile(std::string(VURN_DATA_DIR) + "/VURN_cenAdef.csv");
-    auto definition = std::make_unique<FormDefinition>();
-    ASSERT_TRUE(readDefinition(bytes, "VURN_cenA", *definition).ok());
-    const FixedMetrics metrics;
-    const int smallestFrameWidth[] = {800, 900, 1000};  // at font sizes 8, 10 and 12
-    for (const int fontSize : {8, 10, 12}) {
-        for (const int width : {smallestFrameWidth[(fontSize - 8) / 2], 1024, 1920}) {
-            const std::vector<GroupLayout> groups = layOutForm(*definition, {width, 700, fontSize}, metrics);
-            for (const GroupLayout& g : groups) {
-                SCOPED_TRACE("width " + std::to_string(width) + ", font size " + std::to_string(fontSize) +
-                             ", group " + std::to_string(g.group));
-                EXPECT_TRUE(g.warnings.empty());
-                const std::vector<Ink> ink = inkOf(g, metrics, 4 + fontSize + 2);  // the font's pixels and leading
-                for (std::size_t i = 0; i < ink.size(); ++i) {
-                    EXPECT_GE(ink[i].rect.x, 0) << ink[i].what;
-                    EXPECT_LE(ink[i].rect.right(), g.pane.width) << ink[i].what;
-                    for (std::size_t j = i + 1; j < ink.size(); ++j) {
-                        EXPECT_FALSE(overlap(ink[i].rect, ink[j].rect)) << ink[i].what << " and " << ink[j].what;
-                    }
-                }
-                for (int f = 1; f <= static_cast<int>(g.fields.size()); ++f) {
-                    const InputLayout& input = g.field(f).input;
-                    if (input.kind != InputKind::Edit && input.kind != InputKind::Box) continue;
-                    const auto shown = static_cast<std::size_t>(std::min(definition->field(g.group, f).fieldLength, 10));
-                    EXPECT_GE(input.rect.width, metrics.textWidth(std::string(shown, '0'), FontWeight::Normal))
-                        << "field " << f << " " << definition->field(g.group, f).label;
+void expectFitsItsPage(const FormDefinition& definition, const GroupLayout& g, const TextMeasurer& metrics, int fontSize) {
+    EXPECT_TRUE(g.warnings.empty());
+    const std::vector<Ink> ink = inkOf(g, metrics, 4 + fontSize + 2);  // the font's pixels and leading
+    for (std::size_t i = 0; i < ink.size(); ++i) {
+        EXPECT_GE(ink[i].rect.x, 0) << ink[i].what;
+        EXPECT_LE(ink[i].rect.right(), g.pane.width) << ink[i].what;
+        for (std::size_t j = i + 1; j < ink.size(); ++j) {
+            EXPECT_FALSE(overlap(ink[i].rect, ink[j].rect)) << ink[i].what << " and " << ink[j].what;
+        }
+    }
+    for (int f = 1; f <= static_cast<int>(g.fields.size()); ++f) {
+        const FieldLayout& fl = g.field(f);
+        if (fl.mark && fl.label && !fl.labelText.empty()) {
+            const int labelEnd = fl.label->x + metrics.textWidth(fl.labelText, FontWeight::Normal);
+            EXPECT_GE(fl.mark->x - labelEnd, 4) << "field " << f << " " << fl.labelText;
+        }
+        const InputLayout& input = fl.input;
+        if (input.kind != InputKind::Edit && input.kind != InputKind::Box) continue;
+        const auto shown = static_cast<std::size_t>(std::min(definition.field(g.group, f).fieldLength, 10));
+        EXPECT_GE(input.rect.width, metrics.textWidth(std::string(shown, '0'), FontWeight::Normal))
+            << "field " << f << " " << definition.field(g.group, f).label;
+    }
+}
+
+// The shipped census and register definitions from the frame's smallest width up and at every
+// font size: nothing on a page overlaps anything else, a label stands clear of its field's "*",
+// everything lies on the page, and every input shows ten characters (or all of a shorter field).
+TEST(FormLayout, TheShippedDefinitionsFitTheirPages) {
+    for (const char* edition : {"VURN_cenA", "VURN_reg"}) {
+        SCOPED_TRACE(edition);
+        const std::string bytes = test::readFile(std::string(VURN_DATA_DIR) + "/" + edition + "def.csv");
+        auto definition = std::make_unique<FormDefinition>();
+        ASSERT_TRUE(readDefinition(bytes, edition, *definition).ok());
+        const FixedMetrics metrics;
+        const int smallestFrameWidth[] = {800, 900, 1000};  // at font sizes 8, 10 and 12
+        for (const int fontSize : {8, 10, 12}) {
+            for (const int width : {smallestFrameWidth[(fontSize - 8) / 2], 1024, 1920}) {
+                const std::vector<GroupLayout> groups = layOutForm(*definition, {width, 700, fontSize}, metrics);
+                for (const GroupLayout& g : groups) {
+                    SCOPED_TRACE("width " + std::to_string(width) + ", font size " + std::to_string(fontSize) +
+                                 ", group " + std::to_string(g.group));
+                    expectFitsItsPage(*definition, g, metrics, fontSize);
                 }
             }
         }

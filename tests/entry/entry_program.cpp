@@ -28,7 +28,8 @@
 namespace vurn::test {
 namespace {
 
-const std::string kDataDir = VURN_DATA_DIR;
+// The program and every edition's data files beside it, as the build makes them.
+const std::filesystem::path kProgramFolder = VURN_PROGRAM_FOLDER;
 
 }  // namespace
 
@@ -46,12 +47,13 @@ void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
-EntryProgram::EntryProgram() {
+EntryProgram::EntryProgram(const std::string& edition) : edition_(edition) {
     const char* before = std::getenv("XDG_CONFIG_HOME");
     configHomeBefore_ = before != nullptr ? before : "";
     setenv("XDG_CONFIG_HOME", configFolder_.path().c_str(), 1);
-    for (const char* file : {"VURN_cenAdef.csv", "VURN_cenAhlp.csv", "cenA_sogne.csv"}) {
-        writeFile(programFolder_ / file, readFile(kDataDir + "/" + file));
+    const std::string code = edition.substr(edition.find('_') + 1);  // "VURN_regA" -> "regA"
+    for (const std::string& file : {edition + "def.csv", edition + "hlp.csv", code + "_sogne.csv"}) {
+        writeFile(programFolder_ / file, readFile((kProgramFolder / file).string()));
     }
 }
 
@@ -61,7 +63,7 @@ EntryProgram::~EntryProgram() {
 }
 
 bool EntryProgram::start() {
-    run_ = std::make_unique<ProgramRun>(StartRequest{(programFolder_ / "VURN_cenA").string(), 1, nullptr});
+    run_ = std::make_unique<ProgramRun>(StartRequest{(programFolder_ / edition_).string(), 1, nullptr});
     return run_->start();
 }
 

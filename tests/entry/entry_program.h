@@ -1,10 +1,11 @@
 #pragma once
-// VURN_cenA started in-process on the shipped census edition for the window tests of the start
-// page and the entry window: a program folder with the definition, help file and parish list,
-// an empty start folder that is the current folder, and a settings folder of its own. The
-// helpers press buttons and type into the field windows as a user does.
+// VURN_cenA started in-process on the shipped census edition (or on another edition, under that
+// edition's name) for the window tests of the start page and the entry window: a program folder
+// with the edition's definition, help file and parish list as the build makes them beside the
+// program, an empty start folder that is the current folder, and a settings folder of its own.
+// The helpers press buttons and type into the field windows as a user does.
 //
-//   EntryProgram program;
+//   EntryProgram program;                 // EntryProgram program("VURN_regA"): the register
 //   program.start();
 //   program.press(program.startPage(), 1019);      // "&Brugerdata"
 //   program.type(userGroup, 2, "Anna Berg");
@@ -29,7 +30,7 @@ void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std
 
 class EntryProgram {
 public:
-    EntryProgram();
+    explicit EntryProgram(const std::string& edition = "VURN_cenA");
     ~EntryProgram();
     EntryProgram(const EntryProgram&) = delete;
     EntryProgram& operator=(const EntryProgram&) = delete;
@@ -106,6 +107,7 @@ public:
 private:
     void fillDocumentation(const std::string& number, const std::string& part);
 
+    std::string edition_;  // the program's name, which chooses the edition
     TempFolder programFolder_;
     TempFolder startFolder_;
     TempFolder configFolder_;

@@ -1,8 +1,10 @@
-// Name fields ("Abc", "A:") and code fields ("CMKU", "CMK", "C " lists, "CJa", "C").
+// Name fields ("Abc", "A:") and code fields ("CMKU", "CMK", "C " lists, "CJa", "C"), and the
+// letter a register's marriages take from their two dates.
 #include <gtest/gtest.h>
 
 #include "entry/group_fixture.h"
 #include "entry/rules/code_rules.h"
+#include "entry/rules/entry_letter.h"
 #include "entry/rules/name_rules.h"
 
 namespace vurn {
@@ -171,6 +173,43 @@ TEST(OneLetterCodeRule, LettersAfterTheC) {
                  {"c", FieldEnding::Leave, ""},
                  {"??", FieldEnding::Leave, std::nullopt}});
     expectCodes(oneLetterCodeRule, "CMKUX", {{"x", FieldEnding::Remember, "X"}, {"", FieldEnding::Remember, "M"}});
+    // the import marker after the codes holds no code
+    expectCodes(oneLetterCodeRule, "CTVB,VTVB=3",
+                {{"b", FieldEnding::Remember, "B"}, {"3", FieldEnding::Leave, ""}, {",", FieldEnding::Leave, ""}});
+}
+
+// The marriages of the register: 2 betrothal date, 3 wedding date, 4 the letter field, 5 a date
+// of no letter. The letter a blank letter field takes is the one the import gives a record
+// with the same dates.
+TEST(EntryLetter, TheLetterFieldTakesTheLetterOfTheDatesShown) {
+    const GroupDefinition group = groupOf({{"L\xF8" "benr.", "Auto"},
+                                           {"Trolovelsesdato", ",VTVB=1", "Dato    "},
+                                           {"Vielsesdato", ",VTVB=2", "Dato    "},
+                                           {"Indf\xF8rsel", "CTVB,VTVB=3"},
+                                           {"Lysningsdato", ",VTVB=0", "Dato    "}});
+    struct Case {
+        const char* betrothal;
+        const char* wedding;
+        char letter;
+    };
+    const Case cases[] = {
+        {"", "", 'V'},  {"3 maj 1850", "", 'T'},  {"", "1 jun 1850", 'V'}, {"3 maj 1850", "1 jun 1850", 'B'},
+        {"-", " - ", 'V'},  // a lone "-" stands for nothing, as in the lists the import reads
+        {"??", "1 jun 1850", 'B'},
+    };
+    for (const Case& c : cases) {
+        const GroupTexts texts{"1", c.betrothal, c.wedding, "", "2 apr 1850"};
+        EXPECT_EQ(entryLetterOfForm(group, texts, 4), c.letter) << c.betrothal << " / " << c.wedding;
+        EXPECT_EQ(entryLetter(markedFieldHoldsData(c.betrothal), markedFieldHoldsData(c.wedding)), c.letter);
+    }
+    for (const int notTheLetterField : {0, 2, 3, 5, 6}) {
+        EXPECT_EQ(entryLetterOfForm(group, {"1", "3 maj 1850", "1 jun 1850", "", ""}, notTheLetterField), std::nullopt)
+            << notTheLetterField;
+    }
+    EXPECT_EQ(entryLetterMarkOf("Huskes,VTVB=0"), EntryLetterMark::Date);
+    EXPECT_EQ(entryLetterMarkOf("CTVB,VTVB=3"), EntryLetterMark::Letter);
+    EXPECT_EQ(entryLetterMarkOf("CTVB,VTVB=7"), EntryLetterMark::None);
+    EXPECT_EQ(entryLetterMarkOf("CTVB,VTVB="), EntryLetterMark::None);
 }
 
 }  // namespace

@@ -225,6 +225,38 @@ TEST_F(SearchEntry, TheDialogOpensOnTheKeysFieldWithTheRangeAndSearchesTheRangeI
     EXPECT_EQ(shownRecord(), 2);
 }
 
+// The dialog offers the text selected in the field searched. When another field is chosen in
+// "Kun i feltet" and "Alle &poster" shows the dialog again, the selection left in "Navn" is in
+// no field searched: "Identification problem", and the dialog offers the last search instead.
+TEST_F(SearchEntry, ASelectionOutsideTheFieldSearchedIsAnIdentificationProblem) {
+    const auto searchText = [](QWidget* dialog) { return dialog->findChild<QLineEdit*>("c1199")->text(); };
+    showRecord(2);  // "Hans"
+    // a double click on the name selects it
+    QTest::mouseDClick(line(kName), Qt::LeftButton, Qt::NoModifier, QPoint(8, line(kName)->height() / 2));
+    ASSERT_EQ(line(kName)->selectedText(), "Hans");
+    QString offered, offeredAgain = "(not shown)";
+    answerNextModal([&](QWidget* dialog) {
+        offered = searchText(dialog);
+        auto* fields = dialog->findChild<QComboBox*>("c1201");
+        fields->setFocus();
+        for (int k = kName; k > kPlace; --k) QTest::keyClick(fields, Qt::Key_Up);  // "Sted", by the arrow key
+        EXPECT_EQ(fields->currentText().trimmed(), "Sted");
+        clickControl(dialog, dlg233::AllePoster);
+    });
+    answerNextModal([&](QWidget* dialog) {
+        offeredAgain = searchText(dialog);
+        clickControl(dialog, 2);  // "&Afbryd"
+    });
+    key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] {
+        return pendingModalAnswers() == 0 && !isTimerArmed(TimerSlot::SearchStep) && !searchCommandRunning();
+    }));
+    EXPECT_EQ(offered, "Hans");
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Identification problem"});
+    EXPECT_EQ(offeredAgain, "");  // nothing searched for yet
+    EXPECT_EQ(shownRecord(), 2);
+}
+
 // Ctrl+H outside proof-reading is refused before anything else: the record being typed is
 // neither saved ("Sidsel" stored by the key) nor checked ("Manglende obligatoriske data...").
 TEST_F(SearchEntry, CtrlHOutsideProofReadingIsRefusedFirstAndSavesNothing) {

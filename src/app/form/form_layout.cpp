@@ -29,6 +29,10 @@ constexpr int kNumberFallbackWidth = 50;
 constexpr int kOtherFallbackWidth = 50;
 // The frame and text margins of an edit window around its text.
 constexpr int kEditChrome = 8;
+// The free pixels between a label's text and the "*" of its obligatory field, which stands in
+// the last s pixels before the input: a label that needs all its column's room ends this far
+// from the mark instead of running into it.
+constexpr int kMarkGap = 4;
 // Inputs of up to this many characters are never narrower than as many digits.
 constexpr int kDigitsCheckedUpTo = 10;
 // The space a page keeps free right of its last button.
@@ -201,9 +205,9 @@ private:
         fl.labelText = std::string(trimRight(shown));
         fl.labelBold = prefixes.bold;
         const int room = std::max(0, labelWidth_ - headingIndent_ - subIndent_);
-        // The label's text, and room for an obligatory field's mark before the input.
+        // The label's text, a gap, and room for an obligatory field's mark before the input.
         const int needed =
-            measurer_.textWidth(fl.labelText, prefixes.bold ? FontWeight::Bold : FontWeight::Normal) + s_;
+            measurer_.textWidth(fl.labelText, prefixes.bold ? FontWeight::Bold : FontWeight::Normal) + kMarkGap + s_;
         const int lacking = fl.labelText.empty() ? 0 : std::max(0, needed - room);
         fl.label = PixelRect{fl.x + subIndent_ + headingIndent_, fl.y, room + lacking, rowH_};
         fl.inputX = fl.x + labelWidth_ + lacking;
@@ -333,6 +337,30 @@ private:
         return measurer_.textWidth(std::string(static_cast<std::size_t>(shown), '0'), FontWeight::Normal) + kEditChrome;
     }
 
+    // The narrowest input that shows every code of a code field (keyword "C" + its codes, up to
+    // an import marker after them): the widest code inside an edit's frame; 0 for other fields.
+    // A list of words offers each word ("C HMB KMB": "HMB", "KMB"); a run of letters offers
+    // pieces of the field's length ("CMKU", length 1: "M", "K", "U"; "CJaNe", length 2: "Ja", "Ne").
+    int codesWidth(const FieldDefinition& fd) const {
+        const std::string_view keyword = trimRight(fd.keyword);
+        if (!startsWith(keyword, "C") || startsWith(keyword, "CorrID") || fd.fieldLength < 1) return 0;
+        std::string_view codes = keyword.substr(1);
+        codes = codes.substr(0, codes.find(','));
+        const auto piece = static_cast<std::size_t>(fd.fieldLength);
+        int widest = 0;
+        std::size_t start = 0;
+        while (start < codes.size()) {
+            std::size_t end = codes.find(' ', start);
+            if (end == std::string_view::npos) end = codes.size();
+            std::string word(codes.substr(start, end - start));
+            std::erase(word, '&');
+            for (std::size_t at = 0; at < word.size(); at += piece)
+                widest = std::max(widest, measurer_.textWidth(word.substr(at, piece), FontWeight::Normal));
+            start = end + 1;
+        }
+        return widest > 0 ? widest + kEditChrome : 0;
+    }
+
     // An "M" field's height: the code's pixels at font size 8, scaled like the label widths, and
     // never lower than a row.
     int multiLineHeight(const LetterData& data) const { return std::max(rowH_, data.height * s_ / 8); }
@@ -358,7 +386,8 @@ private:
     // label column leaves it no room on the page.
     InputPlace placeInput(int f, const FieldLayout& fl, const FieldDefinition& fd, int buttonWidth, int height) const {
         const long long length = std::max<long long>(fd.fieldLength, 0);
-        long long w = std::max(length * s_, static_cast<long long>(length > 0 ? digitsWidth(static_cast<int>(length)) : 0));
+        long long w = std::max({length * s_, static_cast<long long>(length > 0 ? digitsWidth(static_cast<int>(length)) : 0),
+                                static_cast<long long>(codesWidth(fd))});
         w = std::min(w, static_cast<long long>(rightEdge(fl) - fl.inputX));
         const int limit = rightLimit(fl, height);
         const int afterInput = buttonWidth > 0 ? buttonWidth + 5 : 0;

@@ -13,6 +13,7 @@
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/import/import_panel_steps.h"
+#include "entry/rules/entry_letter.h"
 #include "entry/rules/parts_rules.h"
 #include "entry/table/list_view_control.h"
 
@@ -94,7 +95,7 @@ void fillDocumentationPage(int docGroup, const std::vector<std::string>& values)
     }
 }
 
-// List 1162: one row per field of the target group; a computed field (",VTVB=3") is fed by
+// List 1162: one row per field of the target group; the letter field (",VTVB=3") is fed by
 // the import itself.
 void fillFieldList(int target) {
     const FormDefinition& def = formDefinition();
@@ -103,7 +104,7 @@ void fillFieldList(int target) {
     LISTVIEW_DELETEALLITEMS(list);
     for (int f = 1; f <= std::min(fieldCountOf(target), kDatabaseFields); ++f) {
         const FieldDefinition& field = def.field(target, f);
-        const bool computed = field.keyword.find(",VTVB=3") != std::string::npos;
+        const bool computed = entryLetterMarkOf(field.keyword) == EntryLetterMark::Letter;
         if (computed) rules.mapping.at(f) = -1;
         const std::string number = std::string(f < 10 ? " 0" : " ") + decimal(f) + (sameText(field.obligatory, "Ja") ? "*" : " ");
         const int row = LISTVIEW_INSERTITEM(list, {f - 1, 0, number});

@@ -11,8 +11,12 @@ namespace {
 // Keywords are compared as their 50 characters, trailing blanks included.
 constexpr std::size_t kKeywordWidth = 50;
 
-// The codes of a code keyword: its 50 characters after the leading "C".
-std::string codesOf(std::string_view keyword) { return fixedWidth(keyword, kKeywordWidth).substr(1); }
+// The codes of a code keyword: its 50 characters after the leading "C", up to an import marker
+// that may follow them ("CTVB,VTVB=3": the codes T, V and B).
+std::string codesOf(std::string_view keyword) {
+    const std::string codes = fixedWidth(keyword, kKeywordWidth).substr(1);
+    return codes.substr(0, codes.find(','));
+}
 
 FieldOutcome emptied(FieldEnding ending) { return {ending, std::string(), ""}; }
 

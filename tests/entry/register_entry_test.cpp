@@ -1,0 +1,202 @@
+// The register edition (VURN_regA, on the definition the build makes for it): the baptisms'
+// parents and the child's sex, the marriages' letter field, and the documentation page's print
+// button, typed and clicked as a transcriber does.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QTest>
+
+#include <functional>
+
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
+#include "dialogs/d231.h"
+#include "app/form_windows/form_windows.h"
+#include "entry/entry_services.h"
+#include "entry_program.h"
+#include "platform/qt_text.h"
+#include "platform/window_handles.h"
+#include "support/modal_answer.h"
+#include "support/pdf_text.h"
+
+namespace vurn::test {
+namespace {
+
+constexpr int kBaptisms = 2, kMarriages = 3;
+// the baptisms' fields, and the value a stored post holds each in (field - 1: "Løbenr." is not a value)
+constexpr int kBaptismDate = 2, kChild = 3, kSex = 4, kParents = 5;
+// the marriages' two dates and the letter field
+constexpr int kBetrothal = 2, kWedding = 3, kEntryLetter = 4;
+constexpr int kPrintField = 13;  // the documentation's "Udskriv"
+const char* const kDatabase = "R1850.vdb";
+
+// Register r1850 of Ribe with every part, documented through the pages; open for entry on the
+// baptisms with the program's message loop running.
+class RegisterEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.start());
+        program.press(program.startPage(), dlg142::Brugerdata);
+        program.type(program.form().userGroup, 2, "Anna Marie Berg Holm");
+        program.pressFrame(dlg101::Gem);
+        program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+        const int d = program.form().docGroup;
+        program.type(d, 1, "r1850");
+        answerNextModal([](QWidget* dialog) {
+            clickControl(dialog, dlg231::VaelgAlle);
+            clickControl(dialog, dlg231::OK);
+        });
+        WindowHandle parts = program.shell().formWindows.input.at(d).at(2);
+        ASK_DELE(parts, false, true);
+        program.type(d, 3, "Ribe");
+        program.type(d, 7, "1850-1891");
+        program.type(d, 8, "KB 12");
+        program.type(d, 10, "AMB");
+        program.pressFrame(dlg101::Gem);
+        program.openForEntry();
+        program.selectTab(kBaptisms);
+        ASSERT_EQ(program.entry().currentGroup, kBaptisms);
+        program.boxes.clear();
+        ASSERT_TRUE(program.runMessageLoop());
+    }
+    // Empties field f of group g as the user does (Ctrl+A, Delete) and leaves it with Tab.
+    void emptyAndLeave(int g, int f) {
+        auto* edit = qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(g).at(f)));
+        ASSERT_NE(edit, nullptr);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    void typeOrEmptyAndLeave(int g, int f, const std::string& text) {
+        if (text.empty()) {
+            emptyAndLeave(g, f);
+        } else {
+            program.typeAndLeave(g, f, text);
+        }
+    }
+    std::vector<std::string> stored(int part, int field) { return program.storedColumn(kDatabase, part, field - 1); }
+
+    EntryProgram program{"VURN_regA"};
+};
+
+// "og" between the parents' names keeps its small letter, as the name particles do; the child's
+// first name gives the sex from the definition's lists of first names.
+TEST_F(RegisterEntry, ParentsKeepASmallOgAndTheChildsFirstNameGivesTheSex) {
+    struct Baptism {
+        const char* child;
+        const char* parents;
+        const char* sexShown;
+        const char* parentsShown;
+    };
+    const Baptism baptisms[] = {
+        {"hans", "hans jensen og maren olsdatter", "M", "Hans Jensen og Maren Olsdatter"},
+        {"karen", "peder hansen og ane pedersdatter", "K", "Peder Hansen og Ane Pedersdatter"},
+    };
+    for (const Baptism& b : baptisms) {
+        SCOPED_TRACE(b.child);
+        program.typeAndLeave(kBaptisms, kBaptismDate, "3 maj 1850");
+        program.typeAndLeave(kBaptisms, kChild, b.child);
+        EXPECT_EQ(program.text(kBaptisms, kSex), b.sexShown);
+        program.typeAndLeave(kBaptisms, kParents, b.parents);
+        EXPECT_EQ(program.text(kBaptisms, kParents), b.parentsShown);
+        program.clickFrame(dlg101::Gem);
+        EXPECT_TRUE(program.boxes.texts().empty()) << program.boxes.texts().front();
+    }
+    EXPECT_EQ(stored(kBaptisms, kSex), (std::vector<std::string>{"M", "K"}));
+    EXPECT_EQ(stored(kBaptisms, kParents),
+              (std::vector<std::string>{"Hans Jensen og Maren Olsdatter", "Peder Hansen og Ane Pedersdatter"}));
+}
+
+// "Indførsel" left blank offers the letter the import gives a marriage with the same dates.
+TEST_F(RegisterEntry, TheEntryLetterOffersWhatTheDatesTyped) {
+    program.selectTab(kMarriages);
+    ASSERT_EQ(program.entry().currentGroup, kMarriages);
+    struct Case {
+        const char* betrothal;
+        const char* wedding;
+        const char* letter;
+    };
+    const Case cases[] = {{"3 maj 1850", "", "T"}, {"", "1 jun 1850", "V"}, {"3 maj 1850", "1 jun 1850", "B"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.betrothal) + " / " + c.wedding);
+        typeOrEmptyAndLeave(kMarriages, kBetrothal, c.betrothal);
+        typeOrEmptyAndLeave(kMarriages, kWedding, c.wedding);
+        emptyAndLeave(kMarriages, kEntryLetter);
+        EXPECT_EQ(program.text(kMarriages, kEntryLetter), c.letter);
+    }
+    program.typeAndLeave(kMarriages, 5, "jens nielsen");
+    program.typeAndLeave(kMarriages, 6, "else madsdatter");
+    program.clickFrame(dlg101::Gem);
+    EXPECT_TRUE(program.boxes.texts().empty()) << program.boxes.texts().front();
+    EXPECT_EQ(stored(kMarriages, kEntryLetter), std::vector<std::string>{"B"});
+}
+
+// The documentation page has "Udskriv dokumentation"; a click on it, or Alt+U, prints the
+// documentation (as a PDF file where the machine has no printer queue).
+TEST_F(RegisterEntry, TheDocumentationPagePrintsWithItsButtonAndAltU) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer queue";
+    program.clickFrame(dlg101::Tilbage);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+    const int d = program.form().docGroup;
+    ASSERT_EQ(program.entry().currentGroup, d);
+    auto* button = qobject_cast<QAbstractButton*>(widgetOf(program.shell().formWindows.button.at(d).at(kPrintField)));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->text(), "Udskriv dokumentation");
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"click", [&] { QTest::mouseClick(button, Qt::LeftButton); }},
+        {"Alt+U", [&] { QTest::keyClick(button->window(), Qt::Key_U, Qt::AltModifier); }},
+    };
+    for (const auto& [road, press] : roads) {
+        SCOPED_TRACE(road);
+        program.boxes.clear();
+        const std::filesystem::path pdf = program.startFolderPath() / (std::string(road) == "click" ? "click.pdf" : "alt.pdf");
+        answerNextModal([&](QWidget* dialog) { chooseFile(dialog, QString::fromStdString(pdf.string())); });
+        press();
+        ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+        EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Udskriften er gemt som PDF-fil i " + pdf.string()});
+        const std::string text = pdfText(pdf);
+        EXPECT_NE(text.find("KB 12"), std::string::npos) << text;
+        EXPECT_NE(text.find("1850-1891"), std::string::npos) << text;
+    }
+}
+
+// On the screen, in the form's own fonts: "Bogtype" shows the widest of its codes whole, on the
+// main record's page and on the documentation page, and the long label of "Indførsel" ends clear
+// of the field's "*".
+TEST_F(RegisterEntry, BogtypeShowsItsCodesWholeAndTheEntryLetterLabelStandsClearOfItsMark) {
+    const FormWindows& windows = program.shell().formWindows;
+    // Shows the codes in the Bogtype box of the page shown: with the cursor after the last letter
+    // the first letter is still in view, nothing scrolled away.
+    const auto expectCodesWhole = [&](int g, int f) {
+        SCOPED_TRACE(std::to_string(g) + "/" + std::to_string(f));
+        auto* box = qobject_cast<QLineEdit*>(widgetOf(windows.input.at(g).at(f)));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        for (const char* code : {"HMB", "KMB"}) {
+            box->setText(code);
+            box->end(false);
+            box->repaint();  // the box scrolls its text as it draws it
+            const QRect inside = box->contentsRect();
+            EXPECT_EQ(box->cursorPositionAt(QPoint(inside.left() + 4, inside.center().y())), 0) << code;
+        }
+    };
+    program.selectTab(1);
+    expectCodesWhole(1, 8);
+    const auto* label = qobject_cast<QLabel*>(widgetOf(windows.label.at(kMarriages).at(kEntryLetter)));
+    const QWidget* mark = widgetOf(windows.mark.at(kMarriages).at(kEntryLetter));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(fromQString(label->text()), "Indf\xF8rsel: T=trolovet V=viet B=begge");
+    EXPECT_GE(mark->x() - (label->x() + label->fontMetrics().horizontalAdvance(label->text())), 4);
+    program.clickFrame(dlg101::Tilbage);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+    expectCodesWhole(program.form().docGroup, 9);
+}
+
+}  // namespace
+}  // namespace vurn::test
