@@ -53,8 +53,7 @@ Status reopenAtPath(StoreState& store) {
     std::unique_ptr<BlockFile> reopened;
     const Status s = store.fileSystem->open(db.path, db.readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite, reopened);
     if (!s.ok()) return s;
-    const Status closed = db.file->close();
-    (void)closed;  // the old handle names a file that no folder holds any longer
+    db.file->close().ignoreError();  // the old handle names a file that no folder holds any longer
     db.file = std::move(reopened);
     return s;
 }
@@ -85,8 +84,8 @@ Status keepDatabaseInPlace(StoreState& store, Notices& notices) {
     if (s.ok()) s = store.fileOps->renameFile(aside, db.path);
     if (s.ok()) s = reopenAtPath(store);
     if (!s.ok()) {
-        const Status removed = store.fileOps->removeFile(aside);
-        (void)removed;  // a copy left behind holds the same blocks as the open file: harmless
+        // A copy left behind holds the same blocks as the open file: harmless.
+        store.fileOps->removeFile(aside).ignoreError();
         notices.push_back(gone + ", mens programmet havde den \xE5" "ben, og jeg kan ikke l\xE6gge den tilbage: " +
                           fileErrorText(s.ioStatus()) +
                           ".\rDet gemte findes nu kun i programmet: afslut det ikke, men ret fejlen og gem igen, "
