@@ -37,8 +37,6 @@ std::string postSum() {
     return decimal(sum);
 }
 
-bool isPostCountField(const std::string& keyword) { return startsWith(fixedWidth(keyword, 50), "Poster "); }
-
 // The value a version field shows: the program's or the definition's version, cut at its "-".
 std::string versionValue(const std::string& keyword) {
     if (keywordIs(keyword, "Version_VURN")) return versionBeforeDash(fixedWidth(shellState().ProgramVersion, 60));
@@ -85,7 +83,7 @@ void takeDocumentationValues(int d, FieldValues& values) {
         entry.PostCounts.fill(0);
     }
     for (int f = 1; f <= fieldCountOf(d); ++f) {
-        if (!isPostCountField(def.field(d, f).keyword)) continue;
+        if (!isPostCountKeyword(def.field(d, f).keyword)) continue;
         values.at(f) = postSum();
         setFieldText(d, f, values.at(f));
     }
@@ -216,7 +214,7 @@ void SETUP_DOC() {
                 const std::string& keyword = def.field(d, f).keyword;
                 std::string value;
                 if (isVersionField(keyword)) value = versionValue(keyword);
-                if (isPostCountField(keyword)) value = postSum();
+                if (isPostCountKeyword(keyword)) value = postSum();
                 store.values.current.at(f) = value;
                 setFieldText(d, f, value);
             }

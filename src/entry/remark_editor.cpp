@@ -8,6 +8,7 @@
 #include "dialogs/d138.h"
 #include "entry/entry_services.h"
 #include "entry/entry_state.h"
+#include "entry/rules/field_frame.h"
 
 namespace vurn {
 namespace {
@@ -40,10 +41,7 @@ void takeText(DialogRecord& dialog) {
     const std::string text = editorText(dialog);
     const std::size_t n = text.size();
     const std::size_t m = static_cast<std::size_t>(std::max(entry.EditorMaxLength, 0));
-    if (n > m) {
-        const std::size_t from = m > 10 ? m - 10 : 0;
-        WARN("Teksten er for lang - alt efter * droppes\r......\r" + text.substr(from, m - from) + " * " + text.substr(m));
-    }
+    if (n > m) WARN(overLengthWarning(text, m));
     setWindowText(entry.EditorField, text.substr(0, std::min(n, m)));
     setFocus(entry.EditorField);
     closeEditor(dialog);

@@ -3,8 +3,8 @@
 // field. Its caption counts while the user types:
 //   "Personer - Bemærkninger (12 af max 400 tegn)"
 // OK writes the text back into the field window. A text longer than the field is never cut
-// silently: the user is told which characters are dropped, with the ten before the cut:
-//   "Teksten er for lang - alt efter * droppes\r......\r<ten characters> * <the dropped rest>"
+// silently: the user is told which characters are dropped, with the eleven up to the cut:
+//   "Teksten er for lang - alt efter * droppes\r......\r<eleven characters> * <the dropped rest>"
 #include <string>
 
 #include "platform/dialog_layer.h"

@@ -144,10 +144,13 @@ std::vector<ColumnListRow> columnListRows(const ImportRuleSet& rules, const Colu
     ImportRuleRun run;
     IMPLY_RULES(rules, first, last, preview.firstRecord, run);
     IMPLY_RULES(rules, last, last, preview.firstRecord, run);
+    // The file's columns and the fields the rules make; the fields after them are empty.
+    const int rowCount =
+        std::clamp(std::max({rules.fieldsInUse - 1, preview.columnCount, preview.columnsRead}), 0, kColumnListRows);
     std::vector<ColumnListRow> rows;
-    rows.reserve(kColumnListRows);
-    for (int n = 1; n <= kColumnListRows; ++n) {
-        const bool made = n > preview.columnCount;  // a helper field or a row after them
+    rows.reserve(static_cast<std::size_t>(rowCount));
+    for (int n = 1; n <= rowCount; ++n) {
+        const bool made = n > preview.columnCount;  // a helper field
         const ImportRecord& firstShown = made ? first : preview.firstRecord;
         const ImportRecord& lastShown = made ? last : preview.lastRecord;
         rows.push_back({preview.plainNumbers ? " " + twoDigits(n) + " " : columnListNumber(rules, n, preview.columnCount),

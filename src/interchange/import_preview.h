@@ -20,7 +20,7 @@
 
 namespace vurn {
 
-// The rows of the column list: one per import field 1..60, always.
+// The most rows the column list has: one per import field 1..60.
 constexpr int kColumnListRows = 60;
 
 // The overflow warning: the rules would make more helper fields than a record holds.
@@ -36,6 +36,9 @@ bool rebuildHelperFields(ImportRuleSet& rules, int columnCount);
 // What the column list is filled from.
 struct ColumnListPreview {
     int columnCount = 0;                                 // the input columns of the file
+    int columnsRead = 0;                                 // the last column that holds anything in the
+                                                         // lines read now (more, when a skip made a
+                                                         // later line the header)
     ImportRecord firstRecord = blankImportRecord();      // the first record, as read
     ImportRecord lastRecord = blankImportRecord();       // the last record that counts, as read
     bool plainNumbers = false;                           // the rules overflowed: the numbers carry no marks
@@ -51,8 +54,10 @@ using ColumnListRow = std::array<std::string, 4>;
 //   " 03*"  " 04+"  " 07-"  " 01 "
 std::string columnListNumber(const ImportRuleSet& rules, int n, int columnCount);
 
-// The 60 rows of the column list, the rules applied to both records: a helper field shows what
-// its rule made of each.
+// The rows of the column list, the rules applied to both records: one per column of the file,
+// then one per helper field, which shows what its rule made of each record. The import fields
+// after them hold nothing and get no row: a file of 7 columns whose rules make one field has
+// the rows " 01 " to " 07 " and " 08-".
 std::vector<ColumnListRow> columnListRows(const ImportRuleSet& rules, const ColumnListPreview& preview);
 
 }  // namespace vurn

@@ -1,6 +1,7 @@
 #include "platform/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "core/file_filter.h"
@@ -28,6 +29,18 @@ QStringList qtFilters(const std::string& filterText) {
     return filters;
 }
 
+// A proposed folder ("/home/anna/vurn/pakker/") opens the dialog in it with no name proposed:
+// the dialog would offer the folder's own name as the file to take. A proposed file opens in its
+// folder with its name ready.
+void proposeName(QFileDialog& dialog, const QString& proposal) {
+    if (proposal.isEmpty()) return;
+    if (proposal.endsWith(QLatin1Char('/')) || QFileInfo(proposal).isDir()) {
+        dialog.setDirectory(proposal);
+        return;
+    }
+    dialog.selectFile(proposal);
+}
+
 void runFileDialog(FileDialogKind kind, WindowHandle owner, std::string& name, const std::string& title,
                    const std::string& filter, const std::string& defaultExtension, std::size_t maxLength) {
     ModalScope modal;
@@ -39,7 +52,7 @@ void runFileDialog(FileDialogKind kind, WindowHandle owner, std::string& name, c
     if (kind == FileDialogKind::SaveWithQuestion) dialog.setDefaultSuffix(toQString(trim(defaultExtension)));
     const QStringList filters = qtFilters(filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
-    if (!isBlank(name)) dialog.selectFile(toQString(trim(name)));
+    proposeName(dialog, toQString(trim(name)));
 
     name.clear();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;

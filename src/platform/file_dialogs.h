@@ -1,5 +1,6 @@
 #pragma once
-// The three file dialogs. The caller gives the name to propose, a title and a filter text
+// The three file dialogs. The caller gives the name to propose (a folder, ending with "/" or
+// naming one: the dialog opens there with no name proposed), a title and a filter text
 // ("Datafil (xxxx.csv)|*.csv|Andre filer|*.*||"); the chosen path comes back in name, or a
 // blank name when the user cancelled. Paths are never cut: a chosen path longer than the
 // caller's room (maxLength, 260 in every caller) is reported and comes back blank.

@@ -201,8 +201,7 @@ void printDocumentation(PrintPage& page, const DocumentationPrintout& doc, const
             w.nextLine();
             w.left(page.indent, field.label);
             w.font(-1, "Normal");
-            w.nextLine();
-            w.paragraphs(page.left, field.value);
+            w.paragraphs(w.valueColumn, field.value);
         } else {
             w.emptyLineIfPending();
             w.left(page.indent, field.label);

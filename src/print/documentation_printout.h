@@ -1,9 +1,10 @@
 #pragma once
 // The documentation of a transcription on paper: a title block (form title; where and what),
 // then every field of the documentation with its label. The parts field becomes the number of
-// records of each part in use, "Poster" the total, a remark a paragraph block from the left
-// margin one point smaller, and the transcriber and proof-reader the details of their user
-// profiles. Values are printed whole; a page that is full goes on on the next one.
+// records of each part in use, "Poster" the total, a remark a paragraph block one point smaller
+// in the value column like every value (its lines wrap there too), set off by an empty line
+// before and after, and the transcriber and proof-reader the details of their user profiles.
+// Values are printed whole; a page that is full goes on on the next one.
 #include <functional>
 #include <optional>
 #include <string>

@@ -9,8 +9,10 @@
 
 namespace vurn {
 
-QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer)
-    : printer_(std::move(printer)), metrics_(std::make_unique<QFontMetrics>(font_, printer_.get())) {}
+QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer, QueueAcceptsJobs acceptsJobs)
+    : printer_(std::move(printer)),
+      acceptsJobs_(std::move(acceptsJobs)),
+      metrics_(std::make_unique<QFontMetrics>(font_, printer_.get())) {}
 
 QtPrintDevice::~QtPrintDevice() { abortDocument(); }
 
@@ -25,7 +27,14 @@ std::string QtPrintDevice::destination() const {
     return "printeren \"" + fromQString(printer_->printerName()) + "\"";
 }
 
+// Output to a file goes to no queue; a printer queue is asked.
+bool QtPrintDevice::queueRefusesJobs() const {
+    if (!printer_->outputFileName().isEmpty()) return false;
+    return acceptsJobs_ && !acceptsJobs_(fromQString(printer_->printerName()));
+}
+
 bool QtPrintDevice::startDocument(const std::string& name) {
+    if (queueRefusesJobs()) return false;
     printer_->setDocName(toQString(name));
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "print/print_device.h"
+#include "print/printer_queue.h"
 
 class QPainter;
 
@@ -14,8 +15,11 @@ namespace vurn {
 
 class QtPrintDevice : public PrintDevice {
 public:
-    // Takes the printer as the print dialog set it up (a queue, or PDF output to a file).
-    explicit QtPrintDevice(std::unique_ptr<QPrinter> printer);
+    // Takes the printer as the print dialog set it up (a queue, or PDF output to a file), and
+    // what says whether a queue takes jobs: a queue that refuses them refuses the document at
+    // its start, so the printout tells the user and nothing goes to the queue.
+    explicit QtPrintDevice(std::unique_ptr<QPrinter> printer,
+                           QueueAcceptsJobs acceptsJobs = printSystemQueueAcceptsJobs);
     ~QtPrintDevice() override;
 
     DeviceGeometry geometry() const override;
@@ -29,7 +33,10 @@ public:
     void drawText(int x, int y, std::string_view cp1252) override;
 
 private:
+    bool queueRefusesJobs() const;
+
     std::unique_ptr<QPrinter> printer_;
+    QueueAcceptsJobs acceptsJobs_;
     std::unique_ptr<QPainter> painter_;
     QFont font_;
     std::unique_ptr<QFontMetrics> metrics_;  // of font_ on the printer

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -177,6 +178,26 @@ TEST_F(ClickEntry, TheRemarkButtonOpensTheEditorWithTheFieldsTextAfterTheClick) 
     ASSERT_TRUE(waitUntil([&] { return program.entry().EditorOpen; }));
     EXPECT_EQ(program.entry().EditorField, program.shell().formWindows.input.at(kPersons1801).at(kRemarks));
     EXPECT_EQ(program.caption(program.shell().dialogs.remarkEditor, dlg138::Text), "Skrevet med blyant");
+}
+
+// The remark field holds 500 characters: five more typed in the editor are dropped at "OK", and
+// the warning shows the eleven characters up to the cut, then what is dropped.
+TEST_F(ClickEntry, AnOverLongRemarkIsCutAtOkWithTheElevenCharactersUpToTheCutShown) {
+    start("k1801", "CEN-1801", kPersons1801);
+    program.boxes.clear();
+    click(button(kPersons1801, kRemarks));
+    ASSERT_TRUE(waitUntil([&] { return program.entry().EditorOpen; }));
+    DialogRecord& editor = program.shell().dialogs.remarkEditor;
+    auto* box = qobject_cast<QPlainTextEdit*>(dialogControl(editor, dlg138::Text));
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, QString(489, QLatin1Char('a')) + QStringLiteral("0123456789XVWXYZ"));
+    ASSERT_TRUE(dialogWidget(editor)->windowTitle().endsWith(QStringLiteral(" (505 af max 500 tegn)")));
+    QTest::mouseClick(dialogControl(editor, dlg138::OK), Qt::LeftButton);
+    EXPECT_EQ(program.boxes.texts(),
+              std::vector<std::string>{"Teksten er for lang - alt efter * droppes\r......\r0123456789X * VWXYZ"});
+    EXPECT_EQ(windowText(program.shell().formWindows.input.at(kPersons1801).at(kRemarks)),
+              std::string(489, 'a') + "0123456789X");
+    EXPECT_FALSE(program.entry().EditorOpen);
 }
 
 TEST_F(ClickEntry, ClicksWhileAFileDialogOfAFieldButtonIsOpenAreLeftAlone) {

@@ -38,6 +38,9 @@ namespace {
 constexpr int kHouseholds = 3;  // CEN-1845
 constexpr int kPersons = 4;     // CEN-1845-Personer
 constexpr int kMain = 1;
+constexpr int kExported = 18;  // "Eksporteret" of the documentation and of its import page
+constexpr int kRecordCount = 19;  // "Antal poster"
+constexpr int kMainExported = 11;  // "Eksporteret" of group 1
 
 class Extract : public ::testing::Test {
 protected:
@@ -127,6 +130,12 @@ std::vector<std::vector<std::string>> valuesOf(const std::vector<StoredPost>& po
 }
 
 TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolder) {
+    // The source was exported: its documentation says when, and counts its six records.
+    answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
+    click(program.startPage(), dlg142::Eksport);
+    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    ASSERT_FALSE(isBlank(program.entry().Doc.Eksporttidspunkt));
+    program.boxes.clear();
     prepare(QStringLiteral("k9"));
     EXPECT_EQ(partLines, (std::vector<std::string>{"2\tCEN-1845", "4\tCEN-1845-Personer"}));
     ASSERT_TRUE(panelShown());
@@ -134,6 +143,10 @@ TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolde
     EXPECT_EQ(program.entry().ImportPhase, -1);
     EXPECT_TRUE(program.entry().ExportFlag);
     EXPECT_EQ(program.text(page, 1), "K9");
+    // What the page shows of the new transcription is its own: not exported, its records not
+    // yet copied.
+    EXPECT_EQ(program.text(page, kExported), "");
+    EXPECT_EQ(program.text(page, kRecordCount), "");
     EXPECT_EQ(program.caption(panel(), dlg160::Status), "Exp1");
     EXPECT_EQ(program.caption(panel(), dlg160::Udfoer), "N\xE6ste skridt");
     EXPECT_EQ(program.caption(panel(), dlg160::KunKonvertering), "Afbryd");
@@ -147,6 +160,8 @@ TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolde
     const std::string newPath = (newFolder("K9") / "K9.vdb").string();
     EXPECT_EQ(program.caption(panel(), dlg160::ImportFileChoice), newPath);
     EXPECT_EQ(program.text(page, 27), sourceFolder + "K9/");  // "Sti"
+    EXPECT_EQ(program.text(page, kExported), "");
+    EXPECT_EQ(program.text(page, kRecordCount), "");
     EXPECT_FALSE(std::filesystem::exists(newFolder("K9")));
 
     click(panel(), dlg160::Udfoer);
@@ -183,16 +198,19 @@ TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolde
     EXPECT_EQ(main[0].values.at(0), "K9");
     EXPECT_EQ(main[0].values.at(2), "Ribe");
     EXPECT_EQ(main[0].values.at(8), "Alle 2 poster med CEN-1845 i indtastningen K1845 Ribe");  // "Kildebem"
+    EXPECT_EQ(main[0].values.at(kMainExported - 1), "");
 
     const int docPart = program.form().docGroup - program.form().dataGroupCount;
     const std::vector<StoredPost> docs = storedPosts(program.startFolderPath() / "cenA_Projekt.vdb", docPart);
     ASSERT_EQ(docs.size(), 2u);
     EXPECT_EQ(docs[1].values.at(0), "K9");
     EXPECT_EQ(docs[1].values.at(26), sourceFolder + "K9/");  // "Sti": the new database's folder
+    EXPECT_EQ(docs[1].values.at(kExported - 1), "");
+    EXPECT_EQ(docs[1].values.at(kRecordCount - 1), "6");  // 2 households and their 4 persons
     ASSERT_TRUE(LOOKUPDOC("K9"));
     EXPECT_EQ(std::string(trimRight(program.entry().Doc.Kildebem)), "Alle 2 poster med CEN-1845 i indtastningen K1845 Ribe");
     EXPECT_EQ(std::string(trimRight(program.entry().Doc.Sogn)), "Ribe");
-    EXPECT_EQ(std::string(trim(program.entry().Doc.Eksporttidspunkt)).size(), 14u);  // "YYYYMMDD HH:MM"
+    EXPECT_TRUE(isBlank(program.entry().Doc.Eksporttidspunkt));
     EXPECT_TRUE(DATACHECK("K9"));
     EXPECT_EQ(program.caption(program.startPage(), dlg142::StatusLine), "Databasen K9 er godkendt");
 }
@@ -259,6 +277,11 @@ TEST_F(Extract, TheRecordMarkedInThePartsTableIsTheRun) {
     const std::filesystem::path newFile = newFolder("K2") / "K2.vdb";
     EXPECT_EQ(storedColumn(newFile, kHouseholds, 3), std::vector<std::string>{"42"});
     EXPECT_EQ(storedColumn(newFile, kPersons, 3), std::vector<std::string>{"Peder"});
+    // The documentation counts the household and its person, not the source's six records
+    // (which its stored documentation leaves to be counted when it is shown).
+    const int docPart = program.form().docGroup - program.form().dataGroupCount;
+    EXPECT_EQ(storedColumn(program.startFolderPath() / "cenA_Projekt.vdb", docPart, kRecordCount),
+              (std::vector<std::string>{"", "2"}));
 }
 
 // A database that appears under the new name after the number was taken (another program, a

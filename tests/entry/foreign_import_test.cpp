@@ -207,6 +207,22 @@ protected:
         ASSERT_TRUE(isWindowVisible(program.startPage().window));
     }
 
+    // The column in row r double-clicked, and "Opsæt regel" adds a field of that name with the
+    // fixed text.
+    void addFixedTextField(int r, const QString& name, const QString& text) {
+        doubleClickRow(dlg160::List1157, r);
+        answerNextModal([name, text](QWidget* dialog) {
+            auto* choice = dialog->findChild<QAbstractButton*>("c" + QString::number(dlg186::TilfoejFeltMedFast));
+            ASSERT_NE(choice, nullptr);
+            QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
+            typeIntoControl(dialog, dlg186::FixedText, text);
+            typeIntoControl(dialog, dlg186::FixedName, name);
+            clickControl(dialog, dlg186::OK);
+        });
+        clickButton(panel(), dlg160::OpsaetRegel);
+        EXPECT_EQ(pendingModalAnswers(), 0);
+    }
+
     // From "Import" to the mapping step (phase 5) with the file.
     void toMapping(const std::filesystem::path& file) {
         importForeign(file);
@@ -498,7 +514,7 @@ TEST_F(ForeignImportRoad, SkippingTwoLinesMakesTheThirdTheHeader) {
     EXPECT_EQ(rowText(dlg160::List1157, 0, 1), "Navn");
     EXPECT_EQ(rowText(dlg160::List1157, 0, 2), "Anna");
     EXPECT_EQ(rowText(dlg160::List1157, 1, 3), "2");
-    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
+    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 2);
     EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "2");
     EXPECT_EQ(rules().recordsToSkip, 2);
     // Without field names the first line is data: the titles say so, the lines read are the same.
@@ -651,8 +667,26 @@ TEST_F(ForeignImportRoad, ASkipRuleRecountsTheRecordsAsTheImportTakesThem) {
     EXPECT_EQ(program.caption(panel(), dlg160::Label1182), "2");
     EXPECT_EQ(rowText(dlg160::List1157, 1, 0), " 02*");
     EXPECT_EQ(rowText(dlg160::List1157, 1, 3), "7");
-    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
+    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 3);
     EXPECT_TRUE(program.enabled(panel(), dlg160::GemRegler));
+}
+
+// A header line that ends in empty fields, as spreadsheets write them, and a rule that makes a
+// field: the column list shows the file's three columns and the made field, no empty rows.
+TEST_F(ForeignImportRoad, TheColumnListShowsTheColumnsAndTheMadeFieldsOnly) {
+    toMapping(personsFile("K1850ab.csv", "Navn;Alder;Sted;;;;\r\nAnna;30;Ribe;;;;\r\nMaren;2;Ribe;;;;\r\n"));
+    const auto rows = [this] {
+        std::vector<std::string> texts;
+        for (int r = 0; r < list(dlg160::List1157)->topLevelItemCount(); ++r) {
+            texts.push_back(rowText(dlg160::List1157, r, 0) + "|" + rowText(dlg160::List1157, r, 1) + "|" +
+                            rowText(dlg160::List1157, r, 2) + "|" + rowText(dlg160::List1157, r, 3));
+        }
+        return texts;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{" 01 |Navn|Anna|Maren", " 02 |Alder|30|2", " 03 |Sted|Ribe|Ribe"}));
+    addFixedTextField(2, QStringLiteral("Aar"), QStringLiteral("1850"));
+    EXPECT_EQ(rows(), (std::vector<std::string>{" 01 |Navn|Anna|Maren", " 02 |Alder|30|2", " 03+|Sted|Ribe|Ribe",
+                                               " 04-|Aar|1850|1850"}));
 }
 
 // Rules that would make more fields than a record holds: one warning, and no rule is left.
@@ -687,7 +721,7 @@ TEST_F(ForeignImportRoad, RulesThatOverflowTheRecordAreDroppedWithOneWarning) {
     for (int i = 1; i <= kRuleFields; ++i) EXPECT_EQ(rules().rule(i).type, kRuleNone) << i;
     EXPECT_EQ(rules().fieldsInUse, 11);
     EXPECT_EQ(rowText(dlg160::List1157, 0, 0), " 01 ");
-    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 60);
+    EXPECT_EQ(list(dlg160::List1157)->topLevelItemCount(), 10);
 }
 
 // "Gem regler" keeps the rules and the mapping beside the file; the next import of the file
@@ -842,22 +876,7 @@ TEST_F(ForeignImportRoad, EveryDataLineOfTheFileBecomesARecordOfTheNewTranscript
     ASSERT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
 
     // A rule on "Sted": a new field "Sogn" with the fixed text "Ribe", made as field 4.
-    doubleClickRow(dlg160::List1157, 2);
-    answerNextModal([](QWidget* dialog) {
-        auto* text = dialog->findChild<QLineEdit*>("c" + QString::number(dlg186::FixedText));
-        auto* name = dialog->findChild<QLineEdit*>("c" + QString::number(dlg186::FixedName));
-        ASSERT_TRUE(text != nullptr && name != nullptr);
-        auto* choice = dialog->findChild<QAbstractButton*>("c" + QString::number(dlg186::TilfoejFeltMedFast));
-        ASSERT_NE(choice, nullptr);
-        QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
-        text->setFocus();
-        QTest::keyClicks(text, "Ribe");
-        name->setFocus();
-        QTest::keyClicks(name, "Sogn");
-        clickControl(dialog, dlg186::OK);
-    });
-    clickButton(panel(), dlg160::OpsaetRegel);
-    EXPECT_EQ(pendingModalAnswers(), 0);
+    addFixedTextField(2, QStringLiteral("Sogn"), QStringLiteral("Ribe"));
     EXPECT_EQ(rowText(dlg160::List1157, 2, 0), " 03+");
     EXPECT_EQ(rowText(dlg160::List1157, 3, 1), "Sogn");
     EXPECT_EQ(rowText(dlg160::List1157, 3, 2), "Ribe");

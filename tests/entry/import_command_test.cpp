@@ -3,6 +3,8 @@
 // refused without leaving anything behind.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -266,6 +268,32 @@ TEST_F(ImportCommand, CancelChangesNothing) {
     program.boxes.answer(BoxAnswer::Cancel);
     clickImport();
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Import af VURN-data (ja) eller andre formater (nej)"});
+    EXPECT_EQ(program.entry().ImportPhase, 1);
+}
+
+// The file dialog opens in the data folder, where the packages are, and proposes no name: the
+// folder's own name is no package.
+TEST_F(ImportCommand, ThePackageDialogOpensInTheDataFolderWithNoNameProposed) {
+    const std::filesystem::path packages = program.startFolderPath() / "pkg";
+    std::filesystem::create_directory(packages);
+    program.entry().DataFolder = packages.string() + "/";
+    QString folder;
+    QString name = QStringLiteral("?");
+    QStringList filters;
+    program.boxes.answer(BoxAnswer::Yes);
+    answerNextModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        folder = dialog->directory().absolutePath();
+        if (auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name = nameBox->text();
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    clickImport();
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(folder, toQString(packages.string()));
+    EXPECT_EQ(name, QString());
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Zip-pakke (xxxx.zip) (*.zip)"), QStringLiteral("Dokumentfil (xxxxdoc.csv) (*.csv)")}));
     EXPECT_EQ(program.entry().ImportPhase, 1);
 }
 

@@ -212,7 +212,7 @@ TEST_F(OtherCommands, TheRemarkEditorCountsAndNeverCutsSilently) {
     box->setPlainText(QString(490, QLatin1Char('a')) + QStringLiteral("0123456789VWXYZ"));
     clickControl(dialog, 1);
     EXPECT_EQ(program.boxes.texts(),
-              std::vector<std::string>{"Teksten er for lang - alt efter * droppes\r......\r0123456789 * VWXYZ"});
+              std::vector<std::string>{"Teksten er for lang - alt efter * droppes\r......\ra0123456789 * VWXYZ"});
     EXPECT_EQ(windowText(field), std::string(490, 'a') + "0123456789");
 
     // Line breaks typed in the editor reach the field.

@@ -108,7 +108,7 @@ TEST(HelperFields, TooManyFieldsWarnOnceAndClearEveryRule) {
     EXPECT_EQ(boxes.texts().size(), 1u);
 }
 
-TEST(ColumnList, SixtyRowsMarkedSkipBeforeRuleBeforeBeyondTheColumns) {
+TEST(ColumnList, TheColumnsAndTheMadeFieldsMarkedSkipBeforeRuleBeforeBeyondTheColumns) {
     ImportRuleSet rules = fiveColumns();
     rules.rule(2).type = kRuleFixedText;
     rules.rule(2).text = fixedWidth("Ribe", kRuleTextWidth);
@@ -122,14 +122,34 @@ TEST(ColumnList, SixtyRowsMarkedSkipBeforeRuleBeforeBeyondTheColumns) {
     preview.firstRecord.at(2) = fixedWidth("Anna", kImportValueWidth);
     preview.lastRecord.at(2) = fixedWidth("Maren", kImportValueWidth);
     const std::vector<ColumnListRow> rows = columnListRows(rules, preview);
-    ASSERT_EQ(rows.size(), 60u);
+    // Five columns and the two fields the fixed texts make; nothing after them.
+    ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0][0], " 01 ");
     EXPECT_EQ(rows[1], (ColumnListRow{" 02+", "Navn", "Anna", "Maren"}));
     EXPECT_EQ(rows[2][0], " 03*");
     EXPECT_EQ(rows[5], (ColumnListRow{" 06-", "Sogn", "Ribe", "Ribe"}));
-    EXPECT_EQ(rows[59][0], " 60-");
+    EXPECT_EQ(rows[6][1], "Tom");
     preview.plainNumbers = true;
     EXPECT_EQ(columnListRows(rules, preview)[2][0], " 03 ");
+}
+
+// Without rules the list has one row per column, also per column that a skip brought in after
+// the first reading; a file of 60 columns fills all 60, also when the rules overflowed and
+// fields in use stayed at 59.
+TEST(ColumnList, OneRowPerColumnUpToSixty) {
+    ImportRuleSet rules = fiveColumns();
+    ColumnListPreview preview;
+    preview.columnCount = 5;
+    EXPECT_EQ(columnListRows(rules, preview).size(), 5u);
+    preview.columnsRead = 7;
+    EXPECT_EQ(columnListRows(rules, preview).size(), 7u);
+    preview.columnsRead = 0;
+    rules.fieldsInUse = 59;
+    preview.columnCount = 60;
+    EXPECT_EQ(columnListRows(rules, preview).size(), 60u);
+    preview.columnCount = 0;
+    rules.fieldsInUse = 1;
+    EXPECT_TRUE(columnListRows(rules, preview).empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -29,8 +30,10 @@
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "platform/qt_text.h"
+#include "print/documentation_printout.h"
 #include "print/print_services.h"
 #include "print/print_state.h"
+#include "print/qt_print_device.h"
 #include "support/modal_answer.h"
 #include "support/pdf_text.h"
 
@@ -82,6 +85,28 @@ protected:
         const std::filesystem::path file = pdf(name);
         answerPdfFile(file);
         program.press(program.shell().dialogs.tableView, dlg139::Print);
+        expectToldWhere(file);
+        return QString::fromStdString(pdfText(file));
+    }
+
+    // The documentation's source remark ("Kildebemærkninger") typed as lines with "Ret" and
+    // saved with "Gem"; the documentation page is shown again.
+    void typeSourceRemark(const std::vector<std::string>& lines) {
+        program.clickFrame(dlg101::Ret);
+        program.typeLines(program.form().docGroup, 24, lines);
+        program.clickFrame(dlg101::Gem);
+        program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+        ASSERT_TRUE(program.runMessageLoop());
+    }
+
+    // Alt+U on the documentation page, the PDF file named, and the file's text.
+    QString printDocumentationPage(const std::string& name) {
+        program.boxes.clear();
+        const std::filesystem::path file = pdf(name);
+        answerPdfFile(file);
+        QTest::keyClick(widgetOf(program.shell().formWindows.input.at(program.form().docGroup).at(1)), Qt::Key_U,
+                        Qt::AltModifier);
+        EXPECT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
         expectToldWhere(file);
         return QString::fromStdString(pdfText(file));
     }
@@ -340,21 +365,89 @@ TEST_F(PrintWindows, LineBreaksTypedInRemarksArePrintedAsLineBreaks) {
     program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
     ASSERT_TRUE(program.runMessageLoop());
-    program.clickFrame(dlg101::Ret);
-    const int d = program.form().docGroup;
-    program.typeLines(d, 24, {"gamma slut.", "delta start"});  // "Kildebemærkninger"
-    program.clickFrame(dlg101::Gem);
-    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
-    ASSERT_TRUE(program.runMessageLoop());
-    program.boxes.clear();
-    const std::filesystem::path documentation = pdf("documentation.pdf");
-    answerPdfFile(documentation);
-    QTest::keyClick(widgetOf(program.shell().formWindows.input.at(d).at(1)), Qt::Key_U, Qt::AltModifier);
-    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
-    expectToldWhere(documentation);
-    const QString documentationText = QString::fromStdString(pdfText(documentation));
+    typeSourceRemark({"gamma slut.", "delta start"});
+    const QString documentationText = printDocumentationPage("documentation.pdf");
     EXPECT_TRUE(documentationText.contains(QRegularExpression(QStringLiteral("gamma slut\\.\\s*\\n\\s*delta start"))))
         << documentationText.toStdString();
+}
+
+// The column at which text begins on the printed line that holds `words`, as pdftotext lays the
+// page out; -1 when no line holds them.
+int columnOf(const QString& text, const QString& words) {
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (const int at = line.indexOf(words); at >= 0) return at;
+    }
+    return -1;
+}
+
+// The documentation's source remark, typed on two lines of which the second wraps, is printed
+// in the value column, every line of it: not under the label, not at the margin.
+TEST_F(PrintWindows, ARemarkOfTheDocumentationIsPrintedInTheValueColumn) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+    ASSERT_TRUE(program.runMessageLoop());
+    std::string wrapped = "andet";
+    for (int k = 1; k <= 40; ++k) wrapped += " ord" + std::to_string(k);
+    wrapped += " slutord";
+    typeSourceRemark({"Forste linje.", wrapped});
+    const QString text = printDocumentationPage("documentation.pdf");
+    const int valueColumn = columnOf(text, QStringLiteral("C 123"));  // "Arkivsignatur"
+    ASSERT_GT(valueColumn, columnOf(text, QStringLiteral("Arkivsignatur"))) << text.toStdString();
+    // The first line of the remark shares the label's line; the wrapped lines stay in the column.
+    EXPECT_EQ(columnOf(text, QString::fromUtf8("Kildebem\u00e6rkninger           Forste linje.")), 0) << text.toStdString();
+    for (const char* words : {"Forste linje.", "andet ord1 "}) {
+        EXPECT_EQ(columnOf(text, QString::fromLatin1(words)), valueColumn) << words << "\n" << text.toStdString();
+    }
+    int remarkLines = 0;
+    const QRegularExpression remarkWord(QStringLiteral("\\bord\\d+\\b|\\bslutord\\b"));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!line.contains(remarkWord)) continue;
+        ++remarkLines;
+        EXPECT_EQ(line.indexOf(QRegularExpression(QStringLiteral("\\S"))), valueColumn) << line.toStdString();
+    }
+    EXPECT_GE(remarkLines, 3) << text.toStdString();
+}
+
+// A printer queue that does not take jobs ("not accepting jobs") would drop the printout without
+// a word: the printer device asks the queue before the document starts, the user is told which
+// printer refused it, and nothing is sent. A PDF file is no queue and is never asked about.
+TEST_F(PrintWindows, APrinterQueueThatRefusesJobsRefusesTheDocumentationAndIsNamed) {
+    DocumentationPrintout doc;
+    doc.formTitle = "Folket\xE6lling";
+    doc.transcriptionNumber = "K1801";
+    doc.fields = {{"Sogn", "Sogn", "Ribe"}};
+    const PrintFont font{"Liberation Sans", "10"};
+    std::vector<std::string> asked;
+    const auto refusing = [&asked](const std::string& name) {
+        asked.push_back(name);
+        return false;
+    };
+
+    // This machine has no queue: the printer is given the name of one, as the print dialog gives it.
+    auto queue = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    queue->printEngine()->setProperty(QPrintEngine::PPK_PrinterName, QStringLiteral("Kontor"));
+    ASSERT_EQ(queue->printerName(), QStringLiteral("Kontor"));
+    ASSERT_TRUE(queue->outputFileName().isEmpty());
+    PrintPage page;
+    ASSERT_TRUE(startPrint(page, std::make_unique<QtPrintDevice>(std::move(queue), refusing), kDefaultMargins));
+    printDocumentation(page, doc, font);
+    EXPECT_EQ(asked, std::vector<std::string>{"Kontor"});
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Udskriften blev afvist af printeren \"Kontor\" - intet er "
+                                                              "udskrevet. Pr\xF8v igen, eventuelt med en anden printer eller fil"});
+
+    asked.clear();
+    program.boxes.clear();
+    const std::filesystem::path file = pdf("documentation.pdf");
+    auto pdfPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pdfPrinter->setOutputFormat(QPrinter::PdfFormat);
+    pdfPrinter->setOutputFileName(QString::fromStdString(file.string()));
+    ASSERT_TRUE(startPrint(page, std::make_unique<QtPrintDevice>(std::move(pdfPrinter), refusing), kDefaultMargins));
+    printDocumentation(page, doc, font);
+    EXPECT_TRUE(asked.empty());
+    expectToldWhere(file);
+    EXPECT_TRUE(QString::fromStdString(pdfText(file)).contains(QStringLiteral("Ribe")));
+    // A queue the print system does not know is left to the print system to answer for.
+    EXPECT_TRUE(printSystemQueueAcceptsJobs("Ingen s\xE5" "dan printer"));
 }
 
 TEST_F(PrintWindows, AltUOnTheDocumentationPagePrintsTheDocumentation) {
@@ -362,15 +455,7 @@ TEST_F(PrintWindows, AltUOnTheDocumentationPagePrintsTheDocumentation) {
     program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
     ASSERT_EQ(program.entry().currentGroup, program.form().docGroup);
     ASSERT_TRUE(program.runMessageLoop());
-    program.boxes.clear();
-    const std::filesystem::path file = pdf("documentation.pdf");
-    answerPdfFile(file);
-    QWidget* numberField = widgetOf(program.shell().formWindows.input.at(program.form().docGroup).at(1));
-    ASSERT_NE(numberField, nullptr);
-    QTest::keyClick(numberField, Qt::Key_U, Qt::AltModifier);
-    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
-    expectToldWhere(file);
-    const QString text = QString::fromStdString(pdfText(file));
+    const QString text = printDocumentationPage("documentation.pdf");
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("K1801:\\s+Ribe"))));
     EXPECT_TRUE(text.contains(QStringLiteral("Anna Marie Berg Holm")));
     EXPECT_TRUE(text.contains(QStringLiteral("Intet indtastet endnu")) || text.contains(QStringLiteral("Antal poster")));

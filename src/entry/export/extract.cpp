@@ -16,15 +16,14 @@
 #include "dialogs/d160.h"
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
-#include "entry/export/export_transcription.h"
 #include "entry/export/extract_preparation.h"
 #include "entry/import/foreign_import_state.h"
 #include "entry/import/new_transcription.h"
 #include "entry/open_window.h"
+#include "entry/project/documentation_record.h"
 #include "entry/project_setup.h"
 #include "entry/rules/field_frame.h"
 #include "interchange/extract_copy.h"
-#include "interchange/package_format.h"
 #include "platform/progress_window.h"
 #include "store/base_io.h"
 #include "store/store_messages.h"
@@ -34,7 +33,6 @@ namespace vurn {
 namespace {
 
 constexpr std::string_view kPassingSuffix = ".extract";
-constexpr std::size_t kStampSize = 40;
 
 void logLine(const std::string& line) { shellState().log.writeLine(line); }
 
@@ -107,12 +105,11 @@ private:
     std::string passingPath() const { return plan_.newFolder() + plan_.newNumber + std::string(kPassingSuffix) + ".vdb"; }
 
     // The documentation of the new transcription: the page as the user checked it, with the new
-    // number, the extract's description, the transcriber's remarks, the time of the extract and
-    // the new folder.
+    // number, the extract's description, the transcriber's remarks and the new folder. A new
+    // extract has not been exported; its count of records is set when they are copied.
     void takeDocumentation() {
         const int d = form_.docGroup;
         const int page = form_.importDocGroup;
-        const std::string stamp = fixedWidth(compactStamp(localTimeNow()), kStampSize);
         documentation_.fill(std::string());
         for (int f = 1; f <= fieldCountOf(d); ++f) {
             const std::string& keyword = form_.field(d, f).keyword;
@@ -120,7 +117,7 @@ private:
             if (startsWith(keyword, "DocID")) value = plan_.newNumber;
             if (startsWith(keyword, "Kildebem")) value = plan_.description;
             if (startsWith(keyword, "Indtasterbem")) value = std::string(trimRight(entry_.Doc.Indtasterbem));
-            if (keywordIs(keyword, "Eksporttidspunkt")) value = std::string(trimRight(stamp));
+            if (keywordIs(keyword, "Eksporttidspunkt") || isPostCountKeyword(keyword)) value.clear();
             // The data folder is where the new database is, whatever the page was given.
             if (keywordIs(keyword, "Sti")) value = plan_.newFolder();
             documentation_.at(f) = value;
@@ -155,9 +152,11 @@ private:
         entry_.TranscriptionNumber = fixedWidth(plan_.newNumber, 8);
         SyncAtCloseFileSystem syncAtClose(*store_.fileSystem);
         const FileSystemSwap swap(store_, syncAtClose);
-        // Group 1 repeats the source's documentation, but its source remark names the extract.
+        // Group 1 repeats the source's documentation, but its source remark names the extract, and
+        // the extract has not been exported.
         DocumentationRecord doc = entry_.Doc;
         doc.Kildebem = fixedWidth(plan_.description, doc.Kildebem.size());
+        doc.Eksporttidspunkt = fixedWidth("", doc.Eksporttidspunkt.size());
         const NewTranscription made = createTranscriptionDatabase(plan_.newNumber + std::string(kPassingSuffix),
                                                                   plan_.newNumber, doc);
         if (made == NewTranscription::NotCreated) return cannotCreate("");
@@ -194,11 +193,20 @@ private:
             logLine("Export_Setup: " + s.message());
             return false;
         }
+        countRecords(copy.posts + copy.children);
         if (copy.shortRuns > 0) {
             logLine("Export_Setup: " + decimal(copy.shortRuns) +
                     " poster havde f\xE6rre underposter end deres antal sagde - de fundne er kopieret");
         }
         return true;
+    }
+
+    // The documentation counts the records the new database holds: the run and its children.
+    void countRecords(std::int32_t records) {
+        const int d = form_.docGroup;
+        for (int f = 1; f <= fieldCountOf(d); ++f) {
+            if (isPostCountKeyword(form_.field(d, f).keyword)) documentation_.at(f) = decimal(records);
+        }
     }
 
     void endProgressAndSource() {

@@ -18,6 +18,7 @@
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
+#include "entry/project/documentation_record.h"
 #include "entry/project/post_counts.h"
 #include "entry/project/project_texts.h"
 #include "entry/rules/field_frame.h"
@@ -150,6 +151,13 @@ bool askNewNumber(ExtractPlan& plan, const std::string& question) {
     }
 }
 
+// What the source's documentation says of its own database, not of the extract's: the count of
+// its records (the extract's is counted when it is written) and the time it was exported (a new
+// extract has not been exported).
+bool isOwnToTheExtract(const std::string& keyword) {
+    return isPostCountKeyword(keyword) || keywordIs(keyword, "Eksporttidspunkt");
+}
+
 // The import documentation page, filled from the documentation just looked up, and the panel
 // with only the extract's texts and its two buttons.
 void showExtractPage(ExtractPlan& plan) {
@@ -163,7 +171,8 @@ void showExtractPage(ExtractPlan& plan) {
     showWindow(panel.window, true);
     const int docFields = fieldCountOf(form.docGroup);
     for (int f = 1; f <= fieldCountOf(page); ++f) {
-        setFieldText(page, f, f <= docFields ? std::string(trim(store.values.current.at(f))) : std::string());
+        const bool sourceValue = f <= docFields && !isOwnToTheExtract(form.field(page, f).keyword);
+        setFieldText(page, f, sourceValue ? std::string(trim(store.values.current.at(f))) : std::string());
     }
     setFieldText(page, plan.docIdField, plan.newNumber);
     entry.currentGroup = page;

@@ -86,12 +86,13 @@ bool scanSource(MemberBuffer& source, ForeignImport& state) {
     return true;
 }
 
-// The column list as the first scan found it: a row per header field, "-" beyond the columns.
+// The column list as the first scan found it: a row per header field up to the last column that
+// holds anything. The empty fields a header line ends with ("A;B;;;") get no row.
 void fillFirstColumnList(const ForeignScan& scan) {
     const WindowHandle list = panelList(dlg160::List1157);
     LISTVIEW_DELETEALLITEMS(list);
-    for (int i = 1; i <= std::min(scan.headerFieldCount, kForeignColumns); ++i) {
-        const std::string number = std::string(i < 10 ? " 0" : " ") + decimal(i) + (i > scan.columnCount ? "-" : " ");
+    for (int i = 1; i <= std::min({scan.headerFieldCount, scan.columnCount, kForeignColumns}); ++i) {
+        const std::string number = std::string(i < 10 ? " 0" : " ") + decimal(i) + " ";
         const int row = LISTVIEW_INSERTITEM(list, {i - 1, 0, number});
         LISTVIEW_SETITEMTEXT(list, row, 1, std::string(trim(scan.columnNames[static_cast<std::size_t>(i - 1)])));
         LISTVIEW_SETITEMTEXT(list, row, 2, std::string(trim(scan.firstRecord.at(i))));

@@ -73,6 +73,7 @@ void SHOW_IMPORT(DialogRecord& panel) {
         if (!scanned.ok()) scan = ForeignScan{};
     }
     // The columns stay as the first reading found them: the marks do not move with the skip.
+    const int columnsRead = scan.columnCount;
     scan.columnCount = state.scan.columnCount;
     state.scan = scan;
     for (int i = 1; i <= kForeignColumns; ++i)
@@ -82,6 +83,7 @@ void SHOW_IMPORT(DialogRecord& panel) {
     const bool overflow = rebuildHelperFields(rules, scan.columnCount);
     ColumnListPreview preview;
     preview.columnCount = scan.columnCount;
+    preview.columnsRead = columnsRead;
     preview.firstRecord = scan.firstRecord;
     preview.lastRecord = paddedRecord(scan.lastPreview);
     preview.plainNumbers = overflow;

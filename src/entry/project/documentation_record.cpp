@@ -57,12 +57,14 @@ std::string* itemText(DocumentationRecord& record, DocItem item) {
     return nullptr;
 }
 
+bool isPostCountKeyword(std::string_view keyword) { return startsWith(fixedWidth(keyword, 50), "Poster "); }
+
 DocumentedData documentedData(const GroupDefinition& docGroup, const FieldValues& values) {
     DocumentedData data;
     for (int f = 1; f <= std::min(docGroup.fieldCount, kMaxFields); ++f) {
         const std::string& keyword = docGroup.fields.at(f).keyword;
         const std::string_view value = trim(values.at(f));
-        if (startsWith(fixedWidth(keyword, 50), "Poster ")) {
+        if (isPostCountKeyword(keyword)) {
             data.recordCount = std::max<std::int32_t>(readInteger(value).value_or(0), 0);
         } else if (keywordIs(keyword, "Eksporttidspunkt")) {
             data.exportTime = std::string(value);

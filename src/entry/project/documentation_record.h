@@ -59,6 +59,10 @@ DocItem groupOneItem(std::string_view keyword);
 // The record's text of an item (None and TranscriptionNumber have none: nullptr).
 std::string* itemText(DocumentationRecord& record, DocItem item);
 
+// The documentation field that counts the transcription's records ("Antal poster"): its keyword
+// is "Poster", alone or followed by a blank and more ("Poster", "Poster x"; not "Posterne").
+bool isPostCountKeyword(std::string_view keyword);
+
 // What a stored documentation record says of its transcription's data: the count its "Poster"
 // field holds (0 when blank or not a number) and the time of its last export ("Eksporttidspunkt",
 // trimmed; empty when it was never exported). A record that counts records or was exported

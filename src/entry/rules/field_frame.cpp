@@ -1,5 +1,7 @@
 #include "entry/rules/field_frame.h"
 
+#include <algorithm>
+
 #include "core/case_conversion.h"
 #include "core/number_text.h"
 #include "core/text.h"
@@ -35,11 +37,14 @@ WorkText cutOverLength(std::string_view windowText, int fieldLength) {
     const std::string_view text = trimRight(windowText.substr(0, kWindowTextWidth));
     if (fieldLength < 1 || text.size() <= static_cast<std::size_t>(fieldLength)) return {std::string(text), ""};
     const auto length = static_cast<std::size_t>(fieldLength);
-    const std::size_t aroundFrom = length > 10 ? length - 10 : 1;
-    const std::string_view before = text.substr(aroundFrom - 1, length - aroundFrom + 1);
-    return {std::string(text.substr(0, length)),
-            "Teksten er for lang - alt efter * droppes\r......\r" + std::string(before) + " * " +
-                std::string(text.substr(length))};
+    return {std::string(text.substr(0, length)), overLengthWarning(text, length)};
+}
+
+std::string overLengthWarning(std::string_view text, std::size_t length) {
+    length = std::min(length, text.size());
+    const std::size_t keptShown = length > 11 ? length - 11 : 0;
+    return "Teksten er for lang - alt efter * droppes\r......\r" + std::string(text.substr(keptShown, length - keptShown)) +
+           " * " + std::string(text.substr(length));
 }
 
 FieldRule chooseFieldRule(const FieldDefinition& field, std::string_view workText, bool dataGroup) {

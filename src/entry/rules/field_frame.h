@@ -62,6 +62,11 @@ struct WorkText {
 };
 // A field length below 1 (a broken definition line) cuts nothing.
 WorkText cutOverLength(std::string_view windowText, int fieldLength);
+// The warning of a text cut after `length` characters: the eleven characters up to the cut
+// (all of them when fewer are kept), " * " and what is dropped. Cut after 20 characters,
+// "Hansen, Anders Peter Christian" gives
+//   "Teksten er for lang - alt efter * droppes\r......\rnders Peter *  Christian"
+std::string overLengthWarning(std::string_view text, std::size_t length);
 
 // The rules, in the order they are tried; the first that applies decides.
 enum class FieldRule {
