@@ -183,6 +183,44 @@ TEST(Listing, LinksOutsideTheFileEndTheirWalkAndTheFreeListIsStillListed) {
     EXPECT_TRUE(startsWith(freeList[2], "     5"));
 }
 
+// A block that cannot be read (a bad sector) ends the walk that reaches it, and only that one,
+// although the listing reads adjacent blocks ahead in runs: a run that meets the bad block gives
+// way to single reads, so every readable block is listed as before.
+TEST(Listing, AnUnreadableBlockEndsOnlyTheWalkThatReachesIt) {
+    class BadSector : public ForwardingBlockFile {
+    public:
+        BadSector(std::unique_ptr<BlockFile> file, std::int32_t bad) : ForwardingBlockFile(std::move(file)), bad_(bad) {}
+        Status readBlock(std::int32_t n, BlockBytes& bytes) override {
+            return n == bad_ ? Status::ioError(5, "bad sector") : ForwardingBlockFile::readBlock(n, bytes);
+        }
+
+    private:
+        std::int32_t bad_;
+    };
+    StoreFileBuilder file(2);
+    file.list(1, {4, 5, 6, 7}, {});
+    file.list(2, {9}, {});
+    file.block(8);  // in no chain, but within reach of a read ahead from part 1's posts
+    const struct {
+        std::int32_t bad;
+        std::vector<std::int32_t> listedBlocks;
+    } cases[] = {
+        {7, {1, 2, 4, 5, 6, 3, 9}},     // the last post of part 1: part 2 is listed all the same
+        {8, {1, 2, 4, 5, 6, 7, 3, 9}},  // read by no walk: nothing is missing
+    };
+    for (const auto& c : cases) {
+        MemoryFileSystem files;
+        BadSector bad(openLensFile(files, file.bytes()), c.bad);
+        DatabaseListing listing;
+        ASSERT_TRUE(listDatabase(bad, false, nullptr, listing).ok()) << c.bad;
+        std::vector<std::int32_t> blocks;
+        for (const std::string& line : listing.lines) {
+            if (const std::optional<std::int32_t> b = blockNumberOfLine(line)) blocks.push_back(*b);
+        }
+        EXPECT_EQ(blocks, c.listedBlocks) << "bad block " << c.bad;
+    }
+}
+
 TEST(Listing, FirstHundredOnlyCutsByBlockNumber) {
     StoreFileBuilder file(2);
     file.list(1, {101, 102}, {});
