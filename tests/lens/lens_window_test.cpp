@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QScrollBar>
 #include <QPrinterInfo>
@@ -235,6 +236,25 @@ TEST_F(LensWindowTest, DoubleClickedLineShowsItsBlockAndOtherLinesDoNothing) {
 
     doubleClickRow(0);
     EXPECT_EQ(control<QSpinBox>(dlg301::RecordNumber)->value(), 4);
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+// The listing is walked with the keys as any list: the current line moves, and it is the one
+// line selected.
+TEST_F(LensWindowTest, TheKeysMoveTheSelectedLineThroughTheListing) {
+    startOnFile();
+    QListView* list = control<QListView>(dlg301::Listing);
+    list->setFocus();
+    const int last = static_cast<int>(listed().size()) - 1;
+    const std::pair<Qt::Key, int> steps[] = {
+        {Qt::Key_Home, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_End, last}, {Qt::Key_Up, last - 1}};
+    for (const auto& [key, row] : steps) {
+        QTest::keyClick(list, key);
+        EXPECT_EQ(list->currentIndex().row(), row) << key;
+        const QModelIndexList selected = list->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1) << key;
+        EXPECT_EQ(selected[0].row(), row) << key;
+    }
     EXPECT_TRUE(boxes.texts().empty());
 }
 
