@@ -14,20 +14,20 @@
 //   WholeFileCheck              DATACHECK of the same file: the yardstick of the whole-part commands
 //   SearchWithoutAHit           F3 for a text no person's name holds, over every person, one field
 // Each command a user gives while typing should answer within one frame (16 ms); the whole-part
-// commands should cost about what the whole-file check costs. The table at the end gives, for
-// each size, the figures against those goals.
+// commands should cost about what the whole-file check costs. Each case runs five times; the
+// table at the end gives, for each size, the median of the five against those goals.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <unistd.h>
 
+#include "median_table.h"
 #include "resident_memory.h"
 #include "core/installed_state.h"
 #include "core/text.h"
@@ -294,89 +294,40 @@ const Registered kCases[] = {
 
 constexpr int kSizes[] = {1000, 10000, 100000};
 
-// The console report, and the median time (ms) and counters of each case for the closing table.
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            // "InsertInTheMiddle/1000/iterations:20" is kept as "InsertInTheMiddle/1000".
-            const std::string name = run.benchmark_name();
-            const std::size_t size = name.find('/', name.find('/') + 1);
-            Figures& f = figures_[name.substr(0, size)];
-            f.milliseconds = run.GetAdjustedRealTime();
-            for (const auto& [name, counter] : run.counters) f.counters[name] = counter.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printTable() const {
-        std::printf("\n%-44s %10s %10s %10s   goal\n", "figure", "1,000", "10,000", "100,000");
-        row("search without a hit / whole-file check", "<= 3", [&](int n) { return ratio("SearchWithoutAHit", "WholeFileCheck", n); });
-        row("table view, first opening, to its rows (ms)", "<= 16", [&](int n) { return ms("FirstOpeningOfTheTable", n); });
-        row("table view, reopening, to its rows (ms)", "<= 16", [&](int n) { return ms("ReopenTheTableOfTheGroup", n); });
-        row("table view memory / file", "<= 0.5", [&](int n) {
-            const double added = counter("FirstOpeningOfTheTable", "rss_KiB", n);
-            const double file = counter("FirstOpeningOfTheTable", "file_KiB", n);
-            return added < 0 || file <= 0 ? -1 : added / file;
-        });
-        row("insert in the middle (ms)", "<= 16", [&](int n) { return ms("InsertInTheMiddle", n); });
-        row("delete in the middle (ms)", "<= 16", [&](int n) { return ms("DeleteInTheMiddle", n); });
-        row("first opening / whole-file check", "<= 2", [&](int n) { return ratio("FirstOpeningOfTheGroupInARun", "WholeFileCheck", n); });
-        row("whole-file check (ms)", "", [&](int n) { return ms("WholeFileCheck", n); });
-        row("go to a typed number (ms)", "keep", [&](int n) { return ms("GoToTypedNumber", n); });
-        row("next record (ms)", "keep", [&](int n) { return ms("NextRecord", n); });
-        row("previous record (ms)", "keep", [&](int n) { return ms("PreviousRecord", n); });
-        row("save a new person (ms)", "keep", [&](int n) { return ms("SaveANewPersonAfterTheLast", n); });
-        row("save a correction (ms)", "keep", [&](int n) { return ms("SaveACorrection", n); });
-    }
-
-private:
-    struct Figures {
-        double milliseconds = 0;
-        std::map<std::string, double> counters;
-    };
-
-    const Figures* find(const std::string& name, int n) const {
-        const auto it = figures_.find(name + "/" + std::to_string(n));
-        return it == figures_.end() ? nullptr : &it->second;
-    }
-    double ms(const std::string& name, int n) const {
-        const Figures* f = find(name, n);
-        return f ? f->milliseconds : -1;
-    }
-    double ratio(const std::string& name, const std::string& yardstick, int n) const {
-        const double a = ms(name, n), b = ms(yardstick, n);
-        return a < 0 || b <= 0 ? -1 : a / b;
-    }
-    double counter(const std::string& name, const std::string& which, int n) const {
-        const Figures* f = find(name, n);
-        if (f == nullptr || f->counters.count(which) == 0) return -1;
-        return f->counters.at(which);
-    }
-    template <typename Figure>
-    static void row(const char* label, const char* goal, Figure figure) {
-        std::printf("%-44s", label);
-        for (int n : kSizes) {
-            const double value = figure(n);
-            if (value < 0) {
-                std::printf(" %10s", "-");
-            } else {
-                std::printf(" %10.3f", value);
-            }
-        }
-        std::printf("   %s\n", goal);
-    }
-
-    std::map<std::string, Figures> figures_;
-};
+// The closing table: each figure the median of the case's repetitions, against its goal.
+void printTable(const MedianTable& t) {
+    const std::span<const int> sizes{kSizes};
+    MedianTable::printHeading(sizes);
+    MedianTable::printRow("search without a hit / whole-file check", "<= 3", sizes,
+                          [&](int n) { return t.ratio("SearchWithoutAHit", "WholeFileCheck", n); });
+    MedianTable::printRow("table view, first opening, to its rows (ms)", "<= 16", sizes,
+                          [&](int n) { return t.ms("FirstOpeningOfTheTable", n); });
+    MedianTable::printRow("table view, reopening, to its rows (ms)", "<= 16", sizes,
+                          [&](int n) { return t.ms("ReopenTheTableOfTheGroup", n); });
+    MedianTable::printRow("table view memory / file", "<= 0.5", sizes, [&](int n) {
+        const double added = t.counter("FirstOpeningOfTheTable", "rss_KiB", n);
+        const double file = t.counter("FirstOpeningOfTheTable", "file_KiB", n);
+        return added < 0 || file <= 0 ? -1 : added / file;
+    });
+    MedianTable::printRow("insert in the middle (ms)", "<= 16", sizes, [&](int n) { return t.ms("InsertInTheMiddle", n); });
+    MedianTable::printRow("delete in the middle (ms)", "<= 16", sizes, [&](int n) { return t.ms("DeleteInTheMiddle", n); });
+    MedianTable::printRow("first opening / whole-file check", "<= 2", sizes,
+                          [&](int n) { return t.ratio("FirstOpeningOfTheGroupInARun", "WholeFileCheck", n); });
+    MedianTable::printRow("whole-file check (ms)", "", sizes, [&](int n) { return t.ms("WholeFileCheck", n); });
+    MedianTable::printRow("go to a typed number (ms)", "keep", sizes, [&](int n) { return t.ms("GoToTypedNumber", n); });
+    MedianTable::printRow("next record (ms)", "keep", sizes, [&](int n) { return t.ms("NextRecord", n); });
+    MedianTable::printRow("previous record (ms)", "keep", sizes, [&](int n) { return t.ms("PreviousRecord", n); });
+    MedianTable::printRow("save a new person (ms)", "keep", sizes,
+                          [&](int n) { return t.ms("SaveANewPersonAfterTheLast", n); });
+    MedianTable::printRow("save a correction (ms)", "keep", sizes, [&](int n) { return t.ms("SaveACorrection", n); });
+}
 
 void registerCases() {
     for (int n : kSizes) {
         for (const Registered& c : kCases) {
             auto* b = benchmark::RegisterBenchmark((std::string(c.name) + "/" + std::to_string(n)).c_str(),
                                                    [run = c.run, n](benchmark::State& state) { run(state, transcription(n)); });
-            b->Unit(benchmark::kMillisecond);
+            b->Unit(benchmark::kMillisecond)->Repetitions(kTableRepetitions);
             if (c.iterations > 0) b->Iterations(c.iterations);
         }
     }
@@ -396,10 +347,10 @@ int main(int argc, char** argv) {
     vurn::test::startModalWatchdog();
     benchmark::Initialize(&argc, argv);
     vurn::registerCases();
-    vurn::TableReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    vurn::MedianTable table;
+    benchmark::RunSpecifiedBenchmarks(&table);
     vurn::current.reset();
-    reporter.printTable();
+    vurn::printTable(table);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,27 +1,30 @@
 #pragma once
-// A database file of 100,000 posts in one part, each with a continuation block, as the tool
-// meets a large transcription.
+// A database file as a transcription of `records` persons leaves it, for the tool's benches:
+// four parts, the persons in part 2, one block each (place, household, name, age), part 1 with
+// the documentation's one post, parts 3 and 4 empty. 0 records: the empty transcription (its
+// listing has 23 lines; that of n persons n + 24).
 #include <string>
+#include <vector>
 
 #include "store/store_fixture.h"
 
 namespace vurn::bench {
 
-inline constexpr int kPosts = 100000;
+inline constexpr int kRecordCounts[] = {0, 1000, 10000, 100000};
 
-inline std::string largeFileBytes() {
-    test::StoreFileBuilder file(2);
-    std::vector<std::int32_t> posts;
+inline std::string transcriptionBytes(int records) {
+    constexpr int kParts = 4;
+    test::StoreFileBuilder file(kParts);
+    const std::int32_t documentation = kParts + 2;
+    file.list(1, {documentation}, {test::postText({"1801", "Ribe", "Transkriberet af k1801"})});
+    std::vector<std::int32_t> persons;
     std::vector<std::string> texts;
-    for (int k = 0; k < kPosts; ++k) {
-        posts.push_back(4 + 2 * k);
-        texts.push_back(test::postText({"Hansen " + std::to_string(k), "Jens", "12", "Husbonde"}));
+    for (int k = 1; k <= records; ++k) {
+        persons.push_back(documentation + k);
+        texts.push_back(test::postText({"1801", "Ribe", std::to_string(k / 5 + 1), " ", "Person " + std::to_string(k), " ",
+                                        std::to_string(k % 90)}));
     }
-    file.list(1, posts, texts);
-    for (int k = 0; k < kPosts; ++k) {
-        file.block(posts[static_cast<std::size_t>(k)]).lkData() = 5 + 2 * k;
-        file.continuation(5 + 2 * k, posts[static_cast<std::size_t>(k)], 0, std::string("rest") + '\0' + '\0');
-    }
+    file.list(2, persons, texts);
     return file.bytes();
 }
 

@@ -1,10 +1,25 @@
-// The tool's window on a file of 100,000 posts on disk: the whole listing into the list with
-// the progress window (what "Database" and "First 100 only" do), a block shown from the
-// listing, and the base pass over all 200,003 blocks.
+// The tool's window on transcriptions of 0 (empty), 1,000, 10,000 and 100,000 persons on disk:
+//   ShowTheListing     the file listed again (what "First 100 only" does) up to the listing shown
+//                      in the list, with the progress window; rss_KiB: the memory the window
+//                      holds beyond what it holds for the empty transcription
+//   ReadTheFileWhole   the floor: the file read from start to end in large pieces, as `cat` does
+//   ShowRecord         a block shown from the listing (100,000 persons)
+//   RepairBaseInWindow the base pass over every block, its lines shown (100,000 persons)
+// Each case runs five times; the table at the end gives the median of the five against the goals:
+// the listing of 100,000 persons shown within 80 ms, in at most 16 MB more than the empty one.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <span>
+#include <unistd.h>
+#include <vector>
+
 #include "large_file.h"
+#include "median_table.h"
+#include "resident_memory.h"
 #include "dialogs/d301.h"
 #include "lens/lens_program.h"
 #include "lens/lens_window.h"
@@ -15,40 +30,129 @@
 namespace vurn {
 namespace {
 
-struct LargeFileRun {
+constexpr int kLargest = 100000;
+
+// The window, started on the empty transcription, and a file of each size beside it.
+struct LensWindow {
     test::TempFolder folder;
     test::ScriptedPrompter boxes;
+    std::map<int, std::string> paths;  // by record count
     std::unique_ptr<LensRun> run;
 
-    LargeFileRun() {
-        test::writeFile(folder / "large.vdb", bench::largeFileBytes());
-        run = std::make_unique<LensRun>(std::vector<std::string>{(folder / "large.vdb").string()});
+    LensWindow() {
+        for (int records : bench::kRecordCounts) {
+            const auto path = folder / ("persons" + std::to_string(records) + ".vdb");
+            test::writeFile(path, bench::transcriptionBytes(records));
+            paths[records] = path.string();
+        }
+        run = std::make_unique<LensRun>(std::vector<std::string>{paths[0]});
         run->start();
+    }
+    DialogRecord& main() { return run->state().main; }
+    // The file of that many records listed again, up to the listing shown.
+    void list(int records) {
+        DLGSETTEXT(main(), dlg301::Path, paths[records]);
+        VURNLENSAPPLY_SUB(main(), dlg301::FirstHundredOnly, CLICKED);
+        QCoreApplication::processEvents();
     }
 };
 
-void BM_ListInWindow(benchmark::State& state) {
-    LargeFileRun lens;
-    for (auto _ : state) VURNLENSAPPLY_SUB(lens.run->state().main, dlg301::FirstHundredOnly, CLICKED);
+// One window for every case; main() ends it before the application, whose widgets it holds.
+std::unique_ptr<LensWindow> window;
+
+LensWindow& lensWindow() {
+    if (!window) window = std::make_unique<LensWindow>();
+    return *window;
+}
+
+void ShowTheListing(benchmark::State& state, int records) {
+    LensWindow& lens = lensWindow();
+    long added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lens.list(0);
+        const long before = residentKiB();
+        state.ResumeTiming();
+        lens.list(records);
+        state.PauseTiming();
+        added = std::max(added, residentKiB() - before);
+        state.ResumeTiming();
+    }
+    state.counters["rss_KiB"] = static_cast<double>(added);
     state.counters["lines"] = static_cast<double>(lens.run->state().listing.lines.size());
 }
-BENCHMARK(BM_ListInWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ShowRecord(benchmark::State& state) {
-    LargeFileRun lens;
-    std::int32_t b = 4;
+void ReadTheFileWhole(benchmark::State& state, int records) {
+    const std::string& path = lensWindow().paths[records];
+    std::vector<char> piece(1 << 20);
     for (auto _ : state) {
-        SHOW_RECORD(lens.run->state().main, b);
-        b = b < 200000 ? b + 2 : 4;
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) state.SkipWithError("open failed");
+        while (::read(fd, piece.data(), piece.size()) > 0) benchmark::DoNotOptimize(piece.data());
+        ::close(fd);
     }
 }
-BENCHMARK(BM_ShowRecord)->Unit(benchmark::kMicrosecond);
 
-void BM_RepairBaseInWindow(benchmark::State& state) {
-    LargeFileRun lens;
-    for (auto _ : state) VURNLENSAPPLY_SUB(lens.run->state().main, dlg301::RepairBase, CLICKED);
+void ShowRecord(benchmark::State& state, int records) {
+    LensWindow& lens = lensWindow();
+    lens.list(records);
+    std::int32_t b = 6;
+    for (auto _ : state) {
+        SHOW_RECORD(lens.main(), b);
+        b = b < records ? b + 1 : 6;
+    }
 }
-BENCHMARK(BM_RepairBaseInWindow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void RepairBaseInWindow(benchmark::State& state, int records) {
+    LensWindow& lens = lensWindow();
+    DLGSETTEXT(lens.main(), dlg301::Path, lens.paths[records]);
+    for (auto _ : state) {
+        VURNLENSAPPLY_SUB(lens.main(), dlg301::RepairBase, CLICKED);
+        QCoreApplication::processEvents();
+    }
+}
+
+struct Registered {
+    const char* name;
+    void (*run)(benchmark::State&, int);
+    bool largestOnly;
+    benchmark::TimeUnit unit;
+    int iterations;  // 0: as many as the library chooses
+};
+
+const Registered kCases[] = {
+    {"ShowTheListing", ShowTheListing, false, benchmark::kMillisecond, 5},
+    {"ReadTheFileWhole", ReadTheFileWhole, false, benchmark::kMillisecond, 0},
+    {"ShowRecord", ShowRecord, true, benchmark::kMicrosecond, 0},
+    {"RepairBaseInWindow", RepairBaseInWindow, true, benchmark::kMillisecond, 2},
+};
+
+void registerCases() {
+    for (int records : bench::kRecordCounts) {
+        for (const Registered& c : kCases) {
+            if (c.largestOnly && records != kLargest) continue;
+            auto* b = benchmark::RegisterBenchmark((std::string(c.name) + "/" + std::to_string(records)).c_str(),
+                                                   [run = c.run, records](benchmark::State& state) { run(state, records); });
+            b->Unit(c.unit)->Repetitions(kTableRepetitions);
+            if (c.iterations > 0) b->Iterations(c.iterations);
+        }
+    }
+}
+
+void printTable(const MedianTable& t) {
+    const std::span<const int> sizes{bench::kRecordCounts};
+    MedianTable::printHeading(sizes);
+    MedianTable::printRow("listing shown (ms)", "<= 80 at 100,000", sizes, [&](int n) { return t.ms("ShowTheListing", n); });
+    MedianTable::printRow("floor: the file read whole, as cat (ms)", "", sizes, [&](int n) { return t.ms("ReadTheFileWhole", n); });
+    MedianTable::printRow("listing shown / floor", "", sizes, [&](int n) { return t.ratio("ShowTheListing", "ReadTheFileWhole", n); });
+    MedianTable::printRow("memory beyond the empty file's (MB)", "<= 16", sizes, [&](int n) {
+        const double added = t.counter("ShowTheListing", "rss_KiB", n);
+        return added < 0 ? -1 : added / 1024.0;
+    });
+    MedianTable::printRow("lines listed", "", sizes, [&](int n) { return t.counter("ShowTheListing", "lines", n); });
+    MedianTable::printRow("a block shown (ms)", "keep", sizes, [&](int n) { return t.ms("ShowRecord", n); });
+    MedianTable::printRow("base pass, its lines shown (ms)", "keep", sizes, [&](int n) { return t.ms("RepairBaseInWindow", n); });
+}
 
 }  // namespace
 }  // namespace vurn
@@ -58,7 +162,11 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     vurn::setUpPlatform();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    vurn::registerCases();
+    vurn::MedianTable table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    vurn::window.reset();
+    vurn::printTable(table);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "lens/block_text.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "core/number_text.h"
 #include "core/text.h"
@@ -16,19 +18,40 @@ constexpr std::string_view kTooWide = "******";
 
 }  // namespace
 
-std::string sixColumns(std::int64_t number) {
-    const std::string digits = decimal(number);
-    if (digits.size() > kNumberWidth) return std::string(kTooWide);
-    return std::string(kNumberWidth - digits.size(), ' ') + digits;
+namespace {
+
+// Appends the number right-aligned in six columns (or the asterisks), without a string of its own.
+void appendSixColumns(std::string& line, std::int64_t number) {
+    std::array<char, 24> digits{};
+    const std::size_t length = static_cast<std::size_t>(std::to_chars(digits.begin(), digits.end(), number).ptr - digits.begin());
+    if (length > kNumberWidth) {
+        line += kTooWide;
+        return;
+    }
+    line.append(kNumberWidth - length, ' ');
+    line.append(digits.data(), length);
 }
 
+}  // namespace
+
+std::string sixColumns(std::int64_t number) {
+    std::string columns;
+    appendSixColumns(columns, number);
+    return columns;
+}
+
+// Built in one string: a listing of 100,000 blocks makes 100,000 of these lines.
 std::string blockLine(std::int32_t number, const RecordBlock& block, std::string_view shownText) {
-    std::string line = sixColumns(number);
-    for (std::int32_t word : block.words) line += std::string(kColumnGap, ' ') + sixColumns(word);
-    line += std::string(kColumnGap, ' ');
-    line += shownText;
-    if (const std::size_t nul = line.find(kNul); nul != std::string::npos) line.resize(nul);
-    return std::string(trimRight(line));
+    const std::string_view text = trimRight(shownText.substr(0, shownText.find(kNul)));
+    std::string line;
+    line.reserve(kTextColumn + text.size());  // the whole line, so that it holds no spare room
+    appendSixColumns(line, number);
+    for (std::int32_t word : block.words) {
+        line.append(kColumnGap, ' ');
+        appendSixColumns(line, word);
+    }
+    if (!text.empty()) line.append(kColumnGap, ' ').append(text);
+    return line;
 }
 
 std::size_t firstNulPair(std::string_view text) {

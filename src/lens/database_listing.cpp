@@ -4,26 +4,30 @@
 
 #include "core/text.h"
 #include "lens/block_text.h"
+#include "store/block_io.h"
 
 namespace vurn {
 namespace {
 
 constexpr std::int32_t kFirstHundred = 100;
 
-// Reads block b when it lies in the file. The file is the only judge: a number read from it
-// is never trusted to be in range.
-Status readListedBlock(BlockFile& file, std::int32_t blocksInFile, std::int32_t b, RecordBlock& block) {
-    if (b < 1 || b > blocksInFile) return Status::corruption("block " + decimal(b) + " lies outside the file");
-    BlockBytes bytes;
-    Status s = file.readBlock(b, bytes);
-    if (s.ok()) block = decodeBlock(bytes);
-    return s;
+// The bounds the listing's reads keep to: every block of the file, as its length gives them.
+// The file is the only judge: a number read from it (its header's last) is never trusted to be
+// in range.
+RecordBlock boundsOfFile(std::int32_t blocksInFile) {
+    RecordBlock bounds;
+    bounds.last() = blocksInFile;
+    return bounds;
 }
 
 class Lister {
 public:
     Lister(BlockFile& file, bool firstHundredOnly, BlockProgress* progress, DatabaseListing& listing)
-        : file_(file), firstHundredOnly_(firstHundredOnly), progress_(progress), out_(listing) {}
+        : firstHundredOnly_(firstHundredOnly),
+          progress_(progress),
+          out_(listing),
+          bounds_(boundsOfFile(listing.blocksInFile)),
+          blocks_(BlockStore(&file, bounds_, /*readOnly=*/true)) {}
 
     void listParts() {
         const RecordBlock& header = out_.header;
@@ -34,7 +38,7 @@ public:
             add("...... Part#" + std::string(p < 10 ? " " : "") + decimal(p) + " record ......");
             add(" rec-#    link  lk_last lk_data  n_seq    0000    0000  text");
             RecordBlock head;
-            if (!readListedBlock(file_, out_.blocksInFile, p + 1, head).ok()) continue;
+            if (!blocks_.read(p + 1, head).ok()) continue;
             addBlock(p + 1, head, postTextForListing(head.textView()));
             if (head.link() <= 0) {
                 add("      no data ...");
@@ -101,7 +105,7 @@ private:
             }
             if (!firstVisit(b)) return;
             RecordBlock block;
-            if (!readListedBlock(file_, out_.blocksInFile, b, block).ok()) {
+            if (!blocks_.read(b, block).ok()) {
                 readFailed_ = true;
                 return;
             }
@@ -119,7 +123,7 @@ private:
         while (c <= out_.header.last()) {
             if (!firstVisit(c)) return false;
             RecordBlock block;
-            if (!readListedBlock(file_, out_.blocksInFile, c, block).ok()) {
+            if (!blocks_.read(c, block).ok()) {
                 readFailed_ = true;
                 return false;
             }
@@ -131,10 +135,13 @@ private:
         return true;
     }
 
-    BlockFile& file_;
     bool firstHundredOnly_;
     BlockProgress* progress_;
     DatabaseListing& out_;
+    RecordBlock bounds_;
+    // The blocks, read ahead in runs: the chains of a file written in order lie in adjacent
+    // blocks, so a listing of 100,000 posts takes a few hundred reads instead of 100,000.
+    BatchedBlocks blocks_;
     std::vector<bool> seen_ = std::vector<bool>(static_cast<std::size_t>(out_.blocksInFile) + 1, false);
     bool readFailed_ = false;  // the most recent read of the current section failed
     std::int64_t counter_ = 0;

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QSpinBox>
 #include <algorithm>
 #include <array>
@@ -21,6 +21,7 @@
 #include "lens/block_text.h"
 #include "lens/chain_dump.h"
 #include "lens/listing_print.h"
+#include "lens/listing_view.h"
 #include "platform/file_dialogs.h"
 #include "platform/progress_window.h"
 #include "platform/qt_text.h"
@@ -66,8 +67,9 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// The progress window for a pass over blocks: "17 af 245" and the bar. The header's last may be
-// damaged (0, negative, or far beyond the file), so the bar is kept within its range.
+// The progress window for a pass over blocks: "17 af 245" and the bar, drawn a few times a
+// second rather than at every block. The header's last may be damaged (0, negative, or far
+// beyond the file), so the bar is kept within its range.
 class ProgressWindowSteps : public BlockProgress {
 public:
     ProgressWindowSteps() { PROGRESS(0, 0); }
@@ -76,10 +78,14 @@ public:
     ProgressWindowSteps& operator=(const ProgressWindowSteps&) = delete;
 
     void blockDone(std::int64_t counter, std::int64_t last) override {
+        if (!pacer_.due()) return;
         P_MESSAGE(decimal(counter) + " af " + decimal(last));
         const std::int64_t total = std::clamp<std::int64_t>(last, 1, INT32_MAX);
         PROGRESS(static_cast<std::int32_t>(std::clamp<std::int64_t>(counter, 1, total)), static_cast<std::int32_t>(total));
     }
+
+private:
+    ProgressPacer pacer_;
 };
 
 // Enter in the record number box shows the block typed there, as the arrows show theirs; it is
@@ -111,43 +117,27 @@ void showControl(DialogRecord& dialog, int controlId, bool show) {
     if (QWidget* w = dialogControl(dialog, controlId)) w->setVisible(show);
 }
 
-QListWidget* listingWidget(DialogRecord& dialog) {
-    return qobject_cast<QListWidget*>(dialogControl(dialog, dlg301::Listing));
+QListView* listingView(DialogRecord& dialog) { return qobject_cast<QListView*>(dialogControl(dialog, dlg301::Listing)); }
+
+// The lines the list shows; none without the list.
+const std::vector<std::string>& shownLines(DialogRecord& dialog) {
+    static const std::vector<std::string> none;
+    QListView* view = listingView(dialog);
+    return view != nullptr ? ListingLines::of(view)->lines() : none;
 }
 
-// Empties the list and gives it the listing's monospace font.
-QListWidget* emptyListing(DialogRecord& dialog) {
-    QListWidget* list = listingWidget(dialog);
-    if (list == nullptr) return nullptr;
+// Empties the list and gives it the listing's monospace font; the list's model, or nullptr
+// without the list.
+ListingLines* emptyListing(DialogRecord& dialog) {
+    QListView* view = listingView(dialog);
+    if (view == nullptr) return nullptr;
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(kListFontPixels);
-    list->setFont(font);
-    list->setUniformItemSizes(true);  // every line is one line of one font: no per-item measuring
-    list->setTextElideMode(Qt::ElideNone);  // a line wider than the list runs on, never cut with "..."
-    list->clear();
-    return list;
-}
-
-// With uniform item sizes the list takes the size of every line from its last one: that one is
-// given the width of the longest line (the font is monospaced: the line with the most
-// characters), so that the list scrolls sideways to the end of every line.
-void appendLines(QListWidget* list, const std::vector<std::string>& lines) {
-    if (list == nullptr || lines.empty()) return;
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(lines.size()));
-    qsizetype longest = 0;
-    for (const std::string& line : lines) {
-        items << toQString(line);
-        if (items.back().size() > items[longest].size()) longest = items.size() - 1;
-    }
-    constexpr int kTextMargins = 8;  // the item's margins on both sides of its text
-    const int width = list->fontMetrics().horizontalAdvance(items[longest]) + kTextMargins;
-    list->setUpdatesEnabled(false);
-    list->addItems(items);
-    QListWidgetItem* last = list->item(list->count() - 1);
-    last->setSizeHint(QSize(width, list->sizeHintForRow(list->count() - 1)));
-    list->setUpdatesEnabled(true);
+    view->setFont(font);
+    ListingLines* shown = ListingLines::of(view);
+    shown->show(nullptr);
+    return shown;
 }
 
 std::unique_ptr<BlockFile> openForReading(const std::string& path) {
@@ -181,7 +171,8 @@ void closeDatabase(std::unique_ptr<BlockFile>& file) {
 // The listing of the file in the path field (the steps after the file is chosen).
 void listFile(LensState& lens) {
     DialogRecord& main = lens.main;
-    QListWidget* list = emptyListing(main);
+    ListingLines* shown = emptyListing(main);
+    lens.basePassLines = std::vector<std::string>();  // no longer shown
     std::unique_ptr<BlockFile> file = openForReading(lensDatabasePath(main));
     if (!file) {
         WARN("Can't open base");
@@ -198,7 +189,7 @@ void listFile(LensState& lens) {
         WARN(listed.message());
         return;
     }
-    appendLines(list, lens.listing.lines);
+    if (shown != nullptr) shown->show(&lens.listing.lines);
     const std::int32_t blocks = lens.listing.blocksInFile;
     DLGSETNUMBER(main, dlg301::RecordNumber, std::clamp(lens.listing.header.last(), std::min(blocks, 1), blocks),
                  RANGEMAX);
@@ -235,11 +226,10 @@ void followLink(DialogRecord& dialog, const WordField& field) {
 }
 
 void showListedLine(DialogRecord& dialog) {
-    QListWidget* list = listingWidget(dialog);
-    if (list == nullptr || list->currentItem() == nullptr) return;
-    if (const std::optional<std::int32_t> n = blockNumberOfLine(fromQString(list->currentItem()->text()))) {
-        SHOW_RECORD(dialog, *n);
-    }
+    QListView* view = listingView(dialog);
+    if (view == nullptr || !view->currentIndex().isValid()) return;
+    const std::string& line = shownLines(dialog).at(static_cast<std::size_t>(view->currentIndex().row()));
+    if (const std::optional<std::int32_t> n = blockNumberOfLine(line)) SHOW_RECORD(dialog, *n);
 }
 
 // "Repair the record": the shown words and text written into the shown block, then the file
@@ -279,16 +269,16 @@ void repairBase(LensState& lens) {
     // A file that cannot be written keeps its listing and the offer of the pass.
     std::unique_ptr<BlockFile> file = openForRewrite(path, "Databasen repareres ikke");
     if (!file) return;
-    QListWidget* list = emptyListing(main);
-    std::vector<std::string> lines;
+    ListingLines* shown = emptyListing(main);
+    lens.basePassLines.clear();
     Status repaired;
     {
         BusyCursor busy;
         ProgressWindowSteps progress;
-        repaired = repairBase(*file, &progress, lines);
+        repaired = repairBase(*file, &progress, lens.basePassLines);
     }
     closeDatabase(file);
-    appendLines(list, lines);
+    if (shown != nullptr) shown->show(&lens.basePassLines);
     if (!repaired.ok()) WARN(repaired.message());
     showControl(main, dlg301::RepairBase, false);
     showControl(main, dlg301::RepairRecord, true);
@@ -335,15 +325,7 @@ std::string printHeading(DialogRecord& main) {
 // "Print": the lines of the list as they stand (a listing, or the lines of the base pass).
 void printListing(LensState& lens) {
     DialogRecord& main = lens.main;
-    int count = 0;
-    DLGGETNUMBER(main, dlg301::Listing, count, ITEMCOUNT);
-    std::vector<std::string> lines;
-    for (int i = 1; i <= count; ++i) {
-        std::string line;
-        if (!DLGGETTEXT(main, dlg301::Listing, line, i)) break;
-        lines.push_back(std::move(line));
-    }
-    const ListingPrintText print = listingPrintText(lines);
+    const ListingPrintText print = listingPrintText(shownLines(main));
     if (print.text.empty()) {
         WARN("Der er intet at printe");
         return;
@@ -370,6 +352,7 @@ void VURNLENSSUB(DialogRecord& dialog, int controlId, int eventKind) {
         if (auto* box = qobject_cast<QSpinBox*>(dialogControl(dialog, dlg301::RecordNumber))) {
             new EnterShowsTypedBlock(*box, dialog);
         }
+        if (QListView* view = listingView(dialog)) ListingLines::of(view);
         SETUPFONTS(dialog, dlg301::FontName, dlg301::FontSize);
         DLGSETTEXT(dialog, dlg301::FontName, "Courier New");
         DLGSETTEXT(dialog, dlg301::FontSize, "10");

@@ -7,6 +7,7 @@
 //                                                        // given at start) and list it
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lens/block_view.h"
 #include "lens/database_listing.h"
@@ -20,6 +21,7 @@ struct LensState {
     bool startFlag = false;          // the next "Database" click takes the path in the field without asking
     bool firstHundredOnly = false;   // check box "First 100 only", read at every event
     DatabaseListing listing;         // the last listing: header, link tables, lines
+    std::vector<std::string> basePassLines;  // the lines of the last base pass, shown until the next listing
     ShownBlock shown;                // the block the record fields show (number 0: none yet)
     bool ended = false;              // the window is gone: the message loop ends (or does not begin)
     bool loopRunning = false;        // the message loop runs: the window's end must stop it

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -159,6 +160,9 @@ void LayerDialog::connectControl(int id, QWidget* w) {
     } else if (auto* l = qobject_cast<QListWidget*>(w)) {
         connect(l, &QListWidget::currentRowChanged, this, [send] { send(SELCHANGE); });
         connect(l, &QListWidget::itemDoubleClicked, this, [send] { send(DBLCLICK); });
+    } else if (auto* v = qobject_cast<QListView*>(w)) {
+        // a list over a model of its own: only its double click is an event of the layer
+        connect(v, &QAbstractItemView::doubleClicked, this, [send] { send(DBLCLICK); });
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         connect(c, &QComboBox::currentIndexChanged, this, [send] { send(SELCHANGE); });
         if (c->lineEdit() != nullptr) connect(c->lineEdit(), &QLineEdit::textEdited, this, [send] { send(CHANGE); });

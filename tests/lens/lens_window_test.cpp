@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QScrollBar>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -63,26 +64,28 @@ protected:
         if (auto* combo = control<QComboBox>(id)) return combo->currentText();
         return {};
     }
+    // The rows of the listing as the list shows them.
     QStringList listed() {
+        QListView* list = control<QListView>(dlg301::Listing);
         QStringList lines;
-        for (int i = 0; i < control<QListWidget>(dlg301::Listing)->count(); ++i)
-            lines << control<QListWidget>(dlg301::Listing)->item(i)->text();
+        for (int i = 0; i < list->model()->rowCount(); ++i) lines << list->model()->index(i, 0).data().toString();
         return lines;
     }
     // A double click on a row of the listing: the first click, then the second one.
     void doubleClickRow(int row) {
-        QListWidget* list = control<QListWidget>(dlg301::Listing);
-        list->scrollToItem(list->item(row));
-        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QListView* list = control<QListView>(dlg301::Listing);
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        const QPoint at = list->visualRect(index).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
     // Double-clicks the listing line of block b, as the user picks a block.
     void doubleClickBlock(std::int32_t b) {
-        QListWidget* list = control<QListWidget>(dlg301::Listing);
         const QString start = QString::number(b).rightJustified(6) + "  ";
-        for (int i = 0; i < list->count(); ++i) {
-            if (!list->item(i)->text().startsWith(start)) continue;
+        const QStringList lines = listed();
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!lines[i].startsWith(start)) continue;
             doubleClickRow(i);
             return;
         }
@@ -122,7 +125,7 @@ TEST_F(LensWindowTest, EveryControlIsInTheTemplateWithItsKind) {
                                                     {dlg301::Path, "QLineEdit"},
                                                     {dlg301::FontName, "QComboBox"},
                                                     {dlg301::FontSize, "QComboBox"},
-                                                    {dlg301::Listing, "QListWidget"},
+                                                    {dlg301::Listing, "QListView"},
                                                     {dlg301::FirstHundredOnly, "QCheckBox"},
                                                     {dlg301::LeftMargin, "QLabel"},
                                                     {dlg301::RightMargin, "QLabel"},
@@ -178,7 +181,7 @@ TEST_F(LensWindowTest, ALineWiderThanTheListCanBeScrolledToItsEnd) {
     wide.list(1, {3}, {postText({std::string(150, 'x'), "end"})});
     writeFile(database(), wide.bytes());
     start({database().string()});
-    QListWidget* list = control<QListWidget>(dlg301::Listing);
+    QListView* list = control<QListView>(dlg301::Listing);
     QTest::qWait(20);  // the list lays its lines out from the loop
     int longest = 0;
     for (const QString& line : listed()) longest = std::max(longest, list->fontMetrics().horizontalAdvance(line));
@@ -233,6 +236,25 @@ TEST_F(LensWindowTest, DoubleClickedLineShowsItsBlockAndOtherLinesDoNothing) {
 
     doubleClickRow(0);
     EXPECT_EQ(control<QSpinBox>(dlg301::RecordNumber)->value(), 4);
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+// The listing is walked with the keys as any list: the current line moves, and it is the one
+// line selected.
+TEST_F(LensWindowTest, TheKeysMoveTheSelectedLineThroughTheListing) {
+    startOnFile();
+    QListView* list = control<QListView>(dlg301::Listing);
+    list->setFocus();
+    const int last = static_cast<int>(listed().size()) - 1;
+    const std::pair<Qt::Key, int> steps[] = {
+        {Qt::Key_Home, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_End, last}, {Qt::Key_Up, last - 1}};
+    for (const auto& [key, row] : steps) {
+        QTest::keyClick(list, key);
+        EXPECT_EQ(list->currentIndex().row(), row) << key;
+        const QModelIndexList selected = list->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1) << key;
+        EXPECT_EQ(selected[0].row(), row) << key;
+    }
     EXPECT_TRUE(boxes.texts().empty());
 }
 

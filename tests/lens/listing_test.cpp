@@ -7,6 +7,8 @@
 #include "lens/database_listing.h"
 #include "lens/lens_files.h"
 #include "store/store_fixture.h"
+#include "support/bad_sector.h"
+#include "support/temp_folder.h"
 
 namespace vurn::test {
 namespace {
@@ -181,6 +183,39 @@ TEST(Listing, LinksOutsideTheFileEndTheirWalkAndTheFreeListIsStillListed) {
     const Lines freeList = linesBetween(listing.lines, "...... Free list", "~");
     ASSERT_EQ(freeList.size(), 3u);
     EXPECT_TRUE(startsWith(freeList[2], "     5"));
+}
+
+// A block that cannot be read (a bad sector) ends the walk that reaches it, and only that one,
+// although the listing reads adjacent blocks ahead in runs: a run that meets the bad block gives
+// way to single reads, so every readable block is listed as before.
+TEST(Listing, AnUnreadableBlockEndsOnlyTheWalkThatReachesIt) {
+    StoreFileBuilder file(2);
+    file.list(1, {4, 5, 6, 7}, {});
+    file.list(2, {9}, {});
+    file.block(8);  // in no chain, but within reach of a read ahead from part 1's posts
+    TempFolder folder;
+    const std::string path = (folder / "12345678.vdb").string();
+    writeFile(path, file.bytes());
+    const struct {
+        std::int32_t bad;
+        std::vector<std::int32_t> listedBlocks;
+    } cases[] = {
+        {7, {1, 2, 4, 5, 6, 3, 9}},     // the last post of part 1: part 2 is listed all the same
+        {8, {1, 2, 4, 5, 6, 7, 3, 9}},  // read by no walk: nothing is missing
+    };
+    for (const auto& c : cases) {
+        BadSectorFileSystem files(c.bad, [](const std::string&) { return true; });
+        std::unique_ptr<BlockFile> opened;
+        ASSERT_TRUE(files.open(path, OpenMode::ReadOnly, opened).ok());
+        DatabaseListing listing;
+        ASSERT_TRUE(listDatabase(*opened, false, nullptr, listing).ok()) << c.bad;
+        std::vector<std::int32_t> blocks;
+        for (const std::string& line : listing.lines) {
+            if (const std::optional<std::int32_t> b = blockNumberOfLine(line)) blocks.push_back(*b);
+        }
+        EXPECT_EQ(blocks, c.listedBlocks) << "bad block " << c.bad;
+        opened->close().ignoreError();  // read only
+    }
 }
 
 TEST(Listing, FirstHundredOnlyCutsByBlockNumber) {
