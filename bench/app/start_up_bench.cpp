@@ -7,18 +7,17 @@
 //   StartPage/1000 … /100000       the transcription current holds that many persons
 //   WholeFileCheck/N               DATACHECK of that transcription's file, in-process: what a
 //                                  start that checks the last transcription may add to the floor
-// The table at the end gives each start against the floor: the goal is at most twice the bare
-// window, plus the whole-file check where the start runs it.
+// The table at the end gives the median of each case's repetitions and each start against the
+// floor: the goal is at most twice the bare window, plus the whole-file check where the start
+// runs it.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <spawn.h>
 #include <stdexcept>
@@ -28,6 +27,7 @@
 
 #include "dialogs/d101.h"
 #include "entry_program.h"
+#include "median_table.h"
 #include "person_file.h"
 #include "platform/platform_setup.h"
 #include "store/data_check.h"
@@ -114,13 +114,13 @@ StartedTranscription& transcription(int persons) {
     return *current;
 }
 
-void StartPage(benchmark::State& state) {
-    StartedTranscription& t = transcription(static_cast<int>(state.range(0)));
+void StartPage(benchmark::State& state, int persons) {
+    StartedTranscription& t = transcription(persons);
     reportRuns(state, [&t] { return t.start(); });
 }
 
-void WholeFileCheck(benchmark::State& state) {
-    StartedTranscription& t = transcription(static_cast<int>(state.range(0)));
+void WholeFileCheck(benchmark::State& state, int persons) {
+    StartedTranscription& t = transcription(persons);
     t.program.start();
     for (auto _ : state) benchmark::DoNotOptimize(DATACHECK("K1801   "));
     t.program.exit();
@@ -128,62 +128,28 @@ void WholeFileCheck(benchmark::State& state) {
 
 constexpr int kSizes[] = {0, 1000, 10000, 100000};
 
-// The console report, and the median of each case for the closing table.
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            std::string name = run.benchmark_name();
-            for (const char* suffix : {"/iterations:", "/manual_time", "/repeats:", "_median"}) {
-                const std::size_t at = name.find(suffix);
-                if (at != std::string::npos) name.erase(at);
-            }
-            medians_[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printTable() const {
-        const double floor = ms("BareWindow");
-        std::printf("\n%-40s %10s %10s %10s %10s\n", "start to the drawn window (median, ms)", "0", "1,000", "10,000", "100,000");
-        std::printf("%-40s %10.1f\n", "bare window with one caption (floor)", floor);
-        row("VURN_cenA to its start page", [&](int n) { return ms("StartPage/" + std::to_string(n)); });
-        row("whole-file check of the transcription", [&](int n) { return n == 0 ? -1 : ms("WholeFileCheck/" + std::to_string(n)); });
-        row("start page / floor (goal <= 2 + check)", [&](int n) {
-            const double start = ms("StartPage/" + std::to_string(n));
-            return start < 0 || floor <= 0 ? -1 : start / floor;
-        });
-    }
-
-private:
-    double ms(const std::string& name) const {
-        const auto it = medians_.find(name);
-        return it == medians_.end() ? -1 : it->second;
-    }
-    template <typename Figure>
-    static void row(const char* label, Figure figure) {
-        std::printf("%-40s", label);
-        for (int n : kSizes) {
-            const double value = figure(n);
-            if (value < 0) {
-                std::printf(" %10s", "-");
-            } else {
-                std::printf(" %10.2f", value);
-            }
-        }
-        std::printf("\n");
-    }
-
-    std::map<std::string, double> medians_;
-};
+void printTable(const MedianTable& t) {
+    MedianTable::printHeading(kSizes);
+    MedianTable::printRow("floor: a bare window drawn (ms)", "", kSizes, [&](int n) { return n == 0 ? t.ms("BareWindow", 0) : -1; });
+    MedianTable::printRow("VURN_cenA to its drawn start page (ms)", "", kSizes, [&](int n) { return t.ms("StartPage", n); });
+    MedianTable::printRow("whole-file check of the transcription (ms)", "", kSizes, [&](int n) { return t.ms("WholeFileCheck", n); });
+    MedianTable::printRow("start page / floor", "<= 2 + the check", kSizes, [&](int n) {
+        const double start = t.ms("StartPage", n), floor = t.ms("BareWindow", 0);
+        return start < 0 || floor <= 0 ? -1 : start / floor;
+    });
+}
 
 void registerCases() {
-    benchmark::RegisterBenchmark("BareWindow", BareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+    benchmark::RegisterBenchmark("BareWindow/0", BareWindow)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(kTableRepetitions);
     for (int n : kSizes) {
-        benchmark::RegisterBenchmark("StartPage", StartPage)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
-        if (n > 0) benchmark::RegisterBenchmark("WholeFileCheck", WholeFileCheck)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+        const std::string size = "/" + std::to_string(n);
+        benchmark::RegisterBenchmark(("StartPage" + size).c_str(), StartPage, n)
+            ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(kTableRepetitions);
+        if (n > 0) {
+            benchmark::RegisterBenchmark(("WholeFileCheck" + size).c_str(), WholeFileCheck, n)
+                ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kTableRepetitions);
+        }
     }
 }
 
@@ -201,10 +167,10 @@ int main(int argc, char** argv) {
     vurn::test::startModalWatchdog();
     benchmark::Initialize(&argc, argv);
     vurn::registerCases();
-    vurn::TableReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    vurn::MedianTable table;
+    benchmark::RunSpecifiedBenchmarks(&table);
     vurn::current.reset();
-    reporter.printTable();
+    vurn::printTable(table);
     benchmark::Shutdown();
     return 0;
 }
