@@ -745,12 +745,7 @@ private:
         request.log = [this](const std::string& line) { log(line); };
         DataFileImport file(request, *stream);
         CheckedDataFile part;
-        if (!file.check(part)) {
-            if (file.sourceFault().ok()) return false;
-            tellUnreadable(*found, file.sourceFault());
-            return failPart(name.token);
-        }
-        if (!writePart(g, *found, part, file)) {
+        if (!file.check(part) || !writePart(g, *found, part, file)) {
             if (file.sourceFault().ok()) return false;
             tellUnreadable(*found, file.sourceFault());
             return failPart(name.token);
