@@ -116,8 +116,16 @@ void SPLIT_IMPORTLINE(std::string_view line, int max, std::vector<std::string>& 
     if (splitImportFields(line, std::min<int>(max, static_cast<int>(fields.size())), found, last, separator, escapes)) {
         WARN("For mange felter i importen");
     }
+    // Each element keeps its width (and its storage): the field cut or padded to it, or blanks.
     for (std::size_t k = 0; k < fields.size(); ++k) {
-        fields[k] = fixedWidth(k < found.size() ? std::string_view(found[k]) : std::string_view(), fields[k].size());
+        std::string& element = fields[k];
+        const std::size_t width = element.size();
+        if (k < found.size()) {
+            element.assign(found[k], 0, width);
+            element.resize(width, ' ');
+        } else {
+            element.assign(width, ' ');
+        }
     }
     count = static_cast<int>(found.size());
 }
