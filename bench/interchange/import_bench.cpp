@@ -1,5 +1,7 @@
 // Speed of reading one data file of an exchange package: 100,000 person lines of ten fields.
-//   BM_ImportDataFile  IMPORT_DATA: the file read, every line checked and turned into a record
+//   BM_ImportDataFile  the data file checked and its records given out one by one, as the package
+//                      import reads it: the file read three times, every line checked and turned
+//                      into a record
 //   BM_SplitEveryLine  every line read and split, nothing checked: the yardstick
 #include <benchmark/benchmark.h>
 
@@ -54,16 +56,23 @@ private:
 void BM_ImportDataFile(benchmark::State& state) {
     FirstBox boxes;
     const FormDefinition form = benchForm();
-    MemberBuffer member{dataFile(static_cast<std::int32_t>(state.range(0)))};
+    const std::string bytes = dataFile(static_cast<std::int32_t>(state.range(0)));
+    BufferStream source(bytes);
     DataFileRequest request;
     request.form = &form;
     request.group = kPersons;
     request.number = "K1234";
     request.name = "K1234.csv";
     for (auto _ : state) {
-        ImportedPart part;
-        if (!IMPORT_DATA(request, member, part)) state.SkipWithError(boxes.first.c_str());
-        benchmark::DoNotOptimize(part.records.data());
+        DataFileImport file(request, source);
+        CheckedDataFile checked;
+        if (!file.check(checked)) state.SkipWithError(boxes.first.c_str());
+        std::size_t characters = 0;
+        file.eachRecord([&characters](const ImportedRecord& record) {
+            characters += record.values.front().size();
+            return true;
+        });
+        benchmark::DoNotOptimize(characters);
     }
 }
 

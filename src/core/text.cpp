@@ -16,6 +16,7 @@ std::string_view trimRight(std::string_view text) {
     // over them a block at a time before the last few one by one.
     static constexpr char kBlankBlock[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                              ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    if (text.empty() || text.back() != ' ') return text;  // most texts that are not fixed-width
     std::size_t end = text.size();
     while (end >= sizeof kBlankBlock && std::memcmp(text.data() + end - sizeof kBlankBlock, kBlankBlock, sizeof kBlankBlock) == 0) {
         end -= sizeof kBlankBlock;

@@ -81,12 +81,28 @@ void reportMissingField(int group, int field) {
     focusField(group, field);
 }
 
-bool appendRecordValues(int group, const FieldValues& values) {
+namespace {
+
+// The values as the current record of group g, for the store's append.
+StoreState& setCurrentValues(int group, const FieldValues& values) {
     StoreState& store = storeState();
     store.values.current = values;
     store.values.currentCount = fieldCountOf(group);
     entryState().currentGroup = group;
+    return store;
+}
+
+}  // namespace
+
+bool appendRecordValues(int group, const FieldValues& values) {
+    StoreState& store = setCurrentValues(group, values);
     WRITERECORD(store.ioStatus, 0);
+    return store.ioStatus == 0;
+}
+
+bool appendRecordToDatabaseBeingBuilt(int group, const FieldValues& values) {
+    StoreState& store = setCurrentValues(group, values);
+    appendToDatabaseBeingBuilt(store.ioStatus);
     return store.ioStatus == 0;
 }
 

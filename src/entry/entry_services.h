@@ -128,6 +128,9 @@ void reportMissingField(int group, int field);
 // without any check or window: the imports and the extract build new records this way. True
 // when the record is stored; the store's status word tells why not.
 bool appendRecordValues(int group, const FieldValues& values);
+// The same for the database a package import builds under a passing name (see
+// appendToDatabaseBeingBuilt): without the look, before each record, at the file's path.
+bool appendRecordToDatabaseBeingBuilt(int group, const FieldValues& values);
 
 // True: saved, or nothing to save; the caller may leave the record. False: a mandatory field
 // is empty (told, focused) or the store failed; the record stays as it is, still modified.

@@ -1,6 +1,7 @@
 #include "interchange/data_file_import.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/case_conversion.h"
 #include "core/message_boxes.h"
@@ -30,29 +31,182 @@ std::string rightAligned(long long n, std::size_t width) {
     return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
 }
 
-// Reads the lines of one member, trailing blanks dropped, through buffers kept from line to line.
-class MemberLines {
+// The lines of a source, each without its trailing blanks and cut at kImportLineSize, as
+// READLINE reads a member: a line ends at CR or at LF, and one LF right after that end belongs
+// to it. The source is read piece by piece; only the line being read is held.
+class StreamLines {
 public:
-    explicit MemberLines(MemberBuffer& member) : member_(member) {}
-    // False at the end.
-    bool next(std::string& out) {
-        const std::size_t start = std::min(member_.consumed, member_.bytes.size());
-        std::int32_t status = 0;
-        READLINE(member_, status, line_, rest_);
-        if (status != 0) return false;
-        out.assign(trimRight(line_));
-        const std::size_t end = std::min(member_.bytes.find_first_of("\r\n", start), member_.bytes.size());
-        lastWasCut_ = end - start > kImportLineSize;
+    explicit StreamLines(PackageStream& source) : source_(source) {}
+
+    // From the first line again; false when the source cannot be read (status()).
+    bool restart() {
+        piece_ = {};
+        skipLineFeed_ = false;
+        status_ = source_.restart();
+        ended_ = !status_.ok();
+        return status_.ok();
+    }
+    // The next line into out; cut: it was longer than a line can be and only its beginning was
+    // delivered. False at the end and at a fault of the source (status()).
+    bool next(std::string& out, bool& cut) {
+        out.clear();
+        std::size_t length = 0;
+        bool begun = false;
+        for (;;) {
+            if (piece_.empty() && !fill()) {
+                if (!begun) return false;
+                break;
+            }
+            if (skipLineFeed_) {
+                skipLineFeed_ = false;
+                if (piece_.front() == '\n') {
+                    piece_.remove_prefix(1);
+                    continue;
+                }
+            }
+            begun = true;
+            const std::size_t end = lineEndIn(piece_);
+            const std::string_view text = piece_.substr(0, end);
+            if (out.size() < kImportLineSize) out.append(text.substr(0, kImportLineSize - out.size()));
+            length += text.size();
+            if (end == std::string_view::npos) {
+                piece_ = {};
+                continue;
+            }
+            piece_.remove_prefix(end + 1);
+            skipLineFeed_ = true;
+            break;
+        }
+        out.resize(trimRight(out).size());
+        cut = length > kImportLineSize;
         return true;
     }
-    // The line delivered last was longer than a line can be: only its beginning was delivered.
-    bool lastWasCut() const { return lastWasCut_; }
+    // The rest of the source read and dropped: a fault that shows only at its end shows.
+    void drain() {
+        piece_ = {};
+        while (fill()) piece_ = {};
+    }
+    const Status& status() const { return status_; }
 
 private:
-    MemberBuffer& member_;
-    std::string line_ = std::string(kImportLineSize, ' ');
-    std::string rest_ = std::string(kRestSize, ' ');
-    bool lastWasCut_ = false;
+    // Where the first CR or LF lies (npos: none): the first LF, or a CR before it.
+    static std::size_t lineEndIn(std::string_view text) {
+        const std::size_t lineFeed = text.find('\n');
+        const std::size_t carriageReturn = text.substr(0, lineFeed).find('\r');
+        return carriageReturn != std::string_view::npos ? carriageReturn : lineFeed;
+    }
+
+    bool fill() {
+        while (!ended_) {
+            std::string_view piece;
+            if (!source_.next(piece, status_)) {
+                ended_ = true;
+                return false;
+            }
+            if (piece.empty()) continue;
+            piece_ = piece;
+            return true;
+        }
+        return false;
+    }
+
+    PackageStream& source_;
+    std::string_view piece_;    // the part of the source's current piece not yet read
+    Status status_;
+    bool ended_ = false;        // the source gave its last piece, or failed
+    bool skipLineFeed_ = false; // a line ended just before piece_: an LF first belongs to it
+};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (trim(a) == trim(b)) return true;  // as the export writes it: no text to convert
+    return caps(std::string(trim(a))) == caps(std::string(trim(b)));
+}
+
+// What ends the record lines of a data file.
+enum class RecordsEnd { Trailer, StrayLine, EndOfFile };
+
+bool isTrailer(std::string_view line) { return startsWith(line, "\" --------") || startsWith(line, " --------"); }
+
+// The opening of a quoted value at the end of a line: its last double quote right after its last ";".
+bool opensQuotedValue(std::string_view line) {
+    const std::size_t quote = line.rfind('"');
+    const std::size_t semicolon = line.rfind(';');
+    return quote != std::string_view::npos && semicolon != std::string_view::npos && quote == semicolon + 1;
+}
+bool closesQuotedValue(std::string_view line) {
+    const std::size_t quote = line.rfind('"');
+    const std::size_t semicolon = line.rfind(';');
+    return quote == std::string_view::npos || (semicolon != std::string_view::npos && quote + 1 == semicolon);
+}
+
+// The record lines after the header, one at a time, a value broken over lines joined again: a
+// record line is one that begins with the package number; a line that closes a quoted value the
+// record before it opened belongs to that record.
+class RecordLines {
+public:
+    RecordLines(StreamLines& lines, const std::string& number)
+        : lines_(lines), plain_(number + ";"), quoted_("\"" + number + "\";") {}
+
+    void restart() {
+        hasPending_ = false;
+        end_.reset();
+    }
+    // The next record into record (cut: a line of it was longer than a line can be); false
+    // when the records have ended, end() telling how.
+    bool next(std::string& record, bool& cut) {
+        while (!end_) {
+            bool lineCut = false;
+            if (!lines_.next(line_, lineCut)) {
+                end_ = RecordsEnd::EndOfFile;
+            } else if (beginsRecord(line_)) {
+                const bool hadPending = hasPending_;
+                if (hadPending) {
+                    record.swap(pending_);
+                    cut = pendingCut_;
+                }
+                reference_ = line_;
+                pending_.swap(line_);
+                pendingCut_ = lineCut;
+                hasPending_ = true;
+                if (hadPending) return true;
+            } else if (isTrailer(line_)) {
+                end_ = RecordsEnd::Trailer;
+            } else if (hasPending_ && opensQuotedValue(reference_) && closesQuotedValue(line_)) {
+                pending_ += "\r\n";
+                pending_ += line_;
+                if (lineCut) pendingCut_ = true;
+                if (line_.find('"') != std::string::npos) reference_ = line_;
+            } else {
+                end_ = RecordsEnd::StrayLine;
+            }
+        }
+        if (!hasPending_) return false;
+        record.swap(pending_);
+        cut = pendingCut_;
+        hasPending_ = false;
+        return true;
+    }
+    RecordsEnd end() const { return end_.value_or(RecordsEnd::EndOfFile); }
+    // The line that ended the records: the trailer or the stray line.
+    const std::string& endLine() const { return line_; }
+
+private:
+    // The line begins with the package number and ";", plain or quoted, case ignored.
+    bool beginsRecord(std::string_view line) const {
+        if (startsWith(line, plain_) || startsWith(line, quoted_)) return true;  // as the export writes it
+        return sameIgnoringCase(line.substr(0, plain_.size()), plain_) ||
+               sameIgnoringCase(line.substr(0, quoted_.size()), quoted_);
+    }
+
+    StreamLines& lines_;
+    std::string plain_;
+    std::string quoted_;
+    std::string line_;
+    std::string pending_;       // the record read last, not yet given out: a line may still join it
+    bool pendingCut_ = false;
+    bool hasPending_ = false;
+    std::string reference_;     // the line whose quotes tell whether the next line continues a value
+    std::optional<RecordsEnd> end_;
 };
 
 // The items of a header or check line cut at ";" by hand, whatever separator the splitter uses;
@@ -103,27 +257,103 @@ std::string withoutCodeHyphen(std::string_view value) {
     return text;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return caps(std::string(trim(a))) == caps(std::string(trim(b)));
-}
+// What the first read of a file found, before anything of it is shown: the source is known
+// to be sound to its end only when that read is through.
+struct FileForm {
+    bool hasHeader = false;
+    std::string header;
+    std::int32_t records = 0;    // record lines up to what ended them
+    RecordsEnd end = RecordsEnd::EndOfFile;
+    std::string endLine;         // the trailer, or the stray line
+    bool hasCheckLines = false;  // both check lines follow the trailer
+    std::string labelLine;
+    std::string valueLine;
+};
+
+}  // namespace
 
 class DataFileReader {
 public:
-    DataFileReader(const DataFileRequest& request, MemberBuffer& member, ImportedPart& part)
-        : request_(request), form_(*request.form), group_(form_.group(request.group)), member_(member), part_(part) {}
+    DataFileReader(const DataFileRequest& request, PackageStream& source)
+        : request_(request), form_(*request.form), group_(form_.group(request.group)), lines_(source),
+          records_(lines_, request.number) {}
 
-    bool run() {
-        part_ = ImportedPart{};
-        member_.consumed = 0;
+    bool run(CheckedDataFile& checked) {
+        part_ = &checked;
         findPrefixLabels();
-        return readHeader() && mapColumns() && readRecordLines() && checkDocumentation() && checkHeader() &&
-               readRecords();
+        FileForm form;
+        if (!readForm(form)) return false;
+        return readHeader(form) && mapColumns() && readRecordLines(form) && checkDocumentation(form) && checkHeader() &&
+               readRecords(form.records);
     }
+
+    bool eachRecord(const std::function<bool(const ImportedRecord&)>& take) {
+        if (!startRecords()) return false;
+        const std::int32_t expected = part_ == nullptr ? 0 : part_->recordCount;
+        std::int32_t r = 0;
+        bool cut = false;
+        while (records_.next(record_, cut)) {
+            ++r;
+            splitRecord();
+            if (r > expected || cut || !rowFault(items_, r).empty()) return changedUnderway();
+            if (!take(recordOf(items_))) return false;
+        }
+        if (r != expected || records_.end() != RecordsEnd::Trailer) return changedUnderway();
+        lines_.drain();
+        sourceFault_ = lines_.status();
+        return sourceFault_.ok();
+    }
+
+    const Status& sourceFault() const { return sourceFault_; }
 
 private:
     void log(const std::string& line) const {
         if (request_.log) request_.log(line);
     }
+
+    // The first read: the header, the record lines counted up to what ends them, the check
+    // lines, and the source read to its end. False (nothing shown) when the source is damaged.
+    bool readForm(FileForm& form) {
+        if (lines_.restart()) {
+            bool cut = false;
+            form.hasHeader = lines_.next(form.header, cut);
+            if (form.hasHeader) {
+                records_.restart();
+                while (records_.next(record_, cut)) ++form.records;
+                form.end = records_.end();
+                form.endLine = records_.endLine();
+                form.hasCheckLines = form.end == RecordsEnd::Trailer && lines_.next(form.labelLine, cut) &&
+                                     lines_.next(form.valueLine, cut);
+            }
+            lines_.drain();
+        }
+        sourceFault_ = lines_.status();
+        return sourceFault_.ok();
+    }
+
+    // The source from its first record line again.
+    bool startRecords() {
+        std::string header;
+        bool cut = false;
+        if (!lines_.restart() || !lines_.next(header, cut)) {
+            sourceFault_ = lines_.status();
+            return sourceFault_.ok() ? changedUnderway() : false;
+        }
+        records_.restart();
+        return true;
+    }
+
+    // The source no longer holds the file that was read before: a file replaced during the import.
+    bool changedUnderway() {
+        WARN("Datafilen " + request_.name + " blev \xE6ndret under importen - importen opgives");
+        return false;
+    }
+
+    void splitRecord() {
+        int last = 0;
+        dropped_ = splitImportFields(record_, itemLimit(), items_, last, separator_, LineEscapes::Decoded);
+    }
+    int itemLimit() const { return std::max(columnCount() + 2, 2); }
 
     void findPrefixLabels() {
         const GroupDefinition& first = form_.group(1);
@@ -135,12 +365,12 @@ private:
         }
     }
 
-    bool readHeader() {
-        std::string header;
-        if (!memberLines_.next(header)) {
+    bool readHeader(const FileForm& form) {
+        if (!form.hasHeader) {
             WARN("Datafilen er ukomplet");
             return false;
         }
+        const std::string& header = form.header;
         if (header.find(';') == std::string::npos) {
             WARN("Ukendt separator i linien:\r" + header.substr(0, 60) + "...");
             return false;
@@ -165,6 +395,10 @@ private:
         if (controlColumn_ == 0) WARN("Datafilen mangler kontrol-l\xF8" "benummeret");
         columnField_.assign(names_.size() + 1, 0);
         dateColumn_.assign(names_.size() + 1, false);
+        for (int c = 1; c <= columnCount(); ++c) {
+            if (sameText(names_[c - 1], "Fornavn")) firstNameColumn_ = c;
+            if (sameText(names_[c - 1], "Efternavn")) surnameColumn_ = c;
+        }
         return true;
     }
 
@@ -196,57 +430,22 @@ private:
                 }
             }
         }
-        part_.hasForwardLinks = crossFields_[0] != 0;
-        part_.hasBackLinks = crossFields_[2] != 0;
+        part_->hasForwardLinks = crossFields_[0] != 0;
+        part_->hasBackLinks = crossFields_[2] != 0;
         return true;
     }
 
-    bool isTrailer(std::string_view line) const {
-        return startsWith(line, "\" --------") || startsWith(line, " --------");
-    }
-
-    // The opening of a quoted value at the end of a line: its last double quote right after its last ";".
-    static bool opensQuotedValue(std::string_view line) {
-        const std::size_t quote = line.rfind('"');
-        const std::size_t semicolon = line.rfind(';');
-        return quote != std::string_view::npos && semicolon != std::string_view::npos && quote == semicolon + 1;
-    }
-    static bool closesQuotedValue(std::string_view line) {
-        const std::size_t quote = line.rfind('"');
-        const std::size_t semicolon = line.rfind(';');
-        return quote == std::string_view::npos || (semicolon != std::string_view::npos && quote + 1 == semicolon);
-    }
-
-    // Pass 1: the record lines up to the trailer, a value broken over lines joined again.
-    bool readRecordLines() {
-        const std::string plain = request_.number + ";";
-        const std::string quoted = "\"" + request_.number + "\";";
-        std::string line;
-        std::string reference;
-        while (memberLines_.next(line)) {
-            if (sameIgnoringCase(line.substr(0, plain.size()), plain) ||
-                sameIgnoringCase(line.substr(0, quoted.size()), quoted)) {
-                lines_.push_back(line);
-                cutLines_.push_back(memberLines_.lastWasCut());
-                reference = line;
-                continue;
-            }
-            if (isTrailer(line)) return trailerAgrees(line);
-            if (!lines_.empty() && opensQuotedValue(reference) && closesQuotedValue(line)) {
-                lines_.back() += "\r\n" + line;
-                if (memberLines_.lastWasCut()) cutLines_.back() = true;
-                if (line.find('"') != std::string::npos) reference = line;
-                continue;
-            }
-            const std::string n = decimal(static_cast<long long>(lines_.size()) + 2);
+    // The record lines up to the trailer, as the first read found them.
+    bool readRecordLines(const FileForm& form) {
+        if (form.end == RecordsEnd::Trailer) return trailerAgrees(form.endLine);
+        if (form.end == RecordsEnd::StrayLine) {
+            const std::string plain = request_.number + ";";
+            const long long n = static_cast<long long>(form.records) + 2;
             log("-----");
             log("Fejl i import af " + request_.name);
-            log("Linie " + n + " skulle starte med " + plain);
-            log("- den starter med: " + line);
-            WARN("Formatfejl i linie nr. " + rightAligned(static_cast<long long>(lines_.size()) + 2, 8) +
-                 "\rDetailler i logfilen");
-            WARN("Datafilen er ukomplet");
-            return false;
+            log("Linie " + decimal(n) + " skulle starte med " + plain);
+            log("- den starter med: " + form.endLine);
+            WARN("Formatfejl i linie nr. " + rightAligned(n, 8) + "\rDetailler i logfilen");
         }
         WARN("Datafilen er ukomplet");
         return false;
@@ -266,13 +465,13 @@ private:
     }
 
     // The check lines after the trailer compared with the documentation.
-    bool checkDocumentation() {
-        std::string labelLine;
-        std::string valueLine;
-        if (!memberLines_.next(labelLine) || !memberLines_.next(valueLine)) {
+    bool checkDocumentation(const FileForm& form) {
+        if (!form.hasCheckLines) {
             WARN("Datafilen er ukomplet");
             return false;
         }
+        const std::string& labelLine = form.labelLine;
+        const std::string& valueLine = form.valueLine;
         const int d = form_.docGroup;
         if (d < 1 || d > kMaxGroups || request_.documentation == nullptr) return true;
         const GroupDefinition& docGroup = form_.group(d);
@@ -342,21 +541,21 @@ private:
         return true;
     }
 
-    // Pass 2: every line checked and turned into a record; every rejected line is logged.
-    bool readRecords() {
-        const int itemLimit = std::max(columnCount() + 2, 2);
-        std::vector<std::string> items(static_cast<std::size_t>(itemLimit), std::string(kImportFieldSize, ' '));
-        ImportSeparator separator;
-        separator.settled = true;
+    // The second read: every record line checked and turned into a record, which is dropped
+    // again; every rejected line is logged.
+    bool readRecords(std::int32_t expected) {
+        if (!startRecords()) return false;
         int rejected = 0;
-        for (std::size_t r = 1; r <= lines_.size(); ++r) {
-            int count = 0;
-            int last = 0;
-            SPLIT_IMPORTLINE(lines_[r - 1], itemLimit, items, count, last, separator, LineEscapes::Decoded);
+        std::int32_t r = 0;
+        bool cut = false;
+        while (records_.next(record_, cut)) {
+            if (++r > expected) return changedUnderway();
+            splitRecord();
+            if (dropped_) WARN("For mange felter i importen");
             // A line cut at the reader's limit lost its end, the control number with it.
-            const std::string reason = cutLines_[r - 1] ? "Datafilens datalinie nr. " + decimal(static_cast<long long>(r) + 1) +
-                                                              " er for lang (over " + decimal(static_cast<long long>(kImportLineSize)) + " tegn)"
-                                                        : rowFault(items, static_cast<std::int32_t>(r));
+            const std::string reason = cut ? "Datafilens datalinie nr. " + decimal(static_cast<long long>(r) + 1) +
+                                                 " er for lang (over " + decimal(static_cast<long long>(kImportLineSize)) + " tegn)"
+                                           : rowFault(items_, r);
             if (!reason.empty()) {
                 if (rejected++ == 0) {
                     log("-----");
@@ -366,9 +565,16 @@ private:
                 log("Linie " + decimal(static_cast<long long>(r) + 1) + " afvist: " + reason);
                 continue;
             }
-            part_.records.push_back(recordOf(items, static_cast<std::int32_t>(r)));
+            tellRecord(items_, r);
         }
-        if (rejected == 0) return true;
+        if (r != expected || records_.end() != RecordsEnd::Trailer) return changedUnderway();
+        lines_.drain();
+        sourceFault_ = lines_.status();
+        if (!sourceFault_.ok()) return false;
+        if (rejected == 0) {
+            part_->recordCount = r;
+            return true;
+        }
         log(decimal(rejected) + " linier afvist i " + request_.name + " - intet er importeret fra filen");
         WARN("Datafilen er ukomplet");
         return false;
@@ -396,43 +602,61 @@ private:
         return "";
     }
 
-    ImportedRecord recordOf(const std::vector<std::string>& items, std::int32_t r) {
-        ImportedRecord record;
-        record.values.assign(static_cast<std::size_t>(group_.fieldCount), std::string());
-        std::string firstName;
-        std::string surname;
-        for (int c = 1; c <= columnCount(); ++c) {
-            if (sameText(names_[c - 1], "Fornavn")) firstName = item(items, c);
-            if (sameText(names_[c - 1], "Efternavn")) surname = item(items, c);
+    // The record of line r; the record it gives is valid until the next call.
+    // The value column c gives its field, as the record holds it: the two name columns joined
+    // for a name field, a date column's date converted. kept: a date that does not convert,
+    // its text kept.
+    std::string columnValue(const std::vector<std::string>& items, int c, bool& kept) const {
+        kept = false;
+        if (columnField_[c] < 0) return std::string(trim(item(items, firstNameColumn_) + " " + item(items, surnameColumn_)));
+        std::string value = item(items, c);
+        if (!dateColumn_[c] || value.empty()) return value;
+        const std::string head = value.substr(0, kDateSize);
+        if (head.find_first_of("?!") != std::string::npos) return value;
+        const ImportedDate date = IMPORT_DATE(head);
+        if (date.valid) return std::string(trim(date.text));
+        kept = true;
+        return value;
+    }
+
+    // The column whose value field f holds: the last one that fills it (0 none).
+    int lastColumnOf(int f) const {
+        for (int c = columnCount(); c >= 1; --c) {
+            if (std::abs(columnField_[c]) == f) return c;
         }
+        return 0;
+    }
+
+    // What record r has to say, said once, when the records are checked: a date kept as it stood
+    // (counted), and a reference that is no number (or too large a one), which links nothing, as
+    // a reference to a record that does not exist links nothing.
+    void tellRecord(const std::vector<std::string>& items, std::int32_t r) {
+        bool kept = false;
         for (int c = 1; c <= columnCount(); ++c) {
-            const int f = columnField_[c];
-            if (f == 0) continue;
-            std::string& value = record.values[static_cast<std::size_t>(std::abs(f) - 1)];
-            if (f < 0) {
-                value = std::string(trim(firstName + " " + surname));
-                continue;
-            }
-            value = item(items, c);
-            if (!dateColumn_[c] || value.empty()) continue;
-            const std::string head = value.substr(0, kDateSize);
-            if (head.find_first_of("?!") != std::string::npos) continue;
-            const ImportedDate date = IMPORT_DATE(head);
-            if (date.valid) {
-                value = std::string(trim(date.text));
-            } else {
-                ++part_.dateErrors;
-                log("Datofejl i " + request_.name + " l\xF8" "be nr. " + decimal(r) + ": \"" + value + "\" er bevaret");
-            }
+            if (columnField_[c] <= 0 || !dateColumn_[c]) continue;
+            const std::string value = columnValue(items, c, kept);
+            if (!kept) continue;
+            ++part_->dateErrors;
+            log("Datofejl i " + request_.name + " l\xF8" "be nr. " + decimal(r) + ": \"" + value + "\" er bevaret");
+        }
+        for (const int f : {crossFields_[0], crossFields_[2]}) {
+            const int c = f == 0 ? 0 : lastColumnOf(f);
+            const std::string value = c == 0 ? std::string() : columnValue(items, c, kept);
+            if (isBlank(value) || readInteger(value)) continue;
+            log("Import: post " + decimal(r) + " henviser til post " + value + ", som ikke findes - den er ikke l\xE6nket");
+        }
+    }
+
+    // The record of line r; valid until the next call.
+    const ImportedRecord& recordOf(const std::vector<std::string>& items) {
+        ImportedRecord& record = recordValues_;
+        record.values.resize(static_cast<std::size_t>(group_.fieldCount));
+        for (std::string& value : record.values) value.clear();
+        bool kept = false;
+        for (int c = 1; c <= columnCount(); ++c) {
+            if (columnField_[c] != 0) record.values[static_cast<std::size_t>(std::abs(columnField_[c]) - 1)] = columnValue(items, c, kept);
         }
         auto number = [&record](int f) { return f == 0 ? 0 : readInteger(record.values[f - 1]).value_or(0); };
-        // A reference that is no number (or too large a one) links nothing; the log says so, as it
-        // does for a reference to a record that does not exist.
-        for (const int f : {crossFields_[0], crossFields_[2]}) {
-            if (f == 0 || isBlank(record.values[f - 1]) || readInteger(record.values[f - 1])) continue;
-            log("Import: post " + decimal(r) + " henviser til post " + record.values[f - 1] +
-                ", som ikke findes - den er ikke l\xE6nket");
-        }
         record.forwardRef = number(crossFields_[0]);
         record.forwardCount = number(crossFields_[1]);
         record.backRef = number(crossFields_[2]);
@@ -443,26 +667,65 @@ private:
     const DataFileRequest& request_;
     const FormDefinition& form_;
     const GroupDefinition& group_;
-    MemberBuffer& member_;
-    MemberLines memberLines_{member_};
-    ImportedPart& part_;
+    StreamLines lines_;
+    RecordLines records_;
+    CheckedDataFile* part_ = nullptr;        // what the check tells of the file
+    Status sourceFault_;
     std::vector<std::string> prefixLabels_;  // the names of the columns before the data (at most 2)
     std::vector<std::string> names_;         // the header's column names
     int runningColumn_ = 0;
     int controlColumn_ = 0;
+    int firstNameColumn_ = 0;        // the last column named "Fornavn" (0 none)
+    int surnameColumn_ = 0;          // the last column named "Efternavn" (0 none)
     std::vector<int> columnField_;   // per column (1-based): the field it fills, -f for a name column, 0 none
     std::vector<bool> dateColumn_;   // per column: it fills a date field
     int crossFields_[4] = {0, 0, 0, 0};  // the fields "X+ref", "X+nr", "X-ref", "X-nr"
-    std::vector<std::string> lines_; // the record lines
-    std::vector<bool> cutLines_;     // per record line: longer than a line can be, its end lost
+    ImportSeparator separator_{';', true};
+    // The buffers of the record being read, kept from record to record.
+    std::string record_;
+    std::vector<std::string> items_;
+    bool dropped_ = false;           // the record had more fields than the columns and two
+    ImportedRecord recordValues_;
 };
 
-}  // namespace
+// A request without a form or a data group reads nothing.
+DataFileImport::DataFileImport(const DataFileRequest& request, PackageStream& source) {
+    if (request.form != nullptr && request.group >= 1 && request.group <= kMaxGroups) {
+        reader_ = std::make_unique<DataFileReader>(request, source);
+    }
+}
+
+DataFileImport::~DataFileImport() = default;
+
+const Status& DataFileImport::sourceFault() const {
+    static const Status kNone;
+    return reader_ ? reader_->sourceFault() : kNone;
+}
+
+bool DataFileImport::check(CheckedDataFile& checked) {
+    checked = CheckedDataFile{};
+    return reader_ && reader_->run(checked);
+}
+
+bool DataFileImport::eachRecord(const std::function<bool(const ImportedRecord&)>& take) {
+    return reader_ && reader_->eachRecord(take);
+}
 
 bool IMPORT_DATA(const DataFileRequest& request, MemberBuffer& member, ImportedPart& part) {
-    if (request.form == nullptr || request.group < 1 || request.group > kMaxGroups) return false;
-    DataFileReader reader(request, member, part);
-    return reader.run();
+    part = ImportedPart{};
+    member.consumed = 0;
+    BufferStream source(member.bytes);
+    DataFileImport file(request, source);
+    CheckedDataFile checked;
+    if (!file.check(checked)) return false;
+    part.hasForwardLinks = checked.hasForwardLinks;
+    part.hasBackLinks = checked.hasBackLinks;
+    part.dateErrors = checked.dateErrors;
+    part.records.reserve(static_cast<std::size_t>(checked.recordCount));
+    return file.eachRecord([&part](const ImportedRecord& record) {
+        part.records.push_back(record);
+        return true;
+    });
 }
 
 }  // namespace vurn

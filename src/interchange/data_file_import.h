@@ -14,13 +14,24 @@
 // is written to the log, and the file is refused as a whole ("Datafilen er ukomplet"), so that an
 // import never succeeds over a rejected row. A date that does not convert keeps its text and is
 // counted.
+//
+// The file is never held: it is read from its source once to check its form (and that the source
+// is sound to its end), once to check every record line, and once more when its records are
+// written, one at a time.
+//
+//   DataFileImport file(request, stream);
+//   CheckedDataFile checked;
+//   if (!file.check(checked)) ...                // file.sourceFault() tells a damaged source
+//   file.eachRecord([](const ImportedRecord& record) { ...write it...; return true; });
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/form_definition.h"
 #include "interchange/import_line.h"
+#include "interchange/package_input.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -42,6 +53,14 @@ struct ImportedPart {
     int dateErrors = 0;            // dates kept as they stood
 };
 
+// What the check of a data file found; its records are read afterwards, one at a time.
+struct CheckedDataFile {
+    std::int32_t recordCount = 0;  // the record lines, all accepted
+    bool hasForwardLinks = false;
+    bool hasBackLinks = false;
+    int dateErrors = 0;
+};
+
 struct DataFileRequest {
     const FormDefinition* form = nullptr;
     int group = 0;                  // the part's group, 2 or higher
@@ -51,6 +70,31 @@ struct DataFileRequest {
     // here, so that the next data file is compared with it. Not the record that is stored.
     FieldValues* documentation = nullptr;
     std::function<void(const std::string&)> log;  // a line into the program's log file
+};
+
+class DataFileReader;
+
+// One data file read from its source as often as the import needs it.
+class DataFileImport {
+public:
+    DataFileImport(const DataFileRequest& request, PackageStream& source);
+    ~DataFileImport();
+    DataFileImport(const DataFileImport&) = delete;
+    DataFileImport& operator=(const DataFileImport&) = delete;
+
+    // IMPORT_DATA's reading and checks, holding none of the records: true only when every
+    // record line was accepted.
+    bool check(CheckedDataFile& checked);
+    // Why the source could not be read through (a damaged member, an unreadable file); ok when
+    // it could. Nothing of a read that stopped on it was shown: the caller tells it.
+    const Status& sourceFault() const;
+    // The records in file order, each given to take, after check accepted the file. False when
+    // take refused one, or the source failed (sourceFault) or no longer holds the file that was
+    // checked (told).
+    bool eachRecord(const std::function<bool(const ImportedRecord&)>& take);
+
+private:
+    std::unique_ptr<DataFileReader> reader_;
 };
 
 // Reads the whole member (the read position is set back to 0 first). True only when every

@@ -19,35 +19,44 @@ void deliver(std::string_view text, std::string& line, std::string& rest) {
     rest = fixedWidth(text.size() > lineWidth ? text.substr(lineWidth, restWidth) : std::string_view(), restWidth);
 }
 
-// The fields of one line as they are collected.
+// The fields of one line as they are collected, each into the next element of fields (which
+// grows to hold them; elements it had keep their storage).
 class FieldCollector {
 public:
     FieldCollector(int max, std::vector<std::string>& fields) : max_(max), fields_(fields) {}
 
     void store(std::string_view text) {
-        if (field_.size() < kImportFieldSize) field_.append(text.substr(0, kImportFieldSize - field_.size()));
+        if (count_ >= max_) return;
+        std::string& field = current();
+        if (field.size() < kImportFieldSize) field.append(text.substr(0, kImportFieldSize - field.size()));
     }
     void end() {
         if (count_ >= max_) {
             dropped_ = true;
-        } else {
-            std::string& element = fields_[static_cast<std::size_t>(count_)];
-            element = fixedWidth(field_, element.size());
-            ++count_;
-            if (!isBlank(field_)) last_ = count_;
+            return;
         }
-        field_.clear();
+        if (!isBlank(current())) last_ = count_ + 1;
+        ++count_;
+        begun_ = false;
     }
     int count() const { return count_; }
     int last() const { return last_; }
     bool dropped() const { return dropped_; }
 
 private:
+    std::string& current() {
+        if (static_cast<std::size_t>(count_) >= fields_.size()) fields_.resize(static_cast<std::size_t>(count_) + 1);
+        std::string& field = fields_[static_cast<std::size_t>(count_)];
+        if (!begun_) field.clear();
+        begun_ = true;
+        return field;
+    }
+
     int max_;
     std::vector<std::string>& fields_;
-    std::string field_;
     int count_ = 0;
     int last_ = 0;
+    bool begun_ = false;  // the current field's element was cleared for it
     bool dropped_ = false;
 };
 
@@ -103,19 +112,48 @@ void READLINE(ImportTextFile& file, std::int32_t& status, std::string& line, std
 
 void SPLIT_IMPORTLINE(std::string_view line, int max, std::vector<std::string>& fields, int& count, int& last,
                       ImportSeparator& separator, LineEscapes escapes) {
+    std::vector<std::string> found;
+    if (splitImportFields(line, std::min<int>(max, static_cast<int>(fields.size())), found, last, separator, escapes)) {
+        WARN("For mange felter i importen");
+    }
+    // Each element keeps its width (and its storage): the field cut or padded to it, or blanks.
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        std::string& element = fields[k];
+        const std::size_t width = element.size();
+        if (k < found.size()) {
+            element.assign(found[k], 0, width);
+            element.resize(width, ' ');
+        } else {
+            element.assign(width, ' ');
+        }
+    }
+    count = static_cast<int>(found.size());
+}
+
+bool splitImportFields(std::string_view line, int max, std::vector<std::string>& fields, int& last,
+                       ImportSeparator& separator, LineEscapes escapes) {
     const std::string_view text = trimRight(line);
     if (!separator.settled && !text.empty()) {
         if (text.find(separator.current) == std::string_view::npos) separator.current = ',';
         separator.settled = true;
     }
     const char sep = separator.current;
-    for (std::string& element : fields) element.assign(element.size(), ' ');
-    FieldCollector collector(std::min<int>(max, static_cast<int>(fields.size())), fields);
+    FieldCollector collector(std::max(max, 0), fields);
     bool quoted = false;      // inside a quoted field, before its closing quote
     bool escaped = false;     // a backslash was met and waits for its letter
     bool fieldBegun = false;  // a character of the current field was met
+    // The characters the loop below treats one at a time; a run of others goes in at once.
+    auto special = [sep, escapes](char c) { return c == '"' || c == sep || (c == '\\' && escapes == LineEscapes::Decoded); };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (!escaped && !special(c)) {
+            std::size_t end = i + 1;
+            while (end < text.size() && !special(text[end])) ++end;
+            collector.store(text.substr(i, end - i));
+            fieldBegun = true;
+            i = end - 1;
+            continue;
+        }
         const bool atFieldStart = !fieldBegun;
         fieldBegun = true;
         if (c == '"') {
@@ -144,9 +182,9 @@ void SPLIT_IMPORTLINE(std::string_view line, int max, std::vector<std::string>& 
         }
     }
     if (fieldBegun) collector.end();
-    if (collector.dropped()) WARN("For mange felter i importen");
-    count = collector.count();
+    fields.resize(static_cast<std::size_t>(collector.count()));
     last = collector.last();
+    return collector.dropped();
 }
 
 void PACK_IMPORTLINE(const std::vector<std::string>& fields, int count, std::string& out, int& length) {

@@ -83,6 +83,13 @@ enum class LineEscapes { Decoded, Literal };
 void SPLIT_IMPORTLINE(std::string_view line, int max, std::vector<std::string>& fields, int& count, int& last,
                       ImportSeparator& separator, LineEscapes escapes);
 
+// The fields of a line as SPLIT_IMPORTLINE finds them, each as long as it is (cut at
+// kImportFieldSize) and nothing padded: fields holds exactly the fields kept (at most max), last
+// as SPLIT_IMPORTLINE gives it. True when fields beyond max were dropped; the caller says so.
+// For readers of long files, which need not pad every field of every line.
+bool splitImportFields(std::string_view line, int max, std::vector<std::string>& fields, int& last,
+                       ImportSeparator& separator, LineEscapes escapes);
+
 // Joins the first count fields with ";": each without trailing blanks; a field that holds ";"
 // (or begins with a double quote, or holds two in a row) is written between double quotes with
 // its double quotes doubled, so that the splitter gives it back as it was. out keeps its width

@@ -24,11 +24,11 @@ Status damaged(const std::string& path, const std::string& what) {
 // Whether the current member's data unpack to more bytes than it declares. The reader stops at
 // the declared size, so such a member shows only as a wrong check sum; its raw data are
 // unpacked once more here, counting and keeping nothing, to tell the two apart.
-bool unpacksToMoreThanDeclared(unzFile zip, const unz_file_info& info) {
+bool unpacksToMoreThanDeclared(unzFile zip, std::uint64_t compressedSize, std::uint64_t declaredSize) {
     int method = 0;
     int level = 0;
     if (unzOpenCurrentFile2(zip, &method, &level, 1) != UNZ_OK) return false;
-    bool more = method == 0 && info.compressed_size > info.uncompressed_size;
+    bool more = method == 0 && compressedSize > declaredSize;
     z_stream stream{};
     if (method == Z_DEFLATED && inflateInit2(&stream, -MAX_WBITS) == Z_OK) {
         std::vector<unsigned char> packed(kReadChunk);
@@ -44,13 +44,25 @@ bool unpacksToMoreThanDeclared(unzFile zip, const unz_file_info& info) {
                 stream.avail_out = kReadChunk;
                 inflated = inflate(&stream, Z_NO_FLUSH);
                 produced += kReadChunk - stream.avail_out;
-                more = produced > info.uncompressed_size;
+                more = produced > declaredSize;
             }
         }
         inflateEnd(&stream);
     }
     unzCloseCurrentFile(zip);
     return more;
+}
+
+// The whole of a stream into member, its read position at 0; nothing when it fails.
+Status readWhole(PackageStream& stream, MemberBuffer& member) {
+    member.bytes.clear();
+    member.consumed = 0;
+    Status status = stream.restart();
+    std::string bytes;
+    std::string_view piece;
+    while (status.ok() && stream.next(piece, status)) bytes.append(piece);
+    if (status.ok()) member.bytes = std::move(bytes);
+    return status;
 }
 
 }  // namespace
@@ -90,47 +102,102 @@ Status ZipPackage::open(const std::string& path) {
 }
 
 Status ZipPackage::load(const std::string& name, MemberBuffer& member, std::uint64_t maxSize) {
-    member.bytes.clear();
-    member.consumed = 0;
-    const unzFile zip = static_cast<unzFile>(zip_);
+    ZipMemberStream stream(*this, name, maxSize);
+    return readWhole(stream, member);
+}
+
+ZipMemberStream::~ZipMemberStream() { closeMember(); }
+
+void ZipMemberStream::closeMember() {
+    if (open_) unzCloseCurrentFile(static_cast<unzFile>(package_.zip_));
+    open_ = false;
+}
+
+Status ZipMemberStream::restart() {
+    closeMember();
+    delivered_ = 0;
+    const unzFile zip = static_cast<unzFile>(package_.zip_);
+    const std::string& path = package_.path_;
     if (zip == nullptr) return Status::invalidArgument("Ingen zip-fil er \xE5" "ben");
-    if (unzLocateFile(zip, name.c_str(), 1) != UNZ_OK) return Status::notFound(name + " findes ikke i " + path_);
+    if (unzLocateFile(zip, name_.c_str(), 1) != UNZ_OK) return Status::notFound(name_ + " findes ikke i " + path);
     unz_file_info info{};
     if (unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-        return damaged(path_, name + " kan ikke l\xE6ses");
+        return damaged(path, name_ + " kan ikke l\xE6ses");
     }
-    if (info.uncompressed_size > maxSize) {
-        return damaged(path_, name + " siger sig at fylde " + decimal(static_cast<long long>(info.uncompressed_size)) +
-                                  " bytes, mere end " + decimal(static_cast<long long>(maxSize)));
+    if (info.uncompressed_size > maxSize_) {
+        return damaged(path, name_ + " siger sig at fylde " + decimal(static_cast<long long>(info.uncompressed_size)) +
+                                 " bytes, mere end " + decimal(static_cast<long long>(maxSize_)));
     }
-    if ((info.flag & 1u) != 0) return damaged(path_, name + " er krypteret og kan ikke l\xE6ses");
-    if (unzOpenCurrentFile(zip) != UNZ_OK) return damaged(path_, name + " kan ikke \xE5" "bnes");
-    std::string bytes(static_cast<std::size_t>(info.uncompressed_size), '\0');
-    std::size_t filled = 0;
-    Status status;
-    while (status.ok()) {
-        char chunk[kReadChunk];
-        const int got = unzReadCurrentFile(zip, chunk, kReadChunk);
-        if (got < 0) {
-            status = damaged(path_, name + " kan ikke pakkes ud");
-        } else if (got == 0) {
-            break;
-        } else if (filled + static_cast<std::size_t>(got) > bytes.size()) {
-            status = damaged(path_, name + " fylder mere end det siger");
-        } else {
-            bytes.replace(filled, static_cast<std::size_t>(got), chunk, static_cast<std::size_t>(got));
-            filled += static_cast<std::size_t>(got);
-        }
+    if ((info.flag & 1u) != 0) return damaged(path, name_ + " er krypteret og kan ikke l\xE6ses");
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return damaged(path, name_ + " kan ikke \xE5" "bnes");
+    open_ = true;
+    declared_ = info.uncompressed_size;
+    compressed_ = info.compressed_size;
+    return Status::okStatus();
+}
+
+bool ZipMemberStream::next(std::string_view& piece, Status& status) {
+    status = Status::okStatus();
+    if (!open_) return false;
+    buffer_.resize(kReadChunk);
+    const int got = unzReadCurrentFile(static_cast<unzFile>(package_.zip_), buffer_.data(), kReadChunk);
+    if (got == 0) {
+        status = finish();
+        return false;
     }
+    if (got < 0 || delivered_ + static_cast<std::uint64_t>(got) > declared_) {
+        closeMember();
+        status = damaged(package_.path_, name_ + (got < 0 ? " kan ikke pakkes ud" : " fylder mere end det siger"));
+        return false;
+    }
+    delivered_ += static_cast<std::uint64_t>(got);
+    piece = std::string_view(buffer_.data(), static_cast<std::size_t>(got));
+    return true;
+}
+
+// The end of the member: as many bytes as it declares, and its check sum right.
+Status ZipMemberStream::finish() {
+    const unzFile zip = static_cast<unzFile>(package_.zip_);
     const int closed = unzCloseCurrentFile(zip);
-    if (status.ok() && filled != bytes.size()) status = damaged(path_, name + " fylder mindre end det siger");
-    if (status.ok() && closed != UNZ_OK) {
-        status = damaged(path_, name + (unpacksToMoreThanDeclared(zip, info) ? " fylder mere end det siger"
-                                                                             : " har en forkert kontrolsum"));
+    open_ = false;
+    if (delivered_ != declared_) return damaged(package_.path_, name_ + " fylder mindre end det siger");
+    if (closed == UNZ_OK) return Status::okStatus();
+    return damaged(package_.path_, name_ + (unpacksToMoreThanDeclared(zip, compressed_, declared_) ? " fylder mere end det siger"
+                                                                                                  : " har en forkert kontrolsum"));
+}
+
+Status FileStream::restart() {
+    in_.close();
+    in_.clear();
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path_, error);
+    if (error) return Status::notFound("Filen " + path_ + " kan ikke l\xE6ses");
+    if (size > maxSize_) {
+        return Status::corruption("Filen " + path_ + " fylder " + decimal(static_cast<long long>(size)) +
+                                  " bytes, mere end " + decimal(static_cast<long long>(maxSize_)));
     }
-    if (!status.ok()) return status;
-    member.bytes = std::move(bytes);
-    return status;
+    in_.open(path_, std::ios::binary);
+    if (!in_) return Status::ioError(5, "Filen " + path_ + " kan ikke l\xE6ses");
+    return Status::okStatus();
+}
+
+bool FileStream::next(std::string_view& piece, Status& status) {
+    status = Status::okStatus();
+    if (!in_.is_open()) return false;
+    buffer_.resize(kReadChunk);
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    const std::streamsize got = in_.gcount();
+    if (in_.bad()) {
+        in_.close();
+        status = Status::ioError(5, "Filen " + path_ + " kan ikke l\xE6ses");
+        return false;
+    }
+    if (got <= 0) {
+        in_.close();
+        return false;
+    }
+    piece = std::string_view(buffer_.data(), static_cast<std::size_t>(got));
+    return true;
 }
 
 bool isUnsafeMemberName(const std::string& name) {
@@ -145,22 +212,8 @@ bool isUnsafeMemberName(const std::string& name) {
 }
 
 Status loadFile(const std::string& path, MemberBuffer& member, std::uint64_t maxSize) {
-    member.bytes.clear();
-    member.consumed = 0;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) return Status::notFound("Filen " + path + " kan ikke l\xE6ses");
-    if (size > maxSize) {
-        return Status::corruption("Filen " + path + " fylder " + decimal(static_cast<long long>(size)) +
-                                  " bytes, mere end " + decimal(static_cast<long long>(maxSize)));
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        return Status::ioError(5, "Filen " + path + " kan ikke l\xE6ses");
-    }
-    member.bytes = std::move(bytes);
-    return Status::okStatus();
+    FileStream stream(path, maxSize);
+    return readWhole(stream, member);
 }
 
 }  // namespace vurn

@@ -8,7 +8,16 @@
 //   const FileSystemSwap swap(store, syncAtClose);   // the store opens its files through it
 //   OPEN_BASE(3, passingName, false, "N");           // ... appends, each without a sync ...
 //   CLOSE_BASE(3);                                   // synced here; false when that failed
+//
+// For the same reason the writes need not reach the file one at a time either. Given a number of
+// blocks to hold, each file keeps up to that many written blocks in memory (reads see them) and
+// writes them in runs of adjacent blocks when the bound is reached and at its close: an append
+// reads and writes the same few blocks (the new post, the one before it, the part's head), and
+// a run of appends then costs a few large writes instead of several calls per record. A write
+// that fails shows at the write that fills the bound, or at the close. No other handle may read
+// the file while it is built: it would not see the blocks held.
 #include <cstdint>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,24 +28,38 @@
 namespace vurn {
 
 class SyncAtCloseFileSystem : public BlockFileSystem {
-    class File : public RunForwardingBlockFile {
+    class File : public ForwardingBlockFile {
     public:
-        using RunForwardingBlockFile::RunForwardingBlockFile;
+        File(std::unique_ptr<BlockFile> inner, std::size_t heldBlocks)
+            : ForwardingBlockFile(std::move(inner)), heldBlocks_(heldBlocks) {}
+        Status readBlock(std::int32_t n, BlockBytes& bytes) override;
+        Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override;
+        Status writeBlock(std::int32_t n, const BlockBytes& bytes) override;
+        Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override;
+        Status size(std::int64_t& bytes) override;
         Status sync() override { return Status::okStatus(); }
-        Status close() override {
-            const Status synced = inner().sync();
-            const Status closed = inner().close();
-            return synced.ok() ? closed : synced;
-        }
+        Status close() override;
+
+    private:
+        // The blocks held, written in runs of adjacent blocks; none held afterwards.
+        Status writeHeld();
+
+        std::size_t heldBlocks_;                               // how many written blocks may wait (0: none)
+        std::vector<BlockBytes> held_;                         // written blocks not yet in the file
+        std::vector<std::int32_t> heldNumbers_;                // their numbers, in the same order
+        std::unordered_map<std::int32_t, std::size_t> where_;  // block number -> its place in held_
+        std::int32_t highestHeld_ = 0;
     };
 
 public:
-    explicit SyncAtCloseFileSystem(BlockFileSystem& inner) : inner_(inner) {}
+    // heldBlocks: how many written blocks each file may keep in memory before it writes them.
+    explicit SyncAtCloseFileSystem(BlockFileSystem& inner, std::size_t heldBlocks = 0)
+        : inner_(inner), heldBlocks_(heldBlocks) {}
     Status fileSize(const std::string& path, std::int64_t& bytes) override { return inner_.fileSize(path, bytes); }
     Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
         std::unique_ptr<BlockFile> opened;
         const Status s = inner_.open(path, mode, opened);
-        if (s.ok()) file = std::make_unique<File>(std::move(opened));
+        if (s.ok()) file = std::make_unique<File>(std::move(opened), heldBlocks_);
         return s;
     }
     Status pathIdentity(const std::string& path, FileIdentity& id) override { return inner_.pathIdentity(path, id); }
@@ -44,6 +67,7 @@ public:
 
 private:
     BlockFileSystem& inner_;
+    std::size_t heldBlocks_;
 };
 
 // The store opens its files through another file system while one of these lives.

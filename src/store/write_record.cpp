@@ -471,6 +471,13 @@ void WRITERECORD(std::int32_t& status, std::int32_t n) {
     finishWrite(store, s, status, notices, "WriteRecord");
 }
 
+void appendToDatabaseBeingBuilt(std::int32_t& status) {
+    StoreState& store = storeState();
+    Notices notices;
+    const Status s = writeRecord(store, store.host->currentGroup(), 0, notices);
+    finishWrite(store, s, status, notices, "WriteRecord");
+}
+
 void WRITE_DATA(std::int32_t& status, std::int32_t unused, const std::string& mode) {
     StoreState& store = storeState();
     const int group = store.host->currentGroup();

@@ -41,6 +41,10 @@ Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& no
 Status deletePostAndChildren(StoreState& store, int group, std::int32_t post, Notices& notices);
 
 void WRITERECORD(std::int32_t& status, std::int32_t n);
+// WRITERECORD's append, for a database being built under a passing name, which no other program
+// knows of yet: without WRITERECORD's look, before each record, at whether the path still names
+// the open file (a system call or two per record); CLOSE_BASE looks once, when the file is done.
+void appendToDatabaseBeingBuilt(std::int32_t& status);
 void WRITE_DATA(std::int32_t& status, std::int32_t unused, const std::string& mode);
 bool DELETE_DATA(std::int32_t seq);
 bool DELETE_RECORD(std::int32_t post, std::int32_t group);

@@ -510,5 +510,58 @@ TEST_F(PackageByHand, ANumberThatCannotNameAFileIsRefused) {
     refused(hostile(), "kan ikke bruges som filnavn");
 }
 
+// A package whose part list names the households twice, with a second households file: the
+// second file's records follow the first's in the part, so its record 1 is not the part's record
+// 1. The user is told so once, and every record of both files is kept.
+TEST_F(PackageByHand, APartListedTwiceIsToldAsASequenceFaultAndKeepsEveryRecord) {
+    const SoundMembers m = members();
+    std::string documentation = m.documentation;
+    const std::size_t values = documentation.find("\r\n");
+    const std::size_t persons = documentation.find("CEN-1845-Personer", values);
+    ASSERT_NE(persons, std::string::npos) << documentation;
+    documentation.insert(persons, "CEN-1845 ");
+    writeZip(hostile(), {{"K1845dok.csv", documentation},
+                         {"K1845.csv", m.households},
+                         {"K1845cen.csv", m.households},
+                         {m.personsName, m.persons}});
+    program.boxes.clear();
+    importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
+    const std::vector<std::string> texts = program.boxes.texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Sekvensfejl ved skrivning af databasepost"), 1)
+        << ::testing::PrintToString(texts);
+    EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(texts);
+    const std::filesystem::path imported = program.startFolderPath() / "K1845a.vdb";
+    EXPECT_TRUE(wholeFileIsSound(imported, program.form()));
+    EXPECT_EQ(storedPosts(imported, kHouseholds).size(), 4u);
+    EXPECT_EQ(storedPosts(imported, kPersons).size(), 3u);
+}
+
+// A data member whose check sum is wrong is refused for that alone, even where its damaged
+// bytes seem to hold a format fault, and the households already written are not left behind.
+TEST_F(PackageByHand, ADataMemberWithAWrongCheckSumIsRefusedForThatAlone) {
+    SoundMembers m = members();
+    const std::size_t trailer = m.persons.find("\" ---------\";");
+    ASSERT_NE(trailer, std::string::npos);
+    m.persons.insert(trailer, "K9999;x\r\n");
+    writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}});
+    std::string zip = fileText(hostile());
+    const std::string local = std::string("PK\x03\x04", 4);
+    const std::string central = std::string("PK\x01\x02", 4);
+    const std::size_t localName = zip.find(local.substr(0, 4), zip.find(m.personsName) - 30);
+    const std::size_t centralName = zip.rfind(central, zip.rfind(m.personsName));
+    ASSERT_EQ(zip.compare(localName + 30, m.personsName.size(), m.personsName), 0);
+    ASSERT_EQ(zip.compare(centralName + 46, m.personsName.size(), m.personsName), 0);
+    zip[localName + 14] = static_cast<char>(zip[localName + 14] ^ 0x5A);
+    zip[centralName + 16] = static_cast<char>(zip[centralName + 16] ^ 0x5A);
+    { std::ofstream(hostile(), std::ios::binary | std::ios::trunc) << zip; }
+    program.boxes.clear();
+    refused(hostile(), m.personsName + " har en forkert kontrolsum");
+    const std::vector<std::string> texts = program.boxes.texts();
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.find("Formatfejl"), std::string::npos) << text;
+        EXPECT_NE(text, "Datafilen er ukomplet");
+    }
+}
+
 }  // namespace
 }  // namespace vurn::test

@@ -258,5 +258,110 @@ TEST_F(DataFile, AnUnknownColumnIsAskedAboutAndTakenForTheFieldAtItsPlace) {
     EXPECT_EQ(boxes.texts().back(), "Feltnavnefejl forrest i datafilen (Fornavn)");
 }
 
+// A data file given in pieces of a few bytes, so that lines, line ends and quoted values fall
+// across pieces. It can fail at its end, as a member with a wrong check sum does, and it can give
+// other bytes from a later reading on, as a file replaced during the import does.
+class PieceStream : public PackageStream {
+public:
+    PieceStream(std::string bytes, std::size_t pieceSize) : bytes_(std::move(bytes)), pieceSize_(pieceSize) {}
+
+    Status restart() override {
+        ++readings;
+        at_ = 0;
+        return Status::okStatus();
+    }
+    bool next(std::string_view& piece, Status& status) override {
+        status = Status::okStatus();
+        const std::string& text = changedFromReading > 0 && readings >= changedFromReading ? changed : bytes_;
+        if (at_ >= text.size()) {
+            if (failAtEnd) status = Status::corruption("K1234dabXY.csv har en forkert kontrolsum");
+            return false;
+        }
+        piece = std::string_view(text).substr(at_, pieceSize_);
+        at_ += piece.size();
+        return true;
+    }
+
+    bool failAtEnd = false;
+    int changedFromReading = 0;  // 0: never changed
+    std::string changed;
+    int readings = 0;
+
+private:
+    std::string bytes_;
+    std::size_t pieceSize_;
+    std::size_t at_ = 0;
+};
+
+class DataFileInPieces : public DataFile {
+protected:
+    // The records the file gives one by one after its check.
+    bool readInPieces(PieceStream& stream, std::vector<ImportedRecord>& records) {
+        DataFileImport file(request, stream);
+        CheckedDataFile checked;
+        if (!file.check(checked)) return false;
+        const bool read = file.eachRecord([&records](const ImportedRecord& record) {
+            records.push_back(record);
+            return true;
+        });
+        sourceFault = file.sourceFault();
+        if (read) EXPECT_EQ(static_cast<std::int32_t>(records.size()), checked.recordCount);
+        return read;
+    }
+
+    Status sourceFault;
+};
+
+TEST_F(DataFileInPieces, ThePiecesGiveTheRecordsTheWholeFileGives) {
+    // CR LF, LF alone, a value broken over two lines, a line of blanks at the end of a record.
+    const std::string records =
+        "K1234;D\xE5" "b;1;18011003;\"Maren\";\"f\xF8rste\r\nanden\";\"1\";\r\n"
+        "K1234;D\xE5" "b;2;18011003;\"Ole\";\"\";2;;   \n"
+        "k1234;D\xE5" "b;3;18??0000;\" 12a\";\"\";3;;\r\n";
+    ASSERT_TRUE(import(records));
+    const std::vector<ImportedRecord> whole = part.records;
+    ASSERT_EQ(whole.size(), 3u);
+    ASSERT_EQ(whole[0].values[4], "f\xF8rste\r\nanden");
+    for (std::size_t pieceSize : {1u, 2u, 3u, 7u, 64u}) {
+        PieceStream stream(kHeader + records + kTrailerAndChecks, pieceSize);
+        std::vector<ImportedRecord> read;
+        ASSERT_TRUE(readInPieces(stream, read)) << pieceSize;
+        ASSERT_EQ(read.size(), whole.size()) << pieceSize;
+        for (std::size_t k = 0; k < whole.size(); ++k) EXPECT_EQ(read[k].values, whole[k].values) << pieceSize << " " << k;
+        EXPECT_EQ(stream.readings, 3) << pieceSize;
+    }
+}
+
+// A source that fails at its end (a wrong check sum) is told by the caller alone: nothing the
+// damaged bytes seem to say, a format fault here, is shown or logged.
+TEST_F(DataFileInPieces, ADamagedSourceShowsNothingButItsFault) {
+    PieceStream stream(kHeader + "K1234;D\xE5" "b;1;18011003;\"A\";\"\";1;;\r\nK9999;x\r\n" + kTrailerAndChecks, 5);
+    stream.failAtEnd = true;
+    DataFileImport file(request, stream);
+    CheckedDataFile checked;
+    EXPECT_FALSE(file.check(checked));
+    EXPECT_EQ(file.sourceFault().message(), "K1234dabXY.csv har en forkert kontrolsum");
+    EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
+    EXPECT_TRUE(logLines.empty()) << ::testing::PrintToString(logLines);
+}
+
+// A file replaced between its readings is refused, whichever reading first meets the new bytes.
+TEST_F(DataFileInPieces, AFileChangedBetweenItsReadingsIsRefused) {
+    const std::string record = "K1234;D\xE5" "b;1;18011003;\"A\";\"\";1;;\r\n";
+    const std::string second = "K1234;D\xE5" "b;2;18011003;\"B\";\"\";2;;\r\n";
+    for (int reading : {2, 3}) {
+        boxes.clear();
+        PieceStream stream(kHeader + record + kTrailerAndChecks, 16);
+        stream.changedFromReading = reading;
+        stream.changed = kHeader + record + second + kTrailerAndChecks;
+        std::vector<ImportedRecord> read;
+        EXPECT_FALSE(readInPieces(stream, read)) << reading;
+        EXPECT_TRUE(sourceFault.ok()) << reading;
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Datafilen K1234dabXY.csv blev \xE6ndret under importen - importen opgives"})
+            << reading;
+        EXPECT_LE(read.size(), 1u) << reading;
+    }
+}
+
 }  // namespace
 }  // namespace vurn::test

@@ -107,5 +107,41 @@ TEST_F(PackageInputTest, HostileArchivesAreRefusedWithTheirReason) {
     }
 }
 
+// A member read in pieces, as often as the reader starts it again, gives the bytes load gives;
+// a damaged one fails with load's reason, however far its pieces got first.
+TEST_F(PackageInputTest, AMemberReadInPiecesGivesWhatLoadGivesEachTime) {
+    ZipPackage package;
+    ASSERT_TRUE(package.open(path()).ok());
+    MemberBuffer whole;
+    ASSERT_TRUE(package.load("K1234dok.csv", whole).ok());
+    ZipMemberStream stream(package, "K1234dok.csv");
+    for (int reading = 1; reading <= 2; ++reading) {
+        ASSERT_TRUE(stream.restart().ok());
+        std::string read;
+        std::string_view piece;
+        Status s;
+        while (stream.next(piece, s)) read.append(piece);
+        EXPECT_TRUE(s.ok()) << s.message();
+        EXPECT_EQ(read, whole.bytes) << reading;
+    }
+    ZipMemberStream missing(package, "missing.csv");
+    EXPECT_FALSE(missing.restart().ok());
+
+    std::string damagedData = bytes;
+    const std::size_t local = bytes.find("PK\x03\x04");
+    for (std::size_t at = local + 60; at < local + 90; ++at) damagedData[at] = static_cast<char>(damagedData[at] ^ 0x5A);
+    rewrite(damagedData);
+    ZipPackage damaged;
+    ASSERT_TRUE(damaged.open(path()).ok());
+    const Status loaded = damaged.load("K1234dok.csv", whole);
+    ASSERT_FALSE(loaded.ok());
+    ZipMemberStream pieces(damaged, "K1234dok.csv");
+    Status s = pieces.restart();
+    std::string_view piece;
+    while (s.ok() && pieces.next(piece, s)) {
+    }
+    EXPECT_EQ(s.message(), loaded.message());
+}
+
 }  // namespace
 }  // namespace vurn::test

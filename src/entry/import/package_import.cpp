@@ -42,6 +42,7 @@ constexpr int kMaxUserBlocks = 2;
 constexpr int kMaxIdSuffix = 99;
 constexpr std::string_view kPassingSuffix = ".import";
 constexpr std::size_t kUntakenNamed = 5;  // data files not imported that the box names
+constexpr std::size_t kHeldBlocks = 2048;  // written blocks of the new database held before they go out (1 MB)
 
 std::string keywordOf(const FieldDefinition& field) { return fixedWidth(field.keyword, kKeywordSize); }
 bool keywordIs(const FieldDefinition& field, std::string_view word) { return sameText(field.keyword, word); }
@@ -95,7 +96,8 @@ public:
     virtual ~PackageSource() = default;
     // The first of the names that the package holds and that was not taken before (case ignored).
     virtual std::optional<std::string> find(const std::vector<std::string>& names) = 0;
-    virtual Status load(const std::string& name, MemberBuffer& member) = 0;
+    // The part of that name, to be read from its start as often as the import needs it.
+    virtual std::unique_ptr<PackageStream> stream(const std::string& name) = 0;
     // The data files the package holds that no part took.
     virtual std::vector<std::string> untaken() const = 0;
     // Whether the package holds one of the names, taken by a part or not (case ignored).
@@ -115,7 +117,9 @@ public:
         }
         return std::nullopt;
     }
-    Status load(const std::string& name, MemberBuffer& member) override { return zip_.load(name, member); }
+    std::unique_ptr<PackageStream> stream(const std::string& name) override {
+        return std::make_unique<ZipMemberStream>(zip_, name);
+    }
     std::vector<std::string> untaken() const override {
         std::vector<std::string> left;
         for (const ZipEntry& entry : zip_.entries()) {
@@ -151,7 +155,7 @@ public:
         }
         return std::nullopt;
     }
-    Status load(const std::string& name, MemberBuffer& member) override { return loadFile(name, member); }
+    std::unique_ptr<PackageStream> stream(const std::string& name) override { return std::make_unique<FileStream>(name); }
     // A folder holds other files than the package's: none of them is told about.
     std::vector<std::string> untaken() const override { return {}; }
     bool holdsAny(const std::vector<std::string>& names) const override {
@@ -164,12 +168,23 @@ private:
     std::set<std::string> taken_;
 };
 
-// The blocks a part's records were written to, by running number, for the links.
+// What the links need of one written record: the block it was written to and the two numbers
+// of its link columns ("X+ref" and "X+nr" of a parent, "X-ref" and "X-nr" of a child).
+struct WrittenRecord {
+    std::int32_t block = 0;
+    std::int32_t ref = 0;
+    std::int32_t number = 0;
+};
+
+// A written part, by running number, as far as the links need it; nothing of a part without links.
 struct WrittenPart {
     int group = 0;
-    std::vector<std::int32_t> blocks;
-    std::vector<ImportedRecord> records;
+    std::vector<WrittenRecord> asParent;  // a part with "X+ref": each record's first child and count
+    std::vector<WrittenRecord> asChild;   // a part with "X-ref": each record's parent and place
 };
+
+// The links are written a batch at a time, so that they are never all held at once.
+constexpr std::size_t kLinkBatch = 4096;
 
 class PackageImportRun {
 public:
@@ -624,7 +639,7 @@ private:
         entry_.DataFolder = packageFolder_;
         std::error_code error;
         std::filesystem::remove(passingPath(), error);
-        SyncAtCloseFileSystem syncAtClose(*store_.fileSystem);
+        SyncAtCloseFileSystem syncAtClose(*store_.fileSystem, kHeldBlocks);
         const FileSystemSwap swap(store_, syncAtClose);
         const NewTranscription made = createTranscriptionDatabase(passingName(), importNumber_, entry_.Doc);
         if (made == NewTranscription::NotCreated) {
@@ -720,13 +735,7 @@ private:
             return failPart(name.token);
         }
         sourceDescription_ = *found;
-        MemberBuffer member;
-        const Status loaded = source().load(*found, member);
-        if (!loaded.ok()) {
-            WARN((choice_.zip ? "Error calling unzReadCurrentFile\r" : "") + loaded.message());
-            WARN("Jeg kan ikke finde filen: " + *found + "\rDen er n\xF8" "dvendig for en korrekt import");
-            return failPart(name.token);
-        }
+        const std::unique_ptr<PackageStream> stream = source().stream(*found);
         DataFileRequest request;
         request.form = &form_;
         request.group = g;
@@ -734,16 +743,26 @@ private:
         request.name = *found;
         request.documentation = &checkedDocumentation_;
         request.log = [this](const std::string& line) { log(line); };
-        ImportedPart part;
-        if (!IMPORT_DATA(request, member, part)) return false;
-        if (!writePart(g, *found, part)) return false;
+        DataFileImport file(request, *stream);
+        CheckedDataFile part;
+        if (!file.check(part) || !writePart(g, *found, part, file)) {
+            if (file.sourceFault().ok()) return false;
+            tellUnreadable(*found, file.sourceFault());
+            return failPart(name.token);
+        }
         const std::string title(trim(form_.group(g).groupTitle));
-        importLog_ = std::string(trimRight(importLog_)) + "\r\n" + decimal(static_cast<long long>(part.records.size())) +
+        importLog_ = std::string(trimRight(importLog_)) + "\r\n" + decimal(static_cast<long long>(part.recordCount)) +
                      " " + title + " fra: " + *found;
         if (part.dateErrors > 0) {
             importLog_ += "\r\n" + decimal(part.dateErrors) + " datoer er bevaret som de stod - se logfilen";
         }
         return true;
+    }
+
+    // A data file the package holds but that cannot be read through.
+    void tellUnreadable(const std::string& file, const Status& fault) {
+        WARN((choice_.zip ? "Error calling unzReadCurrentFile\r" : "") + fault.message());
+        WARN("Jeg kan ikke finde filen: " + file + "\rDen er n\xF8" "dvendig for en korrekt import");
     }
 
     // A census part that held no records when the package was made has no data file: the
@@ -756,32 +775,40 @@ private:
         return true;
     }
 
-    bool writePart(int g, const std::string& fileName, const ImportedPart& part) {
+    // The part's records written one at a time as the file gives them. False when the import
+    // stops: told here, unless the file could not be read through (the caller tells it).
+    bool writePart(int g, const std::string& fileName, const CheckedDataFile& part, DataFileImport& file) {
         const std::string title(trim(form_.group(g).groupTitle));
-        const std::int32_t total = static_cast<std::int32_t>(part.records.size());
+        const std::int32_t total = part.recordCount;
         PROGRESS(0, 0);
         P_MESSAGE(decimal(total) + " dataposter importeres til " + title);
         P_STATUS(" fra: " + fileName);
         log(decimal(total) + " dataposter importeres til " + title + " fra: " + fileName);
         WrittenPart written;
         written.group = g;
-        written.records = part.records;
-        bool ok = true;
+        if (part.hasForwardLinks) written.asParent.reserve(static_cast<std::size_t>(total));
+        if (part.hasBackLinks) written.asChild.reserve(static_cast<std::size_t>(total));
+        bool stored = true;
         bool inStep = true;
-        for (std::int32_t r = 1; r <= total && ok; ++r) {
-            FieldValues values;
-            const ImportedRecord& record = part.records[static_cast<std::size_t>(r - 1)];
+        std::int32_t r = 0;
+        FieldValues values;
+        bool ok = file.eachRecord([&](const ImportedRecord& record) {
+            ++r;
             for (std::size_t k = 0; k < record.values.size() && k < kMaxFields; ++k) values.at(static_cast<int>(k) + 1) = record.values[k];
-            ok = appendRecordValues(g, values);
+            stored = appendRecordToDatabaseBeingBuilt(g, values);
+            if (!stored) return false;
             // The part held records before its file came in (a part listed twice): the file's
             // record r is not the part's record r. Said once; every record is kept.
-            if (ok && inStep && store_.cursors.at(g).seq != r) {
+            if (inStep && store_.cursors.at(g).seq != r) {
                 WARN("Sekvensfejl ved skrivning af databasepost");
                 inStep = false;
             }
-            written.blocks.push_back(store_.cursors.at(g).currentPost);
+            const std::int32_t block = store_.cursors.at(g).currentPost;
+            if (part.hasForwardLinks) written.asParent.push_back({block, record.forwardRef, record.forwardCount});
+            if (part.hasBackLinks) written.asChild.push_back({block, record.backRef, record.backNumber});
             if (r % 256 == 0 || r == total) PROGRESS(r, total);
-        }
+            return true;
+        });
         if (ok && part.hasBackLinks) {
             const int parentGroup = -form_.group(g).groupLink;
             const std::string parentTitle =
@@ -789,12 +816,12 @@ private:
             P_MESSAGE("Nu krydslinkes til " + title);
             P_STATUS(" fra: " + parentTitle);
             log("Nu krydslinkes til " + title + " fra: " + parentTitle);
-            ok = linkChildren(written);
+            ok = stored = linkChildren(written);
         }
         PROGRESS(-1, 0);
         if (!ok) {
-            WARN("Fejl ved skrivning af databasen - importen opgives");
-            reported_ = true;
+            if (!stored) WARN("Fejl ved skrivning af databasen - importen opgives");
+            reported_ = reported_ || !stored;
             return false;
         }
         if (part.hasForwardLinks) parent_ = std::move(written);
@@ -807,34 +834,52 @@ private:
     bool linkChildren(const WrittenPart& child) {
         const int link = form_.group(child.group).groupLink;
         const bool parentImported = link < 0 && parent_.group == -link;
-        const std::int32_t parents = parentImported ? static_cast<std::int32_t>(parent_.blocks.size()) : 0;
-        const std::int32_t children = static_cast<std::int32_t>(child.blocks.size());
-        std::vector<CrossLink> links;
+        const std::int32_t parents = parentImported ? static_cast<std::int32_t>(parent_.asParent.size()) : 0;
+        const std::int32_t children = static_cast<std::int32_t>(child.asChild.size());
+        LinkBatches links(store_.database);
         for (std::int32_t r = 1; r <= children; ++r) {
-            const ImportedRecord& record = child.records[static_cast<std::size_t>(r - 1)];
+            const WrittenRecord& record = child.asChild[static_cast<std::size_t>(r - 1)];
             std::int32_t parentBlock = 0;
-            if (record.backRef >= 1 && record.backRef <= parents) {
-                parentBlock = parent_.blocks[static_cast<std::size_t>(record.backRef - 1)];
-            } else if (record.backRef != 0) {
-                log("Import: post " + decimal(r) + " henviser til post " + decimal(record.backRef) +
+            if (record.ref >= 1 && record.ref <= parents) {
+                parentBlock = parent_.asParent[static_cast<std::size_t>(record.ref - 1)].block;
+            } else if (record.ref != 0) {
+                log("Import: post " + decimal(r) + " henviser til post " + decimal(record.ref) +
                     ", som ikke findes - den er ikke l\xE6nket");
             }
-            links.push_back({child.blocks[static_cast<std::size_t>(r - 1)], parentBlock,
-                             parentBlock == 0 ? 0 : record.backNumber});
+            if (!links.add({record.block, parentBlock, parentBlock == 0 ? 0 : record.number})) return false;
         }
         for (std::int32_t p = 1; p <= parents; ++p) {
-            const ImportedRecord& record = parent_.records[static_cast<std::size_t>(p - 1)];
+            const WrittenRecord& record = parent_.asParent[static_cast<std::size_t>(p - 1)];
             std::int32_t first = 0;
-            if (record.forwardRef >= 1 && record.forwardRef <= children) {
-                first = child.blocks[static_cast<std::size_t>(record.forwardRef - 1)];
-            } else if (record.forwardRef != 0) {
-                log("Import: post " + decimal(p) + " henviser til underpost " + decimal(record.forwardRef) +
+            if (record.ref >= 1 && record.ref <= children) {
+                first = child.asChild[static_cast<std::size_t>(record.ref - 1)].block;
+            } else if (record.ref != 0) {
+                log("Import: post " + decimal(p) + " henviser til underpost " + decimal(record.ref) +
                     ", som ikke findes - den er ikke l\xE6nket");
             }
-            links.push_back({parent_.blocks[static_cast<std::size_t>(p - 1)], first, first == 0 ? 0 : record.forwardCount});
+            if (!links.add({record.block, first, first == 0 ? 0 : record.number})) return false;
         }
-        return writeCrossLinks(store_.database, links).ok();
+        return links.flush();
     }
+
+    // Cross links gathered and written kLinkBatch at a time, in the order they were added.
+    class LinkBatches {
+    public:
+        explicit LinkBatches(OpenDatabase& database) : database_(database) { links_.reserve(kLinkBatch); }
+        bool add(const CrossLink& link) {
+            links_.push_back(link);
+            return links_.size() < kLinkBatch || flush();
+        }
+        bool flush() {
+            const bool written = links_.empty() || writeCrossLinks(database_, links_).ok();
+            links_.clear();
+            return written;
+        }
+
+    private:
+        OpenDatabase& database_;
+        std::vector<CrossLink> links_;
+    };
 
     // --- The commit ---------------------------------------------------------------------------
 
