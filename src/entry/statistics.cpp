@@ -314,6 +314,7 @@ void VURN_LISTINIT(DialogRecord& dialog, int /*controlId*/, int eventKind) {
     const bool withChoose = dialog.templateId == 132;
     setListTabStops(dialog, dlg132::List,
                     withChoose ? std::vector<int>{50, 220, 350, 400} : std::vector<int>{40, 220, 350});
+    fitDialogToWidestLine(dialog, dlg132::List);
     const ListLook look = listLook(entry.ListMode, entries);
     DLGSETCAPTION(dialog, look.caption);
     DLGSETTEXT(dialog, dlg132::OK, look.okCaption);

@@ -345,7 +345,7 @@ void RESIZE_AO_STRIP() {
     const Place places[] = {
         {dlg232::Picture, 0, 0, w - kBarWidth, h - kPictureBottom},     {dlg232::Gamma, 2, row, 40, 16},
         {dlg232::GammaSlider, 46, row, 60, 16},              {dlg232::GammaLabel, 106, row, 30, 16},
-        {dlg232::HorizontalBar, 260, row, w - 480, 16},      {dlg232::Lup, w - 214, row, 40, 16},
+        {dlg232::HorizontalBar, 260, row, w - 480, 16},      {dlg232::Lup, w - 214, row, 52, 16},
         {dlg232::Zoom, w - 158, row, 30, 16},         {dlg232::ZoomSlider, w - 126, row, 60, 16},
         {dlg232::ZoomLabel, w - 64, row, 34, 16},            {dlg232::Redraw, w - 24, row, 16, 16},
         {dlg232::VerticalBar, w - 24, 2, 16, h - kPictureBottom},

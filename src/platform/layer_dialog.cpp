@@ -53,6 +53,7 @@ bool isEnterKey(const QEvent* event) {
 }
 
 constexpr const char* kCaptionProperty = "vurnCaption";
+constexpr const char* kTemplateGeometryProperty = "vurnTemplateGeometry";
 constexpr int kButtonTextMargin = 8;
 
 // The caption's lines, each wrapped at blanks to the width the button has for text.
@@ -83,13 +84,22 @@ void showButtonCaption(QPushButton* button, const QString& caption) {
     button->setText(wrappedCaption(button, caption));
 }
 
-int unwrappedCaptionWidth(const QPushButton* button) {
+int unwrappedCaptionWidth(const QPushButton* button) { return unwrappedCaptionWidth(button, captionOf(button)); }
+
+int unwrappedCaptionWidth(const QPushButton* button, const QString& caption) {
     const QFontMetrics metrics(button->font());
     int widest = 0;
-    for (const QString& line : captionOf(button).split(QLatin1Char('\n'))) {
+    for (const QString& line : caption.split(QLatin1Char('\n'))) {
         widest = std::max(widest, metrics.horizontalAdvance(QString(line).remove(QLatin1Char('&'))));
     }
     return widest + kButtonTextMargin;
+}
+
+QRect templateGeometry(QWidget* widget) {
+    const QVariant kept = widget->property(kTemplateGeometryProperty);
+    if (kept.isValid()) return kept.toRect();
+    widget->setProperty(kTemplateGeometryProperty, widget->geometry());
+    return widget->geometry();
 }
 
 QString captionOf(const QPushButton* button) {

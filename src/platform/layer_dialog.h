@@ -17,8 +17,13 @@ enum class ControlKind { Button, Check, Radio, Edit, MultiEdit, Static, List, Co
 // caption as given is kept on the button and is what captionOf reads back.
 void showButtonCaption(QPushButton* button, const QString& caption);
 QString captionOf(const QPushButton* button);
-// The width the button needs to show each line of its caption unwrapped, in its own font.
+// The width the button needs to show each line of its caption (or of another caption it takes
+// later) unwrapped, in its own font.
 int unwrappedCaptionWidth(const QPushButton* button);
+int unwrappedCaptionWidth(const QPushButton* button, const QString& caption);
+// The geometry a widget had in its template: taken the first time this is asked, before any
+// relayout moves or widens it (a relayout then always starts from the template's place).
+QRect templateGeometry(QWidget* widget);
 
 class LayerDialog : public QDialog {
     Q_OBJECT

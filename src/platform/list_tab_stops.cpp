@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QLayout>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include "platform/layer_dialog.h"
 
 namespace vurn {
 namespace {
@@ -99,6 +104,30 @@ std::vector<int> listTabStops(const DialogRecord& dialog, int controlId) {
     auto* list = qobject_cast<QListWidget*>(dialogControl(dialog, controlId));
     const auto* delegate = list != nullptr ? dynamic_cast<const TabStopDelegate*>(list->itemDelegate()) : nullptr;
     return delegate != nullptr ? delegate->stops : std::vector<int>{};
+}
+
+void fitDialogToWidestLine(DialogRecord& dialog, int controlId) {
+    auto* list = qobject_cast<QListWidget*>(dialogControl(dialog, controlId));
+    QWidget* window = dialogWidget(dialog);
+    if (list == nullptr || window == nullptr) return;
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.font = list->font();
+    option.widget = list;
+    int widest = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        widest = std::max(widest, list->itemDelegate()->sizeHint(option, list->model()->index(row, 0)).width());
+    }
+    const int templateWidth = templateGeometry(window).width();
+    window->resize(templateWidth, window->height());
+    if (window->layout() != nullptr) window->layout()->activate();
+    // what the window holds besides the list's inside: its frame, the scroll bar, the buttons
+    // (the list's inside from its frame: a window not yet shown has not laid out its viewport)
+    const int inside = list->width() - 2 * list->frameWidth();
+    const int around = window->width() - inside + list->verticalScrollBar()->sizeHint().width();
+    const QScreen* screen = window->screen();
+    const int screenWidth = screen != nullptr ? screen->availableGeometry().width() : templateWidth;
+    window->resize(std::clamp(widest + around, templateWidth, std::max(templateWidth, screenWidth)), window->height());
 }
 
 }  // namespace vurn

@@ -22,5 +22,10 @@ bool setListTabStops(DialogRecord& dialog, int controlId, const std::vector<int>
 std::vector<int> listTabStops(const DialogRecord& dialog, int controlId);
 // The pixel width a tab-separated line takes when drawn with those stops and that font.
 int tabbedLineWidth(const QString& line, const std::vector<int>& dialogUnits, const QFontMetrics& metrics);
+// Makes the dialog as wide as its list needs to show every column of its widest line without
+// scrolling sideways: never narrower than its template, never wider than the screen it is on
+// (a longer line then scrolls). The documentation overview's "Indtaster" and "Periode" lie past
+// the template's width.
+void fitDialogToWidestLine(DialogRecord& dialog, int controlId);
 
 }  // namespace vurn

@@ -46,6 +46,13 @@ void killTimer(TimerSlot slot) {
     state.procedure = nullptr;
 }
 
+void killAllTimers() {
+    for (auto& [slot, state] : timerSlots()) {
+        state.timer->stop();
+        state.procedure = nullptr;
+    }
+}
+
 bool isTimerArmed(TimerSlot slot) { return slotState(slot).timer->isActive(); }
 
 }  // namespace vurn

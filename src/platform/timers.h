@@ -22,6 +22,9 @@ enum class TimerSlot {
 
 void armTimer(TimerSlot slot, int milliseconds, std::function<void()> procedure);
 void killTimer(TimerSlot slot);
+// Every slot: at shutdown no deferred action may run on windows that are gone, nor, when a
+// program is started again in the same process (as the window tests do), on the next one's.
+void killAllTimers();
 bool isTimerArmed(TimerSlot slot);
 
 }  // namespace vurn

@@ -208,6 +208,7 @@ TEST(FormLayout, InputWindowByKeywordAndCodeLetter) {
         {"Dele", "", InputKind::Box, true, true},
         {"Skema Land K\xF8" "bstad", "", InputKind::Box, true, true},
         {"Import source", "", InputKind::Box, true, true},
+        {"Import bem", "", InputKind::LinesBox, true, true, 38},  // the import's log: two rows
         {"Importbem", "", InputKind::Edit, true, true},
         {"Nr Autogenereres", "", InputKind::CentredBox, true, true},
         {"Huskes", "", InputKind::Edit, true, true},

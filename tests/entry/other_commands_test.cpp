@@ -6,23 +6,33 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
 
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d138.h"
+#include "dialogs/d141.h"
 #include "dialogs/d142.h"
 #include "dialogs/d157.h"
+#include "dialogs/d197.h"
 #include "dialogs/d228.h"
 #include "support/temp_folder.h"
 #include "entry/entry_services.h"
 #include "entry/stop_setup.h"
+#include "app/form_windows/form_fonts.h"
 #include "entry/log_viewer.h"
 #include "entry/project_setup.h"
 #include "entry_program.h"
+#include "platform/layer_dialog.h"
 #include "platform/qt_text.h"
+#include "platform/timers.h"
 #include "support/modal_answer.h"
 
 namespace vurn::test {
@@ -164,6 +174,68 @@ TEST_F(OtherCommands, TheStopSetupChangesWhereTheCursorStopsAndSurvivesARestart)
     program.entry().StopSetupGroup = kPersons1801;
     program.pressFrame(dlg101::StopKontrol);
     EXPECT_FALSE(program.shell().NoStop.at(kPersons1801).at(free));
+}
+
+// Alt+O is the stop setup's OK: no other control of the dialog has that letter.
+TEST_F(OtherCommands, AltOClosesTheStopSetup) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    program.openForEntry();
+    program.selectTab(kPersons1801);
+    program.boxes.clear();
+    bool open = false;
+    answerNextModal([&open](QWidget* setup) {
+        // the window the user types into: the setup, not the part picker that was active before it
+        setup->activateWindow();
+        open = waitUntil([setup] { return QApplication::activeWindow() == setup; });
+        QTest::keyClick(setup->focusWidget() != nullptr ? setup->focusWidget() : setup, Qt::Key_O, Qt::AltModifier);
+    });
+    program.pressFrame(dlg101::StopKontrol);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(pendingModalAnswers(), 0);
+    EXPECT_EQ(program.shell().dialogs.stopSetup.window, kNoWindow) << "Alt+O closed it";
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+}
+
+// The chosen window font is the font of the tab bar and of the frame's bottom row, as of the
+// form's fields; each button of the row shows its caption whole, and no control covers the next.
+TEST_F(OtherCommands, TheTabBarAndTheBottomRowFollowTheChosenFontSize) {
+    program.createUserAndDocumentation("k1801", "CEN-1801");
+    const std::pair<int, int> choices[] = {{dlg197::Stor, 12}, {dlg197::Mellem, 10}, {dlg197::Normal, 8}};
+    const int row[] = {dlg101::Post, dlg101::RecordNumber, dlg101::Af, dlg101::RecordCount, dlg101::First,
+                       dlg101::Previous, dlg101::Next, dlg101::Last, dlg101::Indsaet, dlg101::Slet, dlg101::Ny,
+                       dlg101::Ret, dlg101::Gem, dlg101::Tilbage, dlg101::TabelVisning, dlg101::VisAO,
+                       dlg101::StatusLetter, dlg101::StopKontrol};
+    for (const auto& [choice, size] : choices) {
+        SCOPED_TRACE(size);
+        answerNextModal([choice](QWidget* dialog) {
+            // the click lands on the radio's circle, where a click checks it
+            auto* radio = dialog->findChild<QAbstractButton*>(QStringLiteral("c%1").arg(choice));
+            ASSERT_NE(radio, nullptr);
+            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+            clickControl(dialog, 1);
+        });
+        program.press(program.startPage(), dlg142::Fontstoerrelse);
+        ASSERT_EQ(program.shell().WinFontSize, size);
+        ASSERT_TRUE(waitUntil([] { return !isTimerArmed(TimerSlot::Relayout); }));
+        program.openForEntry();
+        program.selectTab(kPersons1801);
+        const QFont chosen = formFont(FormFontRole::Normal, size);
+        EXPECT_EQ(dialogControl(program.shell().dialogs.tabHost, dlg141::TabBar)->font(), chosen);
+        EXPECT_EQ(widgetOf(program.shell().formWindows.input.at(kPersons1801).at(6))->font(), chosen);
+        int right = 0;
+        for (const int id : row) {
+            QWidget* control = dialogControl(program.frame(), id);
+            ASSERT_NE(control, nullptr) << id;
+            EXPECT_EQ(control->font(), chosen) << id;
+            EXPECT_GE(control->x(), right) << id << " covers the control before it";
+            right = control->x() + control->width();
+            if (auto* button = qobject_cast<QPushButton*>(control)) {
+                EXPECT_GE(button->width(), unwrappedCaptionWidth(button)) << id;
+            }
+        }
+        EXPECT_LE(right, dialogWidget(program.frame())->width()) << "the row ends inside the frame";
+        program.pressFrame(dlg101::Tilbage);
+    }
 }
 
 TEST_F(OtherCommands, TheRecommendedStopsKeepEveryMandatoryFieldsStop) {
@@ -323,6 +395,12 @@ TEST_F(OtherCommands, TheOverviewsListTheUsersAndTheDocumentationRecords) {
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral(" ZRV-nr\t")));
         EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^K1801\t"))).size() == 1);
         EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^K2\t"))).size() == 1);
+        // every column, "Indtaster" and "Periode" the last, lies inside the window's width
+        auto* shown = list->findChild<QListWidget*>(QStringLiteral("c1057"));
+        EXPECT_EQ(shown->horizontalScrollBar()->maximum(), 0);
+        for (int row = 0; row < shown->count(); ++row) {
+            EXPECT_LE(shown->visualItemRect(shown->item(row)).right(), shown->viewport()->width()) << row;
+        }
         list->findChild<QListWidget*>(QStringLiteral("c1057"))->setCurrentRow(lines.indexOf(
             lines.filter(QRegularExpression(QStringLiteral("^K2\t"))).first()));
         clickControl(list, 3);

@@ -659,6 +659,32 @@ TEST_F(LinkedRecordsList, FollowsTheHouseholdShownAndGaaTilShowsThePersonChosen)
     EXPECT_EQ(dialog.window, kNoWindow);  // the list is closed
 }
 
+// "Luk liste" and "Gå til" sit below the list's rows at every size of its window, inside it.
+TEST_F(LinkedRecordsList, ItsButtonsStayBelowItsRowsAtEverySize) {
+    ASSERT_TRUE(program.runMessageLoop());
+    showListOfHousehold(1);
+    DialogRecord& dialog = program.shell().dialogs.linkedRecords;
+    QWidget* window = dialogWidget(dialog);
+    auto* list = qobject_cast<QTreeWidget*>(dialogControl(dialog, dlg144::SubList));
+    ASSERT_TRUE(window != nullptr && list != nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const QSize sizes[] = {window->size(), {410, 230}, {640, 420}, {300, 110}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return list->width() == window->width(); }));
+        const QPoint rowsAt = list->viewport()->mapTo(window, QPoint(0, 0));
+        for (const int id : {dlg144::LukListe, dlg144::GaaTil}) {
+            const QRect button = dialogControl(dialog, id)->geometry();
+            EXPECT_GT(button.top(), list->geometry().bottom()) << id;
+            EXPECT_TRUE(window->rect().contains(button)) << id;
+            for (int r = 0; r < list->topLevelItemCount(); ++r) {
+                EXPECT_FALSE(list->visualItemRect(list->topLevelItem(r)).translated(rowsAt).intersects(button)) << id << " row " << r;
+            }
+        }
+    }
+}
+
 TEST_F(LinkedRecordsList, TheHouseholdTableShowsFirstPersonAndCountFromTheLinks) {
     program.entry().TableColumns.at(kHouseholds) = {6, 2, 3};  // number, "Første person" (X+ref), count (X+nr)
     program.pressFrame(dlg101::TabelVisning);

@@ -93,6 +93,13 @@ protected:
         QApplication::sendEvent(widget, &move);
     }
     std::string storedImage() { return program.storedColumn("K1801.vdb", kPersons, kStoredImage).back(); }
+    // A person saved with the image reference, read back, and the scan shown beside the form.
+    void showScanOfSavedPerson(const std::string& image) {
+        savePerson(image);
+        program.pressFrame(dlg101::Previous);
+        pressShowButton();
+        ASSERT_TRUE(strip().StripShown) << ::testing::PrintToString(program.boxes.texts());
+    }
     bool redrawn() { return waitUntil([] { return !isTimerArmed(TimerSlot::StripRedraw); }); }
 
     EntryProgram program;
@@ -151,10 +158,7 @@ TEST_F(StripWindow, AWidePositionSurvivesSavingAndReading) {
 }
 
 TEST_F(StripWindow, CtrlKeysZoomLightenAndScrollWithoutTypingAnything) {
-    savePerson(kScans + "IMG0001.jpg [400,80]");
-    program.pressFrame(dlg101::Previous);
-    pressShowButton();
-    ASSERT_TRUE(strip().StripShown);
+    ASSERT_NO_FATAL_FAILURE(showScanOfSavedPerson(kScans + "IMG0001.jpg [400,80]"));
     field(6)->setFocus();
     const std::string name = program.text(kPersons, 6);
     const std::uint8_t paper = strip().rendered.at(2000, 1000);
@@ -300,10 +304,7 @@ TEST_F(StripWindow, FilesTheStripCannotShowAreToldAndLeaveNoOldPage) {
 }
 
 TEST_F(StripWindow, WheelWithCtrlMovesTheStripAndTheLensFollowsTheMouseUntilAClickPinsIt) {
-    savePerson(kScans + "IMG0001.jpg [400,80]");
-    program.pressFrame(dlg101::Previous);
-    pressShowButton();
-    ASSERT_TRUE(strip().StripShown);
+    ASSERT_NO_FATAL_FAILURE(showScanOfSavedPerson(kScans + "IMG0001.jpg [400,80]"));
     field(6)->setFocus();
     const QRect before = widgetOf(stripDialog().window)->geometry();
     wheel(120, Qt::ControlModifier);
@@ -324,6 +325,8 @@ TEST_F(StripWindow, WheelWithCtrlMovesTheStripAndTheLensFollowsTheMouseUntilACli
     EXPECT_EQ(strip().lens.right, 500);
     QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(300, 100));
     EXPECT_EQ(program.caption(stripDialog(), dlg232::Lup), "Lup*");
+    QWidget* magnifier = dialogControl(stripDialog(), dlg232::Lup);
+    EXPECT_GE(magnifier->width(), magnifier->sizeHint().width()) << "\"Lup*\" is shown whole";
     moveMouse(picture, QPoint(500, 100));
     EXPECT_EQ(strip().mouseX, 300);  // pinned
     wheel(-120);                     // the magnifier scrolls by 10
@@ -333,11 +336,23 @@ TEST_F(StripWindow, WheelWithCtrlMovesTheStripAndTheLensFollowsTheMouseUntilACli
     EXPECT_TRUE(redrawn());
 }
 
+// The strip's deferred work (its layout and its redraw, 100 ms after a change) ends with the
+// program: a strip moved just before the exit must not be laid out later on the windows of a
+// program started next in the same process, whatever the clock says.
+TEST_F(StripWindow, TheStripsDeferredWorkEndsWithTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(showScanOfSavedPerson(kScans + "IMG0001.jpg"));
+    field(6)->setFocus();
+    wheel(120, Qt::ControlModifier);  // the strip moves down, its redraw deferred
+    widgetOf(stripDialog().window)->resize(700, 300);
+    // the exit pressed as the other exit tests press it, with the message loop's filter gone
+    program.shell().loop.reset();
+    program.exit();
+    EXPECT_FALSE(isTimerArmed(TimerSlot::StripRedraw));
+    EXPECT_FALSE(isTimerArmed(TimerSlot::StripResize));
+}
+
 TEST_F(StripWindow, StripMovesOutOfTheWayOfTheFieldThatTakesTheFocus) {
-    savePerson(kScans + "IMG0001.jpg");
-    program.pressFrame(dlg101::Previous);
-    pressShowButton();
-    ASSERT_TRUE(strip().StripShown);
+    ASSERT_NO_FATAL_FAILURE(showScanOfSavedPerson(kScans + "IMG0001.jpg"));
     // the strip laid over the name field
     QWidget* name = field(6);
     const int nameTop = name->mapToGlobal(QPoint(0, 0)).y();
@@ -382,10 +397,7 @@ TEST_F(StripWindow, DocumentationsImageFolderIsTheScanFolderUpToData) {
 }
 
 TEST_F(StripWindow, EscapeInTheStripHidesIt) {
-    savePerson(kScans + "IMG0001.jpg");
-    program.pressFrame(dlg101::Previous);
-    pressShowButton();
-    ASSERT_TRUE(strip().StripShown);
+    ASSERT_NO_FATAL_FAILURE(showScanOfSavedPerson(kScans + "IMG0001.jpg"));
     QWidget* window = widgetOf(stripDialog().window);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(strip().StripShown);

@@ -311,7 +311,7 @@ inline constexpr DialogControl kDialogControls[] = {
     {228, 1105, "button", "Stop p\xE5 alle felter"},
     {228, 1106, "button", "Stop p\xE5 anbefalede (index) felter"},
     {228, 30021, "button", "Hj\xE6lp"},
-    {228, 1, "button", "OK"},
+    {228, 1, "button", "&OK"},
     {228, 2, "button", "Fortryd"},
     {229, 1088, "list", nullptr},
     {230, 1057, "list", nullptr},

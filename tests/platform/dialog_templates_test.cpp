@@ -88,5 +88,34 @@ TEST(DialogTemplates, EveryWiredControlExists) {
     }
 }
 
+// The margins of both print setups (the entry program's and VURNlens's) lie inside their group
+// "Marginer": below the title and the frame's top line, inside its left and right lines.
+TEST(DialogTemplates, ThePrintSetupsMarginsLieInsideTheirGroupBelowItsTitle) {
+    for (const int dialogId : {156, 356}) {
+        SCOPED_TRACE(dialogId);
+        DialogRecord r;
+        ASSERT_TRUE(DLGLOAD(dialogId, r));
+        QWidget* dialog = dialogWidget(r);
+        dialog->ensurePolished();
+        auto* group = dialog->findChild<QGroupBox*>(QStringLiteral("groupMargins"));
+        ASSERT_NE(group, nullptr);
+        group->ensurePolished();
+        const QRect inside = group->contentsRect().translated(group->pos());
+        const QStringList margins{"labelLeft",  "labelLeftUnit",  "labelRight",  "labelRightUnit",
+                                  "labelTop",   "labelTopUnit",   "labelBottom", "labelBottomUnit"};
+        for (const QString& name : margins) {
+            const QWidget* label = dialog->findChild<QWidget*>(name);
+            ASSERT_NE(label, nullptr) << name.toStdString();
+            EXPECT_TRUE(inside.contains(label->geometry())) << name.toStdString();
+        }
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (qobject_cast<QLineEdit*>(w) == nullptr && qobject_cast<QSpinBox*>(w) == nullptr) continue;
+            if (w->parentWidget() != dialog) continue;  // a spin box's own line edit
+            EXPECT_TRUE(inside.contains(w->geometry())) << w->objectName().toStdString();
+        }
+        DLGRELEASE(r);
+    }
+}
+
 }  // namespace
 }  // namespace vurn

@@ -196,6 +196,9 @@ private:
             if (letters_[f].unreadable) warn(f);
             fl.rowHeight = multiLineHeight(letters_[f]);
             largestY_ = std::max(largestY_, fl.y + fl.rowHeight - rowH_);
+        } else if (isImportLog(fieldDef(f))) {
+            fl.rowHeight = kImportLogRows * rowH_;
+            largestY_ = std::max(largestY_, fl.y + fl.rowHeight - rowH_);
         }
         std::string shown(trimRight(label));
         if (!shown.empty() && shown.back() == ':') shown.pop_back();
@@ -433,7 +436,7 @@ private:
         const InputChoice choice = chooseInput(fl, fd, data);
         const bool buttonAfter = choice.buttonAfter && (fl.letter == 'P' || fl.letter == 'C');
         const int afterWidth = buttonAfter ? fitCaption(data.width * s_ / 8, data.caption) : 0;
-        const int h = fl.letter == 'M' ? multiLineHeight(data) : rowH_;
+        const int h = fl.letter == 'M' ? multiLineHeight(data) : choice.kind == InputKind::LinesBox ? kImportLogRows * rowH_ : rowH_;
         const InputPlace place = placeInput(f, fl, fd, afterWidth, h);
         fl.inputX = place.x;
         const int w = place.width;
@@ -462,7 +465,7 @@ private:
         }
         // Every input leaves two pixels to the row below, so that two multi-line inputs in a row
         // (the documentation's remarks) stand apart instead of sharing a border.
-        const int height = fl.letter == 'M' ? h - 2 : 2 * s_ + 2;
+        const int height = fl.letter == 'M' || choice.kind == InputKind::LinesBox ? h - 2 : 2 * s_ + 2;
         fl.input = {choice.kind, {fl.inputX, fl.y, w, height}, choice.text, choice.carriesId ? fd.controlId : 0};
         if (choice.mark && sameText(fd.obligatory, "Ja")) {
             const int markWidth = std::max(5, measurer_.textWidth("*", FontWeight::Normal));
@@ -473,6 +476,11 @@ private:
             if (fl.letter == 'C') fl.buttonKind = startsWith(data.caption, "AO") ? 'A' : 'E';
         }
     }
+
+    // The import's log ("Import bem": "Import log:", the package, a line for each data file read)
+    // is a box of several lines, two rows high, instead of a one-line box that would cut them.
+    static bool isImportLog(const FieldDefinition& fd) { return sameText(fd.keyword, "Import bem"); }
+    static constexpr int kImportLogRows = 2;
 
     struct InputChoice {
         InputKind kind = InputKind::None;
@@ -495,6 +503,7 @@ private:
             return data.caption.empty() ? InputChoice{InputKind::Box, "", false, true, true}
                                         : InputChoice{InputKind::MultiLineEdit, "", true, true, true};
         }
+        if (isImportLog(fd)) return {InputKind::LinesBox, "", true, true, true};
         if (sameText(keyword, "Sti") || sameText(keyword, "Dele") || startsWith(keyword, "Skema ") ||
             startsWith(keyword, "Import ")) {
             return {InputKind::Box, "", true, true, true};

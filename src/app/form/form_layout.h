@@ -67,6 +67,7 @@ enum class InputKind {
     Edit,           // single-line edit that scrolls sideways
     MultiLineEdit,  // multi-line edit that takes Return, with a vertical scroll bar
     Box,            // bordered read-only box, text on the left
+    LinesBox,       // bordered read-only box of several lines from the top, each shown whole
     CentredBox,     // bordered read-only box, text centred
 };
 

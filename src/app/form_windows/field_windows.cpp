@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,9 +86,12 @@ WindowHandle makeInput(QWidget* page, const InputLayout& input, const QFont& fon
             break;
         }
         case InputKind::Box:
-        case InputKind::CentredBox: {
-            QLabel* box = staticText(page, input.text,
-                                     (input.kind == InputKind::CentredBox ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        case InputKind::CentredBox:
+        case InputKind::LinesBox: {
+            const Qt::Alignment alignment = input.kind == InputKind::LinesBox   ? Qt::AlignLeft | Qt::AlignTop
+                                            : input.kind == InputKind::CentredBox ? Qt::AlignHCenter | Qt::AlignVCenter
+                                                                                  : Qt::AlignLeft | Qt::AlignVCenter;
+            QLabel* box = staticText(page, input.text, alignment);
             box->setFrameShape(QFrame::Box);
             box->setFrameShadow(QFrame::Plain);
             box->setIndent(2);
@@ -98,6 +102,12 @@ WindowHandle makeInput(QWidget* page, const InputLayout& input, const QFont& fon
     if (input.controlId != 0) w->setObjectName(QStringLiteral("c%1").arg(input.controlId));
     const WindowHandle handle = place(w, input.rect, font);
     if (input.kind == InputKind::Hidden) w->hide();
+    if (input.kind == InputKind::LinesBox) {
+        // as many whole lines as its height holds: a further line is not shown cut in half
+        const int frame = 2 * static_cast<QFrame*>(w)->frameWidth();
+        const int lineSpacing = QFontMetrics(font).lineSpacing();
+        w->resize(w->width(), std::max(1, (input.rect.height - frame) / lineSpacing) * lineSpacing + frame);
+    }
     return handle;
 }
 

@@ -2,12 +2,16 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
 #include <vector>
 
 #include "app/form_windows/field_windows.h"
+#include "app/form_windows/form_fonts.h"
 #include "app/form_windows/tab_host.h"
 #include "dialogs/d101.h"
 #include "dialogs/d160.h"
@@ -17,11 +21,23 @@
 namespace vurn {
 namespace {
 
-// The frame's bottom row: the navigation and record buttons keep their x and size.
-constexpr int kBottomRowControls[] = {
-    dlg101::Post,    dlg101::Af,           dlg101::RecordCount, dlg101::First,       dlg101::Previous, dlg101::Next,
-    dlg101::Last,    dlg101::Indsaet,      dlg101::Slet,        dlg101::Ny,          dlg101::Ret,      dlg101::Gem,
-    dlg101::Tilbage, dlg101::TabelVisning, dlg101::VisAO,       dlg101::StatusLetter};
+// The frame's bottom row, in the form's normal font, left to right in the order of the template.
+// Each control is as wide as its template makes it, or wider where its caption needs more in the
+// chosen font (the boxes whose text changes, the record number, the count and the status letter,
+// grow with the font instead); and it stands after the one before it with the template's gap.
+// So at the large font "Tabe&l visning" is not cut and nothing covers the next control.
+enum class RowWidth { Caption, Scaled };
+constexpr std::pair<int, RowWidth> kBottomRowControls[] = {
+    {dlg101::Post, RowWidth::Caption},     {dlg101::RecordNumber, RowWidth::Scaled}, {dlg101::Af, RowWidth::Caption},
+    {dlg101::RecordCount, RowWidth::Scaled}, {dlg101::First, RowWidth::Caption},    {dlg101::Previous, RowWidth::Caption},
+    {dlg101::Next, RowWidth::Caption},     {dlg101::Last, RowWidth::Caption},        {dlg101::Indsaet, RowWidth::Caption},
+    {dlg101::Slet, RowWidth::Caption},     {dlg101::Ny, RowWidth::Caption},          {dlg101::Ret, RowWidth::Caption},
+    {dlg101::Gem, RowWidth::Caption},      {dlg101::Tilbage, RowWidth::Caption},     {dlg101::TabelVisning, RowWidth::Caption},
+    {dlg101::VisAO, RowWidth::Caption},    {dlg101::StatusLetter, RowWidth::Scaled}};
+constexpr int kTemplateFontSize = 8;
+constexpr int kRowCaptionPadding = 6;  // room beside a caption, which the template's widths give at size 8
+// "Vis &AO" says "Skjul &AO" while the strip is shown, without a relayout: it has the room of both.
+const QString kLongerStripCaption = QStringLiteral("Skjul &AO");
 
 void moveControl(DialogRecord& dialog, int controlId, int x, int y, int width, int height) {
     if (QWidget* w = dialogControl(dialog, controlId)) w->setGeometry(x, y, width, height);
@@ -32,14 +48,46 @@ void moveKeepingSize(DialogRecord& dialog, int controlId, int x, int y, int heig
     if (QWidget* w = dialogControl(dialog, controlId)) w->setGeometry(x, y, w->width(), height < 0 ? w->height() : height);
 }
 
-void layOutBottomRow(DialogRecord& frame, int cw, int ch) {
-    for (const int id : kBottomRowControls) {
-        if (QWidget* w = dialogControl(frame, id)) moveKeepingSize(frame, id, w->x(), ch - 25);
+// The width a control of the bottom row needs in its font; never less than in the template.
+int bottomRowWidth(QWidget* w, int controlId, RowWidth rule, const QRect& place, int fontSize) {
+    int needed = place.width() * fontSize / kTemplateFontSize;
+    if (rule == RowWidth::Caption) {
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            needed = unwrappedCaptionWidth(button) + kRowCaptionPadding;
+            if (controlId == dlg101::VisAO) {
+                needed = std::max(needed, unwrappedCaptionWidth(button, kLongerStripCaption) + kRowCaptionPadding);
+            }
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            needed = QFontMetrics(w->font()).horizontalAdvance(label->text()) + 2;
+        }
     }
-    if (QWidget* w = dialogControl(frame, dlg101::RecordNumber))
-        moveKeepingSize(frame, dlg101::RecordNumber, w->x(), ch - 22);
-    if (QWidget* w = dialogControl(frame, dlg101::StopKontrol))
-        moveKeepingSize(frame, dlg101::StopKontrol, cw - w->width() - 4, ch - 25);
+    return std::max(place.width(), needed);
+}
+
+void layOutBottomRow(DialogRecord& frame, int cw, int ch, int fontSize) {
+    const QFont font = formFont(FormFontRole::Normal, fontSize);
+    int right = 0;          // the right edge of the control before, as laid out
+    int templateRight = 0;  // ... and in the template
+    for (const auto& [id, rule] : kBottomRowControls) {
+        QWidget* w = dialogControl(frame, id);
+        if (w == nullptr) continue;
+        const QRect place = templateGeometry(w);
+        w->setFont(font);
+        const int x = std::max(place.x(), right + place.x() - templateRight);
+        const int width = bottomRowWidth(w, id, rule, place, fontSize);
+        // the number box sits 3 pixels lower than the buttons and grows upwards with its font
+        const int height = id == dlg101::RecordNumber ? std::max(place.height(), QFontMetrics(font).height() + 4) : place.height();
+        const int y = id == dlg101::RecordNumber ? ch - 22 - (height - place.height()) : ch - 25;
+        w->setGeometry(x, y, width, height);
+        right = x + width;
+        templateRight = place.x() + place.width();
+    }
+    if (QWidget* stop = dialogControl(frame, dlg101::StopKontrol)) {
+        const QRect place = templateGeometry(stop);
+        stop->setFont(font);
+        const int width = bottomRowWidth(stop, dlg101::StopKontrol, RowWidth::Caption, place, fontSize);
+        stop->setGeometry(cw - width - 4, ch - 25, width, place.height());
+    }
 }
 
 // The rows of the panel's lists that stay in view however small the frame: the documentation's
@@ -188,7 +236,7 @@ bool RESIZE_VURN(FormHost& host) {
     const int cw = frame->width();
     const int ch = frame->height();
     layOutTabHost(host, cw, ch);
-    layOutBottomRow(*host.frame, cw, ch);
+    layOutBottomRow(*host.frame, cw, ch, usableFontSize(*host.winFontSize));
     if (host.layOutOtherPages) host.layOutOtherPages(cw, ch);
     const KeptTexts kept = DESTROYALLWINDOWS(*host.windows);
     CREATEALLWINDOWS(host);

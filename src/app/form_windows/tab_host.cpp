@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <algorithm>
 
+#include "app/form_windows/form_fonts.h"
 #include "app/form_windows/form_windows.h"
 #include "app/form_windows/relayout.h"
 #include "core/message_boxes.h"
@@ -32,8 +33,11 @@ void layOutTabHost(FormHost& host, int clientWidth, int clientHeight) {
     if (host.tabHost != nullptr) {
         if (QWidget* tabHost = dialogWidget(*host.tabHost)) tabHost->setGeometry(0, 0, clientWidth, clientHeight - 32);
     }
-    // The tabs run along the bottom of the tab control, below the pages.
-    if (QTabBar* bar = tabBarOf(host)) bar->setGeometry(0, clientHeight - 77, clientWidth, 41);
+    // The tabs run along the bottom of the tab control, below the pages, in the form's font.
+    if (QTabBar* bar = tabBarOf(host)) {
+        bar->setFont(formFont(FormFontRole::Normal, usableFontSize(*host.winFontSize)));
+        bar->setGeometry(0, clientHeight - 77, clientWidth, 41);
+    }
     for (int g = 1; g <= groupPageCount(*host.definition); ++g) {
         if (QWidget* page = dialogWidget(host.windows->groupPages.at(g))) {
             page->setGeometry(1, 1, clientWidth - 2, clientHeight - 78);

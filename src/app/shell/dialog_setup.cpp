@@ -57,6 +57,7 @@
 #include "input/input_services.h"
 #include "interchange/interchange_services.h"
 #include "platform/program_icon.h"
+#include "platform/timers.h"
 #include "print/print_services.h"
 
 namespace vurn {
@@ -265,7 +266,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
 }
 
 void releaseDialogs(ShellState& shell) {
-    stopFormTimers();
+    killAllTimers();
     for (DialogRecord& page : shell.formWindows.groupPages) DLGRELEASE(page);
     ShellDialogs& d = shell.dialogs;
     for (DialogRecord* dialog :

@@ -72,19 +72,25 @@ void buildColumns(DialogRecord& dialog) {
     }
 }
 
-// The list fills the dialog; the two buttons sit on its bottom edge.
-void layOut(DialogRecord& dialog, bool measure) {
+// The list fills the dialog above a row of its two buttons, in the dialog's own coordinates as
+// its template has them (a 230 high dialog: the list 196 high, the buttons at y 200): "Luk
+// liste" at the left, "Gå til" at the right, each keeping its size. A window frame, whatever its
+// size or whether the window has one yet, never moves the buttons onto the list's rows.
+constexpr int kButtonRowHeight = 34;  // below the list: 4 above the buttons, 6 below them
+constexpr int kButtonGap = 4;         // from the list's bottom edge to the buttons
+constexpr int kCloseButtonLeft = 10;
+constexpr int kGoToRightMargin = 8;
+
+void layOut(DialogRecord& dialog) {
     QWidget* window = dialogWidget(dialog);
     QWidget* list = dialogControl(dialog, dlg144::SubList);
     if (window == nullptr || list == nullptr) return;
-    TableViewState& table = tableViewState();
-    const int outerWidth = window->frameGeometry().width();
-    const int outerHeight = window->frameGeometry().height();
-    if (measure) table.SubListTop = list->mapToGlobal(QPoint(0, 0)).y() - window->frameGeometry().top();
-    list->setGeometry(0, 0, std::max(outerWidth - 10, 0), std::max(outerHeight - 57, 0));
-    const int buttonsTop = outerHeight - table.SubListTop - 22;
-    if (QWidget* close = dialogControl(dialog, dlg144::LukListe)) close->move(10, buttonsTop);
-    if (QWidget* goTo = dialogControl(dialog, dlg144::GaaTil)) goTo->move(outerWidth - goTo->width() - 18, buttonsTop);
+    const int width = window->width();
+    const int listHeight = std::max(window->height() - kButtonRowHeight, 0);
+    list->setGeometry(0, 0, width, listHeight);
+    const int buttonsTop = listHeight + kButtonGap;
+    if (QWidget* close = dialogControl(dialog, dlg144::LukListe)) close->move(kCloseButtonLeft, buttonsTop);
+    if (QWidget* goTo = dialogControl(dialog, dlg144::GaaTil)) goTo->move(width - goTo->width() - kGoToRightMargin, buttonsTop);
 }
 
 // The chosen child's place in its run, from the selected row; unchanged without a selection.
@@ -118,9 +124,9 @@ void INIT_SUBLIST(DialogRecord& dialog, int controlId, int eventKind) {
     (void)controlId;
     if (eventKind == INIT) {
         buildColumns(dialog);
-        layOut(dialog, true);
+        layOut(dialog);
     } else if (eventKind == SIZECHANGE) {
-        layOut(dialog, false);
+        layOut(dialog);
     } else if (eventKind == DESTROY) {
         takeChoice();
     }

@@ -29,7 +29,6 @@ struct TableViewState {
     std::vector<int> SubListColumns;                  // the field of each column after column 0; 0: nr_x
     std::vector<int> SubListRowNumbers;               // each row's nr_x (the child's place in its run)
     std::string SubListTitle = fixedWidth("", 100);   // 100: the caption; "Deleted" once closed
-    int SubListTop = 0;                               // outer top edge to the list's top, taken at INIT
 };
 
 // The installed instance.
