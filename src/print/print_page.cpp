@@ -96,6 +96,7 @@ bool ENDDOCUMENT(PrintPage& page) {
     std::string told;
     if (page.device && keepsPages && page.device->endDocument()) {
         ended = true;
+        if (!page.stoppedByUser) ++page.pagesDone;  // the last page, ended with the job
         const std::string file = page.device->pdfFile();
         if (page.stoppedByUser) {
             told = "Udskriften er afbrudt: " + decimal(page.pagesDone) + (page.pagesDone == 1 ? " side er " : " sider er ") +

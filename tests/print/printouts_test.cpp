@@ -52,6 +52,7 @@ TEST_F(Printout, AListPrintsItsEntriesUnderAHeaderWithThePageNumber) {
     printListEntries(page, {"Logfil", "linje 1", "", "linje 3", "linje 4"}, kFont);
     EXPECT_EQ(textsOnPage(1), (std::vector<std::string>{"Logfil", "side 1", "linje 1", "linje 3"}));
     EXPECT_EQ(textsOnPage(2), (std::vector<std::string>{"Logfil", "side 2", "linje 4"}));
+    EXPECT_EQ(page.pagesDone, 2);
     EXPECT_EQ(log.documentName, "Logfil");
     EXPECT_TRUE(log.ended);
     EXPECT_TRUE(boxes.shown().empty());
