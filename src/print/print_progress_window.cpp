@@ -30,17 +30,17 @@ PrintProgressWindow::~PrintProgressWindow() {
 }
 
 bool PrintProgressWindow::pageDone(int page, int done, int total) {
-    if (!shown_ && now() - start_ >= kShowAfter) {
+    if (!shown_) {
+        if (now() - start_ < kShowAfter) return true;
         PROGRESS(0, 0);
         P_STATUS("Tryk Esc for at afbryde");
         shown_ = true;
     }
-    if (!shown_) return true;
-    if (pacer_.due()) {
-        P_MESSAGE("Side " + decimal(page) + " er udskrevet");
-        // step 0 would start another window: the first item is counted once begun
-        if (total > 0) PROGRESS(std::clamp(done, 1, total), total);
-    }
+    // The window is drawn and the keyboard looked at a few times a second, not at every page.
+    if (!pacer_.due()) return true;
+    P_MESSAGE("Side " + decimal(page) + " er udskrevet");
+    // step 0 would start another window: the first item is counted once begun
+    if (total > 0) PROGRESS(std::clamp(done, 1, total), total);
     QCoreApplication::processEvents();
     return !stopRequested_;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The progress of a printout in the program's progress window: after half a second of printing
 // the window shows the page done last and how far the printout has got, and Esc stops the job
-// at the end of the page it is on; the pages done are kept. While the job runs the event loop
-// runs at every page end (to paint the window and to see the Esc), and the user's other input
-// is held (UserInputHold).
+// at the end of the page it is on; the pages done are kept. While the window shows, the event
+// loop runs at a page end a few times a second (to paint the window and to see the Esc), and
+// the user's other input is held (UserInputHold).
 //
 //   if (STARTPRINT(owner, name, folder)) {
 //       PrintProgressWindow progress(printPage());
@@ -40,7 +40,7 @@ private:
     std::chrono::steady_clock::time_point start_;  // when the job began to print
     bool shown_ = false;                           // the progress window is on the screen
     bool stopRequested_ = false;                   // the user pressed Esc
-    ProgressPacer pacer_;                          // the window's texts drawn a few times a second
+    ProgressPacer pacer_;                          // the window drawn, and Esc looked for, a few times a second
     UserInputHold hold_;                           // the user's input held, but for Esc, which stops
 };
 
