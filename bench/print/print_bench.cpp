@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QPrinter>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <optional>
 
 #include "platform/platform_setup.h"
+#include "platform/progress_window.h"
 #include "platform/qt_text.h"
 #include "print/list_printouts.h"
 #include "print/print_progress_window.h"
@@ -99,8 +101,26 @@ BENCHMARK(BM_RecordPrintoutToPdf)->Arg(100)->Arg(1000)->Unit(benchmark::kMillise
 
 void BM_PersonsTableToPdf(benchmark::State& state) { printPersons(state, false, false); }
 void BM_PersonsTableToPdfWithProgress(benchmark::State& state) { printPersons(state, false, true); }
-BENCHMARK(BM_PersonsTableToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PersonsTableToPdfWithProgress)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The fastest of the repetitions: the one least disturbed by the machine's other work.
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+BENCHMARK(BM_PersonsTableToPdf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
+BENCHMARK(BM_PersonsTableToPdfWithProgress)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
+
+// What the progress window costs where it is drawn: one update of its page text and bar and a
+// turn of the event loop, which paints it. The printouts do this at most every 100 ms.
+void BM_PrintProgressWindowUpdate(benchmark::State& state) {
+    PROGRESS(0, 0);
+    P_STATUS("Tryk Esc for at afbryde");
+    int page = 0;
+    for (auto _ : state) {
+        ++page;
+        P_MESSAGE("Side " + std::to_string(page) + " er udskrevet");
+        PROGRESS(page % 1000 + 1, 1000);
+        QCoreApplication::processEvents();
+    }
+    PROGRESS(-1, 0);
+}
+BENCHMARK(BM_PrintProgressWindowUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_ListPrintoutToPdf(benchmark::State& state) {
     std::vector<std::string> lines{"Logfil"};
