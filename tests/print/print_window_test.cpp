@@ -308,9 +308,9 @@ protected:
     void SetUp() override { setUpWithPersons(400); }
 };
 
-// The printout of 400 persons runs over some 25 pages. Its progress window comes when half a
-// second has passed (here at the end of page 5), and the user's Esc stops the printout there:
-// the PDF file holds those 5 pages whole, and the program says so.
+// The printout of 400 persons runs over well more than five pages. Its progress window comes
+// when half a second has passed (here at the end of page 5), and the user's Esc stops the
+// printout there: the PDF file holds those 5 pages whole, and the program says so.
 TEST_F(LongTablePrint, EscInTheProgressWindowStopsThePrintoutAndThePdfKeepsThePagesDone) {
     EscapeOnProgress esc;
     const std::filesystem::path file = pdf("K1801_CEN-1801_nr.1-400.pdf");
