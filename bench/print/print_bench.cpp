@@ -136,7 +136,7 @@ void BM_ListPrintoutToPdf(benchmark::State& state) {
     state.counters["pages"] = pages;
     state.counters["s/page"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ListPrintoutToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListPrintoutToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", fastest);
 
 }  // namespace
 }  // namespace vurn
