@@ -16,6 +16,7 @@
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "entry/user_profiles.h"
+#include "print/print_progress_window.h"
 #include "print/print_services.h"
 #include "print/print_state.h"
 #include "store/read_record.h"
@@ -143,6 +144,7 @@ void PRINT_DOCUMENTATION() {
     doc.recordCounts = recordCounts();
     doc.groupTitles = groupTitles();
     if (STARTPRINT(shellState().dialogs.documentationPage.window, doc.documentName, entry.DataFolder)) {
+        PrintProgressWindow progress(printPage());
         printDocumentation(printPage(), doc, printFont());
     }
     STOPPRINT(printPage());
@@ -185,6 +187,7 @@ void PRINT_DATA(int first, int last, const PrintOptions& options) {
     }
     if (STARTPRINT(shellState().dialogs.documentationPage.window, recordDocumentName(p), entry.DataFolder)) {
         StoreRecordSource source(g, linked);
+        PrintProgressWindow progress(printPage());
         printRecords(printPage(), p, source, printFont());
         source.finish(last);
     }

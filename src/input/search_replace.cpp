@@ -7,7 +7,6 @@
 //   "ribe" in all fields, from record 3 field 5:  fields 6.. of record 3, then record 4 field 1,
 //   ..., the range's end, its start, ... up to record 3 field 5 (not searched again)
 #include <QApplication>
-#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,6 +31,7 @@
 #include "platform/progress_window.h"
 #include "platform/qt_text.h"
 #include "platform/timers.h"
+#include "platform/user_input_hold.h"
 #include "store/read_record.h"
 #include "store/write_record.h"
 
@@ -157,41 +157,6 @@ private:
 // event loop (where an Esc stops the walk).
 constexpr int kQuietRecords = 200;
 constexpr int kRecordsBetweenEvents = 25;
-
-// While a walk lets the event loop run, the user's clicks, wheel turns and keys (with Alt too,
-// which no filter sees) reach no window: a click on another tab would change the group under
-// the walk. Esc goes on to the key filter, which stops the walk. Installed last, the hold sees
-// the input before the message loop's filter does. A box shown during the walk (an unreadable
-// record, a save that failed) takes the user's clicks and keys: it is modal, so Qt gives them
-// to no window under it.
-class UserInputHold : public QObject {
-public:
-    UserInputHold() { QCoreApplication::instance()->installEventFilter(this); }
-    ~UserInputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
-    UserInputHold(const UserInputHold&) = delete;
-    UserInputHold& operator=(const UserInputHold&) = delete;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (modalWindowOpen()) return false;
-        switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-                return static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape;
-            case QEvent::ShortcutOverride:
-                event->accept();  // an accepted override keeps the key from firing a shortcut
-                return true;
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-                return true;
-            default:
-                return false;
-        }
-    }
-};
 
 // The walk of the records by one search step or one replace-all. While it lasts SearchActive
 // is set (the navigation buttons wait), the user's input is held (UserInputHold) but for Esc,

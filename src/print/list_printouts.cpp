@@ -48,7 +48,11 @@ void printListEntries(PrintPage& page, const std::vector<std::string>& entries, 
     startJob(page, header.title, font);
     TAB_STOP(page, {{{0, "L"}, {3.2f, "R"}, {3.5f, "L"}, {0, "R"}}});
     page.y = page.top - page.lineHeight;
-    for (std::size_t i = 1; i < entries.size() && !page.failed; ++i) printWrappedLine(page, header, entries[i]);
+    page.itemsTotal = static_cast<int>(entries.size()) - 1;
+    for (std::size_t i = 1; i < entries.size() && !page.failed; ++i) {
+        page.itemsDone = static_cast<int>(i) - 1;
+        printWrappedLine(page, header, entries[i]);
+    }
     ENDDOCUMENT(page);
 }
 
@@ -80,8 +84,11 @@ void printTextLines(PrintPage& page, const std::string& title, const std::string
     startJob(page, title, font);
     TAB_STOP(page, {{{0, "L"}, {3.2f, "L"}, {0, "C"}, {0, "R"}}});
     page.y = page.top - page.lineHeight;
-    for (const TextLine& line : textLines(text)) {
-        if (page.failed) break;
+    const std::vector<TextLine> lines = textLines(text);
+    page.itemsTotal = static_cast<int>(lines.size());
+    for (std::size_t i = 0; i < lines.size() && !page.failed; ++i) {
+        const TextLine& line = lines[i];
+        page.itemsDone = static_cast<int>(i);
         if (line.newPage) page.y = page.bottom;
         printWrappedLine(page, header, line.text);
     }

@@ -29,6 +29,8 @@ public:
     // Where the job goes, as the user chose it, in the words of a message: printeren "Kontor"
     // for a printer queue, PDF-filen /home/anna/liste.pdf for a PDF file.
     virtual std::string destination() const = 0;
+    // The absolute path of the PDF file the job is written to; empty for a printer queue.
+    virtual std::string pdfFile() const = 0;
     // Starts the job and its first page; false when the printer or file refused it.
     virtual bool startDocument(const std::string& name) = 0;
     // Ends the current page and starts the next; false when the device failed.

@@ -49,6 +49,8 @@ bool startPrint(PrintPage& page, std::unique_ptr<PrintDevice> device, const std:
     page.hasFont = false;
     page.documentOpen = false;
     page.failed = false;
+    page.pagesDone = page.itemsDone = page.itemsTotal = 0;
+    page.stoppedByUser = false;
     page.y = page.top;
     const bool wideEnough = page.right - page.left >= product(kMinimumPrintableCm, page.unitsPerCm);
     const bool highEnough = page.bottom - page.top >= product(kMinimumPrintableCm, page.unitsPerCmY);
@@ -76,23 +78,44 @@ bool STARTDOCUMENT(PrintPage& page, const std::string& name) {
 void NEWPAGE(PrintPage& page) {
     releaseFont(page);
     if (!page.device || page.failed) return;
+    ++page.pagesDone;
+    if (page.progress && !page.progress->pageDone(page.pagesDone, page.itemsDone, page.itemsTotal)) {
+        page.stoppedByUser = true;
+        page.failed = true;
+        return;
+    }
     if (!page.device->newPage()) deviceFailed(page);
 }
 
 bool ENDDOCUMENT(PrintPage& page) {
     releaseFont(page);
-    bool complete = !page.failed && page.documentOpen;
     // A job the printer refused at its start was told then.
     const bool refusedAtStart = page.failed && !page.documentOpen;
-    if (page.device && page.documentOpen && !page.failed) complete = page.device->endDocument();
-    if (page.device && page.documentOpen && page.failed) page.device->abortDocument();
+    const bool keepsPages = page.documentOpen && (!page.failed || page.stoppedByUser);
+    bool ended = false;
+    std::string told;
+    if (page.device && keepsPages && page.device->endDocument()) {
+        ended = true;
+        if (!page.stoppedByUser) ++page.pagesDone;  // the last page, ended with the job
+        const std::string file = page.device->pdfFile();
+        if (page.stoppedByUser) {
+            told = "Udskriften er afbrudt: " + decimal(page.pagesDone) + (page.pagesDone == 1 ? " side er " : " sider er ") +
+                   (file.empty() ? "sendt til " + page.device->destination() : "gemt som PDF-fil i " + file);
+        } else if (!file.empty()) {
+            told = "Udskriften er gemt som PDF-fil i " + file;
+        }
+    } else if (page.device && page.documentOpen) {
+        page.device->abortDocument();
+    }
     page.documentOpen = false;
     page.device.reset();
-    if (!complete && !refusedAtStart) {
+    if (page.progress) page.progress->jobEnded();
+    if (!told.empty()) TELL(told);
+    if (!ended && !refusedAtStart) {
         WARN("Udskriften blev ikke fuldf\xF8rt: printeren eller filen tog ikke imod den. Pr\xF8v igen, "
              "eventuelt med en anden printer eller fil");
     }
-    return complete;
+    return ended && !page.stoppedByUser;
 }
 
 void STOPPRINT(PrintPage& page) {

@@ -14,13 +14,15 @@
 // bottom = height - 142 (nearest), indent = 141 + 354 = 495.
 //
 // A device that refuses a step (the job, a page, the end) sets `failed`: the printouts stop
-// drawing, and ENDDOCUMENT says that the printout is not complete.
+// drawing, and ENDDOCUMENT says that the printout is not complete. A job the user stops at the
+// end of a page (print_progress.h) stops drawing the same way, but keeps the pages done.
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "print/print_device.h"
+#include "print/print_progress.h"
 
 namespace vurn {
 
@@ -52,7 +54,12 @@ struct PrintPage {
     std::string face;                     // the font family, at most 31 characters; kept between jobs
     TabStops tabStops;                    // the line composer's stops of this job
     bool documentOpen = false;            // STARTDOCUMENT succeeded and ENDDOCUMENT has not run
-    bool failed = false;                  // the device refused a step: nothing more is drawn
+    bool failed = false;                  // nothing more is drawn: the device refused a step, or stoppedByUser
+    PrintProgress* progress = nullptr;    // told the end of every page, may stop the job; null: nobody watches
+    int pagesDone = 0;                    // the pages of this job ended so far
+    int itemsDone = 0;                    // the items (records, lines) the printout has printed so far
+    int itemsTotal = 0;                   // the items it prints in all; 0: it counts none
+    bool stoppedByUser = false;           // the job was stopped after pagesDone pages, which are kept
 };
 
 // The smallest printable area the margins must leave, each way.
@@ -66,10 +73,13 @@ bool startPrint(PrintPage& page, std::unique_ptr<PrintDevice> device, const std:
 // Starts the job and its first page. False (with `failed` set) when the device refused; the
 // user is told which printer (or PDF file) refused the printout, and ENDDOCUMENT says no more.
 bool STARTDOCUMENT(PrintPage& page, const std::string& name);
-// Ends the page and starts the next one; the font is dropped.
+// Ends the page and starts the next one; the font is dropped. The page's progress is told that
+// the page is done first, and when it answers stop, no page is started (stoppedByUser).
 void NEWPAGE(PrintPage& page);
 // Ends the last page and the job and releases the printer; warns when the output is incomplete.
-// True when the whole printout reached the printer or the file.
+// A PDF file is named ("Udskriften er gemt som PDF-fil i /home/anna/liste.pdf"); a stopped job
+// keeps its pages and says how many ("Udskriften er afbrudt: 12 sider er gemt som PDF-fil i
+// /home/anna/liste.pdf"). True when the whole printout reached the printer or the file.
 bool ENDDOCUMENT(PrintPage& page);
 // Releases whatever is still held (a job left open is given up).
 void STOPPRINT(PrintPage& page);

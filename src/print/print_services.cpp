@@ -15,6 +15,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/qt_text.h"
 #include "print/print_options.h"
+#include "print/print_progress_window.h"
 #include "print/print_state.h"
 #include "print/qt_print_device.h"
 
@@ -136,13 +137,19 @@ void PRINTLISTBOX(DialogRecord& dialog, int listControlId) {
         entries.push_back(std::move(entry));
     }
     if (!STARTPRINT(dialog.window, entries.front(), fromQString(QDir::currentPath()))) return;
-    printListEntries(printPage(), entries, printFont());
+    {
+        PrintProgressWindow progress(printPage());
+        printListEntries(printPage(), entries, printFont());
+    }
     STOPPRINT(printPage());
 }
 
 void PRINTTEXT(DialogRecord& dialog, const std::string& title, const std::string& subtitle, const std::string& text) {
     if (!STARTPRINT(dialog.window, title, fromQString(QDir::currentPath()))) return;
-    printTextLines(printPage(), title, subtitle, text, printFont());
+    {
+        PrintProgressWindow progress(printPage());
+        printTextLines(printPage(), title, subtitle, text, printFont());
+    }
     STOPPRINT(printPage());
 }
 

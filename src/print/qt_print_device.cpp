@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "core/message_boxes.h"
 #include "platform/qt_text.h"
 
 namespace vurn {
@@ -53,11 +52,12 @@ bool QtPrintDevice::endDocument() {
     const bool ended = painter_->end();
     painter_.reset();
     const QString file = printer_->outputFileName();
-    if (ended && !file.isEmpty()) {
-        if (!QFileInfo(file).isFile()) return false;
-        TELL("Udskriften er gemt som PDF-fil i " + fromQString(QFileInfo(file).absoluteFilePath()));
-    }
-    return ended;
+    return ended && (file.isEmpty() || QFileInfo(file).isFile());
+}
+
+std::string QtPrintDevice::pdfFile() const {
+    const QString file = printer_->outputFileName();
+    return file.isEmpty() ? std::string() : fromQString(QFileInfo(file).absoluteFilePath());
 }
 
 void QtPrintDevice::abortDocument() {

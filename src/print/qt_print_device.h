@@ -24,6 +24,7 @@ public:
 
     DeviceGeometry geometry() const override;
     std::string destination() const override;
+    std::string pdfFile() const override;
     bool startDocument(const std::string& name) override;
     bool newPage() override;
     bool endDocument() override;

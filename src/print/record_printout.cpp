@@ -108,6 +108,7 @@ public:
     bool newPage() override { return true; }
     bool endDocument() override { return true; }
     std::string destination() const override { return printer_->destination(); }
+    std::string pdfFile() const override { return printer_->pdfFile(); }
     void abortDocument() override {}
     void setFont(const DeviceFont& font) override { printer_->setFont(font); }
     int textWidth(std::string_view cp1252) const override { return printer_->textWidth(cp1252); }
@@ -133,7 +134,9 @@ public:
     void run() {
         SELECTFONT(page_, kRunningDelta, "Normal");
         footHeight_ = page_.lineHeight;
+        page_.itemsTotal = p_.last - p_.first + 1;
         for (int n = p_.first; n <= p_.last && !page_.failed; ++n) {
+            page_.itemsDone = n - p_.first;
             std::vector<std::string> values;
             int linkedCount = 0;
             if (!source_.record(n, values, linkedCount)) break;

@@ -25,8 +25,10 @@
 #include "lens/lens_program.h"
 #include "lens/lens_window.h"
 #include "platform/qt_text.h"
+#include "print/print_progress_window.h"
 #include "store/block_file.h"
 #include "store/store_fixture.h"
+#include "support/escape_on_progress.h"
 #include "support/modal_answer.h"
 #include "support/pdf_text.h"
 #include "support/scripted_prompter.h"
@@ -520,6 +522,16 @@ protected:
         return pdfPages(pdf());
     }
     std::filesystem::path pdf() const { return folder / "listing.pdf"; }
+    // Part 1 lists that many posts, "Person k|xxx...", with `filler` x's each.
+    void listPersons(std::int32_t count, std::size_t filler) {
+        std::vector<std::int32_t> posts;
+        std::vector<std::string> texts;
+        for (std::int32_t k = 1; k <= count; ++k) {
+            posts.push_back(3 + k);
+            texts.push_back(postText({"Person " + std::to_string(k), std::string(filler, 'x')}));
+        }
+        file.list(1, posts, texts);
+    }
 };
 
 // A listed line as pdftotext gives it back: its words in order, the blanks between them free
@@ -582,13 +594,7 @@ TEST_F(LensPrintTest, PrintTakesTheFontTheMainWindowShows) {
 }
 
 TEST_F(LensPrintTest, AListingBeyondTheLimitIsCutAtALineEndAndTheUserIsTold) {
-    std::vector<std::int32_t> posts;
-    std::vector<std::string> texts;
-    for (std::int32_t k = 1; k <= 250; ++k) {
-        posts.push_back(3 + k);
-        texts.push_back(postText({"Person " + std::to_string(k), std::string(240, 'x')}));
-    }
-    file.list(1, posts, texts);
+    listPersons(250, 240);
     startOnFile();
     const QStringList lines = listed();
     const std::vector<QString> pages = printToPdf();
@@ -610,6 +616,29 @@ TEST_F(LensPrintTest, AListingBeyondTheLimitIsCutAtALineEndAndTheUserIsTold) {
     const QString firstLeftOut = lines[printed].section(QLatin1Char('|'), 0, 0) + "|";
     EXPECT_TRUE(all.contains(printedLine(lastPrinted, false))) << lastPrinted.toStdString();
     EXPECT_FALSE(all.contains(printedLine(firstLeftOut, false))) << firstLeftOut.toStdString();
+}
+
+// The print of a long listing shows the progress window after half a second (the clock seam
+// moves on 100 ms at every look: at the end of page 5), and Esc there stops the print, not the
+// tool: the PDF file holds the 5 pages done, and the user is told so.
+TEST_F(LensPrintTest, EscInTheProgressWindowStopsThePrintAndKeepsThePagesDone) {
+    listPersons(300, 40);
+    startOnFile();
+    setPrintProgressClock(steppingClock(std::chrono::milliseconds(100)));
+    EscapeOnProgress esc;
+    answerNextModal([path = QString::fromStdString(pdf().string())](QWidget* w) { chooseFile(w, path); });
+    clickControl(window(), dlg301::Print);
+    setPrintProgressClock({});
+    ASSERT_TRUE(esc.pressed);
+    EXPECT_EQ(esc.message, QStringLiteral("Side 5 er udskrevet"));
+    EXPECT_FALSE(run->state().ended);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Udskriften er afbrudt: 5 sider er gemt som PDF-fil i " + pdf().string()});
+    const std::vector<QString> pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 5u);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_TRUE(pages[p].trimmed().section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral("side %1").arg(p + 1)));
+    }
+    EXPECT_FALSE(pages.back().contains(QStringLiteral("Person 300|")));
 }
 
 TEST_F(LensWindowTest, EscapeAndExitCloseTheWindow) {

@@ -30,10 +30,13 @@
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "platform/qt_text.h"
+#include "platform/progress_window.h"
 #include "print/documentation_printout.h"
+#include "print/print_progress_window.h"
 #include "print/print_services.h"
 #include "print/print_state.h"
 #include "print/qt_print_device.h"
+#include "support/escape_on_progress.h"
 #include "support/modal_answer.h"
 #include "support/pdf_text.h"
 
@@ -222,14 +225,16 @@ TEST_F(PrintWindows, ThePrintSetupServesTheControlIdsItIsGiven) {
 
 class TablePrint : public PrintWindows {
 protected:
-    void SetUp() override {
+    void SetUp() override { setUpWithPersons(60); }
+    // The persons' table view of a transcription of that many persons.
+    void setUpWithPersons(int persons) {
         PrintWindows::SetUp();
         if (IsSkipped()) return;
         program.createUserAndDocumentation("k1801", "CEN-1801");
         program.openForEntry();
         program.pressFrame(dlg101::Tilbage);
         program.exit();
-        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), 60).ok());
+        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), persons).ok());
         ASSERT_TRUE(program.start());
         program.openForEntry();
         program.selectTab(kPersonPart);
@@ -242,6 +247,16 @@ protected:
         LISTVIEW_SETITEMSTATE(list, row, kStateSelected, kStateSelected);
     }
     DialogRecord& table() { return program.shell().dialogs.tableView; }
+    // "Print" of the table's records with the options as they are into the PDF file, while the
+    // printouts' progress reads a clock that moves on 100 ms at every look.
+    void printOnSteppingClock(const std::filesystem::path& file) {
+        setPrintProgressClock(steppingClock(std::chrono::milliseconds(100)));
+        answerNextModal([](QWidget* options) { clickControl(options, 1); });
+        answerPdfFile(file);
+        program.press(table(), dlg139::Print);
+        setPrintProgressClock({});
+        EXPECT_EQ(pendingModalAnswers(), 0);
+    }
 };
 
 TEST_F(TablePrint, ARangeOfRecordsPrintsEveryValueOfItsRecordsOnNumberedPages) {
@@ -311,6 +326,48 @@ TEST_F(TablePrint, ThePageNumberHasTheFootLineToItself) {
             EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Navn:\\s+Person %1\\s+Alder:\\s+%1\\s").arg(k))), 1) << k;
         }
     }
+}
+
+class LongTablePrint : public TablePrint {
+protected:
+    void SetUp() override { setUpWithPersons(400); }
+};
+
+// The printout of 400 persons runs over well more than five pages. Its progress window comes
+// when half a second has passed (here at the end of page 5), and the user's Esc stops the
+// printout there: the PDF file holds those 5 pages whole, and the program says so.
+TEST_F(LongTablePrint, EscInTheProgressWindowStopsThePrintoutAndThePdfKeepsThePagesDone) {
+    EscapeOnProgress esc;
+    const std::filesystem::path file = pdf("K1801_CEN-1801_nr.1-400.pdf");
+    printOnSteppingClock(file);
+    ASSERT_TRUE(esc.pressed);
+    EXPECT_EQ(esc.message, QStringLiteral("Side 5 er udskrevet"));
+    EXPECT_EQ(progressLevels(), 0);
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Udskriften er afbrudt: 5 sider er gemt som PDF-fil i " + file.string()});
+    const std::vector<QString> pages = pdfPages(file);
+    ASSERT_EQ(pages.size(), 5u);
+    QString all;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].count(QStringLiteral("- side %1 -").arg(p + 1)), 1) << p;
+        all += pages[p];
+    }
+    // the records of those pages, each printed whole, from the first on without a gap
+    int printed = 0;
+    while (all.count(QRegularExpression(QStringLiteral("Navn:\\s+Person %1\\s+Alder:\\s+%1\\s").arg(printed + 1))) == 1) ++printed;
+    EXPECT_GT(printed, 40);
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\bPerson %1\\b").arg(printed + 1))));
+    EXPECT_EQ(program.entry().currentGroup, -kPersonPart);  // the table view is still shown
+}
+
+// A printout that is through within half a second shows no progress window: the 60 persons
+// end their last page before the clock has reached it.
+TEST_F(TablePrint, APrintoutThroughWithinHalfASecondShowsNoProgressWindow) {
+    EscapeOnProgress esc;
+    const std::filesystem::path file = pdf("K1801_CEN-1801_nr.1-60.pdf");
+    printOnSteppingClock(file);
+    expectToldWhere(file);
+    ASSERT_LE(pdfPages(file).size(), 5u);
+    EXPECT_FALSE(esc.pressed);
 }
 
 TEST_F(TablePrint, FontMmInThePrintOptionsSetsThePrintFontAndAfbrydPrintsNothing) {

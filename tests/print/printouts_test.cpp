@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "core/text.h"
@@ -51,6 +52,7 @@ TEST_F(Printout, AListPrintsItsEntriesUnderAHeaderWithThePageNumber) {
     printListEntries(page, {"Logfil", "linje 1", "", "linje 3", "linje 4"}, kFont);
     EXPECT_EQ(textsOnPage(1), (std::vector<std::string>{"Logfil", "side 1", "linje 1", "linje 3"}));
     EXPECT_EQ(textsOnPage(2), (std::vector<std::string>{"Logfil", "side 2", "linje 4"}));
+    EXPECT_EQ(page.pagesDone, 2);
     EXPECT_EQ(log.documentName, "Logfil");
     EXPECT_TRUE(log.ended);
     EXPECT_TRUE(boxes.shown().empty());
@@ -429,6 +431,89 @@ TEST_F(RecordPagesTest, ARecordTallerThanAPageRunsOnAndTheRecordsAfterItShowThei
         for (int n = 1; n <= records; ++n) EXPECT_NE(pageOf("slut" + std::to_string(n)), 0) << n;
         expectBlockOnEveryPageWithARecordStart(records);
         expectFootBandsClear();
+    }
+}
+
+// Stops the job at the end of page stopAt, noting what each page end told it.
+class StopAtPage : public PrintProgress {
+public:
+    StopAtPage(int stopAt, const ScriptedPrompter& boxes) : stopAt_(stopAt), boxes_(boxes) {}
+    struct PageEnd {
+        int page, done, total;
+        bool operator==(const PageEnd&) const = default;
+    };
+    std::vector<PageEnd> ends;
+    bool endedBeforeAnyBox = false;
+
+    bool pageDone(int page, int done, int total) override {
+        ends.push_back({page, done, total});
+        return page < stopAt_;
+    }
+    void jobEnded() override { endedBeforeAnyBox = boxes_.texts().empty(); }
+
+private:
+    int stopAt_;
+    const ScriptedPrompter& boxes_;
+};
+
+// Every printout stops at the end of the page on which its progress says stop: the pages done
+// go to the printer whole, nothing of a later page is drawn, and the user is told how many
+// pages were printed, after the progress has gone.
+TEST_F(RecordPrintoutTest, EveryPrintoutStoppedAtAPageEndKeepsThePagesDoneAndSaysHowMany) {
+    std::vector<std::string> entries{"Logfil"};
+    std::string text;
+    for (int i = 1; i <= 60; ++i) {
+        entries.push_back("linje " + std::to_string(i));
+        text += "linje " + std::to_string(i) + "\r\n";
+    }
+    for (int n = 1; n <= 30; ++n) source.records.push_back({"Ribe", "Hans " + std::to_string(n), "40", "Maren", ""});
+    DocumentationPrintout documentation;
+    documentation.formTitle = "Folket\xE6lling";
+    documentation.transcriptionNumber = "K1234";
+    std::string remark;
+    for (int i = 1; i <= 300; ++i) remark += "ord" + std::to_string(i) + " ";
+    documentation.fields = {{"Kildebem\xE6rkninger", fixedWidth("Kildebem", 50), remark}};
+    const RecordPrintout records = printout(1, 30);
+    const struct {
+        const char* printout;
+        std::function<void()> print;
+        int total;   // the items it counts
+        int stopAt;  // the page at whose end it is stopped
+        const char* told;
+    } cases[] = {
+        {"list", [&] { printListEntries(page, entries, kFont); }, 60, 2, "2 sider er"},
+        {"text", [&] { printTextLines(page, "Liste", "K1234.vdb", text, kFont); }, 60, 3, "3 sider er"},
+        {"records", [&] { printRecords(page, records, source, kFont); }, 30, 2, "2 sider er"},
+        {"documentation", [&] { printDocumentation(page, documentation, kFont); }, 0, 1, "1 side er"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printout);
+        log = {};
+        page = {};
+        boxes.clear();
+        open({300, 300, 2480, 900});
+        StopAtPage stop(c.stopAt, boxes);
+        page.progress = &stop;
+        c.print();
+        ASSERT_EQ(static_cast<int>(stop.ends.size()), c.stopAt);
+        int done = 0;
+        for (std::size_t k = 0; k < stop.ends.size(); ++k) {
+            const StopAtPage::PageEnd& end = stop.ends[k];
+            EXPECT_EQ(end.page, static_cast<int>(k) + 1);
+            EXPECT_EQ(end.total, c.total);
+            if (c.total > 0) {
+                EXPECT_GT(end.done, done);  // each page printed some items
+            }
+            EXPECT_LE(end.done, c.total);
+            done = end.done;
+        }
+        EXPECT_EQ(log.pages, c.stopAt);
+        EXPECT_TRUE(log.ended);
+        EXPECT_EQ(textsOnPage(c.stopAt).empty(), false);
+        EXPECT_TRUE(std::all_of(log.drawn.begin(), log.drawn.end(), [&](const DrawnText& d) { return d.page <= c.stopAt; }));
+        EXPECT_TRUE(stop.endedBeforeAnyBox);
+        EXPECT_EQ(boxes.texts(),
+                  std::vector<std::string>{"Udskriften er afbrudt: " + std::string(c.told) + " sendt til printeren \"Kontor\""});
     }
 }
 

@@ -36,6 +36,7 @@ public:
 
     DeviceGeometry geometry() const override { return geometry_; }
     std::string destination() const override { return "printeren \"Kontor\""; }
+    std::string pdfFile() const override { return {}; }
     bool startDocument(const std::string& name) override {
         if (log_.refuseStart) return false;
         log_.documentName = name;
