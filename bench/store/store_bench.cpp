@@ -4,6 +4,12 @@
 //   BM_AppendNoSync/N the same on a file system whose sync does nothing: the store's own cost
 //   BM_InsertInTheMiddle/N  a post inserted before the middle one of N (the later half renumbered);
 //                     deleted again, untimed; NoSync: on the file system whose sync does nothing
+//   BM_DeleteInTheMiddle/N  DELETE_DATA of the middle post of N (the later half renumbered);
+//                     inserted again, untimed
+//   BM_RewriteLaterHalf/N   the floor of both: the later half of the file read and written back in
+//                     1 MiB pieces, in the page cache; Synced: followed by one fsync
+//   (Each timed command starts on a quiet file: whatever the round before left unsynced is
+//   synced, untimed, as the seconds of typing between two commands let it reach the disk.)
 //   BM_ReadBySeq      READ_DATA of a random post of a part of 100,000 posts
 //   BM_Open           OPEN_BASE + CLOSE_BASE of a file of 100,000 posts; the counters give the
 //                     memory the first open adds (resident set, after the heap gave back what
@@ -14,6 +20,7 @@
 //   BM_ReadWholeFile  the same file read once in 1 MiB pieces with read(2), for comparison
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -29,6 +36,7 @@
 #include "resident_memory.h"
 #include "core/text.h"
 #include "store/base_io.h"
+#include "store/block_io.h"
 #include "store/block_format.h"
 #include "store/data_check.h"
 #include "store/read_record.h"
@@ -179,9 +187,61 @@ void insertBenchmark(benchmark::State& state, BlockFileSystem& files) {
         state.PauseTiming();
         if (status != 0) state.SkipWithError("insert failed");
         if (!DELETE_RECORD(bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");
+        if (!syncDatabase(bench.store().database).ok()) state.SkipWithError("sync failed");
         state.ResumeTiming();
     }
 }
+
+// DELETE_DATA of the middle post: every later post is renumbered. The post is inserted again,
+// untimed, so the part keeps N posts.
+void BM_DeleteInTheMiddle(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    BenchStore bench(n);
+    if (!bench.open()) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!DELETE_DATA(n / 2)) state.SkipWithError("delete failed");
+        state.PauseTiming();
+        std::int32_t status = 0;
+        READ_DATA(status, n / 2);
+        setPostValues(bench.store(), n / 2);
+        WRITE_DATA(status, 0, "I");
+        if (status != 0) state.SkipWithError("insert failed");
+        if (!syncDatabase(bench.store().database).ok()) state.SkipWithError("sync failed");
+        state.ResumeTiming();
+    }
+}
+
+// The later half of the file (the blocks an insert or a delete in the middle renumbers) read and
+// written back in 1 MiB pieces; with `synced`, then one fsync.
+void rewriteLaterHalf(benchmark::State& state, bool synced) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    BenchStore bench(n);
+    const int fd = ::open(bench.path().c_str(), O_RDWR | O_CLOEXEC);
+    const off_t end = static_cast<off_t>(n + 2) * kBlockSize;
+    const off_t start = static_cast<off_t>(n / 2 + 2) * kBlockSize;
+    std::vector<char> piece(1 << 20);
+    ::fsync(fd);
+    for (auto _ : state) {
+        for (off_t at = start; at < end; at += static_cast<off_t>(piece.size())) {
+            const auto size = static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(piece.size())));
+            if (::pread(fd, piece.data(), size, at) != static_cast<ssize_t>(size) ||
+                ::pwrite(fd, piece.data(), size, at) != static_cast<ssize_t>(size)) {
+                state.SkipWithError("rewrite failed");
+            }
+        }
+        if (synced && ::fsync(fd) != 0) state.SkipWithError("fsync failed");
+        state.PauseTiming();
+        ::fsync(fd);
+        state.ResumeTiming();
+    }
+    ::close(fd);
+}
+
+void BM_RewriteLaterHalf(benchmark::State& state) { rewriteLaterHalf(state, false); }
+void BM_RewriteLaterHalfSynced(benchmark::State& state) { rewriteLaterHalf(state, true); }
 
 void BM_InsertInTheMiddle(benchmark::State& state) { insertBenchmark(state, posixFileSystem()); }
 void BM_InsertInTheMiddleNoSync(benchmark::State& state) {
@@ -276,6 +336,9 @@ BENCHMARK(BM_Append)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicro
 BENCHMARK(BM_AppendNoSync)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertInTheMiddle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertInTheMiddleNoSync)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteInTheMiddle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteLaterHalf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteLaterHalfSynced)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBySeq)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Open)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCheck)->Arg(100000)->Unit(benchmark::kMillisecond);
