@@ -211,6 +211,7 @@ Status renumberAfterInsert(OpenDatabase& db, int part, std::int32_t b, std::int3
     }
     Status written = blocks.flush();
     if (written.ok() && endRepaired) written = syncDatabase(db);
+    startWriteBack(db);
     return s.ok() ? written : s;
 }
 
@@ -230,7 +231,8 @@ std::int32_t countAfterInsert(const OpenDatabase& db, int part, std::int32_t nSe
 // numbers leaves every post whole and linked, with numbers that the whole-file check at the next
 // start of the program renumbers (and says so). Until then every reader sees the new numbers in
 // the page cache, and the next sync of the file makes them durable. So an insert before the
-// middle of 100,000 posts waits for two small syncs, not for 25 MB of renumbered posts.
+// middle of 100,000 posts waits for two small syncs, not for 25 MB of renumbered posts; their
+// write-back is started at once, so the next save seldom waits for it either.
 Status insertPost(StoreState& store, int group, int part, std::int32_t before, std::string_view text,
                   Notices& notices) {
     OpenDatabase& db = store.database;
@@ -304,6 +306,7 @@ Status renumberAfterDelete(OpenDatabase& db, std::int32_t from, std::int32_t t, 
         s = readPostAsNumber(blocks, b, ++t, work);
     }
     const Status written = blocks.flush();
+    startWriteBack(db);
     return s.ok() ? written : s;
 }
 
