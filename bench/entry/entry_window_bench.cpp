@@ -44,6 +44,7 @@
 #include "platform/platform_setup.h"
 #include "store/block_file.h"
 #include "store/block_format.h"
+#include "store/block_io.h"
 #include "store/data_check.h"
 
 namespace vurn {
@@ -95,6 +96,11 @@ struct Transcription {
         program.pressFrame(dlg101::Gem);
     }
     std::int32_t count() { return program.store().cursors.at(kPersons).recordCount; }
+    // What the untimed command left unsynced reaches the disk, as the seconds of typing before
+    // the next command let it: each timed command starts on a quiet file.
+    void settle() {
+        if (!syncDatabase(program.store().database).ok()) throw std::runtime_error("the file cannot be synced");
+    }
 };
 
 // One transcription at a time: the cases run size by size, and a new size ends the last one.
@@ -180,6 +186,7 @@ void InsertInTheMiddle(benchmark::State& state, Transcription& t) {
         state.PauseTiming();
         t.goToNumber(middle);
         t.deleteCurrent();
+        t.settle();
         state.ResumeTiming();
     }
     state.counters["persons_at_end"] = t.count();
@@ -196,6 +203,7 @@ void DeleteInTheMiddle(benchmark::State& state, Transcription& t) {
         state.PauseTiming();
         t.goToNumber(middle);
         t.insertBeforeCurrent("Slettet person");
+        t.settle();
         state.ResumeTiming();
     }
     state.counters["persons_at_end"] = t.count();

@@ -4,6 +4,15 @@
 //   BM_AppendNoSync/N the same on a file system whose sync does nothing: the store's own cost
 //   BM_InsertInTheMiddle/N  a post inserted before the middle one of N (the later half renumbered);
 //                     deleted again, untimed; NoSync: on the file system whose sync does nothing
+//   BM_DeleteInTheMiddle/N  DELETE_DATA of the middle post of N (the later half renumbered);
+//                     inserted again, untimed
+//   BM_SaveAfterInsert/N    a correction saved ("C") half a second of typing after an insert in
+//                     the middle, whose renumbering was left to the file's next sync; beside it
+//                     BM_SaveACorrection/N, the same save on a quiet file
+//   BM_RewriteLaterHalf/N   the floor of both: the later half of the file read and written back in
+//                     1 MiB pieces, in the page cache; Synced: followed by one fsync
+//   (Each timed command starts on a quiet file: whatever the round before left unsynced is
+//   synced, untimed, as the seconds of typing between two commands let it reach the disk.)
 //   BM_ReadBySeq      READ_DATA of a random post of a part of 100,000 posts
 //   BM_Open           OPEN_BASE + CLOSE_BASE of a file of 100,000 posts; the counters give the
 //                     memory the first open adds (resident set, after the heap gave back what
@@ -14,6 +23,7 @@
 //   BM_ReadWholeFile  the same file read once in 1 MiB pieces with read(2), for comparison
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -29,6 +39,7 @@
 #include "resident_memory.h"
 #include "core/text.h"
 #include "store/base_io.h"
+#include "store/block_io.h"
 #include "store/block_format.h"
 #include "store/data_check.h"
 #include "store/read_record.h"
@@ -129,6 +140,13 @@ private:
     StoreState* previous_ = nullptr;
 };
 
+// Opens the bench's file; a run whose file cannot be opened is skipped with the reason.
+bool opened(benchmark::State& state, BenchStore& bench) {
+    if (bench.open()) return true;
+    state.SkipWithError("open failed");
+    return false;
+}
+
 void setPostValues(StoreState& store, std::int64_t k) {
     const std::string text = censusPost(k);
     std::size_t at = 0;
@@ -142,10 +160,7 @@ void setPostValues(StoreState& store, std::int64_t k) {
 
 void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
     BenchStore bench(static_cast<std::int32_t>(state.range(0)), files);
-    if (!bench.open()) {
-        state.SkipWithError("open failed");
-        return;
-    }
+    if (!opened(state, bench)) return;
     std::int64_t k = state.range(0);
     for (auto _ : state) {
         setPostValues(bench.store(), ++k);
@@ -160,28 +175,121 @@ void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
     state.counters["posts_at_end"] = bench.store().database.index.at(1).posts.size();
 }
 
+// Makes the post at `seq` the group's current post, and the values those of census post k.
+void prepareAt(benchmark::State& state, std::int32_t seq, BenchStore& bench, std::int64_t k) {
+    std::int32_t status = 0;
+    READ_DATA(status, seq);
+    if (status != 0) state.SkipWithError("read failed");
+    setPostValues(bench.store(), k);
+}
+
+// Writes the current values as the edit-mode letter says (WRITE_DATA).
+void save(benchmark::State& state, const char* mode) {
+    std::int32_t status = 0;
+    WRITE_DATA(status, 0, mode);
+    if (status != 0) state.SkipWithError("save failed");
+}
+
+// Syncs what the untimed part of a round wrote: the next timed command starts on a quiet file.
+void settle(benchmark::State& state, BenchStore& bench) {
+    if (!syncDatabase(bench.store().database).ok()) state.SkipWithError("sync failed");
+}
+
+// The post the round added goes again, and the file settles.
+void takeBack(benchmark::State& state, BenchStore& bench) {
+    if (!DELETE_RECORD(bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");
+    settle(state, bench);
+}
+
 // A post inserted before the middle one ("I"): every later post is renumbered. The post is
 // deleted again, untimed, so the part keeps N posts.
 void insertBenchmark(benchmark::State& state, BlockFileSystem& files) {
     const auto n = static_cast<std::int32_t>(state.range(0));
     BenchStore bench(n, files);
-    if (!bench.open()) {
-        state.SkipWithError("open failed");
-        return;
-    }
+    if (!opened(state, bench)) return;
     for (auto _ : state) {
         state.PauseTiming();
-        std::int32_t status = 0;
-        READ_DATA(status, n / 2);
-        setPostValues(bench.store(), n + 1);
+        prepareAt(state, n / 2, bench, n + 1);
         state.ResumeTiming();
-        WRITE_DATA(status, 0, "I");
+        save(state, "I");
         state.PauseTiming();
-        if (status != 0) state.SkipWithError("insert failed");
-        if (!DELETE_RECORD(bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");
+        takeBack(state, bench);
         state.ResumeTiming();
     }
 }
+
+// DELETE_DATA of the middle post: every later post is renumbered. The post is inserted again,
+// untimed, so the part keeps N posts.
+void BM_DeleteInTheMiddle(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    BenchStore bench(n);
+    if (!opened(state, bench)) return;
+    for (auto _ : state) {
+        if (!DELETE_DATA(n / 2)) state.SkipWithError("delete failed");
+        state.PauseTiming();
+        prepareAt(state, n / 2, bench, n / 2);
+        save(state, "I");
+        settle(state, bench);
+        state.ResumeTiming();
+    }
+}
+
+// A correction of the middle post saved ("C"); with `afterInsert` the post was inserted half a
+// second before (as a user types it, the renumbering left to the next sync), else the file is
+// quiet. An inserted post is deleted again, untimed.
+void saveCorrectionBenchmark(benchmark::State& state, bool afterInsert) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    BenchStore bench(n);
+    if (!opened(state, bench)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareAt(state, n / 2, bench, n + 1);
+        if (afterInsert) save(state, "I");
+        ::usleep(500000);
+        setPostValues(bench.store(), n + 2);
+        state.ResumeTiming();
+        save(state, "C");
+        state.PauseTiming();
+        if (afterInsert) {
+            takeBack(state, bench);
+        } else {
+            settle(state, bench);
+        }
+        state.ResumeTiming();
+    }
+}
+
+void BM_SaveAfterInsert(benchmark::State& state) { saveCorrectionBenchmark(state, true); }
+void BM_SaveACorrection(benchmark::State& state) { saveCorrectionBenchmark(state, false); }
+
+// The later half of the file (the blocks an insert or a delete in the middle renumbers) read and
+// written back in 1 MiB pieces; with `synced`, then one fsync.
+void rewriteLaterHalf(benchmark::State& state, bool synced) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    BenchStore bench(n);
+    const int fd = ::open(bench.path().c_str(), O_RDWR | O_CLOEXEC);
+    const off_t end = static_cast<off_t>(n + 2) * kBlockSize;
+    const off_t start = static_cast<off_t>(n / 2 + 2) * kBlockSize;
+    std::vector<char> piece(1 << 20);
+    ::fsync(fd);
+    for (auto _ : state) {
+        for (off_t at = start; at < end; at += static_cast<off_t>(piece.size())) {
+            const auto size = static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(piece.size())));
+            if (::pread(fd, piece.data(), size, at) != static_cast<ssize_t>(size) ||
+                ::pwrite(fd, piece.data(), size, at) != static_cast<ssize_t>(size)) {
+                state.SkipWithError("rewrite failed");
+            }
+        }
+        if (synced && ::fsync(fd) != 0) state.SkipWithError("fsync failed");
+        state.PauseTiming();
+        ::fsync(fd);
+        state.ResumeTiming();
+    }
+    ::close(fd);
+}
+
+void BM_RewriteLaterHalf(benchmark::State& state) { rewriteLaterHalf(state, false); }
+void BM_RewriteLaterHalfSynced(benchmark::State& state) { rewriteLaterHalf(state, true); }
 
 void BM_InsertInTheMiddle(benchmark::State& state) { insertBenchmark(state, posixFileSystem()); }
 void BM_InsertInTheMiddleNoSync(benchmark::State& state) {
@@ -198,10 +306,7 @@ void BM_AppendNoSync(benchmark::State& state) {
 void BM_ReadBySeq(benchmark::State& state) {
     const auto n = static_cast<std::int32_t>(state.range(0));
     BenchStore bench(n);
-    if (!bench.open()) {
-        state.SkipWithError("open failed");
-        return;
-    }
+    if (!opened(state, bench)) return;
     std::mt19937 random(7);
     for (auto _ : state) {
         std::int32_t status = 0;
@@ -276,6 +381,11 @@ BENCHMARK(BM_Append)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicro
 BENCHMARK(BM_AppendNoSync)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InsertInTheMiddle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertInTheMiddleNoSync)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteInTheMiddle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAfterInsert)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveACorrection)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteLaterHalf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteLaterHalfSynced)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBySeq)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Open)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCheck)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -130,6 +130,12 @@ public:
         return Status::okStatus();
     }
 
+    // A file system that cannot start the write-back early leaves it to the next sync: that
+    // sync then does all of it, as it would without this call.
+    void startWriteBack() override {
+        if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+
     Status identity(FileIdentity& id) override {
         if (fd_ < 0) return closedStatus();
         struct stat info {};

@@ -64,6 +64,10 @@ public:
     virtual Status size(std::int64_t& bytes) = 0;
     // Makes every write so far durable.
     virtual Status sync() = 0;
+    // Starts writing to the disk what was written so far, and returns without waiting: nothing
+    // is made durable by it, but a large write left unsynced (a renumbering) is then mostly on
+    // the disk before the next sync, which need not wait for it. By default nothing.
+    virtual void startWriteBack() {}
     // Closes the file; every later call fails.
     virtual Status close() = 0;
     // The identity of the open file. NotFound from a file that no path can lose (kept in
@@ -90,6 +94,7 @@ public:
     Status writeBlock(std::int32_t n, const BlockBytes& bytes) override { return inner_->writeBlock(n, bytes); }
     Status size(std::int64_t& bytes) override { return inner_->size(bytes); }
     Status sync() override { return inner_->sync(); }
+    void startWriteBack() override { inner_->startWriteBack(); }
     Status close() override { return inner_->close(); }
     Status identity(FileIdentity& id) override { return inner_->identity(id); }
 

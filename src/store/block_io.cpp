@@ -202,4 +202,8 @@ Status pushFreeBlock(OpenDatabase& db, std::int32_t b, RecordBlock& work) {
 
 Status syncDatabase(OpenDatabase& db) { return db.file ? db.file->sync() : notConnected(); }
 
+void startWriteBack(OpenDatabase& db) {
+    if (db.file) db.file->startWriteBack();
+}
+
 }  // namespace vurn

@@ -163,4 +163,7 @@ Status pushFreeBlock(OpenDatabase& db, std::int32_t b, RecordBlock& work);
 // Makes every write so far durable.
 Status syncDatabase(OpenDatabase& db);
 
+// Starts writing every write so far to the disk, without waiting (BlockFile::startWriteBack).
+void startWriteBack(OpenDatabase& db);
+
 }  // namespace vurn

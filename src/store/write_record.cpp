@@ -184,14 +184,16 @@ Status appendPost(StoreState& store, int group, int part, std::string_view text,
 
 // Renumbers the list from post b, which is the (t+1)-th, to its end. A next that names a
 // part head, lies outside the file or comes back into the list is a broken end: the post read
-// last gets the end marker, with a notice.
+// last gets the end marker, with a notice, and that link is synced.
 // Reads and writes go in runs of adjacent blocks (BatchedBlocks): a list written in order is
 // renumbered in a few large transfers instead of one read and one write per post.
+// The new seq-#s themselves get no sync: see insertPost.
 Status renumberAfterInsert(OpenDatabase& db, int part, std::int32_t b, std::int32_t t, RecordBlock& work,
                            Notices& notices) {
     BatchedBlocks blocks(databaseBlocks(db));
     WalkGuard guard(blocks.last());
     std::int32_t readLast = 0;
+    bool endRepaired = false;
     Status s;
     while (s.ok() && b > 0) {
         if (!blocks.isPostBlock(b) || !guard.visit(b)) {
@@ -200,13 +202,16 @@ Status renumberAfterInsert(OpenDatabase& db, int part, std::int32_t b, std::int3
             if (!s.ok()) break;
             notices.emplace_back(message::kBrokenEndInsert);
             forgetPartIndex(db, part);
+            endRepaired = true;
             break;
         }
         s = readPostAsNumber(blocks, b, ++t, work);
         readLast = b;
         b = work.next();
     }
-    const Status written = blocks.flush();
+    Status written = blocks.flush();
+    if (written.ok() && endRepaired) written = syncDatabase(db);
+    startWriteBack(db);
     return s.ok() ? written : s;
 }
 
@@ -220,6 +225,14 @@ std::int32_t countAfterInsert(const OpenDatabase& db, int part, std::int32_t nSe
     return index.trusted ? static_cast<std::int32_t>(index.posts.size()) + 1 : position;
 }
 
+// Inserts the post before post `before`: its blocks, a sync, the links to it and the part's
+// count, a sync; then the posts after it are renumbered, unsynced. The seq-#s are the one thing
+// of a list that can be told again from its links: a power cut that keeps only some of the new
+// numbers leaves every post whole and linked, with numbers that the whole-file check at the next
+// start of the program renumbers (and says so). Until then every reader sees the new numbers in
+// the page cache, and the next sync of the file makes them durable. So an insert before the
+// middle of 100,000 posts waits for two small syncs, not for 25 MB of renumbered posts; their
+// write-back is started at once, so the next save seldom waits for it either.
 Status insertPost(StoreState& store, int group, int part, std::int32_t before, std::string_view text,
                   Notices& notices) {
     OpenDatabase& db = store.database;
@@ -246,6 +259,7 @@ Status insertPost(StoreState& store, int group, int part, std::int32_t before, s
     if (!s.ok()) return s;
     head.nSeq() = countAfterInsert(db, part, head.nSeq(), place.seq);
     s = blocks.write(part + 1, head);
+    if (s.ok()) s = syncDatabase(db);
     if (!s.ok()) return s;
     GroupCursor& cursor = store.cursors.at(group);
     // A delete leaves n_seq one too high (the stored count may lag); the program counts the
@@ -292,6 +306,7 @@ Status renumberAfterDelete(OpenDatabase& db, std::int32_t from, std::int32_t t, 
         s = readPostAsNumber(blocks, b, ++t, work);
     }
     const Status written = blocks.flush();
+    startWriteBack(db);
     return s.ok() ? written : s;
 }
 
@@ -381,7 +396,8 @@ Status writeRecord(StoreState& store, int group, std::int32_t n, Notices& notice
         s = n < 0 ? insertPost(store, group, part, -n, text, notices) : appendPost(store, group, part, text, notices);
         if (!s.ok()) forgetPartIndex(db, part);
     }
-    return s.ok() ? syncDatabase(db) : s;
+    // An insert has synced all but its renumbering already.
+    return s.ok() && n >= 0 ? syncDatabase(db) : s;
 }
 
 Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& notices) {
@@ -406,9 +422,12 @@ Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& no
         if (!s.ok()) return s;
     }
     const bool indexed = db.index.at(part).trusted;
+    // The unlinking, the freed blocks and the parent's run of children are synced; the seq-#s of
+    // the posts after the deleted one are not, as after an insert (see insertPost).
     s = unlinkAndFree(store, part, post, place);
-    if (s.ok()) s = renumberAfterDelete(db, place.predecessor, place.seq - 1, store.blockA);
     if (s.ok() && check.parent > 0) s = renumberChildren(db, check.parent, store.blockB);
+    if (s.ok()) s = syncDatabase(db);
+    if (s.ok()) s = renumberAfterDelete(db, place.predecessor, place.seq - 1, store.blockA);
     if (!s.ok()) {
         forgetPartIndex(db, part);
         return s;
@@ -421,7 +440,7 @@ Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& no
     GroupCursor& cursor = store.cursors.at(group);
     cursor.recordCount = cursor.recordCount > 0 ? cursor.recordCount - 1 : 0;
     cursor.currentPost = 0;
-    return syncDatabase(db);
+    return Status::okStatus();
 }
 
 Status deletePostAndChildren(StoreState& store, int group, std::int32_t post, Notices& notices) {

@@ -8,10 +8,13 @@
 //   WRITERECORD(status, X)      write over the post in block X (the group's current post)
 //
 // Every change keeps the part's doubly linked list, the seq-#s, the part head, the header and
-// the free list consistent, and each save ends with the file synced. The blocks of a new text
-// are written before anything links to them, and an overwritten post keeps its old blocks until
-// its first block names the new ones: a save that fails at any write leaves every post saved
-// before it readable (at worst a few blocks are left unused, which the whole-file check frees).
+// the free list consistent, and each change ends with the file synced, but for the renumbering
+// of the posts after an inserted or deleted one: those seq-#s reach the disk with the file's
+// next sync, and a power cut before that leaves numbers the whole-file check renumbers. The
+// blocks of a new text are written before anything links to them, and an overwritten post keeps
+// its old blocks until its first block names the new ones: a save that fails at any write
+// leaves every post saved before it readable (at worst a few blocks are left unused, which the
+// whole-file check frees).
 // A disk may keep unsynced writes in any order when the power goes, so a sync stands before the
 // write that makes a save visible (the link to a new post, the first block of an overwritten
 // post) and before blocks that a post no longer names are freed (after an overwrite or an

@@ -200,14 +200,20 @@ TEST(MemoryFile, APowerCutKeepsTheChosenUnsyncedWritesOnly) {
 // A power cut at any point of a save: between two syncs the disk may keep any subset of the
 // writes made since the first of them, in any order. Whichever it kept, the whole-file check the
 // program runs at its next start leaves every post saved before as it was, and the post being
-// saved in its old or its new version.
+// saved in its old or its new version. A save that returned is on the disk: only the new seq-#s
+// of the posts after an inserted or deleted one may still be lost, and the check renumbers them
+// and says so.
 TEST_F(FailedSaves, APowerCutKeepsAnySubsetOfTheUnsyncedWritesAndLosesNothing) {
     test::LogCollector log;
     store.log = &log;
+    const std::vector<std::string> renumbered = {
+        "DataCheck - Databasen " + host.transcription + " omnummereres (L\xF8" "be nr.)",
+        "DataCheck - gennemf\xF8rt med rettelser"};
     const std::string base = baseFile();
     files.putFile(dataPath(), base);
     const auto before = allTexts();
     int images = 0;
+    int numbersCut = 0;  // the cuts after a save returned with writes still unsynced
     for (const Save& save : saves()) {
         SCOPED_TRACE(save.name);
         // The save once whole: its syncs and its new version.
@@ -232,7 +238,9 @@ TEST_F(FailedSaves, APowerCutKeepsAnySubsetOfTheUnsyncedWritesAndLosesNothing) {
             files.plan({});
             return pending;
         };
-        for (int k = 1; k <= syncs; ++k) {
+        // Sync syncs+1 is the file's next sync after the save returned.
+        for (int k = 1; k <= syncs + 1; ++k) {
+            const bool returned = k > syncs;
             const std::size_t writes = cutAt(k, [](std::size_t) { return false; });
             ASSERT_LE(writes, 12u);
             for (std::uint32_t mask = 0; mask < (1u << writes); ++mask) {
@@ -243,11 +251,20 @@ TEST_F(FailedSaves, APowerCutKeepsAnySubsetOfTheUnsyncedWritesAndLosesNothing) {
                 ASSERT_TRUE(DATACHECK(host.transcription));
                 const auto left = allTexts();
                 EXPECT_TRUE(left == before || left == after) << ::testing::PrintToString(left);
+                EXPECT_EQ(test::fileProblems(fileBytes()), "");
                 expectEveryPostReads(left);
+                if (returned) {
+                    if (writes > 0) ++numbersCut;
+                    EXPECT_EQ(left, after) << "a save that returned is on the disk";
+                    // Nothing else to mend: the check only renumbers, when numbers were lost.
+                    const bool numbersLost = mask + 1 != 1u << writes;
+                    EXPECT_EQ(boxes.texts(), numbersLost ? renumbered : std::vector<std::string>{});
+                }
             }
         }
     }
     EXPECT_GT(images, 100);
+    EXPECT_GT(numbersCut, 0) << "the inserts and deletes leave their renumbering to the next sync";
 }
 
 // The link words written outside a save: a parent's first child (after the first child is saved,

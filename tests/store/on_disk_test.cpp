@@ -283,5 +283,37 @@ TEST_F(OnDisk, ARecordNumberReadsThePostNowThereAfterAnotherCopyChangedTheList) 
     }
 }
 
+// An insert or a delete in the middle leaves the renumbering of the later posts to the file's
+// next sync, but not to a cache of its own: any other handle (the table view's, the
+// statistics', another program's) reads the list whole and numbered as soon as the command
+// returns, and the check finds nothing to renumber.
+TEST_F(OnDisk, AnInsertOrADeleteInTheMiddleIsWholeForEveryOtherReaderAtOnce) {
+    host.formDefinition = test::plainForm(1, 1);
+    createFile();
+    std::vector<std::string> expected;
+    for (int k = 1; k <= 40; ++k) {
+        append(1, {"P" + decimal(k)});
+        expected.push_back(postText({"P" + decimal(k)}));
+    }
+    readValues(1, 20);
+    setValues(1, {"Ny"});
+    std::int32_t written = 0;
+    WRITE_DATA(written, 0, "I");
+    ASSERT_EQ(written, 0);
+    expected.insert(expected.begin() + 19, postText({"Ny"}));
+    EXPECT_EQ(test::fileProblems(onDisk()), "");
+    EXPECT_EQ(test::partTexts(onDisk(), 1), expected);
+
+    ASSERT_TRUE(DELETE_DATA(10));
+    expected.erase(expected.begin() + 9);
+    EXPECT_EQ(test::fileProblems(onDisk()), "");
+    EXPECT_EQ(test::partTexts(onDisk(), 1), expected);
+
+    EXPECT_TRUE(CLOSE_BASE(3));
+    EXPECT_TRUE(check());
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
+    EXPECT_EQ(status.shown.back(), "Databasen 12345678 er godkendt");
+}
+
 }  // namespace
 }  // namespace vurn
