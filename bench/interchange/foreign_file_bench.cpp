@@ -1,6 +1,8 @@
 // Speed of reading a foreign file of comma-separated lines of ten fields (1,000 / 10,000 / 100,000):
 //   BM_ScanForeignFile           the scan the import panel opens with: every line read, split and counted
-//   BM_ConvertForeignFile        the conversion: every record split, the rules applied, packed and written
+//   BM_ConvertForeignFile        the conversion: every record split, packed and written
+//   BM_ConvertWithRules          the same with two rules: column 2 split at "," into two helper
+//                                fields, and a blank column 7 taking the value of the record before
 //   BM_ScanAndImportForeignFile  the import as the user runs it: the scan, then every record mapped
 //                                onto the ten fields of a group and handed to the database's writer
 //                                (here one that only counts, so the store's own cost stays out)
@@ -41,6 +43,18 @@ ImportRuleSet benchRules() {
     return rules;
 }
 
+ImportRuleSet rulesThatReshape() {
+    ImportRuleSet rules = benchRules();
+    ImportRule& split = rules.rule(2);
+    split.type = kRuleSplit;
+    split.text = fixedWidth(",", kRuleTextWidth);
+    split.a1 = kColumns + 1;
+    split.a2 = kColumns + 2;
+    rules.rule(7).type = kRuleCopyPrevious;
+    rules.fieldsInUse = kColumns + 3;
+    return rules;
+}
+
 GroupDefinition benchGroup() {
     GroupDefinition group;
     group.groupTitle = fixedWidth("Personer", 60);
@@ -78,9 +92,8 @@ void BM_ScanForeignFile(benchmark::State& state) {
     }
 }
 
-void BM_ConvertForeignFile(benchmark::State& state) {
+void convertWith(benchmark::State& state, const ImportRuleSet& rules) {
     MemberBuffer source{foreignFile(static_cast<int>(state.range(0)))};
-    const ImportRuleSet rules = benchRules();
     const std::string target = (std::filesystem::temp_directory_path() / "vurn_foreign_bench[ny].csv").string();
     for (auto _ : state) {
         ConversionResult result;
@@ -90,6 +103,9 @@ void BM_ConvertForeignFile(benchmark::State& state) {
     std::error_code error;
     std::filesystem::remove(target, error);
 }
+
+void BM_ConvertForeignFile(benchmark::State& state) { convertWith(state, benchRules()); }
+void BM_ConvertWithRules(benchmark::State& state) { convertWith(state, rulesThatReshape()); }
 
 void BM_ScanAndImportForeignFile(benchmark::State& state) {
     MemberBuffer source{foreignFile(static_cast<int>(state.range(0)))};
@@ -141,6 +157,7 @@ void BM_PythonCsvReader(benchmark::State& state) {
 
 BENCHMARK(BM_ScanForeignFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertForeignFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertWithRules)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanAndImportForeignFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PythonCsvReader)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -306,9 +306,9 @@ bool ForeignRecordReader::nextRecord(ForeignRecordView& record) {
 void ForeignRecordReader::makeRecord(ForeignRecordView& record) {
     if (!padded_) {
         // No rule: the record is the line's fields as they stand.
-        for (int i = 1; i <= kImportFields; ++i) {
-            record.at(i) = i <= kForeignColumns ? line_.field(i).substr(0, kImportValueWidth) : std::string_view();
-        }
+        const int count = line_.count();
+        for (int i = 1; i <= count; ++i) record.at(i) = line_.field(i).substr(0, kImportValueWidth);
+        for (int i = count + 1; i <= kImportFields; ++i) record.at(i) = std::string_view();
         return;
     }
     PaddedRecords& padded = *padded_;
