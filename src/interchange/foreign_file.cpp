@@ -86,18 +86,6 @@ void appendPackedLine(std::string& out, const ImportRuleSet& rules, const Foreig
     out += "\r\n";
 }
 
-// Fields 1..120 of record set to the fields of line (each cut to kImportValueWidth) and padded:
-// the form the rules read and write.
-void padInto(ImportRecord& record, const ImportLineFields& line) {
-    for (int i = 1; i <= kImportFields; ++i) {
-        std::string& value = record.at(i);
-        const std::string_view field = i <= kForeignColumns ? line.field(i).substr(0, kImportValueWidth) : std::string_view();
-        value.resize(kImportValueWidth, ' ');
-        value.replace(0, field.size(), field);
-        std::fill(value.begin() + static_cast<std::ptrdiff_t>(field.size()), value.end(), ' ');
-    }
-}
-
 }  // namespace
 
 std::vector<std::string> importableMembers(const std::vector<ZipEntry>& entries) {
@@ -220,12 +208,31 @@ ForeignRecordView::ForeignRecordView(const ImportRecord& record) {
     for (int i = 1; i <= kImportFields; ++i) fields_.at(i) = std::string_view(record.at(i)).substr(0, kImportValueWidth);
 }
 
+void ForeignRecordReader::PaddedRecord::take(const ImportLineFields& line) {
+    for (int i = 1; i <= kImportFields; ++i) {
+        std::string& value = values.at(i);
+        std::size_t& extent = extents.at(i);
+        const std::string_view field = line.field(i).substr(0, kImportValueWidth);
+        value.resize(kImportValueWidth, ' ');
+        value.replace(0, field.size(), field);
+        if (extent > field.size()) {
+            std::fill(value.begin() + static_cast<std::ptrdiff_t>(field.size()),
+                      value.begin() + static_cast<std::ptrdiff_t>(std::min(extent, kImportValueWidth)), ' ');
+        }
+        extent = field.size();
+    }
+}
+
+ForeignRecordReader::RuleRecords::RuleRecords(const ImportRuleSet& rules) : written(fieldsTheRulesWrite(rules)) {
+    const int last = std::min(rules.fieldsInUse - 1, kRuleFields);
+    for (int i = 1; i <= last; ++i) {
+        if (rules.rule(i).type == kRuleCopyPrevious) copiedFields.push_back(i);
+    }
+}
+
 ForeignRecordReader::ForeignRecordReader(const ImportRuleSet& rules, MemberBuffer& source)
-    : rules_(rules),
-      source_(source),
-      doubleLine_(hasRuleOfType(rules, kRuleDoubleLine)),
-      keepsPrevious_(hasRuleOfType(rules, kRuleCopyPrevious)) {
-    if (hasAnyRule(rules)) padded_.emplace();
+    : rules_(rules), source_(source), doubleLine_(hasRuleOfType(rules, kRuleDoubleLine)) {
+    if (hasAnyRule(rules)) ruled_.emplace(rules);
 }
 
 bool ForeignRecordReader::skipHeader(int skipCount) {
@@ -304,19 +311,22 @@ bool ForeignRecordReader::nextRecord(ForeignRecordView& record) {
 }
 
 void ForeignRecordReader::makeRecord(ForeignRecordView& record) {
-    if (!padded_) {
+    if (!ruled_) {
         // No rule: the record is the line's fields as they stand.
         const int count = line_.count();
         for (int i = 1; i <= count; ++i) record.at(i) = line_.field(i).substr(0, kImportValueWidth);
         for (int i = count + 1; i <= kImportFields; ++i) record.at(i) = std::string_view();
         return;
     }
-    PaddedRecords& padded = *padded_;
-    padInto(padded.record, line_);
-    if (doubleLine_) padInto(padded.secondLine, secondLine_);
-    IMPLY_RULES(rules_, padded.record, padded.secondLine, padded.previous, run_);
-    if (keepsPrevious_) padded.previous = padded.record;
-    record = padded.record;
+    RuleRecords& ruled = *ruled_;
+    ruled.record.take(line_);
+    if (doubleLine_) ruled.secondLine.take(secondLine_);
+    IMPLY_RULES(rules_, ruled.record.values, ruled.secondLine.values, ruled.previous, run_);
+    for (const int field : ruled.copiedFields) ruled.previous.at(field) = ruled.record.values.at(field);
+    for (int i = 1; i <= kImportFields; ++i) {
+        if (ruled.written.at(i)) ruled.record.extents.at(i) = kImportValueWidth;
+        record.at(i) = std::string_view(ruled.record.values.at(i)).substr(0, ruled.record.extents.at(i));
+    }
 }
 
 Status convertForeignFile(const ImportRuleSet& rules, int skipCount, int recordLimit, MemberBuffer& source,

@@ -162,11 +162,23 @@ public:
     char separator() const { return separator_.current; }
 
 private:
-    // The records the rules work on: they read and write values padded to kImportValueWidth.
-    struct PaddedRecords {
-        ImportRecord record = blankImportRecord();
-        ImportRecord secondLine = blankImportRecord();
-        ImportRecord previous = blankImportRecord();  // the record before, after its rules
+    // A record the rules work on: its values padded to kImportValueWidth, as the rules read and
+    // write them, and per field how far it may hold more than blanks, so that the next line's
+    // field is written over that much of it and no more.
+    struct PaddedRecord {
+        ImportRecord values = blankImportRecord();
+        OneBasedArray<std::size_t, kImportFields> extents{};  // from here on the field is blank
+        // The fields of line into values (each cut to kImportValueWidth), the rest blank.
+        void take(const ImportLineFields& line);
+    };
+    // What the rules need besides the line: only made when some field has a rule.
+    struct RuleRecords {
+        explicit RuleRecords(const ImportRuleSet& rules);
+        PaddedRecord record;
+        PaddedRecord secondLine;
+        ImportRecord previous = blankImportRecord();         // the copied fields as the record before left them
+        OneBasedArray<bool, kImportFields> written;           // the fields the rules may write
+        std::vector<int> copiedFields;                        // the fields whose rule copies the previous value
     };
 
     // The next record of the source, whatever the limit.
@@ -181,8 +193,7 @@ private:
     ImportSeparator separator_;
     int headerFieldCount_ = 0;
     bool doubleLine_ = false;
-    bool keepsPrevious_ = false;           // a rule reads the previous record
-    std::optional<PaddedRecords> padded_;  // only when some field has a rule
+    std::optional<RuleRecords> ruled_;     // only when some field has a rule
     ImportRuleRun run_;
     ImportLineFields line_;                // the fields of the record's (first) line
     ImportLineFields secondLine_;          // a double-line record's second line
