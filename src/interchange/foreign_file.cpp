@@ -53,12 +53,9 @@ bool isValidUtf8(std::string_view text) {
 }
 
 // Reads and drops skipCount lines and reads the header into line; false when the source ends first.
-bool readToHeader(MemberBuffer& source, int skipCount, std::string& line) {
-    std::string rest;
-    std::int32_t status = 0;
+bool readToHeader(MemberBuffer& source, int skipCount, std::string_view& line) {
     for (int i = 0; i <= skipCount; ++i) {
-        READLINE(source, status, line, rest);
-        if (status != 0) return false;
+        if (!nextMemberLine(source, line)) return false;
     }
     return true;
 }
@@ -71,24 +68,22 @@ bool hasRuleOfType(const ImportRuleSet& rules, int type) {
     return false;
 }
 
-bool hasSkipFlag(const ImportRuleSet& rules) {
-    for (int i = 1; i <= kRuleFields; ++i) {
-        if (rules.rule(i).skipIfBlank) return true;
+bool hasAnyRule(const ImportRuleSet& rules) {
+    const int last = std::min(rules.fieldsInUse - 1, kRuleFields);
+    for (int i = 1; i <= last; ++i) {
+        if (rules.rule(i).type != kRuleNone) return true;
     }
     return false;
 }
 
-// The values of import fields 1 .. fieldsInUse - 1 joined by ";".
-std::string packedFields(const ImportRuleSet& rules, const OneBasedArray<std::string, kImportFields>& values) {
+// The values of import fields 1 .. fieldsInUse - 1 joined by ";", and a CR LF, appended to out.
+void appendPackedLine(std::string& out, const ImportRuleSet& rules, const ForeignRecordView& values) {
     const int count = std::clamp(rules.fieldsInUse - 1, 0, kImportFields);
-    std::vector<std::string> fields;
-    fields.reserve(static_cast<std::size_t>(count));
-    for (int i = 1; i <= count; ++i) fields.push_back(values.at(i));
-    std::string out;
-    int length = 0;
-    PACK_IMPORTLINE(fields, count, out, length);
-    out.resize(static_cast<std::size_t>(length));
-    return out;
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) out += ';';
+        appendPackedField(out, values.at(i));
+    }
+    out += "\r\n";
 }
 
 }  // namespace
@@ -141,11 +136,11 @@ Status loadForeignSource(const std::string& path, const std::string& memberName,
     return loaded;
 }
 
-bool isImportRecord(const std::vector<std::string>& fields, int fieldCount, int last, const ImportRuleSet& rules) {
-    if (last <= 0) return false;
-    const int columns = std::min<int>(fieldCount, static_cast<int>(fields.size()));
+bool isImportRecord(const ImportLineFields& fields, int fieldCount, const ImportRuleSet& rules) {
+    if (fields.last() <= 0) return false;
+    const int columns = std::min(fieldCount, kForeignColumns);
     for (int i = 1; i <= columns; ++i) {
-        if (rules.rule(i).skipIfBlank && isBlank(fields[static_cast<std::size_t>(i - 1)])) return false;
+        if (rules.rule(i).skipIfBlank && isBlank(fields.field(i).substr(0, kImportValueWidth))) return false;
     }
     return true;
 }
@@ -154,44 +149,38 @@ Status scanForeignFile(MemberBuffer& source, const ImportRuleSet& rules, int ski
                        const ReadProgress& progress) {
     scan = ForeignScan{};
     source.consumed = 0;
-    std::string line(kImportLineSize, ' ');
+    std::string_view line;
     if (!readToHeader(source, skipCount, line)) return Status::ioError(5, kForeignReadFailure);
 
     ImportSeparator separator;
-    std::vector<std::string> names(kForeignColumns, std::string(kColumnNameWidth, ' '));
-    int last = 0;
-    SPLIT_IMPORTLINE(line, kForeignColumns, names, scan.headerFieldCount, last, separator, LineEscapes::Literal);
-    scan.columnNames = names;
-    scan.columnCount = last;
+    ImportLineFields fields;
+    fields.split(line, kForeignColumns, separator, LineEscapes::Literal);
+    scan.headerFieldCount = fields.count();
+    scan.columnCount = fields.last();
+    for (int i = 1; i <= kForeignColumns; ++i) {
+        scan.columnNames[static_cast<std::size_t>(i - 1)] = fixedWidth(fields.field(i), kColumnNameWidth);
+    }
 
-    // The fields are split as wide as the preview shows them: blank-padding every line to full
-    // width would cost more than all the rest of the scan. Only a skip flag, which must see the
-    // whole field to tell it blank, needs them whole.
-    const std::size_t width = hasSkipFlag(rules) ? kImportValueWidth : kLastPreviewWidth;
-    std::vector<std::string> fields(kForeignColumns, std::string(width, ' '));
-    std::string rest;
-    std::int32_t status = 0;
+    // Each line is split once, into fields that are views of one buffer; the last record's
+    // fields are kept aside by a swap and cut to the preview's width when the scan ends.
+    ImportLineFields lastRecord;
     bool first = true;
-    for (;;) {
-        READLINE(source, status, line, rest);
-        if (status != 0) break;
+    while (nextMemberLine(source, line)) {
         if (progress) progress(source.consumed, source.bytes.size());
-        int fieldCount = 0;
-        SPLIT_IMPORTLINE(line, kForeignColumns, fields, fieldCount, last, separator, LineEscapes::Literal);
-        scan.columnCount = std::max(scan.columnCount, last);
+        fields.split(line, kForeignColumns, separator, LineEscapes::Literal);
+        scan.columnCount = std::max(scan.columnCount, fields.last());
         if (first) {
             // The first line after the header is shown whole.
-            std::vector<std::string> whole(kForeignColumns, std::string(kImportValueWidth, ' '));
-            ImportSeparator same = separator;
-            int count = 0, lastOfFirst = 0;
-            SPLIT_IMPORTLINE(line, kForeignColumns, whole, count, lastOfFirst, same, LineEscapes::Literal);
-            for (int i = 1; i <= kForeignColumns; ++i) scan.firstRecord.at(i) = whole[static_cast<std::size_t>(i - 1)];
+            for (int i = 1; i <= kForeignColumns; ++i) scan.firstRecord.at(i) = fixedWidth(fields.field(i), kImportValueWidth);
+            first = false;
         }
-        first = false;
-        if (!isImportRecord(fields, std::max(fieldCount, scan.headerFieldCount), last, rules)) continue;
+        if (!isImportRecord(fields, std::max(fields.count(), scan.headerFieldCount), rules)) continue;
         ++scan.recordCount;
+        std::swap(fields, lastRecord);
+    }
+    if (scan.recordCount > 0) {
         for (int i = 1; i <= kForeignColumns; ++i) {
-            scan.lastPreview[static_cast<std::size_t>(i - 1)] = fixedWidth(fields[static_cast<std::size_t>(i - 1)], kLastPreviewWidth);
+            scan.lastPreview[static_cast<std::size_t>(i - 1)] = fixedWidth(lastRecord.field(i), kLastPreviewWidth);
         }
     }
     return Status::okStatus();
@@ -215,108 +204,128 @@ std::string convertedFileName(const std::string& path) {
     return path.substr(0, extension) + "[ny]" + path.substr(extension);
 }
 
+ForeignRecordView::ForeignRecordView(const ImportRecord& record) {
+    for (int i = 1; i <= kImportFields; ++i) fields_.at(i) = std::string_view(record.at(i)).substr(0, kImportValueWidth);
+}
+
+void ForeignRecordReader::PaddedRecord::take(const ImportLineFields& line) {
+    for (int i = 1; i <= kImportFields; ++i) {
+        std::string& value = values.at(i);
+        std::size_t& extent = extents.at(i);
+        const std::string_view field = line.field(i).substr(0, kImportValueWidth);
+        value.resize(kImportValueWidth, ' ');
+        value.replace(0, field.size(), field);
+        if (extent > field.size()) {
+            std::fill(value.begin() + static_cast<std::ptrdiff_t>(field.size()),
+                      value.begin() + static_cast<std::ptrdiff_t>(std::min(extent, kImportValueWidth)), ' ');
+        }
+        extent = field.size();
+    }
+}
+
+ForeignRecordReader::RuleRecords::RuleRecords(const ImportRuleSet& rules) : written(fieldsTheRulesWrite(rules)) {
+    const int last = std::min(rules.fieldsInUse - 1, kRuleFields);
+    for (int i = 1; i <= last; ++i) {
+        if (rules.rule(i).type == kRuleCopyPrevious) copiedFields.push_back(i);
+    }
+}
+
 ForeignRecordReader::ForeignRecordReader(const ImportRuleSet& rules, MemberBuffer& source)
-    : rules_(rules),
-      source_(source),
-      doubleLine_(hasRuleOfType(rules, kRuleDoubleLine)),
-      keepsPrevious_(hasRuleOfType(rules, kRuleCopyPrevious)) {}
+    : rules_(rules), source_(source), doubleLine_(hasRuleOfType(rules, kRuleDoubleLine)) {
+    if (hasAnyRule(rules)) ruled_.emplace(rules);
+}
 
 bool ForeignRecordReader::skipHeader(int skipCount) {
     source_.consumed = 0;
-    if (!readToHeader(source_, skipCount, line_)) return false;
+    std::string_view header;
+    if (!readToHeader(source_, skipCount, header)) return false;
     lineNumber_ = skipCount + 1;
     // The header settles the separator of the file, as in the scan.
-    int last = 0;
-    SPLIT_IMPORTLINE(line_, kForeignColumns, fields_, headerFieldCount_, last, separator_, LineEscapes::Literal);
+    line_.split(header, kForeignColumns, separator_, LineEscapes::Literal);
+    headerFieldCount_ = line_.count();
     return true;
 }
 
-bool ForeignRecordReader::readLine(int& fieldCount, int& last) {
-    std::int32_t status = 0;
-    READLINE(source_, status, line_, rest_);
-    if (status != 0) return false;
+bool ForeignRecordReader::readLine(ImportLineFields& fields, int& fieldCount) {
+    std::string_view line;
+    if (!nextMemberLine(source_, line)) return false;
     ++lineNumber_;
     const char other = separator_.current == ';' ? ',' : ';';
-    const std::string_view text = trimRight(line_);
+    const std::string_view text = trimRight(line);
     if (headerFieldCount_ > 1 && text.find(separator_.current) == std::string_view::npos &&
         text.find(other) != std::string_view::npos) {
         otherSeparatorLines_.push_back(lineNumber_);
     }
-    SPLIT_IMPORTLINE(line_, kForeignColumns, fields_, fieldCount, last, separator_, LineEscapes::Literal);
-    fieldCount = std::max(fieldCount, headerFieldCount_);
+    fields.split(line, kForeignColumns, separator_, LineEscapes::Literal);
+    fieldCount = std::max(fields.count(), headerFieldCount_);
     return true;
 }
 
-void ForeignRecordReader::takeFields(ImportRecord& values) {
-    for (int i = 1; i <= kImportFields; ++i) {
-        std::string& value = values.at(i);
-        if (i <= kForeignColumns) {
-            std::string& field = fields_[static_cast<std::size_t>(i - 1)];
-            value.swap(field);
-            // The splitter cuts each field to its element's width: keep them whole.
-            if (field.size() != kImportValueWidth) field.assign(kImportValueWidth, ' ');
-        } else if (!isBlank(value)) {
-            value.assign(kImportValueWidth, ' ');
-        }
-    }
-}
-
-bool ForeignRecordReader::next(ImportRecord& values) {
+bool ForeignRecordReader::next(ForeignRecordView& record) {
     if (limit_ != kEveryRecord && given_ >= limit_) {
         // The records left out are counted once, so that the caller can say how many.
         if (given_ == limit_) {
-            ImportRecord rest = blankImportRecord();
+            ForeignRecordView rest;
             while (nextRecord(rest)) ++leftOut_;
             ++given_;
         }
         return false;
     }
-    if (!nextRecord(values)) return false;
+    if (!nextRecord(record)) return false;
     ++given_;
     return true;
 }
 
-bool ForeignRecordReader::nextRecord(ImportRecord& values) {
+bool ForeignRecordReader::nextRecord(ForeignRecordView& record) {
     for (;;) {
-        int fieldCount = 0, last = 0;
-        bool isRecord = false;
+        int fieldCount = 0;
         if (pending_) {
-            std::swap(values, pendingValues_);
+            std::swap(line_, secondLine_);
             fieldCount = pendingCount_;
-            last = pendingLast_;
             pending_ = false;
-            std::vector<std::string> columns(values.begin(), values.begin() + kForeignColumns);
-            isRecord = isImportRecord(columns, fieldCount, last, rules_);
-        } else {
-            if (!readLine(fieldCount, last)) return false;
-            isRecord = isImportRecord(fields_, fieldCount, last, rules_);
-            takeFields(values);
+        } else if (!readLine(line_, fieldCount)) {
+            return false;
         }
-        int secondCount = 0, secondLast = 0;
-        if (doubleLine_) {
-            if (!readLine(secondCount, secondLast)) {
-                if (isRecord) {
-                    secondLineMissing_ = true;
-                } else {
-                    ++dropped_;
-                }
-                return false;
+        const bool isRecord = isImportRecord(line_, fieldCount, rules_);
+        int secondCount = 0;
+        if (doubleLine_ && !readLine(secondLine_, secondCount)) {
+            if (isRecord) {
+                secondLineMissing_ = true;
+            } else {
+                ++dropped_;
             }
-            takeFields(second_);
+            return false;
         }
         if (!isRecord) {
             ++dropped_;
             if (doubleLine_) {
-                pendingValues_ = second_;
+                // The second line starts the next record.
                 pendingCount_ = secondCount;
-                pendingLast_ = secondLast;
                 pending_ = true;
             }
             continue;
         }
-        IMPLY_RULES(rules_, values, second_, previous_, run_);
-        if (keepsPrevious_) previous_ = values;
+        makeRecord(record);
         return true;
+    }
+}
+
+void ForeignRecordReader::makeRecord(ForeignRecordView& record) {
+    if (!ruled_) {
+        // No rule: the record is the line's fields as they stand.
+        const int count = line_.count();
+        for (int i = 1; i <= count; ++i) record.at(i) = line_.field(i).substr(0, kImportValueWidth);
+        for (int i = count + 1; i <= kImportFields; ++i) record.at(i) = std::string_view();
+        return;
+    }
+    RuleRecords& ruled = *ruled_;
+    ruled.record.take(line_);
+    if (doubleLine_) ruled.secondLine.take(secondLine_);
+    IMPLY_RULES(rules_, ruled.record.values, ruled.secondLine.values, ruled.previous, run_);
+    for (const int field : ruled.copiedFields) ruled.previous.at(field) = ruled.record.values.at(field);
+    for (int i = 1; i <= kImportFields; ++i) {
+        if (ruled.written.at(i)) ruled.record.extents.at(i) = kImportValueWidth;
+        record.at(i) = std::string_view(ruled.record.values.at(i)).substr(0, ruled.record.extents.at(i));
     }
 }
 
@@ -330,10 +339,14 @@ Status convertForeignFile(const ImportRuleSet& rules, int skipCount, int recordL
     const std::string partial = target + ".tmp";
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     if (!out) return Status::ioError(5, "Jeg kan ikke oprette filen " + target);
-    out << packedFields(rules, rules.fieldNames) << "\r\n";
-    ImportRecord values = blankImportRecord();
+    std::string line;
+    appendPackedLine(line, rules, rules.fieldNames);
+    out << line;
+    ForeignRecordView values;
     while (reader.next(values)) {
-        out << packedFields(rules, values) << "\r\n";
+        line.clear();
+        appendPackedLine(line, rules, values);
+        out << line;
         ++result.written;
         if (progress) progress(source.consumed, source.bytes.size());
     }

@@ -16,6 +16,7 @@
 // whether a line is a record, so that the count the scan shows is the count the others write.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,12 +76,12 @@ struct ForeignScan {
     int recordCount = 0;       // the data lines that are records (isImportRecord)
 };
 
-// A data line is a record when some field of it is not blank (last > 0: the number of its last
-// field that is not blank, as the splitter gives it) and no field of its columns 1 .. fieldCount
-// that carries the skip-if-blank flag is blank. fieldCount is the greater of the line's own field
-// count and the header's, so that "Bo;" under the header "Navn;Alder" has a blank second column
-// even though the splitter gives no empty field after its last ";". fields[i - 1] is column i.
-bool isImportRecord(const std::vector<std::string>& fields, int fieldCount, int last, const ImportRuleSet& rules);
+// A data line is a record when some field of it is not blank (fields.last() > 0) and no field of
+// its columns 1 .. fieldCount that carries the skip-if-blank flag is blank in its first
+// kImportValueWidth characters, the width a record keeps. fieldCount is the greater of the
+// line's own field count and the header's, so that "Bo;" under the header "Navn;Alder" has a
+// blank second column even though the splitter gives no empty field after its last ";".
+bool isImportRecord(const ImportLineFields& fields, int fieldCount, const ImportRuleSet& rules);
 
 // Reads source from its start: skipCount lines, the header, then every line to the end. A
 // source that ends before its header is refused with "Læsefejl - importen opgives".
@@ -115,6 +116,24 @@ struct ConversionResult {
 Status convertForeignFile(const ImportRuleSet& rules, int skipCount, int recordLimit, MemberBuffer& source,
                           const std::string& target, ConversionResult& result, const ReadProgress& progress);
 
+// One record as the foreign reader gives it: the texts of import fields 1..120, each at most
+// kImportValueWidth characters, trailing blanks of no meaning (a field may come padded or not).
+// The texts belong to what the view was made of, the reader or a padded record, and last until
+// that changes: for the reader, until it reads the next record.
+//   ImportRecord padded = blankImportRecord();   padded.at(2) = fixedWidth("Bo", kImportValueWidth);
+//   const ForeignRecordView view = padded;         // view.at(2): "Bo" and its blanks
+class ForeignRecordView {
+public:
+    ForeignRecordView() = default;
+    ForeignRecordView(const ImportRecord& record);  // NOLINT(google-explicit-constructor): a padded record reads as one
+
+    std::string_view at(int field) const { return fields_.at(field); }
+    std::string_view& at(int field) { return fields_.at(field); }
+
+private:
+    OneBasedArray<std::string_view, kImportFields> fields_;
+};
+
 // Reads the records of a foreign source one by one, from the line after the header: the rules
 // applied, the lines that are no record passed over, a double-line record's second line read
 // with it. The conversion and the record import both read through it.
@@ -127,9 +146,9 @@ public:
     bool skipHeader(int skipCount);
     // At most count records are given (kEveryRecord: no limit); the ones after them are counted.
     void limitRecords(int count) { limit_ = count; }
-    // The next record into values (fields 1..120, the rules applied); false at the end, or when
+    // The next record into record (fields 1..120, the rules applied); false at the end, or when
     // the limit is reached.
-    bool next(ImportRecord& values);
+    bool next(ForeignRecordView& record);
 
     int dropped() const { return dropped_; }
     // The records after the limit: known once next has returned false.
@@ -143,35 +162,49 @@ public:
     char separator() const { return separator_.current; }
 
 private:
+    // A record the rules work on: its values padded to kImportValueWidth, as the rules read and
+    // write them, and per field how far it may hold more than blanks, so that the next line's
+    // field is written over that much of it and no more.
+    struct PaddedRecord {
+        ImportRecord values = blankImportRecord();
+        OneBasedArray<std::size_t, kImportFields> extents{};  // from here on the field is blank
+        // The fields of line into values (each cut to kImportValueWidth), the rest blank.
+        void take(const ImportLineFields& line);
+    };
+    // What the rules need besides the line: only made when some field has a rule.
+    struct RuleRecords {
+        explicit RuleRecords(const ImportRuleSet& rules);
+        PaddedRecord record;
+        PaddedRecord secondLine;
+        ImportRecord previous = blankImportRecord();         // the copied fields as the record before left them
+        OneBasedArray<bool, kImportFields> written;           // the fields the rules may write
+        std::vector<int> copiedFields;                        // the fields whose rule copies the previous value
+    };
+
     // The next record of the source, whatever the limit.
-    bool nextRecord(ImportRecord& values);
-    // The next line split into fields_; false at the end.
-    bool readLine(int& fieldCount, int& last);
-    // fields_ into values (fields 1..60; 61..120 blank), fields_ left with values' old texts.
-    void takeFields(ImportRecord& values);
+    bool nextRecord(ForeignRecordView& record);
+    // The next line split into fields, fieldCount at least the header's; false at the end.
+    bool readLine(ImportLineFields& fields, int& fieldCount);
+    // line_ (and with a double-line rule secondLine_) made the record, the rules applied.
+    void makeRecord(ForeignRecordView& record);
 
     const ImportRuleSet& rules_;
     MemberBuffer& source_;
     ImportSeparator separator_;
     int headerFieldCount_ = 0;
     bool doubleLine_ = false;
-    bool keepsPrevious_ = false;       // a rule reads the previous record
-    ImportRecord previous_ = blankImportRecord();
-    ImportRecord second_ = blankImportRecord();
+    std::optional<RuleRecords> ruled_;     // only when some field has a rule
     ImportRuleRun run_;
-    std::string line_ = std::string(kImportLineSize, ' ');
-    std::string rest_;
-    std::vector<std::string> fields_ = std::vector<std::string>(kForeignColumns, std::string(kImportValueWidth, ' '));
-    bool pending_ = false;             // pendingValues_ is a line read and not yet used
-    ImportRecord pendingValues_ = blankImportRecord();
+    ImportLineFields line_;                // the fields of the record's (first) line
+    ImportLineFields secondLine_;          // a double-line record's second line
+    bool pending_ = false;                 // secondLine_ is a line read and not yet used
     int pendingCount_ = 0;
-    int pendingLast_ = 0;
     int dropped_ = 0;
     int limit_ = kEveryRecord;
     int given_ = 0;
     int leftOut_ = 0;
     bool secondLineMissing_ = false;
-    int lineNumber_ = 0;               // the line read last, counted from the file's first line
+    int lineNumber_ = 0;                   // the line read last, counted from the file's first line
     std::vector<int> otherSeparatorLines_;
 };
 

@@ -92,7 +92,7 @@ std::vector<std::string> unlinkableColumnLines(const FormDefinition& form, int g
 }
 
 void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& flags,
-                         const OneBasedArray<int, kDatabaseFields>& mapping, const ImportRecord& record,
+                         const OneBasedArray<int, kDatabaseFields>& mapping, const ForeignRecordView& record,
                          int recordNumber, FieldValues& values, std::vector<std::string>& dateErrors) {
     values.fill(std::string());
     bool firstMarkHoldsData = false;
@@ -136,7 +136,7 @@ Status importForeignRecords(const ImportRuleSet& rules, int skipCount, int recor
     reader.limitRecords(recordLimit);
     {
         const ForeignFieldFlags flags = foreignFieldFlags(group);
-        ImportRecord record = blankImportRecord();
+        ForeignRecordView record;
         FieldValues values;
         std::vector<std::string> dateErrors;
         for (int k = 1; reader.next(record); ++k) {

@@ -57,7 +57,7 @@ std::vector<std::string> unlinkableColumnLines(const FormDefinition& form, int g
 // dateErrors. A letter field holding "??" becomes V, T, V or B as none, the first, the second or
 // both marked fields hold data.
 void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& flags,
-                         const OneBasedArray<int, kDatabaseFields>& mapping, const ImportRecord& record,
+                         const OneBasedArray<int, kDatabaseFields>& mapping, const ForeignRecordView& record,
                          int recordNumber, FieldValues& values, std::vector<std::string>& dateErrors);
 
 // Where the records of an import go: the new transcription's database and the log.

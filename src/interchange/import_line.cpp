@@ -19,47 +19,6 @@ void deliver(std::string_view text, std::string& line, std::string& rest) {
     rest = fixedWidth(text.size() > lineWidth ? text.substr(lineWidth, restWidth) : std::string_view(), restWidth);
 }
 
-// The fields of one line as they are collected, each into the next element of fields (which
-// grows to hold them; elements it had keep their storage).
-class FieldCollector {
-public:
-    FieldCollector(int max, std::vector<std::string>& fields) : max_(max), fields_(fields) {}
-
-    void store(std::string_view text) {
-        if (count_ >= max_) return;
-        std::string& field = current();
-        if (field.size() < kImportFieldSize) field.append(text.substr(0, kImportFieldSize - field.size()));
-    }
-    void end() {
-        if (count_ >= max_) {
-            dropped_ = true;
-            return;
-        }
-        if (!isBlank(current())) last_ = count_ + 1;
-        ++count_;
-        begun_ = false;
-    }
-    int count() const { return count_; }
-    int last() const { return last_; }
-    bool dropped() const { return dropped_; }
-
-private:
-    std::string& current() {
-        if (static_cast<std::size_t>(count_) >= fields_.size()) fields_.resize(static_cast<std::size_t>(count_) + 1);
-        std::string& field = fields_[static_cast<std::size_t>(count_)];
-        if (!begun_) field.clear();
-        begun_ = true;
-        return field;
-    }
-
-    int max_;
-    std::vector<std::string>& fields_;
-    int count_ = 0;
-    int last_ = 0;
-    bool begun_ = false;  // the current field's element was cleared for it
-    bool dropped_ = false;
-};
-
 bool needsQuotes(std::string_view field) {
     return field.find(';') != std::string_view::npos || startsWith(field, "\"") ||
            field.find("\"\"") != std::string_view::npos;
@@ -78,21 +37,29 @@ Status ImportTextFile::open(const std::string& path) {
     return Status::okStatus();
 }
 
-void READLINE(MemberBuffer& member, std::int32_t& status, std::string& line, std::string& rest) {
+bool nextMemberLine(MemberBuffer& member, std::string_view& line) {
     const std::string& bytes = member.bytes;
     const std::size_t start = std::min(member.consumed, bytes.size());
-    if (start >= bytes.size()) {
+    if (start >= bytes.size()) return false;
+    const char* const stop = bytes.data() + bytes.size();
+    const char* lineEnd = bytes.data() + start;
+    while (lineEnd != stop && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
+    const bool hasLineEnd = lineEnd != stop;
+    const auto end = static_cast<std::size_t>(lineEnd - bytes.data());
+    line = std::string_view(bytes).substr(start, std::min(end - start, kImportLineSize));
+    member.consumed = end + (hasLineEnd ? 1 : 0);
+    if (hasLineEnd && member.consumed < bytes.size() && bytes[member.consumed] == '\n') ++member.consumed;
+    return true;
+}
+
+void READLINE(MemberBuffer& member, std::int32_t& status, std::string& line, std::string& rest) {
+    std::string_view text;
+    if (!nextMemberLine(member, text)) {
         status = -1;
         return;
     }
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    const bool hasLineEnd = end != std::string::npos;
-    if (!hasLineEnd) end = bytes.size();
-    const std::size_t length = std::min(end - start, kImportLineSize);
-    deliver(std::string_view(bytes).substr(start, length), line, rest);
+    deliver(text, line, rest);
     status = 0;
-    member.consumed = end + (hasLineEnd ? 1 : 0);
-    if (hasLineEnd && member.consumed < bytes.size() && bytes[member.consumed] == '\n') ++member.consumed;
 }
 
 void READLINE(ImportTextFile& file, std::int32_t& status, std::string& line, std::string& rest) {
@@ -110,98 +77,127 @@ void READLINE(ImportTextFile& file, std::int32_t& status, std::string& line, std
     status = 0;
 }
 
-void SPLIT_IMPORTLINE(std::string_view line, int max, std::vector<std::string>& fields, int& count, int& last,
-                      ImportSeparator& separator, LineEscapes escapes) {
-    std::vector<std::string> found;
-    if (splitImportFields(line, std::min<int>(max, static_cast<int>(fields.size())), found, last, separator, escapes)) {
-        WARN("For mange felter i importen");
-    }
-    // Each element keeps its width (and its storage): the field cut or padded to it, or blanks.
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        std::string& element = fields[k];
-        const std::size_t width = element.size();
-        if (k < found.size()) {
-            element.assign(found[k], 0, width);
-            element.resize(width, ' ');
-        } else {
-            element.assign(width, ' ');
-        }
-    }
-    count = static_cast<int>(found.size());
+void ImportLineFields::split(std::string_view line, int max, ImportSeparator& separator, LineEscapes escapes) {
+    if (splitQuietly(line, max, separator, escapes)) WARN("For mange felter i importen");
 }
 
-bool splitImportFields(std::string_view line, int max, std::vector<std::string>& fields, int& last,
-                       ImportSeparator& separator, LineEscapes escapes) {
+bool ImportLineFields::splitQuietly(std::string_view line, int max, ImportSeparator& separator, LineEscapes escapes) {
     const std::string_view text = trimRight(line);
     if (!separator.settled && !text.empty()) {
         if (text.find(separator.current) == std::string_view::npos) separator.current = ',';
         separator.settled = true;
     }
     const char sep = separator.current;
-    FieldCollector collector(std::max(max, 0), fields);
+    const bool decoded = escapes == LineEscapes::Decoded;
+    text_.clear();
+    ends_.clear();
+    last_ = 0;
+    bool dropped = false;
+    std::size_t fieldStart = 0;  // where the current field begins in text_
+    const auto store = [&](std::string_view part) {
+        const std::size_t held = text_.size() - fieldStart;
+        if (held < kImportFieldSize) text_.append(part.substr(0, kImportFieldSize - held));
+    };
+    const auto endField = [&] {
+        if (count() >= max) {
+            dropped = true;
+            text_.resize(fieldStart);
+            return;
+        }
+        ends_.push_back(text_.size());
+        if (!isBlank(std::string_view(text_).substr(fieldStart))) last_ = count();
+        fieldStart = text_.size();
+    };
+    // A character that is never stored as it stands, whatever comes before it.
+    const auto special = [&](char c) { return c == '"' || c == sep || (decoded && c == '\\'); };
     bool quoted = false;      // inside a quoted field, before its closing quote
     bool escaped = false;     // a backslash was met and waits for its letter
     bool fieldBegun = false;  // a character of the current field was met
-    // The characters the loop below treats one at a time; a run of others goes in at once.
-    auto special = [sep, escapes](char c) { return c == '"' || c == sep || (c == '\\' && escapes == LineEscapes::Decoded); };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (!escaped && !special(c)) {
-            std::size_t end = i + 1;
-            while (end < text.size() && !special(text[end])) ++end;
-            collector.store(text.substr(i, end - i));
-            fieldBegun = true;
-            i = end - 1;
-            continue;
-        }
         const bool atFieldStart = !fieldBegun;
         fieldBegun = true;
         if (c == '"') {
             if (atFieldStart) {
                 quoted = true;
             } else if (i + 1 < text.size() && text[i + 1] == '"') {
-                collector.store("\"");
+                store("\"");
                 ++i;
             } else if (quoted) {
                 quoted = false;
             } else {
-                collector.store("\"");
+                store("\"");
             }
         } else if (c == sep && !quoted) {
-            collector.end();
+            endField();
             fieldBegun = false;
             escaped = false;
-        } else if (escapes == LineEscapes::Decoded && c == '\\' && !escaped) {
+        } else if (decoded && c == '\\' && !escaped) {
             escaped = true;
         } else if (escaped && c == 'n') {
-            collector.store("\r\n");
+            store("\r\n");
             escaped = false;
         } else {
-            collector.store(std::string_view(&c, 1));
+            // This character and the plain ones after it are stored as they stand.
+            std::size_t runEnd = i + 1;
+            while (runEnd < text.size() && !special(text[runEnd])) ++runEnd;
+            store(text.substr(i, runEnd - i));
+            i = runEnd - 1;
             escaped = false;
         }
     }
-    if (fieldBegun) collector.end();
-    fields.resize(static_cast<std::size_t>(collector.count()));
-    last = collector.last();
-    return collector.dropped();
+    if (fieldBegun) endField();
+    return dropped;
+}
+
+bool splitImportFields(std::string_view line, int max, std::vector<std::string>& fields, int& last,
+                       ImportSeparator& separator, LineEscapes escapes) {
+    ImportLineFields split;
+    const bool dropped = split.splitQuietly(line, max, separator, escapes);
+    fields.resize(static_cast<std::size_t>(split.count()));
+    for (int k = 1; k <= split.count(); ++k) fields[static_cast<std::size_t>(k - 1)].assign(split.field(k));
+    last = split.last();
+    return dropped;
+}
+
+std::string_view ImportLineFields::field(int number) const {
+    if (number < 1 || number > count()) return {};
+    const std::size_t begin = number == 1 ? 0 : ends_[static_cast<std::size_t>(number - 2)];
+    return std::string_view(text_).substr(begin, ends_[static_cast<std::size_t>(number - 1)] - begin);
+}
+
+void SPLIT_IMPORTLINE(std::string_view line, int max, std::vector<std::string>& fields, int& count, int& last,
+                      ImportSeparator& separator, LineEscapes escapes) {
+    ImportLineFields split;
+    split.split(line, std::min<int>(max, static_cast<int>(fields.size())), separator, escapes);
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        std::string& element = fields[k];
+        const std::string_view field = split.field(static_cast<int>(k) + 1).substr(0, element.size());
+        element.replace(0, field.size(), field);
+        std::fill(element.begin() + static_cast<std::ptrdiff_t>(field.size()), element.end(), ' ');
+    }
+    count = split.count();
+    last = split.last();
+}
+
+void appendPackedField(std::string& out, std::string_view field) {
+    field = trimRight(field);
+    if (!needsQuotes(field)) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) out.append(c == '"' ? 2 : 1, c);
+    out += '"';
 }
 
 void PACK_IMPORTLINE(const std::vector<std::string>& fields, int count, std::string& out, int& length) {
     std::string joined;
     const int n = std::min<int>(count, static_cast<int>(fields.size()));
     for (int k = 0; k < n; ++k) {
-        const std::string_view field = trimRight(fields[static_cast<std::size_t>(k)]);
-        if (needsQuotes(field)) {
-            joined += '"';
-            for (char c : field) joined.append(c == '"' ? 2 : 1, c);
-            joined += '"';
-        } else {
-            joined += field;
-        }
-        joined += ';';
+        if (k > 0) joined += ';';
+        appendPackedField(joined, fields[static_cast<std::size_t>(k)]);
     }
-    if (!joined.empty()) joined.pop_back();
     length = static_cast<int>(joined.size());
     out = out.empty() ? joined : fixedWidth(joined, out.size());
 }

@@ -62,6 +62,13 @@ private:
 void READLINE(MemberBuffer& member, std::int32_t& status, std::string& line, std::string& rest);
 void READLINE(ImportTextFile& file, std::int32_t& status, std::string& line, std::string& rest);
 
+// The next line of member as READLINE reads it, as it stands in member's bytes: at most
+// kImportLineSize characters, no padding, no line end; false at the end. The view lasts as long
+// as member's bytes do.
+//   MemberBuffer member{"a;b\r\nc"};   std::string_view line;
+//   nextMemberLine(member, line);      // true, "a;b"
+bool nextMemberLine(MemberBuffer& member, std::string_view& line);
+
 // The separator of one file: ";" until the file's first line that is not blank has been split;
 // when that line holds no ";", the file is split at "," from then on.
 struct ImportSeparator {
@@ -83,10 +90,35 @@ enum class LineEscapes { Decoded, Literal };
 void SPLIT_IMPORTLINE(std::string_view line, int max, std::vector<std::string>& fields, int& count, int& last,
                       ImportSeparator& separator, LineEscapes escapes);
 
-// The fields of a line as SPLIT_IMPORTLINE finds them, each as long as it is (cut at
-// kImportFieldSize) and nothing padded: fields holds exactly the fields kept (at most max), last
-// as SPLIT_IMPORTLINE gives it. True when fields beyond max were dropped; the caller says so.
-// For readers of long files, which need not pad every field of every line.
+// The fields of one line as SPLIT_IMPORTLINE finds them, each as it stands: neither padded nor
+// cut to an element's width (only to kImportFieldSize). One object read line after line keeps
+// its storage, so a long file is split without a copy of the line per field.
+//   ImportLineFields fields;
+//   fields.split("a;\"b;c\";d   ", 60, separator, LineEscapes::Literal);
+//   // fields.count() 3, fields.field(2) "b;c", fields.field(4) "", fields.last() 3
+class ImportLineFields {
+public:
+    // As SPLIT_IMPORTLINE: the fields of line, at most max of them, with its warning when there
+    // are more.
+    void split(std::string_view line, int max, ImportSeparator& separator, LineEscapes escapes);
+    // The same without the warning: true when fields beyond max were dropped, for a reader that
+    // reads a file more than once and says so at one reading only.
+    bool splitQuietly(std::string_view line, int max, ImportSeparator& separator, LineEscapes escapes);
+    int count() const { return static_cast<int>(ends_.size()); }
+    // The number of the last field that is not blank; 0 when all are blank.
+    int last() const { return last_; }
+    // Field number (from 1); "" for a number beyond count. Valid until the next split.
+    std::string_view field(int number) const;
+
+private:
+    std::string text_;                // the fields one after another
+    std::vector<std::size_t> ends_;   // where each field ends in text_
+    int last_ = 0;
+};
+
+// The fields of a line as ImportLineFields::splitQuietly finds them, each its own string: fields
+// holds exactly the fields kept (at most max), last the number of the last one not blank. True
+// when fields beyond max were dropped; the caller says so.
 bool splitImportFields(std::string_view line, int max, std::vector<std::string>& fields, int& last,
                        ImportSeparator& separator, LineEscapes escapes);
 
@@ -95,5 +127,9 @@ bool splitImportFields(std::string_view line, int max, std::vector<std::string>&
 // its double quotes doubled, so that the splitter gives it back as it was. out keeps its width
 // (blank-padded, cut when the line is longer); length is the joined line's full length.
 void PACK_IMPORTLINE(const std::vector<std::string>& fields, int count, std::string& out, int& length);
+
+// One field appended to out as PACK_IMPORTLINE joins it (no separator before it).
+//   "a;b  " -> "\"a;b\""     "x  " -> "x"
+void appendPackedField(std::string& out, std::string_view field);
 
 }  // namespace vurn

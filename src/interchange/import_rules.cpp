@@ -1,5 +1,7 @@
 #include "interchange/import_rules.h"
 
+#include <algorithm>
+
 #include "app/definition/separated_file.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
@@ -170,6 +172,54 @@ ImportRecord blankImportRecord() {
     ImportRecord record;
     record.fill(std::string(kImportValueWidth, ' '));
     return record;
+}
+
+OneBasedArray<bool, kImportFields> fieldsTheRulesWrite(const ImportRuleSet& rules) {
+    OneBasedArray<bool, kImportFields> written;
+    written.fill(false);
+    // The fields first .. first + count - 1 that lie within 1..120.
+    const auto mark = [&](long long first, long long count) {
+        const long long from = std::max(first, 1LL);
+        const long long to = std::min(first + count - 1, static_cast<long long>(kImportFields));
+        for (long long f = from; f <= to; ++f) written.at(f) = true;
+    };
+    const int last = std::min(rules.fieldsInUse - 1, kRuleFields);
+    for (int field = 1; field <= last; ++field) {
+        const ImportRule& rule = rules.rule(field);
+        switch (rule.type) {
+        case kRuleSplit:
+            mark(rule.a1, 1);
+            mark(rule.a2, 1);
+            break;
+        case kRuleMerge:
+            mark(rule.a2, 1);
+            break;
+        case kRuleFixedText:
+        case kRuleDoubleLine:
+        case kRuleNumberShift:
+            mark(rule.a1, 1);
+            break;
+        case kRuleDateCheck:
+            mark(field, 1);
+            mark(rule.a1, 1);
+            mark(rule.a2, 1);
+            break;
+        case kRuleTranslate:
+        case kRuleCopyPrevious:
+            mark(field, 1);
+            break;
+        case kRuleAgeSplit:
+            mark(rule.a1, static_cast<long long>(ageUnits(rule.text).size()));
+            mark(rule.a2, 1);
+            break;
+        case kRuleMultipleSplit:
+            mark(rule.a2, rule.a1);
+            break;
+        default:
+            break;
+        }
+    }
+    return written;
 }
 
 std::vector<std::string> ruleSeparators(std::string_view ruleText, bool multipleSplit) {

@@ -102,6 +102,14 @@ struct ImportRuleRun {
 void IMPLY_RULES(const ImportRuleSet& rules, ImportRecord& record, const ImportRecord& secondLine,
                  const ImportRecord& previous, ImportRuleRun& run);
 
+// The fields IMPLY_RULES may write with these rules: the fields a rule's A1 and A2 name (the run
+// of fields an age split or a multiple split fills from there), and the rule's own field where
+// the rule rewrites it (a date check, a translation, a copy of the previous value). Every other
+// field leaves IMPLY_RULES as it came.
+//   a split of field 2 with A1 = 4, A2 = 5         -> fields 4 and 5
+//   a multiple split with A1 = 3 pieces, A2 = 7     -> fields 7, 8 and 9
+OneBasedArray<bool, kImportFields> fieldsTheRulesWrite(const ImportRuleSet& rules);
+
 // The separators of a split (multipleSplit false) or a multiple split, in list order: the rule
 // text is read as "/"-separated pieces; a quoted piece gives the text between its quotes, an
 // empty piece one blank, any other piece itself followed by a blank (a multiple split also puts

@@ -89,6 +89,21 @@ TEST(ForeignScan, SourceEndingBeforeItsHeaderIsARefusal) {
     }
 }
 
+// A line of more fields than a foreign line may hold is told once, also when it is the first
+// data line, which the scan also shows whole.
+TEST(ForeignScan, ALineOfTooManyFieldsIsToldOnce) {
+    ScriptedPrompter boxes;
+    std::string wide;
+    for (int i = 1; i <= 70; ++i) wide += "f" + std::to_string(i) + ";";
+    MemberBuffer source{"A;B\n" + wide + "\nx;y\n"};
+    ForeignScan scan;
+    ASSERT_TRUE(scanForeignFile(source, ImportRuleSet{}, 0, scan, {}).ok());
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"For mange felter i importen"}));
+    EXPECT_EQ(scan.recordCount, 2);
+    EXPECT_EQ(scan.columnCount, 60);
+    EXPECT_EQ(trimmed(scan.firstRecord.at(60)), "f60");
+}
+
 // The rule set of a plain file of `columns` columns without rules.
 ImportRuleSet plainRules(std::vector<const char*> names) {
     ImportRuleSet rules;
@@ -130,6 +145,28 @@ TEST(ForeignConversion, WritesEveryRecordAsSemicolonLines) {
         EXPECT_EQ(result.dropped, c.dropped);
         EXPECT_EQ(fileText(target), c.want);
         EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+    }
+}
+
+// A record is its line's fields whether rules reshape it or not: a field longer than a record
+// holds is cut at 1000 characters, and a short line after a long one takes nothing of it.
+TEST(ForeignConversion, RecordsAreTheirLinesWithRulesOrWithout) {
+    const std::string longField(1500, 'x');
+    const std::string bytes = "A;B;C\n" + longField + ";kort;\na;b;c\nd\n\"e;f\";\"g\"\"h\";\n";
+    const std::string want = "A;B;C\r\n" + longField.substr(0, 1000) + ";kort;\r\na;b;c\r\nd;;\r\n\"e;f\";g\"h;\r\n";
+    ImportRuleSet withRule = plainRules({"A", "B", "C"});
+    withRule.rule(2).type = kRuleFixedText;  // into field 100, which the file does not hold
+    withRule.rule(2).a1 = 100;
+    withRule.rule(2).text = fixedWidth("fast", kRuleTextWidth);
+    for (const ImportRuleSet& rules : {plainRules({"A", "B", "C"}), withRule}) {
+        SCOPED_TRACE(rules.rule(2).type);
+        TempFolder folder;
+        const std::string target = (folder / "l[ny].csv").string();
+        MemberBuffer source{bytes};
+        ConversionResult result;
+        ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, target, result, {}).ok());
+        EXPECT_EQ(result.written, 4);
+        EXPECT_EQ(fileText(target), want);
     }
 }
 

@@ -100,6 +100,27 @@ TEST(SplitImportLine, HostileLinesStayInsideTheirBuffers) {
     EXPECT_EQ(split("\"", separator).fields, (Fields{""}));
 }
 
+// The fields of one splitter object, read line after line, are each line's own, as they stand.
+TEST(ImportLineFields, EachLineGivesItsOwnFieldsUnpadded) {
+    ImportSeparator separator;
+    ImportLineFields fields;
+    fields.split(std::string(2500, 'x') + ";\"b;c\";  d  ;;", 60, separator, LineEscapes::Literal);
+    ASSERT_EQ(fields.count(), 4);
+    EXPECT_EQ(fields.field(1), std::string(2000, 'x'));
+    EXPECT_EQ(fields.field(2), "b;c");
+    EXPECT_EQ(fields.field(3), "  d  ");
+    EXPECT_EQ(fields.field(4), "");
+    EXPECT_EQ(fields.last(), 3);
+    fields.split("e", 60, separator, LineEscapes::Literal);
+    EXPECT_EQ(fields.count(), 1);
+    EXPECT_EQ(fields.field(1), "e");
+    EXPECT_EQ(fields.field(2), "");
+    EXPECT_EQ(fields.field(0), "");
+    fields.split("   ", 60, separator, LineEscapes::Literal);
+    EXPECT_EQ(fields.count(), 0);
+    EXPECT_EQ(fields.last(), 0);
+}
+
 TEST(PackImportLine, QuotesWhatTheSplitterWouldOtherwiseMisread) {
     const std::vector<std::string> fields = {"a   ", "b;c", "", "say \"hi\"", "\"q;\""};
     std::string out(2000, ' ');

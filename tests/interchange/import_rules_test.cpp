@@ -93,6 +93,49 @@ TEST(ImplyRules, EachRuleTypeReshapesTheRecord) {
     EXPECT_TRUE(boxes.texts().empty());
 }
 
+// A field that fieldsTheRulesWrite leaves out comes through IMPLY_RULES as it was: the foreign
+// reader trusts it to know which fields a record's rules may have filled. Each case makes its
+// rule (on field 2) write, and every field starts with a value of its own.
+TEST(ImplyRules, ChangesNoFieldOutsideTheFieldsTheRulesWrite) {
+    // Field 2 carries the rule and holds the value; what each case writes is not looked at here.
+    const std::vector<RuleCase> cases = {
+        {"split", kRuleSplit, ",", 5, 6, "Berg, Anna", {}},
+        {"merge", kRuleMerge, "og", 3, 7, "Anna", {}},
+        {"fixed text", kRuleFixedText, "Ribe", 8, 0, "x", {}},
+        {"invalid date", kRuleDateCheck, "", 9, 10, "31 feb 1789", {}},
+        {"translation", kRuleTranslate, "|Berg=>B| =>?", 0, 0, "Berg", {}},
+        {"age", kRuleAgeSplit, "\xE5r/md/ug", 11, 20, "3 \xE5r 2 md 1 ug", {}},
+        {"double line", kRuleDoubleLine, "", 21, 0, "x", {}},
+        {"number shift", kRuleNumberShift, "", 22, 1800, "1845", {}},
+        {"multiple split", kRuleMultipleSplit, "\"-\"", 3, 23, "a-b-c", {}},
+        {"copy previous", kRuleCopyPrevious, "", 0, 0, "", {}},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportRuleSet rules;
+        rules.fieldsInUse = 61;
+        rules.rule(2) = ImportRule{.type = c.type, .a1 = c.a1, .a2 = c.a2, .text = fixedWidth(c.text, kRuleTextWidth)};
+        ImportRecord record = blankImportRecord(), secondLine = record, previous = record;
+        for (int f = 1; f <= kImportFields; ++f) {
+            record.at(f) = fixedWidth("v" + std::to_string(f), kImportValueWidth);
+            secondLine.at(f) = fixedWidth("s" + std::to_string(f), kImportValueWidth);
+            previous.at(f) = fixedWidth("p" + std::to_string(f), kImportValueWidth);
+        }
+        record.at(2) = fixedWidth(c.value, kImportValueWidth);
+        const ImportRecord before = record;
+        ImportRuleRun run;
+        IMPLY_RULES(rules, record, secondLine, previous, run);
+        const OneBasedArray<bool, kImportFields> written = fieldsTheRulesWrite(rules);
+        int changed = 0;
+        for (int f = 1; f <= kImportFields; ++f) {
+            if (record.at(f) == before.at(f)) continue;
+            ++changed;
+            EXPECT_TRUE(written.at(f)) << "field " << f;
+        }
+        EXPECT_GT(changed, 0);
+    }
+}
+
 TEST(ImplyRules, ARuleOnAHelperFieldRunsAfterTheRuleThatFilledIt) {
     ImportRuleSet rules;
     rules.fieldsInUse = 5;
