@@ -19,6 +19,7 @@
 #include "dialogs/d139.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
+#include "dialogs/d196.h"
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/table/list_view_control.h"
@@ -105,7 +106,7 @@ protected:
 
     // "Eksport", "Ekstrakt", the first part of the list (the households) and the number typed.
     void prepare(const QString& number) {
-        answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+        answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
         answerNextModal(chooseFirstPart);
         answerNextModal([number](QWidget* query) { answerNumber(query, number); });
         click(program.startPage(), dlg142::Eksport);
@@ -131,7 +132,7 @@ std::vector<std::vector<std::string>> valuesOf(const std::vector<StoredPost>& po
 
 TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolder) {
     // The source was exported: its documentation says when, and counts its six records.
-    answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::DefaultEksport); });
     click(program.startPage(), dlg142::Eksport);
     ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
     ASSERT_FALSE(isBlank(program.entry().Doc.Eksporttidspunkt));
@@ -263,7 +264,7 @@ TEST_F(Extract, TheRecordMarkedInThePartsTableIsTheRun) {
     program.pressFrame(dlg101::Tilbage);
     program.boxes.clear();
     QString question;
-    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
     answerNextModal(chooseFirstPart);
     answerNextModal([&question](QWidget* query) {
         question = query->findChild<QLabel*>(QStringLiteral("c1228"))->text();
@@ -330,7 +331,7 @@ TEST_F(Extract, AllPersonsAfterADeletionAreThePersonsThereAre) {
     program.pressFrame(dlg101::Slet);
     program.pressFrame(dlg101::Tilbage);
     program.boxes.clear();
-    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
     answerNextModal([](QWidget* list) { choosePart(list, 1); });
     answerNextModal([](QWidget* query) { answerNumber(query, QStringLiteral("K3")); });
     click(program.startPage(), dlg142::Eksport);
@@ -386,13 +387,13 @@ TEST_F(Extract, EnterInTheDocumentationPageOnlySaysThereIsMoreToCome) {
 TEST_F(Extract, AUsedNumberAndAnExistingDatabaseAreRefusedAndTheNumberAskedAgain) {
     std::filesystem::create_directories(newFolder("K7"));
     { std::ofstream(newFolder("K7") / "K7.vdb") << "keep"; }
-    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
     answerNextModal([](QWidget* list) { clickControl(list, 2); });  // the part list: "Fortryd"
     click(program.startPage(), dlg142::Eksport);
     ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
     EXPECT_FALSE(program.entry().ExportRunning);
 
-    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
     answerNextModal(chooseFirstPart);
     for (const char* typed : {"k1845", "../x", "k7", "k8"}) {
         answerNextModal([typed](QWidget* query) { answerNumber(query, QString::fromLatin1(typed)); });

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
+#include "dialogs/d196.h"
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
@@ -74,7 +75,7 @@ protected:
     }
 
     std::filesystem::path exportPackage() {
-        answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
+        answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::DefaultEksport); });
         program.press(program.startPage(), dlg142::Eksport);
         program.boxes.clear();
         return program.startFolderPath() / "K1845.zip";
@@ -239,7 +240,7 @@ TEST_F(ImportCommand, YesDoesNotReplaceATranscriptionAnotherProgramWrites) {
 
 TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {
     TempFolder elsewhere;
-    answerNextModal([](QWidget* menu) { clickControl(menu, 6); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::EksporterSomEnkeltfiler); });
     answerNextModal([&elsewhere](QWidget* dialog) { chooseFile(dialog, toQString((elsewhere / "x.csv").string())); });
     program.press(program.startPage(), dlg142::Eksport);
     program.boxes.clear();

@@ -25,6 +25,7 @@
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
+#include "dialogs/d196.h"
 #include "dialogs/d230.h"
 #include "entry/entry_services.h"
 #include "entry_program.h"
@@ -112,7 +113,7 @@ protected:
     // "Eksport" -> "Default Eksport": the package K1845.zip in the data folder; the documentation
     // now counts the records and names the time of the export.
     void exportPackage() {
-        answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
+        answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::DefaultEksport); });
         click(program.startPage(), dlg142::Eksport);
         ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
         ASSERT_TRUE(fs::exists(folder() / "K1845.zip"));
@@ -166,7 +167,7 @@ protected:
     // "Eksport", "Ekstrakt", all households with their persons, as X1845: the new transcription
     // in the folder X1845 below the data folder.
     fs::path extract() {
-        answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+        answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
         answerNextModal([](QWidget* list) {  // the parts with records: the households first
             auto* lines = list->findChild<QListWidget*>(QStringLiteral("c1057"));
             ASSERT_NE(lines, nullptr);
