@@ -28,7 +28,7 @@ public:
     void store(std::string_view text) {
         if (count_ >= max_) return;
         std::string& field = current();
-        if (field.size() < kImportFieldSize) field.append(text.substr(0, kImportFieldSize - field.size()));
+        if (field.size() < kValueSize) field.append(text.substr(0, kValueSize - field.size()));
     }
     void end() {
         if (count_ >= max_) {

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/form_definition.h"
 #include "core/status.h"
 #include "input/line_reader.h"
 
@@ -30,8 +31,6 @@ namespace vurn {
 
 // No line is longer than this; the bytes of a longer line beyond it are dropped.
 constexpr std::size_t kImportLineSize = 32000;
-// No field is longer than this; the characters of a longer field beyond it are dropped.
-constexpr std::size_t kImportFieldSize = 2000;
 
 // One zip member held whole in memory, and how many of its bytes the reader has consumed.
 struct MemberBuffer {
@@ -79,12 +78,12 @@ enum class LineEscapes { Decoded, Literal };
 // separator, and a doubled double quote inside it stands for one. Trailing blanks of the line
 // are ignored; a line ending in ";" has no empty field after it, one ending in ";;" has one.
 // Fields beyond max (or beyond the elements given) are dropped with the warning
-// "For mange felter i importen", once for the line.
+// "For mange felter i importen", once for the line. A field's characters beyond kValueSize are dropped.
 void SPLIT_IMPORTLINE(std::string_view line, int max, std::vector<std::string>& fields, int& count, int& last,
                       ImportSeparator& separator, LineEscapes escapes);
 
 // The fields of a line as SPLIT_IMPORTLINE finds them, each as long as it is (cut at
-// kImportFieldSize) and nothing padded: fields holds exactly the fields kept (at most max), last
+// kValueSize) and nothing padded: fields holds exactly the fields kept (at most max), last
 // as SPLIT_IMPORTLINE gives it. True when fields beyond max were dropped; the caller says so.
 // For readers of long files, which need not pad every field of every line.
 bool splitImportFields(std::string_view line, int max, std::vector<std::string>& fields, int& last,

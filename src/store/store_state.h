@@ -21,9 +21,6 @@
 
 namespace vurn {
 
-// A value of a record field holds at most this many characters; trailing blanks never count.
-constexpr int kValueSize = 2000;
-
 using FieldValues = OneBasedArray<std::string, kMaxFields>;
 
 // Where a group stands in its part.

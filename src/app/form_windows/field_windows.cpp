@@ -75,7 +75,7 @@ WindowHandle makeInput(QWidget* page, const InputLayout& input, const QFont& fon
         case InputKind::Edit:
         case InputKind::Hidden: {
             auto* edit = new QLineEdit(page);
-            edit->setMaxLength(kFieldTextCapacity);
+            edit->setMaxLength(kValueSize);
             w = edit;
             break;
         }
