@@ -49,30 +49,17 @@ protected:
     // start page offers the export of a transcription that holds records).
     void SetUp() override {
         ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
-        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
-        program.saveRecord({});
-        program.pressFrame(dlg101::Tilbage);
-        goDownFromHousehold(1);
-        for (const char* name : {"Hans", "Maren", "Ole"}) program.saveRecord({{6, name}, {8, "40"}});
-        program.pressFrame(dlg101::Tilbage);
-        program.selectTab(kHouseholds);
-        program.pressFrame(dlg101::Next);
-        goDownFromHousehold(2);
-        program.saveRecord({{6, "Peder"}, {8, "7"}});
-        program.pressFrame(dlg101::Tilbage);
+        program.typeHouseholdsWithPersons(
+            kHouseholds, kPersons,
+            {{{{4, "1845"}, {5, "Ribe"}, {6, "41"}},
+              {{{6, "Hans"}, {8, "40"}}, {{6, "Maren"}, {8, "40"}}, {{6, "Ole"}, {8, "40"}}}},
+             {{}, {{{6, "Peder"}, {8, "7"}}}}});
         program.pressFrame(dlg101::Tilbage);
         program.exit();
         ASSERT_TRUE(program.start());
         program.boxes.clear();
         sourceFolder = program.entry().DataFolder;
         ASSERT_TRUE(program.runMessageLoop());
-    }
-
-    void goDownFromHousehold(int seq) {
-        program.selectTab(kPersons);
-        int parent = kHouseholds;
-        int child = kPersons;
-        LINKDOWN(parent, child, seq);
     }
 
     static void click(DialogRecord& dialog, int id) {

@@ -77,26 +77,13 @@ protected:
     // started again.
     void startWithTwoHouseholds() {
         ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
-        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {kHouseholdNumber, "41"}});
-        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {kHouseholdNumber, "42"}});
-        program.pressFrame(dlg101::Tilbage);
-        goDownFromHousehold(1);
-        for (const char* name : {"Hans", "Maren"}) program.saveRecord({{6, name}, {8, "40"}});
-        program.pressFrame(dlg101::Tilbage);
-        program.selectTab(kHouseholds);
-        program.pressFrame(dlg101::Next);
-        goDownFromHousehold(2);
-        program.saveRecord({{6, "Ole"}, {8, "7"}});
-        program.pressFrame(dlg101::Tilbage);
+        program.typeHouseholdsWithPersons(
+            kHouseholds, kPersons,
+            {{{{4, "1845"}, {5, "Ribe"}, {kHouseholdNumber, "41"}}, {{{6, "Hans"}, {8, "40"}}, {{6, "Maren"}, {8, "40"}}}},
+             {{{4, "1845"}, {5, "Ribe"}, {kHouseholdNumber, "42"}}, {{{6, "Ole"}, {8, "7"}}}}});
         program.pressFrame(dlg101::Tilbage);
         exitProgram();
         restart();
-    }
-    void goDownFromHousehold(int seq) {
-        program.selectTab(kPersons);
-        int parent = kHouseholds;
-        int child = kPersons;
-        LINKDOWN(parent, child, seq);
     }
     // "Afslut programmet", with the message loop's filter gone first (a run that ends with it
     // installed leaves the next run's modal windows unable to open).
