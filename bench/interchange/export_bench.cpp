@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/installed_state.h"
 #include "core/text.h"
 #include "census_form.h"
 #include "folder_host.h"
@@ -114,7 +115,7 @@ public:
         host_ = censusHost(folder_);
         writeTranscription(*host_, path(), n);
         store_.host = host_.get();
-        previous_ = installStoreState(&store_);
+        previous_ = install<StoreState>(&store_);
         opened_ = OPEN_BASE(3, "K1234", false, "O");
         settings_.form = &host_->form();
         settings_.number = "K1234";
@@ -126,7 +127,7 @@ public:
     }
     ~BenchExport() {
         CLOSE_BASE(3);
-        installStoreState(previous_);
+        install<StoreState>(previous_);
         std::filesystem::remove_all(folder_);
     }
     bool opened() const { return opened_; }

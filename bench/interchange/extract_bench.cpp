@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/installed_state.h"
 #include "core/text.h"
 #include "census_form.h"
 #include "folder_host.h"
@@ -110,10 +111,10 @@ public:
         host_ = householdsHost(folder_);
         writeSource(*host_, folder_ + "K1845.vdb", households);
         store_.host = host_.get();
-        previous_ = installStoreState(&store_);
+        previous_ = install<StoreState>(&store_);
     }
     ~BenchExtract() {
-        installStoreState(previous_);
+        install<StoreState>(previous_);
         std::filesystem::remove_all(folder_);
     }
     // One extract of every household; false when it failed.

@@ -78,7 +78,7 @@ void BM_ImportDataFile(benchmark::State& state) {
 
 void BM_SplitEveryLine(benchmark::State& state) {
     MemberBuffer member{dataFile(static_cast<std::int32_t>(state.range(0)))};
-    std::vector<std::string> fields(kFields + 5, std::string(kImportFieldSize, ' '));
+    std::vector<std::string> fields(kFields + 5, std::string(kValueSize, ' '));
     for (auto _ : state) {
         member.consumed = 0;
         ImportSeparator separator;

@@ -37,6 +37,7 @@
 #include "folder_host.h"
 #include "read_every_block.h"
 #include "resident_memory.h"
+#include "core/installed_state.h"
 #include "core/text.h"
 #include "store/base_io.h"
 #include "store/block_io.h"
@@ -122,11 +123,11 @@ public:
         writeFileOfPosts(folder_ + "12345678.vdb", n);
         store_.fileSystem = &files;
         store_.host = host_.get();
-        previous_ = installStoreState(&store_);
+        previous_ = install<StoreState>(&store_);
     }
     ~BenchStore() {
         CLOSE_BASE(3);
-        installStoreState(previous_);
+        install<StoreState>(previous_);
         std::filesystem::remove_all(folder_);
     }
     bool open() { return OPEN_BASE(3, "12345678", false, "O"); }

@@ -17,6 +17,9 @@ namespace vurn {
 
 constexpr int kMaxGroups = 50;
 constexpr int kMaxFields = 60;
+// The width of a field value: a value holds at most this many characters (trailing blanks never
+// count), in the field's input window, in a stored record, in an import line and in a package.
+constexpr int kValueSize = 2000;
 
 // The field control id: the window id of the input control of field f in group g.
 constexpr std::int32_t fieldControlId(int group, int field) { return 5000 + 60 * group + field; }

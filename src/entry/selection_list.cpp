@@ -1,6 +1,7 @@
 #include "entry/selection_list.h"
 
 #include <QWidget>
+#include <utility>
 
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
@@ -9,6 +10,7 @@
 #include "dialogs/d142.h"
 #include "dialogs/d223.h"
 #include "entry/entry_state.h"
+#include "platform/chosen_line.h"
 #include "platform/list_tab_stops.h"
 
 namespace vurn {
@@ -18,20 +20,10 @@ constexpr std::size_t kChosenLineWidth = 200;
 const std::vector<int> kUserTabStops = {30, 110, 210, 230, 310, 355};
 const std::vector<int> kParishTabStops = {140, 210, 290, 370};
 
-// The line the user chose: the only line of a list of one, else the selected line.
 void takeChosenLine(DialogRecord& dialog, EntryState& entry) {
-    int count = 0;
-    int index = 0;
-    DLGGETNUMBER(dialog, dlg223::List, count, ITEMCOUNT);
-    if (count == 1) {
-        index = 1;
-    } else {
-        DLGGETNUMBER(dialog, dlg223::List, index, SELECTION);
-    }
-    std::string line;
-    if (index <= 0 || !DLGGETTEXT(dialog, dlg223::List, line, index)) index = 0;
-    entry.chosenIndex = index;
-    entry.chosenLine = fixedWidth(index > 0 ? line : std::string(), kChosenLineWidth);
+    ChosenLine chosen = chosenListLine(dialog, dlg223::List, kChosenLineWidth);
+    entry.chosenIndex = chosen.index;
+    entry.chosenLine = std::move(chosen.text);
 }
 
 }  // namespace

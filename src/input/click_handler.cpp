@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kClickMs = 100;
 constexpr int kFirstItem = 1231, kSecondItem = 1232, kBackItem = 1233;
-constexpr std::size_t kFieldReadWidth = 2000;
 
 InputState& input() { return installed<InputState>(); }
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/case_conversion.h"
+#include "core/form_definition.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
@@ -40,7 +41,6 @@ namespace {
 
 constexpr int kSearchMs = 100;
 constexpr int vkF3 = 0x72, vkF = 0x46, vkH = 0x48;
-constexpr std::size_t kTextWidth = 2000;
 
 InputState& input() { return installed<InputState>(); }
 SearchState& search() { return input().search; }
@@ -465,7 +465,7 @@ void takeDialogValues(DialogRecord& dialog) {
     SearchState& s = search();
     std::string text;
     DLGGETTEXT(dialog, dlg233::SearchText, text);
-    s.text = fixedWidth(text, kTextWidth);
+    s.text = fixedWidth(text, kValueSize);
     s.length = static_cast<int>(trimRight(text).size());
     int choice = 1;
     DLGGETNUMBER(dialog, dlg233::FieldChoice, choice, SELECTION);
@@ -680,7 +680,7 @@ void offerSearchText(DialogRecord& dialog, int g) {
         const int keyField = input().KeyField;
         const int selectedField = fieldShownIn(g, focus);
         if (selectedField >= 1 && (keyField == 0 || keyField == selectedField)) {
-            DLGSETTEXT(dialog, dlg233::SearchText, fromQString(selected).substr(0, kTextWidth));
+            DLGSETTEXT(dialog, dlg233::SearchText, fromQString(selected).substr(0, kValueSize));
             return;
         }
         WARN("Identification problem");

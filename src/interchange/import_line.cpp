@@ -96,7 +96,7 @@ bool ImportLineFields::splitQuietly(std::string_view line, int max, ImportSepara
     std::size_t fieldStart = 0;  // where the current field begins in text_
     const auto store = [&](std::string_view part) {
         const std::size_t held = text_.size() - fieldStart;
-        if (held < kImportFieldSize) text_.append(part.substr(0, kImportFieldSize - held));
+        if (held < std::size_t{kValueSize}) text_.append(part.substr(0, std::size_t{kValueSize} - held));
     };
     const auto endField = [&] {
         if (count() >= max) {

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/form_definition.h"
 #include "core/status.h"
 #include "input/line_reader.h"
 
@@ -30,8 +31,6 @@ namespace vurn {
 
 // No line is longer than this; the bytes of a longer line beyond it are dropped.
 constexpr std::size_t kImportLineSize = 32000;
-// No field is longer than this; the characters of a longer field beyond it are dropped.
-constexpr std::size_t kImportFieldSize = 2000;
 
 // One zip member held whole in memory, and how many of its bytes the reader has consumed.
 struct MemberBuffer {
@@ -91,7 +90,7 @@ void SPLIT_IMPORTLINE(std::string_view line, int max, std::vector<std::string>& 
                       ImportSeparator& separator, LineEscapes escapes);
 
 // The fields of one line as SPLIT_IMPORTLINE finds them, each as it stands: neither padded nor
-// cut to an element's width (only to kImportFieldSize). One object read line after line keeps
+// cut to an element's width (only to kValueSize, the longest value a field holds). One object read line after line keeps
 // its storage, so a long file is split without a copy of the line per field.
 //   ImportLineFields fields;
 //   fields.split("a;\"b;c\";d   ", 60, separator, LineEscapes::Literal);

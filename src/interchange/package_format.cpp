@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/case_conversion.h"
+#include "core/form_definition.h"
 #include "core/number_text.h"
 #include "core/text.h"
 
@@ -11,7 +12,6 @@ namespace vurn {
 namespace {
 
 constexpr std::size_t kDateWindow = 20;       // only the first 20 characters of a date are looked at
-constexpr std::size_t kEscapedValueSize = 2000;
 constexpr std::string_view kBlankDate = "\" \"";
 constexpr std::string_view kYearWord = "\xE5r ";  // "år "
 
@@ -137,7 +137,7 @@ std::string escapeText(std::string_view text, bool doubleQuotes, std::size_t lim
     return out;
 }
 
-std::string escapeValue(std::string_view value) { return escapeText(trimRight(value), true, kEscapedValueSize); }
+std::string escapeValue(std::string_view value) { return escapeText(trimRight(value), true, kValueSize); }
 
 RenderedValue renderDataValue(std::string_view value, std::string_view typeCode, std::string_view keyword,
                               std::string_view imageRoot, int currentYear) {

@@ -74,8 +74,6 @@ constexpr int kEdits[] = {
     dlg186::ShiftName,       dlg186::MultipleSeparators, dlg186::MultipleName,   dlg186::NameFirstPart,
     dlg186::NameSecondPart,  dlg186::ShiftSample};
 
-ImportRulesState& rulesState() { return installed<ImportRulesState>(); }
-
 QRadioButton* choiceButton(const DialogRecord& dialog, const ChoiceControl& control) {
     if (control.id != 0) return qobject_cast<QRadioButton*>(dialogControl(dialog, control.id));
     QDialog* window = dialogWidget(dialog);
@@ -118,12 +116,12 @@ bool checked(DialogRecord& dialog, int id) {
 }
 
 ImportRule* currentRule() {
-    ImportRuleSet& rules = rulesState().rules;
+    ImportRuleSet& rules = importRules().rules;
     return decltype(rules.rules)::inRange(rules.currentField) ? &rules.rule(rules.currentField) : nullptr;
 }
 
 std::string sampleValue() {
-    const ImportRulesState& state = rulesState();
+    const ImportRulesState& state = importRules();
     const int field = state.rules.currentField;
     return ImportRecord::inRange(field) ? std::string(trim(state.firstRecord.at(field))) : std::string();
 }
@@ -252,7 +250,7 @@ void initialise(DialogRecord& dialog) {
     setPieceCount(dialog, 2);
     DLGSETFLAG(dialog, dlg186::ForEfternavn, true);
 
-    const ImportRuleSet& rules = rulesState().rules;
+    const ImportRuleSet& rules = importRules().rules;
     fillPartners(dialog, rules);
     const ImportRule* rule = currentRule();
     if (rule == nullptr) {

@@ -20,6 +20,7 @@
 
 namespace vurn {
 
+// How much of a record's text, the block's and its continuations' together, the view reads and shows.
 constexpr std::size_t kShownTextLength = 2000;
 
 struct ShownBlock {

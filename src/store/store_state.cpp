@@ -1,24 +1,10 @@
 #include "store/store_state.h"
 
-#include <stdexcept>
+#include "core/installed_state.h"
 
 namespace vurn {
-namespace {
 
-StoreState* g_store = nullptr;
-
-}  // namespace
-
-StoreState* installStoreState(StoreState* state) {
-    StoreState* previous = g_store;
-    g_store = state;
-    return previous;
-}
-
-StoreState& storeState() {
-    if (g_store == nullptr) throw std::logic_error("no StoreState is installed");
-    return *g_store;
-}
+StoreState& storeState() { return installed<StoreState>(); }
 
 int partOfGroup(const FormDefinition& form, int group) {
     return group > form.dataGroupCount ? group - form.dataGroupCount : group;

@@ -1,6 +1,6 @@
 #pragma once
 // StoreState: everything the record store keeps between calls, in one place. The program makes
-// one at start-up and installs it (installStoreState); the upper-case routines work on the
+// one at start-up and installs it (Installation<StoreState>); the upper-case routines work on the
 // installed one, the lower-case functions on the one they are given. Tests make their own.
 //
 // What the store needs from the layers above it comes through small seams that those layers
@@ -20,9 +20,6 @@
 #include "store/file_operations.h"
 
 namespace vurn {
-
-// A value of a record field holds at most this many characters; trailing blanks never count.
-constexpr int kValueSize = 2000;
 
 using FieldValues = OneBasedArray<std::string, kMaxFields>;
 
@@ -171,9 +168,7 @@ struct StoreState {
     ListCheckResult insertCheck;                       // LISTCHECK outputs of the last linked insert
 };
 
-// Installs the StoreState the upper-case routines use (nullptr: none); returns the previous one.
-StoreState* installStoreState(StoreState* state);
-// The installed StoreState; throws std::logic_error when none is installed.
+// The installed StoreState (installed<StoreState>()); throws std::logic_error when none is installed.
 StoreState& storeState();
 
 // The part of the open file that group g is stored in: g for a data group, g minus the number

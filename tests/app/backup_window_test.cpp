@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/backup/backup_window.h"
+#include "core/installed_state.h"
 #include "core/text.h"
 #include "dialogs/d142.h"
 #include "dialogs/d230.h"
@@ -49,19 +50,19 @@ protected:
         store.host = &host;
         store.log = &log;
         store.statusLine = &status;
-        previousStore_ = installStoreState(&store);
+        previousStore_ = install<StoreState>(&store);
         EXPECT_TRUE(DLGLOAD(230, choice));
         DLGSETCALLBACK(choice, 230, VURN_BACKUPINIT);
         DLGSETCALLBACK(choice, 1, VURN_SELECT_BACKUPCHOICE);
         DLGSETCALLBACK(choice, dlg230::BackupList, VURN_SELECT_BACKUPCHOICE, DBLCLICK);
         windows.choiceDialog = &choice;
-        previousWindows_ = installBackupWindowState(&windows);
+        previousWindows_ = install<BackupWindowState>(&windows);
     }
     ~BackupWindow() override {
         CLOSE_BASE(3);
         DLGRELEASE(choice);
-        installBackupWindowState(previousWindows_);
-        installStoreState(previousStore_);
+        install<BackupWindowState>(previousWindows_);
+        install<StoreState>(previousStore_);
     }
 
     std::string file(int copy) const { return backupCopyName(host.data, "12345678", copy); }

@@ -95,7 +95,7 @@ TEST(FormWindows, TheShippedDefinitionBuildsEveryGroupPage) {
                         auto* edit = qobject_cast<QLineEdit*>(input);
                         ASSERT_NE(edit, nullptr);
                         EXPECT_EQ(edit->objectName(), QStringLiteral("c%1").arg(fieldControlId(g, f)));
-                        EXPECT_EQ(edit->maxLength(), kFieldTextCapacity);
+                        EXPECT_EQ(edit->maxLength(), kValueSize);
                         EXPECT_EQ(inputOfControl(screen.windows(), fieldControlId(g, f)), handleOf(edit));
                         EXPECT_EQ(fieldOfInput(screen.windows(), handleOf(edit)), std::make_pair(g, f));
                     }
@@ -135,7 +135,7 @@ TEST(FormWindows, ARelayoutKeepsWhatWasTypedAndTheFocus) {
     showGroupPage(screen.host(), 2);
     auto* name = qobject_cast<QLineEdit*>(screen.input(2, 6));
     ASSERT_NE(name, nullptr);
-    const std::string whole(kFieldTextCapacity, 'x');
+    const std::string whole(kValueSize, 'x');
     setWindowText(screen.windows().input.at(2).at(3), whole);
     name->setFocus();
     QTest::keyClicks(name, QStringLiteral("Hans J\u00F8rgensen"));

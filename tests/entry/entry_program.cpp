@@ -219,10 +219,30 @@ void EntryProgram::selectTab(int group) {
     tabs->setCurrentIndex(tab - 1);
 }
 
-void EntryProgram::saveRecord(const std::vector<std::pair<int, std::string>>& fields) {
+void EntryProgram::saveRecord(const RecordFields& fields) {
     const int g = entry().currentGroup;
     for (const auto& [field, text] : fields) type(g, field, text);
     pressFrame(dlg101::Gem);
+}
+
+void EntryProgram::goDownLink(int parentGroup, int childGroup, int seq) {
+    selectTab(childGroup);
+    LINKDOWN(parentGroup, childGroup, seq);
+}
+
+void EntryProgram::typeHouseholdsWithPersons(int householdGroup, int personGroup,
+                                             const std::vector<HouseholdWithPersons>& households) {
+    for (const HouseholdWithPersons& household : households) saveRecord(household.household);
+    pressFrame(dlg101::Tilbage);
+    for (std::size_t k = 0; k < households.size(); ++k) {
+        if (k > 0) {
+            selectTab(householdGroup);
+            pressFrame(dlg101::Next);
+        }
+        goDownLink(householdGroup, personGroup, static_cast<int>(k) + 1);
+        for (const RecordFields& person : households[k].persons) saveRecord(person);
+        pressFrame(dlg101::Tilbage);
+    }
 }
 
 std::vector<StoredPost> EntryProgram::storedPosts(const std::string& fileName, int part) {

@@ -7,9 +7,9 @@
 //
 //   EntryProgram program;                 // EntryProgram program("VURN_regA"): the register
 //   program.start();
-//   program.press(program.startPage(), 1019);      // "&Brugerdata"
+//   program.press(program.startPage(), dlg142::Brugerdata);
 //   program.type(userGroup, 2, "Anna Berg");
-//   program.pressFrame(1059);                       // "&Gem"
+//   program.pressFrame(dlg101::Gem);
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +24,15 @@
 #include "support/temp_folder.h"
 
 namespace vurn::test {
+
+// The fields typed into one record: (field number, text), the others left as the form shows them.
+using RecordFields = std::vector<std::pair<int, std::string>>;
+
+// A household and the persons typed below it.
+struct HouseholdWithPersons {
+    RecordFields household;
+    std::vector<RecordFields> persons;
+};
 
 // A zip file written member by member (name, bytes), as a hostile package would be.
 void writeZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& members);
@@ -93,7 +102,17 @@ public:
     // Selects the tab of group g as the user clicks it.
     void selectTab(int group);
     // Types values into fields (field number, text) of the current group and presses "&Gem".
-    void saveRecord(const std::vector<std::pair<int, std::string>>& fields);
+    void saveRecord(const RecordFields& fields);
+    // Selects the tab of childGroup and goes down the link from record seq of parentGroup.
+    void goDownLink(int parentGroup, int childGroup, int seq);
+    // With the households' tab current on a new record: saves the households in turn, "Tilbage",
+    // and then below each household (the first, then "Næste" on the households' tab) saves its
+    // persons and goes back up with "Tilbage".
+    //
+    //   program.typeHouseholdsWithPersons(3, 4, {{{{6, "41"}}, {{{6, "Hans"}}, {{6, "Maren"}}}},
+    //                                            {{{6, "42"}}, {{{6, "Ole"}}}}});
+    void typeHouseholdsWithPersons(int householdGroup, int personGroup,
+                                   const std::vector<HouseholdWithPersons>& households);
 
     // The posts of part p of a database file of the start folder, read without the program.
     std::vector<StoredPost> storedPosts(const std::string& fileName, int part);

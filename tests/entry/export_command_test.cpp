@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
+#include "dialogs/d196.h"
 #include "entry_program.h"
 #include "interchange/package_input.h"
 #include "store/block_file.h"
@@ -118,7 +119,7 @@ TEST_F(ExportCommand, SingleFilesGoIntoTheFolderOfTheChosenName) {
 // One part with records: no part list; the question names all its records; "Fortryd" ends it.
 TEST_F(ExportCommand, TheExtractOfTheOnlyPartAsksForTheNumberAndFortrydEndsIt) {
     QString question;
-    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
     answerNextModal([&question](QWidget* query) {
         auto* label = query->findChild<QLabel*>(QStringLiteral("c1228"));
         if (label != nullptr) question = label->text();
@@ -170,7 +171,7 @@ TEST(ExportCommandLinked, HouseholdsAndPersonsCarryEachOthersNumbers) {
     program.pressFrame(dlg101::Tilbage);
     program.pressFrame(dlg101::Tilbage);
     program.boxes.clear();
-    answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::DefaultEksport); });
     program.press(program.startPage(), dlg142::Eksport);
     const std::filesystem::path zip = program.startFolderPath() / "K1845.zip";
     const std::string personsMember = "K1845" + std::string(trim(program.shell().formWindows.groupId.at(kPersons))) + ".csv";

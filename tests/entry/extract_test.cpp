@@ -19,6 +19,7 @@
 #include "dialogs/d139.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
+#include "dialogs/d196.h"
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/table/list_view_control.h"
@@ -48,30 +49,17 @@ protected:
     // start page offers the export of a transcription that holds records).
     void SetUp() override {
         ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
-        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
-        program.saveRecord({});
-        program.pressFrame(dlg101::Tilbage);
-        goDownFromHousehold(1);
-        for (const char* name : {"Hans", "Maren", "Ole"}) program.saveRecord({{6, name}, {8, "40"}});
-        program.pressFrame(dlg101::Tilbage);
-        program.selectTab(kHouseholds);
-        program.pressFrame(dlg101::Next);
-        goDownFromHousehold(2);
-        program.saveRecord({{6, "Peder"}, {8, "7"}});
-        program.pressFrame(dlg101::Tilbage);
+        program.typeHouseholdsWithPersons(
+            kHouseholds, kPersons,
+            {{{{4, "1845"}, {5, "Ribe"}, {6, "41"}},
+              {{{6, "Hans"}, {8, "40"}}, {{6, "Maren"}, {8, "40"}}, {{6, "Ole"}, {8, "40"}}}},
+             {{}, {{{6, "Peder"}, {8, "7"}}}}});
         program.pressFrame(dlg101::Tilbage);
         program.exit();
         ASSERT_TRUE(program.start());
         program.boxes.clear();
         sourceFolder = program.entry().DataFolder;
         ASSERT_TRUE(program.runMessageLoop());
-    }
-
-    void goDownFromHousehold(int seq) {
-        program.selectTab(kPersons);
-        int parent = kHouseholds;
-        int child = kPersons;
-        LINKDOWN(parent, child, seq);
     }
 
     static void click(DialogRecord& dialog, int id) {
@@ -105,7 +93,7 @@ protected:
 
     // "Eksport", "Ekstrakt", the first part of the list (the households) and the number typed.
     void prepare(const QString& number) {
-        answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+        answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
         answerNextModal(chooseFirstPart);
         answerNextModal([number](QWidget* query) { answerNumber(query, number); });
         click(program.startPage(), dlg142::Eksport);
@@ -131,7 +119,7 @@ std::vector<std::vector<std::string>> valuesOf(const std::vector<StoredPost>& po
 
 TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolder) {
     // The source was exported: its documentation says when, and counts its six records.
-    answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::DefaultEksport); });
     click(program.startPage(), dlg142::Eksport);
     ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
     ASSERT_FALSE(isBlank(program.entry().Doc.Eksporttidspunkt));
@@ -263,7 +251,7 @@ TEST_F(Extract, TheRecordMarkedInThePartsTableIsTheRun) {
     program.pressFrame(dlg101::Tilbage);
     program.boxes.clear();
     QString question;
-    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
     answerNextModal(chooseFirstPart);
     answerNextModal([&question](QWidget* query) {
         question = query->findChild<QLabel*>(QStringLiteral("c1228"))->text();
@@ -330,7 +318,7 @@ TEST_F(Extract, AllPersonsAfterADeletionAreThePersonsThereAre) {
     program.pressFrame(dlg101::Slet);
     program.pressFrame(dlg101::Tilbage);
     program.boxes.clear();
-    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
     answerNextModal([](QWidget* list) { choosePart(list, 1); });
     answerNextModal([](QWidget* query) { answerNumber(query, QStringLiteral("K3")); });
     click(program.startPage(), dlg142::Eksport);
@@ -386,13 +374,13 @@ TEST_F(Extract, EnterInTheDocumentationPageOnlySaysThereIsMoreToCome) {
 TEST_F(Extract, AUsedNumberAndAnExistingDatabaseAreRefusedAndTheNumberAskedAgain) {
     std::filesystem::create_directories(newFolder("K7"));
     { std::ofstream(newFolder("K7") / "K7.vdb") << "keep"; }
-    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
     answerNextModal([](QWidget* list) { clickControl(list, 2); });  // the part list: "Fortryd"
     click(program.startPage(), dlg142::Eksport);
     ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
     EXPECT_FALSE(program.entry().ExportRunning);
 
-    answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
     answerNextModal(chooseFirstPart);
     for (const char* typed : {"k1845", "../x", "k7", "k8"}) {
         answerNextModal([typed](QWidget* query) { answerNumber(query, QString::fromLatin1(typed)); });

@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
-#include <fstream>
 #include <functional>
 
 #include "core/installed_state.h"
@@ -24,6 +23,7 @@
 #include "platform/window_handles.h"
 #include "store/block_file.h"
 #include "support/modal_answer.h"
+#include "support/temp_folder.h"
 #include "support/this_program.h"
 
 namespace vurn::test {
@@ -34,12 +34,6 @@ namespace fs = std::filesystem;
 constexpr int kPersons = 4;
 constexpr int kName = 6, kSex = 7, kAge = 8, kTrade = 11, kBirthPlace = 12, kLetter = 13, kBorn = 14;
 constexpr int kImportSource = 22, kImportRemark = 23;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-void writeText(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The persons of 1845 with a registration letter: "Erhverv" counts 1, "Fødested" 2, and the
 // obligatory "Født i sognet" takes the letter.
@@ -131,7 +125,7 @@ class ForeignImportRun : public ::testing::Test {
 protected:
     void SetUp() override {
         const fs::path definition = program.programFolderPath() / "VURN_cenAdef.csv";
-        writeText(definition, withLetterFields(fileText(definition)));
+        writeFile(definition, withLetterFields(readFile(definition)));
         ASSERT_TRUE(program.start());
         program.createUserAndDocumentation("k2000", "CEN-1845-Personer");
         number = std::string(trim(program.entry().TranscriptionNumber));
@@ -149,7 +143,7 @@ protected:
     // the sex column.
     void prepare(const SourceCase& source, int phase) {
         importFile = program.startFolderPath() / "folk.csv";
-        writeText(importFile, source.bytes);
+        writeFile(importFile, source.bytes);
         ForeignImport& run = installed<ForeignImport>();
         run = ForeignImport{};
         run.importFilePath = importFile.string();
@@ -202,7 +196,7 @@ protected:
     // A person's stored values begin with field 4: the running number and the two household
     // links are no stored values.
     std::vector<std::string> column(int field) { return program.storedColumn("K2000.vdb", kPersons, field - 3); }
-    std::string logText() { return fileText(program.shell().identity.LogPath); }
+    std::string logText() { return readFile(program.shell().identity.LogPath); }
     bool shown(const std::string& text) {
         const std::vector<std::string> texts = program.boxes.texts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -264,7 +258,7 @@ TEST_F(ForeignImportRun, EveryDataLineIsImportedIntoASoundDatabase) {
         EXPECT_TRUE(program.shell().formWindows.RebuildTabs);
     }
     // Each import appended its four lines to the set-up log of the data folder.
-    const std::string setupLog = fileText(program.startFolderPath() / "VURN_cenA.imp");
+    const std::string setupLog = readFile(program.startFolderPath() / "VURN_cenA.imp");
     EXPECT_EQ(std::count(setupLog.begin(), setupLog.end(), '\n'), 8);
     EXPECT_TRUE(startsWith(setupLog, "04,CEN-1845-Personer\r\n06,Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n;\r\n"));
 }
@@ -326,20 +320,20 @@ TEST_F(ForeignImportRun, AColumnOnAHouseholdLinkIsToldBeforeTheImportAndLogged) 
 }
 
 TEST_F(ForeignImportRun, AnExistingDatabaseIsReplacedOnlyWhenTheUserAgrees) {
-    writeText(database, "the user's own transcription");
+    writeFile(database, "the user's own transcription");
     prepare(kSources[0], 5);
     const std::string question = database.string() + " findes allerede - m\xE5 den overskrives";
     program.boxes.answer(BoxAnswer::No);
     clickOk();
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{question});
-    EXPECT_EQ(fileText(database), "the user's own transcription");
+    EXPECT_EQ(readFile(database), "the user's own transcription");
 
     okAnsweredYes(question);
-    EXPECT_EQ(fileText(program.startFolderPath() / "K2000.vd1"), "the user's own transcription");
+    EXPECT_EQ(readFile(program.startFolderPath() / "K2000.vd1"), "the user's own transcription");
 }
 
 TEST_F(ForeignImportRun, AnExistingDatabaseAnotherProgramWritesIsNotReplaced) {
-    writeText(database, "the user's own transcription");
+    writeFile(database, "the user's own transcription");
     std::unique_ptr<BlockFile> otherProgram;
     ASSERT_TRUE(posixFileSystem().open(database.string(), OpenMode::ReadWrite, otherProgram).ok());
     prepare(kSources[0], 5);
@@ -348,7 +342,7 @@ TEST_F(ForeignImportRun, AnExistingDatabaseAnotherProgramWritesIsNotReplaced) {
     EXPECT_TRUE(shown("Databasen " + database.string() + " er i brug af et andet program (" + thisProgramAsHolder() +
                       ").\rDen kan ikke erstattes, f\xF8r det andet program har lukket den."))
         << ::testing::PrintToString(program.boxes.texts());
-    EXPECT_EQ(fileText(database), "the user's own transcription");
+    EXPECT_EQ(readFile(database), "the user's own transcription");
 }
 
 TEST_F(ForeignImportRun, ALoweredRecordCountImportsTheFirstRecordsAndSaysSo) {
@@ -387,22 +381,22 @@ TEST_F(ForeignImportRun, TheConversionWritesANewFileAndAsksBeforeReplacingIt) {
                              "Bo;;-;;\xC5rhus;K\r\n"
                              "\xC5se;31;31 flj 1801;Bager;;K\r\n"
                              "Carl;5;;;;M\r\n";
-    EXPECT_EQ(fileText(converted), want);
+    EXPECT_EQ(readFile(converted), want);
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"4 poster er konverteret til " + converted.string()});
     EXPECT_EQ(program.entry().ImportPhase, 8);
 
     // Converting again asks first: No leaves the file as it is, Yes writes it anew.
-    writeText(converted, "older");
+    writeFile(converted, "older");
     const std::string question = converted.string() + " findes allerede - m\xE5 den overskrives";
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::No);
     clickOk();
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{question});
-    EXPECT_EQ(fileText(converted), "older");
+    EXPECT_EQ(readFile(converted), "older");
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::Yes);
     clickOk();
-    EXPECT_EQ(fileText(converted), want);
+    EXPECT_EQ(readFile(converted), want);
 }
 
 // The user declined to load the rules file that lies beside the import file: the run may not
@@ -410,13 +404,13 @@ TEST_F(ForeignImportRun, TheConversionWritesANewFileAndAsksBeforeReplacingIt) {
 TEST_F(ForeignImportRun, TheRulesFileIsReplacedOnlyWhenTheUserAgrees) {
     prepare(kSources[0], 8);
     const fs::path rulesFile = program.startFolderPath() / "folk.imp";
-    writeText(rulesFile, "Importregler for K2000   \r\n the rules of last week\r\n");
+    writeFile(rulesFile, "Importregler for K2000   \r\n the rules of last week\r\n");
     program.boxes.answer(BoxAnswer::No);
     clickOk();
     ASSERT_FALSE(program.boxes.texts().empty());
     EXPECT_EQ(program.boxes.texts().front(),
               "Filen " + rulesFile.string() + " indeholder andre importregler - m\xE5 de erstattes af de nuv\xE6rende?");
-    EXPECT_EQ(fileText(rulesFile), "Importregler for K2000   \r\n the rules of last week\r\n");
+    EXPECT_EQ(readFile(rulesFile), "Importregler for K2000   \r\n the rules of last week\r\n");
     EXPECT_TRUE(fs::exists(program.startFolderPath() / "folk[ny].csv"));
 
     // Yes saves the panel's rules, which load back as they are.
@@ -483,7 +477,7 @@ TEST_F(ForeignImportRun, AMemberOfAPackageIsConvertedBesideThePackage) {
     EXPECT_EQ(run.sourceDescription, "data/folk.csv i pakken " + package.string());
     const fs::path converted = program.startFolderPath() / "folk[ny].csv";
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"4 poster er konverteret til " + converted.string()});
-    EXPECT_TRUE(startsWith(fileText(converted), "Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n\r\n"));
+    EXPECT_TRUE(startsWith(readFile(converted), "Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n\r\n"));
     EXPECT_FALSE(fs::exists(program.startFolderPath() / "pakke[ny].zip"));
 }
 

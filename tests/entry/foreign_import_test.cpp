@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
-#include <fstream>
 
 #include "core/text.h"
 #include "dialogs/d101.h"
@@ -32,6 +31,7 @@
 #include "platform/qt_text.h"
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
+#include "support/temp_folder.h"
 
 namespace vurn::test {
 namespace {
@@ -49,15 +49,6 @@ const std::string kPersonsFile =
     "\r\n"
     "S\xF8ren;4;\xC5rhus\r\n"
     "Maren;2;\xD8lby";
-
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class ForeignImportRoad : public ::testing::Test {
 protected:
@@ -138,10 +129,7 @@ protected:
         clickButton(panel(), dlg160::OpsaetRegel);
     }
 
-    std::string logText() {
-        std::ifstream in(program.shell().identity.LogPath, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string logText() { return readFile(program.shell().identity.LogPath); }
 
     std::string rowText(int listId, int r, int column) {
         QTreeWidget* tree = list(listId);
@@ -773,7 +761,7 @@ TEST_F(ForeignImportRoad, LeavingTheImportChangesNothingInTheOpenTranscription) 
     const std::filesystem::path database = program.startFolderPath() / "K1845.vdb";
     ASSERT_EQ(program.storedColumn("K1845.vdb", 1, 2), std::vector<std::string>{kCensus1845});
     ASSERT_EQ(program.storedPosts("K1845.vdb", kHouseholds).size(), 2u);
-    const std::string before = fileBytes(database);
+    const std::string before = readFile(database);
     // What a changed file shows first: the census its first record names.
     const auto censusOfK1845 = [this] { return ::testing::PrintToString(program.storedColumn("K1845.vdb", 1, 2)); };
 
@@ -816,13 +804,13 @@ TEST_F(ForeignImportRoad, LeavingTheImportChangesNothingInTheOpenTranscription) 
         road.leave();
         ASSERT_TRUE(isWindowVisible(program.startPage().window)) << road.what;
         EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "K1845") << road.what;
-        EXPECT_TRUE(fileBytes(database) == before) << road.what << ": " << censusOfK1845();
+        EXPECT_TRUE(readFile(database) == before) << road.what << ": " << censusOfK1845();
 
         clickButton(program.startPage(), dlg142::IndtastningEtc);
         ASSERT_EQ(program.entry().currentGroup, 1) << road.what;
         EXPECT_EQ(program.text(1, 2), kCensus1845) << road.what;
         program.clickFrame(dlg101::Tilbage);
-        EXPECT_TRUE(fileBytes(database) == before) << road.what << ": " << censusOfK1845();
+        EXPECT_TRUE(readFile(database) == before) << road.what << ": " << censusOfK1845();
         EXPECT_EQ(program.boxes.unscriptedCount(), 0) << road.what << ::testing::PrintToString(program.boxes.texts());
     }
 }
@@ -923,8 +911,7 @@ TEST_F(ForeignImportRoad, ConversionOnlyWritesTheNewFileBesideTheOld) {
     clickButton(panel(), dlg160::OK);
     const std::filesystem::path converted = program.startFolderPath() / "K1850ab[ny].csv";
     ASSERT_TRUE(std::filesystem::exists(converted)) << ::testing::PrintToString(program.boxes.texts());
-    std::ifstream in(converted, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = readFile(converted);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 4) << bytes;
     EXPECT_NE(bytes.find("Maren"), std::string::npos) << bytes;
 }

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
+#include "dialogs/d196.h"
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
@@ -32,11 +33,6 @@ constexpr int kHouseholds = 3;
 constexpr int kPersons = 4;
 constexpr int kImportBem = 23;  // "Importbemærkning" of the documentation
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::vector<std::string> filesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -50,31 +46,17 @@ class ImportCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
-        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}, {9, "Skole; \"gammel\"\\nord"}});
-        program.saveRecord({});  // household 42
-        program.pressFrame(dlg101::Tilbage);
-        downFromHousehold(1);
-        program.saveRecord({{6, "Hans \"Store\" Jensen"}, {8, "40"}, {14, "3 feb 1805"}});
-        program.saveRecord({{6, "Maren"}, {8, "38"}});
-        program.pressFrame(dlg101::Tilbage);
-        program.selectTab(kHouseholds);
-        program.pressFrame(dlg101::Next);
-        downFromHousehold(2);
-        program.saveRecord({{6, "Ole"}, {8, "50"}});
-        program.pressFrame(dlg101::Tilbage);
+        program.typeHouseholdsWithPersons(
+            kHouseholds, kPersons,
+            {{{{4, "1845"}, {5, "Ribe"}, {6, "41"}, {9, "Skole; \"gammel\"\\nord"}},
+              {{{6, "Hans \"Store\" Jensen"}, {8, "40"}, {14, "3 feb 1805"}}, {{6, "Maren"}, {8, "38"}}}},
+             {{}, {{{6, "Ole"}, {8, "50"}}}}});  // household 42
         program.pressFrame(dlg101::Tilbage);
         program.boxes.clear();
     }
 
-    void downFromHousehold(int seq) {
-        program.selectTab(kPersons);
-        int parent = kHouseholds;
-        int child = kPersons;
-        LINKDOWN(parent, child, seq);
-    }
-
     std::filesystem::path exportPackage() {
-        answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
+        answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::DefaultEksport); });
         program.press(program.startPage(), dlg142::Eksport);
         program.boxes.clear();
         return program.startFolderPath() / "K1845.zip";
@@ -111,7 +93,7 @@ protected:
         return values;
     }
 
-    std::string logText() { return fileText(program.shell().identity.LogPath); }
+    std::string logText() { return readFile(program.shell().identity.LogPath); }
 
     EntryProgram program;
 };
@@ -226,20 +208,20 @@ TEST_F(ImportCommand, YesDoesNotReplaceATranscriptionAnotherProgramWrites) {
     program.pressFrame(dlg101::Tilbage);
     std::unique_ptr<BlockFile> otherProgram;
     ASSERT_TRUE(posixFileSystem().open(database.string(), OpenMode::ReadWrite, otherProgram).ok());
-    const std::string before = fileText(database);
+    const std::string before = readFile(database);
     importPackage(zip, {BoxAnswer::Yes, BoxAnswer::Ok});
     EXPECT_TRUE(shown("Databasen " + database.string() + " er i brug af et andet program (" + thisProgramAsHolder() +
                       ").\rDen kan ikke erstattes af den importerede database, f\xF8r det andet program har lukket "
                       "den."))
         << ::testing::PrintToString(program.boxes.texts());
     EXPECT_FALSE(shown("Import gennemf\xF8rt"));
-    EXPECT_EQ(fileText(database), before);
+    EXPECT_EQ(readFile(database), before);
     EXPECT_TRUE(LOOKUPDOC("K1845"));  // its documentation stays
 }
 
 TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {
     TempFolder elsewhere;
-    answerNextModal([](QWidget* menu) { clickControl(menu, 6); });
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::EksporterSomEnkeltfiler); });
     answerNextModal([&elsewhere](QWidget* dialog) { chooseFile(dialog, toQString((elsewhere / "x.csv").string())); });
     program.press(program.startPage(), dlg142::Eksport);
     program.boxes.clear();
@@ -365,7 +347,7 @@ TEST_F(PackageByHand, ADatabaseFileWithoutDocumentationIsNeverReplacedUnasked) {
     importPackage(hostile(), {BoxAnswer::No, BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
     EXPECT_TRUE(shown("Indtastningen K1845a findes allerede i databasen\rM\xE5 den overskrives?"));
     EXPECT_TRUE(shown("K1845 importeres som K1845b")) << ::testing::PrintToString(program.boxes.texts());
-    EXPECT_EQ(fileText(stray), "not a transcription of this project");
+    EXPECT_EQ(readFile(stray), "not a transcription of this project");
     EXPECT_TRUE(wholeFileIsSound(program.startFolderPath() / "K1845b.vdb", program.form()));
 }
 
@@ -544,7 +526,7 @@ TEST_F(PackageByHand, ADataMemberWithAWrongCheckSumIsRefusedForThatAlone) {
     ASSERT_NE(trailer, std::string::npos);
     m.persons.insert(trailer, "K9999;x\r\n");
     writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, m.persons}});
-    std::string zip = fileText(hostile());
+    std::string zip = readFile(hostile());
     const std::string local = std::string("PK\x03\x04", 4);
     const std::string central = std::string("PK\x01\x02", 4);
     const std::size_t localName = zip.find(local.substr(0, 4), zip.find(m.personsName) - 30);

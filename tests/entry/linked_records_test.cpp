@@ -58,12 +58,6 @@ protected:
         }
         return children;
     }
-    void goDownFromHousehold(int seq) {
-        program.selectTab(kPersons);
-        int parent = kHouseholds;
-        int child = kPersons;
-        LINKDOWN(parent, child, seq);
-    }
     std::string shown(int group, int field) { return program.text(group, field); }
 
     EntryProgram program;
@@ -82,7 +76,7 @@ TEST_F(LinkedRecords, NewRecordsCountUpKeepAndCopyTheirFields) {
     EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"41", "42"}));
     EXPECT_EQ(shown(kHouseholds, 6), "43");
 
-    goDownFromHousehold(1);
+    program.goDownLink(kHouseholds, kPersons, 1);
     EXPECT_EQ(program.entry().EditMode.at(kPersons), 'n');
     EXPECT_EQ(shown(kPersons, 2), "1");      // "X-ref": the household
     EXPECT_EQ(shown(kPersons, 3), "1");      // "X-nr": the first child
@@ -117,7 +111,7 @@ TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAnd
     program.saveRecord({});  // household 42
     program.pressFrame(dlg101::Tilbage);
 
-    goDownFromHousehold(1);
+    program.goDownLink(kHouseholds, kPersons, 1);
     program.saveRecord({{6, "Hans"}, {8, "40"}});
     EXPECT_EQ(program.entry().EditMode.at(kPersons), 'a');  // the next child follows at once
     EXPECT_EQ(shown(kPersons, 3), "2");
@@ -125,12 +119,12 @@ TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAnd
     program.pressFrame(dlg101::Tilbage);
     program.selectTab(kHouseholds);
     program.pressFrame(dlg101::Next);
-    goDownFromHousehold(2);
+    program.goDownLink(kHouseholds, kPersons, 2);
     program.saveRecord({{6, "Ole"}, {8, "50"}});
     program.pressFrame(dlg101::Tilbage);
     program.selectTab(kHouseholds);
     program.pressFrame(dlg101::First);
-    goDownFromHousehold(1);
+    program.goDownLink(kHouseholds, kPersons, 1);
     EXPECT_EQ(program.entry().EditMode.at(kPersons), ' ');
     EXPECT_EQ(shown(kPersons, 6), "Hans");  // the household's first person
     program.pressFrame(dlg101::Next);
@@ -169,7 +163,7 @@ TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAnd
 TEST_F(LinkedRecords, DeleteThenInsertKeepsTheTrueCountAndNewStillWorks) {
     program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
     program.pressFrame(dlg101::Tilbage);
-    goDownFromHousehold(1);
+    program.goDownLink(kHouseholds, kPersons, 1);
     for (const char* name : {"Hans", "Maren", "Ole"}) program.saveRecord({{6, name}, {8, "40"}});
     program.pressFrame(dlg101::Tilbage);
     ASSERT_TRUE(program.runMessageLoop());
@@ -200,7 +194,7 @@ TEST_F(LinkedRecords, DeleteThenInsertKeepsTheTrueCountAndNewStillWorks) {
 
 TEST_F(LinkedRecords, APersonsBirthDateWithoutAYearIsQueriedNotDatedThisYear) {
     program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
-    goDownFromHousehold(1);
+    program.goDownLink(kHouseholds, kPersons, 1);
     ASSERT_TRUE(program.runMessageLoop());
     auto* born = qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(kPersons).at(14)));
     ASSERT_NE(born, nullptr);
@@ -253,7 +247,7 @@ TEST_F(LinkedRecords, AltLessAndAltGreaterPageTheHouseholdsAndThePersons) {
     EXPECT_EQ(shown(kHouseholds, 6), "43");
     press(frame, Qt::Key_Less, false);
 
-    goDownFromHousehold(2);
+    program.goDownLink(kHouseholds, kPersons, 2);
     program.saveRecord({{6, "Hans"}, {8, "40"}});
     program.saveRecord({{6, "Maren"}, {8, "38"}});
     program.clickFrame(dlg101::Tilbage);

@@ -19,6 +19,7 @@
 #include "dialogs/d101.h"
 #include "dialogs/d138.h"
 #include "dialogs/d141.h"
+#include "dialogs/d132.h"
 #include "dialogs/d142.h"
 #include "dialogs/d157.h"
 #include "dialogs/d197.h"
@@ -403,7 +404,7 @@ TEST_F(OtherCommands, TheOverviewsListTheUsersAndTheDocumentationRecords) {
         }
         list->findChild<QListWidget*>(QStringLiteral("c1057"))->setCurrentRow(lines.indexOf(
             lines.filter(QRegularExpression(QStringLiteral("^K2\t"))).first()));
-        clickControl(list, 3);
+        clickControl(list, dlg132::Vaelg);
     });
     program.press(program.startPage(), dlg142::OversigtDokumentation);
     EXPECT_EQ(pendingModalAnswers(), 0);

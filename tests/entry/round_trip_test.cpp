@@ -14,6 +14,7 @@
 #include "dialogs/d101.h"
 #include "dialogs/d138.h"
 #include "dialogs/d142.h"
+#include "dialogs/d196.h"
 #include "entry/documentation.h"
 #include "entry/entry_services.h"
 #include "entry/open_window.h"
@@ -74,7 +75,7 @@ protected:
 
     // "Eksport" on the start page and the default target: the data folder.
     std::filesystem::path exportPackage() {
-        answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
+        answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::DefaultEksport); });
         click(dialogControl(program.startPage(), dlg142::Eksport));
         EXPECT_EQ(pendingModalAnswers(), 0);
         return program.startFolderPath() / "K1845.zip";

@@ -565,23 +565,12 @@ protected:
         program.createUserAndDocumentation("k1845", "CEN-1845-Personer");
         program.openForEntry();
         program.selectTab(kHouseholds);
-        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
-        program.saveRecord({});  // household 42
-        program.pressFrame(dlg101::Tilbage);
-        addPersons(1, {"Hans", "Maren"});
-        program.selectTab(kHouseholds);
-        program.pressFrame(dlg101::Next);
-        addPersons(2, {"Ole"});
+        program.typeHouseholdsWithPersons(
+            kHouseholds, kPersons,
+            {{{{4, "1845"}, {5, "Ribe"}, {6, "41"}}, {{{6, "Hans"}, {8, "30"}}, {{6, "Maren"}, {8, "30"}}}},
+             {{}, {{{6, "Ole"}, {8, "30"}}}}});  // household 42
         program.selectTab(kHouseholds);
         program.boxes.clear();
-    }
-    void addPersons(int household, const Texts& names) {
-        program.selectTab(kPersons);
-        int parent = kHouseholds;
-        int child = kPersons;
-        LINKDOWN(parent, child, household);
-        for (const std::string& name : names) program.saveRecord({{6, name}, {8, "30"}});
-        program.pressFrame(dlg101::Tilbage);
     }
     // Each row as its cells after the empty column 0.
     std::vector<Texts> rows() {

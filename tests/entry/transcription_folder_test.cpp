@@ -25,6 +25,7 @@
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
+#include "dialogs/d196.h"
 #include "dialogs/d230.h"
 #include "entry/entry_services.h"
 #include "entry_program.h"
@@ -76,26 +77,13 @@ protected:
     // started again.
     void startWithTwoHouseholds() {
         ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
-        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {kHouseholdNumber, "41"}});
-        program.saveRecord({{4, "1845"}, {5, "Ribe"}, {kHouseholdNumber, "42"}});
-        program.pressFrame(dlg101::Tilbage);
-        goDownFromHousehold(1);
-        for (const char* name : {"Hans", "Maren"}) program.saveRecord({{6, name}, {8, "40"}});
-        program.pressFrame(dlg101::Tilbage);
-        program.selectTab(kHouseholds);
-        program.pressFrame(dlg101::Next);
-        goDownFromHousehold(2);
-        program.saveRecord({{6, "Ole"}, {8, "7"}});
-        program.pressFrame(dlg101::Tilbage);
+        program.typeHouseholdsWithPersons(
+            kHouseholds, kPersons,
+            {{{{4, "1845"}, {5, "Ribe"}, {kHouseholdNumber, "41"}}, {{{6, "Hans"}, {8, "40"}}, {{6, "Maren"}, {8, "40"}}}},
+             {{{4, "1845"}, {5, "Ribe"}, {kHouseholdNumber, "42"}}, {{{6, "Ole"}, {8, "7"}}}}});
         program.pressFrame(dlg101::Tilbage);
         exitProgram();
         restart();
-    }
-    void goDownFromHousehold(int seq) {
-        program.selectTab(kPersons);
-        int parent = kHouseholds;
-        int child = kPersons;
-        LINKDOWN(parent, child, seq);
     }
     // "Afslut programmet", with the message loop's filter gone first (a run that ends with it
     // installed leaves the next run's modal windows unable to open).
@@ -112,7 +100,7 @@ protected:
     // "Eksport" -> "Default Eksport": the package K1845.zip in the data folder; the documentation
     // now counts the records and names the time of the export.
     void exportPackage() {
-        answerNextModal([](QWidget* menu) { clickControl(menu, 4); });
+        answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::DefaultEksport); });
         click(program.startPage(), dlg142::Eksport);
         ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
         ASSERT_TRUE(fs::exists(folder() / "K1845.zip"));
@@ -166,7 +154,7 @@ protected:
     // "Eksport", "Ekstrakt", all households with their persons, as X1845: the new transcription
     // in the folder X1845 below the data folder.
     fs::path extract() {
-        answerNextModal([](QWidget* menu) { clickControl(menu, 7); });
+        answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
         answerNextModal([](QWidget* list) {  // the parts with records: the households first
             auto* lines = list->findChild<QListWidget*>(QStringLiteral("c1057"));
             ASSERT_NE(lines, nullptr);

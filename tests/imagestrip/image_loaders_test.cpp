@@ -86,10 +86,9 @@ TEST(JpegLoader, MissingFileSaysSoOnTheErrorStream) {
 }
 
 // A file made from a good one: cut short, or with bytes replaced.
-std::string fileBytes(const std::filesystem::path& p) { return test::readFile(p); }
 
 std::string patchedJpegSize(const std::filesystem::path& good, int width, int height) {
-    std::string bytes = fileBytes(good);
+    std::string bytes = test::readFile(good);
     const std::size_t sof = bytes.find("\xFF\xC0", 2);
     bytes[sof + 5] = static_cast<char>(height >> 8);
     bytes[sof + 6] = static_cast<char>(height & 0xFF);
@@ -112,7 +111,7 @@ TEST(ImageLoaders, HostileFilesAreRefusedWithTheReason) {
     test::writeTiff(folder / "good.tif", 300, 300, [](int x, int y) { return Rgb{x, y, 5}; });
     const auto cut = [](const std::filesystem::path& from, double part) {
         return [from, part](const std::filesystem::path& to) {
-            const std::string bytes = fileBytes(from);
+            const std::string bytes = test::readFile(from);
             test::writeFile(to, bytes.substr(0, static_cast<std::size_t>(bytes.size() * part)));
         };
     };
@@ -137,9 +136,9 @@ TEST(ImageLoaders, HostileFilesAreRefusedWithTheReason) {
              test::writeJpeg(to, 33, 9, JpegColours::Cmyk, test::flat(Rgb{40, 50, 60}));
          }},
         {".jpg that is a TIFF", "tiff.jpg", false, LoadFailure::NotThisKind,
-         [&folder](const std::filesystem::path& to) { test::writeFile(to, fileBytes(folder / "good.tif")); }},
+         [&folder](const std::filesystem::path& to) { test::writeFile(to, test::readFile(folder / "good.tif")); }},
         {".tif that is a JPEG", "jpeg.tif", true, LoadFailure::NotThisKind,
-         [&folder](const std::filesystem::path& to) { test::writeFile(to, fileBytes(folder / "good.jpg")); }},
+         [&folder](const std::filesystem::path& to) { test::writeFile(to, test::readFile(folder / "good.jpg")); }},
         {"empty .jpg", "nothing.jpg", false, LoadFailure::NotThisKind,
          [](const std::filesystem::path& to) { test::writeFile(to, ""); }},
         {"empty .tif", "nothing.tif", true, LoadFailure::NotThisKind,

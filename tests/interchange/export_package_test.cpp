@@ -42,8 +42,8 @@ TEST_F(ExportPackageTest, SingleFilesAreTheHandWrittenPackageByteForByte) {
     const ExportOutcome out = fixture.exportTo(folder.path(), false);
     EXPECT_TRUE(out.written);
     EXPECT_EQ(out.dateErrors, 0);
-    EXPECT_EQ(fileBytes(folder / "K1234dok.csv"), kDocumentationFile);
-    EXPECT_EQ(fileBytes(folder / "K1234dab.csv"), kDataFile);
+    EXPECT_EQ(readFile(folder / "K1234dok.csv"), kDocumentationFile);
+    EXPECT_EQ(readFile(folder / "K1234dab.csv"), kDataFile);
     EXPECT_TRUE(boxes.texts().empty());
     // Nothing else is left in the folder: no temporary file.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
@@ -79,7 +79,7 @@ TEST_F(ExportPackageTest, EveryValueComesBackThroughTheSplitter) {
         fixture.records[2].push_back({{1, decimal(static_cast<long long>(k + 1))}, {2, "1 jan 1801"}, {3, hard[k]}, {5, hard[k]}});
     }
     ASSERT_TRUE(fixture.exportTo(folder.path(), false).written);
-    MemberBuffer member{fileBytes(folder / "K1234dab.csv")};
+    MemberBuffer member{readFile(folder / "K1234dab.csv")};
     std::string line(32000, ' ');
     std::string rest(100, ' ');
     std::int32_t status = 0;
@@ -115,11 +115,11 @@ TEST_F(ExportPackageTest, AReadFailureInTheMiddleLeavesNoPackageAndNoSuccess) {
 
 TEST_F(ExportPackageTest, AnExistingPackageSurvivesAFailedOverwrite) {
     ASSERT_TRUE(fixture.exportTo(folder / "K1234.zip", true).written);
-    const std::string before = fileBytes(folder / "K1234.zip");
+    const std::string before = readFile(folder / "K1234.zip");
     fixture.failRecord = 3;
     boxes.answer(BoxAnswer::Yes);  // overwrite
     EXPECT_FALSE(fixture.exportTo(folder / "K1234.zip", true).written);
-    EXPECT_EQ(fileBytes(folder / "K1234.zip"), before);
+    EXPECT_EQ(readFile(folder / "K1234.zip"), before);
 }
 
 TEST_F(ExportPackageTest, AnsweringNoGivesNumberedNames) {
@@ -143,7 +143,7 @@ TEST_F(ExportPackageTest, SingleFilesAskBeforeReplacingAnyOfThem) {
                                  "Eksportfilen " + (folder / "K1234dab.csv").string() +
                                      " findes allerede - m\xE5 den og de \xF8vrige filer overskrives?",
                                  "Jeg afbryder eksporten"}));
-    EXPECT_EQ(fileBytes(folder / "K1234dab.csv"), "kept");
+    EXPECT_EQ(readFile(folder / "K1234dab.csv"), "kept");
     EXPECT_FALSE(std::filesystem::exists(folder / "K1234dok.csv"));
 }
 
@@ -157,7 +157,7 @@ TEST_F(ExportPackageTest, ADateErrorIsCountedAndLoggedButThePackageIsWritten) {
     EXPECT_EQ(boxes.shown()[0].text, "Datofejl i D\xE5" "b l\xF8" "be nr.1:\r\"3 okt 2099\" - eksporteres ikke korrekt");
     EXPECT_EQ(fixture.logLines, (std::vector<std::string>{"", "Datofejl i D\xE5" "b l\xF8" "be nr.1 felt: D\xE5" "bsdato",
                                                           "\"3 okt 2099\" - eksporteres ikke korrekt"}));
-    EXPECT_NE(fileBytes(folder / "K1234dab.csv").find("K1234;D\xE5" "b;1;3 okt 2099;"), std::string::npos);
+    EXPECT_NE(readFile(folder / "K1234dab.csv").find("K1234;D\xE5" "b;1;3 okt 2099;"), std::string::npos);
 }
 
 TEST_F(ExportPackageTest, AnEmptyGroupOneGivesTheDocumentationFileOnly) {
@@ -178,7 +178,7 @@ TEST_F(ExportPackageTest, AnUnknownUserStopsTheExportWithoutAPackage) {
 TEST_F(ExportPackageTest, TheProofReaderWhoIsTheUserCountsAsBlankAndBlanksTheDates) {
     fixture.settings.documentation.at(6) = "AMB";
     ASSERT_TRUE(fixture.exportTo(folder.path(), false).written);
-    EXPECT_NE(fileBytes(folder / "K1234dok.csv").find("\"Anna Berg\";\"Ribe\";\" \";\" \";\" \";20261231"),
+    EXPECT_NE(readFile(folder / "K1234dok.csv").find("\"Anna Berg\";\"Ribe\";\" \";\" \";\" \";20261231"),
               std::string::npos);
 }
 
@@ -195,7 +195,7 @@ TEST_F(ExportPackageTest, CrossReferencesCarryTheLinkedRecordsNumberOrZero) {
     fixture.form.field(2, 5).keyword = fixedWidth("X-ref", 50);
     fixture.crossLinks[1] = 7;
     ASSERT_TRUE(fixture.exportTo(folder.path(), false).written);
-    const std::string data = fileBytes(folder / "K1234dab.csv");
+    const std::string data = readFile(folder / "K1234dab.csv");
     EXPECT_NE(data.find("K1234;D\xE5" "b;1;18011003;\"Maren \"\"Lille\"\" Hansdatter\";7;1;;\r\n"), std::string::npos);
     EXPECT_NE(data.find("K1234;D\xE5" "b;2;18020000;\" 12a\";0;2;;\r\n"), std::string::npos);
 }

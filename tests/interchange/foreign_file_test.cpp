@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "core/text.h"
 #include "interchange/foreign_file.h"
@@ -14,13 +13,6 @@
 
 namespace vurn::test {
 namespace {
-
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string trimmed(const std::string& text) { return std::string(trim(text)); }
 
@@ -143,7 +135,7 @@ TEST(ForeignConversion, WritesEveryRecordAsSemicolonLines) {
         EXPECT_EQ(result.written, 3);
         EXPECT_EQ(result.written, scan.recordCount);
         EXPECT_EQ(result.dropped, c.dropped);
-        EXPECT_EQ(fileText(target), c.want);
+        EXPECT_EQ(readFile(target), c.want);
         EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
     }
 }
@@ -182,7 +174,7 @@ TEST(ForeignConversion, AppliesTheRulesIntoHelperFields) {
     MemberBuffer source{"Navn;Alder\nBerg, Anna;3\nHans;4\n"};
     ConversionResult result;
     ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, target, result, {}).ok());
-    EXPECT_EQ(fileText(target), "Navn;Alder;Fornavn;Efternavn\r\nBerg, Anna;3;Berg;Anna\r\nHans;4;Hans;\r\n");
+    EXPECT_EQ(readFile(target), "Navn;Alder;Fornavn;Efternavn\r\nBerg, Anna;3;Berg;Anna\r\nHans;4;Hans;\r\n");
 }
 
 TEST(ForeignConversion, DoubleLineRecords) {
@@ -201,7 +193,7 @@ TEST(ForeignConversion, DoubleLineRecords) {
     EXPECT_EQ(result.written, 2);
     EXPECT_EQ(result.dropped, 1);
     EXPECT_TRUE(result.secondLineMissing);
-    EXPECT_EQ(fileText(target), "Navn;Alder;Navn 2\r\nAnna;3;Anne\r\nCarl;5;Karl\r\n");
+    EXPECT_EQ(readFile(target), "Navn;Alder;Navn 2\r\nAnna;3;Anne\r\nCarl;5;Karl\r\n");
 }
 
 TEST(ForeignConversion, FailedWriteLeavesTheOlderFile) {
@@ -212,7 +204,7 @@ TEST(ForeignConversion, FailedWriteLeavesTheOlderFile) {
     MemberBuffer source{"A\nx\n"};
     ConversionResult result;
     EXPECT_FALSE(convertForeignFile(plainRules({"A"}), 0, kEveryRecord, source, target.string(), result, {}).ok());
-    EXPECT_EQ(fileText(target), "gammel");
+    EXPECT_EQ(readFile(target), "gammel");
 }
 
 // A write that fails on the way (the disk full) converts nothing and says so; the older file stays.
@@ -226,7 +218,7 @@ TEST(ForeignConversion, AWriteThatFailsOnTheWayIsToldAndLeavesTheOlderFile) {
     const Status s = convertForeignFile(plainRules({"A"}), 0, kEveryRecord, source, target.string(), result, {});
     EXPECT_FALSE(s.ok());
     EXPECT_EQ(s.message(), "Error writing file " + target.string());
-    EXPECT_EQ(fileText(target), "gammel");
+    EXPECT_EQ(readFile(target), "gammel");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target.string() + ".tmp")));
 }
 

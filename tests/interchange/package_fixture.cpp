@@ -1,8 +1,5 @@
 #include "interchange/package_fixture.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "app/definition/definition_reader.h"
 #include "core/cp1252.h"
 #include "interchange/package_input.h"
@@ -96,11 +93,6 @@ Status PackageFixture::readRecord(int group, std::int32_t seq, FieldValues& valu
     for (const auto& [f, value] : found->second[static_cast<std::size_t>(seq - 1)]) values.at(f) = value;
     if (group == 2 && crossLinks.count(seq) != 0) crossLinkSeq = crossLinks[seq];
     return Status::okStatus();
-}
-
-std::string fileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 ZipContents readZip(const std::filesystem::path& path) {

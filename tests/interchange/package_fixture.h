@@ -45,9 +45,6 @@ public:
     void end() override {}
 };
 
-// The whole content of a file (empty when it cannot be read).
-std::string fileBytes(const std::filesystem::path& path);
-
 // The members of a zip file in archive order: name, bytes, and the month of the member's DOS
 // date; and the archive comment.
 struct ZipMember {

@@ -21,7 +21,7 @@ protected:
         for (int k = 0; k < 200; ++k) ASSERT_TRUE(out->writeLine("Sogn;Ribe;" + std::to_string(k)).ok());
         ASSERT_TRUE(out->endFile().ok());
         ASSERT_TRUE(out->commit("VURN for ???").ok());
-        bytes = fileBytes(path());
+        bytes = readFile(path());
     }
     std::string path() const { return (folder / "K1234.zip").string(); }
     void rewrite(const std::string& changed) { std::ofstream(path(), std::ios::binary | std::ios::trunc) << changed; }

@@ -266,8 +266,7 @@ TEST(RulesFile, TheSaveAtARunsStartAsksBeforeReplacingOtherRules) {
         if (c.answer) boxes.answer(*c.answer);
         saveRulesAtStart(importPath, sampleRules(), target());
         EXPECT_EQ(boxes.texts(), c.answer ? std::vector<std::string>{question} : std::vector<std::string>{});
-        std::ifstream in(rulesPath, std::ios::binary);
-        const std::string stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string stored = readFile(rulesPath);
         EXPECT_EQ(stored, c.replaced ? compose(sampleRules()) : compose(other));
     }
     // A file that holds these rules already: no question, nothing written.

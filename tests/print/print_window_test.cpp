@@ -42,7 +42,6 @@
 
 namespace vurn::test {
 namespace {
-constexpr int kPrintSetupButton = 3;
 
 // Selects all of an edit's text and types over it, as the user does.
 void typeOver(QWidget* dialog, int controlId, const QString& text) {
@@ -172,7 +171,7 @@ TEST_F(PrintWindows, ThePrintSetupShowsTheSettingsAndTakesFontSizeAndMarginsOnOk
         typeOver(setup, dlg156::FontSize, QStringLiteral("12"));
         clickControl(setup, 1);
     });
-    program.press(program.startPage(), kPrintSetupButton);
+    program.press(program.startPage(), dlg142::PrinterFontsMm);
     EXPECT_EQ(pendingModalAnswers(), 0);
     EXPECT_EQ(print.Margins, (std::array<double, 4>{2.0, 3.0, 0.7, 1.1}));
     EXPECT_EQ(std::string(trim(print.FontSize)), "12");
@@ -192,33 +191,38 @@ TEST_F(PrintWindows, AfbrydInThePrintSetupChangesNothing) {
         typeOver(setup, dlg156::LeftMargin, QStringLiteral("5"));
         clickControl(setup, 2);
     });
-    program.press(program.startPage(), kPrintSetupButton);
+    program.press(program.startPage(), dlg142::PrinterFontsMm);
     EXPECT_EQ(print.Margins, before);
 }
 
 // The print setup with its controls named otherwise, as a copy of the dialog with other ids
 // has them: here the left and right margins (and their spins) trade places.
-constexpr PrintSetupIds kTradedMargins{1148, 1149, {1151, 1150, 1153, 1152}, {1209, 1208, 1211, 1210}};
+constexpr PrintSetupIds kTradedMargins{
+    dlg156::FontName, dlg156::FontSize,
+    {dlg156::RightMargin, dlg156::LeftMargin, dlg156::BottomMargin, dlg156::TopMargin},
+    {dlg156::RightMarginSpin, dlg156::LeftMarginSpin, dlg156::BottomMarginSpin, dlg156::TopMarginSpin}};
 void tradedMarginsSetup(DialogRecord& dialog, int controlId, int eventKind) {
     setupFontsAndMargins(dialog, controlId, eventKind, kTradedMargins);
 }
 
 TEST_F(PrintWindows, ThePrintSetupServesTheControlIdsItIsGiven) {
     DialogRecord setup;
-    ASSERT_TRUE(DLGLOAD(156, setup));
-    for (int id : {156, 1208, 1209, 1210, 1211}) DLGSETCALLBACK(setup, id, tradedMarginsSetup);
+    ASSERT_TRUE(DLGLOAD(dlg156::Template, setup));
+    for (int id : {dlg156::Template, dlg156::LeftMarginSpin, dlg156::RightMarginSpin, dlg156::TopMarginSpin,
+                   dlg156::BottomMarginSpin})
+        DLGSETCALLBACK(setup, id, tradedMarginsSetup);
     installed<PrintState>().Margins = {2.0, 1.0, 1.5, 0.5};
     answerNextModal([](QWidget* dialog) {
-        EXPECT_EQ(shown(dialog, 1151), QStringLiteral("2.0"));  // the left margin in its own edit
-        EXPECT_EQ(shown(dialog, 1150), QStringLiteral("1.0"));
+        EXPECT_EQ(shown(dialog, dlg156::RightMargin), QStringLiteral("2.0"));  // the left margin in its own edit
+        EXPECT_EQ(shown(dialog, dlg156::LeftMargin), QStringLiteral("1.0"));
         EXPECT_GT(dialog->findChild<QComboBox*>(QStringLiteral("c1148"))->count(), 0);
-        typeOver(dialog, 1151, QStringLiteral("2.5"));
+        typeOver(dialog, dlg156::RightMargin, QStringLiteral("2.5"));
         clickControl(dialog, 1);
     });
     runPrintSetup(setup, kTradedMargins);
     EXPECT_EQ(installed<PrintState>().Margins, (std::array<double, 4>{2.5, 1.0, 1.5, 0.5}));
     int leftSpin = 0;
-    DLGGETNUMBER(setup, 1209, leftSpin, POSITION);
+    DLGGETNUMBER(setup, dlg156::RightMarginSpin, leftSpin, POSITION);
     EXPECT_EQ(leftSpin, 25);
     DLGRELEASE(setup);
 }
@@ -380,7 +384,7 @@ TEST_F(TablePrint, FontMmInThePrintOptionsSetsThePrintFontAndAfbrydPrintsNothing
             clickControl(setup, 1);
             QTimer::singleShot(0, options, [options] { clickControl(options, 2); });
         });
-        QTimer::singleShot(0, options, [options] { clickControl(options, 3); });
+        QTimer::singleShot(0, options, [options] { clickControl(options, dlg192::FontMm); });
     });
     program.press(table(), dlg139::Print);
     EXPECT_EQ(pendingModalAnswers(), 0);

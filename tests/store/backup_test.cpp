@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/installed_state.h"
 #include "core/text.h"
 #include "store/backup.h"
 #include "store/store_fixture.h"
@@ -25,8 +26,8 @@ std::int64_t nanosecondsOf(std::chrono::sys_seconds time) {
 
 class DiskBackups : public ::testing::Test {
 protected:
-    DiskBackups() : previous_(installStoreState(&store_)) {}
-    ~DiskBackups() override { installStoreState(previous_); }
+    DiskBackups() : previous_(install<StoreState>(&store_)) {}
+    ~DiskBackups() override { install<StoreState>(previous_); }
 
     std::string folder() const { return folder_.path().string() + "/"; }
     fs::path copy(int k) const { return backupCopyName(folder(), "12345678", k); }

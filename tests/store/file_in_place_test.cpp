@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/installed_state.h"
 #include "store/base_io.h"
 #include "store/file_in_place.h"
 #include "store/store_fixture.h"
@@ -21,13 +22,13 @@ protected:
         host.data = (folder / "data").string() + "/";
         fs::create_directory(folder / "data");
         store.host = &host;
-        previous_ = installStoreState(&store);
+        previous_ = install<StoreState>(&store);
         test::writeFile(path(), test::StoreFileBuilder(3).bytes());
         ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
     }
     void TearDown() override {
         CLOSE_BASE(3);
-        installStoreState(previous_);
+        install<StoreState>(previous_);
     }
     std::string path() const { return host.data + "12345678.vdb"; }
     std::int64_t openFileSize() {

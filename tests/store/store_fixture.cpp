@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/installed_state.h"
 #include "core/io_status.h"
 #include "core/text.h"
 #include "store/base_io.h"
@@ -262,14 +263,14 @@ StoreTest::StoreTest() {
     store.fileOps = &files;
     store.host = &host;
     store.shower = &shower;
-    previous_ = installStoreState(&store);
+    previous_ = install<StoreState>(&store);
 }
 
 StoreTest::~StoreTest() {
     disconnectDatabase(store.database).ignoreError();  // the end of the test: nothing is checked after it
     store.extract = ExtractDatabase{};
     disconnectUnit(unit::kExtractDatabase);
-    installStoreState(previous_);
+    install<StoreState>(previous_);
 }
 
 void StoreTest::openFile(const std::string& bytes, const std::string& mode) {

@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "store/base_io.h"
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
     host.data = std::string(argv[1]) + "/";
     StoreState store;
     store.host = &host;
-    installStoreState(&store);
+    install<StoreState>(&store);
     PrintingPrompter prompter;
     setPrompter(&prompter);
     const std::string path = databasePath(host, host.transcription);
@@ -110,6 +111,6 @@ int main(int argc, char** argv) {
     }
     std::cout << "REFUSED " << refused << std::endl;
     setPrompter(nullptr);
-    installStoreState(nullptr);
+    install<StoreState>(nullptr);
     return 0;
 }

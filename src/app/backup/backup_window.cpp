@@ -1,24 +1,17 @@
 #include "app/backup/backup_window.h"
 
+#include <utility>
+
+#include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d230.h"
+#include "platform/chosen_line.h"
 #include "platform/list_tab_stops.h"
 #include "store/backup.h"
 #include "store/store_state.h"
 
 namespace vurn {
-namespace {
-
-BackupWindowState* g_backupWindows = nullptr;
-
-}  // namespace
-
-BackupWindowState* installBackupWindowState(BackupWindowState* state) {
-    BackupWindowState* previous = g_backupWindows;
-    g_backupWindows = state;
-    return previous;
-}
 
 void VURN_BACKUPINIT(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind != INIT) return;
@@ -28,27 +21,18 @@ void VURN_BACKUPINIT(DialogRecord& dialog, int controlId, int eventKind) {
 }
 
 void VURN_SELECT_BACKUPCHOICE(DialogRecord& dialog, int controlId, int eventKind) {
-    if (g_backupWindows == nullptr || (eventKind != CLICKED && eventKind != DBLCLICK)) return;
-    BackupWindowState& state = *g_backupWindows;
-    int count = 0;
-    int index = 0;
-    DLGGETNUMBER(dialog, dlg230::BackupList, count, ITEMCOUNT);
-    if (count == 1) {
-        index = 1;
-    } else {
-        DLGGETNUMBER(dialog, dlg230::BackupList, index, SELECTION);
-    }
-    std::string line;
-    if (index <= 0 || !DLGGETTEXT(dialog, dlg230::BackupList, line, index)) index = 0;
-    state.chosenIndex = index;
-    state.chosenLine = fixedWidth(index > 0 ? line : std::string(), kBackupLineSize);
+    if (!isInstalled<BackupWindowState>() || (eventKind != CLICKED && eventKind != DBLCLICK)) return;
+    BackupWindowState& state = installed<BackupWindowState>();
+    ChosenLine chosen = chosenListLine(dialog, dlg230::BackupList, kBackupLineSize);
+    state.chosenIndex = chosen.index;
+    state.chosenLine = std::move(chosen.text);
     DLGSETRESULT(dialog, eventKind == DBLCLICK ? 1 : controlId);
     DLGCLOSE(dialog);
 }
 
 void VURN_BACKUPLIST(DialogRecord& dialog, int controlId, int eventKind) {
-    if (g_backupWindows == nullptr || g_backupWindows->choiceDialog == nullptr) return;
-    BackupWindowState& state = *g_backupWindows;
+    if (!isInstalled<BackupWindowState>() || installed<BackupWindowState>().choiceDialog == nullptr) return;
+    BackupWindowState& state = installed<BackupWindowState>();
     DialogRecord& choice = *state.choiceDialog;
     StoreState& store = storeState();
     const std::string folder = store.host->dataFolder();

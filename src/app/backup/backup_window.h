@@ -16,15 +16,12 @@
 
 namespace vurn {
 
-// What the backup windows share; the start-up makes one and installs it.
+// What the backup windows share; the start-up makes one and installs it (Installation<BackupWindowState>).
 struct BackupWindowState {
     DialogRecord* choiceDialog = nullptr;  // dialog 230, loaded and wired by the start-up
     std::string chosenLine;                // the line chosen in list 1057 (200 characters; blank: none)
     int chosenIndex = 0;                   // its number in the list (1-based; 0: none)
 };
-
-// Installs the state the routines below use (nullptr: none); returns the previous one.
-BackupWindowState* installBackupWindowState(BackupWindowState* state);
 
 void VURN_BACKUPINIT(DialogRecord& dialog, int controlId, int eventKind);
 void VURN_BACKUPLIST(DialogRecord& dialog, int controlId, int eventKind);

@@ -122,9 +122,6 @@ struct GroupLayout {
     const FieldLayout& field(int f) const { return fields.at(static_cast<std::size_t>(f - 1)); }
 };
 
-constexpr int kLinkButtonId = 1111;
-// Longest text an input window holds: the width of a field value.
-constexpr int kFieldTextCapacity = 2000;
 
 // Lays out one group. rightEdgeCarry is the current right-edge percentage, which a code with
 // blank numbers takes over from the fields before it, across groups; it is 0 at the start of a

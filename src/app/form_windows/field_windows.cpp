@@ -15,6 +15,7 @@
 #include "app/form_windows/form_fonts.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d101.h"
 #include "dialogs/d142.h"
 #include "platform/qt_text.h"
 #include "platform/window_handles.h"
@@ -74,7 +75,7 @@ WindowHandle makeInput(QWidget* page, const InputLayout& input, const QFont& fon
         case InputKind::Edit:
         case InputKind::Hidden: {
             auto* edit = new QLineEdit(page);
-            edit->setMaxLength(kFieldTextCapacity);
+            edit->setMaxLength(kValueSize);
             w = edit;
             break;
         }
@@ -180,7 +181,8 @@ void buildGroupWindows(FormWindows& windows, const GroupLayout& layout, QWidget*
         }
     }
     if (layout.linkButton) {
-        windows.linkButton.at(g) = makeButton(page, *layout.linkButton, normal, kLinkButtonId);
+        // The link button carries the id of the frame's hidden "&F", whose Alt+F jumps along the link.
+        windows.linkButton.at(g) = makeButton(page, *layout.linkButton, normal, dlg101::F);
         showWindow(windows.linkButton.at(g), false);
     }
     std::string kinds(kMaxFields, ' ');

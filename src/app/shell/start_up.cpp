@@ -55,9 +55,9 @@ struct ProgramStates {
     Installation<ImportRulesState> importRulesInstalled{importRules};
     ForeignImport foreignImport;
     Installation<ForeignImport> foreignImportInstalled{foreignImport};
-    StoreState* storeBefore = installStoreState(&store);
+    Installation<StoreState> storeInstalled{store};
     BackupWindowState backupWindows;
-    BackupWindowState* backupWindowsBefore = installBackupWindowState(&backupWindows);
+    Installation<BackupWindowState> backupWindowsInstalled{backupWindows};
     ProgramLogForStore storeLog{shell.log};
     StartPageStatusLine storeStatusLine{shell.dialogs.startPage};
     CurrentLayoutConverter converter;
@@ -67,10 +67,6 @@ struct ProgramStates {
         store.statusLine = &storeStatusLine;
         store.converter = &converter;
         backupWindows.choiceDialog = &shell.dialogs.backupChoice;
-    }
-    ~ProgramStates() {
-        installBackupWindowState(backupWindowsBefore);
-        installStoreState(storeBefore);
     }
     ProgramStates(const ProgramStates&) = delete;
     ProgramStates& operator=(const ProgramStates&) = delete;

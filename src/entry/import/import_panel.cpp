@@ -211,7 +211,6 @@ void abandonImport() {
 }
 
 ForeignImport& foreignImport() { return installed<ForeignImport>(); }
-ImportRulesState& importRules() { return installed<ImportRulesState>(); }
 DialogRecord& importPanel() { return shellState().dialogs.importPanel; }
 WindowHandle panelList(int listId) {
     QWidget* list = dialogControl(importPanel(), listId);

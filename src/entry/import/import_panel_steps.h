@@ -15,7 +15,6 @@ namespace vurn {
 inline constexpr const char* kMappingHint = "Dobbeltklik i felt til venstre eller afslut med [OK]";
 
 ForeignImport& foreignImport();
-ImportRulesState& importRules();
 DialogRecord& importPanel();
 
 // The window of a list view of the panel (1157 columns, 1162 fields).
