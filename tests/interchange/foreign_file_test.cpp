@@ -158,7 +158,7 @@ TEST(ForeignConversion, RecordsAreTheirLinesWithRulesOrWithout) {
         ConversionResult result;
         ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, target, result, {}).ok());
         EXPECT_EQ(result.written, 4);
-        EXPECT_EQ(fileText(target), want);
+        EXPECT_EQ(readFile(target), want);
     }
 }
 
