@@ -140,6 +140,14 @@ void setPostValues(StoreState& store, std::int64_t k) {
     store.values.currentCount = kFields;
 }
 
+// The save of the current values as a record of group 1 at its current post; 0 when saved.
+std::int32_t saveInGroupOne(StoreState& store, SaveKind kind) {
+    std::int32_t status = 0;
+    const RecordSave save{1, kind, store.cursors.at(1).currentPost};
+    saveRecordAndReport(status, save, store.values.current, store.values.currentCount, "Write_Data");
+    return status;
+}
+
 void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
     BenchStore bench(static_cast<std::int32_t>(state.range(0)), files);
     if (!bench.open()) {
@@ -149,8 +157,7 @@ void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
     std::int64_t k = state.range(0);
     for (auto _ : state) {
         setPostValues(bench.store(), ++k);
-        std::int32_t status = 0;
-        WRITE_DATA(status, 0, "A");
+        const std::int32_t status = saveInGroupOne(bench.store(), SaveKind::append);
         state.PauseTiming();
         if (status != 0) state.SkipWithError("append failed");
         // The part keeps N posts: the new post goes again (its block is taken by the next one).
@@ -160,7 +167,7 @@ void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
     state.counters["posts_at_end"] = bench.store().database.index.at(1).posts.size();
 }
 
-// A post inserted before the middle one ("I"): every later post is renumbered. The post is
+// A post inserted before the middle one: every later post is renumbered. The post is
 // deleted again, untimed, so the part keeps N posts.
 void insertBenchmark(benchmark::State& state, BlockFileSystem& files) {
     const auto n = static_cast<std::int32_t>(state.range(0));
@@ -175,7 +182,7 @@ void insertBenchmark(benchmark::State& state, BlockFileSystem& files) {
         READ_DATA(status, n / 2);
         setPostValues(bench.store(), n + 1);
         state.ResumeTiming();
-        WRITE_DATA(status, 0, "I");
+        status = saveInGroupOne(bench.store(), SaveKind::insertBefore);
         state.PauseTiming();
         if (status != 0) state.SkipWithError("insert failed");
         if (!DELETE_RECORD(bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");

@@ -81,29 +81,51 @@ void reportMissingField(int group, int field) {
     focusField(group, field);
 }
 
+bool appendRecordValues(int group, const FieldValues& values) {
+    StoreState& store = storeState();
+    return saveRecordAndReport(store.ioStatus, RecordSave{group, SaveKind::append, 0}, values, fieldCountOf(group),
+                               "WriteRecord");
+}
+
+bool appendRecordToDatabaseBeingBuilt(int group, const FieldValues& values) {
+    StoreState& store = storeState();
+    return appendToDatabaseBeingBuilt(store.ioStatus, group, values, fieldCountOf(group));
+}
+
 namespace {
 
-// The values as the current record of group g, for the store's append.
-StoreState& setCurrentValues(int group, const FieldValues& values) {
-    StoreState& store = storeState();
-    store.values.current = values;
-    store.values.currentCount = fieldCountOf(group);
-    entryState().currentGroup = group;
-    return store;
+bool writeCurrentValues(std::int32_t& status, int group, std::int32_t n) {
+    const StoreState& store = storeState();
+    return saveRecordAndReport(status, recordSaveAt(group, n), store.values.current, store.values.currentCount,
+                               "WriteRecord");
 }
 
 }  // namespace
 
-bool appendRecordValues(int group, const FieldValues& values) {
-    StoreState& store = setCurrentValues(group, values);
-    WRITERECORD(store.ioStatus, 0);
-    return store.ioStatus == 0;
+void WRITERECORD(std::int32_t& status, std::int32_t n) { writeCurrentValues(status, entryState().currentGroup, n); }
+
+bool writeGroupRecord(int group, std::int32_t n) { return writeCurrentValues(storeState().ioStatus, group, n); }
+
+namespace {
+
+// The save of group g's current record in edit mode `mode`: at the group's current post.
+RecordSave currentRecordSave(int group, char mode) {
+    const StoreState& store = storeState();
+    const std::int32_t post = group >= 1 && group <= kMaxGroups ? store.cursors.at(group).currentPost : 0;
+    return RecordSave{group, saveKindOf(mode), post};
 }
 
-bool appendRecordToDatabaseBeingBuilt(int group, const FieldValues& values) {
-    StoreState& store = setCurrentValues(group, values);
-    appendToDatabaseBeingBuilt(store.ioStatus);
-    return store.ioStatus == 0;
+// WRITE_DATA of group g with the given values.
+void saveCurrentRecord(std::int32_t& status, int group, char mode, const FieldValues& values, std::int32_t count) {
+    saveRecordAndReport(status, currentRecordSave(group, mode), values, count, "Write_Data");
+}
+
+}  // namespace
+
+void WRITE_DATA(std::int32_t& status, std::int32_t, const std::string& mode) {
+    const StoreState& store = storeState();
+    saveCurrentRecord(status, entryState().currentGroup, mode.empty() ? ' ' : mode[0], store.values.current,
+                      store.values.currentCount);
 }
 
 bool ACCEPT_DATA() {
@@ -136,7 +158,7 @@ bool ACCEPT_DATA() {
     if (cursor.modified) {
         const char m = mode;
         const std::int32_t s = cursor.seq;
-        WRITE_DATA(status, s, std::string(1, m));
+        saveCurrentRecord(status, g, m, store.values.current, store.values.currentCount);
         if (status == 0) {
             switch (m) {
                 case 'A':

@@ -210,6 +210,15 @@ TEST(EditModes, TheModeAfterASave) {
     for (const auto& [before, after] : cases) EXPECT_EQ(modeAfterSave(before), after) << before;
 }
 
+TEST(EditModes, TheSaveEachModeMakes) {
+    const std::pair<char, SaveKind> cases[] = {
+        {'A', SaveKind::append},       {'n', SaveKind::append},       {'I', SaveKind::insertBefore},
+        {'J', SaveKind::insertBefore}, {'a', SaveKind::insertBefore}, {'i', SaveKind::insertChildBefore},
+        {'C', SaveKind::overwrite},    {'K', SaveKind::overwrite},    {'P', SaveKind::overwrite},
+        {' ', SaveKind::overwrite}};
+    for (const auto& [mode, kind] : cases) EXPECT_EQ(saveKindOf(mode), kind) << mode;
+}
+
 TEST(NewRecord, TheFirstMatchingKeywordDecides) {
     const std::pair<const char*, NewFieldRule> cases[] = {
         {"Auto", NewFieldRule::Sequence},           {"T\xE6l op", NewFieldRule::CountUp},

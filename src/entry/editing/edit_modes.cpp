@@ -4,6 +4,22 @@ namespace vurn {
 
 bool isBrowsing(char mode) { return mode == ' ' || mode == 'K'; }
 
+SaveKind saveKindOf(char mode) {
+    switch (mode) {
+        case 'A':
+        case 'n':
+            return SaveKind::append;
+        case 'I':
+        case 'J':
+        case 'a':
+            return SaveKind::insertBefore;
+        case 'i':
+            return SaveKind::insertChildBefore;
+        default:
+            return SaveKind::overwrite;
+    }
+}
+
 char modeAfterSave(char mode) {
     switch (mode) {
         case 'K':

@@ -12,6 +12,8 @@
 // A group is browsed in ' ' and 'K'; every other letter holds a pending record.
 #include <string_view>
 
+#include "store/write_record.h"
+
 namespace vurn {
 
 bool isBrowsing(char mode);
@@ -20,6 +22,10 @@ bool isBrowsing(char mode);
 // 'i' and the overwriting letters, 'K' stays 'K', 'A' and 'a' stay (the next new record follows
 // at once), 'n' becomes 'a'.
 char modeAfterSave(char mode);
+
+// What a save of a record in this mode does: 'A' and 'n' append; 'I', 'J' and 'a' insert before
+// the current record; 'i' inserts a child before it; every other letter writes over it.
+SaveKind saveKindOf(char mode);
 
 // What the bottom row of the frame shows and enables for group g.
 struct NavigationInputs {

@@ -98,9 +98,7 @@ bool stampCurrentRecord(int group, const std::string& stamp) {
     if (f == 0) return true;
     store.values.current.at(f) = stamp;
     store.values.currentCount = fieldCountOf(group);
-    entryState().currentGroup = group;
-    WRITERECORD(store.ioStatus, store.cursors.at(group).currentPost);
-    return store.ioStatus == 0;
+    return writeGroupRecord(group, store.cursors.at(group).currentPost);
 }
 
 void writeExportTimeBack(const std::string& number, const std::string& stamp) {
