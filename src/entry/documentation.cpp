@@ -231,9 +231,9 @@ bool ACCEPT_DOC() {
         reportMissingField(d, missing);
         return false;
     }
-    char& mode = entry.EditMode.at(d);
+    RecordMode& mode = entry.EditMode.at(d);
     if (entry.EmptyRecord.at(d)) {
-        if (mode == 'A' || mode == 'a') mode = ' ';
+        if (mode == RecordMode::append || mode == RecordMode::appendChild) mode = RecordMode::browse;
         return true;
     }
     GroupCursor& cursor = store.cursors.at(d);

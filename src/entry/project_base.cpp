@@ -23,7 +23,7 @@ bool storeProjectPage(int group, bool asNew) {
     store.values.currentCount = fieldCountOf(group);
     GroupCursor& cursor = store.cursors.at(group);
     if (!writeGroupRecord(group, asNew ? 0 : cursor.currentPost)) return false;
-    entry.EditMode.at(group) = ' ';
+    entry.EditMode.at(group) = RecordMode::browse;
     return true;
 }
 

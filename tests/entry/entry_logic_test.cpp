@@ -169,25 +169,25 @@ TEST(PartsInUse, TheOpeningTakesTheNamesFollowedByABlank) {
 TEST(EditModes, TheBottomRowFollowsTheModeTheRecordAndTheGroup) {
     struct Case {
         int group;
-        char mode;
+        RecordMode mode;
         int seq;
         int count;
         bool first, last, insert, remove, add, change, save, browsing;
     };
     // Groups: 1..4 data groups, 5 user, 6 documentation, 7 import documentation.
     const Case cases[] = {
-        {1, ' ', 1, 1, false, false, false, false, false, true, false, true},  // Hovedvinduet
-        {2, ' ', 2, 3, true, true, true, true, true, true, false, true},
-        {2, ' ', 0, 0, false, false, false, false, true, false, false, true},  // empty group
-        {2, 'K', 3, 3, true, false, true, true, true, true, true, true},
-        {2, 'A', 4, 3, false, false, false, false, false, false, true, false},
-        {2, 'I', -2, 3, false, false, false, false, false, false, true, false},
-        {6, ' ', 0, 0, false, false, false, false, true, false, true, true},  // documentation page
-        {5, 'A', 1, 0, false, false, false, false, false, false, true, false},
+        {1, RecordMode::browse, 1, 1, false, false, false, false, false, true, false, true},  // Hovedvinduet
+        {2, RecordMode::browse, 2, 3, true, true, true, true, true, true, false, true},
+        {2, RecordMode::browse, 0, 0, false, false, false, false, true, false, false, true},  // empty group
+        {2, RecordMode::proofBrowse, 3, 3, true, false, true, true, true, true, true, true},
+        {2, RecordMode::append, 4, 3, false, false, false, false, false, false, true, false},
+        {2, RecordMode::insert, -2, 3, false, false, false, false, false, false, true, false},
+        {6, RecordMode::browse, 0, 0, false, false, false, false, true, false, true, true},  // documentation page
+        {5, RecordMode::append, 1, 0, false, false, false, false, false, false, true, false},
     };
     for (const Case& c : cases) {
         const NavigationRow row = navigationRow({c.group, 4, 6, 5, 7, c.mode, c.seq, c.count});
-        SCOPED_TRACE(std::to_string(c.group) + " '" + c.mode + "'");
+        SCOPED_TRACE(std::to_string(c.group) + " '" + static_cast<char>(c.mode) + "'");
         EXPECT_TRUE(row.recordButtonsShown);
         EXPECT_EQ(row.first, c.first);
         EXPECT_EQ(row.last, c.last);
@@ -198,25 +198,37 @@ TEST(EditModes, TheBottomRowFollowsTheModeTheRecordAndTheGroup) {
         EXPECT_EQ(row.save, c.save);
         EXPECT_EQ(row.browsing, c.browsing);
     }
-    EXPECT_FALSE(navigationRow({0, 4, 6, 5, 7, ' ', 0, 0}).recordButtonsShown);
-    EXPECT_FALSE(navigationRow({7, 4, 6, 5, 7, ' ', 0, 0}).recordButtonsShown);
-    EXPECT_TRUE(navigationRow({3, 4, 6, 5, 7, ' ', 0, 0}).groupButtonsShown);
-    EXPECT_FALSE(navigationRow({1, 4, 6, 5, 7, ' ', 0, 0}).groupButtonsShown);
+    EXPECT_FALSE(navigationRow({0, 4, 6, 5, 7, RecordMode::browse, 0, 0}).recordButtonsShown);
+    EXPECT_FALSE(navigationRow({7, 4, 6, 5, 7, RecordMode::browse, 0, 0}).recordButtonsShown);
+    EXPECT_TRUE(navigationRow({3, 4, 6, 5, 7, RecordMode::browse, 0, 0}).groupButtonsShown);
+    EXPECT_FALSE(navigationRow({1, 4, 6, 5, 7, RecordMode::browse, 0, 0}).groupButtonsShown);
 }
 
 TEST(EditModes, TheModeAfterASave) {
-    const std::pair<char, char> cases[] = {{'A', 'A'}, {'a', 'a'}, {'n', 'a'}, {'I', ' '}, {'J', ' '},
-                                           {'i', ' '}, {'C', ' '}, {'K', 'K'}, {'P', ' '}};
-    for (const auto& [before, after] : cases) EXPECT_EQ(modeAfterSave(before), after) << before;
+    const std::pair<RecordMode, RecordMode> cases[] = {{RecordMode::append, RecordMode::append},
+                                                       {RecordMode::appendChild, RecordMode::appendChild},
+                                                       {RecordMode::firstChild, RecordMode::appendChild},
+                                                       {RecordMode::insert, RecordMode::browse},
+                                                       {RecordMode::proofInsert, RecordMode::browse},
+                                                       {RecordMode::insertChild, RecordMode::browse},
+                                                       {RecordMode::correct, RecordMode::browse},
+                                                       {RecordMode::proofBrowse, RecordMode::proofBrowse},
+                                                       {RecordMode::importedDocumentation, RecordMode::browse}};
+    for (const auto& [before, after] : cases) EXPECT_EQ(modeAfterSave(before), after) << static_cast<char>(before);
 }
 
 TEST(EditModes, TheSaveEachModeMakes) {
-    const std::pair<char, SaveKind> cases[] = {
-        {'A', SaveKind::append},       {'n', SaveKind::append},       {'I', SaveKind::insertBefore},
-        {'J', SaveKind::insertBefore}, {'a', SaveKind::insertBefore}, {'i', SaveKind::insertChildBefore},
-        {'C', SaveKind::overwrite},    {'K', SaveKind::overwrite},    {'P', SaveKind::overwrite},
-        {' ', SaveKind::overwrite}};
-    for (const auto& [mode, kind] : cases) EXPECT_EQ(saveKindOf(mode), kind) << mode;
+    const std::pair<RecordMode, SaveKind> cases[] = {{RecordMode::append, SaveKind::append},
+                                                     {RecordMode::firstChild, SaveKind::append},
+                                                     {RecordMode::insert, SaveKind::insertBefore},
+                                                     {RecordMode::proofInsert, SaveKind::insertBefore},
+                                                     {RecordMode::appendChild, SaveKind::insertBefore},
+                                                     {RecordMode::insertChild, SaveKind::insertChildBefore},
+                                                     {RecordMode::correct, SaveKind::overwrite},
+                                                     {RecordMode::proofBrowse, SaveKind::overwrite},
+                                                     {RecordMode::importedDocumentation, SaveKind::overwrite},
+                                                     {RecordMode::browse, SaveKind::overwrite}};
+    for (const auto& [mode, kind] : cases) EXPECT_EQ(saveKindOf(mode), kind) << static_cast<char>(mode);
 }
 
 TEST(NewRecord, TheFirstMatchingKeywordDecides) {

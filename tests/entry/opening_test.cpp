@@ -126,10 +126,11 @@ TEST_F(Opening, ProofReadingPutsTheLaterGroupsInK) {
     addPersons();
     program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), dlg142::Korrektur);
-    for (int g = 2; g <= program.form().dataGroupCount; ++g) EXPECT_EQ(program.entry().EditMode.at(g), 'K') << g;
-    EXPECT_EQ(program.entry().EditMode.at(1), ' ');
+    for (int g = 2; g <= program.form().dataGroupCount; ++g)
+        EXPECT_EQ(program.entry().EditMode.at(g), RecordMode::proofBrowse) << g;
+    EXPECT_EQ(program.entry().EditMode.at(1), RecordMode::browse);
     program.pressFrame(dlg101::Tilbage);
-    EXPECT_EQ(program.entry().EditMode.at(2), ' ');  // leaving the entry window ends it
+    EXPECT_EQ(program.entry().EditMode.at(2), RecordMode::browse);  // leaving the entry window ends it
 }
 
 TEST_F(Opening, TheNamesFileIsLoadedOnceForEachTranscription) {

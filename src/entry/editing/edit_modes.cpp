@@ -2,34 +2,34 @@
 
 namespace vurn {
 
-bool isBrowsing(char mode) { return mode == ' ' || mode == 'K'; }
+bool isBrowsing(RecordMode mode) { return mode == RecordMode::browse || mode == RecordMode::proofBrowse; }
 
-SaveKind saveKindOf(char mode) {
+SaveKind saveKindOf(RecordMode mode) {
     switch (mode) {
-        case 'A':
-        case 'n':
+        case RecordMode::append:
+        case RecordMode::firstChild:
             return SaveKind::append;
-        case 'I':
-        case 'J':
-        case 'a':
+        case RecordMode::insert:
+        case RecordMode::proofInsert:
+        case RecordMode::appendChild:
             return SaveKind::insertBefore;
-        case 'i':
+        case RecordMode::insertChild:
             return SaveKind::insertChildBefore;
         default:
             return SaveKind::overwrite;
     }
 }
 
-char modeAfterSave(char mode) {
+RecordMode modeAfterSave(RecordMode mode) {
     switch (mode) {
-        case 'K':
-        case 'A':
-        case 'a':
+        case RecordMode::proofBrowse:
+        case RecordMode::append:
+        case RecordMode::appendChild:
             return mode;
-        case 'n':
-            return 'a';
+        case RecordMode::firstChild:
+            return RecordMode::appendChild;
         default:
-            return ' ';
+            return RecordMode::browse;
     }
 }
 
@@ -48,7 +48,7 @@ NavigationRow navigationRow(const NavigationInputs& in) {
     row.remove = b && in.count > 0 && g > 1;
     row.add = b && g > 1;
     row.change = b && in.count > 0;
-    row.save = in.mode != ' ' || g == in.documentationGroup || g == in.userGroup;
+    row.save = in.mode != RecordMode::browse || g == in.documentationGroup || g == in.userGroup;
     row.table = b && in.count > 0;
     row.number = b;
     return row;

@@ -160,7 +160,7 @@ void EXPORT(const std::string& target, bool zip) {
     ProgressWindowAdapter progress;
     const ExportOutcome outcome = exportPackage(settings, source, progress, target, zip);
 
-    entry.EditMode.fill(' ');
+    entry.EditMode.fill(RecordMode::browse);
     if (outcome.written && outcome.dateErrors > 0) {
         WARN("Eksporten er afsluttet med " + decimal(outcome.dateErrors) + " fejl\rSe detailler i logfilen");
     } else if (outcome.written) {
