@@ -204,31 +204,30 @@ TEST(EditModes, TheBottomRowFollowsTheModeTheRecordAndTheGroup) {
     EXPECT_FALSE(navigationRow({1, 4, 6, 5, 7, RecordMode::browse, 0, 0}).groupButtonsShown);
 }
 
-TEST(EditModes, TheModeAfterASave) {
-    const std::pair<RecordMode, RecordMode> cases[] = {{RecordMode::append, RecordMode::append},
-                                                       {RecordMode::appendChild, RecordMode::appendChild},
-                                                       {RecordMode::firstChild, RecordMode::appendChild},
-                                                       {RecordMode::insert, RecordMode::browse},
-                                                       {RecordMode::proofInsert, RecordMode::browse},
-                                                       {RecordMode::insertChild, RecordMode::browse},
-                                                       {RecordMode::correct, RecordMode::browse},
-                                                       {RecordMode::proofBrowse, RecordMode::proofBrowse},
-                                                       {RecordMode::importedDocumentation, RecordMode::browse}};
-    for (const auto& [before, after] : cases) EXPECT_EQ(modeAfterSave(before), after) << static_cast<char>(before);
-}
-
-TEST(EditModes, TheSaveEachModeMakes) {
-    const std::pair<RecordMode, SaveKind> cases[] = {{RecordMode::append, SaveKind::append},
-                                                     {RecordMode::firstChild, SaveKind::append},
-                                                     {RecordMode::insert, SaveKind::insertBefore},
-                                                     {RecordMode::proofInsert, SaveKind::insertBefore},
-                                                     {RecordMode::appendChild, SaveKind::insertBefore},
-                                                     {RecordMode::insertChild, SaveKind::insertChildBefore},
-                                                     {RecordMode::correct, SaveKind::overwrite},
-                                                     {RecordMode::proofBrowse, SaveKind::overwrite},
-                                                     {RecordMode::importedDocumentation, SaveKind::overwrite},
-                                                     {RecordMode::browse, SaveKind::overwrite}};
-    for (const auto& [mode, kind] : cases) EXPECT_EQ(saveKindOf(mode), kind) << static_cast<char>(mode);
+// Each mode: the save it makes and the mode after a successful save.
+TEST(EditModes, TheSaveOfEachModeAndTheModeAfterIt) {
+    using M = RecordMode;
+    struct Case {
+        M mode;
+        SaveKind kind;
+        M after;
+    };
+    const Case cases[] = {
+        {M::append, SaveKind::append, M::append},
+        {M::firstChild, SaveKind::append, M::appendChild},
+        {M::appendChild, SaveKind::insertBefore, M::appendChild},
+        {M::insert, SaveKind::insertBefore, M::browse},
+        {M::proofInsert, SaveKind::insertBefore, M::browse},
+        {M::insertChild, SaveKind::insertChildBefore, M::browse},
+        {M::correct, SaveKind::overwrite, M::browse},
+        {M::proofBrowse, SaveKind::overwrite, M::proofBrowse},
+        {M::importedDocumentation, SaveKind::overwrite, M::browse},
+        {M::browse, SaveKind::overwrite, M::browse},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(saveKindOf(c.mode), c.kind) << letterOf(c.mode);
+        EXPECT_EQ(modeAfterSave(c.mode), c.after) << letterOf(c.mode);
+    }
 }
 
 TEST(NewRecord, TheFirstMatchingKeywordDecides) {

@@ -138,35 +138,21 @@ TEST_F(RecordCommands, EachModesSaveStoresTheRecordWhereTheModeSays) {
         Names stored;
         RecordMode after;
     };
+    using M = RecordMode;
     const Case cases[] = {
-        {"new at the end",
-         [&] { program.pressFrame(dlg101::Ny); },
-         RecordMode::append,
-         {"Hans", "Maren", "Ny"},
-         RecordMode::append},
-        {"insert",
-         [&] { program.pressFrame(dlg101::Indsaet); },
-         RecordMode::insert,
-         {"Ny", "Hans", "Maren"},
-         RecordMode::browse},
+        {"new at the end", [&] { program.pressFrame(dlg101::Ny); }, M::append, {"Hans", "Maren", "Ny"}, M::append},
+        {"insert", [&] { program.pressFrame(dlg101::Indsaet); }, M::insert, {"Ny", "Hans", "Maren"}, M::browse},
         {"insert while proof-reading",
          [&] {
-             program.entry().EditMode.at(kPersons1801) = RecordMode::proofBrowse;
+             program.entry().EditMode.at(kPersons1801) = M::proofBrowse;
              program.pressFrame(dlg101::Indsaet);
          },
-         RecordMode::proofInsert,
+         M::proofInsert,
          {"Ny", "Hans", "Maren"},
-         RecordMode::browse},
-        {"correction",
-         [&] { program.pressFrame(dlg101::Ret); },
-         RecordMode::correct,
-         {"Ny", "Maren"},
-         RecordMode::browse},
-        {"proof-reading",
-         [&] { program.entry().EditMode.at(kPersons1801) = RecordMode::proofBrowse; },
-         RecordMode::proofBrowse,
-         {"Ny", "Maren"},
-         RecordMode::proofBrowse},
+         M::browse},
+        {"correction", [&] { program.pressFrame(dlg101::Ret); }, M::correct, {"Ny", "Maren"}, M::browse},
+        {"proof-reading", [&] { program.entry().EditMode.at(kPersons1801) = M::proofBrowse; }, M::proofBrowse,
+         {"Ny", "Maren"}, M::proofBrowse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
