@@ -6,7 +6,7 @@
 //                     deleted again, untimed; NoSync: on the file system whose sync does nothing
 //   BM_DeleteInTheMiddle/N  DELETE_DATA of the middle post of N (the later half renumbered);
 //                     inserted again, untimed
-//   BM_SaveAfterInsert/N    a correction saved ("C") half a second of typing after an insert in
+//   BM_SaveAfterInsert/N    a correction saved over its post half a second of typing after an insert in
 //                     the middle, whose renumbering was left to the file's next sync; beside it
 //                     BM_SaveACorrection/N, the same save on a quiet file
 //   BM_RewriteLaterHalf/N   the floor of both: the later half of the file read and written back in
@@ -159,14 +159,21 @@ void setPostValues(StoreState& store, std::int64_t k) {
     store.values.currentCount = kFields;
 }
 
+// The save of the current values as a record of group 1 at its current post; 0 when saved.
+std::int32_t saveInGroupOne(StoreState& store, SaveKind kind) {
+    std::int32_t status = 0;
+    const RecordSave save{1, kind, store.cursors.at(1).currentPost};
+    saveRecordAndReport(status, save, store.values.current, store.values.currentCount, "Write_Data");
+    return status;
+}
+
 void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
     BenchStore bench(static_cast<std::int32_t>(state.range(0)), files);
     if (!opened(state, bench)) return;
     std::int64_t k = state.range(0);
     for (auto _ : state) {
         setPostValues(bench.store(), ++k);
-        std::int32_t status = 0;
-        WRITE_DATA(status, 0, "A");
+        const std::int32_t status = saveInGroupOne(bench.store(), SaveKind::append);
         state.PauseTiming();
         if (status != 0) state.SkipWithError("append failed");
         // The part keeps N posts: the new post goes again (its block is taken by the next one).
@@ -184,11 +191,9 @@ void prepareAt(benchmark::State& state, std::int32_t seq, BenchStore& bench, std
     setPostValues(bench.store(), k);
 }
 
-// Writes the current values as the edit-mode letter says (WRITE_DATA).
-void save(benchmark::State& state, const char* mode) {
-    std::int32_t status = 0;
-    WRITE_DATA(status, 0, mode);
-    if (status != 0) state.SkipWithError("save failed");
+// Saves the current values at the current post, as the kind of save says.
+void save(benchmark::State& state, BenchStore& bench, SaveKind kind) {
+    if (saveInGroupOne(bench.store(), kind) != 0) state.SkipWithError("save failed");
 }
 
 // Syncs what the untimed part of a round wrote: the next timed command starts on a quiet file.
@@ -202,7 +207,7 @@ void takeBack(benchmark::State& state, BenchStore& bench) {
     settle(state, bench);
 }
 
-// A post inserted before the middle one ("I"): every later post is renumbered. The post is
+// A post inserted before the middle one: every later post is renumbered. The post is
 // deleted again, untimed, so the part keeps N posts.
 void insertBenchmark(benchmark::State& state, BlockFileSystem& files) {
     const auto n = static_cast<std::int32_t>(state.range(0));
@@ -212,7 +217,7 @@ void insertBenchmark(benchmark::State& state, BlockFileSystem& files) {
         state.PauseTiming();
         prepareAt(state, n / 2, bench, n + 1);
         state.ResumeTiming();
-        save(state, "I");
+        save(state, bench, SaveKind::insertBefore);
         state.PauseTiming();
         takeBack(state, bench);
         state.ResumeTiming();
@@ -229,13 +234,13 @@ void BM_DeleteInTheMiddle(benchmark::State& state) {
         if (!DELETE_DATA(n / 2)) state.SkipWithError("delete failed");
         state.PauseTiming();
         prepareAt(state, n / 2, bench, n / 2);
-        save(state, "I");
+        save(state, bench, SaveKind::insertBefore);
         settle(state, bench);
         state.ResumeTiming();
     }
 }
 
-// A correction of the middle post saved ("C"); with `afterInsert` the post was inserted half a
+// A correction of the middle post saved over it; with `afterInsert` the post was inserted half a
 // second before (as a user types it, the renumbering left to the next sync), else the file is
 // quiet. An inserted post is deleted again, untimed.
 void saveCorrectionBenchmark(benchmark::State& state, bool afterInsert) {
@@ -245,11 +250,11 @@ void saveCorrectionBenchmark(benchmark::State& state, bool afterInsert) {
     for (auto _ : state) {
         state.PauseTiming();
         prepareAt(state, n / 2, bench, n + 1);
-        if (afterInsert) save(state, "I");
+        if (afterInsert) save(state, bench, SaveKind::insertBefore);
         ::usleep(500000);
         setPostValues(bench.store(), n + 2);
         state.ResumeTiming();
-        save(state, "C");
+        save(state, bench, SaveKind::overwrite);
         state.PauseTiming();
         if (afterInsert) {
             takeBack(state, bench);

@@ -81,29 +81,51 @@ void reportMissingField(int group, int field) {
     focusField(group, field);
 }
 
+bool appendRecordValues(int group, const FieldValues& values) {
+    StoreState& store = storeState();
+    return saveRecordAndReport(store.ioStatus, RecordSave{group, SaveKind::append, 0}, values, fieldCountOf(group),
+                               "WriteRecord");
+}
+
+bool appendRecordToDatabaseBeingBuilt(int group, const FieldValues& values) {
+    StoreState& store = storeState();
+    return appendToDatabaseBeingBuilt(store.ioStatus, group, values, fieldCountOf(group));
+}
+
 namespace {
 
-// The values as the current record of group g, for the store's append.
-StoreState& setCurrentValues(int group, const FieldValues& values) {
-    StoreState& store = storeState();
-    store.values.current = values;
-    store.values.currentCount = fieldCountOf(group);
-    entryState().currentGroup = group;
-    return store;
+bool writeCurrentValues(std::int32_t& status, int group, std::int32_t n) {
+    const StoreState& store = storeState();
+    return saveRecordAndReport(status, recordSaveAt(group, n), store.values.current, store.values.currentCount,
+                               "WriteRecord");
 }
 
 }  // namespace
 
-bool appendRecordValues(int group, const FieldValues& values) {
-    StoreState& store = setCurrentValues(group, values);
-    WRITERECORD(store.ioStatus, 0);
-    return store.ioStatus == 0;
+void WRITERECORD(std::int32_t& status, std::int32_t n) { writeCurrentValues(status, entryState().currentGroup, n); }
+
+bool writeGroupRecord(int group, std::int32_t n) { return writeCurrentValues(storeState().ioStatus, group, n); }
+
+namespace {
+
+// The save of group g's current record in edit mode `mode`: at the group's current post.
+RecordSave currentRecordSave(int group, RecordMode mode) {
+    const StoreState& store = storeState();
+    const std::int32_t post = group >= 1 && group <= kMaxGroups ? store.cursors.at(group).currentPost : 0;
+    return RecordSave{group, saveKindOf(mode), post};
 }
 
-bool appendRecordToDatabaseBeingBuilt(int group, const FieldValues& values) {
-    StoreState& store = setCurrentValues(group, values);
-    appendToDatabaseBeingBuilt(store.ioStatus);
-    return store.ioStatus == 0;
+// WRITE_DATA of group g with the given values.
+void saveCurrentRecord(std::int32_t& status, int group, RecordMode mode, const FieldValues& values,
+                       std::int32_t count) {
+    saveRecordAndReport(status, currentRecordSave(group, mode), values, count, "Write_Data");
+}
+
+}  // namespace
+
+void WRITE_DATA(std::int32_t& status, std::int32_t, RecordMode mode) {
+    const StoreState& store = storeState();
+    saveCurrentRecord(status, entryState().currentGroup, mode, store.values.current, store.values.currentCount);
 }
 
 bool ACCEPT_DATA() {
@@ -111,8 +133,8 @@ bool ACCEPT_DATA() {
     StoreState& store = storeState();
     const int g = entry.currentGroup;
     if (g < 1 || g > kMaxGroups) return true;
-    char& mode = entry.EditMode.at(g);
-    if (mode == ' ') return true;
+    RecordMode& mode = entry.EditMode.at(g);
+    if (mode == RecordMode::browse) return true;
     int missing = 0;
     if (!CHECKOBLIGATORIC(g, missing)) {
         entry.currentField = missing;
@@ -120,7 +142,7 @@ bool ACCEPT_DATA() {
         return false;
     }
     if (entry.EmptyRecord.at(g)) {
-        if (mode == 'A' || mode == 'a') mode = ' ';
+        if (mode == RecordMode::append || mode == RecordMode::appendChild) mode = RecordMode::browse;
         return true;
     }
     const FormDefinition& def = formDefinition();
@@ -134,15 +156,15 @@ bool ACCEPT_DATA() {
     status = 0;
     GroupCursor& cursor = store.cursors.at(g);
     if (cursor.modified) {
-        const char m = mode;
+        const RecordMode m = mode;
         const std::int32_t s = cursor.seq;
-        WRITE_DATA(status, s, std::string(1, m));
+        saveCurrentRecord(status, g, m, store.values.current, store.values.currentCount);
         if (status == 0) {
             switch (m) {
-                case 'A':
+                case RecordMode::append:
                     SETUP_NAVIGATION(g);
                     break;
-                case 'a': {
+                case RecordMode::appendChild: {
                     READ_DATA(status, cursor.seq);
                     std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
                     LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
@@ -150,13 +172,13 @@ bool ACCEPT_DATA() {
                     if (status == 0 && g > 1) pressNew();
                     break;
                 }
-                case 'n':
+                case RecordMode::firstChild:
                     READ_DATA(status, cursor.seq);
                     if (status == 0) status = linkParentToFirstChild(store, g);
                     SETUP_NAVIGATION(g);
                     if (status == 0 && g > 1) {
                         pressNew();
-                        mode = 'a';
+                        mode = RecordMode::appendChild;
                     }
                     break;
                 default:

@@ -192,11 +192,9 @@ bool storeDocumentationFolder(const std::string& number, const std::string& fold
     found.values.at(folderField) = std::string(trimRight(folder));
     store.values.current = found.values;
     store.values.currentCount = fieldCountOf(d);
-    entryState().currentGroup = d;
     store.cursors.at(d).currentPost = found.post;
     store.cursors.at(d).seq = found.first.seq();
-    WRITERECORD(store.ioStatus, found.post);
-    return store.ioStatus == 0;
+    return writeGroupRecord(d, found.post);
 }
 
 void SETUP_DOC() {
@@ -233,9 +231,9 @@ bool ACCEPT_DOC() {
         reportMissingField(d, missing);
         return false;
     }
-    char& mode = entry.EditMode.at(d);
+    RecordMode& mode = entry.EditMode.at(d);
     if (entry.EmptyRecord.at(d)) {
-        if (mode == 'A' || mode == 'a') mode = ' ';
+        if (mode == RecordMode::append || mode == RecordMode::appendChild) mode = RecordMode::browse;
         return true;
     }
     GroupCursor& cursor = store.cursors.at(d);
@@ -298,9 +296,7 @@ void UPDATE_DOC() {
         if (startsWith(keyword, "Indtasterbem")) store.values.current.at(f) = transcriberRemarks;
     }
     store.values.currentCount = fieldCountOf(d);
-    entry.currentGroup = d;
-    WRITERECORD(store.ioStatus, store.cursors.at(d).currentPost);
-    if (store.ioStatus == 0) {
+    if (writeGroupRecord(d, store.cursors.at(d).currentPost)) {
         entry.Doc.IdCode = fixedWidth(code, 6);
         entry.Doc.Kildebem = fixedWidth(sourceRemarks, kValueSize);
         entry.Doc.Indtasterbem = fixedWidth(transcriberRemarks, kValueSize);

@@ -132,6 +132,17 @@ bool appendRecordValues(int group, const FieldValues& values);
 // appendToDatabaseBeingBuilt): without the look, before each record, at the file's path.
 bool appendRecordToDatabaseBeingBuilt(int group, const FieldValues& values);
 
+// The saves of the current group's record with the store's current values, for the window's
+// own steps: WRITERECORD(status, 0) appends, (status, -X) inserts before the post in block X,
+// (status, X) writes over it; WRITE_DATA saves as the group's edit-mode letter says, at the
+// group's current post. A saved record is no longer modified. The store is told the group: the
+// current group of the entry window.
+void WRITERECORD(std::int32_t& status, std::int32_t n);
+// WRITERECORD(storeState().ioStatus, n) of group g, whichever group the window shows; true when
+// the record is on the disk.
+bool writeGroupRecord(int group, std::int32_t n);
+void WRITE_DATA(std::int32_t& status, std::int32_t unused, RecordMode mode);
+
 // True: saved, or nothing to save; the caller may leave the record. False: a mandatory field
 // is empty (told, focused) or the store failed; the record stays as it is, still modified.
 bool ACCEPT_DATA();
@@ -152,7 +163,7 @@ void SETUP_NAVIGATION(int group);
 
 // Follows the link from parent record s of group a down to its children in group b: the
 // child group shows the record of the run that the linked-records list chose (the first when
-// none was chosen), or, when the parent has no children yet, a new first child (mode 'n') whose
+// none was chosen), or, when the parent has no children yet, a new first child (mode firstChild) whose
 // sequence number s receives.
 void LINKDOWN(int& parentGroup, int& childGroup, int& seq);
 

@@ -10,6 +10,7 @@
 #include "core/form_definition.h"
 #include "core/one_based_array.h"
 #include "core/text.h"
+#include "entry/editing/edit_modes.h"
 #include "entry/export/extract_plan.h"
 #include "entry/project/documentation_record.h"
 #include "platform/window_handles.h"
@@ -37,11 +38,11 @@ struct EntryState {
     OneBasedArray<std::int32_t, kMaxGroups> PostCounts{};  // records per group of the transcription, as counted last
     int currentGroup = 0;                                 // 0: the start page; negative: the table view of -g
     int currentField = 0;                                 // the field being left or found missing; 0: none
-    OneBasedArray<char, kMaxGroups> EditMode = [] {
-        OneBasedArray<char, kMaxGroups> modes;
-        modes.fill(' ');
+    OneBasedArray<RecordMode, kMaxGroups> EditMode = [] {
+        OneBasedArray<RecordMode, kMaxGroups> modes;
+        modes.fill(RecordMode::browse);
         return modes;
-    }();                                                  // per group what a save does; ' ' browse
+    }();                                                  // per group what a save does
     OneBasedArray<bool, kMaxGroups> PartInUse{};          // the group is one of the transcription's parts
     OneBasedArray<bool, kMaxGroups> GroupScanned{};       // the group's chain was checked at its first opening in this run
     std::string UnwritableFileTold;                      // path of the database last told to be unwritable (told once until it opens for writing)

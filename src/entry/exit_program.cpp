@@ -20,11 +20,12 @@ bool pendingRecordSettled() {
     const EntryState& entry = entryState();
     const int g = entry.currentGroup;
     if (g < 1 || g > kMaxGroups) return true;
-    const char mode = entry.EditMode.at(g);
+    const RecordMode mode = entry.EditMode.at(g);
     // Proof-reading ('K') browses records, but what the proof-reader typed is a correction.
-    const bool typed = mode == 'K' ? proofReadingCorrected(g) : !isBrowsing(mode) && pendingRecordTyped(g);
+    const bool typed =
+        mode == RecordMode::proofBrowse ? proofReadingCorrected(g) : !isBrowsing(mode) && pendingRecordTyped(g);
     if (!typed) return true;
-    const bool correction = mode == 'C' || mode == 'K';
+    const bool correction = mode == RecordMode::correct || mode == RecordMode::proofBrowse;
     const std::string answer = ASK_YNC(correction ? "Skal rettelsen gemmes?" : "Skal den nye post gemmes?");
     if (answer == "Yes") return ACCEPT_DATA();
     return answer == "No";

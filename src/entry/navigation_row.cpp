@@ -22,11 +22,11 @@ constexpr int kRecordCounter[] = {dlg101::Post, dlg101::RecordNumber, dlg101::Af
 std::string leftIn8(int n) { return fixedWidth(decimal(n), 8); }
 
 // The per-field buttons and the "Import " fields of group g.
-void showFieldButtons(int g, char mode, const ImageStripState& strip) {
+void showFieldButtons(int g, RecordMode mode, const ImageStripState& strip) {
     const FormDefinition& def = formDefinition();
     FormWindows& windows = shellState().formWindows;
     const std::string& kinds = windows.buttonKind.at(g);
-    const bool editing = mode != ' ';
+    const bool editing = mode != RecordMode::browse;
     int importShown = -1;  // -1: no "Import " field met yet; else whether they are shown
     for (int f = 2; f <= fieldCountOf(g); ++f) {
         const std::string& keyword = def.field(g, f).keyword;
@@ -69,7 +69,7 @@ void SETUP_NAVIGATION(int g) {
     inputs.documentationGroup = def.docGroup;
     inputs.userGroup = def.userGroup;
     inputs.importDocumentationGroup = def.importDocGroup;
-    inputs.mode = inGroups ? entry.EditMode.at(g) : ' ';
+    inputs.mode = inGroups ? entry.EditMode.at(g) : RecordMode::browse;
     inputs.seq = inGroups ? storeState().cursors.at(g).seq : 0;
     inputs.count = inGroups ? storeState().cursors.at(g).recordCount : 0;
     const NavigationRow row = navigationRow(inputs);
@@ -110,11 +110,12 @@ void SETUP_NAVIGATION(int g) {
     setCaption(frame, dlg101::Tilbage, row.browsing ? "Til&bage" : "Af&bryd");
     setCaption(frame, dlg101::RecordNumber, leftIn8(inputs.seq));
     setCaption(frame, dlg101::RecordCount, leftIn8(inputs.count));
-    setCaption(frame, dlg101::StatusLetter, std::string(1, inputs.mode));
+    setCaption(frame, dlg101::StatusLetter, std::string(1, letterOf(inputs.mode)));
 
     if (inGroups) showFieldButtons(g, inputs.mode, strip);
     if (g == def.docGroup) {
-        enableControl(shell.dialogs.documentationPage, dlg164::OutputDok, inputs.mode == ' ' && inputs.count > 0);
+        enableControl(shell.dialogs.documentationPage, dlg164::OutputDok,
+                      inputs.mode == RecordMode::browse && inputs.count > 0);
     }
 }
 

@@ -10,13 +10,13 @@
 namespace vurn {
 
 void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReference, std::int32_t linkNumber,
-              char mode) {
+              RecordMode mode) {
     StoreState& store = storeState();
     EntryState& entry = entryState();
     const int g = entry.currentGroup;
     if (g < 1 || g > kMaxGroups) return;
     GroupCursor& cursor = store.cursors.at(g);
-    if (mode == 'A' && cursor.recordCount > 0) READ_DATA(status, cursor.recordCount);
+    if (mode == RecordMode::append && cursor.recordCount > 0) READ_DATA(status, cursor.recordCount);
     const std::int32_t previousPost = postBeforeNewRecord(store, formDefinition(), g, mode);
     store.values.current.fill(std::string());
     const FormDefinition& def = formDefinition();
@@ -87,12 +87,12 @@ void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReferen
                 break;
         }
     }
-    if (mode == 'A' || mode == 'n') {
+    if (mode == RecordMode::append || mode == RecordMode::firstChild) {
         cursor.seq = seq;
         cursor.currentPost = 0;
-    } else if (mode == 'a') {
+    } else if (mode == RecordMode::appendChild) {
         cursor.seq = seq;
-    } else if (mode == 'I' || mode == 'i') {
+    } else if (mode == RecordMode::insert || mode == RecordMode::insertChild) {
         cursor.seq = -seq;
     }
     cursor.modified = false;

@@ -82,12 +82,12 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
     OPENWINDOW(g);
     if (recordCountOf(g) == 0) {
         store.values.current.fill(std::string());
-        if (g != 1) NEW_DATA(store.ioStatus, 1, 0, 0, 'A');
+        if (g != 1) NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
     }
     if (g == 1) keepGroupOneInStepWithDocumentation();
     if (proofReading && store.database.isOpen) {
         const int parts = std::min({store.database.header.nParts(), def.dataGroupCount, kMaxGroups});
-        for (int later = 2; later <= parts; ++later) entry.EditMode.at(later) = 'K';
+        for (int later = 2; later <= parts; ++later) entry.EditMode.at(later) = RecordMode::proofBrowse;
     }
     if (!sameText(entry.TranscriptionNumber, installed<InputState>().NamesFileOwner)) {
         LOAD_NAMESLIST();

@@ -255,7 +255,7 @@ void selectTabOf(int g) {
 }
 
 bool keepRecordOnLeaving(int g, bool& droppedAppend) {
-    const bool appending = entryState().EditMode.at(g) == 'A';
+    const bool appending = entryState().EditMode.at(g) == RecordMode::append;
     droppedAppend = false;
     if (dropUntypedNewRecord(g)) {
         droppedAppend = appending;
@@ -300,7 +300,7 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     const int parent = -formDefinition().group(t).groupLink;
     if (parent >= 1 && parent <= kMaxGroups) {
         const GroupCursor& parentCursor = store.cursors.at(parent);
-        const bool appending = entry.EditMode.at(parent) == 'A' || (droppedAppend && parent == current);
+        const bool appending = entry.EditMode.at(parent) == RecordMode::append || (droppedAppend && parent == current);
         if (parentCursor.seq > 0 && parentCursor.currentPost > 0 && appending) {
             prepareNextChild(t, parentCursor.currentPost);
         } else if (store.cursors.at(t).recordCount == 0) {
@@ -309,7 +309,7 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
         }
     } else if (store.cursors.at(t).recordCount == 0) {
         store.values.current.fill(std::string());
-        NEW_DATA(store.ioStatus, 1, 0, 0, 'A');
+        NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
     }
     SETUP_NAVIGATION(t);
 }
@@ -333,11 +333,11 @@ void prepareNextChild(int childGroup, std::int32_t parentPost) {
     RecordBlock last;
     if (run.count < 1 || !blocks.readPost(run.last, last).ok()) {
         cursor.currentPost = 0;
-        NEW_DATA(store.ioStatus, cursor.recordCount + 1, parent.seq(), 1, 'n');
+        NEW_DATA(store.ioStatus, cursor.recordCount + 1, parent.seq(), 1, RecordMode::firstChild);
         return;
     }
     cursor.currentPost = blocks.isPostBlock(last.next()) ? last.next() : 0;
-    NEW_DATA(store.ioStatus, last.seq() + 1, parent.seq(), run.count + 1, 'a');
+    NEW_DATA(store.ioStatus, last.seq() + 1, parent.seq(), run.count + 1, RecordMode::appendChild);
 }
 
 bool prepareChildOfCurrentParent(int childGroup) {

@@ -31,7 +31,7 @@ bool openTranscriptionFile();
 std::optional<std::string> transcriptionFile();
 
 // Prepares, in child group g, the next child of the parent post given: after the last child of
-// its run (mode 'a'), or its first child at the end of the group (mode 'n').
+// its run (mode appendChild), or its first child at the end of the group (mode firstChild).
 void prepareNextChild(int childGroup, std::int32_t parentPost);
 // Before group g is left (another tab, or the entry view), what the user typed in its record is
 // kept: a record changed with its mandatory fields filled is saved by its mode, a new record

@@ -21,12 +21,9 @@ bool storeProjectPage(int group, bool asNew) {
         store.values.current.at(f) = work.text;
     }
     store.values.currentCount = fieldCountOf(group);
-    entry.currentGroup = group;
     GroupCursor& cursor = store.cursors.at(group);
-    WRITERECORD(store.ioStatus, asNew ? 0 : cursor.currentPost);
-    if (store.ioStatus != 0) return false;
-    cursor.modified = false;
-    entry.EditMode.at(group) = ' ';
+    if (!writeGroupRecord(group, asNew ? 0 : cursor.currentPost)) return false;
+    entry.EditMode.at(group) = RecordMode::browse;
     return true;
 }
 

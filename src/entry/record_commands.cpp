@@ -93,13 +93,14 @@ bool offerProofReadingCorrections(int g) {
 // A pending record the user typed into is saved or dropped as the user answers; false when the
 // user wants it saved and the save failed (the record stays).
 bool settlePendingRecord(int g) {
-    char& mode = entryState().EditMode.at(g);
-    if (mode == 'K') return offerProofReadingCorrections(g);
+    RecordMode& mode = entryState().EditMode.at(g);
+    if (mode == RecordMode::proofBrowse) return offerProofReadingCorrections(g);
     if (!isBrowsing(mode) && pendingRecordTyped(g)) {
-        const std::string question = mode == 'C' ? "Skal rettelsen gemmes?" : "Skal den nye post gemmes?";
+        const std::string question =
+            mode == RecordMode::correct ? "Skal rettelsen gemmes?" : "Skal den nye post gemmes?";
         if (ASK_YN(question) && !ACCEPT_DATA()) return false;
     }
-    if (mode != 'K') mode = ' ';
+    if (mode != RecordMode::proofBrowse) mode = RecordMode::browse;
     return true;
 }
 
@@ -129,7 +130,7 @@ void takeShownDocumentation(int d) {
         if (sameText(keyword, "CorrID")) {
             entry.proofReading = !isBlank(store.values.current.at(f));
             for (int g = 2; g <= std::min(def.dataGroupCount, kMaxGroups); ++g) {
-                entry.EditMode.at(g) = entry.proofReading ? 'K' : ' ';
+                entry.EditMode.at(g) = entry.proofReading ? RecordMode::proofBrowse : RecordMode::browse;
             }
         }
     }
@@ -176,7 +177,7 @@ void takeImageReferenceOfNextRecord(int g) {
         } else if (trim(value) == "-") {
             value = store.values.prevValues.at(g).at(f);
             setFieldText(g, f, value);
-            if (entryState().EditMode.at(g) != ' ') cursorOf(g).modified = true;
+            if (entryState().EditMode.at(g) != RecordMode::browse) cursorOf(g).modified = true;
         }
         if (const std::optional<RecordImage> image = recordImageOf(value, strip.AO_Root)) {
             strip.currentImageFile = fixedWidth(image->file, kImagePathWidth);
@@ -209,7 +210,8 @@ void readShown(int g, int s) {
     if (recordCountOf(g) <= 0) {
         clearFieldTexts(g);
         cursorOf(g).seq = 0;
-        entryState().EditMode.at(g) = entryState().EditMode.at(g) == 'K' ? 'K' : ' ';
+        entryState().EditMode.at(g) =
+            entryState().EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofBrowse : RecordMode::browse;
         return;
     }
     READ_DATA(store.ioStatus, std::clamp(s, 1, recordCountOf(g)));
@@ -236,8 +238,9 @@ bool pendingRecordTyped(int g) {
 }
 
 bool dropUntypedNewRecord(int g) {
-    const char mode = entryState().EditMode.at(g);
-    if (std::string_view("AanIJi").find(mode) == std::string_view::npos || pendingRecordTyped(g)) return false;
+    const RecordMode mode = entryState().EditMode.at(g);
+    const bool newRecord = saveKindOf(mode) != SaveKind::overwrite;
+    if (!newRecord || pendingRecordTyped(g)) return false;
     readShown(g, std::abs(cursorOf(g).seq));
     return true;
 }
@@ -302,9 +305,9 @@ void newRecordCommand(int eventKind) {
     } else if (g == 1) {
         WARN("Hovedvinduet kan kun rumme en post");
     } else if (g > 1 && g <= kMaxGroups) {
-        const char mode = entry.EditMode.at(g);
+        const RecordMode mode = entry.EditMode.at(g);
         bool saved = true;
-        if (mode == 'K') {
+        if (mode == RecordMode::proofBrowse) {
             saved = offerProofReadingCorrections(g);
         } else if (cursorOf(g).modified || (!isBrowsing(mode) && pendingRecordTyped(g))) {
             saved = ACCEPT_DATA();
@@ -324,7 +327,7 @@ void newRecordCommand(int eventKind) {
                 }
             } else {
                 store.values.current.fill(std::string());
-                NEW_DATA(store.ioStatus, recordCountOf(g) + 1, 0, 0, 'A');
+                NEW_DATA(store.ioStatus, recordCountOf(g) + 1, 0, 0, RecordMode::append);
             }
         }
     }
@@ -346,7 +349,7 @@ void insertCommand() {
         WARN("Hovedvinduet kan kun rumme \xE9n post");
         return;
     }
-    const char mode = entry.EditMode.at(g);
+    const RecordMode mode = entry.EditMode.at(g);
     if (!isBrowsing(mode) || recordCountOf(g) == 0) return;
     if (cursorOf(g).modified && !ACCEPT_DATA()) {
         WARN("Fejl ved gemning af rettede data");
@@ -365,10 +368,11 @@ void insertCommand() {
             blocks.readPost(cursor.currentPost, current).ok()) {
             store.cursors.at(parentGroup).currentPost = parent;
             store.cursors.at(parentGroup).seq = parentBlock.seq();
-            NEW_DATA(store.ioStatus, current.seq(), parentBlock.seq(), current.nrX(), 'i');
+            NEW_DATA(store.ioStatus, current.seq(), parentBlock.seq(), current.nrX(), RecordMode::insertChild);
         }
     } else {
-        NEW_DATA(store.ioStatus, std::abs(cursor.seq), 0, 0, entry.EditMode.at(g) == 'K' ? 'J' : 'I');
+        NEW_DATA(store.ioStatus, std::abs(cursor.seq), 0, 0,
+                 entry.EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofInsert : RecordMode::insert);
     }
     SETUP_NAVIGATION(g);
 }
@@ -379,8 +383,8 @@ void changeCommand() {
     if (isProjectGroup(g)) VURN_SETUP(pageOfProjectGroup(g), dlg101::Ret, CLICKED);
     if (g < 1 || g > kMaxGroups) return;
     cursorOf(g).modified = true;
-    if (entry.EditMode.at(g) == ' ') {
-        entry.EditMode.at(g) = 'C';
+    if (entry.EditMode.at(g) == RecordMode::browse) {
+        entry.EditMode.at(g) = RecordMode::correct;
         entry.PendingStartTexts = groupTexts(g);
     }
     if (const auto [fieldGroup, field] = focusedField(); field > 0) entry.LastFieldFocus = fieldWindow(fieldGroup, field);
@@ -399,8 +403,8 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
     }
     if (g < 1 || g > kMaxGroups) return;
     GroupCursor& cursor = cursorOf(g);
-    const char mode = entry.EditMode.at(g);
-    if (mode == 'K') {
+    const RecordMode mode = entry.EditMode.at(g);
+    if (mode == RecordMode::proofBrowse) {
         if (!ACCEPT_DATA()) {
             SETUP_NAVIGATION(g);
             return;
@@ -411,7 +415,7 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
         SETUP_NAVIGATION(g);
         return;
     }
-    if (mode == ' ') {
+    if (mode == RecordMode::browse) {
         showStartPageAgain(g);
         SETUP_NAVIGATION(0);
         return;
@@ -424,11 +428,11 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
         SETUP_NAVIGATION(g);
         return;
     }
-    const char after = entry.EditMode.at(g);
-    if (after != 'a') {
+    const RecordMode after = entry.EditMode.at(g);
+    if (after != RecordMode::appendChild) {
         const int seq = std::abs(cursor.seq);
         readShown(g, entry.EmptyRecord.at(g) ? std::max(seq - 1, 1) : seq);
-        if (after == 'A') VURN_APPLY(dialog, dlg101::Ny, eventKind);
+        if (after == RecordMode::append) VURN_APPLY(dialog, dlg101::Ny, eventKind);
     }
     SETUP_NAVIGATION(g);
 }
@@ -483,12 +487,12 @@ void backCommand() {
         return;
     }
     if (g < 0 || g > kMaxGroups) return;
-    const char mode = entry.EditMode.at(g);
+    const RecordMode mode = entry.EditMode.at(g);
     const bool leaving = recordCountOf(g) == 0 || isBrowsing(mode);
     if (!leaving) {
         readShown(g, std::abs(cursorOf(g).seq));
     } else {
-        if (!isBrowsing(mode)) entry.EditMode.at(g) = ' ';
+        if (!isBrowsing(mode)) entry.EditMode.at(g) = RecordMode::browse;
         DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, 1, SELECTION);
         CHANGETAB(shell.dialogs.tabHost, dlg141::TabBar, INIT);
         int tab = 0;
@@ -497,7 +501,7 @@ void backCommand() {
             SETUP_NAVIGATION(g);
             return;
         }
-        entry.EditMode.fill(' ');
+        entry.EditMode.fill(RecordMode::browse);
         showStartPageAgain(g);
     }
     if (g == def.docGroup && leaving) {
@@ -520,7 +524,7 @@ void leaveEntryView() {
     const int g = currentGroupNumber();
     bool droppedAppend = false;
     if (g >= 1 && g <= kMaxGroups && !keepRecordOnLeaving(g, droppedAppend)) return;
-    entry.EditMode.fill(' ');
+    entry.EditMode.fill(RecordMode::browse);
     showStartPageAgain(g);
     for (const int id : {dlg101::First, dlg101::Previous, dlg101::Next, dlg101::Last, dlg101::Indsaet, dlg101::Slet,
                          dlg101::Ny, dlg101::Ret, dlg101::Gem, dlg101::Tilbage, dlg101::StopKontrol}) {

@@ -55,7 +55,7 @@ void openUserPage(DialogRecord& calling) {
     SETUP_USER();
     if (recordCountOf(u) == 0) {
         store.values.current.fill(std::string());
-        NEW_DATA(store.ioStatus, 1, 0, 0, 'A');
+        NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
     }
     SETUP_NAVIGATION(u);
 }
@@ -83,7 +83,7 @@ void openDocumentationPage(DialogRecord& calling) {
     SETUP_DOC();
     if (recordCountOf(d) == 0) {
         store.values.current.fill(std::string());
-        NEW_DATA(store.ioStatus, 1, 0, 0, 'A');
+        NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
     }
     SETUP_NAVIGATION(d);
     DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, 1, SELECTION);
@@ -123,7 +123,7 @@ void newProjectRecord() {
         entry.NewDocumentation = true;
     }
     focusField(g, 1);
-    entry.EditMode.at(g) = 'A';
+    entry.EditMode.at(g) = RecordMode::append;
     cursor.modified = false;
     SETUP_NAVIGATION(g);
 }

@@ -135,7 +135,7 @@ bool EntryStoreLink::showRecord(int group, FieldValues& values, const ShownRecor
     }
     if (textsInsteadOfWindows_ != nullptr) return corrected;
     int focus = layout.focusField;
-    if (entryState().EditMode.at(group) == 'K') {
+    if (entryState().EditMode.at(group) == RecordMode::proofBrowse) {
         if (const int kept = focusedFieldOf(group)) focus = kept;
     }
     giveFocusTo(group, focus);
@@ -161,8 +161,8 @@ std::int32_t readRecordTexts(std::int32_t seq, std::vector<std::string>& texts) 
 }
 
 void EntryStoreLink::readDataEnded(int group) {
-    char& mode = entryState().EditMode.at(group);
-    if (mode != 'K') mode = ' ';
+    RecordMode& mode = entryState().EditMode.at(group);
+    if (mode != RecordMode::proofBrowse) mode = RecordMode::browse;
 }
 
 void applyFormType() {

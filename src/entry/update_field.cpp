@@ -250,7 +250,7 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
         lookup.found = lookupDocumentation(aside.store(), typed.number);
     }
     lookup.importRunning = entry.ImportRunning;
-    lookup.appending = entry.EditMode.at(at.g) == 'A';
+    lookup.appending = entry.EditMode.at(at.g) == RecordMode::append;
     lookup.documentationPage = at.g == form.docGroup || at.g == form.importDocGroup;
     if (lookup.found) {
         lookup.dataExist = transcriptionHoldsData();
@@ -268,7 +268,7 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
     if (!next.information.empty()) TELL(next.information);
     if (next.hideImportButton) showControl(shell.dialogs.importPanel, dlg160::Udfoer, false);
     if (next.browse) {
-        entry.EditMode.at(at.g) = ' ';
+        entry.EditMode.at(at.g) = RecordMode::browse;
         SETUP_NAVIGATION(at.g);
     }
     if (!next.warning.empty()) {
@@ -338,7 +338,7 @@ bool UPDATEFIELD(int& field, int& group, int& nextField, bool interactive) {
     if (field < 1 || field > fieldCountOf(group)) return true;
     const FormDefinition& form = formDefinition();
     const LeftField at{group, field, form.field(group, field), form.group(group)};
-    if (entryState().EditMode.at(group) == ' ') {
+    if (entryState().EditMode.at(group) == RecordMode::browse) {
         remember(at);
         return true;
     }

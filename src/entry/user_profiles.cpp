@@ -133,9 +133,9 @@ bool ACCEPT_USER() {
         reportMissingField(u, missing);
         return false;
     }
-    char& mode = entry.EditMode.at(u);
+    RecordMode& mode = entry.EditMode.at(u);
     if (entry.EmptyRecord.at(u)) {
-        if (mode == 'A' || mode == 'a') mode = ' ';
+        if (mode == RecordMode::append || mode == RecordMode::appendChild) mode = RecordMode::browse;
         return true;
     }
     GroupCursor& cursor = store.cursors.at(u);

@@ -132,7 +132,7 @@ void NEXT_AO(char direction, int field, int group, std::string& workText, bool& 
     }
     const std::string position(trimRight(s.positionText));
     setFieldText(group, field, position.empty() ? step.lastTried : step.lastTried + " " + position);
-    if (entryState().EditMode.at(group) != ' ') storeState().cursors.at(group).modified = true;
+    if (entryState().EditMode.at(group) != RecordMode::browse) storeState().cursors.at(group).modified = true;
     s.currentImageFile = fileOf(step.lastTried);
     if (s.StripShown) {
         s.StripShown = false;

@@ -112,7 +112,8 @@ bool stripWheel(const MessageRecord& message) {
             moveBar(dlg232::VerticalBar, delta <= 0 ? step : -step);
             AO_STRIP_SUB(stripDialog(), dlg232::VerticalBar, CLICKED);
             const int g = entryState().currentGroup;
-            if (g >= 1 && g <= kMaxGroups && entryState().EditMode.at(g) != ' ') storeState().cursors.at(g).modified = true;
+            if (g >= 1 && g <= kMaxGroups && entryState().EditMode.at(g) != RecordMode::browse)
+                storeState().cursors.at(g).modified = true;
         } else {
             wheelSideways(delta <= 0, step, controlWidth);
         }

@@ -85,7 +85,7 @@ ClickedField findClickedField(WindowHandle clicked) {
 void commitFieldBeingLeft(WindowHandle clicked) {
     const int current = entryState().currentGroup;
     const WindowHandle last = input().LastField;
-    if (current <= 0 || entryState().EditMode.at(current) == ' ' || last == kNoWindow) return;
+    if (current <= 0 || entryState().EditMode.at(current) == RecordMode::browse || last == kNoWindow) return;
     if (clickedInside(clicked, last)) return;
     auto [g, f] = fieldOfInput(shellState().formWindows, last);
     if (g != current || trimRight(fieldText(g, f)).empty()) return;
@@ -275,7 +275,7 @@ bool CLICKON(MessageRecord& message) {
         return false;
     }
     const int shownGroup = std::abs(entryState().currentGroup);
-    if (shownGroup >= 1 && shownGroup <= kMaxGroups && entryState().EditMode.at(shownGroup) == ' ' &&
+    if (shownGroup >= 1 && shownGroup <= kMaxGroups && entryState().EditMode.at(shownGroup) == RecordMode::browse &&
         message.window == handleOf(dialogControl(shellState().dialogs.frame, dlg101::Tilbage))) {
         if (storeState().database.isOpen) CLOSE_BASE(3);
         return false;

@@ -72,7 +72,7 @@ struct KeyMessage {
 
 const FieldDefinition& fieldDef(int g, int f) { return formDefinition().field(g, f); }
 bool keywordBegins(int g, int f, std::string_view start) { return fieldDef(g, f).keyword.starts_with(start); }
-char& editModeOf(int g) { return entryState().EditMode.at(g); }
+RecordMode& editModeOf(int g) { return entryState().EditMode.at(g); }
 
 int firstStopField(int g) {
     const FormDefinition& form = formDefinition();
@@ -126,7 +126,7 @@ void pressFrameButton(int controlId) { VURN_APPLY(shellState().dialogs.tabHost, 
 // Enter at the end of a record: saves it as the frame's "&Gem" does (which then starts the next
 // record in append mode), or, while browsing, shows the next record.
 void saveAtRecordEnd(int g) {
-    if (editModeOf(g) == ' ') {
+    if (editModeOf(g) == RecordMode::browse) {
         pressFrameButton(dlg101::Next);
     } else {
         VURN_APPLY(shellState().dialogs.frame, dlg101::Gem, CLICKED);
@@ -209,7 +209,7 @@ bool isStepperField(int g, int f) {
 // end in a number that can be stepped.
 std::optional<bool> numberStepper(const KeyMessage& key) {
     if (key.character != '+' && key.character != '-') return std::nullopt;
-    if (editModeOf(key.group) == ' ') return true;
+    if (editModeOf(key.group) == RecordMode::browse) return true;
     const std::string text = windowText(key.message.window).substr(0, kFieldReadWidth);
     const std::optional<std::string> stepped = steppedNumber(trimRight(text), key.character == '+' ? 1 : -1);
     if (!stepped) return std::nullopt;
@@ -237,7 +237,7 @@ void moveFocus(int g, int t, bool enter) {
     if (CHECKOBLIGATORIC(g, firstMissing) && link != 0) enableWindow(shellState().formWindows.linkButton.at(g), true);
     closePopup();
     keepStripClearOf(focusWindow());
-    if (editModeOf(g) == ' ') return;
+    if (editModeOf(g) == RecordMode::browse) return;
     if (line != nullptr) line->selectAll();
     if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) multi->selectAll();
 }
@@ -265,8 +265,8 @@ bool fieldMovement(const KeyMessage& key) {
     g = key.group;
     const int m = lastInputField(g);
     const int first = firstStopField(g);
-    const char mode = editModeOf(g);
-    const bool browsing = mode == 'K' || mode == ' ';
+    const RecordMode mode = editModeOf(g);
+    const bool browsing = mode == RecordMode::proofBrowse || mode == RecordMode::browse;
     const bool backward = key.key == vk::Up || (key.key == vk::Tab && key.shift);
     int t = p;
     if (key.key == vk::PageUp) {
@@ -388,7 +388,7 @@ bool projectPageF8(const KeyMessage& key) {
 bool otherKey(const KeyMessage& key) {
     const int g = key.group;
     const int f = key.field;
-    if (editModeOf(g) == ' ') return true;
+    if (editModeOf(g) == RecordMode::browse) return true;
     if (key.key == vk::F7) {
         const std::string previous = storeState().values.prevValues.at(g).at(f).substr(0, kFieldReadWidth);
         if (!isBlank(previous)) setWindowText(key.message.window, std::string(trimRight(previous)));
@@ -427,7 +427,7 @@ char keyCharacter(int key) {
 // A key in an image reference field: '+' and '-' step the reference to the next or previous
 // scan file (and the strip shows it); other characters are typed. Browse mode types nothing.
 bool imageReferenceKey(const KeyMessage& key) {
-    if (editModeOf(key.group) == ' ') return true;
+    if (editModeOf(key.group) == RecordMode::browse) return true;
     if (key.character != '+' && key.character != '-') return false;
     std::string tried;
     bool handled = false;

@@ -425,7 +425,7 @@ int REPLACE(bool replaceAll) {
         storeState().values.current.at(keyField) = changedText;
         storeState().cursors.at(g).modified = false;
         std::int32_t status = 0;
-        WRITE_DATA(status, 0, std::string(1, entryState().EditMode.at(g)));
+        WRITE_DATA(status, 0, entryState().EditMode.at(g));
         if (status != 0) break;
         ++changed;
         lastChanged = record;
@@ -534,7 +534,7 @@ void searchDialog(int g) {
 
 // Replacing is for proof-reading only; false (with the warning) in any other edit mode.
 bool replaceAllowed(int g) {
-    if (entryState().EditMode.at(g) == 'K') return true;
+    if (entryState().EditMode.at(g) == RecordMode::proofBrowse) return true;
     WARN("S\xF8g og erstat er kun muligt under Korrektur");
     return false;
 }
@@ -725,7 +725,7 @@ void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
         DLGSETNUMBER(dialog, dlg233::FieldChoice, choice, SELECTION);
         if (dialog.templateId == dlg233::Template) {
             DLGSETFLAG(dialog, search().backward ? dlg233::OpTilbage : dlg233::NedFrem, true);
-            enableControl(dialog, dlg234::Erstat, entryState().EditMode.at(g) == 'K');
+            enableControl(dialog, dlg234::Erstat, entryState().EditMode.at(g) == RecordMode::proofBrowse);
         } else {
             enableControl(dialog, dlg234::ErstatAlle, choice > 1);
         }

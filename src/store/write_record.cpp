@@ -374,7 +374,24 @@ Status unlinkAndFree(StoreState& store, int part, std::int32_t post, const ListP
 
 }  // namespace
 
-Status writeRecord(StoreState& store, int group, std::int32_t n, Notices& notices) {
+namespace {
+
+// The post number of writeRecord for a save: 0 appends, -X inserts before X, X writes over X.
+std::int32_t postNumberOf(const RecordSave& save) {
+    switch (save.kind) {
+        case SaveKind::append:
+            return 0;
+        case SaveKind::insertBefore:
+        case SaveKind::insertChildBefore:
+            return -save.post;
+        case SaveKind::overwrite:
+            return save.post;
+    }
+    return 0;
+}
+
+Status writePost(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount, std::int32_t n,
+                 Notices& notices) {
     OpenDatabase& db = store.database;
     if (group < 1 || group > kMaxGroups) return Status::invalidArgument("WriteRecord: ingen gruppe er valgt");
     const FormDefinition& form = store.host->form();
@@ -383,8 +400,7 @@ Status writeRecord(StoreState& store, int group, std::int32_t n, Notices& notice
         return Status::invalidArgument("WriteRecord: gruppen har ingen del i databasen");
     }
     std::string text(kPostTextSize, ' ');
-    const std::int32_t packed = packFields(store.values.current, firstStoredField(form, group, db.formatLevel),
-                                           store.values.currentCount, text);
+    const std::int32_t packed = packFields(values, firstStoredField(form, group, db.formatLevel), valueCount, text);
     if (packed > kPostTextSize) return Status::invalidArgument(postTooLongMessage(packed));
     const std::int32_t heads = db.header.nParts() + 1;
     if (n >= -heads && n <= heads) n = 0;
@@ -398,6 +414,31 @@ Status writeRecord(StoreState& store, int group, std::int32_t n, Notices& notice
     }
     // An insert has synced all but its renumbering already.
     return s.ok() && n >= 0 ? syncDatabase(db) : s;
+}
+
+}  // namespace
+
+Status writeRecord(StoreState& store, int group, std::int32_t n, Notices& notices) {
+    return writePost(store, group, store.values.current, store.values.currentCount, n, notices);
+}
+
+RecordSave recordSaveAt(int group, std::int32_t n) {
+    if (n == 0) return RecordSave{group, SaveKind::append, 0};
+    return n < 0 ? RecordSave{group, SaveKind::insertBefore, -n} : RecordSave{group, SaveKind::overwrite, n};
+}
+
+Status saveRecord(StoreState& store, const RecordSave& save, const FieldValues& values, std::int32_t valueCount,
+                  Notices& notices) {
+    Status s = writePost(store, save.group, values, valueCount, postNumberOf(save), notices);
+    if (!s.ok()) return s;
+    GroupCursor& cursor = store.cursors.at(save.group);
+    if (save.kind == SaveKind::insertChildBefore) {
+        ListCheckResult check;
+        s = listCheck(store, cursor.currentPost, save.group, check, notices);
+        store.insertCheck = check;
+    }
+    if (s.ok()) cursor.modified = false;
+    return s;
 }
 
 Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& notices) {
@@ -482,42 +523,24 @@ bool finishWrite(StoreState& store, const Status& status, std::int32_t& statusWo
 
 }  // namespace
 
-void WRITERECORD(std::int32_t& status, std::int32_t n) {
+bool saveRecordAndReport(std::int32_t& status, const RecordSave& save, const FieldValues& values,
+                         std::int32_t valueCount, std::string_view routine) {
     StoreState& store = storeState();
+    if (save.group < 1 || save.group > kMaxGroups) {
+        const Status noGroup = Status::invalidArgument(std::string(routine) + ": ingen gruppe er valgt");
+        return finishWrite(store, noGroup, status, {}, routine);
+    }
     Notices notices;
     Status s = keepDatabaseInPlace(store, notices);
-    if (s.ok()) s = writeRecord(store, store.host->currentGroup(), n, notices);
-    finishWrite(store, s, status, notices, "WriteRecord");
+    if (s.ok()) s = saveRecord(store, save, values, valueCount, notices);
+    return finishWrite(store, s, status, notices, routine);
 }
 
-void appendToDatabaseBeingBuilt(std::int32_t& status) {
+bool appendToDatabaseBeingBuilt(std::int32_t& status, int group, const FieldValues& values, std::int32_t valueCount) {
     StoreState& store = storeState();
     Notices notices;
-    const Status s = writeRecord(store, store.host->currentGroup(), 0, notices);
-    finishWrite(store, s, status, notices, "WriteRecord");
-}
-
-void WRITE_DATA(std::int32_t& status, std::int32_t unused, const std::string& mode) {
-    StoreState& store = storeState();
-    const int group = store.host->currentGroup();
-    if (group < 1 || group > kMaxGroups) {
-        finishWrite(store, Status::invalidArgument("Write_Data: ingen gruppe er valgt"), status, {}, "Write_Data");
-        return;
-    }
-    GroupCursor& cursor = store.cursors.at(group);
-    const char letter = mode.empty() ? ' ' : mode[0];
-    std::int32_t n = cursor.currentPost;
-    if (letter == 'A' || letter == 'n') n = 0;
-    if (letter == 'I' || letter == 'J' || letter == 'a' || letter == 'i') n = -cursor.currentPost;
-    Notices notices;
-    Status s = keepDatabaseInPlace(store, notices);
-    if (s.ok()) s = writeRecord(store, group, n, notices);
-    if (s.ok() && letter == 'i') {
-        ListCheckResult check;
-        s = listCheck(store, cursor.currentPost, group, check, notices);
-        store.insertCheck = check;
-    }
-    if (finishWrite(store, s, status, notices, "Write_Data")) cursor.modified = false;
+    const Status s = saveRecord(store, RecordSave{group, SaveKind::append, 0}, values, valueCount, notices);
+    return finishWrite(store, s, status, notices, "WriteRecord");
 }
 
 bool DELETE_DATA(std::int32_t seq) {

@@ -1,11 +1,12 @@
 #pragma once
-// Writing posts: WRITERECORD appends, inserts or overwrites a post of the current group's part
-// with the current values; WRITE_DATA chooses by the edit-mode letter; DELETE_DATA and
-// DELETE_RECORD unlink and free posts; FREE_RECORD puts a chain of blocks on the free list.
+// Writing posts: saveRecord appends, inserts or overwrites a post of a group's part with the
+// values it is given; DELETE_DATA and DELETE_RECORD unlink and free posts; FREE_RECORD puts a
+// chain of blocks on the free list. The store is told the group, the values and the place of
+// every save: it asks the window above it for none of them.
 //
-//   WRITERECORD(status, 0)      append
-//   WRITERECORD(status, -X)     insert before the post in block X
-//   WRITERECORD(status, X)      write over the post in block X (the group's current post)
+//   writeRecord(store, g, 0)    append
+//   writeRecord(store, g, -X)   insert before the post in block X
+//   writeRecord(store, g, X)    write over the post in block X (the group's current post)
 //
 // Every change keeps the part's doubly linked list, the seq-#s, the part head, the header and
 // the free list consistent, and each change ends with the file synced, but for the renumbering
@@ -22,6 +23,7 @@
 // new version, and every other post as it was.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/status.h"
 #include "store/store_messages.h"
@@ -29,8 +31,48 @@
 
 namespace vurn {
 
-// WRITERECORD for group g: packs the current values (refused when the packed text would pass
-// 5000 characters) and appends (n = 0), inserts before post -n (n < 0) or writes over post n
+// What a save does in its group's part.
+enum class SaveKind {
+    append,             // after the part's last post
+    insertBefore,       // before the post in block `post`
+    insertChildBefore,  // before the post in block `post`; then the run of children around the new
+                        // post is checked (store.insertCheck)
+    overwrite,          // over the post in block `post`
+};
+
+// One record's way to the disk: the group whose part takes it, how, and where. A `post` that
+// names no post (0, a part head or an end marker) appends, whatever the kind: an insert before
+// "no current record" adds the record at the end.
+struct RecordSave {
+    int group = 0;
+    SaveKind kind = SaveKind::append;
+    std::int32_t post = 0;
+};
+
+// The save of writeRecord's post number n: 0 appends, -X inserts before X, X writes over X.
+RecordSave recordSaveAt(int group, std::int32_t n);
+
+// Saves valueCount values as a post of save.group's part, as the save says. On success the
+// group's cursor names the new or overwritten post, and its record is no longer modified; a
+// failed save leaves it modified, to be saved again.
+Status saveRecord(StoreState& store, const RecordSave& save, const FieldValues& values, std::int32_t valueCount,
+                  Notices& notices);
+
+// saveRecord after a look at whether the path still names the open file, with the notices and
+// any failure shown (a save that failed on the disk says so: the callers only test the status);
+// routine names the save in those messages ("WriteRecord", "Write_Data"). Status is 0 once the
+// record is on the disk; returns whether it is.
+bool saveRecordAndReport(std::int32_t& status, const RecordSave& save, const FieldValues& values,
+                         std::int32_t valueCount, std::string_view routine);
+
+// The append of saveRecordAndReport, for a database being built under a passing name, which no
+// other program knows of yet: without the look, before each record, at whether the path still
+// names the open file (a system call or two per record); CLOSE_BASE looks once, when the file is
+// done.
+bool appendToDatabaseBeingBuilt(std::int32_t& status, int group, const FieldValues& values, std::int32_t valueCount);
+
+// writeRecord for group g with the store's current values: packs them (refused when the packed
+// text would pass 5000 characters) and appends (n = 0), inserts before post -n (n < 0) or writes over post n
 // (n > 0). An n that names a part head or an end marker (|n| <= nParts+1) appends. A broken
 // end of the list met on the way is repaired, with a notice.
 Status writeRecord(StoreState& store, int group, std::int32_t n, Notices& notices);
@@ -43,12 +85,6 @@ Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& no
 // group), then the post. Stops, keeping the parent, when a child cannot be deleted.
 Status deletePostAndChildren(StoreState& store, int group, std::int32_t post, Notices& notices);
 
-void WRITERECORD(std::int32_t& status, std::int32_t n);
-// WRITERECORD's append, for a database being built under a passing name, which no other program
-// knows of yet: without WRITERECORD's look, before each record, at whether the path still names
-// the open file (a system call or two per record); CLOSE_BASE looks once, when the file is done.
-void appendToDatabaseBeingBuilt(std::int32_t& status);
-void WRITE_DATA(std::int32_t& status, std::int32_t unused, const std::string& mode);
 bool DELETE_DATA(std::int32_t seq);
 bool DELETE_RECORD(std::int32_t post, std::int32_t group);
 void FREE_RECORD(std::int32_t& status, std::int32_t block);

@@ -169,25 +169,25 @@ TEST(PartsInUse, TheOpeningTakesTheNamesFollowedByABlank) {
 TEST(EditModes, TheBottomRowFollowsTheModeTheRecordAndTheGroup) {
     struct Case {
         int group;
-        char mode;
+        RecordMode mode;
         int seq;
         int count;
         bool first, last, insert, remove, add, change, save, browsing;
     };
     // Groups: 1..4 data groups, 5 user, 6 documentation, 7 import documentation.
     const Case cases[] = {
-        {1, ' ', 1, 1, false, false, false, false, false, true, false, true},  // Hovedvinduet
-        {2, ' ', 2, 3, true, true, true, true, true, true, false, true},
-        {2, ' ', 0, 0, false, false, false, false, true, false, false, true},  // empty group
-        {2, 'K', 3, 3, true, false, true, true, true, true, true, true},
-        {2, 'A', 4, 3, false, false, false, false, false, false, true, false},
-        {2, 'I', -2, 3, false, false, false, false, false, false, true, false},
-        {6, ' ', 0, 0, false, false, false, false, true, false, true, true},  // documentation page
-        {5, 'A', 1, 0, false, false, false, false, false, false, true, false},
+        {1, RecordMode::browse, 1, 1, false, false, false, false, false, true, false, true},  // Hovedvinduet
+        {2, RecordMode::browse, 2, 3, true, true, true, true, true, true, false, true},
+        {2, RecordMode::browse, 0, 0, false, false, false, false, true, false, false, true},  // empty group
+        {2, RecordMode::proofBrowse, 3, 3, true, false, true, true, true, true, true, true},
+        {2, RecordMode::append, 4, 3, false, false, false, false, false, false, true, false},
+        {2, RecordMode::insert, -2, 3, false, false, false, false, false, false, true, false},
+        {6, RecordMode::browse, 0, 0, false, false, false, false, true, false, true, true},  // documentation page
+        {5, RecordMode::append, 1, 0, false, false, false, false, false, false, true, false},
     };
     for (const Case& c : cases) {
         const NavigationRow row = navigationRow({c.group, 4, 6, 5, 7, c.mode, c.seq, c.count});
-        SCOPED_TRACE(std::to_string(c.group) + " '" + c.mode + "'");
+        SCOPED_TRACE(std::to_string(c.group) + " '" + static_cast<char>(c.mode) + "'");
         EXPECT_TRUE(row.recordButtonsShown);
         EXPECT_EQ(row.first, c.first);
         EXPECT_EQ(row.last, c.last);
@@ -198,16 +198,36 @@ TEST(EditModes, TheBottomRowFollowsTheModeTheRecordAndTheGroup) {
         EXPECT_EQ(row.save, c.save);
         EXPECT_EQ(row.browsing, c.browsing);
     }
-    EXPECT_FALSE(navigationRow({0, 4, 6, 5, 7, ' ', 0, 0}).recordButtonsShown);
-    EXPECT_FALSE(navigationRow({7, 4, 6, 5, 7, ' ', 0, 0}).recordButtonsShown);
-    EXPECT_TRUE(navigationRow({3, 4, 6, 5, 7, ' ', 0, 0}).groupButtonsShown);
-    EXPECT_FALSE(navigationRow({1, 4, 6, 5, 7, ' ', 0, 0}).groupButtonsShown);
+    EXPECT_FALSE(navigationRow({0, 4, 6, 5, 7, RecordMode::browse, 0, 0}).recordButtonsShown);
+    EXPECT_FALSE(navigationRow({7, 4, 6, 5, 7, RecordMode::browse, 0, 0}).recordButtonsShown);
+    EXPECT_TRUE(navigationRow({3, 4, 6, 5, 7, RecordMode::browse, 0, 0}).groupButtonsShown);
+    EXPECT_FALSE(navigationRow({1, 4, 6, 5, 7, RecordMode::browse, 0, 0}).groupButtonsShown);
 }
 
-TEST(EditModes, TheModeAfterASave) {
-    const std::pair<char, char> cases[] = {{'A', 'A'}, {'a', 'a'}, {'n', 'a'}, {'I', ' '}, {'J', ' '},
-                                           {'i', ' '}, {'C', ' '}, {'K', 'K'}, {'P', ' '}};
-    for (const auto& [before, after] : cases) EXPECT_EQ(modeAfterSave(before), after) << before;
+// Each mode: the save it makes and the mode after a successful save.
+TEST(EditModes, TheSaveOfEachModeAndTheModeAfterIt) {
+    using M = RecordMode;
+    struct Case {
+        M mode;
+        SaveKind kind;
+        M after;
+    };
+    const Case cases[] = {
+        {M::append, SaveKind::append, M::append},
+        {M::firstChild, SaveKind::append, M::appendChild},
+        {M::appendChild, SaveKind::insertBefore, M::appendChild},
+        {M::insert, SaveKind::insertBefore, M::browse},
+        {M::proofInsert, SaveKind::insertBefore, M::browse},
+        {M::insertChild, SaveKind::insertChildBefore, M::browse},
+        {M::correct, SaveKind::overwrite, M::browse},
+        {M::proofBrowse, SaveKind::overwrite, M::proofBrowse},
+        {M::importedDocumentation, SaveKind::overwrite, M::browse},
+        {M::browse, SaveKind::overwrite, M::browse},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(saveKindOf(c.mode), c.kind) << letterOf(c.mode);
+        EXPECT_EQ(modeAfterSave(c.mode), c.after) << letterOf(c.mode);
+    }
 }
 
 TEST(NewRecord, TheFirstMatchingKeywordDecides) {

@@ -27,7 +27,7 @@ enum class Road { CtrlThree, TabClick, LinkButton, NyClick, AltN };
 class FirstPerson : public ::testing::TestWithParam<Road> {
 protected:
     QWidget* field(int g, int f) { return widgetOf(program.shell().formWindows.input.at(g).at(f)); }
-    char personsMode() { return program.entry().EditMode.at(kPersons); }
+    RecordMode personsMode() { return program.entry().EditMode.at(kPersons); }
     std::vector<std::string> storedPersons() { return program.storedColumn("K1845.vdb", kPersons, 3); }
 
     // Household 41 saved and shown in browse mode; no person typed yet.
@@ -39,7 +39,7 @@ protected:
         program.typeAndLeave(kHouseholds, 6, "41");
         program.clickFrame(dlg101::Gem);
         program.clickFrame(dlg101::Tilbage);  // "Af&bryd" of household 42, begun by the save
-        ASSERT_EQ(program.entry().EditMode.at(kHouseholds), ' ');
+        ASSERT_EQ(program.entry().EditMode.at(kHouseholds), RecordMode::browse);
         ASSERT_EQ(program.text(kHouseholds, 6), "41");
     }
     void ctrlThree() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier); }
@@ -53,7 +53,7 @@ protected:
     // typed and deleted again.
     void emptyPersonsPageOfTheHousehold() {
         ctrlThree();
-        ASSERT_EQ(personsMode(), 'n');
+        ASSERT_EQ(personsMode(), RecordMode::firstChild);
         program.typeAndLeave(kPersons, kName, "Ole");
         program.typeAndLeave(kPersons, kAge, "3");
         program.clickFrame(dlg101::Gem);
@@ -62,7 +62,7 @@ protected:
         program.clickFrame(dlg101::Slet);
         ASSERT_TRUE(storedPersons().empty());
         ASSERT_EQ(program.store().cursors.at(kPersons).recordCount, 0);
-        ASSERT_EQ(personsMode(), ' ');
+        ASSERT_EQ(personsMode(), RecordMode::browse);
     }
 
     EntryProgram program;
@@ -92,7 +92,8 @@ TEST_P(FirstPerson, EveryRoadToTheEmptyPersonsPartStartsAPersonOfTheHouseholdSho
             QTest::keyClick(field(kPersons, kName), Qt::Key_N, Qt::AltModifier);
             break;
     }
-    ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == kPersons && personsMode() == 'n'; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return program.entry().currentGroup == kPersons && personsMode() == RecordMode::firstChild; }));
     EXPECT_EQ(program.text(kPersons, kHouseholdRef), "1");  // "X-ref": household 41, the first
     EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
 
@@ -120,16 +121,16 @@ TEST_F(FirstPerson, WithoutAHouseholdShownThePersonsPartSaysWhichToTypeOrChooseF
 
     ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
     ASSERT_TRUE(program.runMessageLoop());
-    ASSERT_EQ(program.entry().EditMode.at(kHouseholds), 'A');  // nothing typed yet
+    ASSERT_EQ(program.entry().EditMode.at(kHouseholds), RecordMode::append);  // nothing typed yet
     field(kHouseholds, 6)->setFocus();
     ctrlThree();
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{chooseFirst});
     EXPECT_EQ(program.entry().currentGroup, kPersons);
-    EXPECT_EQ(personsMode(), ' ');
+    EXPECT_EQ(personsMode(), RecordMode::browse);
     program.boxes.clear();
     program.clickFrame(dlg101::Ny);
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{chooseFirst});
-    EXPECT_EQ(personsMode(), ' ');
+    EXPECT_EQ(personsMode(), RecordMode::browse);
 
     EXPECT_TRUE(storedPersons().empty());
 }

@@ -102,7 +102,7 @@ TEST_F(KeyEntry, AWholeRecordTypedWithKeysIsSavedByEnterOnTheLastFieldAndTheNext
     EXPECT_EQ(stored[0].values.at(kStoredPlace), "Ribe");
     EXPECT_EQ(stored[0].values.at(kStoredName), "Hans Jensen");
     // the next person: a new record at the end, numbered 2, with the name empty again
-    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'A');
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), RecordMode::append);
     EXPECT_EQ(text(1), "2");
     EXPECT_EQ(text(kName), "");
     // F7 brings back the last saved value
@@ -327,7 +327,7 @@ TEST_F(KeyEntry, TheRecordNumberBoxHoldsTheTypedNumberToTheRecordsThereAndBrowsi
         program.saveRecord({{kYear, "1801"}, {kPlace, "Ribe"}, {kHousehold, "1"}, {kName, name}, {8, "30"}});
     }
     program.pressFrame(dlg101::First);  // the first record, browsing
-    ASSERT_EQ(program.entry().EditMode.at(kPersons), ' ');
+    ASSERT_EQ(program.entry().EditMode.at(kPersons), RecordMode::browse);
     auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), dlg101::RecordNumber));
     struct Case {
         const char* typed;
@@ -361,7 +361,7 @@ TEST_F(KeyEntry, F8InTheParishFieldOfTheDocumentationPageFillsTheFieldsTheParish
     const int d = program.form().docGroup;
     ASSERT_EQ(program.entry().currentGroup, d);
     program.pressFrame(dlg101::Ret);  // "&Ret": the page is edited, not browsed
-    ASSERT_NE(program.entry().EditMode.at(d), ' ');
+    ASSERT_NE(program.entry().EditMode.at(d), RecordMode::browse);
     QWidget* parish = widgetOf(program.shell().formWindows.input.at(d).at(3));
     parish->setFocus();
     setWindowText(program.shell().formWindows.input.at(d).at(3), "Grimstrup, the old village");

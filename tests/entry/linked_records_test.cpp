@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(LinkedRecords, NewRecordsCountUpKeepAndCopyTheirFields) {
-    EXPECT_EQ(program.entry().EditMode.at(kHouseholds), 'A');  // an empty group starts a new record
+    EXPECT_EQ(program.entry().EditMode.at(kHouseholds), RecordMode::append);  // an empty group starts a new record
     EXPECT_EQ(shown(kHouseholds, 2), " ---");                   // "X+ref": no children yet
     EXPECT_EQ(shown(kHouseholds, 3), "0");
     program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
@@ -77,7 +77,7 @@ TEST_F(LinkedRecords, NewRecordsCountUpKeepAndCopyTheirFields) {
     EXPECT_EQ(shown(kHouseholds, 6), "43");
 
     program.goDownLink(kHouseholds, kPersons, 1);
-    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'n');
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), RecordMode::firstChild);
     EXPECT_EQ(shown(kPersons, 2), "1");      // "X-ref": the household
     EXPECT_EQ(shown(kPersons, 3), "1");      // "X-nr": the first child
     EXPECT_EQ(shown(kPersons, 4), " 1845");  // "Kopi:" from the household
@@ -91,8 +91,8 @@ TEST_F(LinkedRecords, ATabChangeLeavesTheUntypedNextHouseholdUnsaved) {
     ASSERT_EQ(shown(kHouseholds, 6), "42");
     program.selectTab(kPersons);
     EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"41"}));
-    EXPECT_EQ(program.entry().EditMode.at(kHouseholds), ' ');
-    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'n');  // the first person of 41 is ready
+    EXPECT_EQ(program.entry().EditMode.at(kHouseholds), RecordMode::browse);
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), RecordMode::firstChild);  // the first person of 41 is ready
     program.saveRecord({{6, "Hans"}, {8, "40"}});
     EXPECT_EQ(householdOfPerson(), (std::map<std::string, std::string>{{"Hans", "41"}}));
 
@@ -103,7 +103,7 @@ TEST_F(LinkedRecords, ATabChangeLeavesTheUntypedNextHouseholdUnsaved) {
     program.type(kHouseholds, 7, "12");
     program.selectTab(kPersons);
     EXPECT_EQ(program.storedColumn("K1845.vdb", kHouseholds, 3), (Names{"41", "42"}));
-    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'n');  // the first person of 42
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), RecordMode::firstChild);  // the first person of 42
 }
 
 TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAndDeleted) {
@@ -113,7 +113,7 @@ TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAnd
 
     program.goDownLink(kHouseholds, kPersons, 1);
     program.saveRecord({{6, "Hans"}, {8, "40"}});
-    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'a');  // the next child follows at once
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), RecordMode::appendChild);  // the next child follows at once
     EXPECT_EQ(shown(kPersons, 3), "2");
     program.saveRecord({{6, "Maren"}, {8, "38"}});
     program.pressFrame(dlg101::Tilbage);
@@ -125,7 +125,7 @@ TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAnd
     program.selectTab(kHouseholds);
     program.pressFrame(dlg101::First);
     program.goDownLink(kHouseholds, kPersons, 1);
-    EXPECT_EQ(program.entry().EditMode.at(kPersons), ' ');
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), RecordMode::browse);
     EXPECT_EQ(shown(kPersons, 6), "Hans");  // the household's first person
     program.pressFrame(dlg101::Next);
     program.pressFrame(dlg101::Next);
@@ -133,7 +133,7 @@ TEST_F(LinkedRecords, ChildrenStayWithTheirHouseholdWhenHouseholdsAreInsertedAnd
     program.pressFrame(dlg101::First);
     program.pressFrame(dlg101::Next);
     program.pressFrame(dlg101::Indsaet);  // a person inserted before Maren, in household 41
-    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'i');
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), RecordMode::insertChild);
     program.saveRecord({{6, "Karen"}, {8, "9"}});
 
     using Households = std::map<std::string, std::string>;
@@ -184,7 +184,7 @@ TEST_F(LinkedRecords, DeleteThenInsertKeepsTheTrueCountAndNewStillWorks) {
     program.clickFrame(dlg101::Last);
     EXPECT_EQ(shown(kPersons, 6), "Ole");
     program.clickFrame(dlg101::Ny);
-    EXPECT_EQ(program.entry().EditMode.at(kPersons), 'a');
+    EXPECT_EQ(program.entry().EditMode.at(kPersons), RecordMode::appendChild);
     program.typeAndLeave(kPersons, 6, "Peder");
     program.typeAndLeave(kPersons, 8, "2");
     program.clickFrame(dlg101::Gem);
@@ -222,7 +222,7 @@ TEST_F(LinkedRecords, AltLessAndAltGreaterPageTheHouseholdsAndThePersons) {
     program.saveRecord({});  // household 42
     program.saveRecord({});  // household 43
     program.clickFrame(dlg101::Tilbage);  // "Af&bryd" of household 44
-    ASSERT_EQ(program.entry().EditMode.at(kHouseholds), ' ');
+    ASSERT_EQ(program.entry().EditMode.at(kHouseholds), RecordMode::browse);
     ASSERT_EQ(shown(kHouseholds, 6), "43");
     QWidget* frame = widgetOf(program.shell().FrameWindow);
     // the sign typed without Shift, and with it as keyboards that have it over another key do
@@ -251,7 +251,7 @@ TEST_F(LinkedRecords, AltLessAndAltGreaterPageTheHouseholdsAndThePersons) {
     program.saveRecord({{6, "Hans"}, {8, "40"}});
     program.saveRecord({{6, "Maren"}, {8, "38"}});
     program.clickFrame(dlg101::Tilbage);
-    ASSERT_EQ(program.entry().EditMode.at(kPersons), ' ');
+    ASSERT_EQ(program.entry().EditMode.at(kPersons), RecordMode::browse);
     ASSERT_EQ(shown(kPersons, 6), "Maren");
     QWidget* name = widgetOf(program.shell().formWindows.input.at(kPersons).at(6));
     name->setFocus();

@@ -126,10 +126,11 @@ TEST_F(Opening, ProofReadingPutsTheLaterGroupsInK) {
     addPersons();
     program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), dlg142::Korrektur);
-    for (int g = 2; g <= program.form().dataGroupCount; ++g) EXPECT_EQ(program.entry().EditMode.at(g), 'K') << g;
-    EXPECT_EQ(program.entry().EditMode.at(1), ' ');
+    for (int g = 2; g <= program.form().dataGroupCount; ++g)
+        EXPECT_EQ(program.entry().EditMode.at(g), RecordMode::proofBrowse) << g;
+    EXPECT_EQ(program.entry().EditMode.at(1), RecordMode::browse);
     program.pressFrame(dlg101::Tilbage);
-    EXPECT_EQ(program.entry().EditMode.at(2), ' ');  // leaving the entry window ends it
+    EXPECT_EQ(program.entry().EditMode.at(2), RecordMode::browse);  // leaving the entry window ends it
 }
 
 TEST_F(Opening, TheNamesFileIsLoadedOnceForEachTranscription) {
@@ -170,13 +171,11 @@ TEST_F(Opening, TheFirstOpeningInARunMendsTheChain) {
 
 TEST_F(Opening, ASecondMainRecordAndADoubleDocumentationAreRemovedWithAMessage) {
     program.openForEntry();
-    program.entry().currentGroup = 1;
-    WRITERECORD(program.store().ioStatus, 0);  // a second record of "Hovedvinduet"
+    writeGroupRecord(1, 0);  // a second record of "Hovedvinduet"
     ASSERT_EQ(program.storedPosts("K1801.vdb", 1).size(), 2u);
     program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
-    program.entry().currentGroup = program.form().docGroup;
-    WRITERECORD(program.store().ioStatus, 0);  // the same documentation once more
+    writeGroupRecord(program.form().docGroup, 0);  // the same documentation once more
     ASSERT_EQ(program.storedPosts("cenA_Projekt.vdb", 2).size(), 2u);
     program.pressFrame(dlg101::Tilbage);
     restart();

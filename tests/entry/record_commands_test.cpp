@@ -43,7 +43,7 @@ protected:
     Names storedAges() { return program.storedColumn("K1801.vdb", kPersons1801, kStoredAge); }
     std::string shownName() { return program.text(kPersons1801, kNameField); }
     int seq() { return program.store().cursors.at(kPersons1801).seq; }
-    char mode() { return program.entry().EditMode.at(kPersons1801); }
+    RecordMode mode() { return program.entry().EditMode.at(kPersons1801); }
     // The number typed into the record-number box, and Enter.
     void goToNumber(const std::string& typed) {
         auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), dlg101::RecordNumber));
@@ -59,7 +59,7 @@ protected:
 TEST_F(RecordCommands, AppendInsertChangeDeleteAndNavigateLeaveTheFileAsTheFormShowsIt) {
     typePerson("Hans Jensen", "40");
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen"}));
-    EXPECT_EQ(mode(), 'A');  // "&Gem" pressed "&Ny": the next person follows
+    EXPECT_EQ(mode(), RecordMode::append);  // "&Gem" pressed "&Ny": the next person follows
     EXPECT_EQ(seq(), 2);
     EXPECT_EQ(program.text(kPersons1801, 3), "Ribe");  // "Huskes" keeps the place
     EXPECT_EQ(shownName(), "");
@@ -70,29 +70,29 @@ TEST_F(RecordCommands, AppendInsertChangeDeleteAndNavigateLeaveTheFileAsTheFormS
 
     program.pressFrame(dlg101::First);  // the untouched new record is left without a question
     EXPECT_TRUE(program.boxes.texts().empty());
-    EXPECT_EQ(mode(), ' ');
+    EXPECT_EQ(mode(), RecordMode::browse);
     EXPECT_EQ(shownName(), "Hans Jensen");
     program.pressFrame(dlg101::Next);
     EXPECT_EQ(shownName(), "Maren Hansdatter");
 
     program.pressFrame(dlg101::Indsaet);
-    EXPECT_EQ(mode(), 'I');
+    EXPECT_EQ(mode(), RecordMode::insert);
     typePerson("Karen Pedersdatter", "30");
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Karen Pedersdatter", "Maren Hansdatter", "Peder Hansen"}));
-    EXPECT_EQ(mode(), ' ');
+    EXPECT_EQ(mode(), RecordMode::browse);
     EXPECT_EQ(seq(), 2);
     EXPECT_EQ(shownName(), "Karen Pedersdatter");
 
     goToNumber("3");
     EXPECT_EQ(shownName(), "Maren Hansdatter");
     program.pressFrame(dlg101::Ret);
-    EXPECT_EQ(mode(), 'C');
+    EXPECT_EQ(mode(), RecordMode::correct);
     program.type(kPersons1801, kAgeField, "39");
     program.pressFrame(dlg101::Gem);
     EXPECT_EQ(storedAges(), (Names{"40", "30", "39", "12"}));
     EXPECT_EQ(storedNames().size(), 4u);
     EXPECT_EQ(shownName(), "Maren Hansdatter");
-    EXPECT_EQ(mode(), ' ');
+    EXPECT_EQ(mode(), RecordMode::browse);
 
     program.pressFrame(dlg101::First);
     program.boxes.answer(BoxAnswer::Yes);
@@ -121,7 +121,7 @@ TEST_F(RecordCommands, TheRoadOfOneSaveInAppendMode) {
     // saved, read back and shown, and "&Ny" pressed: an empty record for the next person
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen"}));
     EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 1);
-    EXPECT_EQ(mode(), 'A');
+    EXPECT_EQ(mode(), RecordMode::append);
     EXPECT_EQ(program.text(kPersons1801, 1), "2");  // the "Auto" field shows the next number
     EXPECT_EQ(program.caption(program.frame(), dlg101::Tilbage), "Af&bryd");
     EXPECT_TRUE(program.enabled(program.frame(), dlg101::Gem));
@@ -134,27 +134,29 @@ TEST_F(RecordCommands, EachModesSaveStoresTheRecordWhereTheModeSays) {
     struct Case {
         const char* name;
         std::function<void()> prepare;  // from record 1 of Hans, Maren shown in browse mode
-        char before;
+        RecordMode before;
         Names stored;
-        char after;
+        RecordMode after;
     };
+    using M = RecordMode;
     const Case cases[] = {
-        {"new at the end", [&] { program.pressFrame(dlg101::Ny); }, 'A', {"Hans", "Maren", "Ny"}, 'A'},
-        {"insert", [&] { program.pressFrame(dlg101::Indsaet); }, 'I', {"Ny", "Hans", "Maren"}, ' '},
+        {"new at the end", [&] { program.pressFrame(dlg101::Ny); }, M::append, {"Hans", "Maren", "Ny"}, M::append},
+        {"insert", [&] { program.pressFrame(dlg101::Indsaet); }, M::insert, {"Ny", "Hans", "Maren"}, M::browse},
         {"insert while proof-reading",
          [&] {
-             program.entry().EditMode.at(kPersons1801) = 'K';
+             program.entry().EditMode.at(kPersons1801) = M::proofBrowse;
              program.pressFrame(dlg101::Indsaet);
          },
-         'J',
+         M::proofInsert,
          {"Ny", "Hans", "Maren"},
-         ' '},
-        {"correction", [&] { program.pressFrame(dlg101::Ret); }, 'C', {"Ny", "Maren"}, ' '},
-        {"proof-reading", [&] { program.entry().EditMode.at(kPersons1801) = 'K'; }, 'K', {"Ny", "Maren"}, 'K'},
+         M::browse},
+        {"correction", [&] { program.pressFrame(dlg101::Ret); }, M::correct, {"Ny", "Maren"}, M::browse},
+        {"proof-reading", [&] { program.entry().EditMode.at(kPersons1801) = M::proofBrowse; }, M::proofBrowse,
+         {"Ny", "Maren"}, M::proofBrowse},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program.entry().EditMode.at(kPersons1801) = ' ';
+        program.entry().EditMode.at(kPersons1801) = RecordMode::browse;
         while (!storedNames().empty()) {
             program.pressFrame(dlg101::First);
             program.boxes.answer(BoxAnswer::Yes);
@@ -170,7 +172,7 @@ TEST_F(RecordCommands, EachModesSaveStoresTheRecordWhereTheModeSays) {
         program.saveRecord({{kNameField, "Ny"}, {3, "Ribe"}, {4, "1"}, {kAgeField, "1"}});
         EXPECT_EQ(storedNames(), c.stored);
         EXPECT_EQ(mode(), c.after);
-        program.entry().EditMode.at(kPersons1801) = ' ';
+        program.entry().EditMode.at(kPersons1801) = RecordMode::browse;
     }
     program.pressFrame(dlg101::First);
     const Names before = storedNames();
@@ -214,7 +216,7 @@ TEST_F(RecordCommands, APendingRecordTheUserTypedIntoIsNotDroppedWithoutAQuestio
     program.pressFrame(dlg101::Tilbage);  // "Af&bryd" drops the new record without a question
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_EQ(storedNames(), (Names{"Hans", "Maren", "Peder"}));
-    EXPECT_EQ(mode(), ' ');
+    EXPECT_EQ(mode(), RecordMode::browse);
     EXPECT_EQ(shownName(), "Peder");
     program.pressFrame(dlg101::Tilbage);  // "Til&bage" to the start page
     EXPECT_EQ(program.entry().currentGroup, 0);
@@ -231,7 +233,7 @@ TEST_F(RecordCommands, AMissingMandatoryFieldIsNamedAndGetsTheFocus) {
     EXPECT_EQ(program.boxes.texts()[0], "Manglende obligatoriske data - felt nr.  8 - Alder");
     EXPECT_EQ(program.entry().LastFieldFocus, program.shell().formWindows.input.at(kPersons1801).at(kAgeField));
     EXPECT_TRUE(storedNames().empty());
-    EXPECT_EQ(mode(), 'A');
+    EXPECT_EQ(mode(), RecordMode::append);
     program.type(kPersons1801, kAgeField, "40");
     program.pressFrame(dlg101::Gem);
     EXPECT_EQ(storedNames(), (Names{"Hans"}));
@@ -242,7 +244,7 @@ TEST_F(RecordCommands, AnEmptyNewRecordIsDroppedAndTheOnlyRecordCanBeDeleted) {
     program.pressFrame(dlg101::Gem);
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_TRUE(storedNames().empty());
-    EXPECT_EQ(mode(), ' ');
+    EXPECT_EQ(mode(), RecordMode::browse);
     typePerson("Hans", "40");
     program.pressFrame(dlg101::First);
     program.boxes.answer(BoxAnswer::Yes);
@@ -275,7 +277,7 @@ TEST_F(RecordCommands, ProofReadingAsksForEachCorrectionTypedAndLeftWhenTheRecor
     program.press(program.startPage(), dlg142::Korrektur);  // "Korrektur"
     program.selectTab(kPersons1801);
     ASSERT_TRUE(program.runMessageLoop());
-    ASSERT_EQ(mode(), 'K');
+    ASSERT_EQ(mode(), RecordMode::proofBrowse);
     program.clickFrame(dlg101::First);
     ASSERT_EQ(shownName(), "Hans");
     program.boxes.clear();
@@ -287,7 +289,7 @@ TEST_F(RecordCommands, ProofReadingAsksForEachCorrectionTypedAndLeftWhenTheRecor
     program.clickFrame(dlg101::Next);
     EXPECT_EQ(program.boxes.texts(), (std::vector<std::string>{"Skal rettelsen gemmes?", "Skal rettelsen gemmes?"}));
     EXPECT_EQ(storedNames(), (Names{"Hans", "Maren"}));
-    EXPECT_EQ(mode(), 'K');  // proof-reading stays
+    EXPECT_EQ(mode(), RecordMode::proofBrowse);  // proof-reading stays
     EXPECT_EQ(shownName(), "Maren");
 
     program.clickFrame(dlg101::First);
@@ -302,7 +304,7 @@ TEST_F(RecordCommands, ProofReadingAsksForEachCorrectionTypedAndLeftWhenTheRecor
     program.typeAndLeave(kPersons1801, kAgeField, "37");
     program.clickFrame(dlg101::Gem);  // proof-reading: save and go on to the next record
     EXPECT_EQ(storedAges(), (Names{"41", "37"}));
-    EXPECT_EQ(mode(), 'K');
+    EXPECT_EQ(mode(), RecordMode::proofBrowse);
 
     program.clickFrame(dlg101::First);
     program.typeAndLeave(kPersons1801, kAgeField, "42");
@@ -423,13 +425,13 @@ TEST_F(RecordCommands, CancellingANewRecordInAnEmptyGroupStoresNothing) {
 TEST_F(RecordCommands, CorrectingWhileProofReadingKeepsK) {
     typePerson("Hans", "40");
     program.pressFrame(dlg101::First);
-    program.entry().EditMode.at(kPersons1801) = 'K';
+    program.entry().EditMode.at(kPersons1801) = RecordMode::proofBrowse;
     program.pressFrame(dlg101::Ret);
-    EXPECT_EQ(mode(), 'K');
+    EXPECT_EQ(mode(), RecordMode::proofBrowse);
     program.type(kPersons1801, kAgeField, "41");
     program.pressFrame(dlg101::Gem);
     EXPECT_EQ(storedAges(), (Names{"41"}));
-    EXPECT_EQ(mode(), 'K');
+    EXPECT_EQ(mode(), RecordMode::proofBrowse);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST_F(SearchEntry, ASearchWithoutAHitSaysSoAndStaysWhereItBegan) {
 }
 
 TEST_F(SearchEntry, ReplaceAllChangesEveryHitInTheFieldSavesThemAndTellsHowMany) {
-    program.entry().EditMode.at(kPersons) = 'K';
+    program.entry().EditMode.at(kPersons) = RecordMode::proofBrowse;
     line(kName)->setFocus();
     answerDialog("hans", dlg234::ErstatAlle, "Jens", kName + 1);
     key(Qt::Key_H, Qt::ControlModifier);
@@ -150,7 +150,7 @@ TEST_F(SearchEntry, ReplaceAllReplacesInTheShownRecordTooAndTellsHowMany) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program.entry().EditMode.at(kPersons) = ' ';
+        program.entry().EditMode.at(kPersons) = RecordMode::browse;
         showRecord(1);
         for (int k = 1; k <= 5; ++k) {  // the names of the fixture again
             program.clickFrame(dlg101::Ret);
@@ -158,7 +158,7 @@ TEST_F(SearchEntry, ReplaceAllReplacesInTheShownRecordTooAndTellsHowMany) {
             program.clickFrame(dlg101::Gem);
             if (k < 5) program.clickFrame(dlg101::Next);
         }
-        program.entry().EditMode.at(kPersons) = 'K';
+        program.entry().EditMode.at(kPersons) = RecordMode::proofBrowse;
         showRecord(c.begin);
         program.boxes.clear();
         line(kName)->setFocus();
@@ -263,10 +263,10 @@ TEST_F(SearchEntry, CtrlHOutsideProofReadingIsRefusedFirstAndSavesNothing) {
     struct Road {
         const char* name;
         int button;  // the frame's button that begins the typing
-        char mode;   // the edit mode it gives
+        RecordMode mode;  // the edit mode it gives
     };
-    const Road roads[] = {{"a correction of the third person", dlg101::Ret, 'C'},
-                          {"a new person without its mandatory fields", dlg101::Ny, 'A'}};
+    const Road roads[] = {{"a correction of the third person", dlg101::Ret, RecordMode::correct},
+                          {"a new person without its mandatory fields", dlg101::Ny, RecordMode::append}};
     const std::vector<std::string> stored = program.storedColumn("K1801.vdb", kPersons, kStoredName);
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -362,7 +362,7 @@ TEST_F(SearchMarkedRange, ASearchBegunOutsideTheRangeLooksAtItsNearestEndToo) {
 
 TEST_F(SearchMarkedRange, AReplaceAllBegunBeforeTheRangeReplacesInItsFirstRecordToo) {
     showRecord(1);
-    program.entry().EditMode.at(kPersons) = 'K';
+    program.entry().EditMode.at(kPersons) = RecordMode::proofBrowse;
     line(kName)->setFocus();
     answerDialog("person", dlg234::ErstatAlle, "P.", kName + 1);
     key(Qt::Key_H, Qt::ControlModifier);
@@ -383,7 +383,7 @@ protected:
         ASSERT_TRUE(program.runMessageLoop());
         program.pressFrame(dlg101::First);  // the first person
         ASSERT_EQ(shownRecord(), 1);
-        program.entry().EditMode.at(kPersons) = 'K';
+        program.entry().EditMode.at(kPersons) = RecordMode::proofBrowse;
         tableViewState().RangeFrom = 0;  // the whole group, whatever an earlier run left
         tableViewState().RangeTo = 0;
         line(kName)->setFocus();
@@ -790,13 +790,13 @@ protected:
             {"all fields, into the inserted record", search("indsat", 0)},
             {"fill the empty occupations",
              [](EntryProgram& p) {
-                 p.entry().EditMode.at(kPersons) = 'K';
+                 p.entry().EditMode.at(kPersons) = RecordMode::proofBrowse;
                  dialog("", dlg234::Erstat, kOccupation, "ukendt");
                  key(p, Qt::Key_H, Qt::ControlModifier);
              }},
             {"replace all in the name",
              [](EntryProgram& p) {
-                 p.entry().EditMode.at(kPersons) = 'K';
+                 p.entry().EditMode.at(kPersons) = RecordMode::proofBrowse;
                  dialog("hans", dlg234::ErstatAlle, kName, "Jens");
                  key(p, Qt::Key_H, Qt::ControlModifier);
              }},
@@ -829,9 +829,10 @@ protected:
     static std::string observed(EntryProgram& program, int dialogsAgain) {
         std::ostringstream out;
         const SearchState& search = installed<InputState>().search;
-        out << "record " << program.store().cursors.at(kPersons).seq << ", key field " << installed<InputState>().KeyField
-            << ", found " << search.found << ", selection " << search.selectionStart << ", mode "
-            << program.entry().EditMode.at(kPersons) << ", dialogs again " << dialogsAgain << "\n";
+        out << "record " << program.store().cursors.at(kPersons).seq << ", key field "
+            << installed<InputState>().KeyField << ", found " << search.found << ", selection " << search.selectionStart
+            << ", mode " << letterOf(program.entry().EditMode.at(kPersons)) << ", dialogs again " << dialogsAgain
+            << "\n";
         const auto [group, field] = focusedField();
         out << "focus " << group << "/" << field;
         if (QLineEdit* focused = group == kPersons && field > 0 ? line(program, field) : nullptr) {

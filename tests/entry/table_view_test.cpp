@@ -217,7 +217,7 @@ TEST_F(TableView, UpDownPgUpAndPgDnMoveTheRowThatEnkeltPostOpens) {
 }
 
 TEST_F(TableView, AProofReadRecordThatFailsItsCheckKeepsTheEntryForm) {
-    program.entry().EditMode.at(kPersonPart) = 'K';
+    program.entry().EditMode.at(kPersonPart) = RecordMode::proofBrowse;
     program.type(kPersonPart, 6, "");  // "Navn" is mandatory
     program.pressFrame(dlg101::TabelVisning);
     EXPECT_FALSE(program.entry().TableMode);

@@ -90,7 +90,7 @@ protected:
         LeavingAField::SetUp();
         program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
         doc = program.form().docGroup;
-        program.entry().EditMode.at(doc) = 'C';
+        program.entry().EditMode.at(doc) = RecordMode::correct;
         program.boxes.clear();
     }
     void setKeyword(int g, int f, const std::string& keyword) {

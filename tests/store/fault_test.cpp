@@ -42,13 +42,11 @@ protected:
         return fileBytes();
     }
 
-    std::int32_t writeAt(int group, std::int32_t seq, const std::string& mode, const std::string& value) {
+    std::int32_t writeAt(int group, std::int32_t seq, SaveKind kind, const std::string& value) {
         if (seq > 0) readValues(group, seq);
         host.group = group;
         setValues(group, {value, "n", ""});
-        std::int32_t status = 0;
-        WRITE_DATA(status, 0, mode);
-        return status;
+        return save(kind);
     }
 
     std::int32_t deleteAt(int group, std::int32_t seq) {
@@ -78,13 +76,13 @@ protected:
     std::vector<Save> saves() {
         const std::string long1(1800, 'L');
         return {
-            {"append a short post", [=, this](auto&) { return writeAt(1, 0, "A", "new"); }},
-            {"append a long post", [=, this](auto&) { return writeAt(1, 0, "A", long1); }},
-            {"append to the other part", [=, this](auto&) { return writeAt(2, 0, "A", long1); }},
-            {"insert before the first", [=, this](auto&) { return writeAt(1, 1, "I", long1); }},
-            {"insert in the middle", [=, this](auto&) { return writeAt(1, 3, "I", "mid"); }},
-            {"overwrite long with short", [=, this](auto&) { return writeAt(1, 2, "C", "kort"); }},
-            {"overwrite short with long", [=, this](auto&) { return writeAt(1, 1, "C", long1); }},
+            {"append a short post", [=, this](auto&) { return writeAt(1, 0, SaveKind::append, "new"); }},
+            {"append a long post", [=, this](auto&) { return writeAt(1, 0, SaveKind::append, long1); }},
+            {"append to the other part", [=, this](auto&) { return writeAt(2, 0, SaveKind::append, long1); }},
+            {"insert before the first", [=, this](auto&) { return writeAt(1, 1, SaveKind::insertBefore, long1); }},
+            {"insert in the middle", [=, this](auto&) { return writeAt(1, 3, SaveKind::insertBefore, "mid"); }},
+            {"overwrite long with short", [=, this](auto&) { return writeAt(1, 2, SaveKind::overwrite, "kort"); }},
+            {"overwrite short with long", [=, this](auto&) { return writeAt(1, 1, SaveKind::overwrite, long1); }},
             {"delete a long post", [=, this](auto&) { return deleteAt(1, 2); }},
             {"delete the last post", [=, this](auto&) { return deleteAt(1, 4); }},
         };
@@ -139,8 +137,8 @@ TEST_F(FailedSaves, AFullDiskNeverLeavesLastPastTheEndOfTheFile) {
         ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
         boxes.clear();
         files.plan({.diskBytes = static_cast<std::int64_t>(base.size()) + room * kBlockSize});
-        for (int attempt = 1; attempt <= 3; ++attempt) EXPECT_NE(writeAt(1, 0, "A", std::string(1800, 'L')), 0);
-        EXPECT_NE(writeAt(2, 0, "A", "kort"), 0);
+        for (int attempt = 1; attempt <= 3; ++attempt) EXPECT_NE(writeAt(1, 0, SaveKind::append, std::string(1800, 'L')), 0);
+        EXPECT_NE(writeAt(2, 0, SaveKind::append, "kort"), 0);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>(4, unsaved));
         EXPECT_TRUE(CLOSE_BASE(3));
         files.plan({});
@@ -154,7 +152,7 @@ TEST_F(FailedSaves, AFullDiskNeverLeavesLastPastTheEndOfTheFile) {
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
 
         ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
-        EXPECT_EQ(writeAt(1, 0, "A", "plads igen"), 0);
+        EXPECT_EQ(writeAt(1, 0, SaveKind::append, "plads igen"), 0);
         EXPECT_TRUE(CLOSE_BASE(3));
         EXPECT_EQ(test::partTexts(fileBytes(), 1).back(), postText({"plads igen", "n", ""}));
     }
@@ -163,10 +161,10 @@ TEST_F(FailedSaves, AFullDiskNeverLeavesLastPastTheEndOfTheFile) {
 TEST_F(FailedSaves, ASaveThatCannotBeSyncedFailsAndACrashLosesOnlyIt) {
     files.putFile(dataPath(), baseFile());
     ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
-    ASSERT_EQ(writeAt(1, 0, "A", "synced"), 0);
+    ASSERT_EQ(writeAt(1, 0, SaveKind::append, "synced"), 0);
     const auto synced = allTexts();
     files.plan({.failSync = true});
-    EXPECT_NE(writeAt(1, 0, "A", "lost"), 0);
+    EXPECT_NE(writeAt(1, 0, SaveKind::append, "lost"), 0);
     files.plan({});
     EXPECT_TRUE(disconnectDatabase(store.database).ok());
     files.crash();
@@ -445,9 +443,7 @@ TEST_F(CutDuringRenumbering, TheCheckRepairsTheNumbersAndNoPostIsLost) {
          [this] {
              readValues(1, 2);
              setValues(1, {"Ny"});
-             std::int32_t status = 0;
-             WRITE_DATA(status, 0, "I");
-             return status == 0;
+             return save(SaveKind::insertBefore) == 0;
          }},
         {"delete the second post", [] { return DELETE_DATA(2); }},
     };

@@ -52,7 +52,7 @@ TEST_F(DatabaseInPlace, ASaveIsRefusedUntilTheFileCanBePutBack) {
     store.values.current.at(1) = "Hans";
     store.values.currentCount = 1;
     std::int32_t status = 0;
-    WRITERECORD(status, 0);
+    status = test::saveCurrentValues(store, 1, SaveKind::append);
 
     EXPECT_NE(status, 0);
     EXPECT_EQ(openFileSize(), before);  // nothing appended to the removed file
@@ -65,7 +65,7 @@ TEST_F(DatabaseInPlace, ASaveIsRefusedUntilTheFileCanBePutBack) {
     // The folder is back: the next save puts the file back and is made.
     fs::create_directory(folder / "data");
     boxes.clear();
-    WRITERECORD(status, 0);
+    status = test::saveCurrentValues(store, 1, SaveKind::append);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(boxes.texts().size() == 1 && boxes.texts()[0].find("Jeg har lagt den tilbage") != std::string::npos);
     EXPECT_EQ(test::partTexts(test::readFile(path()), 1).size(), 1u);

@@ -98,12 +98,12 @@ protected:
             std::int32_t status = 0;
             readValues(2, 2);
             setValues(2, {"", "", "", "Ny", "", ""});
-            WRITE_DATA(status, 0, "i");
+            status = save(SaveKind::insertChildBefore);
             readValues(1, 1);
             setValues(1, {"", "", "", std::string(1200, 'x')});
-            WRITE_DATA(status, 0, "C");
+            status = save(SaveKind::overwrite);
             setValues(1, {"", "", "", "Sidst"});
-            WRITE_DATA(status, 0, "A");
+            status = save(SaveKind::append);
             host.group = 1;
             DELETE_DATA(2);
             host.group = 3;

@@ -181,9 +181,7 @@ TEST_F(OnDisk, AFileThatCannotGrowKeepsItsLastWithinIt) {
         for (const std::string& value : {std::string("c"), std::string(1500, 'L'), std::string("d")}) {
             host.group = 1;
             setValues(1, {value});
-            std::int32_t saved = 0;
-            WRITE_DATA(saved, 0, "A");
-            EXPECT_NE(saved, 0);
+            EXPECT_NE(save(SaveKind::append), 0);
         }
     }
     EXPECT_TRUE(CLOSE_BASE(3));

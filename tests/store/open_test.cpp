@@ -94,9 +94,7 @@ TEST_F(OpenBase, ModesAndRefusals) {
     EXPECT_TRUE(store.database.readOnly);
     host.group = 1;
     setValues(1, {"Hansen"});
-    std::int32_t status = 0;
-    WRITERECORD(status, 0);
-    EXPECT_NE(status, 0);
+    EXPECT_NE(save(SaveKind::append), 0);
     EXPECT_EQ(fileBytes().size(), 4u * kBlockSize);
 }
 

@@ -286,12 +286,17 @@ void StoreTest::setValues(int group, const std::vector<std::string>& values) {
     store.values.currentCount = host.formDefinition.group(group).fieldCount;
 }
 
+std::int32_t saveCurrentValues(StoreState& store, int group, SaveKind kind) {
+    std::int32_t status = 0;
+    const RecordSave save{group, kind, store.cursors.at(group).currentPost};
+    saveRecordAndReport(status, save, store.values.current, store.values.currentCount, "Write_Data");
+    return status;
+}
+
 std::int32_t StoreTest::append(int group, const std::vector<std::string>& values) {
     host.group = group;
     setValues(group, values);
-    std::int32_t status = 0;
-    WRITE_DATA(status, 0, "A");
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(save(SaveKind::append), 0);
     return store.cursors.at(group).currentPost;
 }
 

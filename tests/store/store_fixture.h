@@ -11,6 +11,7 @@
 
 #include "store/memory_block_file.h"
 #include "store/store_state.h"
+#include "store/write_record.h"
 #include "support/scripted_prompter.h"
 
 namespace vurn::test {
@@ -137,6 +138,10 @@ std::vector<std::string> partTexts(const std::string& bytes, int part);
 std::string fileProblems(const std::string& bytes, bool allowUnused = false);
 
 // A test with its own StoreState on an in-memory file system, installed while it runs.
+// Saves the store's current values as a record of group g at the group's current post, as `kind`
+// says, and reports as the window's save does; the status word, 0 when saved.
+std::int32_t saveCurrentValues(StoreState& store, int group, SaveKind kind);
+
 class StoreTest : public ::testing::Test {
 protected:
     StoreTest();
@@ -150,6 +155,8 @@ protected:
     void createFile();
     // Sets the current values of group g (count = its field count) and appends them.
     std::int32_t append(int group, const std::vector<std::string>& values);
+    // saveCurrentValues for the group the host names.
+    std::int32_t save(SaveKind kind) { return saveCurrentValues(store, host.group, kind); }
     // READ_DATA of post s in group g; the shown values 1..field count without trailing blanks.
     std::vector<std::string> readValues(int group, std::int32_t s);
     void setValues(int group, const std::vector<std::string>& values);

@@ -95,9 +95,7 @@ int main(int argc, char** argv) {
             store.values.current.at(1) = tag;
             store.values.current.at(2) = decimal(record);
             store.values.currentCount = 2;
-            std::int32_t status = 0;
-            WRITE_DATA(status, 0, "A");
-            if (status == 0) std::cout << "SAVED " << tag << "-" << record << std::endl;
+            if (test::saveCurrentValues(store, host.group, SaveKind::append) == 0) std::cout << "SAVED " << tag << "-" << record << std::endl;
         }
         if (hold) {
             std::cout << "HOLDING" << std::endl;

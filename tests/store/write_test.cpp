@@ -24,11 +24,9 @@ protected:
     std::vector<RecordBlock> blocks() const { return test::decodeFile(fileBytes()); }
     RecordBlock blockAt(std::int32_t n) const { return blocks().at(static_cast<std::size_t>(n - 1)); }
     std::vector<std::string> texts() const { return test::partTexts(fileBytes(), 1); }
-    std::int32_t write(const std::string& mode, const std::vector<std::string>& values) {
+    std::int32_t write(SaveKind kind, const std::vector<std::string>& values) {
         setValues(host.group, values);
-        std::int32_t status = 0;
-        WRITE_DATA(status, 0, mode);
-        return status;
+        return save(kind);
     }
     void expectSound() const { EXPECT_EQ(test::fileProblems(fileBytes()), ""); }
 };
@@ -97,7 +95,7 @@ TEST_F(WritePosts, InsertAtFirstMiddleAndLastPosition) {
         create();
         for (const char* v : {"A", "B", "C"}) append(1, {v});
         readValues(1, before);
-        EXPECT_EQ(write("I", {"new"}), 0);
+        EXPECT_EQ(write(SaveKind::insertBefore, {"new"}), 0);
         EXPECT_EQ(store.cursors.at(1).seq, before);
         std::vector<std::string> expected{postText({"A", ""}), postText({"B", ""}), postText({"C", ""})};
         expected.insert(expected.begin() + (before - 1), postText({"new", ""}));
@@ -114,24 +112,24 @@ TEST_F(WritePosts, InsertBeforeFirstMovesTheHeadLink) {
     create();
     append(1, {"A"});
     readValues(1, 1);
-    write("J", {"B"});
+    write(SaveKind::insertBefore, {"B"});
     EXPECT_EQ(blockAt(2).link(), 4);
     EXPECT_EQ(blockAt(4).prev(), -2);
     EXPECT_EQ(blockAt(3).seq(), 2);
     EXPECT_EQ(blockAt(3).prev(), 4);
 }
 
-TEST_F(WritePosts, ModeLettersChooseAppendInsertOrOverwrite) {
+TEST_F(WritePosts, SaveKindsChooseAppendInsertOrOverwrite) {
     create();
     store.cursors.at(1).currentPost = 0;
-    write("I", {"A"});  // insert with no current post appends
-    write("a", {"B"});  // inserted before A, the current post
+    write(SaveKind::insertBefore, {"A"});  // insert with no current post appends
+    write(SaveKind::insertBefore, {"B"});  // inserted before A, the current post
     readValues(1, 1);
-    write("C", {"C"});
+    write(SaveKind::overwrite, {"C"});
     readValues(1, 2);
-    write("K", {"K"});
+    write(SaveKind::overwrite, {"K"});
     store.cursors.at(1).currentPost = -2;  // an end marker left by a search that did not find its number
-    write("A", {"E"});
+    write(SaveKind::append, {"E"});
     EXPECT_EQ(texts(), (std::vector<std::string>{postText({"C", ""}), postText({"K", ""}), postText({"E", ""})}));
     expectSound();
 }
@@ -176,7 +174,7 @@ TEST_F(WritePosts, TooLongAPostIsRefusedAndNothingIsWritten) {
     create();
     append(1, {"A"});
     const std::string before = fileBytes();
-    EXPECT_NE(write("A", {std::string(2000, 'a'), std::string(2000, 'b'), std::string(1000, 'c')}), 0);
+    EXPECT_NE(write(SaveKind::append, {std::string(2000, 'a'), std::string(2000, 'b'), std::string(1000, 'c')}), 0);
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{
                                  "Posten er for lang - den fylder 5004 tegn, men h\xF8jst 5000 tegn kan gemmes. Posten er ikke gemt"});
@@ -187,7 +185,7 @@ TEST_F(WritePosts, OverwriteWritesTheNewTextBeforeFreeingTheOld) {
     append(1, {std::string(1500, 'a')});  // 3 continuation blocks: 4, 5, 6
     append(1, {"B"});                      // 7
     readValues(1, 1);
-    EXPECT_EQ(write("C", {std::string(600, 'c')}), 0);
+    EXPECT_EQ(write(SaveKind::overwrite, {std::string(600, 'c')}), 0);
     EXPECT_EQ(blockAt(3).lkData(), 8);
     EXPECT_EQ(blockAt(1).free(), 6);
     EXPECT_EQ(readValues(1, 1)[0], std::string(600, 'c'));
@@ -200,10 +198,10 @@ TEST_F(WritePosts, AFailedSaveKeepsTheRecordMarkedModified) {
     create();
     store.cursors.at(1).modified = true;
     files.plan({.failWrite = 1});
-    EXPECT_NE(write("A", {"A"}), 0);
+    EXPECT_NE(write(SaveKind::append, {"A"}), 0);
     EXPECT_TRUE(store.cursors.at(1).modified);
     files.plan({});
-    EXPECT_EQ(write("A", {"A"}), 0);
+    EXPECT_EQ(write(SaveKind::append, {"A"}), 0);
     EXPECT_FALSE(store.cursors.at(1).modified);
 }
 
@@ -211,12 +209,12 @@ TEST_F(WritePosts, BrokenListEndsAreRepairedWithAWarning) {
     struct Case {
         const char* damage;
         std::int32_t value;  // the next of the last post
-        const char* mode;
+        SaveKind kind;
     };
-    const Case cases[] = {{"next names the part head", 2, "A"}, {"next names another part's head", 3, "A"},
-                          {"next beyond last", 50, "A"},         {"next back to the first post", 4, "A"},
-                          {"next to itself", 6, "A"},            {"insert: next names the head", 2, "I"},
-                          {"insert: next back into the list", 4, "I"}};
+    const Case cases[] = {{"next names the part head", 2, SaveKind::append}, {"next names another part's head", 3, SaveKind::append},
+                          {"next beyond last", 50, SaveKind::append},         {"next back to the first post", 4, SaveKind::append},
+                          {"next to itself", 6, SaveKind::append},            {"insert: next names the head", 2, SaveKind::insertBefore},
+                          {"insert: next back into the list", 4, SaveKind::insertBefore}};
     host.formDefinition = test::plainForm(2, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -225,12 +223,12 @@ TEST_F(WritePosts, BrokenListEndsAreRepairedWithAWarning) {
         file.block(6).next() = c.value;
         openFile(file.bytes());
         boxes.clear();
-        if (std::string(c.mode) == "I") readValues(1, 1);
+        if (c.kind == SaveKind::insertBefore) readValues(1, 1);
         store.database.index.at(1) = PartIndex{};
         store.database.index.at(1).unsound = true;
-        EXPECT_EQ(write(c.mode, {"N"}), 0);
+        EXPECT_EQ(write(c.kind, {"N"}), 0);
         const bool selfLoop = c.value == 6;
-        const std::string expectedBox(std::string(c.mode) == "I" ? message::kBrokenEndInsert : message::kBrokenEndAppend);
+        const std::string expectedBox(c.kind == SaveKind::insertBefore ? message::kBrokenEndInsert : message::kBrokenEndAppend);
         EXPECT_EQ(boxes.texts(), selfLoop ? std::vector<std::string>{} : std::vector<std::string>{expectedBox});
         EXPECT_EQ(texts().size(), 4u);
         expectSound();
@@ -276,11 +274,11 @@ TEST_F(WritePosts, IndexStaysRightThroughRandomChanges) {
             model.push_back(value);
         } else if (op == 1) {
             readValues(1, at);
-            ASSERT_EQ(write("I", {value}), 0);
+            ASSERT_EQ(write(SaveKind::insertBefore, {value}), 0);
             model.insert(model.begin() + (at - 1), value);
         } else if (op == 2) {
             readValues(1, at);
-            ASSERT_EQ(write("C", {value}), 0);
+            ASSERT_EQ(write(SaveKind::overwrite, {value}), 0);
             model[static_cast<std::size_t>(at - 1)] = value;
         } else {
             ASSERT_TRUE(DELETE_DATA(at));

@@ -2,18 +2,34 @@
 
 namespace vurn {
 
-bool isBrowsing(char mode) { return mode == ' ' || mode == 'K'; }
+bool isBrowsing(RecordMode mode) { return mode == RecordMode::browse || mode == RecordMode::proofBrowse; }
 
-char modeAfterSave(char mode) {
+SaveKind saveKindOf(RecordMode mode) {
     switch (mode) {
-        case 'K':
-        case 'A':
-        case 'a':
-            return mode;
-        case 'n':
-            return 'a';
+        case RecordMode::append:
+        case RecordMode::firstChild:
+            return SaveKind::append;
+        case RecordMode::insert:
+        case RecordMode::proofInsert:
+        case RecordMode::appendChild:
+            return SaveKind::insertBefore;
+        case RecordMode::insertChild:
+            return SaveKind::insertChildBefore;
         default:
-            return ' ';
+            return SaveKind::overwrite;
+    }
+}
+
+RecordMode modeAfterSave(RecordMode mode) {
+    switch (mode) {
+        case RecordMode::proofBrowse:
+        case RecordMode::append:
+        case RecordMode::appendChild:
+            return mode;
+        case RecordMode::firstChild:
+            return RecordMode::appendChild;
+        default:
+            return RecordMode::browse;
     }
 }
 
@@ -32,7 +48,7 @@ NavigationRow navigationRow(const NavigationInputs& in) {
     row.remove = b && in.count > 0 && g > 1;
     row.add = b && g > 1;
     row.change = b && in.count > 0;
-    row.save = in.mode != ' ' || g == in.documentationGroup || g == in.userGroup;
+    row.save = in.mode != RecordMode::browse || g == in.documentationGroup || g == in.userGroup;
     row.table = b && in.count > 0;
     row.number = b;
     return row;

@@ -1,25 +1,42 @@
 #pragma once
-// EditMode: one letter per group for what a save of the shown record does, and the rules of
-// the entry window's bottom row that follow from it.
+// EditMode: one RecordMode per group for what a save of the shown record does, and the rules
+// of the entry window's bottom row that follow from it. Each mode is a letter, as the program's
+// messages name it ("Intern fejl - mode: \"n\"").
 //
-//   ' '  browse: the shown record is stored; "&Gem" leaves the entry window
-//   'K'  proof-reading browse: the shown record may be corrected in place
-//   'A'  a new record after the last one          'a'  a new child after the parent's last child
-//   'n'  the first child of a parent              'I'  an insert before the current record
-//   'J'  an insert prepared while proof-reading   'i'  a child inserted before the current record
-//   'C'  a correction of the shown record         'P'  imported documentation, overwritten
-//
-// A group is browsed in ' ' and 'K'; every other letter holds a pending record.
+// A group is browsed in browse and proofBrowse; every other mode holds a pending record.
 #include <string_view>
+
+#include "store/write_record.h"
 
 namespace vurn {
 
-bool isBrowsing(char mode);
+enum class RecordMode : char {
+    browse = ' ',                 // the shown record is stored; "&Gem" leaves the entry window
+    proofBrowse = 'K',            // proof-reading browse: the shown record may be corrected in place
+    append = 'A',                 // a new record after the last one
+    appendChild = 'a',            // a new child after the parent's last child
+    firstChild = 'n',             // the first child of a parent
+    insert = 'I',                 // an insert before the current record
+    proofInsert = 'J',            // an insert prepared while proof-reading
+    insertChild = 'i',            // a child inserted before the current record
+    correct = 'C',                // a correction of the shown record
+    importedDocumentation = 'P',  // imported documentation, overwritten
+};
 
-// The letter after a successful save (the store has written the record): ' ' for 'I', 'J',
-// 'i' and the overwriting letters, 'K' stays 'K', 'A' and 'a' stay (the next new record follows
-// at once), 'n' becomes 'a'.
-char modeAfterSave(char mode);
+// The mode's letter, as the status letter of the frame and the import panel show it.
+constexpr char letterOf(RecordMode mode) { return static_cast<char>(mode); }
+
+bool isBrowsing(RecordMode mode);
+
+// The mode after a successful save (the store has written the record): browse after the inserts
+// and the overwriting modes, proofBrowse stays, append and appendChild stay (the next new record
+// follows at once), firstChild becomes appendChild.
+RecordMode modeAfterSave(RecordMode mode);
+
+// What a save of a record in this mode does: append and firstChild append; insert, proofInsert and
+// appendChild insert before the current record; insertChild inserts a child before it; every
+// other mode writes over it.
+SaveKind saveKindOf(RecordMode mode);
 
 // What the bottom row of the frame shows and enables for group g.
 struct NavigationInputs {
@@ -28,7 +45,7 @@ struct NavigationInputs {
     int documentationGroup = 0;
     int userGroup = 0;
     int importDocumentationGroup = 0;
-    char mode = ' ';           // EditMode(g)
+    RecordMode mode = RecordMode::browse;  // EditMode(g)
     int seq = 0;               // the group's sequence number
     int count = 0;             // the group's record count
 };

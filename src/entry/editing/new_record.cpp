@@ -55,12 +55,13 @@ std::optional<ImageStep> nextImagePosition(std::string_view reference) {
     return step;
 }
 
-std::int32_t postBeforeNewRecord(StoreState& store, const FormDefinition& form, int group, char mode) {
+std::int32_t postBeforeNewRecord(StoreState& store, const FormDefinition& form, int group, RecordMode mode) {
     const GroupCursor& cursor = store.cursors.at(group);
     const BlockStore blocks = databaseBlocks(store.database);
     const int part = partOfGroup(form, group);
     if (part < 1 || part > blocks.nParts()) return 0;
-    const bool atTheEnd = mode == 'A' || mode == 'n' || !blocks.isPostBlock(cursor.currentPost);
+    const bool atTheEnd =
+        mode == RecordMode::append || mode == RecordMode::firstChild || !blocks.isPostBlock(cursor.currentPost);
     RecordBlock block;
     if (atTheEnd) return blocks.read(part + 1, block).ok() ? block.lkLast() : 0;
     return blocks.readPost(cursor.currentPost, block).ok() ? block.prev() : 0;

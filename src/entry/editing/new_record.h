@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "core/form_definition.h"
+#include "entry/editing/edit_modes.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -56,7 +57,7 @@ std::optional<ImageStep> nextImagePosition(std::string_view reference);
 // after the last one (or a first child, which goes to the end) follows the part's last post;
 // a record inserted before the current post, or after a parent's last child, follows the
 // current post's predecessor. 0 when the part or the post cannot be read.
-std::int32_t postBeforeNewRecord(StoreState& store, const FormDefinition& form, int group, char mode);
+std::int32_t postBeforeNewRecord(StoreState& store, const FormDefinition& form, int group, RecordMode mode);
 
 // The value a "Kopi:" field copies from another post (its first block only), or "---" when
 // there is no such post; false when the post cannot be read (status: its I/O status).

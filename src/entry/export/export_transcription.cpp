@@ -98,9 +98,7 @@ bool stampCurrentRecord(int group, const std::string& stamp) {
     if (f == 0) return true;
     store.values.current.at(f) = stamp;
     store.values.currentCount = fieldCountOf(group);
-    entryState().currentGroup = group;
-    WRITERECORD(store.ioStatus, store.cursors.at(group).currentPost);
-    return store.ioStatus == 0;
+    return writeGroupRecord(group, store.cursors.at(group).currentPost);
 }
 
 void writeExportTimeBack(const std::string& number, const std::string& stamp) {
@@ -162,7 +160,7 @@ void EXPORT(const std::string& target, bool zip) {
     ProgressWindowAdapter progress;
     const ExportOutcome outcome = exportPackage(settings, source, progress, target, zip);
 
-    entry.EditMode.fill(' ');
+    entry.EditMode.fill(RecordMode::browse);
     if (outcome.written && outcome.dateErrors > 0) {
         WARN("Eksporten er afsluttet med " + decimal(outcome.dateErrors) + " fejl\rSe detailler i logfilen");
     } else if (outcome.written) {

@@ -77,7 +77,7 @@ void showWhereItGoes(DialogRecord& panel) {
     setCaption(panel, dlg160::Udfoer, "Gem");
     setFieldText(page, plan.docIdField, plan.newNumber);
     if (plan.stiField > 0) setFieldText(page, plan.stiField, plan.newFolder());
-    entry.EditMode.at(page) = 'C';
+    entry.EditMode.at(page) = RecordMode::correct;
     entry.ImportPhase = -2;
 }
 

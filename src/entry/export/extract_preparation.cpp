@@ -204,7 +204,7 @@ void showExtractPage(ExtractPlan& plan) {
                          dlg160::Udfoer, dlg160::KunKonvertering, dlg160::Status}) {
         showOrHide(id, true);
     }
-    entry.EditMode.at(page) = 'C';
+    entry.EditMode.at(page) = RecordMode::correct;
     SETUP_NAVIGATION(page);
 }
 

@@ -178,12 +178,8 @@ class DatabaseSink : public ForeignRecordSink {
 public:
     explicit DatabaseSink(int group) : group_(group) {}
     bool writeRecord(const FieldValues& values, int fieldCount) override {
-        StoreState& store = storeState();
-        store.values.current = values;
-        store.values.currentCount = fieldCount;
-        entryState().currentGroup = group_;
-        WRITERECORD(store.ioStatus, 0);
-        return store.ioStatus == 0;
+        return saveRecordAndReport(storeState().ioStatus, RecordSave{group_, SaveKind::append, 0}, values, fieldCount,
+                                   "WriteRecord");
     }
     void log(const std::string& line) override { shellState().log.writeLine(line); }
 
@@ -205,8 +201,7 @@ void noteImportInDocumentation(const ForeignImport& run) {
     if (store.ioStatus != 0) return;
     if (run.importSourceField > 0) store.values.current.at(run.importSourceField) = run.sourceDescription;
     store.values.current.at(run.importRemarkField) = run.importRemark;
-    WRITERECORD(store.ioStatus, post);
-    if (store.ioStatus != 0) WARN("Dokumentationen for " + std::string(trim(entryState().TranscriptionNumber)) + " kunne ikke opdateres");
+    if (!writeGroupRecord(doc, post)) WARN("Dokumentationen for " + std::string(trim(entryState().TranscriptionNumber)) + " kunne ikke opdateres");
 }
 
 // Back to the start page, which names the imported transcription.

@@ -131,7 +131,7 @@ void showPanelAndPage(DialogRecord& panel, const ForeignImport& state) {
     if (g < 1 || g > kMaxGroups) return;
     entry.currentGroup = g;
     std::int32_t status = 0;
-    NEW_DATA(status, 1, 0, 0, ' ');
+    NEW_DATA(status, 1, 0, 0, RecordMode::browse);
     storeState().values.current.fill(std::string());
     SETUP_NAVIGATION(g);
     DLGSETTEXT(panel, dlg160::ImportFileChoice, state.importFilePath);
@@ -195,7 +195,7 @@ bool startForeignImport() {
     const int g = formDefinition().importDocGroup;
     if (g >= 1 && g <= kMaxGroups) {
         entry.currentGroup = g;
-        entry.EditMode.at(g) = 'A';
+        entry.EditMode.at(g) = RecordMode::append;
     }
     DLGSETTEXT(panel, dlg160::Label1166, kNumberStepText);
     entry.ImportPhase = 2;

@@ -219,8 +219,8 @@ WindowHandle panelList(int listId) {
 
 void showPanelStatus(DialogRecord& panel) {
     const int g = formDefinition().importDocGroup;
-    const char mode = g >= 1 && g <= kMaxGroups ? entryState().EditMode.at(g) : ' ';
-    DLGSETTEXT(panel, dlg160::Status, std::string(1, mode) + decimal(entryState().ImportPhase));
+    const RecordMode mode = g >= 1 && g <= kMaxGroups ? entryState().EditMode.at(g) : RecordMode::browse;
+    DLGSETTEXT(panel, dlg160::Status, std::string(1, letterOf(mode)) + decimal(entryState().ImportPhase));
 }
 
 std::string panelRulesFile() { return rulesFileName(foreignImport().importFilePath); }

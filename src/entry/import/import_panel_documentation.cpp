@@ -147,12 +147,12 @@ bool acceptImportDocumentation(DialogRecord& panel) {
     fillDocumentationPage(d, values);
     entry.currentGroup = d;
     entry.NewDocumentation = isNew;
-    entry.EditMode.at(d) = isNew ? 'A' : 'C';
+    entry.EditMode.at(d) = isNew ? RecordMode::append : RecordMode::correct;
     if (!ACCEPT_DOC()) {
         entry.currentGroup = g;
         return false;
     }
-    entry.EditMode.at(d) = 'P';
+    entry.EditMode.at(d) = RecordMode::importedDocumentation;
 
     ImportRuleSet& rules = importRules().rules;
     rules.mapping.fill(0);

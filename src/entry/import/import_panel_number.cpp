@@ -41,7 +41,7 @@ void showFoundDocumentation(DialogRecord& panel, int g) {
         for (int f = 1; f <= fieldCountOf(g); ++f) setFieldText(g, f, trimRight(store.values.current.at(f)));
     }
     entry.NewDocumentation = false;
-    entry.EditMode.at(g) = 'C';
+    entry.EditMode.at(g) = RecordMode::correct;
     DLGSETTEXT(panel, dlg160::Label1166, "Kontroll\xE9r dokumentationen - slut med [OK]");
 }
 
@@ -96,7 +96,7 @@ bool takeTranscriptionNumber(DialogRecord& panel) {
         showFoundDocumentation(panel, g);
     } else {
         entry.NewDocumentation = true;
-        entry.EditMode.at(g) = 'A';
+        entry.EditMode.at(g) = RecordMode::append;
         setFieldText(g, 1, trim(number));
         DLGSETTEXT(panel, dlg160::Label1166, "Udfyld dokumentationen - slut med [OK]");
         focusField(g, 1);

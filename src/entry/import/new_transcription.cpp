@@ -32,7 +32,6 @@ FieldValues groupOneValues(const GroupDefinition& groupOne, const DocumentationR
 NewTranscription createTranscriptionDatabase(const std::string& fileName, const std::string& number,
                                              const DocumentationRecord& doc) {
     StoreState& store = storeState();
-    EntryState& entry = entryState();
     if (store.database.isOpen) CLOSE_BASE(3);
     if (!OPEN_BASE(3, fileName, false, "N")) {
         // A transcription another program writes is not replaced under it.
@@ -45,9 +44,7 @@ NewTranscription createTranscriptionDatabase(const std::string& fileName, const 
     for (GroupCursor& cursor : store.cursors) cursor = GroupCursor{};
     store.values.current = groupOneValues(formDefinition().group(1), doc, number);
     store.values.currentCount = fieldCountOf(1);
-    entry.currentGroup = 1;
-    WRITERECORD(store.ioStatus, 0);
-    return store.ioStatus == 0 ? NewTranscription::Created : NewTranscription::GroupOneNotWritten;
+    return writeGroupRecord(1, 0) ? NewTranscription::Created : NewTranscription::GroupOneNotWritten;
 }
 
 }  // namespace vurn

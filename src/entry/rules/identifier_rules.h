@@ -26,7 +26,7 @@ struct DocLookup {
     bool dataExist = false;       // its database file (Data_Path + number + ".vdb") exists and
                                   // ANYDATA answers true; asked only when found
     bool importRunning = false;   // ImportRunning
-    bool appending = false;       // EditMode(g) is 'A'
+    bool appending = false;       // EditMode(g) is RecordMode::append
     bool documentationPage = false;  // g is the documentation or the import-documentation group
 };
 
@@ -40,7 +40,7 @@ struct DocIdFollowUp {
                                      // kImportPanelFinishText in 1166 and hides 1167
     std::string information;         // TELL
     bool hideImportButton = false;   // the import panel hides 1167 ("Udfør")
-    bool browse = false;             // EditMode(g) := ' ' and SETUP_NAVIGATION(g)
+    bool browse = false;             // EditMode(g) := RecordMode::browse and SETUP_NAVIGATION(g)
     std::string warning;             // WARN; the window then shows "---"
 };
 DocIdFollowUp docIdAfterLookup(const DocLookup& lookup);

@@ -108,7 +108,7 @@ void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     ShellState& shell = shellState();
     const int g = entry.currentGroup;
     if (controlId != dlg101::TabelVisning || eventKind != CLICKED || g < 1 || g > kMaxGroups) return;
-    if (entry.EditMode.at(g) == 'K' && !ACCEPT_DATA()) return;
+    if (entry.EditMode.at(g) == RecordMode::proofBrowse && !ACCEPT_DATA()) return;
     if (installed<ImageStripState>().StripShown) {
         if (DialogCallback strip = registeredCallback(shell.dialogs.frame, dlg101::VisAO)) {
             strip(shell.dialogs.frame, dlg101::VisAO, CLICKED);
