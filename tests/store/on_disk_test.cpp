@@ -295,9 +295,7 @@ TEST_F(OnDisk, AnInsertOrADeleteInTheMiddleIsWholeForEveryOtherReaderAtOnce) {
     }
     readValues(1, 20);
     setValues(1, {"Ny"});
-    std::int32_t written = 0;
-    WRITE_DATA(written, 0, "I");
-    ASSERT_EQ(written, 0);
+    ASSERT_EQ(save(SaveKind::insertBefore), 0);
     expected.insert(expected.begin() + 19, postText({"Ny"}));
     EXPECT_EQ(test::fileProblems(onDisk()), "");
     EXPECT_EQ(test::partTexts(onDisk(), 1), expected);
