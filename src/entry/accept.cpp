@@ -81,6 +81,14 @@ void reportMissingField(int group, int field) {
     focusField(group, field);
 }
 
+bool acceptEmptyRecord(int group) {
+    EntryState& entry = entryState();
+    if (!entry.EmptyRecord.at(group)) return false;
+    RecordMode& mode = entry.EditMode.at(group);
+    if (mode == RecordMode::append || mode == RecordMode::appendChild) mode = RecordMode::browse;
+    return true;
+}
+
 bool appendRecordValues(int group, const FieldValues& values) {
     StoreState& store = storeState();
     return saveRecordAndReport(store.ioStatus, RecordSave{group, SaveKind::append, 0}, values, fieldCountOf(group),
@@ -141,10 +149,7 @@ bool ACCEPT_DATA() {
         reportMissingField(g, missing);
         return false;
     }
-    if (entry.EmptyRecord.at(g)) {
-        if (mode == RecordMode::append || mode == RecordMode::appendChild) mode = RecordMode::browse;
-        return true;
-    }
+    if (acceptEmptyRecord(g)) return true;
     const FormDefinition& def = formDefinition();
     for (int f = 1; f <= fieldCountOf(g); ++f) {
         std::string text = fieldText(g, f);

@@ -231,11 +231,7 @@ bool ACCEPT_DOC() {
         reportMissingField(d, missing);
         return false;
     }
-    RecordMode& mode = entry.EditMode.at(d);
-    if (entry.EmptyRecord.at(d)) {
-        if (mode == RecordMode::append || mode == RecordMode::appendChild) mode = RecordMode::browse;
-        return true;
-    }
+    if (acceptEmptyRecord(d)) return true;
     GroupCursor& cursor = store.cursors.at(d);
     for (int f = 1; f <= fieldCountOf(d); ++f) {
         const std::string& keyword = def.field(d, f).keyword;

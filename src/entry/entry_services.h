@@ -124,6 +124,11 @@ bool CHECKOBLIGATORIC(int group, int& field);
 // into that field (and LastFieldFocus, so that it comes back there).
 void reportMissingField(int group, int field);
 
+// The accept routines' rule for a record left empty: nothing is saved, and a new record of group
+// g (append mode) is given up, the group back to browsing. True when the record is empty, and the
+// routine then accepts without a save.
+bool acceptEmptyRecord(int group);
+
 // Appends the values (field f at values.at(f)) as a new record of group g of the open database,
 // without any check or window: the imports and the extract build new records this way. True
 // when the record is stored; the store's status word tells why not.

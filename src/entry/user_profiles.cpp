@@ -133,11 +133,7 @@ bool ACCEPT_USER() {
         reportMissingField(u, missing);
         return false;
     }
-    RecordMode& mode = entry.EditMode.at(u);
-    if (entry.EmptyRecord.at(u)) {
-        if (mode == RecordMode::append || mode == RecordMode::appendChild) mode = RecordMode::browse;
-        return true;
-    }
+    if (acceptEmptyRecord(u)) return true;
     GroupCursor& cursor = store.cursors.at(u);
     if (!entry.NewUserProfile && !cursor.modified) return true;
     const int id = idField();
