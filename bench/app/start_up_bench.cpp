@@ -10,7 +10,6 @@
 // The table at the end gives the median of each case's repetitions and each start against the
 // floor: the goal is at most twice the bare window, plus the whole-file check where the start
 // runs it.
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,8 +28,8 @@
 #include "entry_program.h"
 #include "median_table.h"
 #include "person_file.h"
-#include "platform/platform_setup.h"
 #include "store/data_check.h"
+#include "window_bench_main.h"
 
 extern char** environ;
 
@@ -161,16 +160,6 @@ void startModalWatchdog();
 }
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    vurn::setUpPlatform();
-    vurn::test::startModalWatchdog();
-    benchmark::Initialize(&argc, argv);
-    vurn::registerCases();
-    vurn::MedianTable table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    vurn::current.reset();
-    vurn::printTable(table);
-    benchmark::Shutdown();
-    return 0;
+    return vurn::runWindowBench(argc, argv, {vurn::registerCases, [] { vurn::current.reset(); }, vurn::printTable,
+                                             vurn::test::startModalWatchdog});
 }

@@ -41,11 +41,11 @@
 #include "person_file.h"
 #include "input/input_state.h"
 #include "input/search_replace.h"
-#include "platform/platform_setup.h"
 #include "store/block_file.h"
 #include "store/block_format.h"
 #include "store/block_io.h"
 #include "store/data_check.h"
+#include "window_bench_main.h"
 
 namespace vurn {
 namespace {
@@ -349,16 +349,6 @@ void startModalWatchdog();
 }
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    vurn::setUpPlatform();
-    vurn::test::startModalWatchdog();
-    benchmark::Initialize(&argc, argv);
-    vurn::registerCases();
-    vurn::MedianTable table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    vurn::current.reset();
-    vurn::printTable(table);
-    benchmark::Shutdown();
-    return 0;
+    return vurn::runWindowBench(argc, argv, {vurn::registerCases, [] { vurn::current.reset(); }, vurn::printTable,
+                                             vurn::test::startModalWatchdog});
 }

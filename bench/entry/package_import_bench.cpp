@@ -6,7 +6,6 @@
 //   UnzipPackage   `unzip -p` of the same package to /dev/null: the yardstick (one unpacking)
 // The import should cost a small multiple of the unpacking, with memory that does not grow with
 // the package.
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,9 +21,9 @@
 #include "entry/open_window.h"
 #include "entry_program.h"
 #include "person_file.h"
-#include "platform/platform_setup.h"
 #include "store/write_record.h"
 #include "support/modal_answer.h"
+#include "window_bench_main.h"
 
 namespace vurn {
 namespace {
@@ -115,13 +114,5 @@ void startModalWatchdog();
 }
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    vurn::setUpPlatform();
-    vurn::test::startModalWatchdog();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    vurn::current.reset();
-    benchmark::Shutdown();
-    return 0;
+    return vurn::runWindowBench(argc, argv, {{}, [] { vurn::current.reset(); }, {}, vurn::test::startModalWatchdog});
 }

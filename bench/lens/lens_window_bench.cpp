@@ -23,9 +23,9 @@
 #include "dialogs/d301.h"
 #include "lens/lens_program.h"
 #include "lens/lens_window.h"
-#include "platform/platform_setup.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_folder.h"
+#include "window_bench_main.h"
 
 namespace vurn {
 namespace {
@@ -158,15 +158,5 @@ void printTable(const MedianTable& t) {
 }  // namespace vurn
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    vurn::setUpPlatform();
-    benchmark::Initialize(&argc, argv);
-    vurn::registerCases();
-    vurn::MedianTable table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    vurn::window.reset();
-    vurn::printTable(table);
-    benchmark::Shutdown();
-    return 0;
+    return vurn::runWindowBench(argc, argv, {vurn::registerCases, [] { vurn::window.reset(); }, vurn::printTable});
 }
