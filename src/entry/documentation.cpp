@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "app/shell/shell_state.h"
 #include "core/case_conversion.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/commands/record_storing.h"
+#include "entry/entry_partner.h"
 #include "entry/open_window.h"
 #include "entry/project/documentation_record.h"
 #include "entry/project/project_texts.h"

@@ -1,4 +1,7 @@
-#include "entry/entry_services.h"
+#include "app/shell/shell_state.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/field_windows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,7 +16,6 @@
 
 namespace vurn {
 
-ShellState& shellState() { return installed<ShellState>(); }
 EntryState& entryState() { return installed<EntryState>(); }
 FormDefinition& formDefinition() { return shellState().definition; }
 

@@ -10,10 +10,10 @@
 #include "core/form_definition.h"
 #include "core/one_based_array.h"
 #include "core/text.h"
+#include "core/window_handle.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/export/extract_plan.h"
 #include "entry/project/documentation_record.h"
-#include "platform/window_handles.h"
 
 namespace vurn {
 

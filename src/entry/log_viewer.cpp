@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/shell/shell_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d157.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
 #include "entry/entry_state.h"
 #include "print/print_services.h"
 

@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "app/shell/shell_state.h"
 #include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d142.h"
+#include "entry/commands/entry_states.h"
 #include "entry/documentation.h"
-#include "entry/entry_services.h"
+#include "entry/entry_partner.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
 #include "entry/rules/identifier_rules.h"

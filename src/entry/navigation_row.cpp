@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d164.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
 #include "entry/editing/edit_modes.h"
-#include "entry/entry_services.h"
+#include "entry/entry_partner.h"
+#include "entry/field_windows.h"
 #include "entry/rules/field_frame.h"
 #include "entry/store_link.h"
 #include "imagestrip/image_strip_services.h"

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/shell/shell_state.h"
 #include "core/text.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
 #include "entry/editing/new_record.h"
-#include "entry/entry_services.h"
 #include "store/read_record.h"
 
 namespace vurn {

@@ -1,4 +1,8 @@
-#include "entry/entry_services.h"
+#include "entry/entry_dispatchers.h"
+#include "app/shell/shell_state.h"
+#include "entry/commands/entry_states.h"
+#include "entry/field_windows.h"
+#include "entry/entry_partner.h"
 
 #include <QCheckBox>
 #include <QDialog>

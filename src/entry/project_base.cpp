@@ -2,7 +2,9 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/commands/record_storing.h"
 #include "entry/rules/field_frame.h"
 #include "store/write_record.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The entry window's record commands, pressed by the frame's buttons, the keys and the program
-// itself (VURN_APPLY in entry_services.h dispatches them): the navigation buttons and the
+// itself (VURN_APPLY in entry_dispatchers.h dispatches them): the navigation buttons and the
 // record-number box, "&Ny", "&Indsæt", "Slet", "&Ret", "&Gem" and "Til&bage" / "Af&bryd".
 // Each command updates the navigation row last.
 //

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/text.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/entry_partner.h"
 #include "entry/store_link.h"
 #include "store/field_packing.h"
 #include "store/part_index.h"

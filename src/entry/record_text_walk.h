@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/entry_services.h"
+#include "entry/entry_partner.h"
 #include "store/block_format.h"
 #include "store/block_io.h"
 

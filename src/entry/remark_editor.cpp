@@ -3,11 +3,14 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/shell/shell_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d138.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/entry_partner.h"
 #include "entry/entry_state.h"
+#include "entry/field_windows.h"
 #include "entry/rules/field_frame.h"
 
 namespace vurn {

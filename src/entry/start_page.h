@@ -1,5 +1,5 @@
 #pragma once
-// The start page's commands (dialog 142, VURN_SETUP in entry_services.h) and the opening of the
+// The start page's commands (dialog 142, VURN_SETUP in entry_dispatchers.h) and the opening of the
 // current transcription in the entry form.
 #include "platform/dialog_layer.h"
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "app/help/help_window.h"
+#include "app/shell/shell_state.h"
 #include "app/shell/stop_fields.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d228.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
 #include "entry/entry_state.h"
 
 namespace vurn {

@@ -5,9 +5,13 @@
 #include <QLineEdit>
 
 #include "app/form_windows/skema_type.h"
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/text.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/entry_partner.h"
+#include "entry/field_windows.h"
 #include "entry/project/documentation_record.h"
 #include "entry/rules/identifier_rules.h"
 #include "imagestrip/image_paths.h"

@@ -5,11 +5,18 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_services.h"
+#include "dialogs/d142.h"
+#include "dialogs/d160.h"
+#include "dialogs/d223.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
 #include "entry/documentation.h"
+#include "entry/entry_partner.h"
+#include "entry/field_windows.h"
 #include "entry/navigation_row.h"
 #include "entry/open_window.h"
 #include "entry/project_setup.h"
@@ -22,6 +29,7 @@
 #include "entry/rules/parish_rules.h"
 #include "entry/rules/period_rule.h"
 #include "entry/store_link.h"
+#include "entry/update_field.h"
 #include "entry/user_profiles.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
@@ -29,9 +37,6 @@
 #include "platform/file_dialogs.h"
 #include "store/base_io.h"
 #include "store/store_state.h"
-#include "dialogs/d142.h"
-#include "dialogs/d160.h"
-#include "dialogs/d223.h"
 
 namespace vurn {
 namespace {

@@ -12,10 +12,13 @@
 // The focus goes back to the field the key came from (but for Ctrl+L).
 #include <QWidget>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "dialogs/d101.h"
 #include "dialogs/d232.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/entry_partner.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_step.h"
 #include "imagestrip/image_strip_services.h"

@@ -13,13 +13,16 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d232.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/field_windows.h"
 #include "imagestrip/image_loaders.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"

@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "dialogs/d232.h"
-#include "entry/entry_services.h"
 #include "imagestrip/image_strip_services.h"
 #include "imagestrip/image_strip_state.h"
 

@@ -7,11 +7,12 @@
 //   the mouse over the picture, magnifier on: the lens follows it; a click pins or frees it
 #include <QWidget>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d232.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
 #include "imagestrip/image_strip_services.h"
 #include "imagestrip/image_strip_state.h"
 #include "input/input_state.h"

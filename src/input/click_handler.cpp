@@ -8,14 +8,21 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d141.h"
 #include "dialogs/d164.h"
 #include "dialogs/d229.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/commands/record_storing.h"
+#include "entry/entry_dispatchers.h"
+#include "entry/entry_partner.h"
+#include "entry/field_windows.h"
 #include "entry/table/list_view_control.h"
+#include "entry/table/table_state.h"
 #include "input/input_state.h"
 #include "input/pick_list.h"
 #include "platform/file_dialogs.h"

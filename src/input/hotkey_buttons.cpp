@@ -13,11 +13,14 @@
 #include <QWidget>
 #include <array>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "dialogs/d101.h"
 #include "dialogs/d139.h"
 #include "dialogs/d142.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/entry_dispatchers.h"
+#include "entry/field_windows.h"
 #include "input/click_handler.h"
 #include "input/input_services.h"
 #include "input/input_state.h"

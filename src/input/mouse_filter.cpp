@@ -11,12 +11,16 @@
 //
 // While the image strip is shown, a wheel turn scrolls it (and is consumed), and the mouse over
 // its picture drives the magnifier's lens (imagestrip/strip_mouse.cpp). A left release on the
-// import panel's column or field list maps a column onto a field (entry_services.h).
+// import panel's column or field list maps a column onto a field (entry_partner.h).
 #include <QWidget>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "dialogs/d140.h"
-#include "entry/entry_services.h"
+#include "entry/entry_dispatchers.h"
+#include "entry/entry_partner.h"
+#include "entry/field_windows.h"
+#include "entry/table/table_state.h"
 #include "imagestrip/image_strip_services.h"
 #include "input/input_services.h"
 #include "input/input_state.h"

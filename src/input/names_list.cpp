@@ -6,7 +6,7 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/replace_file.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/names_file.h"

@@ -5,7 +5,7 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "dialogs/d223.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 

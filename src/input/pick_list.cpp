@@ -6,11 +6,13 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d229.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/field_windows.h"
 #include "input/entry_aids.h"
 #include "input/input_services.h"
 #include "input/input_state.h"

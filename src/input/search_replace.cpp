@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/shell/shell_state.h"
 #include "core/case_conversion.h"
 #include "core/form_definition.h"
 #include "core/installed_state.h"
@@ -24,7 +25,13 @@
 #include "dialogs/d139.h"
 #include "dialogs/d233.h"
 #include "dialogs/d234.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/commands/record_storing.h"
+#include "entry/entry_dispatchers.h"
+#include "entry/entry_partner.h"
+#include "entry/field_windows.h"
+#include "entry/table/table_state.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/search_replace.h"

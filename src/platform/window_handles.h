@@ -9,12 +9,11 @@
 #include <QRect>
 #include <string>
 
+#include "core/window_handle.h"
+
 class QWidget;
 
 namespace vurn {
-
-using WindowHandle = int;
-constexpr WindowHandle kNoWindow = 0;
 
 // The handle of the widget, registering it on first use (the same widget keeps its handle).
 WindowHandle registerWindow(QWidget* widget);

@@ -15,15 +15,17 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "core/installed_state.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d132.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
 #include "dialogs/d186.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/entry_partner.h"
 #include "entry/import/foreign_import_state.h"
-#include "core/installed_state.h"
 #include "entry_program.h"
 #include "interchange/import_rules_state.h"
 #include "interchange/rules_dialog_controls.h"

@@ -12,7 +12,6 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
-#include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry_program.h"
 #include "platform/window_handles.h"

@@ -12,7 +12,6 @@
 #include "core/message_boxes.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
-#include "entry/entry_services.h"
 #include "entry_program.h"
 #include "person_file.h"
 #include "store/block_format.h"

@@ -29,6 +29,7 @@
 #include "dialogs/d144.h"
 #include "dialogs/d192.h"
 #include "dialogs/d233.h"
+#include "entry/entry_partner.h"
 #include "entry/open_window.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"

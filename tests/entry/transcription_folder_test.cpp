@@ -27,7 +27,6 @@
 #include "dialogs/d160.h"
 #include "dialogs/d196.h"
 #include "dialogs/d230.h"
-#include "entry/entry_services.h"
 #include "entry_program.h"
 #include "platform/qt_text.h"
 #include "platform/window_handles.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/form_definition.h"
+#include "core/installed_state.h"
 #include "app/form_windows/form_host.h"
 #include "app/form_windows/form_windows.h"
 #include "app/help/help_store.h"
@@ -83,5 +84,8 @@ struct ShellState {
     std::unique_ptr<QObject> frameHotkeys;    // the frame's Alt-letter keys (FDVI_BUTTONS)
     bool quitPosted = false;         // the frame is gone: the loop ends (or does not begin)
 };
+
+// The installed shell state.
+inline ShellState& shellState() { return installed<ShellState>(); }
 
 }  // namespace vurn

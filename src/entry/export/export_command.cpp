@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "app/shell/shell_state.h"
 #include "core/text.h"
 #include "dialogs/d196.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
 #include "entry/export/export_transcription.h"
 #include "entry/export/extract_preparation.h"
 #include "platform/file_dialogs.h"

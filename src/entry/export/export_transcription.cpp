@@ -2,13 +2,16 @@
 
 #include <ctime>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
 #include "dialogs/d142.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/record_storing.h"
 #include "entry/documentation.h"
-#include "entry/entry_services.h"
+#include "entry/entry_partner.h"
 #include "entry/open_window.h"
 #include "entry/user_profiles.h"
 #include "imagestrip/image_strip_services.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/shell_state.h"
 #include "core/case_conversion.h"
 #include "core/file_exists.h"
 #include "core/message_boxes.h"
@@ -15,8 +16,11 @@
 #include "dialogs/d145.h"
 #include "dialogs/d160.h"
 #include "dialogs/d204.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
 #include "entry/documentation.h"
-#include "entry/entry_services.h"
+#include "entry/entry_partner.h"
+#include "entry/field_windows.h"
 #include "entry/open_window.h"
 #include "entry/project/documentation_record.h"
 #include "entry/project/post_counts.h"

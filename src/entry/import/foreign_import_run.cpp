@@ -4,11 +4,14 @@
 #include <fstream>
 #include <optional>
 
+#include "app/shell/shell_state.h"
 #include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/record_storing.h"
+#include "entry/entry_partner.h"
 #include "entry/import/import_panel_steps.h"
 #include "entry/import/new_transcription.h"
 #include "entry/import/rules_file_target.h"

@@ -3,12 +3,16 @@
 // import panel left beside the import documentation page, waiting for the transcription number.
 #include <algorithm>
 
+#include "app/shell/shell_state.h"
 #include "core/case_conversion.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d132.h"
 #include "dialogs/d160.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/entry_partner.h"
+#include "entry/field_windows.h"
 #include "entry/import/import_panel_steps.h"
 #include "entry/new_data.h"
 #include "entry/table/list_view_control.h"

@@ -14,14 +14,17 @@
 #include <filesystem>
 
 #include "app/form_windows/form_fonts.h"
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d160.h"
 #include "dialogs/d186.h"
+#include "entry/commands/entry_states.h"
 #include "entry/documentation.h"
-#include "entry/entry_services.h"
+#include "entry/entry_partner.h"
 #include "entry/export/extract.h"
+#include "entry/field_windows.h"
 #include "entry/import/foreign_import_run.h"
 #include "entry/import/import_panel_steps.h"
 #include "entry/import/rules_file_target.h"

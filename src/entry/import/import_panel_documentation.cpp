@@ -7,11 +7,16 @@
 // know where its records go, and the user corrects the part field and presses OK again. The
 // part choice of a linked group names the group it hangs under too; the records go to the
 // linked group the user chose.
+#include "app/shell/shell_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d160.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/field_texts.h"
+#include "entry/commands/record_storing.h"
 #include "entry/documentation.h"
-#include "entry/entry_services.h"
+#include "entry/entry_partner.h"
+#include "entry/field_windows.h"
 #include "entry/import/import_panel_steps.h"
 #include "entry/rules/entry_letter.h"
 #include "entry/rules/parts_rules.h"

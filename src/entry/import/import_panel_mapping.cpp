@@ -9,7 +9,8 @@
 
 #include "core/text.h"
 #include "dialogs/d160.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/entry_partner.h"
 #include "entry/import/import_panel_steps.h"
 #include "entry/table/list_view_control.h"
 

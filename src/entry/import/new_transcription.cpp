@@ -4,7 +4,8 @@
 
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/record_storing.h"
 #include "store/base_io.h"
 #include "store/write_record.h"
 

@@ -6,14 +6,17 @@
 #include <set>
 #include <vector>
 
+#include "app/shell/shell_state.h"
 #include "core/case_conversion.h"
 #include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/record_storing.h"
 #include "entry/documentation.h"
+#include "entry/entry_partner.h"
 #include "entry/import/new_transcription.h"
-#include "entry/entry_services.h"
 #include "entry/open_window.h"
 #include "entry/project/documentation_record.h"
 #include "entry/rules/date_forms.h"

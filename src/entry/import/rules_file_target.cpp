@@ -1,7 +1,7 @@
 #include "entry/import/rules_file_target.h"
 
 #include "core/text.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
 
 namespace vurn {
 

@@ -8,7 +8,7 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d160.h"
-#include "entry/entry_services.h"
+#include "entry/field_windows.h"
 #include "entry/import/import_panel_steps.h"
 #include "entry/table/list_view_control.h"
 #include "interchange/foreign_file.h"

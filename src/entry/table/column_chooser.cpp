@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d139.h"
 #include "dialogs/d140.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/entry_dispatchers.h"
 #include "entry/entry_state.h"
+#include "entry/field_windows.h"
 #include "entry/table/table_state.h"
 #include "entry/table/table_texts.h"
 #include "entry/table/table_view.h"

@@ -4,10 +4,12 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/shell/shell_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d144.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/entry_partner.h"
 #include "entry/entry_state.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"

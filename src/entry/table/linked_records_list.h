@@ -7,7 +7,6 @@
 // before showing it; its closing leaves the chosen child's place in LinkedRowChoice.
 #include <string>
 
-#include "entry/entry_services.h"
 #include "platform/dialog_layer.h"
 
 namespace vurn {

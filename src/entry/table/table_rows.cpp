@@ -5,7 +5,7 @@
 
 #include "core/number_text.h"
 #include "core/text.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
 #include "entry/table/table_state.h"
 #include "entry/table/table_texts.h"
 #include "platform/progress_window.h"

@@ -7,13 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "dialogs/d101.h"
 #include "dialogs/d139.h"
 #include "dialogs/d140.h"
-#include "entry/entry_services.h"
+#include "entry/commands/entry_states.h"
+#include "entry/commands/record_storing.h"
+#include "entry/entry_dispatchers.h"
+#include "entry/entry_partner.h"
 #include "entry/entry_state.h"
+#include "entry/field_windows.h"
 #include "entry/navigation_row.h"
 #include "entry/print_commands.h"
 #include "entry/table/column_chooser.h"

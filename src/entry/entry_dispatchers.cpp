@@ -1,4 +1,4 @@
-#include "entry/entry_services.h"
+#include "entry/entry_dispatchers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,14 +17,15 @@
 #include "dialogs/d157.h"
 #include "dialogs/d223.h"
 #include "dialogs/d230.h"
+#include "entry/commands/entry_states.h"
 #include "entry/entry_state.h"
 #include "entry/exit_program.h"
 #include "entry/export/export_command.h"
 #include "entry/import/import_command.h"
 #include "entry/log_viewer.h"
+#include "entry/record_commands.h"
 #include "entry/selection_list.h"
 #include "entry/stop_setup.h"
-#include "entry/record_commands.h"
 #include "entry/user_profiles.h"
 #include "input/input_state.h"
 

@@ -1,0 +1,55 @@
+#pragma once
+// Storing the record the user typed into the current group, and the checks before it.
+//
+//   ACCEPT_DATA: the mandatory-field check ("Manglende obligatoriske data - felt nr. " with the
+//   field, whose window then gets the focus), an empty new record dropped, the field texts into
+//   the record values ("Auto" fields without a trailing "*"), WRITE_DATA by the group's
+//   EditMode when the record was changed, the parent's link after a first child, the next child
+//   started at once after a child, the documentation updated from record 1 of group 1, and the
+//   previous values kept.
+#include <cstdint>
+
+#include "core/form_definition.h"
+#include "entry/editing/edit_modes.h"
+#include "store/store_state.h"
+
+namespace vurn {
+
+// Copies the changed field texts of group g into the record values and finds the first empty
+// mandatory field (field receives it, 0 when none). True when none is missing or the record is
+// empty (the group's EmptyRecord flag tells which). g <= 0: true, nothing else.
+bool CHECKOBLIGATORIC(int group, int& field);
+
+// "Manglende obligatoriske data - felt nr. " with the field's number and label, and the focus
+// into that field (and LastFieldFocus, so that it comes back there).
+void reportMissingField(int group, int field);
+
+// The accept routines' rule for a record left empty: nothing is saved, and a new record of group
+// g (append mode) is given up, the group back to browsing. True when the record is empty, and the
+// routine then accepts without a save.
+bool acceptEmptyRecord(int group);
+
+// Appends the values (field f at values.at(f)) as a new record of group g of the open database,
+// without any check or window: the imports and the extract build new records this way. True
+// when the record is stored; the store's status word tells why not.
+bool appendRecordValues(int group, const FieldValues& values);
+// The same for the database a package import builds under a passing name (see
+// appendToDatabaseBeingBuilt): without the look, before each record, at the file's path.
+bool appendRecordToDatabaseBeingBuilt(int group, const FieldValues& values);
+
+// The saves of the current group's record with the store's current values, for the window's
+// own steps: WRITERECORD(status, 0) appends, (status, -X) inserts before the post in block X,
+// (status, X) writes over it; WRITE_DATA saves as the group's edit-mode letter says, at the
+// group's current post. A saved record is no longer modified. The store is told the group: the
+// current group of the entry window.
+void WRITERECORD(std::int32_t& status, std::int32_t n);
+// WRITERECORD(storeState().ioStatus, n) of group g, whichever group the window shows; true when
+// the record is on the disk.
+bool writeGroupRecord(int group, std::int32_t n);
+void WRITE_DATA(std::int32_t& status, std::int32_t unused, RecordMode mode);
+
+// True: saved, or nothing to save; the caller may leave the record. False: a mandatory field
+// is empty (told, focused) or the store failed; the record stays as it is, still modified.
+bool ACCEPT_DATA();
+
+}  // namespace vurn

@@ -1,0 +1,105 @@
+#pragma once
+// The commands a key or a click of the input handling starts, and what the image strip asks of
+// the entry window: the entry window's side of the partnership with the input handling (whose
+// side is input/input_services.h). The input handling also reads and changes what
+// entry/commands/ gives (the states, the field texts, the storing of a record), the field
+// windows of field_windows.h and the check of update_field.h, and presses the dispatchers of
+// entry_dispatchers.h.
+//
+//   LINKDOWN(parent, child, seq);     // the children of the parent's current record shown
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/shell_state.h"
+#include "core/text.h"
+#include "platform/dialog_layer.h"
+#include "platform/window_handles.h"
+
+namespace vurn {
+
+// The bottom row of the entry window's frame brought into line with group g and its EditMode
+// (navigation_row.h); g <= 0 (no group current) hides the whole row.
+void SETUP_NAVIGATION(int group);
+
+// Follows the link from parent record s of group a down to its children in group b: the
+// child group shows the record of the run that the linked-records list chose (the first when
+// none was chosen), or, when the parent has no children yet, a new first child (mode firstChild) whose
+// sequence number s receives.
+void LINKDOWN(int& parentGroup, int& childGroup, int& seq);
+
+// Follows the link from child record s of group a up to its parent in group b.
+void LINKUP(int& childGroup, int& parentGroup, int& seq);
+
+// Selects the tab of group g in the tab host without running the tab change.
+void selectTabOf(int group);
+
+// Opens the remark editor (dialog 138) on field f of group g, whose window is fieldWindow, with the field's text.
+void openRemarkEditor(WindowHandle fieldWindow, int g, int f);
+
+// True when a documentation record with that number exists (the number's first character and
+// each stored number's are compared upper-cased). Every call clears the current post and
+// sequence number of every group; a non-blank number opens the project base and leaves it open.
+bool LOOKUPDOC(const std::string& number);
+
+// id: the current user id, blank. True when an id was chosen (it becomes the current user id).
+bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl);
+
+// The choice of the parts (data groups) a transcription covers, from its parts field
+// (keyword "Del": one part, "Dele": several, "Skema": one census form). ASK_DELE reads which
+// parts already hold records (a read-only look at the transcription's file) and which the
+// field names; while no part after the first holds records it offers the part-choice dialog
+// (231), whose OK writes the chosen names back into the field; on the import documentation page
+// of a foreign import it does not read the file's records, as the import replaces that file.
+// The parts text that results is kept in SourceForm, which the opening of the transcription
+// reads.
+void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog);
+
+// The documentation's form type from its SourceForm (SKEMA_TYPE), when that is not blank.
+void applyFormType();
+
+// READ_DATA of record seq of the current group as a walk over many records needs it: the record
+// becomes current and every rule of a shown record runs (the presentation keywords too), but
+// no window changes and no focus moves. texts[f - 1] is what fieldText(group, f) would give had
+// the record been shown; a window the record leaves as it is gives its text as it stands.
+// Returns READ_DATA's status. A walk shows the record it stops on with READ_DATA.
+std::int32_t readRecordTexts(std::int32_t seq, std::vector<std::string>& texts);
+
+// The texts of a few fields of group g's records read straight from the file, for a walk that
+// compares them without READ_DATA (record_text_walk.h says where that serves). read(seq) is
+// false for a record it does not read (the walk then reads it with readRecordTexts, which
+// reports a failure); text(f) is what field f's window would show for the record read last.
+class QuickRecordTexts {
+public:
+    virtual ~QuickRecordTexts() = default;
+    virtual bool read(std::int32_t seq) = 0;
+    virtual std::string text(int field) const = 0;
+};
+// nullptr where it does not serve a walk of group g comparing these fields; backward: the walk
+// goes down the records.
+std::unique_ptr<QuickRecordTexts> quickRecordTexts(int group, const std::vector<int>& fields, bool backward);
+
+// The naming fields of list group g (the two numbers of its "L" code) appended to a caption:
+// " " + the first, " og " + the second, each text taken from `textOf(field)`.
+//   "Personer for" -> "Personer for Hansen og 12"
+template <typename TextOf>
+void appendNamingValues(std::string& caption, int g, TextOf textOf) {
+    const FormWindows& windows = shellState().formWindows;
+    const int first = windows.L1.at(g);
+    const int second = windows.L2.at(g);
+    if (first > 0 && first <= kMaxFields) caption = std::string(trimRight(caption)) + " " + textOf(first);
+    if (second > 0 && second <= kMaxFields) caption = std::string(trimRight(caption)) + " og " + textOf(second);
+}
+
+// The import panel's column mapping, as the mouse filter hands it a left release on one of the
+// panel's lists (the window is the list or its viewport) while the panel maps columns (phases 5
+// and 8): a row of the column list 1157 chooses that input column; a row of the field list 1162
+// then maps its field onto the chosen column (import/import_panel_mapping.cpp). False when the
+// window is neither list.
+bool importListRelease(WindowHandle window);
+// The linked-records list (dialog 144): the rows of child group g for the current record of
+// group g-1.
+void FILL_SUBLIST(int& group);
+
+}  // namespace vurn
