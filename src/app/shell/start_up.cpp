@@ -16,6 +16,7 @@
 #include "app/shell/store_adapters.h"
 #include "core/installed_state.h"
 #include "entry/entry_state.h"
+#include "entry/form_entry_windows.h"
 #include "entry/import/foreign_import_state.h"
 #include "entry/store_link.h"
 #include "entry/table/table_state.h"
@@ -39,10 +40,13 @@ namespace vurn {
 struct ProgramStates {
     ShellState shell;
     Installation<ShellState> shellInstalled{shell};
+    Installation<FormDefinition> definitionInstalled{shell.definition};
     StoreState store;
     EntryStoreLink storeLink;  // the store's view of the entry window, installed in store
     EntryState entry;
     Installation<EntryState> entryInstalled{entry};
+    FormEntryWindows entryWindows;  // the commands' port to the entry form's windows
+    Installation<EntryWindows> entryWindowsInstalled{entryWindows};
     TableViewState table;
     Installation<TableViewState> tableInstalled{table};
     InputState input;

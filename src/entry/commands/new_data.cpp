@@ -1,10 +1,9 @@
-#include "entry/new_data.h"
+#include "entry/commands/new_data.h"
 
-#include <algorithm>
-
-#include "app/shell/shell_state.h"
+#include "core/installed_state.h"
 #include "core/text.h"
 #include "entry/commands/entry_states.h"
+#include "entry/commands/entry_windows.h"
 #include "entry/commands/field_texts.h"
 #include "entry/editing/new_record.h"
 #include "store/read_record.h"
@@ -51,7 +50,7 @@ void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReferen
                 break;
             case NewFieldRule::NoChildren:
                 setFieldText(g, f, " ---");
-                enableWindow(shellState().formWindows.linkButton.at(g), false);
+                installed<EntryWindows>().enableLinkButton(g, false);
                 break;
             case NewFieldRule::ZeroChildren:
                 setFieldText(g, f, "0");
@@ -85,7 +84,7 @@ void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReferen
             }
             case NewFieldRule::Empty:
                 setFieldText(g, f, "");
-                if (first && !shellState().NoStop.at(g).at(std::min(f, kMaxFields))) takeFocus(f);
+                if (first && installed<EntryWindows>().cursorStopsAt(g, f)) takeFocus(f);
                 break;
         }
     }

@@ -1,7 +1,4 @@
-#include "app/shell/shell_state.h"
-#include "entry/commands/entry_states.h"
-#include "entry/commands/field_texts.h"
-#include "entry/field_windows.h"
+#include "entry/form_entry_windows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,51 +7,29 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/shell/shell_state.h"
 #include "core/cp1252.h"
-#include "core/installed_state.h"
 #include "core/text.h"
+#include "entry/commands/entry_states.h"
+#include "entry/documentation.h"
+#include "entry/entry_dispatchers.h"
+#include "entry/entry_partner.h"
+#include "entry/field_windows.h"
+#include "entry/open_window.h"
 
 namespace vurn {
-
-EntryState& entryState() { return installed<EntryState>(); }
-FormDefinition& formDefinition() { return shellState().definition; }
-
-int fieldCountOf(int group) {
-    const FormDefinition& def = formDefinition();
-    if (group < 1 || group > std::min(def.groupCount, kMaxGroups)) return 0;
-    return std::clamp(def.group(group).fieldCount, 0, kMaxFields);
-}
-
-bool isProjectGroup(int group) {
-    const FormDefinition& def = formDefinition();
-    return group > 0 && (group == def.docGroup || group == def.userGroup);
-}
-
-bool isChildGroup(int group) {
-    const FormDefinition& def = formDefinition();
-    return group >= 1 && group <= std::min(def.groupCount, kMaxGroups) && def.group(group).groupLink < 0;
-}
-
-int recordCountOf(int group) {
-    if (group < 1 || group > kMaxGroups) return 0;
-    return storeState().cursors.at(group).recordCount;
-}
 
 WindowHandle fieldWindow(int group, int field) {
     if (group < 1 || group > kMaxGroups || field < 1 || field > kMaxFields) return kNoWindow;
     return shellState().formWindows.input.at(group).at(field);
 }
 
-std::string fieldText(int group, int field) { return windowText(fieldWindow(group, field)).substr(0, kValueSize - 1); }
-
-std::vector<std::string> groupTexts(int group) {
-    std::vector<std::string> texts;
-    for (int f = 1; f <= fieldCountOf(group); ++f) texts.push_back(fieldText(group, f));
-    return texts;
+std::string FormEntryWindows::fieldText(int group, int field) {
+    return windowText(fieldWindow(group, field)).substr(0, kValueSize - 1);
 }
 
-void setFieldText(int group, int field, std::string_view text) {
-    setWindowText(fieldWindow(group, field), std::string(trimRight(text)));
+void FormEntryWindows::setFieldText(int group, int field, std::string_view text) {
+    setWindowText(fieldWindow(group, field), std::string(text));
 }
 
 namespace {
@@ -69,7 +44,7 @@ bool keptAsItIs(char c) {
 
 }  // namespace
 
-std::string textAsShown(int group, int field, std::string_view value) {
+std::string FormEntryWindows::textAsShown(int group, int field, std::string_view value) {
     QWidget* window = widgetOf(fieldWindow(group, field));
     if (window == nullptr) return {};
     const std::string_view text = trimRight(value);
@@ -81,21 +56,33 @@ std::string textAsShown(int group, int field, std::string_view value) {
         if (line != nullptr) room = std::min(room, static_cast<std::size_t>(std::max(line->maxLength(), 0)));
         return std::string(text.substr(0, room));
     }
-    setFieldText(group, field, value);
+    setFieldText(group, field, text);
     return fieldText(group, field);
 }
 
-void clearFieldTexts(int group) {
-    for (int f = 1; f <= fieldCountOf(group); ++f) setWindowText(fieldWindow(group, f), "");
-}
-
-void focusField(int group, int field) {
+void FormEntryWindows::focusField(int group, int field) {
     const WindowHandle window = fieldWindow(group, field);
     setFocus(window);
     entryState().LastFieldFocus = window;
 }
 
-std::pair<int, int> focusedField() { return fieldOfInput(shellState().formWindows, focusWindow()); }
+std::pair<int, int> FormEntryWindows::focusedField() { return fieldOfInput(shellState().formWindows, focusWindow()); }
+
+bool FormEntryWindows::cursorStopsAt(int group, int field) {
+    return !shellState().NoStop.at(group).at(std::min(field, kMaxFields));
+}
+
+void FormEntryWindows::enableLinkButton(int group, bool enable) {
+    enableWindow(shellState().formWindows.linkButton.at(group), enable);
+}
+
+void FormEntryWindows::showNavigation(int group) { SETUP_NAVIGATION(group); }
+
+void FormEntryWindows::pressButton(int controlId) { VURN_APPLY(shellState().dialogs.tabHost, controlId, CLICKED); }
+
+void FormEntryWindows::updateDocumentation() { UPDATE_DOC(); }
+
+bool FormEntryWindows::openTranscriptionFile() { return vurn::openTranscriptionFile(); }
 
 void showControl(DialogRecord& dialog, int controlId, bool show) {
     if (QWidget* control = dialogControl(dialog, controlId)) control->setVisible(show);

@@ -1,4 +1,4 @@
-#include "entry/project_base.h"
+#include "entry/commands/project_base.h"
 
 #include "core/message_boxes.h"
 #include "core/text.h"

@@ -1,18 +1,14 @@
 #include "entry/commands/record_storing.h"
 
-#include "app/shell/shell_state.h"
+#include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "entry/commands/entry_states.h"
+#include "entry/commands/entry_windows.h"
 #include "entry/commands/field_texts.h"
-#include "entry/documentation.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/editing/mandatory_fields.h"
-#include "entry/entry_dispatchers.h"
-#include "entry/entry_partner.h"
-#include "entry/navigation_row.h"
-#include "entry/open_window.h"
 #include "entry/project/project_texts.h"
 #include "entry/rules/field_frame.h"
 #include "store/block_io.h"
@@ -47,7 +43,10 @@ std::int32_t linkParentToFirstChild(StoreState& store, int g) {
     return s.ioStatus();
 }
 
-void pressNew() { VURN_APPLY(shellState().dialogs.tabHost, dlg101::Ny, CLICKED); }
+EntryWindows& windows() { return installed<EntryWindows>(); }
+
+// The next record started at once, as "&Ny" would.
+void pressNew() { windows().pressButton(dlg101::Ny); }
 
 // Record 1 of group 1 was saved: its remarks go into the documentation, which opens the project
 // base; then the transcription's file is opened again and every data group stands where it
@@ -57,9 +56,9 @@ void updateDocumentationKeepingGroupOne(StoreState& store) {
     const OneBasedArray<GroupCursor, kMaxGroups> cursors = store.cursors;
     const FieldValues values = store.values.current;
     const std::int32_t count = store.values.currentCount;
-    UPDATE_DOC();
+    windows().updateDocumentation();
     entry.currentGroup = 1;
-    if (!openTranscriptionFile()) return;
+    if (!windows().openTranscriptionFile()) return;
     const int dataGroups = formDefinition().dataGroupCount;
     for (int g = 1; g <= dataGroups && g <= kMaxGroups; ++g) store.cursors.at(g) = cursors.at(g);
     store.values.current = values;
@@ -172,20 +171,20 @@ bool ACCEPT_DATA() {
         if (status == 0) {
             switch (m) {
                 case RecordMode::append:
-                    SETUP_NAVIGATION(g);
+                    windows().showNavigation(g);
                     break;
                 case RecordMode::appendChild: {
                     READ_DATA(status, cursor.seq);
                     std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
                     LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
-                    SETUP_NAVIGATION(g);
+                    windows().showNavigation(g);
                     if (status == 0 && g > 1) pressNew();
                     break;
                 }
                 case RecordMode::firstChild:
                     READ_DATA(status, cursor.seq);
                     if (status == 0) status = linkParentToFirstChild(store, g);
-                    SETUP_NAVIGATION(g);
+                    windows().showNavigation(g);
                     if (status == 0 && g > 1) {
                         pressNew();
                         mode = RecordMode::appendChild;
