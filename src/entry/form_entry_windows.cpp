@@ -15,7 +15,6 @@
 #include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
-#include "entry/open_window.h"
 
 namespace vurn {
 
@@ -81,8 +80,6 @@ void FormEntryWindows::showNavigation(int group) { SETUP_NAVIGATION(group); }
 void FormEntryWindows::pressButton(int controlId) { VURN_APPLY(shellState().dialogs.tabHost, controlId, CLICKED); }
 
 void FormEntryWindows::updateDocumentation() { UPDATE_DOC(); }
-
-bool FormEntryWindows::openTranscriptionFile() { return vurn::openTranscriptionFile(); }
 
 void showControl(DialogRecord& dialog, int controlId, bool show) {
     if (QWidget* control = dialogControl(dialog, controlId)) control->setVisible(show);

@@ -18,7 +18,6 @@ public:
     void showNavigation(int group) override;
     void pressButton(int controlId) override;
     void updateDocumentation() override;
-    bool openTranscriptionFile() override;
 };
 
 }  // namespace vurn

@@ -1,5 +1,6 @@
 #include "entry/entry_dispatchers.h"
 #include "app/shell/shell_state.h"
+#include "entry/commands/database_files.h"
 #include "entry/commands/entry_states.h"
 #include "entry/field_windows.h"
 #include "entry/entry_partner.h"

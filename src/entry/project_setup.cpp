@@ -8,6 +8,7 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d142.h"
+#include "entry/commands/database_files.h"
 #include "entry/commands/entry_states.h"
 #include "entry/documentation.h"
 #include "entry/entry_partner.h"

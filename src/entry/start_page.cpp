@@ -14,6 +14,7 @@
 #include "dialogs/d162.h"
 #include "dialogs/d164.h"
 #include "dialogs/d197.h"
+#include "entry/commands/database_files.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/commands/new_data.h"

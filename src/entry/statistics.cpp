@@ -12,6 +12,7 @@
 #include "dialogs/d132.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
+#include "entry/commands/database_files.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/project_base.h"
 #include "entry/documentation.h"

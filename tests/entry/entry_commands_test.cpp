@@ -48,10 +48,6 @@ public:
     void showNavigation(int group) override { steps.push_back("navigation " + decimal(group)); }
     void pressButton(int controlId) override { steps.push_back("press " + decimal(controlId)); }
     void updateDocumentation() override { steps.push_back("documentation"); }
-    bool openTranscriptionFile() override {
-        steps.push_back("open");
-        return true;
-    }
 
     std::map<Field, std::string> texts;
     Field focus{0, 0};
@@ -67,6 +63,8 @@ protected:
     // The transcription's file is created and open; projectBase: the project base instead.
     explicit EntryCommandsTest(const std::vector<GroupPlan>& groups, bool projectBase = false) {
         host.formDefinition = makeForm(groups);
+        entry.TranscriptionNumber = fixedWidth(host.transcription, 8);
+        entry.ProjectBaseName = fixedWidth(host.projectBase, 16);
         if (projectBase) {
             EXPECT_TRUE(OPEN_BASE(3, host.projectBase, true, "N"));
         } else {
@@ -134,7 +132,7 @@ TEST_F(AcceptTest, TheTypedTextsAreSavedAndTheFirstRecordUpdatesTheDocumentation
     EXPECT_EQ(shown(1), (std::vector<std::string>{"1", "Algade 3   ", "4"}));
     EXPECT_EQ(recordCountOf(1), 1);
     EXPECT_FALSE(store.cursors.at(1).modified);
-    EXPECT_EQ(windows.steps, (std::vector<std::string>{"navigation 1", "documentation", "open"}));
+    EXPECT_EQ(windows.steps, (std::vector<std::string>{"navigation 1", "documentation"}));
     EXPECT_EQ(readValues(1, 1), (std::vector<std::string>{"1", "Algade 3", "4"}));
     EXPECT_EQ(store.values.prevValues.at(1).at(2), "Algade 3");
 }

@@ -4,6 +4,7 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
+#include "entry/commands/database_files.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/entry_windows.h"
 #include "entry/commands/field_texts.h"
@@ -58,7 +59,7 @@ void updateDocumentationKeepingGroupOne(StoreState& store) {
     const std::int32_t count = store.values.currentCount;
     windows().updateDocumentation();
     entry.currentGroup = 1;
-    if (!windows().openTranscriptionFile()) return;
+    if (!openTranscriptionFile()) return;
     const int dataGroups = formDefinition().dataGroupCount;
     for (int g = 1; g <= dataGroups && g <= kMaxGroups; ++g) store.cursors.at(g) = cursors.at(g);
     store.values.current = values;

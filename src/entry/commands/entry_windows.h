@@ -46,8 +46,6 @@ public:
     // The documentation updated from the values of record 1 of group 1 (UPDATE_DOC), which
     // opens the project base.
     virtual void updateDocumentation() = 0;
-    // The current transcription's file opened (again); false when it could not be.
-    virtual bool openTranscriptionFile() = 0;
 };
 
 }  // namespace vurn
