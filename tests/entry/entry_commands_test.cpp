@@ -21,6 +21,7 @@
 #include "entry/commands/new_data.h"
 #include "entry/commands/project_base.h"
 #include "entry/commands/record_storing.h"
+#include "entry/commands/user_profiles.h"
 #include "store/base_io.h"
 #include "store/store_fixture.h"
 
@@ -194,7 +195,7 @@ TEST_F(NewChildTest, ANewHouseCountsNoChildrenAndItsLinkButtonIsOff) {
     EXPECT_EQ(windows.focus, (Field{1, 4}));
 }
 
-// The user page of the project base: a name longer than its field is cut, with the warning.
+// The user page of the project base: its texts saved as a profile.
 class ProjectPageTest : public EntryCommandsTest {
 protected:
     ProjectPageTest() : EntryCommandsTest({{"Hus", {{"Adresse", "", "Adresse"}}}}, true) {
@@ -216,6 +217,26 @@ TEST_F(ProjectPageTest, AnOverLongTextIsCutWithTheWarningAndTheCutTextIsStoredAn
     EXPECT_EQ(recordCountOf(user()), 1);
     EXPECT_EQ(readValues(user(), 1), (std::vector<std::string>{"MH", "Maren Ha"}));
     EXPECT_EQ(entry.EditMode.at(user()), RecordMode::browse);
+}
+
+TEST_F(ProjectPageTest, ANewProfileWithoutAnIdGetsOneFromTheNamesInitialsThatNoOtherProfileHas) {
+    host.formDefinition.group(user()).fields.at(1).obligatory = "Ja";
+    host.formDefinition.group(user()).fields.at(2).fieldLength = 40;
+    for (const char* name : {"Anna Marie Berg", "Aage Mikkel Bro"}) {
+        entry.NewUserProfile = true;
+        entry.EditMode.at(user()) = RecordMode::append;
+        store.cursors.at(user()).modified = false;
+        windows.texts[{user(), 1}] = "";
+        windows.texts[{user(), 2}] = name;
+
+        EXPECT_TRUE(ACCEPT_USER()) << name;
+    }
+
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(windows.texts[(Field{user(), 1})], "AMB2");
+    EXPECT_EQ(entry.UserId, "AMB2  ");
+    EXPECT_EQ(readValues(user(), 1), (std::vector<std::string>{"AMB", "Anna Marie Berg"}));
+    EXPECT_EQ(readValues(user(), 2), (std::vector<std::string>{"AMB2", "Aage Mikkel Bro"}));
 }
 
 }  // namespace
