@@ -8,10 +8,10 @@
 // programmet" (and the frame's hidden Cancel, which its close box and Esc press) end the program
 // (entry_state.h holds the state they share).
 //
-// It is also the one header through which the input handling reaches the entry window, its
-// partner: the state they share (EntryState, TableViewState), the field windows of the entry
-// form, the storing of a record and the check of a field, and the commands a key or a click
-// starts. The input handling's side of the partnership is input/input_services.h.
+// It is also the one header through which the input handling reaches the entry window, which
+// sits below it: the state they share (EntryState, TableViewState), the field windows of the
+// entry form, the storing of a record and the check of a field, and the commands a key or a
+// click starts. The entry window reaches only the pure entry aids below it (input/input_aids.h).
 //
 //   setFieldText(2, 6, "Maren Hansdatter");      // field 6 of group 2 shows the name
 //   fieldText(2, 6) == "Maren Hansdatter"

@@ -26,7 +26,7 @@
 #include "entry/table/linked_records_list.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
-#include "input/input_services.h"
+#include "input/input_aids.h"
 #include "input/input_state.h"
 #include "entry/import/import_panel.h"
 #include "store/block_io.h"

@@ -39,6 +39,7 @@
 #include "entry/entry_services.h"
 #include "entry/table/list_view_control.h"
 #include "input/entry_aids.h"
+#include "input/input_aids.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/pick_list.h"

@@ -629,14 +629,6 @@ void FIND_TIMER() {
     if (void (*const then)() = std::exchange(s.afterCommand, nullptr)) then();
 }
 
-bool searchCommandRunning() { return search().commandRunning; }
-
-void stopSearchCommandThen(void (*then)()) {
-    SearchState& s = search();
-    s.stopRequested = true;
-    s.afterCommand = then;
-}
-
 namespace {
 
 // The text selected in a field window (a line or a multi-line field); empty when none is.

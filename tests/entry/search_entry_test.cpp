@@ -24,7 +24,7 @@
 #include "entry/entry_services.h"
 #include "entry/table/table_state.h"
 #include "input/input_state.h"
-#include "input/input_services.h"
+#include "input/search_command.h"
 #include "person_file.h"
 #include "platform/progress_window.h"
 #include "platform/qt_prompter.h"
