@@ -170,15 +170,15 @@ bool ACCEPT_DATA() {
                     SETUP_NAVIGATION(g);
                     break;
                 case RecordMode::appendChild: {
-                    READ_DATA(status, cursor.seq);
-                    std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
-                    LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
+                    readDataAndReport(status, g, cursor.seq);
+                    ListCheckResult run;
+                    listCheckAndReport(cursor.currentPost, g, run);
                     SETUP_NAVIGATION(g);
                     if (status == 0 && g > 1) pressNew();
                     break;
                 }
                 case RecordMode::firstChild:
-                    READ_DATA(status, cursor.seq);
+                    readDataAndReport(status, g, cursor.seq);
                     if (status == 0) status = linkParentToFirstChild(store, g);
                     SETUP_NAVIGATION(g);
                     if (status == 0 && g > 1) {

@@ -22,7 +22,7 @@ protected:
     ListCheckResult check(std::int32_t post, std::int32_t parent = 0) {
         ListCheckResult r;
         r.parent = parent;
-        LISTCHECK(post, r.first, r.last, r.parent, r.parentSeq, r.count);
+        listCheckAndReport(post, host.group, r);
         return r;
     }
 
@@ -89,7 +89,7 @@ TEST_F(ListCheck, NothingHappensWithoutAPostOrWithoutAnyParent) {
     open();
     const std::string before = fileBytes();
     ListCheckResult r{11, 12, 0, 14, 15};
-    LISTCHECK(0, r.first, r.last, r.parent, r.parentSeq, r.count);
+    listCheckAndReport(0, host.group, r);
     EXPECT_EQ(r.first, 11);
     EXPECT_EQ(r.count, 15);
     r = check(9);
