@@ -48,12 +48,10 @@ void pressNew() { VURN_APPLY(shellState().dialogs.tabHost, dlg101::Ny, CLICKED);
 // base; then the transcription's file is opened again and every data group stands where it
 // stood, group 1 with the values being edited.
 void updateDocumentationKeepingGroupOne(StoreState& store) {
-    EntryState& entry = entryState();
     const OneBasedArray<GroupCursor, kMaxGroups> cursors = store.cursors;
     const FieldValues values = store.values.current;
     const std::int32_t count = store.values.currentCount;
     UPDATE_DOC();
-    entry.currentGroup = 1;
     if (!openTranscriptionFile()) return;
     const int dataGroups = formDefinition().dataGroupCount;
     for (int g = 1; g <= dataGroups && g <= kMaxGroups; ++g) store.cursors.at(g) = cursors.at(g);

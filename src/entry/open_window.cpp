@@ -359,7 +359,6 @@ void LINKDOWN(int& a, int& b, int& s) {
     if (s <= 0) return;
     EntryState& entry = entryState();
     StoreState& store = storeState();
-    entry.currentGroup = a;
     readDataAndReport(store.ioStatus, a, s);
     if (store.ioStatus != 0) return;
     const std::int32_t parentPost = store.cursors.at(a).currentPost;
@@ -393,7 +392,6 @@ void LINKUP(int& a, int& b, int& s) {
     StoreState& store = storeState();
     EntryState& entry = entryState();
     if (s <= 0 || s > recordCountOf(a)) return;
-    entry.currentGroup = a;
     readDataAndReport(store.ioStatus, a, s);
     if (store.ioStatus != 0) return;
     const std::int32_t child = store.cursors.at(a).currentPost;

@@ -4,6 +4,7 @@
 #include "store/base_io.h"
 #include "store/list_check.h"
 #include "store/store_fixture.h"
+#include "store/write_record.h"
 
 namespace vurn {
 namespace {
@@ -96,6 +97,27 @@ TEST_F(ListCheck, NothingHappensWithoutAPostOrWithoutAnyParent) {
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(store.ioStatus, 0);
     EXPECT_EQ(fileBytes(), before);
+}
+
+// A deletion's check of the run of children names the group the user deletes from: the houses
+// when a house goes with its persons, the persons when one person goes.
+TEST_F(ListCheck, ADeletionsWarningNamesTheGroupDeletedFrom) {
+    struct Case {
+        int group;
+        std::int32_t seq;
+        std::string warning;
+    };
+    const Case cases[] = {{1, 1, "Krydsreference rettet - check Hus"},
+                          {2, 2, "Krydsreference rettet - check Personer i huset"}};
+    file.block(4).lkX() = 7;  // house 4 names its second person as its first
+    for (const Case& c : cases) {
+        open();
+        boxes.clear();
+        EXPECT_TRUE(deleteDataAndReport(c.group, c.seq));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.warning}) << c.group;
+        EXPECT_EQ(test::fileProblems(fileBytes()), "") << c.group;
+        ASSERT_TRUE(CLOSE_BASE(3));
+    }
 }
 
 TEST_F(ListCheck, WalksAreBoundedOnALoopingList) {
