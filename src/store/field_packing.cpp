@@ -88,8 +88,8 @@ void PACKFIELDS(int group, std::string& text, std::int32_t& packedLength, bool k
 
 void UNPACKFIELDS(int group, const std::string& text) {
     StoreState& store = storeState();
-    unpackFields(text, store.host->form(), group, store.database.formatLevel,
-                 store.blockA.seq(), store.values.current, store.values.currentCount);
+    unpackFields(text, store.host->form(), group, store.database.formatLevel, store.blockA.seq(), store.values.current,
+                 store.values.currentCount);
 }
 
 void UNPACKFIELDS_X(int group, const std::string& text) {
