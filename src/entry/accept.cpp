@@ -48,12 +48,10 @@ void pressNew() { VURN_APPLY(shellState().dialogs.tabHost, dlg101::Ny, CLICKED);
 // base; then the transcription's file is opened again and every data group stands where it
 // stood, group 1 with the values being edited.
 void updateDocumentationKeepingGroupOne(StoreState& store) {
-    EntryState& entry = entryState();
     const OneBasedArray<GroupCursor, kMaxGroups> cursors = store.cursors;
     const FieldValues values = store.values.current;
     const std::int32_t count = store.values.currentCount;
     UPDATE_DOC();
-    entry.currentGroup = 1;
     if (!openTranscriptionFile()) return;
     const int dataGroups = formDefinition().dataGroupCount;
     for (int g = 1; g <= dataGroups && g <= kMaxGroups; ++g) store.cursors.at(g) = cursors.at(g);
@@ -170,15 +168,15 @@ bool ACCEPT_DATA() {
                     SETUP_NAVIGATION(g);
                     break;
                 case RecordMode::appendChild: {
-                    READ_DATA(status, cursor.seq);
-                    std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
-                    LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
+                    readDataAndReport(status, g, cursor.seq);
+                    ListCheckResult run;
+                    listCheckAndReport(cursor.currentPost, g, run);
                     SETUP_NAVIGATION(g);
                     if (status == 0 && g > 1) pressNew();
                     break;
                 }
                 case RecordMode::firstChild:
-                    READ_DATA(status, cursor.seq);
+                    readDataAndReport(status, g, cursor.seq);
                     if (status == 0) status = linkParentToFirstChild(store, g);
                     SETUP_NAVIGATION(g);
                     if (status == 0 && g > 1) {

@@ -92,7 +92,7 @@ void warnUnreadable(int seq) {
 
 bool showRecord(int seq) {
     std::int32_t status = 0;
-    READ_DATA(status, seq);
+    readDataAndReport(status, entryState().currentGroup, seq);
     if (status == 0) return true;
     warnUnreadable(seq);
     return false;
