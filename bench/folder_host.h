@@ -2,7 +2,7 @@
 // What the benches on real files share: a StoreHost over a form the bench builds, with one
 // folder for the data and the start folder, and the writing of a database file block by block.
 //
-//   FolderHost host(folder, "K1234", 2);       // transcription K1234, group 2 current
+//   FolderHost host(folder, "K1234");          // transcription K1234
 //   host.form_.group(2).fieldCount = 10; ...
 //   std::ofstream out(path, std::ios::binary);
 //   putBlock(out, header);                     // block 1, then block 2, ...
@@ -18,13 +18,11 @@ namespace vurn {
 
 class FolderHost : public StoreHost {
 public:
-    FolderHost(std::string folder, std::string number, int currentGroup)
-        : folder_(std::move(folder)), number_(std::move(number)), currentGroup_(currentGroup) {
+    FolderHost(std::string folder, std::string number) : folder_(std::move(folder)), number_(std::move(number)) {
         groupIds.fill("PER");
     }
     const FormDefinition& form() const override { return form_; }
     std::string groupId(int g) const override { return groupIds.at(g); }
-    int currentGroup() const override { return currentGroup_; }
     std::string dataFolder() const override { return folder_; }
     std::string startFolder() const override { return folder_; }
     std::string projectBaseName() const override { return "CENA_Projekt"; }
@@ -38,7 +36,6 @@ public:
 private:
     std::string folder_;
     std::string number_;
-    int currentGroup_;
 };
 
 // A PostText: each value and a NUL, then one more NUL.

@@ -33,7 +33,7 @@ constexpr int kPersons = kCensusPersons;
 
 // Group 1 and the persons of 1801, with the user and documentation groups; transcription K1234.
 std::unique_ptr<FolderHost> censusHost(const std::string& folder) {
-    auto host = std::make_unique<FolderHost>(folder, "K1234   ", kPersons);
+    auto host = std::make_unique<FolderHost>(folder, "K1234   ");
     FormDefinition& form = host->form_;
     addCensusGroups(form);
     setBenchGroup(form, 3, "Brugere", {benchField("UserID", "UserID"), benchField("Navn", "Navn")});

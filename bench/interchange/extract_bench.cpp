@@ -30,7 +30,7 @@ constexpr int kPersonsPerHousehold = 3;
 
 // Group 1, the households of 1845 and their persons; transcription K1845.
 std::unique_ptr<FolderHost> householdsHost(const std::string& folder) {
-    auto host = std::make_unique<FolderHost>(folder, "K1845   ", kHouseholds);
+    auto host = std::make_unique<FolderHost>(folder, "K1845   ");
     auto group = [&host](int g, const std::string& title, int link, int fields) {
         GroupDefinition& group = host->form_.group(g);
         group.groupTitle = fixedWidth(title, 60);

@@ -54,7 +54,7 @@ constexpr int kFields = 10;
 
 // One data group "Personer" of ten fields, transcription 12345678.
 std::unique_ptr<FolderHost> personsHost(const std::string& folder) {
-    auto host = std::make_unique<FolderHost>(folder, "12345678", 1);
+    auto host = std::make_unique<FolderHost>(folder, "12345678");
     GroupDefinition& group = host->form_.group(1);
     group.groupTitle = "Personer";
     group.fieldCount = kFields;
@@ -186,7 +186,7 @@ void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
 // Makes the post at `seq` the group's current post, and the values those of census post k.
 void prepareAt(benchmark::State& state, std::int32_t seq, BenchStore& bench, std::int64_t k) {
     std::int32_t status = 0;
-    READ_DATA(status, seq);
+    readDataAndReport(status, 1, seq);
     if (status != 0) state.SkipWithError("read failed");
     setPostValues(bench.store(), k);
 }
@@ -231,7 +231,7 @@ void BM_DeleteInTheMiddle(benchmark::State& state) {
     BenchStore bench(n);
     if (!opened(state, bench)) return;
     for (auto _ : state) {
-        if (!DELETE_DATA(n / 2)) state.SkipWithError("delete failed");
+        if (!deleteDataAndReport(1, n / 2)) state.SkipWithError("delete failed");
         state.PauseTiming();
         prepareAt(state, n / 2, bench, n / 2);
         save(state, bench, SaveKind::insertBefore);
@@ -316,7 +316,7 @@ void BM_ReadBySeq(benchmark::State& state) {
     std::mt19937 random(7);
     for (auto _ : state) {
         std::int32_t status = 0;
-        READ_DATA(status, 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(n)));
+        readDataAndReport(status, 1, 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(n)));
         if (status != 0) state.SkipWithError("read failed");
     }
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The commands a key or a click of the input handling starts, and what the image strip asks of
-// the entry window: the entry window's side of the partnership with the input handling (whose
-// side is input/input_services.h). The input handling also reads and changes what
+// the entry window: the one header of the entry window's own commands through which the input
+// handling and the image strip, which sit above it, reach it. They also read and change what
 // entry/commands/ gives (the states, the field texts, the storing of a record), the field
-// windows of field_windows.h and the check of update_field.h, and presses the dispatchers of
-// entry_dispatchers.h.
+// windows of field_windows.h and the check of update_field.h, and press the dispatchers of
+// entry_dispatchers.h. The entry window reaches only the pure entry aids below it
+// (input/input_aids.h).
 //
 //   LINKDOWN(parent, child, seq);     // the children of the parent's current record shown
 #include <cstdint>

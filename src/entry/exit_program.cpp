@@ -9,8 +9,9 @@
 #include "entry/editing/edit_modes.h"
 #include "entry/entry_state.h"
 #include "entry/record_commands.h"
-#include "input/input_services.h"
+#include "input/input_aids.h"
 #include "input/input_state.h"
+#include "input/search_command.h"
 #include "store/file_in_place.h"
 
 namespace vurn {

@@ -16,10 +16,10 @@
 #include "entry/navigation_row.h"
 #include "entry/open_window.h"
 #include "entry/project/documentation_record.h"
+#include "input/input_aids.h"
 #include "entry/project/parts_in_use.h"
 #include "entry/rules/field_frame.h"
 #include "entry/start_page.h"
-#include "input/input_services.h"
 #include "input/input_state.h"
 #include "store/write_record.h"
 

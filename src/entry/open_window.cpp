@@ -98,7 +98,7 @@ void checkChainAtFirstOpening(int g) {
             }
             if (!duplicateWarning.empty()) {
                 WARN(duplicateWarning);
-                if (DELETE_DATA(walked)) {
+                if (deleteDataAndReport(g, walked)) {
                     restart = true;
                     break;
                 }
@@ -140,18 +140,18 @@ void setPageTitle(int g) {
                                                             ": (" + places + ")");
 }
 
-// The run of children of parent post `parent` (from its first child): first, last and count.
+// The run of children of parent post `parent` (from its first child): first, last and count;
+// the check's warnings name group titleGroup.
 struct ChildRun {
     std::int32_t first = 0;
     std::int32_t last = 0;
     std::int32_t count = 0;
 };
-ChildRun childRunOf(std::int32_t firstChild, std::int32_t parent) {
-    ChildRun run;
-    std::int32_t parentPost = parent;
-    std::int32_t parentSeq = 0;
-    LISTCHECK(firstChild, run.first, run.last, parentPost, parentSeq, run.count);
-    return run;
+ChildRun childRunOf(std::int32_t firstChild, std::int32_t parent, int titleGroup) {
+    ListCheckResult check;
+    check.parent = parent;
+    listCheckAndReport(firstChild, titleGroup, check);
+    return ChildRun{check.first, check.last, check.count};
 }
 
 }  // namespace
@@ -175,7 +175,7 @@ void OPENWINDOW(int g) {
     if (cursor.seq <= 0) cursor.seq = cursor.recordCount;
     clearFieldTexts(g);
     if (cursor.seq > 0 && store.database.isOpen) {
-        READ_DATA(store.ioStatus, cursor.seq);
+        readDataAndReport(store.ioStatus, g, cursor.seq);
     } else if (g <= def.dataGroupCount) {
         cursor.modified = false;
     }
@@ -262,7 +262,8 @@ void prepareNextChild(int childGroup, std::int32_t parentPost) {
     parentCursor.seq = parent.seq();
     entry.currentGroup = childGroup;
     GroupCursor& cursor = store.cursors.at(childGroup);
-    const ChildRun run = blocks.isPostBlock(parent.lkX()) ? childRunOf(parent.lkX(), parentPost) : ChildRun{};
+    const ChildRun run =
+        blocks.isPostBlock(parent.lkX()) ? childRunOf(parent.lkX(), parentPost, childGroup) : ChildRun{};
     RecordBlock last;
     if (run.count < 1 || !blocks.readPost(run.last, last).ok()) {
         cursor.currentPost = 0;
@@ -291,8 +292,7 @@ void LINKDOWN(int& a, int& b, int& s) {
     if (s <= 0) return;
     EntryState& entry = entryState();
     StoreState& store = storeState();
-    entry.currentGroup = a;
-    READ_DATA(store.ioStatus, s);
+    readDataAndReport(store.ioStatus, a, s);
     if (store.ioStatus != 0) return;
     const std::int32_t parentPost = store.cursors.at(a).currentPost;
     const std::int32_t firstChild = store.blockA.lkX();
@@ -306,7 +306,7 @@ void LINKDOWN(int& a, int& b, int& s) {
         entry.LinkedRowChoice = 0;
         return;
     }
-    const ChildRun run = childRunOf(firstChild, parentPost);
+    const ChildRun run = childRunOf(firstChild, parentPost, b);
     RecordBlock last;
     if (run.count < 1 || !blocks.readPost(run.last, last).ok()) return;
     std::int32_t shown = last.seq();
@@ -315,7 +315,7 @@ void LINKDOWN(int& a, int& b, int& s) {
         shown = last.seq() - run.count + k;
     }
     cursor.currentPost = 0;
-    READ_DATA(store.ioStatus, shown);
+    readDataAndReport(store.ioStatus, b, shown);
     cursor.seq = shown;
     entry.LinkedRowChoice = 0;
     (void)parentSeq;
@@ -325,13 +325,13 @@ void LINKUP(int& a, int& b, int& s) {
     StoreState& store = storeState();
     EntryState& entry = entryState();
     if (s <= 0 || s > recordCountOf(a)) return;
-    entry.currentGroup = a;
-    READ_DATA(store.ioStatus, s);
+    readDataAndReport(store.ioStatus, a, s);
     if (store.ioStatus != 0) return;
     const std::int32_t child = store.cursors.at(a).currentPost;
     const std::int32_t parentPost = store.blockA.lkX();
-    std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
-    LISTCHECK(child, first, last, parent, parentSeq, count);
+    ListCheckResult run;
+    listCheckAndReport(child, a, run);
+    const std::int32_t first = run.first;
     entry.currentGroup = b;
     const BlockStore blocks = databaseBlocks(store.database);
     if (!blocks.isPostBlock(parentPost)) {
@@ -348,7 +348,7 @@ void LINKUP(int& a, int& b, int& s) {
     for (int f = 1; f <= fieldCountOf(b); ++f) {
         if (!startsWith(def.field(b, f).keyword, "Auto")) continue;
         store.cursors.at(b).currentPost = 0;
-        READ_DATA(store.ioStatus, parentBlock.seq());
+        readDataAndReport(store.ioStatus, b, parentBlock.seq());
         setFieldText(b, f, decimal(parentBlock.seq()));
         SETUP_NAVIGATION(b);
     }

@@ -95,7 +95,7 @@ public:
         if (entryState().currentGroup == group_) return;
         makeCurrent(group_);
         std::int32_t status = 0;
-        READ_DATA(status, last);
+        readDataAndReport(status, group_, last);
     }
 
 private:
@@ -105,7 +105,7 @@ private:
     static bool read(int g, int n, std::vector<std::string>& values) {
         StoreState& store = storeState();
         std::int32_t status = 0;
-        READ_DATA(status, n);
+        readDataAndReport(status, g, n);
         if (status != 0) return false;
         values.clear();
         for (int f = 1; f <= fieldCountOf(g); ++f) values.push_back(store.values.current.at(f));

@@ -128,7 +128,7 @@ void PROJECTSETUP() {
     OPENWINDOW(def.docGroup);
     OPENWINDOW(def.userGroup);
     const int users = recordCountOf(def.userGroup);
-    for (int k = 1; k <= users; ++k) READ_DATA(store.ioStatus, k);
+    for (int k = 1; k <= users; ++k) readDataAndReport(store.ioStatus, def.userGroup, k);
 
     const int documents = recordCountOf(def.docGroup);
     entry.AnyProjectRecords = documents > 0 || users > 0;
@@ -144,9 +144,8 @@ void PROJECTSETUP() {
         DLGSETTEXT(start, dlg142::VRNnrVdb, " ");
         entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
         if (!entry.DocFound && recordCountOf(def.docGroup) > 0) {
-            entry.currentGroup = def.docGroup;
             store.cursors.at(def.docGroup).currentPost = 0;
-            READ_DATA(store.ioStatus, 1);
+            readDataAndReport(store.ioStatus, def.docGroup, 1);
             entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
             entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
         }

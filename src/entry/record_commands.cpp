@@ -30,11 +30,13 @@
 #include "entry/project/project_texts.h"
 #include "entry/project_setup.h"
 #include "entry/rules/identifier_rules.h"
+#include "entry/store_link.h"
+#include "entry/store_routines.h"
 #include "entry/table/linked_records_list.h"
 #include "entry/update_field.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
-#include "input/input_services.h"
+#include "input/input_aids.h"
 #include "input/input_state.h"
 #include "store/block_io.h"
 #include "store/list_check.h"
@@ -174,25 +176,18 @@ void advanceImageReference(int g) {
 // reference when blank, from the previous record when it is "-".
 void takeImageReferenceOfNextRecord(int g) {
     StoreState& store = storeState();
-    ImageStripState& strip = installed<ImageStripState>();
     const FormDefinition& def = formDefinition();
     for (int f = 1; f <= fieldCountOf(g); ++f) {
         if (!startsWith(def.field(g, f).keyword, "AOopsl")) continue;
         std::string& value = store.values.current.at(f);
         if (isBlank(value)) {
-            value = std::string(trimRight(strip.rememberedReference));
+            value = imageReferenceAsShown(value);
         } else if (trim(value) == "-") {
             value = store.values.prevValues.at(g).at(f);
             setFieldText(g, f, value);
             if (entryState().EditMode.at(g) != RecordMode::browse) cursorOf(g).modified = true;
         }
-        if (const std::optional<RecordImage> image = recordImageOf(value, strip.AO_Root)) {
-            strip.currentImageFile = fixedWidth(image->file, kImagePathWidth);
-            strip.positionText = fixedWidth(image->position, kPositionTextWidth);
-        } else {
-            strip.currentImageFile = fixedWidth("", kImagePathWidth);
-        }
-        strip.referenceField = f;
+        handImageReferenceToStrip(value, f);
         return;
     }
 }
@@ -221,7 +216,7 @@ void readShown(int g, int s) {
             entryState().EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofBrowse : RecordMode::browse;
         return;
     }
-    READ_DATA(store.ioStatus, std::clamp(s, 1, recordCountOf(g)));
+    readDataAndReport(store.ioStatus, g, std::clamp(s, 1, recordCountOf(g)));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "entry/field_windows.h"
 #include "entry/project/documentation_record.h"
 #include "entry/rules/identifier_rules.h"
+#include "entry/store_routines.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
 #include "input/input_state.h"
@@ -60,18 +61,8 @@ std::string imageReferenceAsShown(std::string_view value) {
     return std::string(trimRight(installed<ImageStripState>().rememberedReference));
 }
 
-namespace {
-
-// "AOopsl": the record's image reference names the strip's current image file and position.
-void showImageReference(std::string& value, int field) {
+void handImageReferenceToStrip(std::string_view reference, int field) {
     ImageStripState& strip = installed<ImageStripState>();
-    std::string reference = fixedWidth(value, kPathWidth);
-    if (isBlank(reference)) {
-        value = imageReferenceAsShown(value);
-        reference = fixedWidth(value, kPathWidth);
-    } else {
-        reference = fixedWidth(rootedImageReference(reference, strip.AO_Root), kPathWidth);
-    }
     if (const std::optional<RecordImage> image = recordImageOf(reference, strip.AO_Root)) {
         strip.currentImageFile = fixedWidth(image->file, kPathWidth);
         strip.positionText = fixedWidth(image->position, kPositionTextWidth);
@@ -79,6 +70,20 @@ void showImageReference(std::string& value, int field) {
         strip.currentImageFile = fixedWidth("", kPathWidth);
     }
     strip.referenceField = field;
+}
+
+namespace {
+
+// "AOopsl": the record's image reference names the strip's current image file and position.
+void showImageReference(std::string& value, int field) {
+    std::string reference = fixedWidth(value, kPathWidth);
+    if (isBlank(reference)) {
+        value = imageReferenceAsShown(value);
+        reference = fixedWidth(value, kPathWidth);
+    } else {
+        reference = fixedWidth(rootedImageReference(reference, installed<ImageStripState>().AO_Root), kPathWidth);
+    }
+    handImageReferenceToStrip(reference, field);
 }
 
 // The field whose window has the focus, or is the one to give it back to (0 when none).
@@ -107,7 +112,6 @@ std::string EntryStoreLink::groupId(int group) const {
     return fixedWidth(shellState().formWindows.groupId.at(group), 3);
 }
 
-int EntryStoreLink::currentGroup() const { return entryState().currentGroup; }
 std::string EntryStoreLink::dataFolder() const { return entryState().DataFolder; }
 std::string EntryStoreLink::startFolder() const { return shellState().identity.StartFolder; }
 std::string EntryStoreLink::projectBaseName() const { return entryState().ProjectBaseName; }

@@ -1,6 +1,6 @@
 #pragma once
-// What the record store reads from the entry window (StoreHost: the form, the current group,
-// the folders, the names) and how a record it has read is shown (RecordShower). The program
+// What the record store reads from the entry window (StoreHost: the form, the group ids, the
+// folders, the names) and how a record it has read is shown (RecordShower). The program
 // installs one EntryStoreLink in its StoreState at start-up.
 //
 // Showing a record: the presentation keywords first ("Skema ": the documentation's form type;
@@ -21,11 +21,15 @@ namespace vurn {
 // image folder remembered from the last image root shown, as the showing of a record does.
 std::string imageReferenceAsShown(std::string_view value);
 
+// A record's image reference handed to the image strip: its current image file and position
+// text become the ones the reference names, or its file is blank when the reference names no
+// image it can show; field (the "AOopsl" field) is the strip's reference field from now on.
+void handImageReferenceToStrip(std::string_view reference, int field);
+
 class EntryStoreLink : public StoreHost, public RecordShower {
 public:
     const FormDefinition& form() const override;
     std::string groupId(int group) const override;
-    int currentGroup() const override;
     std::string dataFolder() const override;
     std::string startFolder() const override;
     std::string projectBaseName() const override;

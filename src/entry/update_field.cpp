@@ -31,7 +31,7 @@
 #include "entry/store_link.h"
 #include "entry/update_field.h"
 #include "entry/user_profiles.h"
-#include "input/input_services.h"
+#include "input/input_aids.h"
 #include "input/input_state.h"
 #include "input/remember_lists.h"
 #include "platform/file_dialogs.h"

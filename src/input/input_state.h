@@ -12,6 +12,8 @@
 
 namespace vurn {
 
+class EntryAidsHost;
+
 // The click the click filter saw last, and the field action it deferred to the click handler.
 struct PendingClickRecord {
     std::uint32_t kind = 0;         // the message number: WM_LBUTTONUP or WM_RBUTTONDOWN
@@ -42,6 +44,7 @@ struct SearchState {
 };
 
 struct InputState {
+    EntryAidsHost* entryHost = nullptr;             // the entry aids' view of the windows above them (input_aids.h)
     SearchState search;                             // the search and replacement (Ctrl+F, F3, Ctrl+H)
     bool SearchActive = false;                      // a search or search-and-replace dialog runs
     // 8: the transcription whose names file the tables belong to; blank when none does (no

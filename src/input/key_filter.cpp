@@ -48,6 +48,7 @@
 #include "entry/update_field.h"
 #include "imagestrip/image_strip_services.h"
 #include "input/entry_aids.h"
+#include "input/input_aids.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/pick_list.h"

@@ -2,12 +2,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/replace_file.h"
-#include "entry/commands/entry_states.h"
-#include "input/input_services.h"
+#include "input/input_aids.h"
 #include "input/input_state.h"
 #include "input/names_file.h"
 
@@ -15,19 +13,19 @@ namespace vurn {
 namespace {
 
 // The tables the names file keeps, from their owners.
-NamesTables currentTables(const InputState& input, const EntryState& entry) {
-    return {input.NameSexTable, input.RememberLists, entry.ColumnWidths, entry.TableColumns};
+NamesTables currentTables(const InputState& input, EntryAidsHost& host) {
+    return {input.NameSexTable, input.RememberLists, host.columnWidths(), host.columnChoice()};
 }
 
-void keepTables(NamesTables&& tables, InputState& input, EntryState& entry) {
+void keepTables(NamesTables&& tables, InputState& input, EntryAidsHost& host) {
     input.NameSexTable = std::move(tables.learnedNames);
     input.RememberLists = std::move(tables.rememberLists);
-    entry.ColumnWidths = tables.columnWidths;
-    entry.TableColumns = std::move(tables.columnChoice);
+    host.columnWidths() = tables.columnWidths;
+    host.columnChoice() = std::move(tables.columnChoice);
 }
 
-SexWordLists sexWordLists() {
-    const FormDefinition& form = installed<ShellState>().definition;
+SexWordLists sexWordLists(const InputState& input) {
+    const FormDefinition& form = input.entryHost->form();
     return {form.SexWordsM, form.SexWordsK, form.SexWordsU};
 }
 
@@ -44,43 +42,42 @@ void tellUnreadable(const std::string& path) {
 }  // namespace
 
 void LOAD_NAMESLIST() {
-    const FormDefinition& form = installed<ShellState>().definition;
-    EntryState& entry = installed<EntryState>();
     InputState& input = installed<InputState>();
-    NamesTables tables = currentTables(input, entry);
+    EntryAidsHost& host = *input.entryHost;
+    const std::string transcription = host.transcriptionNumber();
+    NamesTables tables = currentTables(input, host);
     emptyNamesAndLists(tables);
-    const std::string path = namesFilePath(entry.DataFolder, entry.TranscriptionNumber);
+    const std::string path = namesFilePath(host.dataFolder(), transcription);
     std::error_code error;
-    if (isBlank(entry.TranscriptionNumber) || (!std::filesystem::exists(path, error) && !error)) {
-        keepTables(std::move(tables), input, entry);
-        input.NamesFileOwner = entry.TranscriptionNumber;
+    if (isBlank(transcription) || (!std::filesystem::exists(path, error) && !error)) {
+        keepTables(std::move(tables), input, host);
+        input.NamesFileOwner = transcription;
         return;
     }
     std::ifstream file(path, std::ios::binary);
     NamesFileReading reading;
     if (file) {
-        reading = readNamesFile(file, form, tables);
+        reading = readNamesFile(file, host.form(), tables);
     } else {
         reading.readFailed = true;
     }
-    keepTables(std::move(tables), input, entry);
+    keepTables(std::move(tables), input, host);
     input.NamesChanged = false;
     if (reading.readFailed) {
         input.NamesFileOwner = fixedWidth("", 8);
         tellUnreadable(path);
         return;
     }
-    input.NamesFileOwner = entry.TranscriptionNumber;
+    input.NamesFileOwner = transcription;
     if (reading.damageCount > 0) WARN(namesFileDamageText(path, reading));
 }
 
 void SAVE_NAMESLIST() {
-    const FormDefinition& form = installed<ShellState>().definition;
-    const EntryState& entry = installed<EntryState>();
     InputState& input = installed<InputState>();
+    EntryAidsHost& host = *input.entryHost;
     if (isBlank(input.NamesFileOwner)) return;
-    const std::string path = namesFilePath(entry.DataFolder, input.NamesFileOwner);
-    const Status written = replaceFileContents(path, namesFileText(form, currentTables(input, entry)));
+    const std::string path = namesFilePath(host.dataFolder(), input.NamesFileOwner);
+    const Status written = replaceFileContents(path, namesFileText(host.form(), currentTables(input, host)));
     if (!written.ok()) {
         WARN("Navnefilen " + path + " kunne ikke gemmes (" + written.message() + ").\nDen gamle fil er, som den var.");
         return;
@@ -89,12 +86,13 @@ void SAVE_NAMESLIST() {
 }
 
 void FIND_SEX(char& sex, std::string_view firstNames) {
-    sex = findSex(sexWordLists(), installed<InputState>().NameSexTable, callersWidth(firstNames));
+    const InputState& input = installed<InputState>();
+    sex = findSex(sexWordLists(input), input.NameSexTable, callersWidth(firstNames));
 }
 
 void SET_SEX(std::string_view firstNames, char sex) {
     InputState& input = installed<InputState>();
-    if (learnSex(sexWordLists(), input.NameSexTable, callersWidth(firstNames), sex) != SexLearning::Nothing) {
+    if (learnSex(sexWordLists(input), input.NameSexTable, callersWidth(firstNames), sex) != SexLearning::Nothing) {
         input.NamesChanged = true;
     }
 }

@@ -99,7 +99,7 @@ void warnUnreadable(int seq) {
 
 bool showRecord(int seq) {
     std::int32_t status = 0;
-    READ_DATA(status, seq);
+    readDataAndReport(status, entryState().currentGroup, seq);
     if (status == 0) return true;
     warnUnreadable(seq);
     return false;
@@ -634,14 +634,6 @@ void FIND_TIMER() {
     runSearchCommand();
     s.commandRunning = false;
     if (void (*const then)() = std::exchange(s.afterCommand, nullptr)) then();
-}
-
-bool searchCommandRunning() { return search().commandRunning; }
-
-void stopSearchCommandThen(void (*then)()) {
-    SearchState& s = search();
-    s.stopRequested = true;
-    s.afterCommand = then;
 }
 
 namespace {

@@ -1,7 +1,5 @@
 #include "store/field_packing.h"
 
-#include <cstdlib>
-
 #include "core/text.h"
 
 namespace vurn {
@@ -81,18 +79,17 @@ std::string_view storedValue(std::string_view text, int firstStored, int field) 
     }
 }
 
-void PACKFIELDS(std::string& text, std::int32_t& packedLength, bool keepAll) {
+void PACKFIELDS(int group, std::string& text, std::int32_t& packedLength, bool keepAll) {
     StoreState& store = storeState();
     const FormDefinition& form = store.host->form();
-    const int group = std::abs(store.host->currentGroup());
     const int first = keepAll ? 1 : firstStoredField(form, group, store.database.formatLevel);
     packedLength = packFields(store.values.current, first, store.values.currentCount, text);
 }
 
-void UNPACKFIELDS(const std::string& text) {
+void UNPACKFIELDS(int group, const std::string& text) {
     StoreState& store = storeState();
-    unpackFields(text, store.host->form(), std::abs(store.host->currentGroup()), store.database.formatLevel,
-                 store.blockA.seq(), store.values.current, store.values.currentCount);
+    unpackFields(text, store.host->form(), group, store.database.formatLevel, store.blockA.seq(), store.values.current,
+                 store.values.currentCount);
 }
 
 void UNPACKFIELDS_X(int group, const std::string& text) {

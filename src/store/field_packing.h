@@ -43,10 +43,10 @@ void unpackFields(std::string_view text, const FormDefinition& form, int group, 
 //   storedValue("A\0B\0\0   ", 1, 2) == "B"
 std::string_view storedValue(std::string_view text, int firstStored, int field);
 
-// The upper routines on the installed StoreState: current values, the current group, the
-// format level of the open file.
-void PACKFIELDS(std::string& text, std::int32_t& packedLength, bool keepAll);
-void UNPACKFIELDS(const std::string& text);
+// The upper routines on the installed StoreState for the fields of group g: current values (the
+// second values for UNPACKFIELDS_X), the format level of the open file.
+void PACKFIELDS(int group, std::string& text, std::int32_t& packedLength, bool keepAll);
+void UNPACKFIELDS(int group, const std::string& text);
 void UNPACKFIELDS_X(int group, const std::string& text);
 
 }  // namespace vurn

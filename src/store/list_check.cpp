@@ -1,7 +1,5 @@
 #include "store/list_check.h"
 
-#include <cstdlib>
-
 #include "store/block_io.h"
 
 namespace vurn {
@@ -102,17 +100,10 @@ Status listCheck(StoreState& store, std::int32_t post, int titleGroup, ListCheck
     return s;
 }
 
-void LISTCHECK(std::int32_t post, std::int32_t& first, std::int32_t& last, std::int32_t& parent,
-               std::int32_t& parentSeq, std::int32_t& count) {
+void listCheckAndReport(std::int32_t post, int titleGroup, ListCheckResult& result) {
     StoreState& store = storeState();
-    ListCheckResult result{first, last, parent, parentSeq, count};
     Notices notices;
-    const Status s = listCheck(store, post, std::abs(store.host->currentGroup()), result, notices);
-    first = result.first;
-    last = result.last;
-    parent = result.parent;
-    parentSeq = result.parentSeq;
-    count = result.count;
+    const Status s = listCheck(store, post, titleGroup, result, notices);
     store.ioStatus = s.ioStatus();
     showNotices(notices);
 }

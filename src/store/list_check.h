@@ -20,7 +20,7 @@ namespace vurn {
 // parent cut off, a first-child link corrected) name group titleGroup and go to notices.
 Status listCheck(StoreState& store, std::int32_t post, int titleGroup, ListCheckResult& result, Notices& notices);
 
-void LISTCHECK(std::int32_t post, std::int32_t& first, std::int32_t& last, std::int32_t& parent,
-               std::int32_t& parentSeq, std::int32_t& count);
+// listCheck's upper contract: the status word in store.ioStatus, the notices shown.
+void listCheckAndReport(std::int32_t post, int titleGroup, ListCheckResult& result);
 
 }  // namespace vurn

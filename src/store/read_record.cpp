@@ -1,7 +1,6 @@
 #include "store/read_record.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/io_status.h"
 #include "core/number_text.h"
@@ -413,17 +412,15 @@ Status readData(StoreState& store, const ReadSource& source, int group, std::int
 
 namespace {
 
-void readRecordRoutine(ReadSource source, std::int32_t& status, std::int32_t block) {
+void readRecordRoutine(const ReadSource& source, std::int32_t& status, int group, std::int32_t block) {
     StoreState& store = storeState();
-    const int group = store.host->currentGroup();
-    const Status s = readRecord(store, source, block, group, std::abs(group));
+    const Status s = readRecord(store, source, block, group, group);
     status = s.ioStatus();
     reportFailure(s, source.unitNumber, source.readRecordName);
 }
 
-void readDataRoutine(ReadSource source, std::int32_t& status, std::int32_t seq) {
+void readDataRoutine(const ReadSource& source, std::int32_t& status, int group, std::int32_t seq) {
     StoreState& store = storeState();
-    const int group = store.host->currentGroup();
     bool quiet = false;
     const Status s = readData(store, source, group, seq, quiet);
     status = isLooping(s) ? -1 : s.ioStatus();
@@ -433,12 +430,20 @@ void readDataRoutine(ReadSource source, std::int32_t& status, std::int32_t seq) 
 
 }  // namespace
 
-void READRECORD(std::int32_t& status, std::int32_t block) { readRecordRoutine(databaseSource(storeState()), status, block); }
+void readRecordAndReport(std::int32_t& status, int group, std::int32_t block) {
+    readRecordRoutine(databaseSource(storeState()), status, group, block);
+}
 
-void READ_DATA(std::int32_t& status, std::int32_t seq) { readDataRoutine(databaseSource(storeState()), status, seq); }
+void readDataAndReport(std::int32_t& status, int group, std::int32_t seq) {
+    readDataRoutine(databaseSource(storeState()), status, group, seq);
+}
 
-void READRECORD_X(std::int32_t& status, std::int32_t block) { readRecordRoutine(extractSource(storeState()), status, block); }
+void READRECORD_X(std::int32_t& status, int group, std::int32_t block) {
+    readRecordRoutine(extractSource(storeState()), status, group, block);
+}
 
-void READ_DATA_X(std::int32_t& status, std::int32_t seq) { readDataRoutine(extractSource(storeState()), status, seq); }
+void READ_DATA_X(std::int32_t& status, int group, std::int32_t seq) {
+    readDataRoutine(extractSource(storeState()), status, group, seq);
+}
 
 }  // namespace vurn

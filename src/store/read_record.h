@@ -1,10 +1,11 @@
 #pragma once
 // Reading posts: READRECORD (the post at a known block) and READ_DATA (the post with a given
-// sequence number in the current group's part, with the values of the computed fields), and
-// their twins READRECORD_X / READ_DATA_X on the second database of an extract (unit 8).
+// sequence number in a group's part, with the values of the computed fields), and their twins
+// READRECORD_X / READ_DATA_X on the second database of an extract (unit 8). The store is told
+// the group of every read: it asks the window above it for none.
 //
-//   READ_DATA(store.ioStatus, 7);   // post 7 of the current group, shown in the entry window
-//   if (store.ioStatus != 0) ...    // not found: the cursor's current post is <= nParts+1
+//   readDataAndReport(store.ioStatus, 2, 7);  // post 7 of group 2, shown in the entry window
+//   if (store.ioStatus != 0) ...              // not found: the cursor's current post is <= nParts+1
 //
 // READ_DATA finds a post through the part's index when it is trusted; otherwise it walks the
 // list from the group's current post or from the part head, rewriting wrong seq-#s on the way
@@ -62,9 +63,14 @@ bool isImageRootKeyword(std::string_view keyword);
 // reported (a failed read of a rule on unit 8).
 Status readData(StoreState& store, const ReadSource& source, int group, std::int32_t s, bool& quietFailure);
 
-void READRECORD(std::int32_t& status, std::int32_t block);
-void READ_DATA(std::int32_t& status, std::int32_t seq);
-void READRECORD_X(std::int32_t& status, std::int32_t block);
-void READ_DATA_X(std::int32_t& status, std::int32_t seq);
+// The upper contracts of READRECORD and READ_DATA for group g on the open database: status is
+// the status word (0: read; READ_DATA: -1 when the part's list loops), a failure is reported
+// under the routine's name, and every READ_DATA of a group ends at the installed RecordShower.
+// READRECORD unpacks by the fields of group g and makes block the group's current post.
+void readRecordAndReport(std::int32_t& status, int group, std::int32_t block);
+void readDataAndReport(std::int32_t& status, int group, std::int32_t seq);
+// The same on the second database of an extract.
+void READRECORD_X(std::int32_t& status, int group, std::int32_t block);
+void READ_DATA_X(std::int32_t& status, int group, std::int32_t seq);
 
 }  // namespace vurn

@@ -4,7 +4,7 @@
 // installed one, the lower-case functions on the one they are given. Tests make their own.
 //
 // What the store needs from the layers above it comes through small seams that those layers
-// install: StoreHost (the form, the current group, folders and names), RecordShower (the entry
+// install: StoreHost (the form, the group ids, folders and names), RecordShower (the entry
 // window, which shows a record READ_DATA found), DatabaseConverter (the conversion of a file
 // that no longer fits the form), StoreLog (the program's log file) and StatusLine (the start
 // page's status text, where the whole-file check reports).
@@ -92,8 +92,6 @@ public:
     virtual const FormDefinition& form() const = 0;
     // The 3-character id of data group g given by the entry form build; blank for special groups.
     virtual std::string groupId(int group) const = 0;
-    // The current group number (0: none; negative while the table view shows the group).
-    virtual int currentGroup() const = 0;
     virtual std::string dataFolder() const = 0;           // ends with its separator
     virtual std::string startFolder() const = 0;          // ends with its separator
     virtual std::string projectBaseName() const = 0;      // 16 characters
@@ -150,7 +148,7 @@ public:
 
 struct StoreState {
     BlockFileSystem* fileSystem = &posixFileSystem();  // where database files are opened
-    StoreHost* host = nullptr;                         // the form, current group, folders, names
+    StoreHost* host = nullptr;                         // the form, group ids, folders, names
     RecordShower* shower = nullptr;                    // the entry window's part of READ_DATA (none: nothing shown)
     DatabaseConverter* converter = nullptr;            // the conversion (none: a misfit file is not opened)
     FileOperations* fileOps = &diskFileOperations();   // copies, renames and times of whole files

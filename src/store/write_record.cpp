@@ -1,6 +1,5 @@
 #include "store/write_record.h"
 
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -328,11 +327,11 @@ Status renumberChildren(OpenDatabase& db, std::int32_t parent, RecordBlock& work
 }
 
 // The parent's side of a child deletion: its count goes down by one, and its first-child link
-// moves on when the child was the first.
-Status detachFromParent(StoreState& store, std::int32_t post, std::int32_t next, ListCheckResult& check,
-                        Notices& notices) {
+// moves on when the child was the first. The check's warnings name group titleGroup.
+Status detachFromParent(StoreState& store, std::int32_t post, std::int32_t next, int titleGroup,
+                        ListCheckResult& check, Notices& notices) {
     check = ListCheckResult{};
-    Status s = listCheck(store, post, std::abs(store.host->currentGroup()), check, notices);
+    Status s = listCheck(store, post, titleGroup, check, notices);
     store.deleteCheck = check;
     if (!s.ok() || check.parent <= 0) return s;
     const BlockStore blocks = databaseBlocks(store.database);
@@ -441,7 +440,11 @@ Status saveRecord(StoreState& store, const RecordSave& save, const FieldValues& 
     return s;
 }
 
-Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& notices) {
+namespace {
+
+// deleteRecord, whose warnings about the run of children name group titleGroup: the group the
+// user deletes from, a parent group when its children go with it.
+Status deleteRecordOf(StoreState& store, std::int32_t post, int group, int titleGroup, Notices& notices) {
     OpenDatabase& db = store.database;
     if (post <= 0) return Status::notFound("");
     if (group < 1 || group > kMaxGroups) return Status::invalidArgument("Delete_Record: ingen gruppe er valgt");
@@ -459,7 +462,7 @@ Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& no
     if (!s.ok()) return s;
     ListCheckResult check;
     if (store.blockA.lkX() != 0 && form.group(group).groupLink < 0) {
-        s = detachFromParent(store, post, next, check, notices);
+        s = detachFromParent(store, post, next, titleGroup, check, notices);
         if (!s.ok()) return s;
     }
     const bool indexed = db.index.at(part).trusted;
@@ -484,6 +487,12 @@ Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& no
     return Status::okStatus();
 }
 
+}  // namespace
+
+Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& notices) {
+    return deleteRecordOf(store, post, group, group, notices);
+}
+
 Status deletePostAndChildren(StoreState& store, int group, std::int32_t post, Notices& notices) {
     const BlockStore blocks = databaseBlocks(store.database);
     Status s = blocks.readPost(post, store.blockA);
@@ -494,7 +503,7 @@ Status deletePostAndChildren(StoreState& store, int group, std::int32_t post, No
         while (store.blockA.lkX() > 0) {
             const std::int32_t firstChild = store.blockA.lkX();
             if (!guard.visit(firstChild)) break;
-            s = deleteRecord(store, firstChild, child, notices);
+            s = deleteRecordOf(store, firstChild, child, group, notices);
             if (s.ok()) s = blocks.readPost(post, store.blockA);
             if (!s.ok()) return s;
             if (store.blockA.lkX() == firstChild) break;
@@ -543,9 +552,8 @@ bool appendToDatabaseBeingBuilt(std::int32_t& status, int group, const FieldValu
     return finishWrite(store, s, status, notices, "WriteRecord");
 }
 
-bool DELETE_DATA(std::int32_t seq) {
+bool deleteDataAndReport(int group, std::int32_t seq) {
     StoreState& store = storeState();
-    const int group = store.host->currentGroup();
     if (group < 1 || group > kMaxGroups) return false;
     GroupCursor& cursor = store.cursors.at(group);
     Notices notices;
@@ -554,7 +562,7 @@ bool DELETE_DATA(std::int32_t seq) {
         return false;
     }
     cursor.currentPost = 0;
-    READ_DATA(store.ioStatus, seq);
+    readDataAndReport(store.ioStatus, group, seq);
     if (store.ioStatus != 0 || !databaseBlocks(store.database).isPostBlock(cursor.currentPost)) return false;
     const Status s = deletePostAndChildren(store, group, cursor.currentPost, notices);
     return finishWrite(store, s, store.ioStatus, notices, "Delete_Data");

@@ -2,7 +2,7 @@
 // Writing posts: saveRecord appends, inserts or overwrites a post of a group's part with the
 // values it is given; DELETE_DATA and DELETE_RECORD unlink and free posts; FREE_RECORD puts a
 // chain of blocks on the free list. The store is told the group, the values and the place of
-// every save: it asks the window above it for none of them.
+// every save and the group of every deletion: it asks the window above it for none of them.
 //
 //   writeRecord(store, g, 0)    append
 //   writeRecord(store, g, -X)   insert before the post in block X
@@ -85,7 +85,10 @@ Status deleteRecord(StoreState& store, std::int32_t post, int group, Notices& no
 // group), then the post. Stops, keeping the parent, when a child cannot be deleted.
 Status deletePostAndChildren(StoreState& store, int group, std::int32_t post, Notices& notices);
 
-bool DELETE_DATA(std::int32_t seq);
+// DELETE_DATA for group g: reads post seq of the group (shown as READ_DATA shows it), then
+// deletes it with its children; the status word in store.ioStatus, notices and failures shown.
+// True when the post is gone.
+bool deleteDataAndReport(int group, std::int32_t seq);
 bool DELETE_RECORD(std::int32_t post, std::int32_t group);
 void FREE_RECORD(std::int32_t& status, std::int32_t block);
 

@@ -19,20 +19,14 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
-#include "dialogs/d101.h"
-#include "dialogs/d139.h"
-#include "dialogs/d141.h"
-#include "dialogs/d142.h"
-#include "dialogs/d233.h"
-#include "dialogs/d234.h"
+#include "entry_program.h"
+#include "app/shell/shell_state.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/table/table_state.h"
-#include "entry_program.h"
-#include "input/input_services.h"
 #include "input/input_state.h"
+#include "input/search_command.h"
 #include "person_file.h"
 #include "platform/progress_window.h"
 #include "platform/qt_prompter.h"
@@ -40,6 +34,12 @@
 #include "platform/timers.h"
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
+#include "dialogs/d101.h"
+#include "dialogs/d139.h"
+#include "dialogs/d141.h"
+#include "dialogs/d142.h"
+#include "dialogs/d233.h"
+#include "dialogs/d234.h"
 
 namespace vurn::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "dialogs/d142.h"
 #include "entry/update_field.h"
 #include "entry_program.h"
-#include "input/input_services.h"
+#include "input/input_aids.h"
 #include "platform/timers.h"
 #include "support/modal_answer.h"
 #include "support/temp_folder.h"

@@ -14,7 +14,7 @@
 #include "core/installed_state.h"
 #include "dialogs/d142.h"
 #include "entry/entry_state.h"
-#include "input/input_services.h"
+#include "input/input_aids.h"
 #include "input/input_state.h"
 #include "platform/qt_text.h"
 #include "support/modal_answer.h"

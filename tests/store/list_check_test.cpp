@@ -4,6 +4,7 @@
 #include "store/base_io.h"
 #include "store/list_check.h"
 #include "store/store_fixture.h"
+#include "store/write_record.h"
 
 namespace vurn {
 namespace {
@@ -22,7 +23,7 @@ protected:
     ListCheckResult check(std::int32_t post, std::int32_t parent = 0) {
         ListCheckResult r;
         r.parent = parent;
-        LISTCHECK(post, r.first, r.last, r.parent, r.parentSeq, r.count);
+        listCheckAndReport(post, host.group, r);
         return r;
     }
 
@@ -89,13 +90,34 @@ TEST_F(ListCheck, NothingHappensWithoutAPostOrWithoutAnyParent) {
     open();
     const std::string before = fileBytes();
     ListCheckResult r{11, 12, 0, 14, 15};
-    LISTCHECK(0, r.first, r.last, r.parent, r.parentSeq, r.count);
+    listCheckAndReport(0, host.group, r);
     EXPECT_EQ(r.first, 11);
     EXPECT_EQ(r.count, 15);
     r = check(9);
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(store.ioStatus, 0);
     EXPECT_EQ(fileBytes(), before);
+}
+
+// A deletion's check of the run of children names the group the user deletes from: the houses
+// when a house goes with its persons, the persons when one person goes.
+TEST_F(ListCheck, ADeletionsWarningNamesTheGroupDeletedFrom) {
+    struct Case {
+        int group;
+        std::int32_t seq;
+        std::string warning;
+    };
+    const Case cases[] = {{1, 1, "Krydsreference rettet - check Hus"},
+                          {2, 2, "Krydsreference rettet - check Personer i huset"}};
+    file.block(4).lkX() = 7;  // house 4 names its second person as its first
+    for (const Case& c : cases) {
+        open();
+        boxes.clear();
+        EXPECT_TRUE(deleteDataAndReport(c.group, c.seq));
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.warning}) << c.group;
+        EXPECT_EQ(test::fileProblems(fileBytes()), "") << c.group;
+        ASSERT_TRUE(CLOSE_BASE(3));
+    }
 }
 
 TEST_F(ListCheck, WalksAreBoundedOnALoopingList) {

@@ -37,13 +37,13 @@ protected:
             append(1, {"", "", "", names[h] + std::string(static_cast<std::size_t>(h * 600), 'h')});
             for (int k = 0; k < 2 - h; ++k) {
                 const std::int32_t post = append(2, {"", "", "", "P" + decimal(++person) + std::string(700, 'p')});
-                std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
-                LISTCHECK(post, first, last, parent, parentSeq, count);
+                ListCheckResult run;
+                listCheckAndReport(post, host.group, run);
             }
         }
         for (int k = 0; k < 4; ++k) append(3, {"Note " + decimal(k) + std::string(static_cast<std::size_t>(k * 500), 'n')});
         host.group = 3;
-        EXPECT_TRUE(DELETE_DATA(2));
+        EXPECT_TRUE(deleteDataAndReport(host.group, 2));
         EXPECT_TRUE(CLOSE_BASE(3));
         EXPECT_EQ(test::fileProblems(fileBytes()), "");
         return fileBytes();
@@ -93,7 +93,7 @@ protected:
             for (std::int32_t s : {1, 2, 3, 4, 2, 9, 1}) readValues(group, s);
         }
         host.group = 2;
-        for (std::int32_t b = 1; b <= last + 1; ++b) READRECORD(store.ioStatus, b);
+        for (std::int32_t b = 1; b <= last + 1; ++b) readRecordAndReport(store.ioStatus, host.group, b);
         if (mode == "O") {
             std::int32_t status = 0;
             readValues(2, 2);
@@ -105,9 +105,9 @@ protected:
             setValues(1, {"", "", "", "Sidst"});
             status = save(SaveKind::append);
             host.group = 1;
-            DELETE_DATA(2);
+            deleteDataAndReport(host.group, 2);
             host.group = 3;
-            DELETE_DATA(1);
+            deleteDataAndReport(host.group, 1);
             readValues(3, 2);
             FREE_RECORD(status, store.cursors.at(3).currentPost);
         }

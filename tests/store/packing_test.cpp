@@ -150,20 +150,19 @@ TEST(Packing, AStoredValueTakenAloneIsTheValueUnpackingGives) {
 
 class PackingRoutines : public test::StoreTest {};
 
-TEST_F(PackingRoutines, UpperRoutinesFollowTheCurrentGroupAndTheOpenFile) {
+TEST_F(PackingRoutines, UpperRoutinesFollowTheirGroupAndTheOpenFile) {
     host.formDefinition = test::makeForm({{"G", {{"Nr", "Auto", ""}, {"Navn", "", ""}}}});
     store.database.formatLevel = 2;
-    host.group = -1;  // the table view shows group 1
     setValues(1, {"4", "Hansen"});
     std::string text(100, ' ');
     std::int32_t length = 0;
-    PACKFIELDS(text, length, false);
+    PACKFIELDS(1, text, length, false);
     EXPECT_EQ(std::string(trimRight(text)), postText({"Hansen"}));
-    PACKFIELDS(text, length, true);
+    PACKFIELDS(1, text, length, true);
     EXPECT_EQ(std::string(trimRight(text)), postText({"4", "Hansen"}));
 
     store.blockA.seq() = 12;
-    UNPACKFIELDS(postText({"Jensen"}));
+    UNPACKFIELDS(1, postText({"Jensen"}));
     EXPECT_EQ(store.values.current.at(1), "12      ");
     EXPECT_EQ(store.values.current.at(2), "Jensen");
     store.blockB.seq() = 3;

@@ -34,7 +34,7 @@ protected:
     void walkTo(std::int32_t s) {
         store.database.index.at(1) = PartIndex{};
         store.database.index.at(1).unsound = true;
-        READ_DATA(store.ioStatus, s);
+        readDataAndReport(store.ioStatus, host.group, s);
     }
     std::vector<std::int32_t> storedSeqs() {
         std::vector<std::int32_t> seqs;
@@ -159,7 +159,7 @@ TEST_F(ReadData, BeyondTheEndShowsTheLastPostAndLeavesTheEndMarker) {
         if (walk) {
             walkTo(20);
         } else {
-            READ_DATA(store.ioStatus, 20);
+            readDataAndReport(store.ioStatus, host.group, 20);
         }
         EXPECT_EQ(store.ioStatus, 0);
         EXPECT_EQ(store.cursors.at(1).currentPost, -2);
@@ -248,12 +248,12 @@ TEST_F(ReadData, AFailedReadIsReportedOnceAndStopsTheWalk) {
 TEST_F(ReadData, ReadRecordTakesTheBlockAndKeepsTheSequenceNumber) {
     openFile(tenPosts().bytes());
     store.cursors.at(1).seq = 4;
-    READRECORD(store.ioStatus, 9);
+    readRecordAndReport(store.ioStatus, host.group, 9);
     EXPECT_EQ(store.ioStatus, 0);
     EXPECT_EQ(shownFirstValue(), "Post 5");
     EXPECT_EQ(store.cursors.at(1).currentPost, 9);
     EXPECT_EQ(store.cursors.at(1).seq, 4);
-    READRECORD(store.ioStatus, 3);
+    readRecordAndReport(store.ioStatus, host.group, 3);
     EXPECT_NE(store.ioStatus, 0);
     EXPECT_EQ(boxes.texts().back(), "Problem i databasen - henvisning til blok 3, som ikke er en post (i ReadRecord)");
 }
@@ -346,13 +346,13 @@ TEST_F(ExtractRead, UnitEightReadsTheSecondFileAndRepairsNothingOnIt) {
     ASSERT_TRUE(files.open("/old.vdb", OpenMode::ReadOnly, file).ok());
     ASSERT_TRUE(attachExtractFile(store, std::move(file)).ok());
     host.group = 1;
-    READ_DATA_X(store.ioStatus, 3);
+    READ_DATA_X(store.ioStatus, host.group, 3);
     EXPECT_EQ(store.ioStatus, 0);
     EXPECT_EQ(shownFirstValue(), "Post 3");
     EXPECT_EQ(files.fileBytes("/old.vdb"), oldBytes);
-    READRECORD_X(store.ioStatus, 6);
+    READRECORD_X(store.ioStatus, host.group, 6);
     EXPECT_EQ(shownFirstValue(), "Post 2");
-    READRECORD_X(store.ioStatus, 99);
+    READRECORD_X(store.ioStatus, host.group, 99);
     EXPECT_EQ(boxes.texts().back(), "Problem i databasen - henvisning til blok 99 uden for databasen (i ReadRecord_x)");
 }
 

@@ -43,7 +43,7 @@ std::string groupIdFor(int group);
 class TestHost : public StoreHost {
 public:
     FormDefinition formDefinition = plainForm(3, 4);
-    int group = 1;                              // the current group
+    int group = 1;                              // the group the test reads and saves (the window's current group)
     std::vector<std::string> ids;               // group ids when given (else G01, G02, ...)
     std::string data = "/data/";
     std::string start = "/start/";
@@ -54,7 +54,6 @@ public:
 
     const FormDefinition& form() const override { return formDefinition; }
     std::string groupId(int g) const override;
-    int currentGroup() const override { return group; }
     std::string dataFolder() const override { return data; }
     std::string startFolder() const override { return start; }
     std::string projectBaseName() const override { return projectBase; }

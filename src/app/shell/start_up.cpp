@@ -15,6 +15,7 @@
 #include "app/shell/shell_state.h"
 #include "app/shell/store_adapters.h"
 #include "core/installed_state.h"
+#include "entry/entry_aids_link.h"
 #include "entry/entry_state.h"
 #include "entry/form_entry_windows.h"
 #include "entry/import/foreign_import_state.h"
@@ -49,6 +50,7 @@ struct ProgramStates {
     Installation<EntryWindows> entryWindowsInstalled{entryWindows};
     TableViewState table;
     Installation<TableViewState> tableInstalled{table};
+    EntryAidsLink aidsLink;  // the entry aids' view of the entry window, installed in input
     InputState input;
     Installation<InputState> inputInstalled{input};
     ImageStripState strip;
@@ -70,6 +72,7 @@ struct ProgramStates {
         store.log = &storeLog;
         store.statusLine = &storeStatusLine;
         store.converter = &converter;
+        input.entryHost = &aidsLink;
         backupWindows.choiceDialog = &shell.dialogs.backupChoice;
     }
     ProgramStates(const ProgramStates&) = delete;

@@ -53,12 +53,10 @@ void pressNew() { windows().pressButton(dlg101::Ny); }
 // base; then the transcription's file is opened again and every data group stands where it
 // stood, group 1 with the values being edited.
 void updateDocumentationKeepingGroupOne(StoreState& store) {
-    EntryState& entry = entryState();
     const OneBasedArray<GroupCursor, kMaxGroups> cursors = store.cursors;
     const FieldValues values = store.values.current;
     const std::int32_t count = store.values.currentCount;
     windows().updateDocumentation();
-    entry.currentGroup = 1;
     if (!openTranscriptionFile()) return;
     const int dataGroups = formDefinition().dataGroupCount;
     for (int g = 1; g <= dataGroups && g <= kMaxGroups; ++g) store.cursors.at(g) = cursors.at(g);
@@ -175,15 +173,15 @@ bool ACCEPT_DATA() {
                     windows().showNavigation(g);
                     break;
                 case RecordMode::appendChild: {
-                    READ_DATA(status, cursor.seq);
-                    std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
-                    LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
+                    readDataAndReport(status, g, cursor.seq);
+                    ListCheckResult run;
+                    listCheckAndReport(cursor.currentPost, g, run);
                     windows().showNavigation(g);
                     if (status == 0 && g > 1) pressNew();
                     break;
                 }
                 case RecordMode::firstChild:
-                    READ_DATA(status, cursor.seq);
+                    readDataAndReport(status, g, cursor.seq);
                     if (status == 0) status = linkParentToFirstChild(store, g);
                     windows().showNavigation(g);
                     if (status == 0 && g > 1) {

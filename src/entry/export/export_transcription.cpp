@@ -115,7 +115,7 @@ void writeExportTimeBack(const std::string& number, const std::string& stamp) {
     entry.Doc.Eksporttidspunkt = fixedWidth(stamp, entry.Doc.Eksporttidspunkt.size());
     OPENWINDOW(1);
     if (store.cursors.at(1).recordCount > 0) {
-        READ_DATA(store.ioStatus, 1);
+        readDataAndReport(store.ioStatus, 1, 1);
         if (store.ioStatus != 0 || !stampCurrentRecord(1, stamp)) {
             WARN("Eksporttidspunktet kunne ikke skrives i indtastningen " + std::string(trim(number)));
         }

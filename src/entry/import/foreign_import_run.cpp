@@ -201,7 +201,7 @@ void noteImportInDocumentation(const ForeignImport& run) {
     OPENWINDOW(doc);
     if (!entryState().DocFound || run.importRemarkField <= 0) return;
     const std::int32_t post = store.cursors.at(doc).currentPost;
-    READRECORD(store.ioStatus, post);
+    readRecordAndReport(store.ioStatus, doc, post);
     if (store.ioStatus != 0) return;
     if (run.importSourceField > 0) store.values.current.at(run.importSourceField) = run.sourceDescription;
     store.values.current.at(run.importRemarkField) = run.importRemark;

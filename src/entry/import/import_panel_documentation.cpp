@@ -150,13 +150,9 @@ bool acceptImportDocumentation(DialogRecord& panel) {
     const bool isNew = entry.NewDocumentation;
     if (!isNew) LOOKUPDOC(entry.TranscriptionNumber);
     fillDocumentationPage(d, values);
-    entry.currentGroup = d;
     entry.NewDocumentation = isNew;
     entry.EditMode.at(d) = isNew ? RecordMode::append : RecordMode::correct;
-    if (!ACCEPT_DOC()) {
-        entry.currentGroup = g;
-        return false;
-    }
+    if (!ACCEPT_DOC()) return false;
     entry.EditMode.at(d) = RecordMode::importedDocumentation;
 
     ImportRuleSet& rules = importRules().rules;
@@ -167,7 +163,6 @@ bool acceptImportDocumentation(DialogRecord& panel) {
     showControl(panel, dlg160::List1162, true);
     entry.ImportPhase = 5;
     enableControl(panel, dlg160::Laenkning, true);
-    entry.currentGroup = g;
     showPanelStatus(panel);
     for (int i = 1; i <= kRuleFields; ++i) rules.rule(i).type = kRuleNone;
     offerSavedRules(panel, "Importregler indl\xE6st - kontroller og slut med [OK]");

@@ -89,7 +89,7 @@ void leaveTable(bool single) {
     showWindow(shell.dialogs.columnChooser.window, false);
     entry.TableMode = false;
     entry.currentGroup = g;
-    if (r > 0) READ_DATA(storeState().ioStatus, r);
+    if (r > 0) readDataAndReport(storeState().ioStatus, g, r);
     SETUP_NAVIGATION(g);
 }
 
