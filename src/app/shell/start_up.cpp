@@ -102,7 +102,7 @@ bool LOAD_DEFS(ShellState& shell, EntryState& entry) {
 }  // namespace
 
 // The start's last step while it waits. It is due in the message loop once the frame has been
-// drawn (a posted call, so the drawing ends first and the user sees the start page); a box of
+// drawn (a posted event, so the drawing ends first and the user sees the start page); a box of
 // the start has a loop of its own, in which it is not yet due. Input that comes first (a key, a
 // click, the wheel, a move of the mouse) has it run at once, before the input is handled: the
 // filter stands ahead of the program's own input filters.
@@ -159,10 +159,17 @@ protected:
         return false;
     }
 
-private:
-    void post() {
-        QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+    bool event(QEvent* event) override {
+        if (event->type() != kStepDue) return QObject::event(event);
+        run();
+        return true;
     }
+
+private:
+    static constexpr QEvent::Type kStepDue = QEvent::User;
+
+    // Of low priority: what the drawing posted is handled first.
+    void post() { QCoreApplication::postEvent(this, new QEvent(kStepDue), Qt::LowEventPriority); }
 
     QWidget* frame_;
     std::function<void()> step_;
