@@ -104,8 +104,9 @@ bool LOAD_DEFS(ShellState& shell, EntryState& entry) {
 // The start's last step while it waits. It is due in the message loop once the frame has been
 // drawn (a posted event, so the drawing ends first and the user sees the start page); a box of
 // the start has a loop of its own, in which it is not yet due. Input that comes first (a key, a
-// click, the wheel, a move of the mouse) has it run at once, before the input is handled: the
-// filter stands ahead of the program's own input filters.
+// click, the wheel) has it run at once, before the input is handled: the filter stands ahead of
+// the program's own input filters. A move of the mouse needs none of those dialogs and does not
+// hold up the first drawing.
 class RestOfStart : public QObject {
 public:
     RestOfStart(QWidget* frame, std::function<void()> step) : frame_(frame), step_(std::move(step)) {
@@ -141,7 +142,6 @@ protected:
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
-            case QEvent::MouseMove:
             case QEvent::Wheel:
             case QEvent::TouchBegin:
             case QEvent::ContextMenu:
