@@ -4,10 +4,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QListWidget>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -24,33 +26,35 @@
 #include "app/shell/shell_state.h"
 #include "app/shell/start_up.h"
 #include "core/installed_state.h"
-#include "dialogs/d101.h"
-#include "dialogs/d142.h"
-#include "dialogs/d156.h"
-#include "dialogs/d164.h"
 #include "entry/commands/entry_states.h"
 #include "entry/entry_dispatchers.h"
-#include "entry/entry_state.h"
-#include "entry/import/import_panel.h"
 #include "entry/remark_editor.h"
 #include "entry/statistics.h"
 #include "entry/stop_setup.h"
 #include "entry/table/linked_records_list.h"
 #include "entry/table/table_view.h"
+#include "entry/entry_state.h"
 #include "imagestrip/image_strip_services.h"
 #include "imagestrip/image_strip_state.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
+#include "entry/import/import_panel.h"
 #include "interchange/interchange_services.h"
 #include "platform/dialog_controls_table.h"
 #include "platform/qt_text.h"
 #include "platform/timers.h"
+#include "print/print_options.h"
 #include "print/print_services.h"
 #include "print/print_state.h"
 #include "store/store_state.h"
 #include "support/modal_answer.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_folder.h"
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
+#include "dialogs/d156.h"
+#include "dialogs/d157.h"
+#include "dialogs/d164.h"
 
 namespace vurn {
 namespace {
@@ -103,6 +107,14 @@ protected:
         run = std::make_unique<ProgramRun>(StartRequest{
             (programFolder / name).string(), 1, [this](const std::string& text) { failureBoxes.push_back(text); }});
         return run->start();
+    }
+
+    // The program's own start: VURN_cenA to its shown start page, the rest left to the loop.
+    bool showStartPage() {
+        installEdition("VURN_cenA");
+        run = std::make_unique<ProgramRun>(StartRequest{
+            (programFolder / "VURN_cenA").string(), 1, [this](const std::string& text) { failureBoxes.push_back(text); }});
+        return run->showStartPage();
     }
 
     // "Afslut programmet" on the start page, then the end of the run.
@@ -244,6 +256,143 @@ TEST_F(ShellTest, TheEntryFormIsBuiltIntoItsPagesAndTheStartPageFillsTheFrame) {
     dialogWidget(shell().dialogs.frame)->resize(frame->width() + 40, frame->height());
     EXPECT_TRUE(isTimerArmed(TimerSlot::Relayout));
     killTimer(TimerSlot::Relayout);
+}
+
+// The dialogs that only a command opens, which the start builds after the start page is shown.
+std::vector<const DialogRecord*> unshownDialogs(const ShellDialogs& d) {
+    return {&d.transcriber, &d.importRules,  &d.windowFontSize, &d.about,       &d.listChoice,
+            &d.smallList,   &d.logViewer,    &d.linkedRecords,  &d.selectionList, &d.backupChoice,
+            &d.partsChoice, &d.stopSetup,    &d.help,           &d.exportChoices, &d.query,
+            &d.printOptions, &d.printSetup,  &d.search,         &d.searchReplace};
+}
+
+bool allBuilt(const std::vector<const DialogRecord*>& dialogs) {
+    for (const DialogRecord* dialog : dialogs) {
+        if (dialogWidget(*dialog) == nullptr) return false;
+    }
+    return true;
+}
+
+// Notes whether the dialogs were built when the frame was first drawn.
+class FirstDrawing : public QObject {
+public:
+    FirstDrawing(QWidget* frame, std::vector<const DialogRecord*> dialogs) : frame_(frame), dialogs_(std::move(dialogs)) {
+        qApp->installEventFilter(this);
+    }
+    ~FirstDrawing() override { qApp->removeEventFilter(this); }
+    bool drawn = false;
+    bool builtWhenDrawn = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!drawn && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == frame_) {
+            drawn = true;
+            builtWhenDrawn = allBuilt(dialogs_);
+        }
+        return false;
+    }
+
+private:
+    QWidget* frame_;
+    std::vector<const DialogRecord*> dialogs_;
+};
+
+TEST_F(ShellTest, TheStartPageIsDrawnFirstAndTheLoopBuildsTheOtherDialogsRightAfter) {
+    ASSERT_TRUE(showStartPage());
+    const ShellDialogs& d = shell().dialogs;
+    EXPECT_FALSE(run->started());
+    for (const DialogRecord* dialog : unshownDialogs(d)) EXPECT_EQ(dialogWidget(*dialog), nullptr) << dialog->templateId;
+    EXPECT_TRUE(isWindowVisible(d.frame.window));
+    EXPECT_TRUE(isWindowVisible(d.startPage.window));
+
+    FirstDrawing drawing(dialogWidget(d.frame), unshownDialogs(d));
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!run->started() && waited.elapsed() < 5000) return;
+        poll.stop();
+        pressButton(d.startPage, dlg142::AfslutProgrammet);
+    });
+    poll.start(5);
+    EXPECT_EQ(run->messageLoop(), 0);
+    EXPECT_TRUE(drawing.drawn);
+    EXPECT_FALSE(drawing.builtWhenDrawn);
+    ASSERT_TRUE(run->started());
+    // what the last step sets up besides the dialogs themselves
+    for (const DialogRecord* dialog : unshownDialogs(d)) EXPECT_NE(dialogWidget(*dialog), nullptr) << dialog->templateId;
+    EXPECT_NE(registeredCallback(d.logViewer, dlg157::PrintLogfilen, kMainEvent), nullptr);
+    int largest = -1;
+    int left = -1;
+    ASSERT_TRUE(DLGGETNUMBER(shell().dialogs.printSetup, dlg156::LeftMarginSpin, largest, RANGEMAX));
+    ASSERT_TRUE(DLGGETNUMBER(shell().dialogs.printSetup, dlg156::LeftMarginSpin, left));
+    EXPECT_EQ(largest, marginSpin(kLargestMargin));
+    EXPECT_EQ(left, marginSpin(installed<PrintState>().Margins[0]));
+    EXPECT_TRUE(failureBoxes.empty());
+    run->shutDown();
+}
+
+TEST_F(ShellTest, TheStartPageShownFirstIsThePageOfAWholeStart) {
+    ASSERT_TRUE(showStartPage());
+    const QImage shownFirst = dialogWidget(shell().dialogs.startPage)->grab().toImage();
+    const QImage frameFirst = dialogWidget(shell().dialogs.frame)->grab().toImage();
+    run->shutDown();
+    ASSERT_TRUE(start("VURN_cenA"));
+    EXPECT_EQ(dialogWidget(shell().dialogs.startPage)->grab().toImage(), shownFirst);
+    EXPECT_EQ(dialogWidget(shell().dialogs.frame)->grab().toImage(), frameFirst);
+}
+
+// A user who clicks or types at once: the input has the rest of the start run first, and then
+// does what it does after a whole start ("Vis logfilen" lists the log in its viewer).
+TEST_F(ShellTest, InputBeforeTheRestOfTheStartFindsTheDialogItOpens) {
+    const std::vector<std::pair<const char*, std::function<void(QWidget*)>>> inputs = {
+        {"a mouse click", [](QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }},
+        {"the space key", [](QWidget* button) { QTest::keyClick(button, Qt::Key_Space); }},
+    };
+    for (const auto& [name, input] : inputs) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(showStartPage());
+        const ShellDialogs& d = shell().dialogs;
+        ASSERT_EQ(dialogWidget(d.logViewer), nullptr);
+        int lines = -1;
+        answerNextModal([&](QWidget* viewer) {
+            lines = qobject_cast<QListWidget*>(dialogControl(d.logViewer, dlg157::Lines))->count();
+            QTest::keyClick(viewer, Qt::Key_Escape);
+        });
+        QWidget* button = dialogControl(d.startPage, dlg142::VisLogfilen);
+        ASSERT_NE(button, nullptr);
+        button->setFocus();
+        input(button);
+        EXPECT_EQ(test::pendingModalAnswers(), 0);
+        EXPECT_GT(lines, 0);
+        EXPECT_TRUE(run->started());
+        run->shutDown();
+        run.reset();
+    }
+}
+
+// The frame closed before the rest of the start ran (the window manager's close, which is no
+// input of the program's): the exit's road as after a whole start, and nothing of the rest runs.
+TEST_F(ShellTest, ClosingTheFrameBeforeTheRestOfTheStartTakesTheExitsRoad) {
+    ASSERT_TRUE(showStartPage());
+    std::vector<std::string> backups;
+    shell().seams.BACKUP = [&backups](const std::string& folder, const std::string& number) {
+        backups.push_back(folder + "|" + number);
+    };
+    installed<EntryState>().TranscriptionNumber = "00000042";
+    installed<InputState>().RememberLists.at(3)[0] = fixedWidth("Ribe", 60);
+    const std::string logPath = shell().identity.LogPath;
+    dialogWidget(shell().dialogs.frame)->close();
+    EXPECT_EQ(shell().dialogs.frame.window, kNoWindow);  // DESTROY ran
+    EXPECT_EQ(run->messageLoop(), 0);
+    EXPECT_FALSE(run->started());
+    run->shutDown();
+    run.reset();
+    EXPECT_EQ(backups, std::vector<std::string>{start() + "|00000042"});
+    EXPECT_TRUE(std::filesystem::exists(settingsFile("VURN_cenA")));
+    EXPECT_NE(test::readFile(logPath).find("\r\nHuskeliste nr.  3\r\nRibe\r\n"), std::string::npos);
+    EXPECT_TRUE(failureBoxes.empty());
 }
 
 int eventKindNamed(const std::string& name) {

@@ -4,12 +4,10 @@
 #include <QWidget>
 #include <initializer_list>
 
-#include "app/form_windows/relayout.h"
 #include "app/help/help_window.h"
+#include "app/form_windows/relayout.h"
 #include "app/shell/frame.h"
 #include "app/shell/page_layout.h"
-#include "app/shell/shell_state.h"
-#include "core/installed_state.h"
 #include "dialogs/d101.h"
 #include "dialogs/d132.h"
 #include "dialogs/d134.h"
@@ -42,14 +40,15 @@
 #include "dialogs/d234.h"
 #include "entry/commands/entry_states.h"
 #include "entry/entry_dispatchers.h"
-#include "entry/entry_state.h"
-#include "entry/import/import_panel.h"
 #include "entry/navigation_row.h"
 #include "entry/remark_editor.h"
 #include "entry/statistics.h"
 #include "entry/stop_setup.h"
 #include "entry/table/linked_records_list.h"
 #include "entry/table/table_view.h"
+#include "entry/entry_state.h"
+#include "entry/import/import_panel.h"
+#include "core/installed_state.h"
 #include "imagestrip/image_strip_services.h"
 #include "input/hotkey_buttons.h"
 #include "input/input_services.h"
@@ -119,7 +118,6 @@ bool loadStartPage(ShellState& shell) {
 
 bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell) {
     ShellDialogs& d = shell.dialogs;
-    const NeighbourSeams& seams = shell.seams;
 
     // 1. The frame.
     if (!DLGLOAD(dlg101::Template, d.frame)) return false;
@@ -141,9 +139,9 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
          FDVI_BUTTONS);
     shell.frameHotkeys = installFrameHotkeys();
 
-    // 2. The user, transcriber and documentation pages, the import panel.
-    if (!DLGLOAD(dlg163::Template, d.userPage) || !DLGLOAD(dlg203::Template, d.transcriber) ||
-        !DLGLOAD(dlg164::Template, d.documentationPage) || !DLGLOAD(dlg160::Template, d.importPanel)) {
+    // 2. The user and documentation pages, the import panel.
+    if (!DLGLOAD(dlg163::Template, d.userPage) || !DLGLOAD(dlg164::Template, d.documentationPage) ||
+        !DLGLOAD(dlg160::Template, d.importPanel)) {
         return false;
     }
     hideControls(d.documentationPage, {dlg164::OutputDok});
@@ -153,13 +151,10 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
           dlg160::Afbryd},
          IMPORT_SETUP);
 
-    // 3. Import rules, tab host, font size, about box.
-    if (!DLGLOAD(dlg186::Template, d.importRules)) return false;
-    wireRulesDialog(d.importRules);
+    // 3. The tab host.
     if (!DLGLOAD(dlg141::Template, d.tabHost)) return false;
     wire(d.tabHost, {dlg141::Template}, VURN_TABSETUP);
     wire(d.tabHost, {dlg141::TabBar}, CHANGETAB);
-    if (!DLGLOAD(dlg197::Template, d.windowFontSize) || !DLGLOAD(dlg162::Template, d.about)) return false;
 
     // 4. The remark editor, a window of its own, hidden.
     if (!DLGLOAD(dlg138::Template, d.remarkEditor)) return false;
@@ -168,8 +163,61 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     if (!DLGSHOWMODELESS(d.remarkEditor, 0)) return false;
     installed<EntryState>().EditorOpen = false;
 
-    // 5. The list, table, selection, backup, popup, parts, stop and help dialogs; the export
-    // choices and the query; printing and the search dialogs; the image strip.
+    // 5. The windows inside the frame: the table view and its column chooser, the popup remember
+    // list; the image strip.
+    if (!DLGLOAD(dlg139::Template, d.tableView)) return false;
+    wire(d.tableView, {dlg139::Template}, INIT_TABLE);
+    wire(d.tableView,
+         {dlg139::Feltopsaetning, dlg139::Reset, dlg139::Fra, dlg139::Til, dlg139::Print, dlg139::Tilbage,
+          dlg139::EnkeltPost},
+         SHOW_TABLE);
+    if (!DLGLOAD(dlg140::Template, d.columnChooser)) return false;
+    wire(d.columnChooser, {dlg140::Template}, INIT_TABLE);
+    wire(d.columnChooser, {dlg140::Available, dlg140::Chosen}, SHOW_SETUP, SELCHANGE);
+    wire(d.columnChooser, {dlg140::Kasser, dlg140::Alle, dlg140::Anbefalede, dlg140::Obligatoriske, dlg140::Anvend},
+         SHOW_SETUP);
+    if (!DLGLOAD(dlg229::Template, d.rememberPopup)) return false;
+    wire(d.rememberPopup, {dlg229::ListBox}, VURN_MATCH, SELCHANGE);
+    wire(d.rememberPopup, {dlg229::ListBox}, VURN_MATCH);
+    if (!DLGLOAD(dlg232::Template, d.imageStrip)) return false;
+    hideControls(d.imageStrip, {dlg232::Cancel});
+    wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB);
+    wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB, SIZECHANGE);
+    wire(d.imageStrip,
+         {dlg232::Redraw, dlg232::HorizontalBar, dlg232::VerticalBar, dlg232::GammaSlider, dlg232::ZoomSlider,
+          dlg232::Lup, dlg232::Cancel},
+         AO_STRIP_SUB);
+
+    // 6. The image strip, a window of its own, hidden.
+    if (!DLGSHOWMODELESS(d.imageStrip, 0)) return false;
+
+    // 7. The frame, shown; its INIT runs now, before any of the windows below exists.
+    if (!DLGSHOWMODELESS(d.frame, showCommand)) return false;
+
+    // 8. The program's icon, for the frame and every window after it (the icon timer of the
+    // relayout sets it on the frame again). The table view's image list comes with the view.
+    QApplication::setWindowIcon(programIcon(iconName));
+    // 9. The hidden windows inside the frame; the tab host comes last, so that its INIT builds
+    // the entry form into pages that exist.
+    setUpFormHost(shell);
+    for (DialogRecord* child : {&d.tableView, &d.startPage, &d.columnChooser, &d.userPage, &d.rememberPopup,
+                                &d.documentationPage, &d.importPanel, &d.tabHost}) {
+        if (!DLGSHOWMODELESS(*child, 0, shell.FrameWindow)) return false;
+    }
+    return true;
+}
+
+bool setUpUnshownDialogs(ShellState& shell) {
+    ShellDialogs& d = shell.dialogs;
+    const NeighbourSeams& seams = shell.seams;
+
+    // 1. The transcriber, the import rules, the font size and the about box.
+    if (!DLGLOAD(dlg203::Template, d.transcriber) || !DLGLOAD(dlg186::Template, d.importRules)) return false;
+    wireRulesDialog(d.importRules);
+    if (!DLGLOAD(dlg197::Template, d.windowFontSize) || !DLGLOAD(dlg162::Template, d.about)) return false;
+
+    // 2. The list, selection, backup, parts, stop and help dialogs; the export choices and the
+    // query; printing and the search dialogs.
     if (!DLGLOAD(dlg132::Template, d.listChoice)) return false;
     wire(d.listChoice, {dlg132::Template}, VURN_LISTINIT);
     wire(d.listChoice, {dlg132::OK, dlg132::Vaelg, dlg132::List}, VURN_SELECT);
@@ -184,17 +232,6 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.linkedRecords, {dlg144::Template}, INIT_SUBLIST);
     wire(d.linkedRecords, {dlg144::Template}, INIT_SUBLIST, SIZECHANGE);
     wire(d.linkedRecords, {dlg144::GaaTil}, VURN_APPLY);
-    if (!DLGLOAD(dlg139::Template, d.tableView)) return false;
-    wire(d.tableView, {dlg139::Template}, INIT_TABLE);
-    wire(d.tableView,
-         {dlg139::Feltopsaetning, dlg139::Reset, dlg139::Fra, dlg139::Til, dlg139::Print, dlg139::Tilbage,
-          dlg139::EnkeltPost},
-         SHOW_TABLE);
-    if (!DLGLOAD(dlg140::Template, d.columnChooser)) return false;
-    wire(d.columnChooser, {dlg140::Template}, INIT_TABLE);
-    wire(d.columnChooser, {dlg140::Available, dlg140::Chosen}, SHOW_SETUP, SELCHANGE);
-    wire(d.columnChooser, {dlg140::Kasser, dlg140::Alle, dlg140::Anbefalede, dlg140::Obligatoriske, dlg140::Anvend},
-         SHOW_SETUP);
     if (!DLGLOAD(dlg223::Template, d.selectionList)) return false;
     wire(d.selectionList, {dlg223::Template, dlg223::OK, dlg223::NyBruger, dlg223::AnonymImport}, VURN_SELECT);
     wire(d.selectionList, {dlg223::List}, VURN_SELECT, DBLCLICK);
@@ -202,9 +239,6 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.backupChoice, {dlg230::Template}, seams.VURN_BACKUPINIT);
     wire(d.backupChoice, {dlg230::OK}, VURN_SELECT);
     wire(d.backupChoice, {dlg230::BackupList}, VURN_SELECT, DBLCLICK);
-    if (!DLGLOAD(dlg229::Template, d.rememberPopup)) return false;
-    wire(d.rememberPopup, {dlg229::ListBox}, VURN_MATCH, SELCHANGE);
-    wire(d.rememberPopup, {dlg229::ListBox}, VURN_MATCH);
     if (!DLGLOAD(dlg231::Template, d.partsChoice)) return false;
     hideControls(d.partsChoice, {dlg231::Cancel});
     wire(d.partsChoice, {dlg231::Template, dlg231::Cancel, dlg231::OK, dlg231::VaelgAlle}, SELECT_PARTS);
@@ -224,6 +258,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.printSetup,
          {dlg156::Template, dlg156::LeftMarginSpin, dlg156::RightMarginSpin, dlg156::TopMarginSpin, dlg156::BottomMarginSpin},
          SETUPFONT_MM);
+    setMarginSpins(d.printSetup, kPrintSetupIds);
     if (!DLGLOAD(dlg233::Template, d.search)) return false;
     wire(d.search, {dlg233::Template}, SEARCH, INIT);
     wire(d.search,
@@ -235,31 +270,6 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.searchReplace, {dlg234::Erstat, dlg234::ErstatAlle, dlg234::AllePoster, dlg234::FieldChoice, dlg234::Afbryd},
          SEARCH);
     wire(d.searchReplace, {dlg234::Number1227, dlg234::Number1229, dlg234::Edit1226, dlg234::Edit1228}, SEARCH, CHANGE);
-    if (!DLGLOAD(dlg232::Template, d.imageStrip)) return false;
-    hideControls(d.imageStrip, {dlg232::Cancel});
-    wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB);
-    wire(d.imageStrip, {dlg232::Template}, AO_STRIP_SUB, SIZECHANGE);
-    wire(d.imageStrip,
-         {dlg232::Redraw, dlg232::HorizontalBar, dlg232::VerticalBar, dlg232::GammaSlider, dlg232::ZoomSlider,
-          dlg232::Lup, dlg232::Cancel},
-         AO_STRIP_SUB);
-
-    // 6. The image strip, a window of its own, hidden.
-    if (!DLGSHOWMODELESS(d.imageStrip, 0)) return false;
-
-    // 7. The frame, shown; its INIT runs now, before any of the windows below exists.
-    if (!DLGSHOWMODELESS(d.frame, showCommand)) return false;
-
-    // 8. The program's icon, for the frame and every window after it (the icon timer of the
-    // relayout sets it on the frame again). 9, the table view's image list, comes with the view.
-    QApplication::setWindowIcon(programIcon(iconName));
-    // 10. The hidden windows inside the frame; the tab host comes last, so that its INIT builds
-    // the entry form into pages that exist.
-    setUpFormHost(shell);
-    for (DialogRecord* child : {&d.tableView, &d.startPage, &d.columnChooser, &d.userPage, &d.rememberPopup,
-                                &d.documentationPage, &d.importPanel, &d.tabHost}) {
-        if (!DLGSHOWMODELESS(*child, 0, shell.FrameWindow)) return false;
-    }
     return true;
 }
 

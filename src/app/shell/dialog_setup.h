@@ -1,8 +1,10 @@
 #pragma once
 // Every dialog of the program and every callback registered for it. The start page (142) is
-// loaded and wired first (loadStartPage); DIALOG_SETUP then loads all other dialogs, wires them,
-// shows the frame and creates the hidden windows, most of them inside the frame. A template that
-// cannot be loaded or a window that cannot be made ends it with false.
+// loaded and wired first (loadStartPage); DIALOG_SETUP then loads what the start needs besides,
+// wires it, shows the frame and creates the hidden windows, most of them inside the frame; the
+// dialogs that only a command opens come last (setUpUnshownDialogs), once the start page is on
+// the screen. A template that cannot be loaded or a window that cannot be made ends each with
+// false.
 #include <string>
 #include <string_view>
 
@@ -14,10 +16,17 @@ namespace vurn {
 bool loadStartPage(ShellState& shell);
 
 // showCommand: how the frame is shown (1 normal, 3 maximised); iconName: the program's icon
-// ("VURN_CENA"), which every window of the program shows. Every fixed dialog but the modal ones
-// and 144 has a window afterwards, hidden except the frame; the entry form is built into the
-// tab host and the user, documentation and import pages (the tab host's INIT).
+// ("VURN_CENA"), which every window of the program shows. Afterwards the frame is shown with the
+// user, documentation and import pages, the table view, its column chooser and the popup list
+// inside it, hidden, and the remark editor and the image strip as hidden windows of their own;
+// the entry form is built into the tab host (the tab host's INIT).
 bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell);
+
+// The dialogs that a command opens and the start touches nowhere: the transcriber, the import
+// rules, the font size, the about box, the lists, the selection, backup, parts, stop and help
+// dialogs, the export choices, the query, printing (its margin spins set from the print state)
+// and the search dialogs; loaded and wired, no window yet.
+bool setUpUnshownDialogs(ShellState& shell);
 
 // Stops the entry form's timers and releases every dialog record: the group pages first, the
 // frame last.

@@ -15,7 +15,6 @@
 #include "entry/project_setup.h"
 #include "imagestrip/image_strip_state.h"
 #include "platform/list_tab_stops.h"
-#include "print/print_services.h"
 
 namespace vurn {
 namespace {
@@ -72,7 +71,6 @@ void VURN_INIT(DialogRecord& frame) {
     setListTabStops(shell.dialogs.rememberPopup, dlg229::ListBox, {kRememberPopupTabStop});
     shell.FrameReady = true;
 
-    setMarginSpins(shell.dialogs.printSetup, kPrintSetupIds);
     DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusLine, entry.Doc.SourceForm);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -1,9 +1,12 @@
 #include "app/shell/start_up.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QStandardPaths>
 #include <QWidget>
 #include <ctime>
+#include <functional>
 
 #include "app/backup/backup_window.h"
 #include "app/form_windows/relayout.h"
@@ -105,14 +108,94 @@ bool LOAD_DEFS(ShellState& shell, EntryState& entry) {
 
 }  // namespace
 
+// The start's last step while it waits. It is due in the message loop once the frame has been
+// drawn (a posted event, so the drawing ends first and the user sees the start page); a box of
+// the start has a loop of its own, in which it is not yet due. Input that comes first (a key, a
+// click, the wheel) has it run at once, before the input is handled: the filter stands ahead of
+// the program's own input filters. A move of the mouse needs none of those dialogs and does not
+// hold up the first drawing.
+class RestOfStart : public QObject {
+public:
+    RestOfStart(QWidget* frame, std::function<void()> step) : frame_(frame), step_(std::move(step)) {
+        qApp->installEventFilter(this);
+    }
+    ~RestOfStart() override { qApp->removeEventFilter(this); }
+    RestOfStart(const RestOfStart&) = delete;
+    RestOfStart& operator=(const RestOfStart&) = delete;
+
+    // The message loop begins: the filter goes ahead of the loop's own, and the step is due when
+    // the frame has been drawn already.
+    void loopBegins() {
+        loopRuns_ = true;
+        qApp->installEventFilter(this);
+        if (drawn_) post();
+    }
+    // Runs the step, once.
+    void run() {
+        if (ran_) return;
+        ran_ = true;
+        qApp->removeEventFilter(this);
+        step_();
+    }
+    bool ran() const { return ran_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (ran_) return false;
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::TouchBegin:
+            case QEvent::ContextMenu:
+                run();
+                break;
+            case QEvent::Paint:
+                if (!drawn_ && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == frame_) {
+                    drawn_ = true;
+                    if (loopRuns_) post();
+                }
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() != kStepDue) return QObject::event(event);
+        run();
+        return true;
+    }
+
+private:
+    static constexpr QEvent::Type kStepDue = QEvent::User;
+
+    // Of low priority: what the drawing posted is handled first.
+    void post() { QCoreApplication::postEvent(this, new QEvent(kStepDue), Qt::LowEventPriority); }
+
+    QWidget* frame_;
+    std::function<void()> step_;
+    bool drawn_ = false;
+    bool loopRuns_ = false;
+    bool ran_ = false;
+};
+
 ProgramRun::ProgramRun(StartRequest request) : request_(std::move(request)) {}
 
 ProgramRun::~ProgramRun() {
+    rest_.reset();
     // A run that did not reach its shutdown (a failed start) still lets go of its windows.
     if (states_) releaseDialogs(states_->shell);
 }
 
-bool ProgramRun::start() {
+bool ProgramRun::start() { return showStartPage() && finishStart(); }
+
+bool ProgramRun::showStartPage() {
     states_ = std::make_unique<ProgramStates>();
     states_->store.host = &states_->storeLink;
     states_->store.shower = &states_->storeLink;
@@ -132,14 +215,31 @@ bool ProgramRun::start() {
     if (!loadStartPage(shell)) return fail();
     if (!DIALOG_SETUP(request_.showCommand, kProgramIconName, shell)) return fail();
     VURN_INIT(shell.dialogs.frame);
+    rest_ = std::make_unique<RestOfStart>(dialogWidget(shell.dialogs.frame), [this] { runRestOfStart(); });
     return true;
+}
+
+bool ProgramRun::finishStart() {
+    if (rest_) rest_->run();
+    return !startFailed_;
+}
+
+bool ProgramRun::started() const { return rest_ && rest_->ran() && !startFailed_; }
+
+void ProgramRun::runRestOfStart() {
+    if (setUpUnshownDialogs(states_->shell)) return;
+    startFailed_ = true;
+    if (request_.failureBox) request_.failureBox(kStartFailureText);
+    if (states_->shell.loop) QCoreApplication::exit(1);
 }
 
 int ProgramRun::messageLoop() {
     ShellState& shell = states_->shell;
+    if (startFailed_) return 1;
     if (shell.quitPosted) return 0;
     shell.loop = std::make_unique<MessageLoopFilter>(LoopFilters{CLICKON, CHECKMOUSEACTION, KEYCLICKACTION},
                                                      shell.LoopMessage);
+    if (rest_) rest_->loopBegins();
     const int result = QApplication::exec();
     shell.loop.reset();
     return result;
@@ -147,6 +247,7 @@ int ProgramRun::messageLoop() {
 
 void ProgramRun::shutDown() {
     if (!states_) return;
+    rest_.reset();
     CLOSELOG();
     releaseDialogs(states_->shell);
     states_.reset();
@@ -162,7 +263,7 @@ void CLOSELOG() {
 
 int WinMain(const StartRequest& request) {
     ProgramRun run(request);
-    if (!run.start()) return 1;
+    if (!run.showStartPage()) return 1;
     const int result = run.messageLoop();
     run.shutDown();
     return result;
