@@ -27,6 +27,8 @@
 #include <span>
 #include <unistd.h>
 
+#include "median_table.h"
+#include "resident_memory.h"
 #include "core/installed_state.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
@@ -35,11 +37,9 @@
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "entry_program.h"
+#include "person_file.h"
 #include "input/input_state.h"
 #include "input/search_replace.h"
-#include "median_table.h"
-#include "person_file.h"
-#include "resident_memory.h"
 #include "store/block_file.h"
 #include "store/block_format.h"
 #include "store/block_io.h"

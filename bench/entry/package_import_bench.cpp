@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "resident_memory.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
 #include "entry/entry_partner.h"
@@ -20,7 +21,6 @@
 #include "entry/open_window.h"
 #include "entry_program.h"
 #include "person_file.h"
-#include "resident_memory.h"
 #include "store/write_record.h"
 #include "support/modal_answer.h"
 #include "window_bench_main.h"

@@ -5,17 +5,16 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/form_windows/tab_host.h"
-#include "app/shell/shell_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d132.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
+#include "entry/documentation.h"
+#include "app/shell/shell_state.h"
 #include "entry/commands/database_files.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/project_base.h"
-#include "entry/documentation.h"
 #include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
 #include "entry/entry_state.h"
@@ -24,6 +23,7 @@
 #include "entry/project/project_texts.h"
 #include "entry/project_setup.h"
 #include "entry/user_profiles.h"
+#include "app/form_windows/tab_host.h"
 #include "platform/list_tab_stops.h"
 #include "store/field_packing.h"
 #include "store/store_state.h"

@@ -5,18 +5,16 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "dialogs/d142.h"
-#include "dialogs/d160.h"
-#include "dialogs/d223.h"
+#include "app/shell/shell_state.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
-#include "entry/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
+#include "entry/update_field.h"
+#include "entry/documentation.h"
 #include "entry/navigation_row.h"
 #include "entry/open_window.h"
 #include "entry/project_setup.h"
@@ -29,7 +27,6 @@
 #include "entry/rules/parish_rules.h"
 #include "entry/rules/period_rule.h"
 #include "entry/store_link.h"
-#include "entry/update_field.h"
 #include "entry/user_profiles.h"
 #include "input/input_aids.h"
 #include "input/input_state.h"
@@ -37,6 +34,9 @@
 #include "platform/file_dialogs.h"
 #include "store/base_io.h"
 #include "store/store_state.h"
+#include "dialogs/d142.h"
+#include "dialogs/d160.h"
+#include "dialogs/d223.h"
 
 namespace vurn {
 namespace {

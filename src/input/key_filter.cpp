@@ -28,7 +28,6 @@
 #include <QWidget>
 
 #include "app/help/help_window.h"
-#include "app/shell/shell_state.h"
 #include "core/case_conversion.h"
 #include "core/installed_state.h"
 #include "core/number_text.h"
@@ -37,22 +36,23 @@
 #include "dialogs/d141.h"
 #include "dialogs/d160.h"
 #include "dialogs/d223.h"
+#include "app/shell/shell_state.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/commands/record_storing.h"
 #include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
-#include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "entry/update_field.h"
-#include "imagestrip/image_strip_services.h"
+#include "entry/table/list_view_control.h"
 #include "input/entry_aids.h"
 #include "input/input_aids.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/pick_list.h"
 #include "input/search_replace.h"
+#include "imagestrip/image_strip_services.h"
 #include "store/store_state.h"
 
 namespace vurn {

@@ -10,22 +10,22 @@
 #include <minizip/zip.h>
 #include <gtest/gtest.h>
 
-#include "app/shell/shell_state.h"
 #include "core/installed_state.h"
+#include "input/input_services.h"
+#include "platform/message_loop.h"
+#include "platform/window_handles.h"
+#include "app/shell/shell_state.h"
+#include "entry/commands/entry_states.h"
+#include "entry/entry_partner.h"
+#include "platform/qt_text.h"
+#include "person_file.h"
+#include "store/block_file.h"
+#include "store/block_io.h"
+#include "support/stored_posts.h"
+#include "support/modal_answer.h"
 #include "dialogs/d101.h"
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
-#include "entry/commands/entry_states.h"
-#include "entry/entry_partner.h"
-#include "input/input_services.h"
-#include "person_file.h"
-#include "platform/message_loop.h"
-#include "platform/qt_text.h"
-#include "platform/window_handles.h"
-#include "store/block_file.h"
-#include "store/block_io.h"
-#include "support/modal_answer.h"
-#include "support/stored_posts.h"
 
 namespace vurn::test {
 namespace {

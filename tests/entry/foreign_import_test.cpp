@@ -15,7 +15,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "core/installed_state.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d132.h"
@@ -26,6 +25,7 @@
 #include "entry/commands/field_texts.h"
 #include "entry/entry_partner.h"
 #include "entry/import/foreign_import_state.h"
+#include "core/installed_state.h"
 #include "entry_program.h"
 #include "interchange/import_rules_state.h"
 #include "interchange/rules_dialog_controls.h"

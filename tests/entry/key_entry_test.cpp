@@ -11,21 +11,21 @@
 #include <QTest>
 
 #include "core/installed_state.h"
-#include "dialogs/d101.h"
-#include "dialogs/d142.h"
-#include "dialogs/d229.h"
-#include "entry/commands/entry_states.h"
-#include "entry_program.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
 #include "input/remember_lists.h"
+#include "entry/commands/entry_states.h"
+#include "entry_program.h"
 #include "platform/dialog_layer.h"
 #include "platform/list_tab_stops.h"
 #include "platform/message_loop.h"
 #include "platform/qt_text.h"
-#include "platform/timers.h"
 #include "platform/window_handles.h"
+#include "platform/timers.h"
 #include "support/modal_answer.h"
+#include "dialogs/d101.h"
+#include "dialogs/d142.h"
+#include "dialogs/d229.h"
 
 namespace vurn::test {
 namespace {

@@ -10,15 +10,15 @@
 #include <QTabBar>
 
 #include "app/form_windows/tab_host.h"
-#include "core/installed_state.h"
 #include "core/message_boxes.h"
+#include "core/installed_state.h"
 #include "dialogs/d101.h"
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
 #include "entry/commands/record_storing.h"
-#include "entry_program.h"
 #include "input/input_state.h"
 #include "input/remember_lists.h"
+#include "entry_program.h"
 #include "platform/timers.h"
 #include "store/block_file.h"
 #include "store/write_record.h"

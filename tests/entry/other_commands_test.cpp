@@ -15,26 +15,26 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "app/form_windows/form_fonts.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
-#include "dialogs/d132.h"
 #include "dialogs/d138.h"
 #include "dialogs/d141.h"
+#include "dialogs/d132.h"
 #include "dialogs/d142.h"
 #include "dialogs/d157.h"
 #include "dialogs/d197.h"
 #include "dialogs/d228.h"
+#include "support/temp_folder.h"
 #include "entry/entry_partner.h"
+#include "entry/stop_setup.h"
+#include "app/form_windows/form_fonts.h"
 #include "entry/log_viewer.h"
 #include "entry/project_setup.h"
-#include "entry/stop_setup.h"
 #include "entry_program.h"
 #include "platform/layer_dialog.h"
 #include "platform/qt_text.h"
 #include "platform/timers.h"
 #include "support/modal_answer.h"
-#include "support/temp_folder.h"
 
 namespace vurn::test {
 namespace {

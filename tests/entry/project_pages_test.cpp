@@ -15,10 +15,10 @@
 #include "entry/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/user_profiles.h"
-#include "entry_program.h"
 #include "platform/qt_text.h"
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
+#include "entry_program.h"
 
 namespace vurn::test {
 namespace {

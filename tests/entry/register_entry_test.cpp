@@ -11,10 +11,10 @@
 
 #include <functional>
 
-#include "app/form_windows/form_windows.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
 #include "dialogs/d231.h"
+#include "app/form_windows/form_windows.h"
 #include "entry/entry_partner.h"
 #include "entry_program.h"
 #include "platform/qt_text.h"

@@ -11,8 +11,8 @@
 #include "dialogs/d142.h"
 #include "dialogs/d229.h"
 #include "entry/commands/entry_states.h"
-#include "entry/entry_state.h"
 #include "entry/project_setup.h"
+#include "entry/entry_state.h"
 #include "imagestrip/image_strip_state.h"
 #include "platform/list_tab_stops.h"
 
