@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "core/case_conversion.h"
+#include "core/date_forms.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
-#include "entry/rules/date_forms.h"
 
 namespace vurn {
 namespace {

@@ -536,11 +536,10 @@ bool saveRecordAndReport(std::int32_t& status, const RecordSave& save, const Fie
     return finishWrite(store, s, status, notices, routine);
 }
 
-bool appendToDatabaseBeingBuilt(std::int32_t& status, int group, const FieldValues& values, std::int32_t valueCount) {
-    StoreState& store = storeState();
+bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount) {
     Notices notices;
     const Status s = saveRecord(store, RecordSave{group, SaveKind::append, 0}, values, valueCount, notices);
-    return finishWrite(store, s, status, notices, "WriteRecord");
+    return finishWrite(store, s, store.ioStatus, notices, "WriteRecord");
 }
 
 bool DELETE_DATA(std::int32_t seq) {
