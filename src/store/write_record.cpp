@@ -402,14 +402,18 @@ Status writePost(StoreState& store, int group, const FieldValues& values, std::i
     std::string text(kPostTextSize, ' ');
     const std::int32_t packed = packFields(values, firstStoredField(form, group, db.formatLevel), valueCount, text);
     if (packed > kPostTextSize) return Status::invalidArgument(postTooLongMessage(packed));
+    // The blocks take the packed values and blanks after them: the text's blank rest is not
+    // looked through again for the continuation blocks it would need.
+    const std::string_view packedText = std::string_view(text).substr(0, static_cast<std::size_t>(packed));
     const std::int32_t heads = db.header.nParts() + 1;
     if (n >= -heads && n <= heads) n = 0;
     if (n < -db.header.last() || n > db.header.last()) return blockOutsideFile(n);
     Status s;
     if (n > 0) {
-        s = overwritePost(store, n, text, notices);
+        s = overwritePost(store, n, packedText, notices);
     } else {
-        s = n < 0 ? insertPost(store, group, part, -n, text, notices) : appendPost(store, group, part, text, notices);
+        s = n < 0 ? insertPost(store, group, part, -n, packedText, notices)
+                  : appendPost(store, group, part, packedText, notices);
         if (!s.ok()) forgetPartIndex(db, part);
     }
     // An insert has synced all but its renumbering already.
