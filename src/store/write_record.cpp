@@ -399,9 +399,16 @@ Status writePost(StoreState& store, int group, const FieldValues& values, std::i
     if (part < 1 || part > db.header.nParts()) {
         return Status::invalidArgument("WriteRecord: gruppen har ingen del i databasen");
     }
-    std::string text(kPostTextSize, ' ');
-    const std::int32_t packed = packFields(values, firstStoredField(form, group, db.formatLevel), valueCount, text);
+    // Most records fit their first block: they are packed into that much, and only a longer
+    // one is packed again into the whole text a post can hold.
+    const int firstStored = firstStoredField(form, group, db.formatLevel);
+    std::string text(kBlockTextSize, ' ');
+    std::int32_t packed = packFields(values, firstStored, valueCount, text);
     if (packed > kPostTextSize) return Status::invalidArgument(postTooLongMessage(packed));
+    if (packed > kBlockTextSize) {
+        text.assign(kPostTextSize, ' ');
+        packed = packFields(values, firstStored, valueCount, text);
+    }
     // The blocks take the packed values and blanks after them: the text's blank rest is not
     // looked through again for the continuation blocks it would need.
     const std::string_view packedText = std::string_view(text).substr(0, static_cast<std::size_t>(packed));
