@@ -50,7 +50,12 @@ Status SyncAtCloseFileSystem::File::writeBlock(std::int32_t n, const BlockBytes&
     held_.push_back(bytes);
     heldNumbers_.push_back(n);
     highestHeld_ = std::max(highestHeld_, n);
-    return held_.size() >= heldBlocks_ ? writeHeld() : Status::okStatus();
+    if (held_.size() < heldBlocks_) return Status::okStatus();
+    // The blocks start on their way to the disk at once: the sync at the close then finds most
+    // of a large file written already, instead of waiting for all of it.
+    const Status s = writeHeld();
+    if (s.ok()) inner().startWriteBack();
+    return s;
 }
 
 Status SyncAtCloseFileSystem::File::writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) {

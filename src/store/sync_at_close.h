@@ -13,7 +13,9 @@
 // blocks to hold, each file keeps up to that many written blocks in memory (reads see them) and
 // writes them in runs of adjacent blocks when the bound is reached and at its close: an append
 // reads and writes the same few blocks (the new post, the one before it, the part's head), and
-// a run of appends then costs a few large writes instead of several calls per record. A write
+// a run of appends then costs a few large writes instead of several calls per record. At the
+// bound their write-back to the disk starts at once, without waiting, so that the sync at the
+// close finds most of a large file on the disk already. A write
 // that fails shows at the write that fills the bound, or at the close. No other handle may read
 // the file while it is built: it would not see the blocks held.
 #include <cstdint>
