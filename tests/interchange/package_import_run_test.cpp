@@ -3,6 +3,8 @@
 // the new database written through the store on in-memory files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "core/message_boxes.h"
@@ -87,11 +89,13 @@ TEST_F(PackageImportRun, AFreeNumberIsTakenWithoutAQuestion) {
     EXPECT_NE(baptisms[1].find("a\\b;c"), std::string::npos);
 }
 
-// The package's number is taken: a yes lets the package replace that transcription, a no sends
-// it in under the next number free, which the user is told.
+// The package's number is taken (by a documentation in the project base, or by a database file
+// beside the package): a yes lets the package replace that transcription, a no sends it in
+// under the next number free, which the user is told.
 TEST_F(PackageImportRun, ATakenNumberIsReplacedOrStepsOn) {
     struct Case {
         std::set<std::string> known;
+        std::string fileOnDisk;  // a database file beside the package ("" none)
         bool replace;
         std::vector<std::string> asked;
         std::string number;
@@ -99,16 +103,19 @@ TEST_F(PackageImportRun, ATakenNumberIsReplacedOrStepsOn) {
         std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {{"K1234"}, true, {"K1234"}, "K1234", true, {}},
-        {{"K1234"}, false, {"K1234"}, "K1234a", false, {"K1234 importeres som K1234a"}},
-        {{"K1234", "K1234a"}, false, {"K1234", "K1234a"}, "K1234b", false, {"K1234 importeres som K1234b"}},
-        {{"K1234", "K1234a"}, true, {"K1234"}, "K1234", true, {}},
+        {{"K1234"}, "", true, {"K1234"}, "K1234", true, {}},
+        {{"K1234"}, "", false, {"K1234"}, "K1234a", false, {"K1234 importeres som K1234a"}},
+        {{"K1234", "K1234a"}, "", false, {"K1234", "K1234a"}, "K1234b", false, {"K1234 importeres som K1234b"}},
+        {{"K1234", "K1234a"}, "", true, {"K1234"}, "K1234", true, {}},
+        {{"K1234"}, "K1234a.vdb", false, {"K1234", "K1234a"}, "K1234b", false, {"K1234 importeres som K1234b"}},
+        {{}, "K1234.vdb", false, {"K1234"}, "K1234a", false, {"K1234 importeres som K1234a"}},
     };
     for (const Case& c : cases) {
         if (store.database.isOpen) CLOSE_BASE(3);
         boxes.clear();
         boxes.answer(BoxAnswer::Ok);
         known = c.known;
+        if (!c.fileOnDisk.empty()) std::ofstream(folder / c.fileOnDisk) << "taken";
         replace = c.replace;
         asked.clear();
         ASSERT_TRUE(import()) << c.number << ::testing::PrintToString(boxes.texts());
@@ -119,6 +126,7 @@ TEST_F(PackageImportRun, ATakenNumberIsReplacedOrStepsOn) {
         EXPECT_EQ(boxes.texts(), c.boxes) << c.number;
         EXPECT_EQ(made.passingPath(), (folder / (c.number + ".import.vdb")).string());
         EXPECT_EQ(passingPosts(2).size(), 3u) << c.number;
+        if (!c.fileOnDisk.empty()) std::filesystem::remove(folder / c.fileOnDisk);
     }
 }
 
