@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "core/case_conversion.h"
+#include "core/date_forms.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
-#include "entry/rules/date_forms.h"
 
 namespace vurn {
 namespace {
@@ -295,8 +295,8 @@ public:
         while (records_.next(record_, cut)) {
             ++r;
             splitRecord();
-            if (r > expected || cut || !rowFault(items_, r).empty()) return changedUnderway();
-            if (!take(recordOf(items_))) return false;
+            if (r > expected || cut || !rowFault(r).empty()) return changedUnderway();
+            if (!take(recordOf())) return false;
         }
         if (r != expected || records_.end() != RecordsEnd::Trailer) return changedUnderway();
         lines_.drain();
@@ -349,10 +349,7 @@ private:
         return false;
     }
 
-    void splitRecord() {
-        int last = 0;
-        dropped_ = splitImportFields(record_, itemLimit(), items_, last, separator_, LineEscapes::Decoded);
-    }
+    void splitRecord() { dropped_ = fields_.splitQuietly(record_, itemLimit(), separator_, LineEscapes::Decoded); }
     int itemLimit() const { return std::max(columnCount() + 2, 2); }
 
     void findPrefixLabels() {
@@ -555,7 +552,7 @@ private:
             // A line cut at the reader's limit lost its end, the control number with it.
             const std::string reason = cut ? "Datafilens datalinie nr. " + decimal(static_cast<long long>(r) + 1) +
                                                  " er for lang (over " + decimal(static_cast<long long>(kImportLineSize)) + " tegn)"
-                                           : rowFault(items_, r);
+                                           : rowFault(r);
             if (!reason.empty()) {
                 if (rejected++ == 0) {
                     log("-----");
@@ -565,7 +562,7 @@ private:
                 log("Linie " + decimal(static_cast<long long>(r) + 1) + " afvist: " + reason);
                 continue;
             }
-            tellRecord(items_, r);
+            tellRecord(r);
         }
         if (r != expected || records_.end() != RecordsEnd::Trailer) return changedUnderway();
         lines_.drain();
@@ -580,24 +577,23 @@ private:
         return false;
     }
 
-    std::string item(const std::vector<std::string>& items, int column) const {
-        if (column < 1 || column > static_cast<int>(items.size())) return "";
-        return std::string(trim(items[static_cast<std::size_t>(column - 1)]));
-    }
+    // The record line's value in a column (from 1), trimmed; "" for a column it does not have.
+    // Valid until the next line is split.
+    std::string_view item(int column) const { return trim(fields_.field(column)); }
 
     // Why record line r cannot be taken ("" when it can).
-    std::string rowFault(const std::vector<std::string>& items, std::int32_t r) const {
-        const std::string first = item(items, 1);
+    std::string rowFault(std::int32_t r) const {
+        const std::string_view first = item(1);
         if (first.empty()) return "Tom linie i importfilen";
         if (!sameIgnoringCase(first, request_.number)) return "Datafilen h\xF8rer ikke til datas\xE6ttet: " + request_.number;
-        const std::string running = item(items, runningColumn_);
+        const std::string_view running = item(runningColumn_);
         if (readInteger(running.substr(0, 6)).value_or(-1) != r) {
-            return "L\xF8" "benummerfejl - fik nr. " + running + " forventede nr. " + decimal(r);
+            return "L\xF8" "benummerfejl - fik nr. " + std::string(running) + " forventede nr. " + decimal(r);
         }
         if (controlColumn_ == 0) return "";
-        const std::string control = item(items, controlColumn_);
+        const std::string_view control = item(controlColumn_);
         if (readInteger(control.substr(0, 6)).value_or(-1) != r) {
-            return "Kontrolnummerfejl - fik nr. " + control + " forventede nr. " + decimal(r);
+            return "Kontrolnummerfejl - fik nr. " + std::string(control) + " forventede nr. " + decimal(r);
         }
         return "";
     }
@@ -606,17 +602,29 @@ private:
     // The value column c gives its field, as the record holds it: the two name columns joined
     // for a name field, a date column's date converted. kept: a date that does not convert,
     // its text kept.
-    std::string columnValue(const std::vector<std::string>& items, int c, bool& kept) const {
+    // The value goes into `value`, whose buffer is reused from record to record.
+    void columnValue(int c, bool& kept, std::string& value) const {
         kept = false;
-        if (columnField_[c] < 0) return std::string(trim(item(items, firstNameColumn_) + " " + item(items, surnameColumn_)));
-        std::string value = item(items, c);
-        if (!dateColumn_[c] || value.empty()) return value;
-        const std::string head = value.substr(0, kDateSize);
-        if (head.find_first_of("?!") != std::string::npos) return value;
+        if (columnField_[c] < 0) {
+            // The two trimmed names with a blank between them, or the one that is there.
+            const std::string_view first = item(firstNameColumn_);
+            const std::string_view surname = item(surnameColumn_);
+            value.assign(first);
+            if (!first.empty() && !surname.empty()) value += ' ';
+            value += surname;
+            return;
+        }
+        const std::string_view text = item(c);
+        value.assign(text);
+        if (!dateColumn_[c] || text.empty()) return;
+        const std::string_view head = text.substr(0, kDateSize);
+        if (head.find_first_of("?!") != std::string_view::npos) return;
         const ImportedDate date = IMPORT_DATE(head);
-        if (date.valid) return std::string(trim(date.text));
+        if (date.valid) {
+            value.assign(trim(date.text));
+            return;
+        }
         kept = true;
-        return value;
     }
 
     // The column whose value field f holds: the last one that fills it (0 none).
@@ -630,31 +638,33 @@ private:
     // What record r has to say, said once, when the records are checked: a date kept as it stood
     // (counted), and a reference that is no number (or too large a one), which links nothing, as
     // a reference to a record that does not exist links nothing.
-    void tellRecord(const std::vector<std::string>& items, std::int32_t r) {
+    void tellRecord(std::int32_t r) {
         bool kept = false;
+        std::string value;
         for (int c = 1; c <= columnCount(); ++c) {
             if (columnField_[c] <= 0 || !dateColumn_[c]) continue;
-            const std::string value = columnValue(items, c, kept);
+            columnValue(c, kept, value);
             if (!kept) continue;
             ++part_->dateErrors;
             log("Datofejl i " + request_.name + " l\xF8" "be nr. " + decimal(r) + ": \"" + value + "\" er bevaret");
         }
         for (const int f : {crossFields_[0], crossFields_[2]}) {
             const int c = f == 0 ? 0 : lastColumnOf(f);
-            const std::string value = c == 0 ? std::string() : columnValue(items, c, kept);
+            value.clear();
+            if (c != 0) columnValue(c, kept, value);
             if (isBlank(value) || readInteger(value)) continue;
             log("Import: post " + decimal(r) + " henviser til post " + value + ", som ikke findes - den er ikke l\xE6nket");
         }
     }
 
     // The record of line r; valid until the next call.
-    const ImportedRecord& recordOf(const std::vector<std::string>& items) {
+    const ImportedRecord& recordOf() {
         ImportedRecord& record = recordValues_;
         record.values.resize(static_cast<std::size_t>(group_.fieldCount));
         for (std::string& value : record.values) value.clear();
         bool kept = false;
         for (int c = 1; c <= columnCount(); ++c) {
-            if (columnField_[c] != 0) record.values[static_cast<std::size_t>(std::abs(columnField_[c]) - 1)] = columnValue(items, c, kept);
+            if (columnField_[c] != 0) columnValue(c, kept, record.values[static_cast<std::size_t>(std::abs(columnField_[c]) - 1)]);
         }
         auto number = [&record](int f) { return f == 0 ? 0 : readInteger(record.values[f - 1]).value_or(0); };
         record.forwardRef = number(crossFields_[0]);
@@ -683,7 +693,7 @@ private:
     ImportSeparator separator_{';', true};
     // The buffers of the record being read, kept from record to record.
     std::string record_;
-    std::vector<std::string> items_;
+    ImportLineFields fields_;        // the record line split into its fields
     bool dropped_ = false;           // the record had more fields than the columns and two
     ImportedRecord recordValues_;
 };

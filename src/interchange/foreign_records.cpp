@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/date_forms.h"
 #include "core/text.h"
-#include "entry/rules/date_forms.h"
 #include "entry/rules/entry_letter.h"
 
 namespace vurn {

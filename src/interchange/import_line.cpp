@@ -150,16 +150,6 @@ bool ImportLineFields::splitQuietly(std::string_view line, int max, ImportSepara
     return dropped;
 }
 
-bool splitImportFields(std::string_view line, int max, std::vector<std::string>& fields, int& last,
-                       ImportSeparator& separator, LineEscapes escapes) {
-    ImportLineFields split;
-    const bool dropped = split.splitQuietly(line, max, separator, escapes);
-    fields.resize(static_cast<std::size_t>(split.count()));
-    for (int k = 1; k <= split.count(); ++k) fields[static_cast<std::size_t>(k - 1)].assign(split.field(k));
-    last = split.last();
-    return dropped;
-}
-
 std::string_view ImportLineFields::field(int number) const {
     if (number < 1 || number > count()) return {};
     const std::size_t begin = number == 1 ? 0 : ends_[static_cast<std::size_t>(number - 2)];

@@ -115,12 +115,6 @@ private:
     int last_ = 0;
 };
 
-// The fields of a line as ImportLineFields::splitQuietly finds them, each its own string: fields
-// holds exactly the fields kept (at most max), last the number of the last one not blank. True
-// when fields beyond max were dropped; the caller says so.
-bool splitImportFields(std::string_view line, int max, std::vector<std::string>& fields, int& last,
-                       ImportSeparator& separator, LineEscapes escapes);
-
 // Joins the first count fields with ";": each without trailing blanks; a field that holds ";"
 // (or begins with a double quote, or holds two in a row) is written between double quotes with
 // its double quotes doubled, so that the splitter gives it back as it was. out keeps its width

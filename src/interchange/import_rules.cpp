@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/definition/separated_file.h"
+#include "core/date_forms.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
-#include "entry/rules/date_forms.h"
 
 namespace vurn {
 

@@ -8,8 +8,9 @@
 namespace vurn {
 
 void RecordBlock::setText(std::string_view value) {
-    const std::string fixed = fixedWidth(value, kBlockTextSize);
-    std::copy(fixed.begin(), fixed.end(), text.begin());
+    const std::size_t kept = std::min(value.size(), text.size());
+    std::copy_n(value.begin(), kept, text.begin());
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(kept), text.end(), ' ');
 }
 
 BlockBytes encodeBlock(const RecordBlock& block) {

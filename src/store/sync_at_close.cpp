@@ -5,10 +5,30 @@
 
 namespace vurn {
 
+SyncAtCloseFileSystem::File::File(std::unique_ptr<BlockFile> inner, std::size_t heldBlocks)
+    : ForwardingBlockFile(std::move(inner)), heldBlocks_(heldBlocks) {
+    if (heldBlocks_ == 0) return;
+    std::size_t slots = 1;
+    while (slots < 2 * heldBlocks_) slots *= 2;
+    slotBlock_.assign(slots, 0);
+    slotPlace_.assign(slots, 0);
+    held_.reserve(heldBlocks_);
+    heldNumbers_.reserve(heldBlocks_);
+}
+
+std::size_t SyncAtCloseFileSystem::File::slotOf(std::int32_t n) const {
+    const std::size_t mask = slotBlock_.size() - 1;
+    std::size_t slot = (static_cast<std::size_t>(n) * 2654435761u) & mask;
+    while (slotBlock_[slot] != 0 && slotBlock_[slot] != n) slot = (slot + 1) & mask;
+    return slot;
+}
+
 Status SyncAtCloseFileSystem::File::readBlock(std::int32_t n, BlockBytes& bytes) {
-    const auto held = where_.find(n);
-    if (held == where_.end()) return inner().readBlock(n, bytes);
-    bytes = held_[held->second];
+    // Block numbers start at 1: an empty slot holds 0.
+    if (held_.empty() || n < 1) return inner().readBlock(n, bytes);
+    const std::size_t slot = slotOf(n);
+    if (slotBlock_[slot] != n) return inner().readBlock(n, bytes);
+    bytes = held_[slotPlace_[slot]];
     return Status::okStatus();
 }
 
@@ -19,16 +39,23 @@ Status SyncAtCloseFileSystem::File::readBlocks(std::int32_t first, std::int32_t 
 }
 
 Status SyncAtCloseFileSystem::File::writeBlock(std::int32_t n, const BlockBytes& bytes) {
-    if (heldBlocks_ == 0) return inner().writeBlock(n, bytes);
-    const auto [at, added] = where_.try_emplace(n, held_.size());
-    if (!added) {
-        held_[at->second] = bytes;
+    if (heldBlocks_ == 0 || n < 1) return inner().writeBlock(n, bytes);
+    const std::size_t slot = slotOf(n);
+    if (slotBlock_[slot] == n) {
+        held_[slotPlace_[slot]] = bytes;
         return Status::okStatus();
     }
+    slotBlock_[slot] = n;
+    slotPlace_[slot] = held_.size();
     held_.push_back(bytes);
     heldNumbers_.push_back(n);
     highestHeld_ = std::max(highestHeld_, n);
-    return held_.size() >= heldBlocks_ ? writeHeld() : Status::okStatus();
+    if (held_.size() < heldBlocks_) return Status::okStatus();
+    // The blocks start on their way to the disk at once: the sync at the close then finds most
+    // of a large file written already, instead of waiting for all of it.
+    const Status s = writeHeld();
+    if (s.ok()) inner().startWriteBack();
+    return s;
 }
 
 Status SyncAtCloseFileSystem::File::writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) {
@@ -54,21 +81,20 @@ Status SyncAtCloseFileSystem::File::writeHeld() {
     std::vector<std::size_t> order(held_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return heldNumbers_[a] < heldNumbers_[b]; });
-    std::vector<unsigned char> run;
     Status s;
     for (std::size_t k = 0; s.ok() && k < order.size();) {
         const std::int32_t first = heldNumbers_[order[k]];
         std::int32_t count = 0;
-        run.clear();
+        run_.clear();
         for (; k < order.size() && heldNumbers_[order[k]] == first + count; ++k, ++count) {
             const BlockBytes& block = held_[order[k]];
-            run.insert(run.end(), block.begin(), block.end());
+            run_.insert(run_.end(), block.begin(), block.end());
         }
-        s = inner().writeBlocks(first, count, run);
+        s = inner().writeBlocks(first, count, run_);
     }
     held_.clear();
     heldNumbers_.clear();
-    where_.clear();
+    std::fill(slotBlock_.begin(), slotBlock_.end(), 0);
     highestHeld_ = 0;
     return s;
 }

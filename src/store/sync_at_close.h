@@ -13,11 +13,12 @@
 // blocks to hold, each file keeps up to that many written blocks in memory (reads see them) and
 // writes them in runs of adjacent blocks when the bound is reached and at its close: an append
 // reads and writes the same few blocks (the new post, the one before it, the part's head), and
-// a run of appends then costs a few large writes instead of several calls per record. A write
+// a run of appends then costs a few large writes instead of several calls per record. At the
+// bound their write-back to the disk starts at once, without waiting, so that the sync at the
+// close finds most of a large file on the disk already. A write
 // that fails shows at the write that fills the bound, or at the close. No other handle may read
 // the file while it is built: it would not see the blocks held.
 #include <cstdint>
-#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,7 @@ namespace vurn {
 class SyncAtCloseFileSystem : public BlockFileSystem {
     class File : public ForwardingBlockFile {
     public:
-        File(std::unique_ptr<BlockFile> inner, std::size_t heldBlocks)
-            : ForwardingBlockFile(std::move(inner)), heldBlocks_(heldBlocks) {}
+        File(std::unique_ptr<BlockFile> inner, std::size_t heldBlocks);
         Status readBlock(std::int32_t n, BlockBytes& bytes) override;
         Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override;
         Status writeBlock(std::int32_t n, const BlockBytes& bytes) override;
@@ -43,11 +43,19 @@ class SyncAtCloseFileSystem : public BlockFileSystem {
     private:
         // The blocks held, written in runs of adjacent blocks; none held afterwards.
         Status writeHeld();
+        // The slot of block n in the table of held blocks: the one that holds n, or the empty
+        // one where n goes.
+        std::size_t slotOf(std::int32_t n) const;
 
-        std::size_t heldBlocks_;                               // how many written blocks may wait (0: none)
-        std::vector<BlockBytes> held_;                         // written blocks not yet in the file
-        std::vector<std::int32_t> heldNumbers_;                // their numbers, in the same order
-        std::unordered_map<std::int32_t, std::size_t> where_;  // block number -> its place in held_
+        std::size_t heldBlocks_;                  // how many written blocks may wait (0: none)
+        std::vector<BlockBytes> held_;            // written blocks not yet in the file
+        std::vector<std::int32_t> heldNumbers_;   // their numbers, in the same order
+        // Where each held block is in held_: an open-addressed table of at least twice as many
+        // slots as blocks may be held (a power of two), so that a probe soon meets the block or
+        // an empty slot; emptied in one pass when the blocks go out.
+        std::vector<std::int32_t> slotBlock_;     // the block number in each slot, 0 for an empty one
+        std::vector<std::size_t> slotPlace_;      // its place in held_
+        std::vector<unsigned char> run_;          // a run of adjacent held blocks on its way out
         std::int32_t highestHeld_ = 0;
     };
 

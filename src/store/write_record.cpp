@@ -398,17 +398,28 @@ Status writePost(StoreState& store, int group, const FieldValues& values, std::i
     if (part < 1 || part > db.header.nParts()) {
         return Status::invalidArgument("WriteRecord: gruppen har ingen del i databasen");
     }
-    std::string text(kPostTextSize, ' ');
-    const std::int32_t packed = packFields(values, firstStoredField(form, group, db.formatLevel), valueCount, text);
+    // Most records fit their first block: they are packed into that much, and only a longer
+    // one is packed again into the whole text a post can hold.
+    const int firstStored = firstStoredField(form, group, db.formatLevel);
+    std::string text(kBlockTextSize, ' ');
+    std::int32_t packed = packFields(values, firstStored, valueCount, text);
     if (packed > kPostTextSize) return Status::invalidArgument(postTooLongMessage(packed));
+    if (packed > kBlockTextSize) {
+        text.assign(kPostTextSize, ' ');
+        packed = packFields(values, firstStored, valueCount, text);
+    }
+    // The blocks take the packed values and blanks after them: the text's blank rest is not
+    // looked through again for the continuation blocks it would need.
+    const std::string_view packedText = std::string_view(text).substr(0, static_cast<std::size_t>(packed));
     const std::int32_t heads = db.header.nParts() + 1;
     if (n >= -heads && n <= heads) n = 0;
     if (n < -db.header.last() || n > db.header.last()) return blockOutsideFile(n);
     Status s;
     if (n > 0) {
-        s = overwritePost(store, n, text, notices);
+        s = overwritePost(store, n, packedText, notices);
     } else {
-        s = n < 0 ? insertPost(store, group, part, -n, text, notices) : appendPost(store, group, part, text, notices);
+        s = n < 0 ? insertPost(store, group, part, -n, packedText, notices)
+                  : appendPost(store, group, part, packedText, notices);
         if (!s.ok()) forgetPartIndex(db, part);
     }
     // An insert has synced all but its renumbering already.
@@ -545,11 +556,10 @@ bool saveRecordAndReport(std::int32_t& status, const RecordSave& save, const Fie
     return finishWrite(store, s, status, notices, routine);
 }
 
-bool appendToDatabaseBeingBuilt(std::int32_t& status, int group, const FieldValues& values, std::int32_t valueCount) {
-    StoreState& store = storeState();
+bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount) {
     Notices notices;
     const Status s = saveRecord(store, RecordSave{group, SaveKind::append, 0}, values, valueCount, notices);
-    return finishWrite(store, s, status, notices, "WriteRecord");
+    return finishWrite(store, s, store.ioStatus, notices, "WriteRecord");
 }
 
 bool deleteDataAndReport(int group, std::int32_t seq) {

@@ -68,8 +68,8 @@ bool saveRecordAndReport(std::int32_t& status, const RecordSave& save, const Fie
 // The append of saveRecordAndReport, for a database being built under a passing name, which no
 // other program knows of yet: without the look, before each record, at whether the path still
 // names the open file (a system call or two per record); CLOSE_BASE looks once, when the file is
-// done.
-bool appendToDatabaseBeingBuilt(std::int32_t& status, int group, const FieldValues& values, std::int32_t valueCount);
+// done. The status word is the store's ioStatus.
+bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount);
 
 // writeRecord for group g with the store's current values: packs them (refused when the packed
 // text would pass 5000 characters) and appends (n = 0), inserts before post -n (n < 0) or writes over post n

@@ -1,7 +1,7 @@
 // The written date form: SHOWDATE for typed dates, IMPORT_DATE for imported ones, DIGITMASK.
 #include <gtest/gtest.h>
 
-#include "entry/rules/date_forms.h"
+#include "core/date_forms.h"
 #include "support/scripted_prompter.h"
 
 namespace vurn {

@@ -2,8 +2,8 @@
 // apart, targets that were never assigned, and the warnings that come once for a run.
 #include <gtest/gtest.h>
 
+#include "core/date_forms.h"
 #include "core/text.h"
-#include "entry/rules/date_forms.h"
 #include "interchange/import_rules.h"
 #include "support/scripted_prompter.h"
 

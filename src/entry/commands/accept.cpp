@@ -98,11 +98,6 @@ bool appendRecordValues(int group, const FieldValues& values) {
                                "WriteRecord");
 }
 
-bool appendRecordToDatabaseBeingBuilt(int group, const FieldValues& values) {
-    StoreState& store = storeState();
-    return appendToDatabaseBeingBuilt(store.ioStatus, group, values, fieldCountOf(group));
-}
-
 namespace {
 
 bool writeCurrentValues(std::int32_t& status, int group, std::int32_t n) {

@@ -33,9 +33,6 @@ bool acceptEmptyRecord(int group);
 // without any check or window: the imports and the extract build new records this way. True
 // when the record is stored; the store's status word tells why not.
 bool appendRecordValues(int group, const FieldValues& values);
-// The same for the database a package import builds under a passing name (see
-// appendToDatabaseBeingBuilt): without the look, before each record, at the file's path.
-bool appendRecordToDatabaseBeingBuilt(int group, const FieldValues& values);
 
 // The saves of the current group's record with the store's current values, for the window's
 // own steps: WRITERECORD(status, 0) appends, (status, -X) inserts before the post in block X,

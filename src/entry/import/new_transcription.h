@@ -11,6 +11,7 @@
 
 #include "core/form_definition.h"
 #include "entry/project/documentation_record.h"
+#include "interchange/package_import.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -19,8 +20,6 @@ namespace vurn {
 // documentation (groupOneItem) gets that item's text without trailing blanks, the "ZRV" field
 // the number; the other fields are blank.
 FieldValues groupOneValues(const GroupDefinition& groupOne, const DocumentationRecord& doc, const std::string& number);
-
-enum class NewTranscription { Created, NotCreated, GroupOneNotWritten };
 
 // Closes the open database, creates `fileName` (without ".vdb") in the data folder, replacing a
 // file of that name, and appends the group 1 record of `number`. Every group's cursor starts

@@ -5,19 +5,16 @@
 // package's folder, with the links between households and persons rebuilt.
 //
 // Nothing is half done. The documentation and every data file are read and checked before the
-// database is built, and it is built under a passing name ("<n>.import.vdb"); only when every part
-// is in does it take its own name, and only then are an old transcription's documentation
-// replaced (its database kept as a backup), the profiles and the new documentation stored. A
-// failure leaves the project base, the data folder and the current transcription as they were.
+// database is built, and it is built under a passing name ("<n>.import.vdb") by the Qt-free half
+// (interchange/package_import.h); only when every part is in does it take its own name, and only
+// then are an old transcription's documentation replaced (its database kept as a backup), the
+// profiles and the new documentation stored. A failure leaves the project base, the data folder
+// and the current transcription as they were.
 #include <string>
 
-namespace vurn {
+#include "interchange/package_import.h"
 
-// The package: the zip file or the documentation file (or a data file beside it) the user chose.
-struct PackageChoice {
-    std::string path;
-    bool zip = false;
-};
+namespace vurn {
 
 // True when every part was imported. reported: the import told the user itself why it stopped.
 // importedNumber: the number the new transcription has (blank when none was made).

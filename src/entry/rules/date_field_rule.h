@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/date_forms.h"
 #include "core/form_definition.h"
-#include "entry/rules/date_forms.h"
 #include "entry/rules/field_frame.h"
 
 namespace vurn {

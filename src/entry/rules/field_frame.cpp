@@ -29,10 +29,6 @@ void upperCaseAt(std::string& text, std::size_t i) {
     text[i] = letter[0];
 }
 
-bool holdsUncertaintyMarker(std::string_view text) {
-    return text.find("??") != std::string_view::npos || text.find("!!") != std::string_view::npos;
-}
-
 WorkText cutOverLength(std::string_view windowText, int fieldLength) {
     const std::string_view text = trimRight(windowText.substr(0, kWindowTextWidth));
     if (fieldLength < 1 || text.size() <= static_cast<std::size_t>(fieldLength)) return {std::string(text), ""};

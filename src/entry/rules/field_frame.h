@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/date_forms.h"
 #include "core/form_definition.h"
 
 namespace vurn {
@@ -48,10 +49,6 @@ bool keywordIs(std::string_view keyword, std::string_view word);
 // Upper-cases the one character at position i (CAPS, Latin-1 letters included); nothing when
 // the text is shorter.
 void upperCaseAt(std::string& text, std::size_t i);
-
-// "??" or "!!" anywhere marks an uncertain reading, which the date, code, sex and period rules
-// accept exactly as typed.
-bool holdsUncertaintyMarker(std::string_view text);
 
 // The work text of a field: its window text (at most 1999 characters) cut to the field's length.
 struct WorkText {

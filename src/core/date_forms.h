@@ -15,6 +15,10 @@
 
 namespace vurn {
 
+// "??" or "!!" anywhere marks an uncertain reading, which the date, code, sex and period rules
+// accept exactly as typed.
+bool holdsUncertaintyMarker(std::string_view text);
+
 // A day of the calendar, as the system clock gives it.
 struct CalendarDate {
     int year = 0;   // four digits

@@ -1,4 +1,4 @@
-#include "entry/rules/date_forms.h"
+#include "core/date_forms.h"
 
 #include <algorithm>
 #include <array>
@@ -11,9 +11,13 @@
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
-#include "entry/rules/field_frame.h"
 
 namespace vurn {
+
+bool holdsUncertaintyMarker(std::string_view text) {
+    return text.find("??") != std::string_view::npos || text.find("!!") != std::string_view::npos;
+}
+
 namespace {
 
 // Both readers look at the first 20 characters of their input.

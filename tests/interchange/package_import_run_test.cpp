@@ -1,0 +1,134 @@
+// The package import's Qt-free half on a package the export made of the church-register
+// fixture: the question about a number already taken answered through a fake of the program,
+// the new database written through the store on in-memory files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "core/message_boxes.h"
+#include "interchange/package_fixture.h"
+#include "interchange/package_import.h"
+#include "store/base_io.h"
+#include "store/store_fixture.h"
+#include "store/write_record.h"
+#include "support/temp_folder.h"
+
+namespace vurn::test {
+namespace {
+
+class PackageImportRun : public StoreTest, public PackageImportHost {
+protected:
+    PackageImportRun() {
+        // The documentation's second column names the kind of source, as the program's own
+        // definitions have it.
+        FieldDefinition& kind = fixture.form.group(fixture.form.docGroup).fields.at(2);
+        kind.columnName = "Kirkebog";
+        kind.label = "Kirkebog";
+        fixture.settings.documentation.at(4) = "1814-1835";  // fits the period field
+        host.formDefinition = fixture.form;
+        EXPECT_TRUE(fixture.exportTo(folder / "K1234.zip", true).written);
+        settings.form = &fixture.form;
+        settings.store = &store;
+        settings.programName = "VURN_regA";
+        settings.partIds.at(2) = "dab";
+    }
+
+    bool import() {
+        return readAndWritePackage(settings, *this, PackageChoice{(folder / "K1234.zip").string(), true}, made);
+    }
+    // The values of the posts of group g in the database under its passing name.
+    std::vector<std::string> passingPosts(int g) const { return partTexts(files.fileBytes(made.passingPath()), g); }
+
+    void openDocumentation() override {}
+    bool documentationExists(const std::string& number) override { return known.count(number) != 0; }
+    bool mayReplace(const std::string& number) override {
+        asked.push_back(number);
+        return replace;
+    }
+    std::vector<std::string> userIds() override { return {}; }
+    bool userProfile(const std::string&, FieldValues&) override { return false; }
+    NewTranscription createDatabase(const std::string& folderPath, const std::string& fileName,
+                                    const std::string& number, const FieldValues&, std::string& period) override {
+        host.data = folderPath;
+        period = "1814-1835";
+        if (!OPEN_BASE(3, fileName, false, "N")) return NewTranscription::NotCreated;
+        FieldValues groupOne;
+        groupOne.at(1) = number;
+        return appendToDatabaseBeingBuilt(store, 1, groupOne, 3) ? NewTranscription::Created
+                                                                  : NewTranscription::GroupOneNotWritten;
+    }
+    void progressStart() override {}
+    void progressPhase(const std::string&, const std::string&) override {}
+    void progressStep(std::int32_t, std::int32_t) override {}
+    void progressEnd() override {}
+    void log(const std::string& line) override { logLines.push_back(line); }
+
+    TempFolder folder;
+    PackageFixture fixture;
+    PackageImportSettings settings;
+    ImportedPackage made;
+    std::set<std::string> known;  // transcriptions the project base holds
+    bool replace = false;         // the answer to "may it be replaced?"
+    std::vector<std::string> asked;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(PackageImportRun, AFreeNumberIsTakenWithoutAQuestion) {
+    ASSERT_TRUE(import()) << ::testing::PrintToString(boxes.texts());
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(made.importNumber, "K1234");
+    EXPECT_FALSE(made.replaceExisting);
+    EXPECT_EQ(made.documentation.at(1), "K1234");
+    ASSERT_EQ(made.newProfiles.size(), 1u);
+    EXPECT_EQ(made.newProfiles[0].id, "AB");
+    const std::vector<std::string> baptisms = passingPosts(2);
+    ASSERT_EQ(baptisms.size(), 3u);
+    EXPECT_NE(baptisms[0].find("Maren \"Lille\" Hansdatter"), std::string::npos);
+    EXPECT_NE(baptisms[1].find("a\\b;c"), std::string::npos);
+}
+
+// The package's number is taken (by a documentation in the project base, or by a database file
+// beside the package): a yes lets the package replace that transcription, a no sends it in
+// under the next number free, which the user is told.
+TEST_F(PackageImportRun, ATakenNumberIsReplacedOrStepsOn) {
+    struct Case {
+        std::set<std::string> known;
+        std::string fileOnDisk;  // a database file beside the package ("" none)
+        bool replace;
+        std::vector<std::string> asked;
+        std::string number;
+        bool replaceExisting;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {{"K1234"}, "", true, {"K1234"}, "K1234", true, {}},
+        {{"K1234"}, "", false, {"K1234"}, "K1234a", false, {"K1234 importeres som K1234a"}},
+        {{"K1234", "K1234a"}, "", false, {"K1234", "K1234a"}, "K1234b", false, {"K1234 importeres som K1234b"}},
+        {{"K1234", "K1234a"}, "", true, {"K1234"}, "K1234", true, {}},
+        {{"K1234"}, "K1234a.vdb", false, {"K1234", "K1234a"}, "K1234b", false, {"K1234 importeres som K1234b"}},
+        {{}, "K1234.vdb", false, {"K1234"}, "K1234a", false, {"K1234 importeres som K1234a"}},
+    };
+    for (const Case& c : cases) {
+        if (store.database.isOpen) CLOSE_BASE(3);
+        boxes.clear();
+        boxes.answer(BoxAnswer::Ok);
+        known = c.known;
+        if (!c.fileOnDisk.empty()) std::ofstream(folder / c.fileOnDisk) << "taken";
+        replace = c.replace;
+        asked.clear();
+        ASSERT_TRUE(import()) << c.number << ::testing::PrintToString(boxes.texts());
+        EXPECT_EQ(asked, c.asked) << c.number;
+        EXPECT_EQ(made.importNumber, c.number);
+        EXPECT_EQ(made.replaceExisting, c.replaceExisting) << c.number;
+        EXPECT_EQ(made.documentation.at(1), c.number);
+        EXPECT_EQ(boxes.texts(), c.boxes) << c.number;
+        EXPECT_EQ(made.passingPath(), (folder / (c.number + ".import.vdb")).string());
+        EXPECT_EQ(passingPosts(2).size(), 3u) << c.number;
+        if (!c.fileOnDisk.empty()) std::filesystem::remove(folder / c.fileOnDisk);
+    }
+}
+
+}  // namespace
+}  // namespace vurn::test
