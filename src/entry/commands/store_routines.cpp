@@ -1,4 +1,4 @@
-#include "entry/store_routines.h"
+#include "entry/commands/store_routines.h"
 
 #include <cstdlib>
 
