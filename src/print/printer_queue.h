@@ -15,7 +15,8 @@ using QueueAcceptsJobs = std::function<bool(const std::string& printerName)>;
 
 // The print system's answer: its "printer-is-accepting-jobs" of the queue. A queue it does not
 // know, or whose answer it does not give, counts as accepting: the job then goes to the print
-// system, which answers for it as before.
+// system, which answers for it as before. The print system's library is loaded at the first
+// question, not at start; where it cannot be loaded, every queue counts as accepting.
 bool printSystemQueueAcceptsJobs(const std::string& printerName);
 
 }  // namespace vurn

@@ -358,6 +358,12 @@ void findPartsOfRuns(CheckRun& r) {
     auto vote = [&](std::vector<int>& votes, int part) {
         if (part >= 1) ++votes.at(static_cast<std::size_t>(part));
     };
+    // [p]: the values a post of part p stores; the same for every block, so found once
+    std::vector<int> storedValues(parts, 0);
+    for (int p = 1; p <= r.nParts && p <= kMaxGroups; ++p) {
+        storedValues[static_cast<std::size_t>(p)] =
+            r.form.group(p).fieldCount - (r.level >= 2 ? leadingComputedFields(r.form, p) : 0);
+    }
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         if (!mayBePost(r, b)) continue;
         const std::size_t run = runOf(b);
@@ -379,8 +385,7 @@ void findPartsOfRuns(CheckRun& r) {
         const int values = r.valueCounts.at(static_cast<std::size_t>(b));
         int fits = 0;
         for (int p = 1; p <= r.nParts && p <= kMaxGroups && values >= 0; ++p) {
-            const int stored = r.form.group(p).fieldCount - (r.level >= 2 ? leadingComputedFields(r.form, p) : 0);
-            if (stored == values) fits = fits == 0 ? p : -1;
+            if (storedValues[static_cast<std::size_t>(p)] == values) fits = fits == 0 ? p : -1;
         }
         vote(textVotes[run], fits);
     }
