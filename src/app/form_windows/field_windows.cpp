@@ -148,10 +148,6 @@ void recordGroupCodes(FormWindows& windows, const GroupLayout& layout) {
     windows.L2.at(g) = layout.L2;
 }
 
-bool isDataGroup(const FormDefinition& def, int group) {
-    return group != def.userGroup && group != def.docGroup && group != def.importDocGroup;
-}
-
 }  // namespace
 
 void setFieldLabel(FormWindows& windows, int group, int field, const std::string& text) {
@@ -283,7 +279,7 @@ void CREATEALLWINDOWS(FormHost& host) {
         QWidget* pageWidget = page == nullptr ? nullptr : dialogWidget(*page);
         if (pageWidget == nullptr) continue;
         if (layout.group == def.importDocGroup) pageWidget = importFieldsArea(pageWidget)->widget();
-        if (windows.dataPagesWaiting && isDataGroup(def, layout.group)) {
+        if (windows.dataPagesWaiting && !isSpecialGroup(def, layout.group)) {
             recordGroupCodes(windows, layout);
         } else {
             buildGroupWindows(windows, layout, pageWidget, fontSize);
@@ -300,7 +296,7 @@ void buildWaitingDataPages(FormHost& host) {
     const FormDefinition& def = *host.definition;
     const int fontSize = usableFontSize(*host.winFontSize);
     for (const GroupLayout& layout : windows.layout) {
-        if (!isDataGroup(def, layout.group)) continue;
+        if (isSpecialGroup(def, layout.group)) continue;
         DialogRecord* page = pageOfGroup(host, layout.group);
         if (QWidget* pageWidget = page == nullptr ? nullptr : dialogWidget(*page)) {
             buildGroupWindows(windows, layout, pageWidget, fontSize);
