@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_windows/relayout.h"
 #include "app/help/help_window.h"
 #include "app/shell/frame.h"
 #include "app/shell/registry.h"
@@ -486,6 +487,27 @@ TEST_F(ShellTest, AKeyTypedAtOnceFindsTheDataPagesBuilt) {
     for (int g = 1; g <= def.dataGroupCount; ++g) EXPECT_NE(windows.input.at(g).at(1), kNoWindow) << g;
     EXPECT_EQ(widgetOf(windows.input.at(2).at(6))->parentWidget(), dialogWidget(windows.groupPages.at(2)));
     EXPECT_EQ(windows.buttonKind.at(2), kinds);
+    run->shutDown();
+}
+
+// A relayout that comes before the rest of the start (its timer, on a slow machine) builds the
+// whole form; the rest of the start then builds nothing twice.
+TEST_F(ShellTest, ARelayoutBeforeTheRestOfTheStartBuildsTheDataPagesOnce) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    const auto childCount = [this] { return dialogWidget(shell().formWindows.groupPages.at(2))->children().size(); };
+    const auto wholeStartChildren = childCount();
+    run->shutDown();
+    run.reset();
+
+    ASSERT_TRUE(showStartPage());
+    RESIZE_TIMER(shell().formHost);
+    const WindowHandle name = shell().formWindows.input.at(2).at(6);
+    ASSERT_NE(name, kNoWindow);
+    ASSERT_TRUE(run->finishStart());
+    EXPECT_EQ(shell().formWindows.input.at(2).at(6), name);
+    EXPECT_EQ(childCount(), wholeStartChildren);
+    killAllTimers();
     run->shutDown();
 }
 
