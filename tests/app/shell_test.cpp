@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_windows/relayout.h"
 #include "app/help/help_window.h"
 #include "app/shell/frame.h"
 #include "app/shell/registry.h"
@@ -28,6 +29,7 @@
 #include "core/installed_state.h"
 #include "entry/commands/entry_states.h"
 #include "entry/entry_dispatchers.h"
+#include "entry/entry_partner.h"
 #include "entry/remark_editor.h"
 #include "entry/statistics.h"
 #include "entry/stop_setup.h"
@@ -393,6 +395,120 @@ TEST_F(ShellTest, ClosingTheFrameBeforeTheRestOfTheStartTakesTheExitsRoad) {
     EXPECT_TRUE(std::filesystem::exists(settingsFile("VURN_cenA")));
     EXPECT_NE(test::readFile(logPath).find("\r\nHuskeliste nr.  3\r\nRibe\r\n"), std::string::npos);
     EXPECT_TRUE(failureBoxes.empty());
+}
+
+// The census edition with a place label of the 1801 census group that has the alternatives of
+// four forms: what the documentation's form description chooses shows on that group's page.
+constexpr int kPlaceGroup = 2;
+constexpr int kPlaceField = 3;
+void givePlaceLabelAlternatives(const std::filesystem::path& definition) {
+    std::string bytes = test::readFile(definition);
+    const std::string plain = "\nCEN-1801;3;Sted;";
+    const std::size_t at = bytes.find(plain);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, plain.size(), "\nCEN-1801;3;Sted|Gade|Sogn|By;");
+    test::writeFile(definition, bytes);
+}
+
+// What reading a documentation record sets before its form type is applied.
+void readDocumentationOfForm(const std::string& description) {
+    EntryState& entry = installed<EntryState>();
+    entry.Doc.SourceForm = fixedWidth(description, 200);
+    entry.SkemaWord = fixedWidth("Land K\xF8" "bstad", 40);
+    applyFormType();
+}
+
+// The data groups' pages are built after the start page is drawn; a documentation read before
+// (the start reads the last one) has chosen its form's labels meanwhile: the pages, when built,
+// show them, as after a whole start, and the rest of the form type was applied once.
+TEST_F(ShellTest, TheDataPagesBuiltAfterTheFirstDrawingShowTheLabelsTheDocumentationChose) {
+    struct FormCase {
+        const char* form;
+        const char* description;
+        const char* label;
+    };
+    const FormCase cases[] = {
+        {"a church register of a country parish", "KIR-1850 Land", "Sted"},
+        {"a census of a market town", "CEN-1880 K\xF8" "bstad", "Gade"},
+        {"a census of a market town in the older form", "CEN-1801 K\xF8" "bstad", "By"},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::string wholeStartLabel;
+        installEdition("VURN_cenA");
+        givePlaceLabelAlternatives(programFolder / "VURN_cenAdef.csv");
+        ASSERT_TRUE(start("VURN_cenA"));
+        readDocumentationOfForm(c.description);
+        wholeStartLabel = windowText(shell().formWindows.label.at(kPlaceGroup).at(kPlaceField));
+        run->shutDown();
+        run.reset();
+
+        installEdition("VURN_cenA");
+        givePlaceLabelAlternatives(programFolder / "VURN_cenAdef.csv");
+        run = std::make_unique<ProgramRun>(StartRequest{
+            (programFolder / "VURN_cenA").string(), 1, [this](const std::string& text) { failureBoxes.push_back(text); }});
+        ASSERT_TRUE(run->showStartPage());
+        const FormWindows& windows = shell().formWindows;
+        EXPECT_EQ(windows.label.at(kPlaceGroup).at(kPlaceField), kNoWindow);  // not built yet
+        EXPECT_NE(windows.input.at(shell().definition.docGroup).at(1), kNoWindow);
+        readDocumentationOfForm(c.description);
+        const std::string bookKind = installed<EntryState>().Doc.BookKind;
+
+        std::string labelWhenStarted;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!run->started()) return;
+            poll.stop();
+            labelWhenStarted = windowText(windows.label.at(kPlaceGroup).at(kPlaceField));
+            pressButton(shell().dialogs.startPage, dlg142::AfslutProgrammet);
+        });
+        poll.start(5);
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });
+        EXPECT_EQ(run->messageLoop(), 0);
+        EXPECT_EQ(labelWhenStarted, c.label);
+        EXPECT_EQ(labelWhenStarted, wholeStartLabel);
+        EXPECT_EQ(installed<EntryState>().Doc.BookKind, bookKind);
+        EXPECT_TRUE(failureBoxes.empty());
+        run->shutDown();
+        run.reset();
+    }
+}
+
+// A key typed before the rest of the start finds the data groups' fields built, with their
+// values' room and their kinds, as after a whole start.
+TEST_F(ShellTest, AKeyTypedAtOnceFindsTheDataPagesBuilt) {
+    ASSERT_TRUE(showStartPage());
+    const FormWindows& windows = shell().formWindows;
+    const FormDefinition& def = shell().definition;
+    ASSERT_EQ(windows.input.at(2).at(6), kNoWindow);
+    const std::string kinds = windows.buttonKind.at(2);
+    QTest::keyClick(dialogWidget(shell().dialogs.startPage), Qt::Key_Shift);
+    EXPECT_TRUE(run->started());
+    for (int g = 1; g <= def.dataGroupCount; ++g) EXPECT_NE(windows.input.at(g).at(1), kNoWindow) << g;
+    EXPECT_EQ(widgetOf(windows.input.at(2).at(6))->parentWidget(), dialogWidget(windows.groupPages.at(2)));
+    EXPECT_EQ(windows.buttonKind.at(2), kinds);
+    run->shutDown();
+}
+
+// A relayout that comes before the rest of the start (its timer, on a slow machine) builds the
+// whole form; the rest of the start then builds nothing twice.
+TEST_F(ShellTest, ARelayoutBeforeTheRestOfTheStartBuildsTheDataPagesOnce) {
+    installEdition("VURN_cenA");
+    ASSERT_TRUE(start("VURN_cenA"));
+    const auto childCount = [this] { return dialogWidget(shell().formWindows.groupPages.at(2))->children().size(); };
+    const auto wholeStartChildren = childCount();
+    run->shutDown();
+    run.reset();
+
+    ASSERT_TRUE(showStartPage());
+    RESIZE_TIMER(shell().formHost);
+    const WindowHandle name = shell().formWindows.input.at(2).at(6);
+    ASSERT_NE(name, kNoWindow);
+    ASSERT_TRUE(run->finishStart());
+    EXPECT_EQ(shell().formWindows.input.at(2).at(6), name);
+    EXPECT_EQ(childCount(), wholeStartChildren);
+    killAllTimers();
+    run->shutDown();
 }
 
 int eventKindNamed(const std::string& name) {

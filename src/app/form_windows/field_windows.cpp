@@ -136,7 +136,28 @@ void setCursorOf(QWidget* w, int position) {
     }
 }
 
+// What a group's layout gives besides windows: the kinds of its field buttons and its "L" code.
+void recordGroupCodes(FormWindows& windows, const GroupLayout& layout) {
+    const int g = layout.group;
+    std::string kinds(kMaxFields, ' ');
+    for (int f = 1; f <= static_cast<int>(layout.fields.size()); ++f) {
+        kinds[static_cast<std::size_t>(f - 1)] = layout.field(f).buttonKind;
+    }
+    windows.buttonKind.at(g) = kinds;
+    windows.L1.at(g) = layout.L1;
+    windows.L2.at(g) = layout.L2;
+}
+
 }  // namespace
+
+void setFieldLabel(FormWindows& windows, int group, int field, const std::string& text) {
+    const WindowHandle label = windows.label.at(group).at(field);
+    if (label == kNoWindow && windows.dataPagesWaiting) {
+        windows.waitingLabels[{group, field}] = text;
+    } else {
+        setWindowText(label, text);
+    }
+}
 
 WindowHandle inputOfControl(const FormWindows& windows, int controlId) {
     const int group = (controlId - 5001) / 60;
@@ -185,7 +206,6 @@ void buildGroupWindows(FormWindows& windows, const GroupLayout& layout, QWidget*
         windows.linkButton.at(g) = makeButton(page, *layout.linkButton, normal, dlg101::F);
         showWindow(windows.linkButton.at(g), false);
     }
-    std::string kinds(kMaxFields, ' ');
     for (int f = 1; f <= fieldCount; ++f) {
         const FieldLayout& fl = layout.field(f);
         const bool buttonBeforeInput = fl.letter == 'M' || fl.letter == 'L';
@@ -193,12 +213,9 @@ void buildGroupWindows(FormWindows& windows, const GroupLayout& layout, QWidget*
         windows.input.at(g).at(f) = makeInput(page, fl.input, normal);
         if (fl.mark) windows.mark.at(g).at(f) = place(staticText(page, "*"), *fl.mark, normal);
         if (fl.button && !buttonBeforeInput) windows.button.at(g).at(f) = makeButton(page, *fl.button, normal);
-        kinds[static_cast<std::size_t>(f - 1)] = fl.buttonKind;
     }
     if (layout.endFrame) windows.endFrame.at(g) = makeFrame(page, *layout.endFrame);
-    windows.buttonKind.at(g) = kinds;
-    windows.L1.at(g) = layout.L1;
-    windows.L2.at(g) = layout.L2;
+    recordGroupCodes(windows, layout);
 }
 
 void destroyGroupWindows(FormWindows& windows, int group, KeptTexts& kept) {
@@ -253,17 +270,41 @@ void CREATEALLWINDOWS(FormHost& host) {
     windows.groupId = makeGroupIds(def);
     windows.headerTemplate = makeHeaderTemplate(def, windows.groupId);
     windows.layout = layOutForm(def, {frame->width(), frame->height(), fontSize}, FormTextMeasurer(fontSize));
+    windows.dataPagesWaiting = host.dataPagesLater;
+    windows.waitingLabels.clear();
+    host.dataPagesLater = false;
     for (const GroupLayout& layout : windows.layout) {
         for (const std::string& warning : layout.warnings) WARN(warning);
         DialogRecord* page = pageOfGroup(host, layout.group);
         QWidget* pageWidget = page == nullptr ? nullptr : dialogWidget(*page);
         if (pageWidget == nullptr) continue;
         if (layout.group == def.importDocGroup) pageWidget = importFieldsArea(pageWidget)->widget();
-        buildGroupWindows(windows, layout, pageWidget, fontSize);
+        if (windows.dataPagesWaiting && !isSpecialGroup(def, layout.group)) {
+            recordGroupCodes(windows, layout);
+        } else {
+            buildGroupWindows(windows, layout, pageWidget, fontSize);
+        }
         if (!layout.linkCaptionFromButton.empty()) {
             def.group(layout.group).linkCaption = fixedWidth(layout.linkCaptionFromButton, 40);
         }
     }
+}
+
+void buildWaitingDataPages(FormHost& host) {
+    FormWindows& windows = *host.windows;
+    if (!windows.dataPagesWaiting) return;
+    const FormDefinition& def = *host.definition;
+    const int fontSize = usableFontSize(*host.winFontSize);
+    for (const GroupLayout& layout : windows.layout) {
+        if (isSpecialGroup(def, layout.group)) continue;
+        DialogRecord* page = pageOfGroup(host, layout.group);
+        if (QWidget* pageWidget = page == nullptr ? nullptr : dialogWidget(*page)) {
+            buildGroupWindows(windows, layout, pageWidget, fontSize);
+        }
+    }
+    windows.dataPagesWaiting = false;
+    for (const auto& [field, text] : windows.waitingLabels) setWindowText(windows.label.at(field.first).at(field.second), text);
+    windows.waitingLabels.clear();
 }
 
 QScrollArea* importFieldsArea(QWidget* page) {

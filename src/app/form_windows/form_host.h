@@ -33,6 +33,9 @@ struct FormHost {
     const PartFlags* partInUse = nullptr;    // per group: one of the parts of the current transcription
     const int* winFontSize = nullptr;        // the window font size of the settings, read at each build
     QIcon frameIcon;                         // the program's icon, set on the frame every second
+    // The next build leaves the data groups' windows waiting (FormWindows::dataPagesWaiting) for
+    // buildWaitingDataPages: the start sets it, so that it shows the start page without them.
+    bool dataPagesLater = false;
     // Lays out the frame's other pages for the client size: the start page (142) and the table
     // view (139). Called by each relayout before the form is rebuilt; may be empty.
     std::function<void(int clientWidth, int clientHeight)> layOutOtherPages;

@@ -13,7 +13,9 @@
 //   setWindowText(name, "Hans Jensen");
 //   inputOfControl(windows, fieldControlId(2, 6)) == name
 #include <array>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "core/form_definition.h"
 #include "app/form/form_layout.h"
@@ -52,6 +54,11 @@ struct FormWindows {
     GroupIds groupId{};                                    // 3 characters per data group, blank for special pages
     std::string headerTemplate;                            // 488 characters for the header of a new database
     std::vector<GroupLayout> layout;                       // the latest build's layout, group g at [g - 1]
+    // The start builds the data groups' windows after its first drawing: until then they are
+    // laid out but not built, and a label text the form type chooses for them waits here and
+    // is shown when they are built (buildWaitingDataPages).
+    bool dataPagesWaiting = false;
+    std::map<std::pair<int, int>, std::string> waitingLabels;  // (group, field) -> the label's text (cp1252)
 
     TabMaps tabs;              // TabOfGroup and GroupOfTab of the tab host
     bool RebuildTabs = true;   // the tabs are rebuilt from the parts in use at the next opening of a transcription
@@ -59,6 +66,9 @@ struct FormWindows {
 
 // The input window with this field control id (kNoWindow when there is none).
 WindowHandle inputOfControl(const FormWindows& windows, int controlId);
+// Sets the text of a field's label; while the data groups' windows wait to be built, the text
+// of one of their labels waits with them.
+void setFieldLabel(FormWindows& windows, int group, int field, const std::string& text);
 // The group and field of an input window, {0, 0} when it is none.
 std::pair<int, int> fieldOfInput(const FormWindows& windows, WindowHandle input);
 

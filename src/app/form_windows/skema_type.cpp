@@ -7,7 +7,7 @@
 namespace vurn {
 
 void SKEMA_TYPE(std::string& description, std::string& bookKind, std::string& wordList, char& parishLookupLetter,
-                std::int32_t& ioStatusWord, const FormDefinition& definition, const FormWindows& windows) {
+                std::int32_t& ioStatusWord, const FormDefinition& definition, FormWindows& windows) {
     if (const std::size_t nul = description.find('\0'); nul != std::string::npos) {
         description.replace(nul, std::string::npos, description.size() - nul, ' ');
     }
@@ -18,7 +18,7 @@ void SKEMA_TYPE(std::string& description, std::string& bookKind, std::string& wo
     if (startsWith(description, "CEN-1")) ioStatusWord = choice.censusYearUnreadable ? 1 : 0;
     const FormTypeLabels labels = chooseLabels(definition, choice.formIndex);
     for (const LabelChoice& label : labels.labels) {
-        setWindowText(windows.label.at(label.group).at(label.field), label.text);
+        setFieldLabel(windows, label.group, label.field, label.text);
     }
     if (labels.parishLookupLetter != 0) parishLookupLetter = labels.parishLookupLetter;
 }

@@ -15,6 +15,6 @@ namespace vurn {
 // first letter of the documentation's place label as shown. ioStatusWord gets the status of
 // the census year's reading (0, or 1 for a year that is not a number, which counts as 9999).
 void SKEMA_TYPE(std::string& description, std::string& bookKind, std::string& wordList, char& parishLookupLetter,
-                std::int32_t& ioStatusWord, const FormDefinition& definition, const FormWindows& windows);
+                std::int32_t& ioStatusWord, const FormDefinition& definition, FormWindows& windows);
 
 }  // namespace vurn

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/backup/backup_window.h"
+#include "app/form_windows/field_windows.h"
 #include "app/form_windows/relayout.h"
 #include "app/help/help_reader.h"
 #include "app/shell/dialog_setup.h"
@@ -213,6 +214,7 @@ bool ProgramRun::showStartPage() {
     }
     READREGISTRY(registryKey(shell.identity.ProgramName), false);
     if (!loadStartPage(shell)) return fail();
+    shell.formHost.dataPagesLater = true;
     if (!DIALOG_SETUP(request_.showCommand, kProgramIconName, shell)) return fail();
     VURN_INIT(shell.dialogs.frame);
     rest_ = std::make_unique<RestOfStart>(dialogWidget(shell.dialogs.frame), [this] { runRestOfStart(); });
@@ -227,6 +229,7 @@ bool ProgramRun::finishStart() {
 bool ProgramRun::started() const { return rest_ && rest_->ran() && !startFailed_; }
 
 void ProgramRun::runRestOfStart() {
+    buildWaitingDataPages(states_->shell.formHost);
     if (setUpUnshownDialogs(states_->shell)) return;
     startFailed_ = true;
     if (request_.failureBox) request_.failureBox(kStartFailureText);
