@@ -39,11 +39,6 @@ void selectTabOf(int group);
 // Opens the remark editor (dialog 138) on field f of group g, whose window is fieldWindow, with the field's text.
 void openRemarkEditor(WindowHandle fieldWindow, int g, int f);
 
-// True when a documentation record with that number exists (the number's first character and
-// each stored number's are compared upper-cased). Every call clears the current post and
-// sequence number of every group; a non-blank number opens the project base and leaves it open.
-bool LOOKUPDOC(const std::string& number);
-
 // id: the current user id, blank. True when an id was chosen (it becomes the current user id).
 bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl);
 
