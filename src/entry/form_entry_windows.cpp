@@ -20,6 +20,7 @@
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
 #include "entry/project_setup.h"
+#include "entry/store_link.h"
 #include "entry/rules/identifier_rules.h"
 #include "entry/user_profiles.h"
 #include "imagestrip/image_strip_services.h"
@@ -126,6 +127,12 @@ void FormEntryShell::hideImportButton() { showControl(shellState().dialogs.impor
 void FormEntryShell::applyFormType() { vurn::applyFormType(); }
 
 void FormEntryShell::setImageRoot(const std::string& folder) { installed<ImageStripState>().AO_Root = folder; }
+
+std::string FormEntryShell::imageReferenceAsShown(std::string_view value) { return vurn::imageReferenceAsShown(value); }
+
+bool FormEntryShell::showsRecordsOf(const StoreState& store) {
+    return dynamic_cast<const EntryStoreLink*>(store.shower) != nullptr;
+}
 
 void showControl(DialogRecord& dialog, int controlId, bool show) {
     if (QWidget* control = dialogControl(dialog, controlId)) control->setVisible(show);

@@ -35,6 +35,8 @@ public:
     void hideImportButton() override;
     void applyFormType() override;
     void setImageRoot(const std::string& folder) override;
+    std::string imageReferenceAsShown(std::string_view value) override;
+    bool showsRecordsOf(const StoreState& store) override;
 };
 
 }  // namespace vurn

@@ -83,6 +83,8 @@ public:
     void hideImportButton() override { steps.push_back("hide import"); }
     void applyFormType() override { steps.push_back("form type"); }
     void setImageRoot(const std::string& folder) override { steps.push_back("image root " + folder); }
+    std::string imageReferenceAsShown(std::string_view value) override { return std::string(value); }
+    bool showsRecordsOf(const StoreState&) override { return true; }
 
     std::string chosenFile;               // the save dialog's answer ("" : cancelled)
     std::vector<std::string> proposals;  // the file name each save dialog proposed

@@ -3,12 +3,14 @@
 // field window: the dialogs a field's check opens (the data folder's save dialog, the parts
 // choice, the user choice), the start page's and the import panel's controls a documentation
 // look-up changes, the relayout of the form for a census form type, the image strip's root
-// folder, and the start year. The window half (entry/form_entry_windows.h) implements it and
+// folder and remembered image folder, whether the store shows its records in the entry window,
+// and the start year. The window half (entry/form_entry_windows.h) implements it and
 // installs it at the start next to EntryWindows; the command tests install a fake.
 //
 //   FormEntryShell shell;
 //   Installation<EntryShell> installed_(shell);   // chooseDataFolderFile() now opens the save dialog
 #include <string>
+#include <string_view>
 
 #include "store/store_state.h"
 
@@ -52,6 +54,15 @@ public:
     virtual void applyFormType() = 0;
     // The image strip's root folder of the source images.
     virtual void setImageRoot(const std::string& folder) = 0;
+    // The text a record's image reference (an "AOopsl" value) shows: a blank one shows the image
+    // folder the strip remembered from the last image root shown.
+    virtual std::string imageReferenceAsShown(std::string_view value) = 0;
+
+    // ---- The record store.
+
+    // True when the store shows the records it reads in the entry window (through the entry
+    // window's link), so that a record's texts are what its field windows would show.
+    virtual bool showsRecordsOf(const StoreState& store) = 0;
 };
 
 }  // namespace vurn
