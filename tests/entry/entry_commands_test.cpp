@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "entry/commands/new_data.h"
 #include "entry/commands/project_base.h"
 #include "entry/commands/record_storing.h"
+#include "entry/commands/record_text_walk.h"
 #include "entry/commands/update_field.h"
 #include "entry/commands/user_profiles.h"
 #include "input/input_aids.h"
@@ -84,8 +86,9 @@ public:
     void applyFormType() override { steps.push_back("form type"); }
     void setImageRoot(const std::string& folder) override { steps.push_back("image root " + folder); }
     std::string imageReferenceAsShown(std::string_view value) override { return std::string(value); }
-    bool showsRecordsOf(const StoreState&) override { return true; }
+    bool showsRecordsOf(const StoreState&) override { return recordsShown; }
 
+    bool recordsShown = true;             // the store shows its records in the entry window
     std::string chosenFile;               // the save dialog's answer ("" : cancelled)
     std::vector<std::string> proposals;  // the file name each save dialog proposed
     std::vector<std::string> steps;
@@ -273,6 +276,40 @@ TEST_F(ProjectPageTest, ANewProfileWithoutAnIdGetsOneFromTheNamesInitialsThatNoO
     EXPECT_EQ(entry.UserId, "AMB2  ");
     EXPECT_EQ(readValues(user(), 1), (std::vector<std::string>{"AMB", "Anna Marie Berg"}));
     EXPECT_EQ(readValues(user(), 2), (std::vector<std::string>{"AMB2", "Aage Mikkel Bro"}));
+}
+
+// The search's quick walk: one group of a name and a blank image reference, whose texts are read
+// straight from the file as the windows would show them.
+class QuickWalkTest : public EntryCommandsTest {
+protected:
+    QuickWalkTest() : EntryCommandsTest({{"Person", {{"Navn", "", "Navn"}, {"Billede", "AOopsl", "Billede"}}}}) {}
+};
+
+TEST_F(QuickWalkTest, TheRecordsTextsAreReadInEitherDirectionAsTheWindowsWouldShowThem) {
+    for (const char* name : {"Ane", "Bodil", "Carl"}) append(1, {name, ""});
+
+    for (const bool backward : {false, true}) {
+        const std::unique_ptr<QuickRecordTexts> quick = quickRecordTexts(1, {1, 2}, backward);
+        ASSERT_NE(quick, nullptr);
+        std::vector<std::string> names;
+        for (std::int32_t seq = 1; seq <= 3; ++seq) {
+            const std::int32_t s = backward ? 4 - seq : seq;
+            ASSERT_TRUE(quick->read(s)) << s;
+            names.push_back(quick->text(1));
+            EXPECT_EQ(quick->text(2), "") << s;
+        }
+        EXPECT_EQ(names, backward ? (std::vector<std::string>{"Carl", "Bodil", "Ane"})
+                                  : (std::vector<std::string>{"Ane", "Bodil", "Carl"}));
+        EXPECT_FALSE(quick->read(4));
+    }
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(QuickWalkTest, ItServesNoWalkWhoseRecordsTheEntryWindowDoesNotShow) {
+    append(1, {"Ane", ""});
+    EXPECT_EQ(quickRecordTexts(1, {3}, false), nullptr);  // a field the group lacks
+    shell.recordsShown = false;
+    EXPECT_EQ(quickRecordTexts(1, {1}, false), nullptr);
 }
 
 // The entry aids' view of the program for the parish look-up: the test's parish list; a choice
