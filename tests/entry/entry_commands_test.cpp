@@ -26,6 +26,7 @@
 #include "entry/commands/project_base.h"
 #include "entry/commands/record_storing.h"
 #include "entry/commands/record_text_walk.h"
+#include "entry/commands/table_rows.h"
 #include "entry/commands/update_field.h"
 #include "entry/commands/user_profiles.h"
 #include "input/input_aids.h"
@@ -310,6 +311,35 @@ TEST_F(QuickWalkTest, ItServesNoWalkWhoseRecordsTheEntryWindowDoesNotShow) {
     EXPECT_EQ(quickRecordTexts(1, {3}, false), nullptr);  // a field the group lacks
     shell.recordsShown = false;
     EXPECT_EQ(quickRecordTexts(1, {1}, false), nullptr);
+}
+
+// The table view's rows: a house and its persons, the person's "X-ref" column showing the
+// house's sequence number.
+class TableRowsTest : public EntryCommandsTest {
+protected:
+    TableRowsTest() : EntryCommandsTest(householdGroups()) {}
+};
+
+TEST_F(TableRowsTest, EachRowShowsTheFieldsOfItsColumnsAndALinkAsTheLinkedRecordsNumber) {
+    const std::int32_t house = append(1, {"1", "0", " ---", "Algade 3"});
+    append(1, {"2", "0", " ---", "Algade 5"});
+    store.cursors.at(1).currentPost = house;
+    startNewRecord(2, 1, RecordMode::firstChild, house, 1);
+    windows.texts[{2, 4}] = "Ole";
+    store.cursors.at(2).modified = true;
+    ASSERT_TRUE(ACCEPT_DATA());
+
+    std::vector<std::int32_t> progress;
+    TableRowTexts houses(1, tablePosts(1, [&](std::int32_t found, std::int32_t) { progress.push_back(found); }));
+    ASSERT_EQ(houses.rowCount(), 2u);
+    const std::vector<int> houseColumns = {0, 4, 1};
+    EXPECT_EQ(houses.row(1, houseColumns), (std::vector<std::string>{"", "Algade 5", "2"}));
+    EXPECT_TRUE(progress.empty());  // the part's index serves: no walk to report
+
+    TableRowTexts persons(2, tablePosts(2, [](std::int32_t, std::int32_t) {}));
+    ASSERT_EQ(persons.rowCount(), 1u);
+    const std::vector<int> personColumns = {0, 4, 2};
+    EXPECT_EQ(persons.row(0, personColumns), (std::vector<std::string>{"", "Ole", "1"}));
 }
 
 // The entry aids' view of the program for the parish look-up: the test's parish list; a choice
