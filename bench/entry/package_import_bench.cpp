@@ -16,6 +16,7 @@
 #include "resident_memory.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/import/package_import.h"
 #include "entry/open_window.h"

@@ -9,7 +9,6 @@
 //
 //   LINKDOWN(parent, child, seq);     // the children of the parent's current record shown
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,11 +38,6 @@ void selectTabOf(int group);
 // Opens the remark editor (dialog 138) on field f of group g, whose window is fieldWindow, with the field's text.
 void openRemarkEditor(WindowHandle fieldWindow, int g, int f);
 
-// True when a documentation record with that number exists (the number's first character and
-// each stored number's are compared upper-cased). Every call clears the current post and
-// sequence number of every group; a non-blank number opens the project base and leaves it open.
-bool LOOKUPDOC(const std::string& number);
-
 // id: the current user id, blank. True when an id was chosen (it becomes the current user id).
 bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl);
 
@@ -66,20 +60,6 @@ void applyFormType();
 // the record been shown; a window the record leaves as it is gives its text as it stands.
 // Returns READ_DATA's status. A walk shows the record it stops on with READ_DATA.
 std::int32_t readRecordTexts(std::int32_t seq, std::vector<std::string>& texts);
-
-// The texts of a few fields of group g's records read straight from the file, for a walk that
-// compares them without READ_DATA (record_text_walk.h says where that serves). read(seq) is
-// false for a record it does not read (the walk then reads it with readRecordTexts, which
-// reports a failure); text(f) is what field f's window would show for the record read last.
-class QuickRecordTexts {
-public:
-    virtual ~QuickRecordTexts() = default;
-    virtual bool read(std::int32_t seq) = 0;
-    virtual std::string text(int field) const = 0;
-};
-// nullptr where it does not serve a walk of group g comparing these fields; backward: the walk
-// goes down the records.
-std::unique_ptr<QuickRecordTexts> quickRecordTexts(int group, const std::vector<int>& fields, bool backward);
 
 // The naming fields of list group g (the two numbers of its "L" code) appended to a caption:
 // " " + the first, " og " + the second, each text taken from `textOf(field)`.

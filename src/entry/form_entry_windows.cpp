@@ -11,10 +11,20 @@
 #include "core/cp1252.h"
 #include "core/text.h"
 #include "entry/commands/entry_states.h"
-#include "entry/documentation.h"
+#include "core/installed_state.h"
+#include "dialogs/d142.h"
+#include "dialogs/d160.h"
+#include "dialogs/d223.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
+#include "entry/project_setup.h"
+#include "entry/store_link.h"
+#include "entry/rules/identifier_rules.h"
+#include "entry/user_profiles.h"
+#include "imagestrip/image_strip_services.h"
+#include "platform/file_dialogs.h"
 
 namespace vurn {
 
@@ -80,6 +90,49 @@ void FormEntryWindows::showNavigation(int group) { SETUP_NAVIGATION(group); }
 void FormEntryWindows::pressButton(int controlId) { VURN_APPLY(shellState().dialogs.tabHost, controlId, CLICKED); }
 
 void FormEntryWindows::updateDocumentation() { UPDATE_DOC(); }
+
+int FormEntryShell::currentYear() { return shellState().identity.CurrentYear; }
+
+std::string FormEntryShell::chooseDataFolderFile(const std::string& proposal) {
+    std::string chosen = proposal;
+    SAVE_FILEW_O(shellState().FrameWindow, chosen, kDataFolderDialogTitle, kDataFolderDialogFilter);
+    return chosen;
+}
+
+void FormEntryShell::chooseParts(int group, int field, bool singlePart, bool forceDialog) {
+    WindowHandle window = fieldWindow(group, field);
+    ASK_DELE(window, singlePart, forceDialog);
+}
+
+bool FormEntryShell::selectUser(StoreState& store, const std::string& id) {
+    return vurn::selectUser(store, id, shellState().dialogs.selectionList, dlg223::List);
+}
+
+void FormEntryShell::offerDocumentedTranscription(const std::string& number, bool dataExist) {
+    DialogRecord& startPage = shellState().dialogs.startPage;
+    enableControl(startPage, dlg142::IndtastningEtc, true);
+    enableControl(startPage, dlg142::Statistik, true);
+    enableControl(startPage, dlg142::Eksport, dataExist);
+    setCaption(startPage, dlg142::Eksport, exportCaption(number));
+}
+
+bool FormEntryShell::transcriptionHoldsData() { return vurn::transcriptionHoldsData(); }
+
+void FormEntryShell::askToFinishImportDocumentation() {
+    setCaption(shellState().dialogs.importPanel, dlg160::Label1166, kImportPanelFinishText);
+}
+
+void FormEntryShell::hideImportButton() { showControl(shellState().dialogs.importPanel, dlg160::Udfoer, false); }
+
+void FormEntryShell::applyFormType() { vurn::applyFormType(); }
+
+void FormEntryShell::setImageRoot(const std::string& folder) { installed<ImageStripState>().AO_Root = folder; }
+
+std::string FormEntryShell::imageReferenceAsShown(std::string_view value) { return vurn::imageReferenceAsShown(value); }
+
+bool FormEntryShell::showsRecordsOf(const StoreState& store) {
+    return dynamic_cast<const EntryStoreLink*>(store.shower) != nullptr;
+}
 
 void showControl(DialogRecord& dialog, int controlId, bool show) {
     if (QWidget* control = dialogControl(dialog, controlId)) control->setVisible(show);

@@ -1,7 +1,10 @@
 #pragma once
 // The entry window's side of the port of the commands (entry/commands/entry_windows.h): the
 // field windows of the entry form in shellState().formWindows, read and changed through the
-// platform layer, and the entry window's own steps. The start-up installs one for the run.
+// platform layer, and the entry window's own steps; and its side of the port to what surrounds
+// the form (entry/commands/entry_shell.h): the dialogs, the start page and the import panel, the
+// form type's relayout and the image strip. The start-up installs one of each for the run.
+#include "entry/commands/entry_shell.h"
 #include "entry/commands/entry_windows.h"
 
 namespace vurn {
@@ -18,6 +21,22 @@ public:
     void showNavigation(int group) override;
     void pressButton(int controlId) override;
     void updateDocumentation() override;
+};
+
+class FormEntryShell final : public EntryShell {
+public:
+    int currentYear() override;
+    std::string chooseDataFolderFile(const std::string& proposal) override;
+    void chooseParts(int group, int field, bool singlePart, bool forceDialog) override;
+    bool selectUser(StoreState& store, const std::string& id) override;
+    void offerDocumentedTranscription(const std::string& number, bool dataExist) override;
+    bool transcriptionHoldsData() override;
+    void askToFinishImportDocumentation() override;
+    void hideImportButton() override;
+    void applyFormType() override;
+    void setImageRoot(const std::string& folder) override;
+    std::string imageReferenceAsShown(std::string_view value) override;
+    bool showsRecordsOf(const StoreState& store) override;
 };
 
 }  // namespace vurn

@@ -10,7 +10,7 @@
 #include "dialogs/d142.h"
 #include "entry/commands/database_files.h"
 #include "entry/commands/entry_states.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"

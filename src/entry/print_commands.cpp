@@ -9,7 +9,7 @@
 #include "dialogs/d142.h"
 #include "dialogs/d192.h"
 #include "entry/commands/entry_states.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/entry_state.h"
 #include "entry/open_window.h"

@@ -10,11 +10,10 @@
 #include "dialogs/d142.h"
 #include "entry/commands/database_files.h"
 #include "entry/commands/entry_states.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/navigation_row.h"
 #include "entry/open_window.h"
-#include "entry/project/post_counts.h"
 #include "entry/project/project_texts.h"
 #include "store/block_file.h"
 #include "store/data_check.h"
@@ -43,10 +42,6 @@ void showParishListVersion(DialogRecord& startPage, const std::string& path) {
 }
 
 }  // namespace
-
-bool countTranscriptionPosts(const std::string& path) {
-    return countPartPosts(*storeState().fileSystem, path, entryState().PostCounts);
-}
 
 bool checkWholeFile(const std::string& name) { return DATACHECK(name); }
 

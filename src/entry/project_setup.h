@@ -19,9 +19,6 @@ bool ANYDATA();
 // True when the current transcription's database file exists and ANYDATA finds records in it; a
 // missing file is no data, without ANYDATA's note.
 bool transcriptionHoldsData();
-// The records of every part of a transcription's database file into PostCounts (all 0 first);
-// false when the file cannot be read.
-bool countTranscriptionPosts(const std::string& path);
 
 // The start page's captions of "&Indtastning" (1016) and "&Korrektur" (1151) for the current
 // transcription, and its status line 1092 "Nu kan du indtaste data til ...".

@@ -18,7 +18,7 @@
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/commands/new_data.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
 #include "entry/navigation_row.h"

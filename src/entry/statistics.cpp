@@ -10,7 +10,7 @@
 #include "dialogs/d132.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "app/shell/shell_state.h"
 #include "entry/commands/database_files.h"
 #include "entry/commands/entry_states.h"

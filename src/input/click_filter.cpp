@@ -32,7 +32,7 @@
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
 #include "entry/table/table_state.h"
-#include "entry/update_field.h"
+#include "entry/commands/update_field.h"
 #include "entry/rules/identifier_rules.h"
 #include "entry/project/documentation_record.h"
 #include "imagestrip/image_step.h"

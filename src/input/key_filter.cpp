@@ -44,7 +44,7 @@
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
 #include "entry/table/table_state.h"
-#include "entry/update_field.h"
+#include "entry/commands/update_field.h"
 #include "entry/table/list_view_control.h"
 #include "input/entry_aids.h"
 #include "input/input_aids.h"

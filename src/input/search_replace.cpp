@@ -29,6 +29,7 @@
 #include "entry/commands/field_texts.h"
 #include "entry/commands/record_storing.h"
 #include "entry/entry_dispatchers.h"
+#include "entry/commands/record_text_walk.h"
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
 #include "entry/table/table_state.h"

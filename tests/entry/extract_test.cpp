@@ -21,7 +21,7 @@
 #include "dialogs/d160.h"
 #include "dialogs/d196.h"
 #include "entry/commands/entry_states.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"

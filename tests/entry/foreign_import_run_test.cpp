@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/import/foreign_import_state.h"
 #include "entry/import/rules_file_target.h"

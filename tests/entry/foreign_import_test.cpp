@@ -21,6 +21,7 @@
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
 #include "dialogs/d186.h"
+#include "entry/commands/documentation.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/entry_partner.h"

@@ -14,7 +14,7 @@
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
 #include "dialogs/d196.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/open_window.h"
 #include "entry/user_profiles.h"

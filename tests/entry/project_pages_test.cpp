@@ -12,7 +12,7 @@
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
 #include "dialogs/d223.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/user_profiles.h"
 #include "platform/qt_text.h"

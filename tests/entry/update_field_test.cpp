@@ -9,7 +9,7 @@
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
-#include "entry/update_field.h"
+#include "entry/commands/update_field.h"
 #include "entry_program.h"
 #include "input/input_aids.h"
 #include "platform/timers.h"

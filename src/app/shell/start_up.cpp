@@ -52,6 +52,8 @@ struct ProgramStates {
     Installation<EntryState> entryInstalled{entry};
     FormEntryWindows entryWindows;  // the commands' port to the entry form's windows
     Installation<EntryWindows> entryWindowsInstalled{entryWindows};
+    FormEntryShell entryShell;  // the commands' port to the dialogs and pages around the form
+    Installation<EntryShell> entryShellInstalled{entryShell};
     TableViewState table;
     Installation<TableViewState> tableInstalled{table};
     EntryAidsLink aidsLink;  // the entry aids' view of the entry window, installed in input

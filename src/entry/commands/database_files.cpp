@@ -6,6 +6,7 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "entry/commands/entry_states.h"
+#include "entry/project/post_counts.h"
 #include "entry/project/project_texts.h"
 #include "store/base_io.h"
 #include "store/store_messages.h"
@@ -71,6 +72,10 @@ std::optional<std::string> transcriptionFile() {
     const EntryState& entry = entryState();
     if (!isUsableTranscriptionNumber(entry.TranscriptionNumber)) return std::nullopt;
     return transcriptionDatabasePath(entry.DataFolder, entry.TranscriptionNumber);
+}
+
+bool countTranscriptionPosts(const std::string& path) {
+    return countPartPosts(*storeState().fileSystem, path, entryState().PostCounts);
 }
 
 bool openTranscriptionFile() {

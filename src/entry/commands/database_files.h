@@ -25,5 +25,8 @@ bool openTranscriptionFile();
 bool isProjectBaseOpen(const StoreState& store);
 // The current transcription's database file path, when its number can name a file.
 std::optional<std::string> transcriptionFile();
+// The records of every part of a transcription's database file into PostCounts (all 0 first);
+// false when the file cannot be read.
+bool countTranscriptionPosts(const std::string& path);
 
 }  // namespace vurn

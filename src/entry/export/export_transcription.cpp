@@ -10,7 +10,7 @@
 #include "dialogs/d142.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/record_storing.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/open_window.h"
 #include "entry/user_profiles.h"

@@ -18,7 +18,7 @@
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/commands/record_storing.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/export/extract_preparation.h"
 #include "entry/field_windows.h"

@@ -18,7 +18,7 @@
 #include "dialogs/d204.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
 #include "entry/open_window.h"

@@ -10,6 +10,7 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "entry/commands/database_files.h"
+#include "entry/commands/documentation.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/record_storing.h"
 #include "entry/entry_partner.h"

@@ -6,7 +6,7 @@
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
 #include "entry/commands/entry_states.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"

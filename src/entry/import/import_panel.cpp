@@ -21,7 +21,7 @@
 #include "dialogs/d160.h"
 #include "dialogs/d186.h"
 #include "entry/commands/entry_states.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/export/extract.h"
 #include "entry/field_windows.h"

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "dialogs/d160.h"
 #include "entry/commands/database_files.h"
+#include "entry/commands/documentation.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/entry_partner.h"

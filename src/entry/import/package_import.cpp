@@ -6,7 +6,7 @@
 #include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 #include "app/shell/shell_state.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/record_storing.h"

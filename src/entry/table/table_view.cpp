@@ -10,6 +10,7 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
+#include "core/number_text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d139.h"
 #include "dialogs/d140.h"
@@ -189,7 +190,10 @@ void FILL_TABLE(int group) {
     const WaitCursor hourglass;
     PROGRESS(0, 0);
     P_MESSAGE("Jeg opbygger tabellen");
-    std::vector<std::int32_t> posts = tablePosts(group);
+    std::vector<std::int32_t> posts = tablePosts(group, [](std::int32_t found, std::int32_t records) {
+        PROGRESS(found, records);
+        P_STATUS(decimal(found) + " / " + decimal(records));
+    });
     const auto rows = static_cast<int>(posts.size());
     LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(group, std::move(posts)));
     LISTVIEW_SETITEMCOUNT(list, rows);

@@ -1,4 +1,4 @@
-#include "entry/table/table_rows.h"
+#include "entry/commands/table_rows.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,9 +6,7 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "entry/commands/entry_states.h"
-#include "entry/table/table_state.h"
 #include "entry/table/table_texts.h"
-#include "platform/progress_window.h"
 #include "store/block_io.h"
 #include "store/field_packing.h"
 #include "store/part_index.h"
@@ -39,20 +37,11 @@ bool crossReferenceText(const BlockStore& blocks, const RecordBlock& post, const
 
 }  // namespace
 
-std::string TableRows::cellText(int item, int subItem) {
-    if (item < 0 || static_cast<std::size_t>(item) >= posts_.size()) return {};
-    const TableViewState& table = tableViewState();
-    if (subItem == 0) return rangeMark(item + 1, table.RangeFrom, table.RangeTo);
-    const std::vector<std::string>& texts = rowTexts(item);
-    return subItem < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(subItem)] : std::string();
-}
-
-const std::vector<std::string>& TableRows::rowTexts(int item) {
+const std::vector<std::string>& TableRowTexts::row(int item, std::span<const int> columnFields) {
     if (const auto kept = lately_.find(item); kept != lately_.end()) return kept->second;
     if (lately_.size() >= kRowsKept) lately_.clear();
     std::vector<std::string>& texts = lately_[item];
-    const TableViewState& table = tableViewState();
-    texts.assign(static_cast<std::size_t>(std::max(table.TableColumnCount, 1)), std::string());
+    texts.assign(std::max<std::size_t>(columnFields.size(), 1), std::string());
     OpenDatabase& db = storeState().database;
     if (!db.isOpen) return texts;
     const BlockStore blocks = databaseBlocks(db);
@@ -62,18 +51,18 @@ const std::vector<std::string>& TableRows::rowTexts(int item) {
     const FormDefinition& def = formDefinition();
     std::int32_t valueCount = 0;
     unpackFields(post.textView(), def, group_, db.formatLevel, item + 1, values_, valueCount);
-    for (int i = 1; i < table.TableColumnCount; ++i) {
-        const int f = table.ColumnFields.at(static_cast<std::size_t>(i));
+    for (std::size_t i = 1; i < columnFields.size(); ++i) {
+        const int f = columnFields[i];
         if (f < 1 || f > fieldCountOf(group_)) continue;  // the columns are being built anew
         std::string text = values_.at(f);
         const std::string& keyword = def.field(group_, f).keyword;
         if (isCrossKeyword(keyword) && !crossReferenceText(blocks, post, keyword, text)) break;
-        texts[static_cast<std::size_t>(i)] = std::string(trim(text));
+        texts[i] = std::string(trim(text));
     }
     return texts;
 }
 
-std::vector<std::int32_t> tablePosts(int group) {
+std::vector<std::int32_t> tablePosts(int group, const std::function<void(std::int32_t, std::int32_t)>& progress) {
     OpenDatabase& db = storeState().database;
     const int part = partOfGroup(formDefinition(), group);
     if (!db.isOpen || part < 1 || part > db.header.nParts()) return {};
@@ -89,10 +78,7 @@ std::vector<std::int32_t> tablePosts(int group) {
         if (!blocks.readPost(b, post).ok()) break;
         posts.push_back(b);
         const auto k = static_cast<std::int32_t>(posts.size());
-        if (k % kProgressEvery == 0) {
-            PROGRESS(k, records);
-            P_STATUS(decimal(k) + " / " + decimal(records));
-        }
+        if (k % kProgressEvery == 0) progress(k, records);
     }
     return posts;
 }

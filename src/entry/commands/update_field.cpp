@@ -8,16 +8,13 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
-#include "app/shell/shell_state.h"
+#include "entry/commands/documentation.h"
+#include "entry/commands/entry_shell.h"
 #include "entry/commands/entry_states.h"
+#include "entry/commands/entry_windows.h"
 #include "entry/commands/field_texts.h"
-#include "entry/entry_partner.h"
-#include "entry/field_windows.h"
-#include "entry/update_field.h"
-#include "entry/documentation.h"
-#include "entry/navigation_row.h"
-#include "entry/open_window.h"
-#include "entry/project_setup.h"
+#include "entry/commands/update_field.h"
+#include "entry/commands/user_profiles.h"
 #include "entry/rules/code_rules.h"
 #include "entry/rules/date_field_rule.h"
 #include "entry/rules/entry_letter.h"
@@ -26,20 +23,16 @@
 #include "entry/rules/name_rules.h"
 #include "entry/rules/parish_rules.h"
 #include "entry/rules/period_rule.h"
-#include "entry/store_link.h"
-#include "entry/user_profiles.h"
 #include "input/input_aids.h"
 #include "input/input_state.h"
 #include "input/remember_lists.h"
-#include "platform/file_dialogs.h"
 #include "store/base_io.h"
 #include "store/store_state.h"
-#include "dialogs/d142.h"
-#include "dialogs/d160.h"
-#include "dialogs/d223.h"
 
 namespace vurn {
 namespace {
+
+EntryShell& shell() { return installed<EntryShell>(); }
 
 // The field being left: its place and definition, and the group's window texts.
 struct LeftField {
@@ -117,7 +110,7 @@ FieldEnding dateStep(const LeftField& at, const std::string& text) {
     inputs.text = text;
     inputs.ageField = at.def.typeCode == "Alder   ";
     inputs.today = systemDate();
-    inputs.currentYear = shellState().identity.CurrentYear;
+    inputs.currentYear = shell().currentYear();
     findDateReferences(at.group, texts, at.f, inputs);
     return apply(at, dateFieldRule(inputs));
 }
@@ -165,8 +158,7 @@ FieldEnding dataFolderStep(const LeftField& at, const std::string& text, bool in
     std::string folder = text;
     if (isBlank(folder)) {
         if (!interactive) return FieldEnding::Leave;
-        std::string chosen = dataFolderProposal(entryState().TranscriptionNumber);
-        SAVE_FILEW_O(shellState().FrameWindow, chosen, kDataFolderDialogTitle, kDataFolderDialogFilter);
+        const std::string chosen = shell().chooseDataFolderFile(dataFolderProposal(entryState().TranscriptionNumber));
         if (isBlank(chosen)) return FieldEnding::Leave;
         folder = folderOfChosenFile(trimRight(chosen));
     }
@@ -185,8 +177,7 @@ FieldEnding dataFolderStep(const LeftField& at, const std::string& text, bool in
 }
 
 FieldEnding partsStep(const LeftField& at, bool singlePart, bool forceDialog) {
-    WindowHandle window = fieldWindow(at.g, at.f);
-    ASK_DELE(window, singlePart, forceDialog);
+    shell().chooseParts(at.g, at.f, singlePart, forceDialog);
     return FieldEnding::Leave;
 }
 
@@ -194,7 +185,7 @@ FieldEnding sourceFormStep(const LeftField& at, const std::string& text) {
     if (isBlank(text)) return FieldEnding::Remember;
     partsStep(at, true, true);
     entryState().SkemaWord = fixedWidth(skemaWord(at.def.keyword), 40);
-    applyFormType();
+    shell().applyFormType();
     return FieldEnding::Remember;
 }
 
@@ -206,7 +197,7 @@ FieldEnding userIdStep(const LeftField& at, const std::string& text) {
     std::string id = fixedWidth(text, 6);
     entry.UserId = id;
     if (userIdNeedsChoice(id, userGroup, at.def.obligatory) &&
-        selectUser(aside.store(), entry.UserId, shellState().dialogs.selectionList, dlg223::List))
+        shell().selectUser(aside.store(), entry.UserId))
         id = entry.UserId;
     id = userIdEntry(id);
     entry.UserId = fixedWidth(id, 6);
@@ -226,7 +217,7 @@ FieldEnding userIdStep(const LeftField& at, const std::string& text) {
             return FieldEnding::KeepFocus;
         case UserIdFollowUp::ChooseUser:
             entry.UserId = fixedWidth("", 6);
-            if (selectUser(aside.store(), entry.UserId, shellState().dialogs.selectionList, dlg223::List))
+            if (shell().selectUser(aside.store(), entry.UserId))
                 setFieldText(at.g, at.f, userIdEntry(entry.UserId));
             return FieldEnding::Remember;
         case UserIdFollowUp::StartNewProfile:
@@ -241,7 +232,6 @@ FieldEnding userIdStep(const LeftField& at, const std::string& text) {
 
 FieldEnding docIdStep(const LeftField& at, const std::string& text) {
     EntryState& entry = entryState();
-    ShellState& shell = shellState();
     const FormDefinition& form = formDefinition();
     const DocIdEntry typed = docIdEntry(text, entry.TranscriptionNumber);
     if (typed.unchanged) return FieldEnding::Leave;
@@ -258,23 +248,20 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
     lookup.appending = entry.EditMode.at(at.g) == RecordMode::append;
     lookup.documentationPage = at.g == form.docGroup || at.g == form.importDocGroup;
     if (lookup.found) {
-        lookup.dataExist = transcriptionHoldsData();
+        lookup.dataExist = shell().transcriptionHoldsData();
     }
     const DocIdFollowUp next = docIdAfterLookup(lookup);
     if (next.markFound) {
         entry.DocFound = true;
-        enableControl(shell.dialogs.startPage, dlg142::IndtastningEtc, true);
-        enableControl(shell.dialogs.startPage, dlg142::Statistik, true);
-        enableControl(shell.dialogs.startPage, dlg142::Eksport, lookup.dataExist);
-        setCaption(shell.dialogs.startPage, dlg142::Eksport, exportCaption(typed.number));
+        shell().offerDocumentedTranscription(typed.number, lookup.dataExist);
     }
     if (!next.overwriteQuestion.empty() && ASK_YN(next.overwriteQuestion))
-        setCaption(shell.dialogs.importPanel, dlg160::Label1166, kImportPanelFinishText);
+        shell().askToFinishImportDocumentation();
     if (!next.information.empty()) TELL(next.information);
-    if (next.hideImportButton) showControl(shell.dialogs.importPanel, dlg160::Udfoer, false);
+    if (next.hideImportButton) shell().hideImportButton();
     if (next.browse) {
         entry.EditMode.at(at.g) = RecordMode::browse;
-        SETUP_NAVIGATION(at.g);
+        installed<EntryWindows>().showNavigation(at.g);
     }
     if (!next.warning.empty()) {
         WARN(next.warning);

@@ -20,11 +20,24 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/entry_partner.h"
 #include "store/block_format.h"
 #include "store/block_io.h"
 
 namespace vurn {
+
+// The texts of a few fields of group g's records read straight from the file, for a walk that
+// compares them without READ_DATA (record_text_walk.h says where that serves). read(seq) is
+// false for a record it does not read (the walk then reads it with readRecordTexts of entry/entry_partner.h, which
+// reports a failure); text(f) is what field f's window would show for the record read last.
+class QuickRecordTexts {
+public:
+    virtual ~QuickRecordTexts() = default;
+    virtual bool read(std::int32_t seq) = 0;
+    virtual std::string text(int field) const = 0;
+};
+// nullptr where it does not serve a walk of group g comparing these fields; backward: the walk
+// goes down the records.
+std::unique_ptr<QuickRecordTexts> quickRecordTexts(int group, const std::vector<int>& fields, bool backward);
 
 class RecordTextWalk : public QuickRecordTexts {
 public:

@@ -16,6 +16,10 @@ namespace vurn {
 
 void SETUP_DOC();
 bool ACCEPT_DOC();
+// True when a documentation record with that number exists (the number's first character and
+// each stored number's are compared upper-cased). Every call clears the current post and
+// sequence number of every group; a non-blank number opens the project base and leaves it open.
+bool LOOKUPDOC(const std::string& number);
 // LOOKUPDOC reading the project base through the store state given (a look-up typed in a data
 // group reads it through a state of its own, while the transcription's file stays open in the
 // program's).

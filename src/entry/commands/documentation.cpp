@@ -1,8 +1,7 @@
-#include "entry/documentation.h"
+#include "entry/commands/documentation.h"
 
 #include <algorithm>
 
-#include "app/shell/shell_state.h"
 #include "core/case_conversion.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
@@ -12,15 +11,11 @@
 #include "entry/commands/field_texts.h"
 #include "entry/commands/project_base.h"
 #include "entry/commands/record_storing.h"
-#include "entry/entry_partner.h"
-#include "entry/open_window.h"
+#include "entry/commands/entry_shell.h"
 #include "entry/project/documentation_record.h"
 #include "entry/project/project_texts.h"
-#include "entry/project_setup.h"
 #include "entry/rules/field_frame.h"
 #include "entry/rules/identifier_rules.h"
-#include "entry/store_link.h"
-#include "imagestrip/image_strip_services.h"
 #include "store/base_io.h"
 #include "store/field_packing.h"
 #include "store/read_record.h"
@@ -28,6 +23,8 @@
 
 namespace vurn {
 namespace {
+
+EntryShell& shell() { return installed<EntryShell>(); }
 
 std::string firstUpper(std::string text) {
     upperCaseAt(text, 0);
@@ -44,7 +41,7 @@ std::string postSum() {
 
 // The value a version field shows: the program's or the definition's version, cut at its "-".
 std::string versionValue(const std::string& keyword) {
-    if (keywordIs(keyword, "Version_VURN")) return versionBeforeDash(fixedWidth(shellState().ProgramVersion, 60));
+    if (keywordIs(keyword, "Version_VURN")) return versionBeforeDash(fixedWidth(storeState().host->programVersion(), 60));
     return versionBeforeDash(fixedWidth(formDefinition().DefinitionVersion, 40));
 }
 bool isVersionField(const std::string& keyword) {
@@ -71,7 +68,7 @@ void takeDocumentationValues(int d, FieldValues& values) {
         } else if (keywordIs(keyword, "CorrID")) {
             entry.proofReading = !isBlank(value);
         } else if (isImageRootKeyword(keyword)) {
-            installed<ImageStripState>().AO_Root = imageRootOf(trimRight(value));
+            shell().setImageRoot(imageRootOf(trimRight(value)));
         } else if (isVersionField(keyword)) {
             value = versionValue(keyword);
         }
@@ -79,7 +76,7 @@ void takeDocumentationValues(int d, FieldValues& values) {
         if (std::string* slot = itemText(entry.Doc, item)) *slot = fixedWidth(value, slot->size());
         setFieldText(d, f, value);
     }
-    if (def.CensusFormFlag) applyFormType();
+    if (def.CensusFormFlag) shell().applyFormType();
     // The records of this transcription, counted now: the counts of the last statistics may
     // belong to another transcription.
     const std::string number = fixedWidth(values.at(1), 8);
@@ -166,7 +163,7 @@ bool documentationExists(const std::string& number) {
 }
 
 std::string documentationDataFolder(const std::string& stiValue) {
-    if (isBlank(stiValue)) return shellState().identity.StartFolder;
+    if (isBlank(stiValue)) return storeState().host->startFolder();
     return dataFolderText(stiValue);
 }
 

@@ -1,12 +1,12 @@
-#include "entry/record_text_walk.h"
+#include "entry/commands/record_text_walk.h"
 
 #include <algorithm>
 
 #include "core/text.h"
+#include "core/installed_state.h"
+#include "entry/commands/entry_shell.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
-#include "entry/entry_partner.h"
-#include "entry/store_link.h"
 #include "store/field_packing.h"
 #include "store/part_index.h"
 #include "store/read_record.h"
@@ -30,7 +30,7 @@ std::unique_ptr<QuickRecordTexts> quickRecordTexts(int group, const std::vector<
     StoreState& store = storeState();
     OpenDatabase& db = store.database;
     const FormDefinition& form = formDefinition();
-    if (dynamic_cast<EntryStoreLink*>(store.shower) == nullptr || !db.isOpen) return nullptr;
+    if (!installed<EntryShell>().showsRecordsOf(store) || !db.isOpen) return nullptr;
     if (group < 1 || group > form.groupCount) return nullptr;
     const int part = partOfGroup(form, group);
     if (part < 1 || part > db.header.nParts() || !ensurePartIndex(db, part)) return nullptr;
@@ -94,7 +94,7 @@ bool RecordTextWalk::read(std::int32_t seq) {
 std::string RecordTextWalk::text(int field) const {
     const std::string_view value = storedValue(packed_, firstStored_, field);
     if (isImageReferenceKeyword(formDefinition().field(group_, field).keyword)) {
-        return textAsShown(group_, field, imageReferenceAsShown(value));
+        return textAsShown(group_, field, installed<EntryShell>().imageReferenceAsShown(value));
     }
     return textAsShown(group_, field, value);
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The table view's rows read from the file; the window's TableRows (entry/table/table_rows.h)
+// shows them. Row k is the post at posts[k], the record with sequence number k+1 as the part's
+// list gave it when the table was filled; only the rows read lately are kept. Column i shows
+// field columnFields[i] of the post's first block (column 0 is the range mark, which the window
+// gives): values that continue past it show cut or empty; an "X+ref"/"X-ref" column shows the
+// linked post's sequence number, an "X+nr"/"X-nr" column the post's place in its run.
+//
+//   TableRowTexts rows(g, tablePosts(g, progress));
+//   rows.row(0, columns)[1]   // the first record's text in the table's first field column
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "store/store_state.h"
+
+namespace vurn {
+
+class TableRowTexts {
+public:
+    TableRowTexts(int group, std::vector<std::int32_t> posts) : group_(group), posts_(std::move(posts)) {}
+    std::size_t rowCount() const { return posts_.size(); }
+    // The texts of row `item`, one for each of columnFields (the field of each column; the mark
+    // column's text is left empty). A post that cannot be read gives empty texts; a linked post
+    // that cannot be read leaves the rest of its row empty. item must be below rowCount().
+    const std::vector<std::string>& row(int item, std::span<const int> columnFields);
+
+private:
+    int group_;
+    std::vector<std::int32_t> posts_;
+    std::unordered_map<int, std::vector<std::string>> lately_;  // the rows read lately, by row
+    FieldValues values_;                                         // the unpacked post being read
+};
+
+// The posts of group g's part in list order, for the table's rows: the part's index when it
+// can be trusted, else a walk from the head that ends at the first post that cannot be read,
+// telling `progress` (posts found, the group's record count) every 100 posts. Empty when the
+// file is not open or the head cannot be read.
+std::vector<std::int32_t> tablePosts(int group, const std::function<void(std::int32_t, std::int32_t)>& progress);
+
+}  // namespace vurn
