@@ -45,8 +45,6 @@
 
 namespace vurn {
 namespace {
-constexpr std::size_t kCompareWidth = 300;
-
 int currentGroupNumber() { return entryState().currentGroup; }
 
 GroupCursor& cursorOf(int g) { return storeState().cursors.at(g); }
@@ -54,63 +52,6 @@ GroupCursor& cursorOf(int g) { return storeState().cursors.at(g); }
 DialogRecord& pageOfProjectGroup(int g) {
     ShellDialogs& d = shellState().dialogs;
     return g == formDefinition().userGroup ? d.userPage : d.documentationPage;
-}
-
-bool isProgramField(const std::string& keyword) {
-    return startsWith(keyword, "ZRV") || startsWith(keyword, "Kopi") || startsWith(keyword, "Auto") ||
-           startsWith(keyword, "X");
-}
-
-// The value of field f as the file holds it for the record shown in group g (the window shows
-// the record read last); blank when the last read was of another group.
-std::string storedValueOf(int g, int f) {
-    const EntryState& entry = entryState();
-    const std::vector<std::string>& stored = entry.StoredRecordValues;
-    if (entry.StoredRecordGroup != g || f < 1 || static_cast<std::size_t>(f) > stored.size()) return "";
-    return stored[static_cast<std::size_t>(f - 1)];
-}
-
-// Proof-reading compares field f's window text with the stored value: the fields the program
-// fills in are skipped, and so are leading fields as long as every text seen is blank.
-template <typename OnCorrection>
-void walkProofReadingCorrections(int g, OnCorrection onCorrection) {
-    const FormDefinition& def = formDefinition();
-    bool leading = true;
-    for (int f = 1; f <= fieldCountOf(g); ++f) {
-        if (isProgramField(def.field(g, f).keyword)) continue;
-        const std::string text(trimLeft(fieldText(g, f).substr(0, kCompareWidth)));
-        if (leading && isBlank(text)) continue;
-        leading = false;
-        if (sameText(text, storedValueOf(g, f).substr(0, kCompareWidth))) continue;
-        if (!onCorrection()) return;
-    }
-}
-
-// Proof-reading: each field whose text differs from the stored value asks whether the
-// correction is to be saved; a yes saves the record and ends the comparison. False when the
-// save failed: the correction stays on screen, and the command that left the record stops.
-bool offerProofReadingCorrections(int g) {
-    bool saved = true;
-    walkProofReadingCorrections(g, [&saved] {
-        if (!ASK_YN("Skal rettelsen gemmes?")) return true;
-        saved = ACCEPT_DATA();
-        return false;
-    });
-    return saved;
-}
-
-// A pending record the user typed into is saved or dropped as the user answers; false when the
-// user wants it saved and the save failed (the record stays).
-bool settlePendingRecord(int g) {
-    RecordMode& mode = entryState().EditMode.at(g);
-    if (mode == RecordMode::proofBrowse) return offerProofReadingCorrections(g);
-    if (!isBrowsing(mode) && pendingRecordTyped(g)) {
-        const std::string question =
-            mode == RecordMode::correct ? "Skal rettelsen gemmes?" : "Skal den nye post gemmes?";
-        if (ASK_YN(question) && !ACCEPT_DATA()) return false;
-    }
-    if (mode != RecordMode::proofBrowse) mode = RecordMode::browse;
-    return true;
 }
 
 // After a read of a child record its parent post is the parent group's current post.
@@ -207,45 +148,7 @@ void showStartPageAgain(int g) {
     if (entry.DocFound) offerTranscriptionRecords();
 }
 
-void readShown(int g, int s) {
-    StoreState& store = storeState();
-    if (recordCountOf(g) <= 0) {
-        clearFieldTexts(g);
-        cursorOf(g).seq = 0;
-        entryState().EditMode.at(g) =
-            entryState().EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofBrowse : RecordMode::browse;
-        return;
-    }
-    readDataAndReport(store.ioStatus, g, std::clamp(s, 1, recordCountOf(g)));
-}
-
 }  // namespace
-
-bool proofReadingCorrected(int g) {
-    bool corrected = false;
-    walkProofReadingCorrections(g, [&corrected] {
-        corrected = true;
-        return false;
-    });
-    return corrected;
-}
-
-bool pendingRecordTyped(int g) {
-    const std::vector<std::string>& start = entryState().PendingStartTexts;
-    for (int f = 1; f <= fieldCountOf(g); ++f) {
-        const std::string before = static_cast<std::size_t>(f) <= start.size() ? start[static_cast<std::size_t>(f - 1)] : "";
-        if (!sameText(trimLeft(fieldText(g, f)), trimLeft(before))) return true;
-    }
-    return false;
-}
-
-bool dropUntypedNewRecord(int g) {
-    const RecordMode mode = entryState().EditMode.at(g);
-    const bool newRecord = saveKindOf(mode) != SaveKind::overwrite;
-    if (!newRecord || pendingRecordTyped(g)) return false;
-    readShown(g, std::abs(cursorOf(g).seq));
-    return true;
-}
 
 void goToRecord(int s) {
     EntryState& entry = entryState();
@@ -435,30 +338,6 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
         const int seq = std::abs(cursor.seq);
         readShown(g, entry.EmptyRecord.at(g) ? std::max(seq - 1, 1) : seq);
         if (after == RecordMode::append) VURN_APPLY(dialog, dlg101::Ny, eventKind);
-    }
-    SETUP_NAVIGATION(g);
-}
-
-void deleteCommand() {
-    EntryState& entry = entryState();
-    const FormDefinition& def = formDefinition();
-    const int g = currentGroupNumber();
-    if (g < 1 || g > kMaxGroups) return;
-    const bool browsing = isBrowsing(entry.EditMode.at(g));
-    if (!browsing || recordCountOf(g) == 0 || g == 1) return;
-    std::string question = "Vil du virkelig slette denne post?";
-    if (g == def.docGroup) {
-        question = "Hvis du sletter dokumentationen kan du miste hele indtastningen.\rVil du slette den alligevel?";
-    } else if (g == def.userGroup) {
-        question = "Hvis du sletter en brugerprofil kan du miste alle brugerens indtastninger.\r"
-                   "Vil du alligevel slette denne bruger?";
-    }
-    if (!ASK_YN2(question)) return;
-    const int s = std::abs(cursorOf(g).seq);
-    if (DELETE_DATA(s)) {
-        readShown(g, std::max(s - 1, 1));
-    } else {
-        WARN("Sletningen lykkedes ikke");
     }
     SETUP_NAVIGATION(g);
 }

@@ -24,7 +24,9 @@
 #include "entry/commands/field_texts.h"
 #include "entry/commands/new_data.h"
 #include "entry/commands/project_base.h"
+#include "entry/commands/record_commands.h"
 #include "entry/commands/record_storing.h"
+#include "entry/commands/store_routines.h"
 #include "entry/commands/record_text_walk.h"
 #include "entry/commands/table_rows.h"
 #include "entry/commands/update_field.h"
@@ -233,6 +235,59 @@ TEST_F(NewChildTest, ANewHouseCountsNoChildrenAndItsLinkButtonIsOff) {
     EXPECT_EQ(shown(1), (std::vector<std::string>{"1", "0", " ---", ""}));
     EXPECT_EQ(windows.linkButtonEnabled[1], false);
     EXPECT_EQ(windows.focus, (Field{1, 4}));
+}
+
+// A town (group 1, one record) and its streets (group 2), browsed as "Slet" finds them.
+class DeleteTest : public EntryCommandsTest {
+protected:
+    DeleteTest() : EntryCommandsTest({{"By", {{"By", "", "By"}}}, {"Gade", {{"Gade", "", "Gade"}}}}) {
+        for (const char* street : {"Algade", "Bygade", "Torvet"}) append(2, {street});
+        entry.currentGroup = 2;
+        shower.shown = 0;
+        store.ioStatus = 0;
+        std::int32_t status = 0;
+        READ_DATA(status, 2);  // "Bygade" shown
+    }
+    std::vector<std::string> streets() {
+        std::vector<std::string> out;
+        for (std::int32_t s = 1; s <= recordCountOf(2); ++s) out.push_back(readValues(2, s).at(0));
+        return out;
+    }
+};
+
+TEST_F(DeleteTest, TheQuestionAnsweredNejChangesNothing) {
+    const std::string before = fileBytes();
+    boxes.answer(BoxAnswer::No);
+
+    deleteCommand();
+
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Vil du virkelig slette denne post?"});
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(store.cursors.at(2).seq, 2);
+    EXPECT_TRUE(windows.steps.empty());
+}
+
+TEST_F(DeleteTest, TheRecordAnsweredJaIsDeletedAndTheOneBeforeItShown) {
+    boxes.answer(BoxAnswer::Yes);
+
+    deleteCommand();
+
+    EXPECT_EQ(shower.lastValues.at(1).substr(0, 6), "Algade");
+    EXPECT_EQ(store.cursors.at(2).seq, 1);
+    EXPECT_EQ(windows.steps, std::vector<std::string>{"navigation 2"});
+    EXPECT_EQ(streets(), (std::vector<std::string>{"Algade", "Torvet"}));
+}
+
+TEST_F(DeleteTest, NothingIsAskedWhereTheRowAllowsNoDelete) {
+    const std::string before = fileBytes();
+    entry.EditMode.at(2) = RecordMode::correct;  // a record being corrected
+    deleteCommand();
+    entry.EditMode.at(2) = RecordMode::browse;
+    entry.currentGroup = 1;  // the main window's single record
+    deleteCommand();
+
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(fileBytes(), before);
 }
 
 // The user page of the project base: its texts saved as a profile.
