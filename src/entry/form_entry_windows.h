@@ -17,9 +17,12 @@ public:
     void focusField(int group, int field) override;
     std::pair<int, int> focusedField() override;
     bool cursorStopsAt(int group, int field) override;
+    void keepFocusedField() override;
+    void focusKeptField() override;
     void enableLinkButton(int group, bool enable) override;
     void showNavigation(int group) override;
     void pressButton(int controlId) override;
+    void refreshLinkedRecords() override;
     void updateDocumentation() override;
 };
 
@@ -35,6 +38,7 @@ public:
     void hideImportButton() override;
     void applyFormType() override;
     void setImageRoot(const std::string& folder) override;
+    void followRecordImage() override;
     std::string imageReferenceAsShown(std::string_view value) override;
     bool showsRecordsOf(const StoreState& store) override;
 };

@@ -24,6 +24,8 @@
 #include "entry/field_windows.h"
 #include "entry/commands/update_field.h"
 #include "entry/commands/documentation.h"
+#include "entry/commands/entry_shell.h"
+#include "entry/commands/entry_windows.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/editing/new_record.h"
 #include "entry/navigation_row.h"
@@ -32,7 +34,6 @@
 #include "entry/project_setup.h"
 #include "entry/rules/identifier_rules.h"
 #include "entry/store_link.h"
-#include "entry/table/linked_records_list.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
 #include "input/input_aids.h"
@@ -52,52 +53,6 @@ GroupCursor& cursorOf(int g) { return storeState().cursors.at(g); }
 DialogRecord& pageOfProjectGroup(int g) {
     ShellDialogs& d = shellState().dialogs;
     return g == formDefinition().userGroup ? d.userPage : d.documentationPage;
-}
-
-// After a read of a child record its parent post is the parent group's current post.
-void followParentOf(int g) {
-    StoreState& store = storeState();
-    const int parent = -formDefinition().group(g).groupLink;
-    if (parent < 1 || parent > kMaxGroups || store.blockA.lkX() <= 0) return;
-    const BlockStore blocks = databaseBlocks(store.database);
-    RecordBlock block;
-    if (!blocks.isPostBlock(store.blockA.lkX()) || !blocks.readPost(store.blockA.lkX(), block).ok()) return;
-    store.cursors.at(parent).currentPost = store.blockA.lkX();
-    store.cursors.at(parent).seq = block.seq();
-}
-
-// The documentation record read on the documentation page names the current transcription and
-// whether it is being proof-read; its documentation and its data folder become the current ones
-// with it, so that "Tilbage" and "Indtastning" open that transcription's own file (a record
-// browsed to after an extract does not take the extract's folder along).
-void takeShownDocumentation(int d) {
-    EntryState& entry = entryState();
-    StoreState& store = storeState();
-    const FormDefinition& def = formDefinition();
-    for (int f = 1; f <= fieldCountOf(d); ++f) {
-        const std::string& keyword = def.field(d, f).keyword;
-        if (startsWith(keyword, "DocID ")) entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
-        if (sameText(keyword, "CorrID")) {
-            entry.proofReading = !isBlank(store.values.current.at(f));
-            for (int g = 2; g <= std::min(def.dataGroupCount, kMaxGroups); ++g) {
-                entry.EditMode.at(g) = entry.proofReading ? RecordMode::proofBrowse : RecordMode::browse;
-            }
-        }
-    }
-    takeBrowsedDocumentation();
-}
-
-// The strip follows the record's image: on the same page rendered again at the record's stored
-// position, or loaded when it is another file.
-void followImage() {
-    ImageStripState& strip = installed<ImageStripState>();
-    if (!strip.StripShown || isBlank(strip.currentImageFile)) return;
-    if (sameText(strip.currentImageFile, strip.loadedFile)) {
-        AO_STRIP();
-        return;
-    }
-    strip.StripShown = false;
-    AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
 }
 
 // "&Ny" moves the image reference of the new record 50 pixels down the page.
@@ -149,34 +104,6 @@ void showStartPageAgain(int g) {
 }
 
 }  // namespace
-
-void goToRecord(int s) {
-    EntryState& entry = entryState();
-    StoreState& store = storeState();
-    const int g = currentGroupNumber();
-    if (g < 1 || g > kMaxGroups) return;
-    if (!settlePendingRecord(g)) {
-        SETUP_NAVIGATION(g);
-        return;
-    }
-    if (const auto [fieldGroup, field] = focusedField(); field > 0) entry.LastFieldFocus = fieldWindow(fieldGroup, field);
-    const int count = recordCountOf(g);
-    bool read = false;
-    if (count > 0) {
-        READ_DATA(store.ioStatus, std::clamp(s, 1, count));
-        read = store.ioStatus == 0;
-        if (!read) WARN("L\xE6sefejl i databasen");
-    }
-    if (read && g == formDefinition().docGroup) {
-        takeShownDocumentation(g);
-    } else if (read) {
-        followImage();
-    }
-    SETUP_NAVIGATION(g);
-    if (read && isChildGroup(g)) followParentOf(g);
-    refreshLinkedRecords();
-    setFocus(entry.LastFieldFocus);
-}
 
 void goToLinkedRecords() {
     ShellState& shell = shellState();
@@ -292,8 +219,9 @@ void changeCommand() {
         entry.EditMode.at(g) = RecordMode::correct;
         entry.PendingStartTexts = groupTexts(g);
     }
-    if (const auto [fieldGroup, field] = focusedField(); field > 0) entry.LastFieldFocus = fieldWindow(fieldGroup, field);
-    setFocus(entry.LastFieldFocus);
+    EntryWindows& windows = installed<EntryWindows>();
+    windows.keepFocusedField();
+    windows.focusKeptField();
     SETUP_NAVIGATION(g);
 }
 
@@ -316,7 +244,7 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
         }
         readShown(g, std::abs(cursor.seq) + 1);
         takeImageReferenceOfNextRecord(g);
-        followImage();
+        installed<EntryShell>().followRecordImage();
         SETUP_NAVIGATION(g);
         return;
     }

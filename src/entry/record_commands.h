@@ -12,8 +12,6 @@
 
 namespace vurn {
 
-// Go to record s of the current group (1..count).
-void goToRecord(int s);
 void newRecordCommand(int eventKind);
 void insertCommand();
 void changeCommand();

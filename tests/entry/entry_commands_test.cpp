@@ -54,16 +54,22 @@ public:
     std::string textAsShown(int group, int field, std::string_view value) override {
         return std::string(trimRight(value));
     }
-    void focusField(int group, int field) override { focus = {group, field}; }
+    void focusField(int group, int field) override { kept = focus = {group, field}; }
     std::pair<int, int> focusedField() override { return focus; }
+    void keepFocusedField() override {
+        if (focus.second > 0) kept = focus;
+    }
+    void focusKeptField() override { focus = kept; }
     bool cursorStopsAt(int group, int field) override { return passedOver.count({group, field}) == 0; }
     void enableLinkButton(int group, bool enable) override { linkButtonEnabled[group] = enable; }
     void showNavigation(int group) override { steps.push_back("navigation " + decimal(group)); }
     void pressButton(int controlId) override { steps.push_back("press " + decimal(controlId)); }
+    void refreshLinkedRecords() override { steps.push_back("linked records"); }
     void updateDocumentation() override { steps.push_back("documentation"); }
 
     std::map<Field, std::string> texts;
     Field focus{0, 0};
+    Field kept{0, 0};  // the field the focus is given back to
     std::set<Field> passedOver;  // the fields the cursor passes over
     std::map<int, bool> linkButtonEnabled;
     std::vector<std::string> steps;
@@ -88,6 +94,7 @@ public:
     void hideImportButton() override { steps.push_back("hide import"); }
     void applyFormType() override { steps.push_back("form type"); }
     void setImageRoot(const std::string& folder) override { steps.push_back("image root " + folder); }
+    void followRecordImage() override { steps.push_back("follow image"); }
     std::string imageReferenceAsShown(std::string_view value) override { return std::string(value); }
     bool showsRecordsOf(const StoreState&) override { return recordsShown; }
 
@@ -237,10 +244,11 @@ TEST_F(NewChildTest, ANewHouseCountsNoChildrenAndItsLinkButtonIsOff) {
     EXPECT_EQ(windows.focus, (Field{1, 4}));
 }
 
-// A town (group 1, one record) and its streets (group 2), browsed as "Slet" finds them.
-class DeleteTest : public EntryCommandsTest {
+// A town (group 1, one record) and its streets (group 2), "Bygade" shown as the record commands
+// find it.
+class RecordCommandsTest : public EntryCommandsTest {
 protected:
-    DeleteTest() : EntryCommandsTest({{"By", {{"By", "", "By"}}}, {"Gade", {{"Gade", "", "Gade"}}}}) {
+    RecordCommandsTest() : EntryCommandsTest({{"By", {{"By", "", "By"}}}, {"Gade", {{"Gade", "", "Gade"}}}}) {
         for (const char* street : {"Algade", "Bygade", "Torvet"}) append(2, {street});
         entry.currentGroup = 2;
         shower.shown = 0;
@@ -255,7 +263,7 @@ protected:
     }
 };
 
-TEST_F(DeleteTest, TheQuestionAnsweredNejChangesNothing) {
+TEST_F(RecordCommandsTest, SletAnsweredNejChangesNothing) {
     const std::string before = fileBytes();
     boxes.answer(BoxAnswer::No);
 
@@ -267,7 +275,7 @@ TEST_F(DeleteTest, TheQuestionAnsweredNejChangesNothing) {
     EXPECT_TRUE(windows.steps.empty());
 }
 
-TEST_F(DeleteTest, TheRecordAnsweredJaIsDeletedAndTheOneBeforeItShown) {
+TEST_F(RecordCommandsTest, SletAnsweredJaDeletesTheRecordAndShowsTheOneBefore) {
     boxes.answer(BoxAnswer::Yes);
 
     deleteCommand();
@@ -278,7 +286,7 @@ TEST_F(DeleteTest, TheRecordAnsweredJaIsDeletedAndTheOneBeforeItShown) {
     EXPECT_EQ(streets(), (std::vector<std::string>{"Algade", "Torvet"}));
 }
 
-TEST_F(DeleteTest, NothingIsAskedWhereTheRowAllowsNoDelete) {
+TEST_F(RecordCommandsTest, SletAsksNothingWhereTheRowAllowsNoDelete) {
     const std::string before = fileBytes();
     entry.EditMode.at(2) = RecordMode::correct;  // a record being corrected
     deleteCommand();
@@ -288,6 +296,29 @@ TEST_F(DeleteTest, NothingIsAskedWhereTheRowAllowsNoDelete) {
 
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(RecordCommandsTest, GoingToAnotherRecordFromATypedNewOneAsksAndSavesItOnlyOnJa) {
+    for (const BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Yes}) {
+        const bool saved = answer == BoxAnswer::Yes;
+        startNewRecord(2, recordCountOf(2) + 1, RecordMode::append);
+        windows.texts[{2, 1}] = "Vestergade";
+        windows.focus = {2, 1};
+        windows.steps.clear();
+        boxes.answer(answer);
+
+        goToRecord(1);
+
+        EXPECT_EQ(boxes.texts().back(), "Skal den nye post gemmes?");
+        EXPECT_EQ(recordCountOf(2), saved ? 4 : 3);
+        EXPECT_EQ(entry.EditMode.at(2), RecordMode::browse);
+        EXPECT_EQ(store.cursors.at(2).seq, 1);
+        EXPECT_EQ(shower.lastValues.at(1).substr(0, 6), "Algade");
+        EXPECT_EQ(windows.focus, (Field{2, 1}));
+        EXPECT_EQ(windows.steps.back(), "linked records");
+        EXPECT_EQ(shell.steps, std::vector<std::string>(saved ? 2 : 1, "follow image"));
+    }
+    EXPECT_EQ(streets(), (std::vector<std::string>{"Algade", "Bygade", "Torvet", "Vestergade"}));
 }
 
 // The user page of the project base: its texts saved as a profile.

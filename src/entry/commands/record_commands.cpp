@@ -8,12 +8,15 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "entry/commands/documentation.h"
+#include "entry/commands/entry_shell.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/entry_windows.h"
 #include "entry/commands/field_texts.h"
 #include "entry/commands/record_storing.h"
 #include "entry/commands/store_routines.h"
 #include "entry/editing/edit_modes.h"
+#include "store/block_io.h"
 #include "store/read_record.h"
 
 namespace vurn {
@@ -50,6 +53,39 @@ void walkProofReadingCorrections(int g, OnCorrection onCorrection) {
         if (sameText(text, storedValueOf(g, f).substr(0, kCompareWidth))) continue;
         if (!onCorrection()) return;
     }
+}
+
+// After a read of a child record its parent post is the parent group's current post.
+void followParentOf(int g) {
+    StoreState& store = storeState();
+    const int parent = -formDefinition().group(g).groupLink;
+    if (parent < 1 || parent > kMaxGroups || store.blockA.lkX() <= 0) return;
+    const BlockStore blocks = databaseBlocks(store.database);
+    RecordBlock block;
+    if (!blocks.isPostBlock(store.blockA.lkX()) || !blocks.readPost(store.blockA.lkX(), block).ok()) return;
+    store.cursors.at(parent).currentPost = store.blockA.lkX();
+    store.cursors.at(parent).seq = block.seq();
+}
+
+// The documentation record read on the documentation page names the current transcription and
+// whether it is being proof-read; its documentation and its data folder become the current ones
+// with it, so that "Tilbage" and "Indtastning" open that transcription's own file (a record
+// browsed to after an extract does not take the extract's folder along).
+void takeShownDocumentation(int d) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    for (int f = 1; f <= fieldCountOf(d); ++f) {
+        const std::string& keyword = def.field(d, f).keyword;
+        if (startsWith(keyword, "DocID ")) entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
+        if (sameText(keyword, "CorrID")) {
+            entry.proofReading = !isBlank(store.values.current.at(f));
+            for (int g = 2; g <= std::min(def.dataGroupCount, kMaxGroups); ++g) {
+                entry.EditMode.at(g) = entry.proofReading ? RecordMode::proofBrowse : RecordMode::browse;
+            }
+        }
+    }
+    takeBrowsedDocumentation();
 }
 
 }  // namespace
@@ -112,6 +148,35 @@ bool dropUntypedNewRecord(int g) {
     if (!newRecord || pendingRecordTyped(g)) return false;
     readShown(g, std::abs(cursorOf(g).seq));
     return true;
+}
+
+void goToRecord(int s) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    EntryWindows& windows = installed<EntryWindows>();
+    const int g = entry.currentGroup;
+    if (g < 1 || g > kMaxGroups) return;
+    if (!settlePendingRecord(g)) {
+        windows.showNavigation(g);
+        return;
+    }
+    windows.keepFocusedField();
+    const int count = recordCountOf(g);
+    bool read = false;
+    if (count > 0) {
+        READ_DATA(store.ioStatus, std::clamp(s, 1, count));
+        read = store.ioStatus == 0;
+        if (!read) WARN("L\xE6sefejl i databasen");
+    }
+    if (read && g == formDefinition().docGroup) {
+        takeShownDocumentation(g);
+    } else if (read) {
+        installed<EntryShell>().followRecordImage();
+    }
+    windows.showNavigation(g);
+    if (read && isChildGroup(g)) followParentOf(g);
+    windows.refreshLinkedRecords();
+    windows.focusKeptField();
 }
 
 void deleteCommand() {

@@ -9,6 +9,12 @@
 
 namespace vurn {
 
+// The navigation buttons and the record-number box: record s of the current group (clamped to
+// 1..count) read and shown, after the record the user typed is settled (a failed save stays).
+// The documentation record shown becomes the current transcription's; any other record's image
+// is followed by the strip, a child record's parent becomes its group's current record, the
+// linked-records list follows, and the field that had the focus keeps it.
+void goToRecord(int s);
 // "Slet": the current record of the current group deleted after the question (default "Nej"),
 // the record before it shown. Nothing happens outside browsing, in an empty group and in group 1
 // (the main window holds a single record).
