@@ -118,6 +118,10 @@ bool FormEntryShell::selectUser(StoreState& store, const std::string& id) {
     return vurn::selectUser(store, id, shellState().dialogs.selectionList, dlg223::List);
 }
 
+void FormEntryShell::pressStartPageButton(int controlId) {
+    VURN_SETUP(shellState().dialogs.startPage, controlId, CLICKED);
+}
+
 void FormEntryShell::offerDocumentedTranscription(const std::string& number, bool dataExist) {
     DialogRecord& startPage = shellState().dialogs.startPage;
     enableControl(startPage, dlg142::IndtastningEtc, true);

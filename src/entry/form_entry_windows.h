@@ -32,6 +32,7 @@ public:
     std::string chooseDataFolderFile(const std::string& proposal) override;
     void chooseParts(int group, int field, bool singlePart, bool forceDialog) override;
     bool selectUser(StoreState& store, const std::string& id) override;
+    void pressStartPageButton(int controlId) override;
     void offerDocumentedTranscription(const std::string& number, bool dataExist) override;
     bool transcriptionHoldsData() override;
     void askToFinishImportDocumentation() override;

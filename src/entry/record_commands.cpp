@@ -167,48 +167,6 @@ void newRecordCommand(int eventKind) {
     if (g > 1 && g <= kMaxGroups && !isProjectGroup(g)) advanceImageReference(g);
 }
 
-void insertCommand() {
-    EntryState& entry = entryState();
-    StoreState& store = storeState();
-    const FormDefinition& def = formDefinition();
-    const int g = currentGroupNumber();
-    if (g == 0) {
-        if (entry.DocFound) VURN_SETUP(shellState().dialogs.startPage, dlg142::IndtastningEtc, CLICKED);
-        return;
-    }
-    if (isProjectGroup(g) || g < 1 || g > def.dataGroupCount) return;
-    if (g == 1) {
-        WARN("Hovedvinduet kan kun rumme \xE9n post");
-        return;
-    }
-    const RecordMode mode = entry.EditMode.at(g);
-    if (!isBrowsing(mode) || recordCountOf(g) == 0) return;
-    if (cursorOf(g).modified && !ACCEPT_DATA()) {
-        WARN("Fejl ved gemning af rettede data");
-        SETUP_NAVIGATION(g);
-        return;
-    }
-    GroupCursor& cursor = cursorOf(g);
-    if (isChildGroup(g)) {
-        std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
-        LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
-        const int parentGroup = -def.group(g).groupLink;
-        const BlockStore blocks = databaseBlocks(store.database);
-        RecordBlock parentBlock;
-        RecordBlock current;
-        if (blocks.isPostBlock(parent) && blocks.readPost(parent, parentBlock).ok() &&
-            blocks.readPost(cursor.currentPost, current).ok()) {
-            store.cursors.at(parentGroup).currentPost = parent;
-            store.cursors.at(parentGroup).seq = parentBlock.seq();
-            NEW_DATA(store.ioStatus, current.seq(), parentBlock.seq(), current.nrX(), RecordMode::insertChild);
-        }
-    } else {
-        NEW_DATA(store.ioStatus, std::abs(cursor.seq), 0, 0,
-                 entry.EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofInsert : RecordMode::insert);
-    }
-    SETUP_NAVIGATION(g);
-}
-
 void changeCommand() {
     EntryState& entry = entryState();
     const int g = currentGroupNumber();

@@ -13,7 +13,6 @@
 namespace vurn {
 
 void newRecordCommand(int eventKind);
-void insertCommand();
 void changeCommand();
 void saveCommand(DialogRecord& dialog, int eventKind);
 void backCommand();

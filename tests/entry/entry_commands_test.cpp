@@ -18,6 +18,7 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
+#include "dialogs/d142.h"
 #include "entry/commands/entry_shell.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/entry_windows.h"
@@ -88,6 +89,7 @@ public:
         steps.push_back("parts " + decimal(group) + " " + decimal(field));
     }
     bool selectUser(StoreState&, const std::string&) override { return false; }
+    void pressStartPageButton(int controlId) override { steps.push_back("start page " + decimal(controlId)); }
     void offerDocumentedTranscription(const std::string& number, bool) override { steps.push_back("offer " + number); }
     bool transcriptionHoldsData() override { return false; }
     void askToFinishImportDocumentation() override { steps.push_back("finish import"); }
@@ -319,6 +321,28 @@ TEST_F(RecordCommandsTest, GoingToAnotherRecordFromATypedNewOneAsksAndSavesItOnl
         EXPECT_EQ(shell.steps, std::vector<std::string>(saved ? 2 : 1, "follow image"));
     }
     EXPECT_EQ(streets(), (std::vector<std::string>{"Algade", "Bygade", "Torvet", "Vestergade"}));
+}
+
+TEST_F(RecordCommandsTest, IndsaetPutsTheSavedRecordBeforeTheCurrentOneWhichMovesOn) {
+    insertCommand();
+    EXPECT_EQ(entry.EditMode.at(2), RecordMode::insert);
+    EXPECT_EQ(store.cursors.at(2).seq, -2);  // the number it takes, negative until it is saved
+    windows.texts[{2, 1}] = "Bakken";
+
+    EXPECT_TRUE(ACCEPT_DATA());
+
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(streets(), (std::vector<std::string>{"Algade", "Bakken", "Bygade", "Torvet"}));
+}
+
+TEST_F(RecordCommandsTest, IndsaetOnTheStartPageOpensTheEntryOfADocumentedTranscriptionOnly) {
+    entry.currentGroup = 0;
+    for (const bool documented : {false, true}) {
+        entry.DocFound = documented;
+        insertCommand();
+    }
+    EXPECT_EQ(shell.steps, std::vector<std::string>{"start page " + decimal(dlg142::IndtastningEtc)});
+    EXPECT_EQ(recordCountOf(2), 3);
 }
 
 // The user page of the project base: its texts saved as a profile.

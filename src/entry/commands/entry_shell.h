@@ -37,6 +37,8 @@ public:
 
     // ---- The start page and the import panel.
 
+    // A button of the start page pressed as a click presses it (its command runs).
+    virtual void pressStartPageButton(int controlId) = 0;
     // The documentation of transcription `number` was found: the start page offers entry and the
     // statistics, and the export ("Eksport" named for the number) when the file holds data.
     virtual void offerDocumentedTranscription(const std::string& number, bool dataExist) = 0;

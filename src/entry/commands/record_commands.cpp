@@ -8,15 +8,18 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d142.h"
 #include "entry/commands/documentation.h"
 #include "entry/commands/entry_shell.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/entry_windows.h"
 #include "entry/commands/field_texts.h"
+#include "entry/commands/new_data.h"
 #include "entry/commands/record_storing.h"
 #include "entry/commands/store_routines.h"
 #include "entry/editing/edit_modes.h"
 #include "store/block_io.h"
+#include "store/list_check.h"
 #include "store/read_record.h"
 
 namespace vurn {
@@ -177,6 +180,48 @@ void goToRecord(int s) {
     if (read && isChildGroup(g)) followParentOf(g);
     windows.refreshLinkedRecords();
     windows.focusKeptField();
+}
+
+void insertCommand() {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    const int g = entry.currentGroup;
+    if (g == 0) {
+        if (entry.DocFound) installed<EntryShell>().pressStartPageButton(dlg142::IndtastningEtc);
+        return;
+    }
+    if (isProjectGroup(g) || g < 1 || g > def.dataGroupCount) return;
+    if (g == 1) {
+        WARN("Hovedvinduet kan kun rumme \xE9n post");
+        return;
+    }
+    const RecordMode mode = entry.EditMode.at(g);
+    if (!isBrowsing(mode) || recordCountOf(g) == 0) return;
+    if (cursorOf(g).modified && !ACCEPT_DATA()) {
+        WARN("Fejl ved gemning af rettede data");
+        installed<EntryWindows>().showNavigation(g);
+        return;
+    }
+    GroupCursor& cursor = cursorOf(g);
+    if (isChildGroup(g)) {
+        std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
+        LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
+        const int parentGroup = -def.group(g).groupLink;
+        const BlockStore blocks = databaseBlocks(store.database);
+        RecordBlock parentBlock;
+        RecordBlock current;
+        if (blocks.isPostBlock(parent) && blocks.readPost(parent, parentBlock).ok() &&
+            blocks.readPost(cursor.currentPost, current).ok()) {
+            store.cursors.at(parentGroup).currentPost = parent;
+            store.cursors.at(parentGroup).seq = parentBlock.seq();
+            NEW_DATA(store.ioStatus, current.seq(), parentBlock.seq(), current.nrX(), RecordMode::insertChild);
+        }
+    } else {
+        NEW_DATA(store.ioStatus, std::abs(cursor.seq), 0, 0,
+                 entry.EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofInsert : RecordMode::insert);
+    }
+    installed<EntryWindows>().showNavigation(g);
 }
 
 void deleteCommand() {

@@ -15,6 +15,11 @@ namespace vurn {
 // is followed by the strip, a child record's parent becomes its group's current record, the
 // linked-records list follows, and the field that had the focus keeps it.
 void goToRecord(int s);
+// "&Indsæt": a new record prepared before the current record of the current group, which moves
+// one on when it is saved (a child record before it, in the same parent's run); a changed record
+// is saved first. On the start page (no group) it opens the entry of a documented transcription.
+// Nothing happens outside browsing, in an empty group and in group 1.
+void insertCommand();
 // "Slet": the current record of the current group deleted after the question (default "Nej"),
 // the record before it shown. Nothing happens outside browsing, in an empty group and in group 1
 // (the main window holds a single record).
