@@ -122,6 +122,15 @@ void FormEntryShell::pressStartPageButton(int controlId) {
     VURN_SETUP(shellState().dialogs.startPage, controlId, CLICKED);
 }
 
+DialogRecord& projectPageOf(int group) {
+    ShellDialogs& dialogs = shellState().dialogs;
+    return group == formDefinition().userGroup ? dialogs.userPage : dialogs.documentationPage;
+}
+
+void FormEntryShell::pressProjectPageButton(int group, int controlId) {
+    VURN_SETUP(projectPageOf(group), controlId, CLICKED);
+}
+
 void FormEntryShell::offerDocumentedTranscription(const std::string& number, bool dataExist) {
     DialogRecord& startPage = shellState().dialogs.startPage;
     enableControl(startPage, dlg142::IndtastningEtc, true);

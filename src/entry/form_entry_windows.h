@@ -6,8 +6,12 @@
 // form type's relayout and the image strip. The start-up installs one of each for the run.
 #include "entry/commands/entry_shell.h"
 #include "entry/commands/entry_windows.h"
+#include "platform/dialog_layer.h"
 
 namespace vurn {
+
+// The page of project group g: the user page for the user group, else the documentation page.
+DialogRecord& projectPageOf(int group);
 
 class FormEntryWindows final : public EntryWindows {
 public:
@@ -33,6 +37,7 @@ public:
     void chooseParts(int group, int field, bool singlePart, bool forceDialog) override;
     bool selectUser(StoreState& store, const std::string& id) override;
     void pressStartPageButton(int controlId) override;
+    void pressProjectPageButton(int group, int controlId) override;
     void offerDocumentedTranscription(const std::string& number, bool dataExist) override;
     bool transcriptionHoldsData() override;
     void askToFinishImportDocumentation() override;

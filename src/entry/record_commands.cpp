@@ -21,6 +21,7 @@
 #include "entry/commands/store_routines.h"
 #include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
+#include "entry/form_entry_windows.h"
 #include "entry/field_windows.h"
 #include "entry/commands/update_field.h"
 #include "entry/commands/documentation.h"
@@ -49,11 +50,6 @@ namespace {
 int currentGroupNumber() { return entryState().currentGroup; }
 
 GroupCursor& cursorOf(int g) { return storeState().cursors.at(g); }
-
-DialogRecord& pageOfProjectGroup(int g) {
-    ShellDialogs& d = shellState().dialogs;
-    return g == formDefinition().userGroup ? d.userPage : d.documentationPage;
-}
 
 // "&Ny" moves the image reference of the new record 50 pixels down the page.
 void advanceImageReference(int g) {
@@ -132,7 +128,7 @@ void newRecordCommand(int eventKind) {
     const FormDefinition& def = formDefinition();
     const int g = currentGroupNumber();
     if (isProjectGroup(g)) {
-        VURN_SETUP(pageOfProjectGroup(g), dlg101::Ny, eventKind);
+        VURN_SETUP(projectPageOf(g), dlg101::Ny, eventKind);
         if (g == def.docGroup) entry.DataFolder = shellState().identity.StartFolder;
     } else if (g == 1) {
         WARN("Hovedvinduet kan kun rumme en post");
@@ -167,28 +163,12 @@ void newRecordCommand(int eventKind) {
     if (g > 1 && g <= kMaxGroups && !isProjectGroup(g)) advanceImageReference(g);
 }
 
-void changeCommand() {
-    EntryState& entry = entryState();
-    const int g = currentGroupNumber();
-    if (isProjectGroup(g)) VURN_SETUP(pageOfProjectGroup(g), dlg101::Ret, CLICKED);
-    if (g < 1 || g > kMaxGroups) return;
-    cursorOf(g).modified = true;
-    if (entry.EditMode.at(g) == RecordMode::browse) {
-        entry.EditMode.at(g) = RecordMode::correct;
-        entry.PendingStartTexts = groupTexts(g);
-    }
-    EntryWindows& windows = installed<EntryWindows>();
-    windows.keepFocusedField();
-    windows.focusKeptField();
-    SETUP_NAVIGATION(g);
-}
-
 void saveCommand(DialogRecord& dialog, int eventKind) {
     EntryState& entry = entryState();
     const int g = currentGroupNumber();
     entry.currentField = 0;
     if (isProjectGroup(g)) {
-        VURN_SETUP(pageOfProjectGroup(g), dlg101::Gem, CLICKED);
+        installed<EntryShell>().pressProjectPageButton(g, dlg101::Gem);
         SETUP_NAVIGATION(entry.currentGroup);
         return;
     }

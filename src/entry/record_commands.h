@@ -13,7 +13,6 @@
 namespace vurn {
 
 void newRecordCommand(int eventKind);
-void changeCommand();
 void saveCommand(DialogRecord& dialog, int eventKind);
 void backCommand();
 // "Gå til" of the linked-records list: the list closed and the child chosen in it (the first

@@ -90,6 +90,9 @@ public:
     }
     bool selectUser(StoreState&, const std::string&) override { return false; }
     void pressStartPageButton(int controlId) override { steps.push_back("start page " + decimal(controlId)); }
+    void pressProjectPageButton(int group, int controlId) override {
+        steps.push_back("page " + decimal(group) + " " + decimal(controlId));
+    }
     void offerDocumentedTranscription(const std::string& number, bool) override { steps.push_back("offer " + number); }
     bool transcriptionHoldsData() override { return false; }
     void askToFinishImportDocumentation() override { steps.push_back("finish import"); }
@@ -343,6 +346,20 @@ TEST_F(RecordCommandsTest, IndsaetOnTheStartPageOpensTheEntryOfADocumentedTransc
     }
     EXPECT_EQ(shell.steps, std::vector<std::string>{"start page " + decimal(dlg142::IndtastningEtc)});
     EXPECT_EQ(recordCountOf(2), 3);
+}
+
+TEST_F(RecordCommandsTest, RetOpensTheShownRecordForCorrectionWithTheFocusKept) {
+    windows.texts[{2, 1}] = "Bygade";
+    windows.focus = {2, 1};
+
+    changeCommand();
+
+    EXPECT_EQ(entry.EditMode.at(2), RecordMode::correct);
+    EXPECT_TRUE(store.cursors.at(2).modified);
+    EXPECT_EQ(entry.PendingStartTexts, std::vector<std::string>{"Bygade"});
+    EXPECT_EQ(windows.kept, (Field{2, 1}));
+    EXPECT_EQ(windows.steps, std::vector<std::string>{"navigation 2"});
+    EXPECT_TRUE(shell.steps.empty());
 }
 
 // The user page of the project base: its texts saved as a profile.

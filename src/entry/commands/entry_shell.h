@@ -39,6 +39,9 @@ public:
 
     // A button of the start page pressed as a click presses it (its command runs).
     virtual void pressStartPageButton(int controlId) = 0;
+    // A button of the project page of group g (the user page or the documentation page) pressed
+    // as a click presses it.
+    virtual void pressProjectPageButton(int group, int controlId) = 0;
     // The documentation of transcription `number` was found: the start page offers entry and the
     // statistics, and the export ("Eksport" named for the number) when the file holds data.
     virtual void offerDocumentedTranscription(const std::string& number, bool dataExist) = 0;

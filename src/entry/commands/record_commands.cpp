@@ -8,6 +8,7 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "dialogs/d101.h"
 #include "dialogs/d142.h"
 #include "entry/commands/documentation.h"
 #include "entry/commands/entry_shell.h"
@@ -222,6 +223,22 @@ void insertCommand() {
                  entry.EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofInsert : RecordMode::insert);
     }
     installed<EntryWindows>().showNavigation(g);
+}
+
+void changeCommand() {
+    EntryState& entry = entryState();
+    const int g = entry.currentGroup;
+    if (isProjectGroup(g)) installed<EntryShell>().pressProjectPageButton(g, dlg101::Ret);
+    if (g < 1 || g > kMaxGroups) return;
+    cursorOf(g).modified = true;
+    if (entry.EditMode.at(g) == RecordMode::browse) {
+        entry.EditMode.at(g) = RecordMode::correct;
+        entry.PendingStartTexts = groupTexts(g);
+    }
+    EntryWindows& windows = installed<EntryWindows>();
+    windows.keepFocusedField();
+    windows.focusKeptField();
+    windows.showNavigation(g);
 }
 
 void deleteCommand() {

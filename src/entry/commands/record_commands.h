@@ -20,6 +20,10 @@ void goToRecord(int s);
 // is saved first. On the start page (no group) it opens the entry of a documented transcription.
 // Nothing happens outside browsing, in an empty group and in group 1.
 void insertCommand();
+// "&Ret": the current record of the current group opened for correction (its texts as they
+// stand are what a correction is compared with), the focus back in the field that had it. On a
+// project page the page's own "&Ret" runs first.
+void changeCommand();
 // "Slet": the current record of the current group deleted after the question (default "Nej"),
 // the record before it shown. Nothing happens outside browsing, in an empty group and in group 1
 // (the main window holds a single record).
