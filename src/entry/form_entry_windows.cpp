@@ -162,6 +162,10 @@ void FormEntryShell::followRecordImage() {
     AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
 }
 
+void FormEntryShell::setImagePosition(const std::string& position) {
+    installed<ImageStripState>().positionText = fixedWidth(position, kPositionTextWidth);
+}
+
 std::string FormEntryShell::imageReferenceAsShown(std::string_view value) { return vurn::imageReferenceAsShown(value); }
 
 bool FormEntryShell::showsRecordsOf(const StoreState& store) {

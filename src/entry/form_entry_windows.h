@@ -45,6 +45,7 @@ public:
     void applyFormType() override;
     void setImageRoot(const std::string& folder) override;
     void followRecordImage() override;
+    void setImagePosition(const std::string& position) override;
     std::string imageReferenceAsShown(std::string_view value) override;
     bool showsRecordsOf(const StoreState& store) override;
 };

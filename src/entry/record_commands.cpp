@@ -51,19 +51,6 @@ int currentGroupNumber() { return entryState().currentGroup; }
 
 GroupCursor& cursorOf(int g) { return storeState().cursors.at(g); }
 
-// "&Ny" moves the image reference of the new record 50 pixels down the page.
-void advanceImageReference(int g) {
-    const FormDefinition& def = formDefinition();
-    for (int f = 2; f <= fieldCountOf(g); ++f) {
-        if (!startsWith(def.field(g, f).keyword, "AOopsl")) continue;
-        if (const std::optional<ImageStep> step = nextImagePosition(fieldText(g, f))) {
-            setFieldText(g, f, step->fieldText);
-            installed<ImageStripState>().positionText = fixedWidth(step->positionText, kPositionTextWidth);
-        }
-        return;
-    }
-}
-
 // "&Gem" in proof-reading: the image reference of the next record, from the strip's remembered
 // reference when blank, from the previous record when it is "-".
 void takeImageReferenceOfNextRecord(int g) {

@@ -100,6 +100,7 @@ public:
     void applyFormType() override { steps.push_back("form type"); }
     void setImageRoot(const std::string& folder) override { steps.push_back("image root " + folder); }
     void followRecordImage() override { steps.push_back("follow image"); }
+    void setImagePosition(const std::string& position) override { steps.push_back("image position " + position); }
     std::string imageReferenceAsShown(std::string_view value) override { return std::string(value); }
     bool showsRecordsOf(const StoreState&) override { return recordsShown; }
 
@@ -431,6 +432,17 @@ TEST_F(QuickWalkTest, TheRecordsTextsAreReadInEitherDirectionAsTheWindowsWouldSh
         EXPECT_FALSE(quick->read(4));
     }
     EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(QuickWalkTest, NyMovesTheImageReferenceFiftyPixelsDownAndTheStripWithIt) {
+    windows.texts[{1, 2}] = "D:\\ao\\b1.jpg [120,300]";
+    advanceImageReference(1);
+    EXPECT_EQ(windows.texts[(Field{1, 2})], "D:\\ao\\b1.jpg [120,350]");
+    windows.texts[{1, 2}] = "D:\\ao\\b1.jpg";  // no position: nothing to move
+    advanceImageReference(1);
+
+    EXPECT_EQ(windows.texts[(Field{1, 2})], "D:\\ao\\b1.jpg");
+    EXPECT_EQ(shell.steps, std::vector<std::string>{"image position [120,350]"});
 }
 
 TEST_F(QuickWalkTest, ItServesNoWalkWhoseRecordsTheEntryWindowDoesNotShow) {

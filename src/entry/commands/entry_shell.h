@@ -62,6 +62,8 @@ public:
     // The strip, when it shows an image, follows the shown record's: the same page rendered again
     // at the record's stored position, or another file loaded.
     virtual void followRecordImage() = 0;
+    // The strip's stored view position ("[x,y]"), at which it shows the next image.
+    virtual void setImagePosition(const std::string& position) = 0;
     // The text a record's image reference (an "AOopsl" value) shows: a blank one shows the image
     // folder the strip remembered from the last image root shown.
     virtual std::string imageReferenceAsShown(std::string_view value) = 0;

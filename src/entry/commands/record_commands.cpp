@@ -19,6 +19,7 @@
 #include "entry/commands/record_storing.h"
 #include "entry/commands/store_routines.h"
 #include "entry/editing/edit_modes.h"
+#include "entry/editing/new_record.h"
 #include "store/block_io.h"
 #include "store/list_check.h"
 #include "store/read_record.h"
@@ -239,6 +240,18 @@ void changeCommand() {
     windows.keepFocusedField();
     windows.focusKeptField();
     windows.showNavigation(g);
+}
+
+void advanceImageReference(int g) {
+    const FormDefinition& def = formDefinition();
+    for (int f = 2; f <= fieldCountOf(g); ++f) {
+        if (!startsWith(def.field(g, f).keyword, "AOopsl")) continue;
+        if (const std::optional<ImageStep> step = nextImagePosition(fieldText(g, f))) {
+            setFieldText(g, f, step->fieldText);
+            installed<EntryShell>().setImagePosition(step->positionText);
+        }
+        return;
+    }
 }
 
 void deleteCommand() {

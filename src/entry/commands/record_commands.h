@@ -24,6 +24,10 @@ void insertCommand();
 // stand are what a correction is compared with), the focus back in the field that had it. On a
 // project page the page's own "&Ret" runs first.
 void changeCommand();
+// "&Ny" moves the image reference of group g's new record (its first "AOopsl" field after field
+// 1) 50 pixels down the page, and the strip's stored position with it; a reference without a
+// position stays as it is.
+void advanceImageReference(int group);
 // "Slet": the current record of the current group deleted after the question (default "Nej"),
 // the record before it shown. Nothing happens outside browsing, in an empty group and in group 1
 // (the main window holds a single record).
