@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "entry/commands/entry_states.h"
 #include "core/installed_state.h"
+#include "dialogs/d101.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
 #include "dialogs/d223.h"
@@ -21,6 +22,7 @@
 #include "entry/field_windows.h"
 #include "entry/project_setup.h"
 #include "entry/store_link.h"
+#include "entry/table/linked_records_list.h"
 #include "entry/rules/identifier_rules.h"
 #include "entry/user_profiles.h"
 #include "imagestrip/image_strip_services.h"
@@ -77,6 +79,12 @@ void FormEntryWindows::focusField(int group, int field) {
 
 std::pair<int, int> FormEntryWindows::focusedField() { return fieldOfInput(shellState().formWindows, focusWindow()); }
 
+void FormEntryWindows::keepFocusedField() {
+    if (const auto [group, field] = focusedField(); field > 0) entryState().LastFieldFocus = fieldWindow(group, field);
+}
+
+void FormEntryWindows::focusKeptField() { setFocus(entryState().LastFieldFocus); }
+
 bool FormEntryWindows::cursorStopsAt(int group, int field) {
     return !shellState().NoStop.at(group).at(std::min(field, kMaxFields));
 }
@@ -88,6 +96,8 @@ void FormEntryWindows::enableLinkButton(int group, bool enable) {
 void FormEntryWindows::showNavigation(int group) { SETUP_NAVIGATION(group); }
 
 void FormEntryWindows::pressButton(int controlId) { VURN_APPLY(shellState().dialogs.tabHost, controlId, CLICKED); }
+
+void FormEntryWindows::refreshLinkedRecords() { vurn::refreshLinkedRecords(); }
 
 void FormEntryWindows::updateDocumentation() { UPDATE_DOC(); }
 
@@ -106,6 +116,19 @@ void FormEntryShell::chooseParts(int group, int field, bool singlePart, bool for
 
 bool FormEntryShell::selectUser(StoreState& store, const std::string& id) {
     return vurn::selectUser(store, id, shellState().dialogs.selectionList, dlg223::List);
+}
+
+void FormEntryShell::pressStartPageButton(int controlId) {
+    VURN_SETUP(shellState().dialogs.startPage, controlId, CLICKED);
+}
+
+DialogRecord& projectPageOf(int group) {
+    ShellDialogs& dialogs = shellState().dialogs;
+    return group == formDefinition().userGroup ? dialogs.userPage : dialogs.documentationPage;
+}
+
+void FormEntryShell::pressProjectPageButton(int group, int controlId) {
+    VURN_SETUP(projectPageOf(group), controlId, CLICKED);
 }
 
 void FormEntryShell::offerDocumentedTranscription(const std::string& number, bool dataExist) {
@@ -127,6 +150,21 @@ void FormEntryShell::hideImportButton() { showControl(shellState().dialogs.impor
 void FormEntryShell::applyFormType() { vurn::applyFormType(); }
 
 void FormEntryShell::setImageRoot(const std::string& folder) { installed<ImageStripState>().AO_Root = folder; }
+
+void FormEntryShell::followRecordImage() {
+    ImageStripState& strip = installed<ImageStripState>();
+    if (!strip.StripShown || isBlank(strip.currentImageFile)) return;
+    if (sameText(strip.currentImageFile, strip.loadedFile)) {
+        AO_STRIP();
+        return;
+    }
+    strip.StripShown = false;
+    AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
+}
+
+void FormEntryShell::setImagePosition(const std::string& position) {
+    installed<ImageStripState>().positionText = fixedWidth(position, kPositionTextWidth);
+}
 
 std::string FormEntryShell::imageReferenceAsShown(std::string_view value) { return vurn::imageReferenceAsShown(value); }
 

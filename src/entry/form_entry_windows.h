@@ -6,8 +6,12 @@
 // form type's relayout and the image strip. The start-up installs one of each for the run.
 #include "entry/commands/entry_shell.h"
 #include "entry/commands/entry_windows.h"
+#include "platform/dialog_layer.h"
 
 namespace vurn {
+
+// The page of project group g: the user page for the user group, else the documentation page.
+DialogRecord& projectPageOf(int group);
 
 class FormEntryWindows final : public EntryWindows {
 public:
@@ -17,9 +21,12 @@ public:
     void focusField(int group, int field) override;
     std::pair<int, int> focusedField() override;
     bool cursorStopsAt(int group, int field) override;
+    void keepFocusedField() override;
+    void focusKeptField() override;
     void enableLinkButton(int group, bool enable) override;
     void showNavigation(int group) override;
     void pressButton(int controlId) override;
+    void refreshLinkedRecords() override;
     void updateDocumentation() override;
 };
 
@@ -29,12 +36,16 @@ public:
     std::string chooseDataFolderFile(const std::string& proposal) override;
     void chooseParts(int group, int field, bool singlePart, bool forceDialog) override;
     bool selectUser(StoreState& store, const std::string& id) override;
+    void pressStartPageButton(int controlId) override;
+    void pressProjectPageButton(int group, int controlId) override;
     void offerDocumentedTranscription(const std::string& number, bool dataExist) override;
     bool transcriptionHoldsData() override;
     void askToFinishImportDocumentation() override;
     void hideImportButton() override;
     void applyFormType() override;
     void setImageRoot(const std::string& folder) override;
+    void followRecordImage() override;
+    void setImagePosition(const std::string& position) override;
     std::string imageReferenceAsShown(std::string_view value) override;
     bool showsRecordsOf(const StoreState& store) override;
 };

@@ -21,9 +21,12 @@
 #include "entry/commands/store_routines.h"
 #include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
+#include "entry/form_entry_windows.h"
 #include "entry/field_windows.h"
 #include "entry/commands/update_field.h"
 #include "entry/commands/documentation.h"
+#include "entry/commands/entry_shell.h"
+#include "entry/commands/entry_windows.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/editing/new_record.h"
 #include "entry/navigation_row.h"
@@ -32,7 +35,6 @@
 #include "entry/project_setup.h"
 #include "entry/rules/identifier_rules.h"
 #include "entry/store_link.h"
-#include "entry/table/linked_records_list.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
 #include "input/input_aids.h"
@@ -45,132 +47,9 @@
 
 namespace vurn {
 namespace {
-constexpr std::size_t kCompareWidth = 300;
-
 int currentGroupNumber() { return entryState().currentGroup; }
 
 GroupCursor& cursorOf(int g) { return storeState().cursors.at(g); }
-
-DialogRecord& pageOfProjectGroup(int g) {
-    ShellDialogs& d = shellState().dialogs;
-    return g == formDefinition().userGroup ? d.userPage : d.documentationPage;
-}
-
-bool isProgramField(const std::string& keyword) {
-    return startsWith(keyword, "ZRV") || startsWith(keyword, "Kopi") || startsWith(keyword, "Auto") ||
-           startsWith(keyword, "X");
-}
-
-// The value of field f as the file holds it for the record shown in group g (the window shows
-// the record read last); blank when the last read was of another group.
-std::string storedValueOf(int g, int f) {
-    const EntryState& entry = entryState();
-    const std::vector<std::string>& stored = entry.StoredRecordValues;
-    if (entry.StoredRecordGroup != g || f < 1 || static_cast<std::size_t>(f) > stored.size()) return "";
-    return stored[static_cast<std::size_t>(f - 1)];
-}
-
-// Proof-reading compares field f's window text with the stored value: the fields the program
-// fills in are skipped, and so are leading fields as long as every text seen is blank.
-template <typename OnCorrection>
-void walkProofReadingCorrections(int g, OnCorrection onCorrection) {
-    const FormDefinition& def = formDefinition();
-    bool leading = true;
-    for (int f = 1; f <= fieldCountOf(g); ++f) {
-        if (isProgramField(def.field(g, f).keyword)) continue;
-        const std::string text(trimLeft(fieldText(g, f).substr(0, kCompareWidth)));
-        if (leading && isBlank(text)) continue;
-        leading = false;
-        if (sameText(text, storedValueOf(g, f).substr(0, kCompareWidth))) continue;
-        if (!onCorrection()) return;
-    }
-}
-
-// Proof-reading: each field whose text differs from the stored value asks whether the
-// correction is to be saved; a yes saves the record and ends the comparison. False when the
-// save failed: the correction stays on screen, and the command that left the record stops.
-bool offerProofReadingCorrections(int g) {
-    bool saved = true;
-    walkProofReadingCorrections(g, [&saved] {
-        if (!ASK_YN("Skal rettelsen gemmes?")) return true;
-        saved = ACCEPT_DATA();
-        return false;
-    });
-    return saved;
-}
-
-// A pending record the user typed into is saved or dropped as the user answers; false when the
-// user wants it saved and the save failed (the record stays).
-bool settlePendingRecord(int g) {
-    RecordMode& mode = entryState().EditMode.at(g);
-    if (mode == RecordMode::proofBrowse) return offerProofReadingCorrections(g);
-    if (!isBrowsing(mode) && pendingRecordTyped(g)) {
-        const std::string question =
-            mode == RecordMode::correct ? "Skal rettelsen gemmes?" : "Skal den nye post gemmes?";
-        if (ASK_YN(question) && !ACCEPT_DATA()) return false;
-    }
-    if (mode != RecordMode::proofBrowse) mode = RecordMode::browse;
-    return true;
-}
-
-// After a read of a child record its parent post is the parent group's current post.
-void followParentOf(int g) {
-    StoreState& store = storeState();
-    const int parent = -formDefinition().group(g).groupLink;
-    if (parent < 1 || parent > kMaxGroups || store.blockA.lkX() <= 0) return;
-    const BlockStore blocks = databaseBlocks(store.database);
-    RecordBlock block;
-    if (!blocks.isPostBlock(store.blockA.lkX()) || !blocks.readPost(store.blockA.lkX(), block).ok()) return;
-    store.cursors.at(parent).currentPost = store.blockA.lkX();
-    store.cursors.at(parent).seq = block.seq();
-}
-
-// The documentation record read on the documentation page names the current transcription and
-// whether it is being proof-read; its documentation and its data folder become the current ones
-// with it, so that "Tilbage" and "Indtastning" open that transcription's own file (a record
-// browsed to after an extract does not take the extract's folder along).
-void takeShownDocumentation(int d) {
-    EntryState& entry = entryState();
-    StoreState& store = storeState();
-    const FormDefinition& def = formDefinition();
-    for (int f = 1; f <= fieldCountOf(d); ++f) {
-        const std::string& keyword = def.field(d, f).keyword;
-        if (startsWith(keyword, "DocID ")) entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
-        if (sameText(keyword, "CorrID")) {
-            entry.proofReading = !isBlank(store.values.current.at(f));
-            for (int g = 2; g <= std::min(def.dataGroupCount, kMaxGroups); ++g) {
-                entry.EditMode.at(g) = entry.proofReading ? RecordMode::proofBrowse : RecordMode::browse;
-            }
-        }
-    }
-    takeBrowsedDocumentation();
-}
-
-// The strip follows the record's image: on the same page rendered again at the record's stored
-// position, or loaded when it is another file.
-void followImage() {
-    ImageStripState& strip = installed<ImageStripState>();
-    if (!strip.StripShown || isBlank(strip.currentImageFile)) return;
-    if (sameText(strip.currentImageFile, strip.loadedFile)) {
-        AO_STRIP();
-        return;
-    }
-    strip.StripShown = false;
-    AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
-}
-
-// "&Ny" moves the image reference of the new record 50 pixels down the page.
-void advanceImageReference(int g) {
-    const FormDefinition& def = formDefinition();
-    for (int f = 2; f <= fieldCountOf(g); ++f) {
-        if (!startsWith(def.field(g, f).keyword, "AOopsl")) continue;
-        if (const std::optional<ImageStep> step = nextImagePosition(fieldText(g, f))) {
-            setFieldText(g, f, step->fieldText);
-            installed<ImageStripState>().positionText = fixedWidth(step->positionText, kPositionTextWidth);
-        }
-        return;
-    }
-}
 
 // "&Gem" in proof-reading: the image reference of the next record, from the strip's remembered
 // reference when blank, from the previous record when it is "-".
@@ -207,73 +86,7 @@ void showStartPageAgain(int g) {
     if (entry.DocFound) offerTranscriptionRecords();
 }
 
-void readShown(int g, int s) {
-    StoreState& store = storeState();
-    if (recordCountOf(g) <= 0) {
-        clearFieldTexts(g);
-        cursorOf(g).seq = 0;
-        entryState().EditMode.at(g) =
-            entryState().EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofBrowse : RecordMode::browse;
-        return;
-    }
-    readDataAndReport(store.ioStatus, g, std::clamp(s, 1, recordCountOf(g)));
-}
-
 }  // namespace
-
-bool proofReadingCorrected(int g) {
-    bool corrected = false;
-    walkProofReadingCorrections(g, [&corrected] {
-        corrected = true;
-        return false;
-    });
-    return corrected;
-}
-
-bool pendingRecordTyped(int g) {
-    const std::vector<std::string>& start = entryState().PendingStartTexts;
-    for (int f = 1; f <= fieldCountOf(g); ++f) {
-        const std::string before = static_cast<std::size_t>(f) <= start.size() ? start[static_cast<std::size_t>(f - 1)] : "";
-        if (!sameText(trimLeft(fieldText(g, f)), trimLeft(before))) return true;
-    }
-    return false;
-}
-
-bool dropUntypedNewRecord(int g) {
-    const RecordMode mode = entryState().EditMode.at(g);
-    const bool newRecord = saveKindOf(mode) != SaveKind::overwrite;
-    if (!newRecord || pendingRecordTyped(g)) return false;
-    readShown(g, std::abs(cursorOf(g).seq));
-    return true;
-}
-
-void goToRecord(int s) {
-    EntryState& entry = entryState();
-    StoreState& store = storeState();
-    const int g = currentGroupNumber();
-    if (g < 1 || g > kMaxGroups) return;
-    if (!settlePendingRecord(g)) {
-        SETUP_NAVIGATION(g);
-        return;
-    }
-    if (const auto [fieldGroup, field] = focusedField(); field > 0) entry.LastFieldFocus = fieldWindow(fieldGroup, field);
-    const int count = recordCountOf(g);
-    bool read = false;
-    if (count > 0) {
-        READ_DATA(store.ioStatus, std::clamp(s, 1, count));
-        read = store.ioStatus == 0;
-        if (!read) WARN("L\xE6sefejl i databasen");
-    }
-    if (read && g == formDefinition().docGroup) {
-        takeShownDocumentation(g);
-    } else if (read) {
-        followImage();
-    }
-    SETUP_NAVIGATION(g);
-    if (read && isChildGroup(g)) followParentOf(g);
-    refreshLinkedRecords();
-    setFocus(entry.LastFieldFocus);
-}
 
 void goToLinkedRecords() {
     ShellState& shell = shellState();
@@ -302,7 +115,7 @@ void newRecordCommand(int eventKind) {
     const FormDefinition& def = formDefinition();
     const int g = currentGroupNumber();
     if (isProjectGroup(g)) {
-        VURN_SETUP(pageOfProjectGroup(g), dlg101::Ny, eventKind);
+        VURN_SETUP(projectPageOf(g), dlg101::Ny, eventKind);
         if (g == def.docGroup) entry.DataFolder = shellState().identity.StartFolder;
     } else if (g == 1) {
         WARN("Hovedvinduet kan kun rumme en post");
@@ -337,69 +150,12 @@ void newRecordCommand(int eventKind) {
     if (g > 1 && g <= kMaxGroups && !isProjectGroup(g)) advanceImageReference(g);
 }
 
-void insertCommand() {
-    EntryState& entry = entryState();
-    StoreState& store = storeState();
-    const FormDefinition& def = formDefinition();
-    const int g = currentGroupNumber();
-    if (g == 0) {
-        if (entry.DocFound) VURN_SETUP(shellState().dialogs.startPage, dlg142::IndtastningEtc, CLICKED);
-        return;
-    }
-    if (isProjectGroup(g) || g < 1 || g > def.dataGroupCount) return;
-    if (g == 1) {
-        WARN("Hovedvinduet kan kun rumme \xE9n post");
-        return;
-    }
-    const RecordMode mode = entry.EditMode.at(g);
-    if (!isBrowsing(mode) || recordCountOf(g) == 0) return;
-    if (cursorOf(g).modified && !ACCEPT_DATA()) {
-        WARN("Fejl ved gemning af rettede data");
-        SETUP_NAVIGATION(g);
-        return;
-    }
-    GroupCursor& cursor = cursorOf(g);
-    if (isChildGroup(g)) {
-        std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
-        LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
-        const int parentGroup = -def.group(g).groupLink;
-        const BlockStore blocks = databaseBlocks(store.database);
-        RecordBlock parentBlock;
-        RecordBlock current;
-        if (blocks.isPostBlock(parent) && blocks.readPost(parent, parentBlock).ok() &&
-            blocks.readPost(cursor.currentPost, current).ok()) {
-            store.cursors.at(parentGroup).currentPost = parent;
-            store.cursors.at(parentGroup).seq = parentBlock.seq();
-            NEW_DATA(store.ioStatus, current.seq(), parentBlock.seq(), current.nrX(), RecordMode::insertChild);
-        }
-    } else {
-        NEW_DATA(store.ioStatus, std::abs(cursor.seq), 0, 0,
-                 entry.EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofInsert : RecordMode::insert);
-    }
-    SETUP_NAVIGATION(g);
-}
-
-void changeCommand() {
-    EntryState& entry = entryState();
-    const int g = currentGroupNumber();
-    if (isProjectGroup(g)) VURN_SETUP(pageOfProjectGroup(g), dlg101::Ret, CLICKED);
-    if (g < 1 || g > kMaxGroups) return;
-    cursorOf(g).modified = true;
-    if (entry.EditMode.at(g) == RecordMode::browse) {
-        entry.EditMode.at(g) = RecordMode::correct;
-        entry.PendingStartTexts = groupTexts(g);
-    }
-    if (const auto [fieldGroup, field] = focusedField(); field > 0) entry.LastFieldFocus = fieldWindow(fieldGroup, field);
-    setFocus(entry.LastFieldFocus);
-    SETUP_NAVIGATION(g);
-}
-
 void saveCommand(DialogRecord& dialog, int eventKind) {
     EntryState& entry = entryState();
     const int g = currentGroupNumber();
     entry.currentField = 0;
     if (isProjectGroup(g)) {
-        VURN_SETUP(pageOfProjectGroup(g), dlg101::Gem, CLICKED);
+        installed<EntryShell>().pressProjectPageButton(g, dlg101::Gem);
         SETUP_NAVIGATION(entry.currentGroup);
         return;
     }
@@ -413,7 +169,7 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
         }
         readShown(g, std::abs(cursor.seq) + 1);
         takeImageReferenceOfNextRecord(g);
-        followImage();
+        installed<EntryShell>().followRecordImage();
         SETUP_NAVIGATION(g);
         return;
     }
@@ -435,30 +191,6 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
         const int seq = std::abs(cursor.seq);
         readShown(g, entry.EmptyRecord.at(g) ? std::max(seq - 1, 1) : seq);
         if (after == RecordMode::append) VURN_APPLY(dialog, dlg101::Ny, eventKind);
-    }
-    SETUP_NAVIGATION(g);
-}
-
-void deleteCommand() {
-    EntryState& entry = entryState();
-    const FormDefinition& def = formDefinition();
-    const int g = currentGroupNumber();
-    if (g < 1 || g > kMaxGroups) return;
-    const bool browsing = isBrowsing(entry.EditMode.at(g));
-    if (!browsing || recordCountOf(g) == 0 || g == 1) return;
-    std::string question = "Vil du virkelig slette denne post?";
-    if (g == def.docGroup) {
-        question = "Hvis du sletter dokumentationen kan du miste hele indtastningen.\rVil du slette den alligevel?";
-    } else if (g == def.userGroup) {
-        question = "Hvis du sletter en brugerprofil kan du miste alle brugerens indtastninger.\r"
-                   "Vil du alligevel slette denne bruger?";
-    }
-    if (!ASK_YN2(question)) return;
-    const int s = std::abs(cursorOf(g).seq);
-    if (DELETE_DATA(s)) {
-        readShown(g, std::max(s - 1, 1));
-    } else {
-        WARN("Sletningen lykkedes ikke");
     }
     SETUP_NAVIGATION(g);
 }

@@ -5,20 +5,15 @@
 // Each command updates the navigation row last.
 //
 // A command that a button of the row would not allow does nothing when a key presses it
-// ("Slet" and "&Indsæt" outside browsing). Moving to another record while a new, inserted or
-// corrected record holds what the user typed asks first whether to save it; only "Af&bryd"
-// drops it without a question.
+// ("Slet" and "&Indsæt" outside browsing). "Slet" and the settling of a record the user typed
+// need no window: they are in entry/commands/record_commands.h.
+#include "entry/commands/record_commands.h"
 #include "platform/dialog_layer.h"
 
 namespace vurn {
 
-// Go to record s of the current group (1..count).
-void goToRecord(int s);
 void newRecordCommand(int eventKind);
-void insertCommand();
-void changeCommand();
 void saveCommand(DialogRecord& dialog, int eventKind);
-void deleteCommand();
 void backCommand();
 // "Gå til" of the linked-records list: the list closed and the child chosen in it (the first
 // when none) shown: of the current record on the linked group's tab, or, when the current
@@ -29,15 +24,5 @@ void goToLinkedRecords();
 // change keeps it (saved when its mandatory fields are filled, dropped when nothing was typed);
 // when it can be neither, the entry window stays with the message that says why.
 void leaveEntryView();
-
-// True when a proof-reader changed a field of group g's record from what the file holds.
-bool proofReadingCorrected(int group);
-// True when the fields of the current group's pending record differ from what they started with.
-bool pendingRecordTyped(int group);
-// A new or inserted record of group g that the user has not typed into is left unsaved, as
-// "Af&bryd" leaves it: the record it was begun at is shown again. Its starting texts (a counted
-// number, remembered places, the census year) are the program's, not the user's. False, and
-// nothing done, when g holds no such record.
-bool dropUntypedNewRecord(int group);
 
 }  // namespace vurn

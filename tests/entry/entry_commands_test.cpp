@@ -18,13 +18,16 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
+#include "dialogs/d142.h"
 #include "entry/commands/entry_shell.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/entry_windows.h"
 #include "entry/commands/field_texts.h"
 #include "entry/commands/new_data.h"
 #include "entry/commands/project_base.h"
+#include "entry/commands/record_commands.h"
 #include "entry/commands/record_storing.h"
+#include "entry/commands/store_routines.h"
 #include "entry/commands/record_text_walk.h"
 #include "entry/commands/table_rows.h"
 #include "entry/commands/update_field.h"
@@ -52,16 +55,22 @@ public:
     std::string textAsShown(int group, int field, std::string_view value) override {
         return std::string(trimRight(value));
     }
-    void focusField(int group, int field) override { focus = {group, field}; }
+    void focusField(int group, int field) override { kept = focus = {group, field}; }
     std::pair<int, int> focusedField() override { return focus; }
+    void keepFocusedField() override {
+        if (focus.second > 0) kept = focus;
+    }
+    void focusKeptField() override { focus = kept; }
     bool cursorStopsAt(int group, int field) override { return passedOver.count({group, field}) == 0; }
     void enableLinkButton(int group, bool enable) override { linkButtonEnabled[group] = enable; }
     void showNavigation(int group) override { steps.push_back("navigation " + decimal(group)); }
     void pressButton(int controlId) override { steps.push_back("press " + decimal(controlId)); }
+    void refreshLinkedRecords() override { steps.push_back("linked records"); }
     void updateDocumentation() override { steps.push_back("documentation"); }
 
     std::map<Field, std::string> texts;
     Field focus{0, 0};
+    Field kept{0, 0};  // the field the focus is given back to
     std::set<Field> passedOver;  // the fields the cursor passes over
     std::map<int, bool> linkButtonEnabled;
     std::vector<std::string> steps;
@@ -80,12 +89,18 @@ public:
         steps.push_back("parts " + decimal(group) + " " + decimal(field));
     }
     bool selectUser(StoreState&, const std::string&) override { return false; }
+    void pressStartPageButton(int controlId) override { steps.push_back("start page " + decimal(controlId)); }
+    void pressProjectPageButton(int group, int controlId) override {
+        steps.push_back("page " + decimal(group) + " " + decimal(controlId));
+    }
     void offerDocumentedTranscription(const std::string& number, bool) override { steps.push_back("offer " + number); }
     bool transcriptionHoldsData() override { return false; }
     void askToFinishImportDocumentation() override { steps.push_back("finish import"); }
     void hideImportButton() override { steps.push_back("hide import"); }
     void applyFormType() override { steps.push_back("form type"); }
     void setImageRoot(const std::string& folder) override { steps.push_back("image root " + folder); }
+    void followRecordImage() override { steps.push_back("follow image"); }
+    void setImagePosition(const std::string& position) override { steps.push_back("image position " + position); }
     std::string imageReferenceAsShown(std::string_view value) override { return std::string(value); }
     bool showsRecordsOf(const StoreState&) override { return recordsShown; }
 
@@ -235,6 +250,119 @@ TEST_F(NewChildTest, ANewHouseCountsNoChildrenAndItsLinkButtonIsOff) {
     EXPECT_EQ(windows.focus, (Field{1, 4}));
 }
 
+// A town (group 1, one record) and its streets (group 2), "Bygade" shown as the record commands
+// find it.
+class RecordCommandsTest : public EntryCommandsTest {
+protected:
+    RecordCommandsTest() : EntryCommandsTest({{"By", {{"By", "", "By"}}}, {"Gade", {{"Gade", "", "Gade"}}}}) {
+        for (const char* street : {"Algade", "Bygade", "Torvet"}) append(2, {street});
+        entry.currentGroup = 2;
+        shower.shown = 0;
+        store.ioStatus = 0;
+        std::int32_t status = 0;
+        READ_DATA(status, 2);  // "Bygade" shown
+    }
+    std::vector<std::string> streets() {
+        std::vector<std::string> out;
+        for (std::int32_t s = 1; s <= recordCountOf(2); ++s) out.push_back(readValues(2, s).at(0));
+        return out;
+    }
+};
+
+TEST_F(RecordCommandsTest, SletAnsweredNejChangesNothing) {
+    const std::string before = fileBytes();
+    boxes.answer(BoxAnswer::No);
+
+    deleteCommand();
+
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Vil du virkelig slette denne post?"});
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(store.cursors.at(2).seq, 2);
+    EXPECT_TRUE(windows.steps.empty());
+}
+
+TEST_F(RecordCommandsTest, SletAnsweredJaDeletesTheRecordAndShowsTheOneBefore) {
+    boxes.answer(BoxAnswer::Yes);
+
+    deleteCommand();
+
+    EXPECT_EQ(shower.lastValues.at(1).substr(0, 6), "Algade");
+    EXPECT_EQ(store.cursors.at(2).seq, 1);
+    EXPECT_EQ(windows.steps, std::vector<std::string>{"navigation 2"});
+    EXPECT_EQ(streets(), (std::vector<std::string>{"Algade", "Torvet"}));
+}
+
+TEST_F(RecordCommandsTest, SletAsksNothingWhereTheRowAllowsNoDelete) {
+    const std::string before = fileBytes();
+    entry.EditMode.at(2) = RecordMode::correct;  // a record being corrected
+    deleteCommand();
+    entry.EditMode.at(2) = RecordMode::browse;
+    entry.currentGroup = 1;  // the main window's single record
+    deleteCommand();
+
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(RecordCommandsTest, GoingToAnotherRecordFromATypedNewOneAsksAndSavesItOnlyOnJa) {
+    for (const BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Yes}) {
+        const bool saved = answer == BoxAnswer::Yes;
+        startNewRecord(2, recordCountOf(2) + 1, RecordMode::append);
+        windows.texts[{2, 1}] = "Vestergade";
+        windows.focus = {2, 1};
+        windows.steps.clear();
+        boxes.answer(answer);
+
+        goToRecord(1);
+
+        EXPECT_EQ(boxes.texts().back(), "Skal den nye post gemmes?");
+        EXPECT_EQ(recordCountOf(2), saved ? 4 : 3);
+        EXPECT_EQ(entry.EditMode.at(2), RecordMode::browse);
+        EXPECT_EQ(store.cursors.at(2).seq, 1);
+        EXPECT_EQ(shower.lastValues.at(1).substr(0, 6), "Algade");
+        EXPECT_EQ(windows.focus, (Field{2, 1}));
+        EXPECT_EQ(windows.steps.back(), "linked records");
+        EXPECT_EQ(shell.steps, std::vector<std::string>(saved ? 2 : 1, "follow image"));
+    }
+    EXPECT_EQ(streets(), (std::vector<std::string>{"Algade", "Bygade", "Torvet", "Vestergade"}));
+}
+
+TEST_F(RecordCommandsTest, IndsaetPutsTheSavedRecordBeforeTheCurrentOneWhichMovesOn) {
+    insertCommand();
+    EXPECT_EQ(entry.EditMode.at(2), RecordMode::insert);
+    EXPECT_EQ(store.cursors.at(2).seq, -2);  // the number it takes, negative until it is saved
+    windows.texts[{2, 1}] = "Bakken";
+
+    EXPECT_TRUE(ACCEPT_DATA());
+
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(streets(), (std::vector<std::string>{"Algade", "Bakken", "Bygade", "Torvet"}));
+}
+
+TEST_F(RecordCommandsTest, IndsaetOnTheStartPageOpensTheEntryOfADocumentedTranscriptionOnly) {
+    entry.currentGroup = 0;
+    for (const bool documented : {false, true}) {
+        entry.DocFound = documented;
+        insertCommand();
+    }
+    EXPECT_EQ(shell.steps, std::vector<std::string>{"start page " + decimal(dlg142::IndtastningEtc)});
+    EXPECT_EQ(recordCountOf(2), 3);
+}
+
+TEST_F(RecordCommandsTest, RetOpensTheShownRecordForCorrectionWithTheFocusKept) {
+    windows.texts[{2, 1}] = "Bygade";
+    windows.focus = {2, 1};
+
+    changeCommand();
+
+    EXPECT_EQ(entry.EditMode.at(2), RecordMode::correct);
+    EXPECT_TRUE(store.cursors.at(2).modified);
+    EXPECT_EQ(entry.PendingStartTexts, std::vector<std::string>{"Bygade"});
+    EXPECT_EQ(windows.kept, (Field{2, 1}));
+    EXPECT_EQ(windows.steps, std::vector<std::string>{"navigation 2"});
+    EXPECT_TRUE(shell.steps.empty());
+}
+
 // The user page of the project base: its texts saved as a profile.
 class ProjectPageTest : public EntryCommandsTest {
 protected:
@@ -304,6 +432,17 @@ TEST_F(QuickWalkTest, TheRecordsTextsAreReadInEitherDirectionAsTheWindowsWouldSh
         EXPECT_FALSE(quick->read(4));
     }
     EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(QuickWalkTest, NyMovesTheImageReferenceFiftyPixelsDownAndTheStripWithIt) {
+    windows.texts[{1, 2}] = "D:\\ao\\b1.jpg [120,300]";
+    advanceImageReference(1);
+    EXPECT_EQ(windows.texts[(Field{1, 2})], "D:\\ao\\b1.jpg [120,350]");
+    windows.texts[{1, 2}] = "D:\\ao\\b1.jpg";  // no position: nothing to move
+    advanceImageReference(1);
+
+    EXPECT_EQ(windows.texts[(Field{1, 2})], "D:\\ao\\b1.jpg");
+    EXPECT_EQ(shell.steps, std::vector<std::string>{"image position [120,350]"});
 }
 
 TEST_F(QuickWalkTest, ItServesNoWalkWhoseRecordsTheEntryWindowDoesNotShow) {

@@ -37,6 +37,11 @@ public:
 
     // ---- The start page and the import panel.
 
+    // A button of the start page pressed as a click presses it (its command runs).
+    virtual void pressStartPageButton(int controlId) = 0;
+    // A button of the project page of group g (the user page or the documentation page) pressed
+    // as a click presses it.
+    virtual void pressProjectPageButton(int group, int controlId) = 0;
     // The documentation of transcription `number` was found: the start page offers entry and the
     // statistics, and the export ("Eksport" named for the number) when the file holds data.
     virtual void offerDocumentedTranscription(const std::string& number, bool dataExist) = 0;
@@ -54,6 +59,11 @@ public:
     virtual void applyFormType() = 0;
     // The image strip's root folder of the source images.
     virtual void setImageRoot(const std::string& folder) = 0;
+    // The strip, when it shows an image, follows the shown record's: the same page rendered again
+    // at the record's stored position, or another file loaded.
+    virtual void followRecordImage() = 0;
+    // The strip's stored view position ("[x,y]"), at which it shows the next image.
+    virtual void setImagePosition(const std::string& position) = 0;
     // The text a record's image reference (an "AOopsl" value) shows: a blank one shows the image
     // folder the strip remembered from the last image root shown.
     virtual std::string imageReferenceAsShown(std::string_view value) = 0;

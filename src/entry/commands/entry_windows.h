@@ -33,6 +33,11 @@ public:
     virtual std::pair<int, int> focusedField() = 0;
     // False where the stop setup lets the cursor pass over the field's window.
     virtual bool cursorStopsAt(int group, int field) = 0;
+    // The window of the field that has the focus kept as the one the commands give the focus
+    // back to; nothing changes when no field window has it.
+    virtual void keepFocusedField() = 0;
+    // The focus given back to the field window kept last (by focusField or keepFocusedField).
+    virtual void focusKeptField() = 0;
     // The group's link button (to its children) enabled or disabled.
     virtual void enableLinkButton(int group, bool enable) = 0;
 
@@ -43,6 +48,9 @@ public:
     virtual void showNavigation(int group) = 0;
     // A button of the entry window's frame pressed as a click presses it (its dispatcher runs).
     virtual void pressButton(int controlId) = 0;
+    // The linked-records list, when it is open, refilled for the current record of the parent
+    // group.
+    virtual void refreshLinkedRecords() = 0;
     // The documentation updated from the values of record 1 of group 1 (UPDATE_DOC), which
     // opens the project base.
     virtual void updateDocumentation() = 0;
