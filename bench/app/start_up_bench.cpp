@@ -27,7 +27,6 @@
 #include "dialogs/d101.h"
 #include "entry_program.h"
 #include "median_table.h"
-#include "person_file.h"
 #include "store/data_check.h"
 #include "window_bench_main.h"
 
@@ -88,12 +87,7 @@ struct StartedTranscription {
     std::string configHome;
 
     explicit StartedTranscription(int count) : persons(count) {
-        program.start();
-        program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.openForEntry();
-        program.pressFrame(dlg101::Tilbage);
-        program.exit();
-        if (persons > 0 && !test::appendPersons(path(), persons).ok()) throw std::runtime_error("the persons cannot be appended");
+        if (!program.writeTranscriptionWithPersons(persons)) throw std::runtime_error("the persons cannot be appended");
         configHome = std::getenv("XDG_CONFIG_HOME");
         fs::create_symlink(fs::path(VURN_BIN_DIR) / "start_page_probe", program.programFolderPath() / "VURN_cenA");
     }

@@ -37,7 +37,6 @@
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_state.h"
 #include "entry_program.h"
-#include "person_file.h"
 #include "input/input_state.h"
 #include "input/search_replace.h"
 #include "store/block_file.h"
@@ -58,15 +57,7 @@ struct Transcription {
     test::EntryProgram program;
 
     explicit Transcription(int count) : persons(count) {
-        program.start();
-        program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.openForEntry();
-        program.pressFrame(dlg101::Tilbage);
-        program.exit();
-        if (!test::appendPersons(path(), persons).ok()) throw std::runtime_error("the persons cannot be appended");
-        program.start();
-        program.openForEntry();
-        program.selectTab(kPersons);
+        if (!program.startWithPersons(persons)) throw std::runtime_error("the persons cannot be appended");
     }
 
     std::string path() const { return (program.startFolderPath() / "K1801.vdb").string(); }

@@ -21,7 +21,6 @@
 #include "entry/import/package_import.h"
 #include "entry/open_window.h"
 #include "entry_program.h"
-#include "person_file.h"
 #include "store/write_record.h"
 #include "support/modal_answer.h"
 #include "window_bench_main.h"
@@ -35,14 +34,7 @@ struct ExportedTranscription {
     test::EntryProgram program;
 
     explicit ExportedTranscription(int count) : persons(count) {
-        program.start();
-        program.createUserAndDocumentation("k1801", "CEN-1801");
-        program.openForEntry();
-        program.pressFrame(dlg101::Tilbage);
-        program.exit();
-        if (!test::appendPersons((program.startFolderPath() / "K1801.vdb").string(), persons).ok()) {
-            throw std::runtime_error("the persons cannot be appended");
-        }
+        if (!program.writeTranscriptionWithPersons(persons)) throw std::runtime_error("the persons cannot be appended");
         program.start();
         test::answerNextModal([](QWidget* menu) { test::clickControl(menu, 4); });
         program.press(program.startPage(), dlg142::Eksport);

@@ -159,13 +159,17 @@ std::string EntryProgram::caption(DialogRecord& dialog, int controlId) {
     return text;
 }
 
-bool EntryProgram::startWithPersons(int count) {
+bool EntryProgram::writeTranscriptionWithPersons(int count) {
     if (!start()) return false;
     createUserAndDocumentation("k1801", "CEN-1801");
     openForEntry();
     pressFrame(dlg101::Tilbage);
     exit();
-    if (!appendPersons((startFolderPath() / "K1801.vdb").string(), count).ok() || !start()) return false;
+    return count == 0 || appendPersons((startFolderPath() / "K1801.vdb").string(), count).ok();
+}
+
+bool EntryProgram::startWithPersons(int count) {
+    if (!writeTranscriptionWithPersons(count) || !start()) return false;
     openForEntry();
     selectTab(kPersonPart);
     boxes.clear();

@@ -88,9 +88,13 @@ public:
     // `number` with `part`, opened for entry with the tab of `group` current; the boxes shown
     // on the way are cleared. False when the program did not start or the group is not current.
     bool startEntryInGroup(const std::string& number, const std::string& part, int group);
-    // Transcription K1801 of CEN-1801 with `count` persons "Person k" (appendPersons, written
-    // without the program), opened for entry on the persons' tab by a new start; the boxes shown
-    // on the way are cleared. False when the program did not start or the persons not written.
+    // Transcription K1801 of CEN-1801 made by a first start (a user, the documentation, entry
+    // opened and left) and `count` persons "Person k" appended to it without the program
+    // (appendPersons), which has ended. False when the program did not start or the persons
+    // were not written.
+    bool writeTranscriptionWithPersons(int count);
+    // That transcription opened for entry on the persons' tab by a new start; the boxes shown on
+    // the way are cleared. False when the program did not start or the persons not written.
     bool startWithPersons(int count);
     // A further documentation record, made with "&Ny" on the documentation page.
     void addDocumentation(const std::string& number, const std::string& part);
