@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "core/case_conversion.h"
@@ -801,31 +802,28 @@ private:
     bool linkChildren(const WrittenPart& child) {
         const int link = form_.group(child.group).groupLink;
         const bool parentImported = link < 0 && parent_.group == -link;
-        const std::int32_t parents = parentImported ? static_cast<std::int32_t>(parent_.asParent.size()) : 0;
-        const std::int32_t children = static_cast<std::int32_t>(child.asChild.size());
         LinkBatches links(store_.database);
-        for (std::int32_t r = 1; r <= children; ++r) {
-            const WrittenRecord& record = child.asChild[static_cast<std::size_t>(r - 1)];
-            std::int32_t parentBlock = 0;
-            if (record.ref >= 1 && record.ref <= parents) {
-                parentBlock = parent_.asParent[static_cast<std::size_t>(record.ref - 1)].block;
-            } else if (record.ref != 0) {
-                log("Import: post " + decimal(r) + " henviser til post " + decimal(record.ref) +
-                    ", som ikke findes - den er ikke l\xE6nket");
+        // Each record of `from` links the block of the record of `to` that its reference names;
+        // `named` says what the reference names in the log ("post", "underpost").
+        auto linkEach = [&](const std::vector<WrittenRecord>& from, const std::vector<WrittenRecord>& to,
+                            std::string_view named) {
+            const auto count = static_cast<std::int32_t>(to.size());
+            for (std::size_t i = 0; i < from.size(); ++i) {
+                const WrittenRecord& record = from[i];
+                std::int32_t target = 0;
+                if (record.ref >= 1 && record.ref <= count) {
+                    target = to[static_cast<std::size_t>(record.ref - 1)].block;
+                } else if (record.ref != 0) {
+                    log("Import: post " + decimal(static_cast<std::int32_t>(i + 1)) + " henviser til " +
+                        std::string(named) + " " + decimal(record.ref) + ", som ikke findes - den er ikke l\xE6nket");
+                }
+                if (!links.add({record.block, target, target == 0 ? 0 : record.number})) return false;
             }
-            if (!links.add({record.block, parentBlock, parentBlock == 0 ? 0 : record.number})) return false;
-        }
-        for (std::int32_t p = 1; p <= parents; ++p) {
-            const WrittenRecord& record = parent_.asParent[static_cast<std::size_t>(p - 1)];
-            std::int32_t first = 0;
-            if (record.ref >= 1 && record.ref <= children) {
-                first = child.asChild[static_cast<std::size_t>(record.ref - 1)].block;
-            } else if (record.ref != 0) {
-                log("Import: post " + decimal(p) + " henviser til underpost " + decimal(record.ref) +
-                    ", som ikke findes - den er ikke l\xE6nket");
-            }
-            if (!links.add({record.block, first, first == 0 ? 0 : record.number})) return false;
-        }
+            return true;
+        };
+        const std::vector<WrittenRecord> noParents;
+        if (!linkEach(child.asChild, parentImported ? parent_.asParent : noParents, "post")) return false;
+        if (parentImported && !linkEach(parent_.asParent, child.asChild, "underpost")) return false;
         return links.flush();
     }
 
