@@ -53,6 +53,7 @@
 #include "support/scripted_prompter.h"
 #include "support/temp_folder.h"
 #include "dialogs/d101.h"
+#include "dialogs/d139.h"
 #include "dialogs/d142.h"
 #include "dialogs/d156.h"
 #include "dialogs/d157.h"
@@ -260,12 +261,14 @@ TEST_F(ShellTest, TheEntryFormIsBuiltIntoItsPagesAndTheStartPageFillsTheFrame) {
     killTimer(TimerSlot::Relayout);
 }
 
-// The dialogs that only a command opens, which the start builds after the start page is shown.
-std::vector<const DialogRecord*> unshownDialogs(const ShellDialogs& d) {
-    return {&d.transcriber, &d.importRules,  &d.windowFontSize, &d.about,       &d.listChoice,
-            &d.smallList,   &d.logViewer,    &d.linkedRecords,  &d.selectionList, &d.backupChoice,
-            &d.partsChoice, &d.stopSetup,    &d.help,           &d.exportChoices, &d.query,
-            &d.printOptions, &d.printSetup,  &d.search,         &d.searchReplace};
+// What the start builds after the start page is shown: the windows hidden at the start and the
+// dialogs that only a command opens.
+std::vector<const DialogRecord*> builtAfterTheFirstDrawing(const ShellDialogs& d) {
+    return {&d.tableView,     &d.columnChooser, &d.rememberPopup, &d.remarkEditor,  &d.imageStrip,
+            &d.transcriber,   &d.importRules,   &d.windowFontSize, &d.about,        &d.listChoice,
+            &d.smallList,     &d.logViewer,     &d.linkedRecords, &d.selectionList, &d.backupChoice,
+            &d.partsChoice,   &d.stopSetup,     &d.help,          &d.exportChoices, &d.query,
+            &d.printOptions,  &d.printSetup,    &d.search,        &d.searchReplace};
 }
 
 bool allBuilt(const std::vector<const DialogRecord*>& dialogs) {
@@ -304,11 +307,11 @@ TEST_F(ShellTest, TheStartPageIsDrawnFirstAndTheLoopBuildsTheOtherDialogsRightAf
     ASSERT_TRUE(showStartPage());
     const ShellDialogs& d = shell().dialogs;
     EXPECT_FALSE(run->started());
-    for (const DialogRecord* dialog : unshownDialogs(d)) EXPECT_EQ(dialogWidget(*dialog), nullptr) << dialog->templateId;
+    for (const DialogRecord* dialog : builtAfterTheFirstDrawing(d)) EXPECT_EQ(dialogWidget(*dialog), nullptr) << dialog->templateId;
     EXPECT_TRUE(isWindowVisible(d.frame.window));
     EXPECT_TRUE(isWindowVisible(d.startPage.window));
 
-    FirstDrawing drawing(dialogWidget(d.frame), unshownDialogs(d));
+    FirstDrawing drawing(dialogWidget(d.frame), builtAfterTheFirstDrawing(d));
     QElapsedTimer waited;
     waited.start();
     QTimer poll;
@@ -323,7 +326,7 @@ TEST_F(ShellTest, TheStartPageIsDrawnFirstAndTheLoopBuildsTheOtherDialogsRightAf
     EXPECT_FALSE(drawing.builtWhenDrawn);
     ASSERT_TRUE(run->started());
     // what the last step sets up besides the dialogs themselves
-    for (const DialogRecord* dialog : unshownDialogs(d)) EXPECT_NE(dialogWidget(*dialog), nullptr) << dialog->templateId;
+    for (const DialogRecord* dialog : builtAfterTheFirstDrawing(d)) EXPECT_NE(dialogWidget(*dialog), nullptr) << dialog->templateId;
     EXPECT_NE(registeredCallback(d.logViewer, dlg157::PrintLogfilen, kMainEvent), nullptr);
     int largest = -1;
     int left = -1;
@@ -335,10 +338,26 @@ TEST_F(ShellTest, TheStartPageIsDrawnFirstAndTheLoopBuildsTheOtherDialogsRightAf
     run->shutDown();
 }
 
+// The frame's pages and hidden windows from the bottom up, by their templates.
+std::vector<int> stackingInTheFrame(const ShellDialogs& d) {
+    std::vector<int> order;
+    for (const QObject* child : dialogWidget(d.frame)->children()) {
+        for (const DialogRecord* page : {&d.tableView, &d.startPage, &d.columnChooser, &d.userPage, &d.rememberPopup,
+                                         &d.documentationPage, &d.importPanel, &d.tabHost}) {
+            if (dialogWidget(*page) == child) order.push_back(page->templateId);
+        }
+    }
+    return order;
+}
+
 TEST_F(ShellTest, TheStartPageShownFirstIsThePageOfAWholeStart) {
     ASSERT_TRUE(showStartPage());
     const QImage shownFirst = dialogWidget(shell().dialogs.startPage)->grab().toImage();
     const QImage frameFirst = dialogWidget(shell().dialogs.frame)->grab().toImage();
+    ASSERT_TRUE(run->finishStart());
+    // the windows built after the drawing lie among the pages where the frame's relayouts and
+    // commands expect them: the table view lowest, the tab host on top
+    EXPECT_EQ(stackingInTheFrame(shell().dialogs), (std::vector<int>{139, 142, 140, 163, 229, 164, 160, 141}));
     run->shutDown();
     ASSERT_TRUE(start("VURN_cenA"));
     EXPECT_EQ(dialogWidget(shell().dialogs.startPage)->grab().toImage(), shownFirst);
@@ -501,12 +520,19 @@ TEST_F(ShellTest, ARelayoutBeforeTheRestOfTheStartBuildsTheDataPagesOnce) {
     run.reset();
 
     ASSERT_TRUE(showStartPage());
+    QWidget* frame = dialogWidget(shell().dialogs.frame);
+    frame->resize(frame->width() + 40, frame->height() + 30);
     RESIZE_TIMER(shell().formHost);
     const WindowHandle name = shell().formWindows.input.at(2).at(6);
     ASSERT_NE(name, kNoWindow);
+    ASSERT_EQ(dialogWidget(shell().dialogs.tableView), nullptr);
     ASSERT_TRUE(run->finishStart());
     EXPECT_EQ(shell().formWindows.input.at(2).at(6), name);
     EXPECT_EQ(childCount(), wholeStartChildren);
+    // the table view, built after the relayout, is laid out for the frame's size as it is then
+    EXPECT_EQ(dialogWidget(shell().dialogs.tableView)->geometry(), QRect(0, 0, frame->width(), frame->height()));
+    EXPECT_EQ(dialogControl(shell().dialogs.tableView, dlg139::TableList)->geometry(),
+              QRect(0, 40, frame->width() - 4, frame->height() - 72));
     killAllTimers();
     run->shutDown();
 }

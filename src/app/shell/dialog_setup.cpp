@@ -1,6 +1,7 @@
 #include "app/shell/dialog_setup.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QWidget>
 #include <initializer_list>
 
@@ -53,12 +54,15 @@
 #include "input/hotkey_buttons.h"
 #include "input/input_services.h"
 #include "interchange/interchange_services.h"
+#include "platform/list_tab_stops.h"
 #include "platform/program_icon.h"
 #include "platform/timers.h"
 #include "print/print_services.h"
 
 namespace vurn {
 namespace {
+
+constexpr int kRememberPopupTabStop = 10;  // dialog units
 
 void wire(DialogRecord& dialog, std::initializer_list<int> controls, DialogCallback routine,
           int eventKind = kMainEvent) {
@@ -156,14 +160,32 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     wire(d.tabHost, {dlg141::Template}, VURN_TABSETUP);
     wire(d.tabHost, {dlg141::TabBar}, CHANGETAB);
 
-    // 4. The remark editor, a window of its own, hidden.
+    // 4. The frame, shown; its INIT runs now, before any of the windows below exists.
+    if (!DLGSHOWMODELESS(d.frame, showCommand)) return false;
+
+    // 5. The program's icon, for the frame and every window after it (the icon timer of the
+    // relayout sets it on the frame again).
+    QApplication::setWindowIcon(programIcon(iconName));
+    // 6. The pages inside the frame; the tab host comes last, so that its INIT builds the entry
+    // form into pages that exist.
+    setUpFormHost(shell);
+    for (DialogRecord* child : {&d.startPage, &d.userPage, &d.documentationPage, &d.importPanel, &d.tabHost}) {
+        if (!DLGSHOWMODELESS(*child, 0, shell.FrameWindow)) return false;
+    }
+    return true;
+}
+
+bool setUpHiddenWindows(ShellState& shell) {
+    ShellDialogs& d = shell.dialogs;
+
+    // 1. The remark editor, a window of its own, hidden.
     if (!DLGLOAD(dlg138::Template, d.remarkEditor)) return false;
     wire(d.remarkEditor, {dlg138::Template, dlg138::OK, dlg138::Fortryd}, EDITOR_SUB);
     wire(d.remarkEditor, {dlg138::Text}, EDITOR_SUB, CHANGE);
     if (!DLGSHOWMODELESS(d.remarkEditor, 0)) return false;
     installed<EntryState>().EditorOpen = false;
 
-    // 5. The windows inside the frame: the table view and its column chooser, the popup remember
+    // 2. The windows inside the frame: the table view and its column chooser, the popup remember
     // list; the image strip.
     if (!DLGLOAD(dlg139::Template, d.tableView)) return false;
     wire(d.tableView, {dlg139::Template}, INIT_TABLE);
@@ -188,21 +210,24 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
           dlg232::Lup, dlg232::Cancel},
          AO_STRIP_SUB);
 
-    // 6. The image strip, a window of its own, hidden.
+    // 3. The image strip, a window of its own, hidden.
     if (!DLGSHOWMODELESS(d.imageStrip, 0)) return false;
 
-    // 7. The frame, shown; its INIT runs now, before any of the windows below exists.
-    if (!DLGSHOWMODELESS(d.frame, showCommand)) return false;
-
-    // 8. The program's icon, for the frame and every window after it (the icon timer of the
-    // relayout sets it on the frame again). The table view's image list comes with the view.
-    QApplication::setWindowIcon(programIcon(iconName));
-    // 9. The hidden windows inside the frame; the tab host comes last, so that its INIT builds
-    // the entry form into pages that exist.
-    setUpFormHost(shell);
-    for (DialogRecord* child : {&d.tableView, &d.startPage, &d.columnChooser, &d.userPage, &d.rememberPopup,
-                                &d.documentationPage, &d.importPanel, &d.tabHost}) {
+    // 4. The hidden windows inside the frame, stacked among its pages as a whole start stacks
+    // them, and the table view laid out for the frame as it is now (a relayout after this lays
+    // it out with the rest).
+    for (DialogRecord* child : {&d.tableView, &d.columnChooser, &d.rememberPopup}) {
         if (!DLGSHOWMODELESS(*child, 0, shell.FrameWindow)) return false;
+    }
+    // the popup's lines are "1<TAB>Deres søn": the entry starts at the stop, past the number
+    setListTabStops(d.rememberPopup, dlg229::ListBox, {kRememberPopupTabStop});
+    for (DialogRecord* page : {&d.tableView, &d.startPage, &d.columnChooser, &d.userPage, &d.rememberPopup,
+                               &d.documentationPage, &d.importPanel, &d.tabHost}) {
+        if (QWidget* widget = dialogWidget(*page)) widget->raise();
+    }
+    const QWidget* frame = dialogWidget(d.frame);
+    if (frame != nullptr && !frame->isMinimized()) {
+        layOutTableView(d.tableView, frame->width(), frame->height(), shell.WinFontSize);
     }
     return true;
 }

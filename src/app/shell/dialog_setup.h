@@ -1,9 +1,9 @@
 #pragma once
 // Every dialog of the program and every callback registered for it. The start page (142) is
 // loaded and wired first (loadStartPage); DIALOG_SETUP then loads what the start needs besides,
-// wires it, shows the frame and creates the hidden windows, most of them inside the frame; the
-// dialogs that only a command opens come last (setUpUnshownDialogs), once the start page is on
-// the screen. A template that cannot be loaded or a window that cannot be made ends each with
+// wires it, shows the frame and creates the pages inside it; the windows hidden at the start
+// (setUpHiddenWindows) and the dialogs that only a command opens (setUpUnshownDialogs) come
+// last, once the start page is on the screen. A template that cannot be loaded or a window that cannot be made ends each with
 // false.
 #include <string>
 #include <string_view>
@@ -17,10 +17,15 @@ bool loadStartPage(ShellState& shell);
 
 // showCommand: how the frame is shown (1 normal, 3 maximised); iconName: the program's icon
 // ("VURN_CENA"), which every window of the program shows. Afterwards the frame is shown with the
-// user, documentation and import pages, the table view, its column chooser and the popup list
-// inside it, hidden, and the remark editor and the image strip as hidden windows of their own;
-// the entry form is built into the tab host (the tab host's INIT).
+// start page and the user, documentation and import pages inside it, hidden; the entry form is
+// built into the tab host (the tab host's INIT).
 bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell);
+
+// The windows that stay hidden at the start: the table view, its column chooser and the popup
+// remember list inside the frame (stacked among its pages and laid out for its size as the
+// start's relayout would have), the remark editor and the image strip as windows of their own.
+// Loaded, wired and made, hidden; after DIALOG_SETUP and VURN_INIT.
+bool setUpHiddenWindows(ShellState& shell);
 
 // The dialogs that a command opens and the start touches nowhere: the transcriber, the import
 // rules, the font size, the about box, the lists, the selection, backup, parts, stop and help

@@ -9,18 +9,12 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "dialogs/d142.h"
-#include "dialogs/d229.h"
 #include "entry/commands/entry_states.h"
 #include "entry/project_setup.h"
 #include "entry/entry_state.h"
 #include "imagestrip/image_strip_state.h"
-#include "platform/list_tab_stops.h"
 
 namespace vurn {
-namespace {
-constexpr int kRememberPopupTabStop = 10;  // dialog units
-
-}  // namespace
 
 void VURN_SUB(DialogRecord& dialog, int controlId, int eventKind) {
     ShellState& shell = installed<ShellState>();
@@ -67,8 +61,6 @@ void VURN_INIT(DialogRecord& frame) {
     entry.PartInUse.fill(false);
     entry.PartInUse.at(1) = true;
     shell.formWindows.RebuildTabs = true;
-    // the popup's lines are "1<TAB>Deres søn": the entry starts at the stop, past the number
-    setListTabStops(shell.dialogs.rememberPopup, dlg229::ListBox, {kRememberPopupTabStop});
     shell.FrameReady = true;
 
     DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusLine, entry.Doc.SourceForm);

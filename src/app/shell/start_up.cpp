@@ -231,11 +231,14 @@ bool ProgramRun::finishStart() {
 bool ProgramRun::started() const { return rest_ && rest_->ran() && !startFailed_; }
 
 void ProgramRun::runRestOfStart() {
-    buildWaitingDataPages(states_->shell.formHost);
-    if (setUpUnshownDialogs(states_->shell)) return;
+    ShellState& shell = states_->shell;
+    if (setUpHiddenWindows(shell)) {
+        buildWaitingDataPages(shell.formHost);
+        if (setUpUnshownDialogs(shell)) return;
+    }
     startFailed_ = true;
     if (request_.failureBox) request_.failureBox(kStartFailureText);
-    if (states_->shell.loop) QCoreApplication::exit(1);
+    if (shell.loop) QCoreApplication::exit(1);
 }
 
 int ProgramRun::messageLoop() {

@@ -6,14 +6,15 @@
 // file (LOAD_DEFS); the help file (LOAD_HELP); the settings (READREGISTRY, all but the frame's
 // placement); the start page and its callbacks; the dialogs the start needs with their
 // callbacks, the frame shown (its INIT places it) and the hidden windows (DIALOG_SETUP);
-// VURN_INIT; last the windows of the entry form's data groups (buildWaitingDataPages) and the
-// dialogs that only a command opens (setUpUnshownDialogs). A step that fails
+// VURN_INIT; last the windows hidden at the start (setUpHiddenWindows), the windows of the
+// entry form's data groups (buildWaitingDataPages) and the dialogs that only a command opens
+// (setUpUnshownDialogs). A step that fails
 // ends the start with the box "Programmet VURN kunne ikke startes" (after the failing step's
 // own warning, when it has one, which says why).
 //
 // The program itself shows the start page first: the last step runs in the message loop right
-// after the frame is first drawn, so the user sees the page without waiting for the data
-// groups' pages and dialogs it does not show. Input that comes before that (a key, a click, the wheel) has the step run first, so
+// after the frame is first drawn, so the user sees the page without waiting for the windows,
+// the data groups' pages and the dialogs it does not show. Input that comes before that (a key, a click, the wheel) has the step run first, so
 // whatever it does finds the program as a whole start leaves it.
 //
 // The loop runs until the frame is closed ("Afslut programmet", the frame's Cancel, its close
@@ -65,7 +66,7 @@ public:
     void shutDown();
 
 private:
-    // buildWaitingDataPages and setUpUnshownDialogs; when that fails, the failure box, and the loop ends with 1.
+    // setUpHiddenWindows, buildWaitingDataPages and setUpUnshownDialogs; when that fails, the failure box, and the loop ends with 1.
     void runRestOfStart();
 
     StartRequest request_;
