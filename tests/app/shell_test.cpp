@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_windows/field_windows.h"
 #include "app/form_windows/relayout.h"
 #include "app/help/help_window.h"
 #include "app/shell/frame.h"
@@ -261,10 +263,10 @@ TEST_F(ShellTest, TheEntryFormIsBuiltIntoItsPagesAndTheStartPageFillsTheFrame) {
     killTimer(TimerSlot::Relayout);
 }
 
-// What the start builds after the start page is shown: the windows hidden at the start and the
-// dialogs that only a command opens.
+// What the start builds after the start page is shown: the import page and the windows hidden at
+// the start, and the dialogs that only a command opens.
 std::vector<const DialogRecord*> builtAfterTheFirstDrawing(const ShellDialogs& d) {
-    return {&d.tableView,     &d.columnChooser, &d.rememberPopup, &d.remarkEditor,  &d.imageStrip,
+    return {&d.importPanel,   &d.tableView,     &d.columnChooser, &d.rememberPopup, &d.remarkEditor,  &d.imageStrip,
             &d.transcriber,   &d.importRules,   &d.windowFontSize, &d.about,        &d.listChoice,
             &d.smallList,     &d.logViewer,     &d.linkedRecords, &d.selectionList, &d.backupChoice,
             &d.partsChoice,   &d.stopSetup,     &d.help,          &d.exportChoices, &d.query,
@@ -437,9 +439,17 @@ void readDocumentationOfForm(const std::string& description) {
     applyFormType();
 }
 
-// The data groups' pages are built after the start page is drawn; a documentation read before
-// (the start reads the last one) has chosen its form's labels meanwhile: the pages, when built,
-// show them, as after a whole start, and the rest of the form type was applied once.
+// The place labels of a data group and of the import page.
+std::vector<std::string> placeLabels(const ShellState& shell) {
+    const FormWindows& windows = shell.formWindows;
+    return {windowText(windows.label.at(kPlaceGroup).at(kPlaceField)),
+            windowText(windows.label.at(shell.definition.importDocGroup).at(kPlaceField))};
+}
+
+// The data groups' pages and the import page's fields are built after the start page is drawn;
+// a documentation read before (the start reads the last one) has chosen its form's labels
+// meanwhile: the pages, when built, show them, as after a whole start, and the rest of the form
+// type was applied once.
 TEST_F(ShellTest, TheDataPagesBuiltAfterTheFirstDrawingShowTheLabelsTheDocumentationChose) {
     struct FormCase {
         const char* form;
@@ -453,12 +463,11 @@ TEST_F(ShellTest, TheDataPagesBuiltAfterTheFirstDrawingShowTheLabelsTheDocumenta
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.form);
-        std::string wholeStartLabel;
         installEdition("VURN_cenA");
         givePlaceLabelAlternatives(programFolder / "VURN_cenAdef.csv");
         ASSERT_TRUE(start("VURN_cenA"));
         readDocumentationOfForm(c.description);
-        wholeStartLabel = windowText(shell().formWindows.label.at(kPlaceGroup).at(kPlaceField));
+        const std::vector<std::string> wholeStartLabels = placeLabels(shell());
         run->shutDown();
         run.reset();
 
@@ -469,23 +478,25 @@ TEST_F(ShellTest, TheDataPagesBuiltAfterTheFirstDrawingShowTheLabelsTheDocumenta
         ASSERT_TRUE(run->showStartPage());
         const FormWindows& windows = shell().formWindows;
         EXPECT_EQ(windows.label.at(kPlaceGroup).at(kPlaceField), kNoWindow);  // not built yet
+        EXPECT_EQ(windows.label.at(shell().definition.importDocGroup).at(kPlaceField), kNoWindow);
         EXPECT_NE(windows.input.at(shell().definition.docGroup).at(1), kNoWindow);
         readDocumentationOfForm(c.description);
         const std::string bookKind = installed<EntryState>().Doc.BookKind;
 
-        std::string labelWhenStarted;
+        std::vector<std::string> labelsWhenStarted;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (!run->started()) return;
             poll.stop();
-            labelWhenStarted = windowText(windows.label.at(kPlaceGroup).at(kPlaceField));
+            labelsWhenStarted = placeLabels(shell());
             pressButton(shell().dialogs.startPage, dlg142::AfslutProgrammet);
         });
         poll.start(5);
         QTimer::singleShot(5000, [] { QCoreApplication::exit(2); });
         EXPECT_EQ(run->messageLoop(), 0);
-        EXPECT_EQ(labelWhenStarted, c.label);
-        EXPECT_EQ(labelWhenStarted, wholeStartLabel);
+        ASSERT_EQ(labelsWhenStarted.size(), 2u);
+        EXPECT_EQ(labelsWhenStarted[0], c.label);
+        EXPECT_EQ(labelsWhenStarted, wholeStartLabels);
         EXPECT_EQ(installed<EntryState>().Doc.BookKind, bookKind);
         EXPECT_TRUE(failureBoxes.empty());
         run->shutDown();
@@ -506,6 +517,9 @@ TEST_F(ShellTest, AKeyTypedAtOnceFindsTheDataPagesBuilt) {
     for (int g = 1; g <= def.dataGroupCount; ++g) EXPECT_NE(windows.input.at(g).at(1), kNoWindow) << g;
     EXPECT_EQ(widgetOf(windows.input.at(2).at(6))->parentWidget(), dialogWidget(windows.groupPages.at(2)));
     EXPECT_EQ(windows.buttonKind.at(2), kinds);
+    const QWidget* importField = widgetOf(windows.input.at(def.importDocGroup).at(1));
+    ASSERT_NE(importField, nullptr);
+    EXPECT_TRUE(dialogWidget(shell().dialogs.importPanel)->isAncestorOf(importField));
     run->shutDown();
 }
 
@@ -514,7 +528,11 @@ TEST_F(ShellTest, AKeyTypedAtOnceFindsTheDataPagesBuilt) {
 TEST_F(ShellTest, ARelayoutBeforeTheRestOfTheStartBuildsTheDataPagesOnce) {
     installEdition("VURN_cenA");
     ASSERT_TRUE(start("VURN_cenA"));
-    const auto childCount = [this] { return dialogWidget(shell().formWindows.groupPages.at(2))->children().size(); };
+    const auto childCount = [this] {
+        return std::vector<qsizetype>{
+            dialogWidget(shell().formWindows.groupPages.at(2))->children().size(),
+            importFieldsArea(dialogWidget(shell().dialogs.importPanel))->widget()->children().size()};
+    };
     const auto wholeStartChildren = childCount();
     run->shutDown();
     run.reset();
@@ -533,6 +551,9 @@ TEST_F(ShellTest, ARelayoutBeforeTheRestOfTheStartBuildsTheDataPagesOnce) {
     EXPECT_EQ(dialogWidget(shell().dialogs.tableView)->geometry(), QRect(0, 0, frame->width(), frame->height()));
     EXPECT_EQ(dialogControl(shell().dialogs.tableView, dlg139::TableList)->geometry(),
               QRect(0, 40, frame->width() - 4, frame->height() - 72));
+    // ... and so is the import page, built after it, with its fields
+    EXPECT_EQ(dialogWidget(shell().dialogs.importPanel)->geometry(), QRect(0, 0, frame->width(), frame->height()));
+    EXPECT_EQ(importFieldsArea(dialogWidget(shell().dialogs.importPanel))->width(), frame->width());
     killAllTimers();
     run->shutDown();
 }

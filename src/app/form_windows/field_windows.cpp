@@ -148,11 +148,17 @@ void recordGroupCodes(FormWindows& windows, const GroupLayout& layout) {
     windows.L2.at(g) = layout.L2;
 }
 
+// Where a group's windows go on its page: the import documentation's fields scroll in an area
+// of their own (importFieldsArea).
+QWidget* groupArea(const FormDefinition& def, int group, QWidget* page) {
+    return group == def.importDocGroup ? importFieldsArea(page)->widget() : page;
+}
+
 }  // namespace
 
 void setFieldLabel(FormWindows& windows, int group, int field, const std::string& text) {
     const WindowHandle label = windows.label.at(group).at(field);
-    if (label == kNoWindow && windows.dataPagesWaiting) {
+    if (label == kNoWindow && windows.waitingGroups.count(group) != 0) {
         windows.waitingLabels[{group, field}] = text;
     } else {
         setWindowText(label, text);
@@ -270,19 +276,25 @@ void CREATEALLWINDOWS(FormHost& host) {
     windows.groupId = makeGroupIds(def);
     windows.headerTemplate = makeHeaderTemplate(def, windows.groupId);
     windows.layout = layOutForm(def, {frame->width(), frame->height(), fontSize}, FormTextMeasurer(fontSize));
-    windows.dataPagesWaiting = host.dataPagesLater;
-    windows.waitingLabels.clear();
+    const bool dataPagesLater = host.dataPagesLater;
     host.dataPagesLater = false;
+    // a group whose page the start makes later still waits for it
+    const std::set<int> waitedBefore = std::move(windows.waitingGroups);
+    windows.waitingGroups.clear();
+    windows.waitingLabels.clear();
     for (const GroupLayout& layout : windows.layout) {
+        const int g = layout.group;
         for (const std::string& warning : layout.warnings) WARN(warning);
-        DialogRecord* page = pageOfGroup(host, layout.group);
-        QWidget* pageWidget = page == nullptr ? nullptr : dialogWidget(*page);
-        if (pageWidget == nullptr) continue;
-        if (layout.group == def.importDocGroup) pageWidget = importFieldsArea(pageWidget)->widget();
-        if (windows.dataPagesWaiting && !isSpecialGroup(def, layout.group)) {
+        DialogRecord* page = pageOfGroup(host, g);
+        if (page == nullptr) continue;
+        QWidget* pageWidget = dialogWidget(*page);
+        const bool pageLater = pageWidget == nullptr && (dataPagesLater || waitedBefore.count(g) != 0);
+        if (pageWidget == nullptr && !pageLater) continue;
+        if (pageLater || (dataPagesLater && !isSpecialGroup(def, g))) {
+            windows.waitingGroups.insert(g);
             recordGroupCodes(windows, layout);
         } else {
-            buildGroupWindows(windows, layout, pageWidget, fontSize);
+            buildGroupWindows(windows, layout, groupArea(def, g, pageWidget), fontSize);
         }
         if (!layout.linkCaptionFromButton.empty()) {
             def.group(layout.group).linkCaption = fixedWidth(layout.linkCaptionFromButton, 40);
@@ -292,19 +304,26 @@ void CREATEALLWINDOWS(FormHost& host) {
 
 void buildWaitingDataPages(FormHost& host) {
     FormWindows& windows = *host.windows;
-    if (!windows.dataPagesWaiting) return;
     const FormDefinition& def = *host.definition;
     const int fontSize = usableFontSize(*host.winFontSize);
     for (const GroupLayout& layout : windows.layout) {
-        if (isSpecialGroup(def, layout.group)) continue;
-        DialogRecord* page = pageOfGroup(host, layout.group);
-        if (QWidget* pageWidget = page == nullptr ? nullptr : dialogWidget(*page)) {
-            buildGroupWindows(windows, layout, pageWidget, fontSize);
-        }
+        const int g = layout.group;
+        if (windows.waitingGroups.count(g) == 0) continue;
+        DialogRecord* page = pageOfGroup(host, g);
+        QWidget* pageWidget = page == nullptr ? nullptr : dialogWidget(*page);
+        if (pageWidget == nullptr) continue;
+        buildGroupWindows(windows, layout, groupArea(def, g, pageWidget), fontSize);
+        windows.waitingGroups.erase(g);
     }
-    windows.dataPagesWaiting = false;
-    for (const auto& [field, text] : windows.waitingLabels) setWindowText(windows.label.at(field.first).at(field.second), text);
-    windows.waitingLabels.clear();
+    for (auto it = windows.waitingLabels.begin(); it != windows.waitingLabels.end();) {
+        const auto [group, field] = it->first;
+        if (windows.waitingGroups.count(group) != 0) {
+            ++it;
+            continue;
+        }
+        setWindowText(windows.label.at(group).at(field), it->second);
+        it = windows.waitingLabels.erase(it);
+    }
 }
 
 QScrollArea* importFieldsArea(QWidget* page) {

@@ -44,12 +44,14 @@ void restoreTexts(const FormWindows& windows, const KeptTexts& kept);
 // Builds the windows of every group for the frame's client size and the window font size, as a
 // new build: group ids and the header template anew, layout warnings shown with WARN, a "B"
 // caption into a blank link caption. The windows of the last build must be destroyed. When
-// host.dataPagesLater is set, the build clears it and leaves the data groups' windows waiting.
+// host.dataPagesLater is set, the build clears it and leaves the data groups' windows waiting;
+// so it leaves those of a group whose page is not made yet (the import page, which the start
+// makes after its first drawing), and a rebuild before that page is made keeps them waiting.
 void CREATEALLWINDOWS(FormHost& host);
 
-// Builds the data groups' windows that the last build left waiting (FormHost::dataPagesLater),
-// from its layout, with the label texts chosen meanwhile; nothing when none wait. So the pages
-// show what they would have shown had the build made them at once.
+// Builds the windows that the last build left waiting (FormWindows::waitingGroups) into the
+// pages that exist now, from its layout, with the label texts chosen meanwhile; nothing when
+// none wait. So the pages show what they would have shown had the build made them at once.
 void buildWaitingDataPages(FormHost& host);
 
 // Destroys every window of the entry form and returns what the inputs held.

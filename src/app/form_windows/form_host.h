@@ -33,7 +33,7 @@ struct FormHost {
     const PartFlags* partInUse = nullptr;    // per group: one of the parts of the current transcription
     const int* winFontSize = nullptr;        // the window font size of the settings, read at each build
     QIcon frameIcon;                         // the program's icon, set on the frame every second
-    // The next build leaves the data groups' windows waiting (FormWindows::dataPagesWaiting) for
+    // The next build leaves the data groups' windows waiting (FormWindows::waitingGroups) for
     // buildWaitingDataPages: the start sets it, so that it shows the start page without them.
     bool dataPagesLater = false;
     // Lays out the frame's other pages for the client size: the start page (142) and the table

@@ -14,6 +14,7 @@
 //   inputOfControl(windows, fieldControlId(2, 6)) == name
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -54,10 +55,11 @@ struct FormWindows {
     GroupIds groupId{};                                    // 3 characters per data group, blank for special pages
     std::string headerTemplate;                            // 488 characters for the header of a new database
     std::vector<GroupLayout> layout;                       // the latest build's layout, group g at [g - 1]
-    // The start builds the data groups' windows after its first drawing: until then they are
-    // laid out but not built, and a label text the form type chooses for them waits here and
-    // is shown when they are built (buildWaitingDataPages).
-    bool dataPagesWaiting = false;
+    // The start builds the data groups' windows, and those of a group whose page it makes
+    // later, after its first drawing: until then they are laid out but not built, and a label
+    // text the form type chooses for them waits here and is shown when they are built
+    // (buildWaitingDataPages).
+    std::set<int> waitingGroups;
     std::map<std::pair<int, int>, std::string> waitingLabels;  // (group, field) -> the label's text (cp1252)
 
     TabMaps tabs;              // TabOfGroup and GroupOfTab of the tab host
@@ -66,8 +68,8 @@ struct FormWindows {
 
 // The input window with this field control id (kNoWindow when there is none).
 WindowHandle inputOfControl(const FormWindows& windows, int controlId);
-// Sets the text of a field's label; while the data groups' windows wait to be built, the text
-// of one of their labels waits with them.
+// Sets the text of a field's label; while a group's windows wait to be built, the text of one
+// of their labels waits with them.
 void setFieldLabel(FormWindows& windows, int group, int field, const std::string& text);
 // The group and field of an input window, {0, 0} when it is none.
 std::pair<int, int> fieldOfInput(const FormWindows& windows, WindowHandle input);

@@ -134,7 +134,10 @@ void layOutImportPage(FormHost& host, int cw, int ch) {
     const FormDefinition& def = *host.definition;
     DialogRecord* page = host.importDocumentationPage;
     const int g = def.importDocGroup;
-    if (page == nullptr || dialogWidget(*page) == nullptr || g < 1 || g > static_cast<int>(host.windows->layout.size())) return;
+    if (page == nullptr || dialogWidget(*page) == nullptr || g < 1 || g > static_cast<int>(host.windows->layout.size()) ||
+        host.windows->waitingGroups.count(g) != 0) {
+        return;
+    }
     const GroupLayout& layout = host.windows->layout[static_cast<std::size_t>(g - 1)];
     if (layout.fields.empty()) return;
     const int s = usableFontSize(*host.winFontSize);
@@ -245,6 +248,11 @@ bool RESIZE_VURN(FormHost& host) {
     layOutImportPage(host, cw, ch);
     if (host.afterRelayout) host.afterRelayout();
     return true;
+}
+
+void layOutImportPage(FormHost& host) {
+    const QWidget* frame = dialogWidget(*host.frame);
+    if (frame != nullptr && !frame->isMinimized()) layOutImportPage(host, frame->width(), frame->height());
 }
 
 void ICON_TIMER(FormHost& host) {

@@ -143,17 +143,9 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
          FDVI_BUTTONS);
     shell.frameHotkeys = installFrameHotkeys();
 
-    // 2. The user and documentation pages, the import panel.
-    if (!DLGLOAD(dlg163::Template, d.userPage) || !DLGLOAD(dlg164::Template, d.documentationPage) ||
-        !DLGLOAD(dlg160::Template, d.importPanel)) {
-        return false;
-    }
+    // 2. The user and documentation pages.
+    if (!DLGLOAD(dlg163::Template, d.userPage) || !DLGLOAD(dlg164::Template, d.documentationPage)) return false;
     hideControls(d.documentationPage, {dlg164::OutputDok});
-    wire(d.importPanel,
-         {dlg160::Template, dlg160::SkipCountSpin, dlg160::UdenFeltnavne, dlg160::OpsaetRegel, dlg160::Reset,
-          dlg160::GemRegler, dlg160::Laenkning, dlg160::DropLast, dlg160::Udfoer, dlg160::KunKonvertering, dlg160::OK,
-          dlg160::Afbryd},
-         IMPORT_SETUP);
 
     // 3. The tab host.
     if (!DLGLOAD(dlg141::Template, d.tabHost)) return false;
@@ -169,7 +161,7 @@ bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell)
     // 6. The pages inside the frame; the tab host comes last, so that its INIT builds the entry
     // form into pages that exist.
     setUpFormHost(shell);
-    for (DialogRecord* child : {&d.startPage, &d.userPage, &d.documentationPage, &d.importPanel, &d.tabHost}) {
+    for (DialogRecord* child : {&d.startPage, &d.userPage, &d.documentationPage, &d.tabHost}) {
         if (!DLGSHOWMODELESS(*child, 0, shell.FrameWindow)) return false;
     }
     return true;
@@ -185,8 +177,14 @@ bool setUpHiddenWindows(ShellState& shell) {
     if (!DLGSHOWMODELESS(d.remarkEditor, 0)) return false;
     installed<EntryState>().EditorOpen = false;
 
-    // 2. The windows inside the frame: the table view and its column chooser, the popup remember
-    // list; the image strip.
+    // 2. The windows inside the frame: the import panel, the table view and its column chooser,
+    // the popup remember list; the image strip.
+    if (!DLGLOAD(dlg160::Template, d.importPanel)) return false;
+    wire(d.importPanel,
+         {dlg160::Template, dlg160::SkipCountSpin, dlg160::UdenFeltnavne, dlg160::OpsaetRegel, dlg160::Reset,
+          dlg160::GemRegler, dlg160::Laenkning, dlg160::DropLast, dlg160::Udfoer, dlg160::KunKonvertering, dlg160::OK,
+          dlg160::Afbryd},
+         IMPORT_SETUP);
     if (!DLGLOAD(dlg139::Template, d.tableView)) return false;
     wire(d.tableView, {dlg139::Template}, INIT_TABLE);
     wire(d.tableView,
@@ -215,8 +213,8 @@ bool setUpHiddenWindows(ShellState& shell) {
 
     // 4. The hidden windows inside the frame, stacked among its pages as a whole start stacks
     // them, and the table view laid out for the frame as it is now (a relayout after this lays
-    // it out with the rest).
-    for (DialogRecord* child : {&d.tableView, &d.columnChooser, &d.rememberPopup}) {
+    // it out with the rest). The import panel's fields wait for buildWaitingDataPages.
+    for (DialogRecord* child : {&d.tableView, &d.columnChooser, &d.rememberPopup, &d.importPanel}) {
         if (!DLGSHOWMODELESS(*child, 0, shell.FrameWindow)) return false;
     }
     // the popup's lines are "1<TAB>Deres søn": the entry starts at the stop, past the number

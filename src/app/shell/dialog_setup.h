@@ -17,14 +17,16 @@ bool loadStartPage(ShellState& shell);
 
 // showCommand: how the frame is shown (1 normal, 3 maximised); iconName: the program's icon
 // ("VURN_CENA"), which every window of the program shows. Afterwards the frame is shown with the
-// start page and the user, documentation and import pages inside it, hidden; the entry form is
-// built into the tab host (the tab host's INIT).
+// start page and the user and documentation pages inside it, hidden; the entry form is built
+// into the tab host (the tab host's INIT), the import page's fields left waiting for their page.
 bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell);
 
-// The windows that stay hidden at the start: the table view, its column chooser and the popup
-// remember list inside the frame (stacked among its pages and laid out for its size as the
-// start's relayout would have), the remark editor and the image strip as windows of their own.
-// Loaded, wired and made, hidden; after DIALOG_SETUP and VURN_INIT.
+// The windows that stay hidden at the start: the import page, the table view, its column
+// chooser and the popup remember list inside the frame (stacked among its pages as before, the
+// table view laid out for the frame's size as the start's relayout would have), the remark
+// editor and the image strip as windows of their own. Loaded, wired and made, hidden; after
+// DIALOG_SETUP and VURN_INIT. The import page's fields come next (buildWaitingDataPages), and
+// then its layout (layOutImportPage).
 bool setUpHiddenWindows(ShellState& shell);
 
 // The dialogs that a command opens and the start touches nowhere: the transcriber, the import

@@ -71,7 +71,6 @@ void initPanel(DialogRecord& panel) {
         if (QWidget* label = dialogControl(panel, text)) label->setFont(formFont(FormFontRole::Bold, shellState().WinFontSize));
     }
     showControl(panel, dlg160::List1162, false);
-    entryState().LastFieldFocus = kNoWindow;
     DLGSETFLAG(panel, dlg160::UdenFeltnavne, false);
     ImportRuleSet& rules = importRules().rules;
     for (int i = 1; i <= kRuleFields; ++i) {
