@@ -211,9 +211,10 @@ bool setUpHiddenWindows(ShellState& shell) {
     // 3. The image strip, a window of its own, hidden.
     if (!DLGSHOWMODELESS(d.imageStrip, 0)) return false;
 
-    // 4. The hidden windows inside the frame, stacked among its pages as a whole start stacks
-    // them, and the table view laid out for the frame as it is now (a relayout after this lays
-    // it out with the rest). The import panel's fields wait for buildWaitingDataPages.
+    // 4. The hidden windows inside the frame, stacked among its pages in the frame's order, the
+    // table view lowest and the tab host on top (the order of their making before the start page
+    // came first), and the table view laid out for the frame as it is now (a relayout after this
+    // lays it out with the rest). The import panel's fields wait for buildWaitingDataPages.
     for (DialogRecord* child : {&d.tableView, &d.columnChooser, &d.rememberPopup, &d.importPanel}) {
         if (!DLGSHOWMODELESS(*child, 0, shell.FrameWindow)) return false;
     }

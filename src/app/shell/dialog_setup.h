@@ -3,8 +3,8 @@
 // loaded and wired first (loadStartPage); DIALOG_SETUP then loads what the start needs besides,
 // wires it, shows the frame and creates the pages inside it; the windows hidden at the start
 // (setUpHiddenWindows) and the dialogs that only a command opens (setUpUnshownDialogs) come
-// last, once the start page is on the screen. A template that cannot be loaded or a window that cannot be made ends each with
-// false.
+// last, once the start page is on the screen. A template that cannot be loaded or a window
+// that cannot be made ends each with false.
 #include <string>
 #include <string_view>
 
