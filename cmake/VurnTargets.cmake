@@ -65,6 +65,17 @@ function(vurn_entry_program_test name)
     VURN_PROGRAM_FOLDER="$<TARGET_FILE_DIR:VURN_cenA>")
 endfunction()
 
+# vurn_qt_libraries_first(target): Qt's libraries, then the C++ runtime they call, head the
+# program's list of shared libraries. The dynamic loader looks each symbol a library needs up in
+# that list's order, before main() runs; with the image, zip and print libraries ahead (the order
+# the static libraries' links give), Qt's own tens of thousands of lookups pass each of them first:
+# some 2 million instructions of every start.
+function(vurn_qt_libraries_first target)
+  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed"
+    "$<TARGET_LINKER_FILE:Qt6::Core>" "$<TARGET_LINKER_FILE:Qt6::Gui>" "$<TARGET_LINKER_FILE:Qt6::Widgets>"
+    -lstdc++ "LINKER:--pop-state")
+endfunction()
+
 # vurn_program(name SOURCES ... [DEPS ...]): an executable of the Qt build, placed in bin/.
 function(vurn_program name)
   if(NOT VURN_WITH_QT)
@@ -73,6 +84,7 @@ function(vurn_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vurn_dialog_ids)
+  vurn_qt_libraries_first(${name})
 endfunction()
 
 # The editions' data files (definition, help, parish list) live beside the programs. An edition

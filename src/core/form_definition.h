@@ -24,7 +24,11 @@ constexpr int kValueSize = 2000;
 // The field control id: the window id of the input control of field f in group g.
 constexpr std::int32_t fieldControlId(int group, int field) { return 5000 + 60 * group + field; }
 
+// FieldDefinition and GroupDefinition have constructors of their own (each member starts from
+// its initializer below) so that the 50 x 60 fields of a FormDefinition are built member by member:
+// with the implicit ones, an array of them would first be cleared to zeros, 1.6 MB at every start.
 struct FieldDefinition {
+    FieldDefinition() {}  // not "= default": see above
     std::string label;          // 80: label on the form; "|"-separated alternatives by form type
     std::string typeCode;       // 8: field type, compared as all 8 characters ("Dato    ")
     std::int32_t fieldLength = 0;  // characters the window is sized for (default 15 for dates, else 8)
@@ -38,6 +42,7 @@ struct FieldDefinition {
 };
 
 struct GroupDefinition {
+    GroupDefinition() {}  // not "= default": see above FieldDefinition
     std::string groupTitle;     // 60: group name from column 1, or the header line's column 3
     std::string linkCaption;    // 40: caption of the link button; blank unless linked
     std::int32_t groupLink = 0;    // 0 not linked; +k: group k is this group's child; -k: its parent

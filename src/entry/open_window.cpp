@@ -1,6 +1,9 @@
 #include "entry/open_window.h"
 
 #include <algorithm>
+#include <chrono>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form_windows/tab_host.h"
@@ -47,6 +50,39 @@ std::string numberOfPost(const RecordBlock& post) {
     return fixedWidth(text.substr(0, std::min(text.find('\0'), std::size_t{8})), 8);
 }
 
+// The progress window of a chain check. It opens once the check has lasted a moment (the
+// pacer's interval): the few posts of the project base, checked at every start before the start
+// page is drawn, are walked under the wait cursor alone, without a window that would only flash
+// up unpainted. A long walk shows the window, its message and its count as it goes on.
+class ChainCheckProgress {
+public:
+    explicit ChainCheckProgress(std::string message) : message_(std::move(message)) {}
+    ~ChainCheckProgress() {
+        if (shown_) PROGRESS(-1, 0);
+    }
+    ChainCheckProgress(const ChainCheckProgress&) = delete;
+    ChainCheckProgress& operator=(const ChainCheckProgress&) = delete;
+
+    // `walked` posts of `total` walked; called when the walk's pacer is due.
+    void walked(int walked, int total) {
+        if (!shown_) {
+            if (std::chrono::steady_clock::now() - started_ < ProgressPacer::kInterval) return;
+            PROGRESS(0, 0);
+            P_STEP("");
+            P_OF("");
+            P_MESSAGE(message_);
+            shown_ = true;
+        }
+        PROGRESS(walked, total);
+        P_STATUS(rightAdjusted(walked, 6) + " / " + fixedWidth(decimal(total), 6));
+    }
+
+private:
+    std::string message_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    bool shown_ = false;
+};
+
 // The check of group g's chain at its first opening in this run. Returns when the walk is
 // through; a repair that fails is told and the walk goes on.
 void checkChainAtFirstOpening(int g) {
@@ -57,10 +93,7 @@ void checkChainAtFirstOpening(int g) {
     const int part = partOfGroup(def, g);
     if (part < 1 || part > blocks.nParts()) return;
     WaitCursor wait;
-    PROGRESS(0, 0);
-    P_STEP("");
-    P_OF("");
-    P_MESSAGE("Jeg kontrollerer " + std::string(trim(def.group(g).groupTitle)));
+    ChainCheckProgress progress("Jeg kontrollerer " + std::string(trim(def.group(g).groupTitle)));
     const bool documentation = g == def.docGroup;
     if (documentation) installed<ImageStripState>().rememberedReference = fixedWidth("", 260);
     GroupCursor& cursor = store.cursors.at(g);
@@ -82,10 +115,7 @@ void checkChainAtFirstOpening(int g) {
             RecordBlock post;
             if (!posts.readPost(b, post).ok()) break;
             ++walked;
-            if (pacer.due()) {
-                PROGRESS(walked, cursor.recordCount);
-                P_STATUS(rightAdjusted(walked, 6) + " / " + fixedWidth(decimal(cursor.recordCount), 6));
-            }
+            if (pacer.due()) progress.walked(walked, cursor.recordCount);
             std::string duplicateWarning;
             if (g == 1 && walked >= 2) {
                 duplicateWarning = "Jeg reparerer databasen - intern fejl";
@@ -124,7 +154,6 @@ void checkChainAtFirstOpening(int g) {
         }
     }
     entryState().GroupScanned.at(g) = true;
-    PROGRESS(-1, 0);
 }
 
 // The title line of a data group's page: "CEN-1845 - K1234: (Ribe, Ribe herred, Ribe amt)".

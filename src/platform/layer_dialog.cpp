@@ -15,13 +15,13 @@
 #include <QPushButton>
 #include <QFontMetrics>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <optional>
 
 #include "platform/dialog_templates.h"
 
@@ -77,6 +77,17 @@ QString wrappedCaption(const QPushButton* button, const QString& caption) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// The control id a control's object name gives: "c1059" -> 1059; none for a name that is not
+// "c" and digits (a layout, a spacer, Qt's own parts).
+std::optional<int> controlIdOf(const QString& name) {
+    if (name.size() < 2 || name.front() != QLatin1Char('c')) return std::nullopt;
+    const QStringView digits = QStringView(name).mid(1);
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    }
+    return digits.toInt();
+}
+
 }  // namespace
 
 void showButtonCaption(QPushButton* button, const QString& caption) {
@@ -110,11 +121,10 @@ QString captionOf(const QPushButton* button) {
 LayerDialog::LayerDialog(DialogRecord& record, int templateId) : record_(record) {
     setObjectName(QStringLiteral("d%1").arg(templateId));
     buildDialogTemplate(templateId, this);
-    static const QRegularExpression controlName(QStringLiteral("^c(\\d+)$"));
     for (QWidget* w : findChildren<QWidget*>()) {
-        const auto match = controlName.match(w->objectName());
-        if (!match.hasMatch()) continue;
-        const int id = match.captured(1).toInt();
+        const std::optional<int> named = controlIdOf(w->objectName());
+        if (!named) continue;
+        const int id = *named;
         controls_[id] = w;
         connectControl(id, w);
         if (auto* push = qobject_cast<QPushButton*>(w)) showButtonCaption(push, push->text());

@@ -1,6 +1,8 @@
 #include "platform/window_handles.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 #include <unordered_map>
@@ -58,6 +60,15 @@ WindowHandle handleOf(const QWidget* widget) {
 void setWindowText(WindowHandle handle, const std::string& cp1252) {
     QWidget* w = widgetOf(handle);
     if (w == nullptr) return;
+    // The entry form's fields and labels directly: reading a record sets some sixty of them.
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(toQString(cp1252));
+        return;
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(toQString(cp1252));
+        return;
+    }
     const QVariant text = toQString(cp1252);
     if (w->metaObject()->indexOfProperty("plainText") >= 0) {
         w->setProperty("plainText", shownLineBreaks(text.toString()));
@@ -71,6 +82,8 @@ void setWindowText(WindowHandle handle, const std::string& cp1252) {
 std::string windowText(WindowHandle handle) {
     QWidget* w = widgetOf(handle);
     if (w == nullptr) return {};
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) return fromQString(edit->text());
+    if (const auto* label = qobject_cast<const QLabel*>(w)) return fromQString(label->text());
     if (w->metaObject()->indexOfProperty("plainText") >= 0) {
         return fromQString(storedLineBreaks(w->property("plainText").toString()));
     }

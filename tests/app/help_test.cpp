@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/help/help_reader.h"
@@ -174,6 +176,23 @@ TEST(LoadHelp, ACommonBlockFillsEverySectionAndEndsOrderMode) {
     EXPECT_EQ(loaded.text(1, 51), "default 1");
     EXPECT_EQ(loaded.text(1, 1), "main 1");  // the group's own section overwrites the block entry by entry
     EXPECT_EQ(loaded.text(2, 1), "default 2");
+}
+
+TEST(LoadHelp, UnfilledEntriesReadBlankOfTheirWidthsAndALoadForgetsTheFileBefore) {
+    Loaded loaded = load(helpFile({"Generelt;1;G1;general 1", "*;1;Std;default 1", "Hovedvinduet;1;H;main 1"}));
+    ASSERT_TRUE(loaded.status.ok()) << loaded.status.message();
+    for (const auto& [entry, section] : {std::pair{2, 0}, std::pair{0, 1}, std::pair{60, 51}}) {
+        EXPECT_EQ(loaded.store->entry(entry, section).key, std::string(kHelpKeyWidth, ' '));
+        EXPECT_EQ(loaded.store->entry(entry, section).text, std::string(kHelpTextWidth, ' '));
+    }
+    EXPECT_THROW(loaded.store->entry(61, 0), std::out_of_range);
+    EXPECT_THROW(loaded.store->entry(0, 52), std::out_of_range);
+
+    ScriptedPrompter boxes;
+    ASSERT_TRUE(loadHelp(helpFile({"Generelt;1;G1;only this"}), *loaded.definition, *loaded.store).ok());
+    EXPECT_EQ(loaded.text(1, 0), "only this");
+    EXPECT_EQ(loaded.text(1, 1), "");  // the block and the group entry of the file before are gone
+    EXPECT_EQ(loaded.text(1, 51), "");
 }
 
 TEST(LoadHelp, EntriesBeforeTheFirstSectionAndACommonBlockThereAreSkipped) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QTabBar>
@@ -19,6 +21,7 @@
 #include "input/input_state.h"
 #include "input/remember_lists.h"
 #include "entry_program.h"
+#include "platform/progress_window.h"
 #include "platform/timers.h"
 #include "store/block_file.h"
 #include "store/write_record.h"
@@ -167,6 +170,33 @@ TEST_F(Opening, TheFirstOpeningInARunMendsTheChain) {
     program.pressFrame(dlg101::Tilbage);
     program.selectTab(2);  // checked once in a run
     EXPECT_TRUE(program.boxes.texts().empty());
+}
+
+// Counts the progress windows (dialog 155) shown while it lives.
+class ProgressWindowsShown : public QObject {
+public:
+    ProgressWindowsShown() { qApp->installEventFilter(this); }
+    ~ProgressWindowsShown() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() == QEvent::Show && target->objectName() == QStringLiteral("d155")) ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// The chains of a few posts, the project base's at every start and a transcription's at its
+// first opening, are checked in a blink: no progress window flashes up for them.
+TEST_F(Opening, AShortChainIsCheckedWithoutAProgressWindow) {
+    program.openForEntry();
+    addPersons();
+    ProgressWindowsShown shown;
+    restart();
+    EXPECT_TRUE(program.entry().GroupScanned.at(program.form().docGroup));
+    program.openForEntry();
+    program.selectTab(2);
+    EXPECT_TRUE(program.entry().GroupScanned.at(2));
+    EXPECT_EQ(shown.count, 0);
+    EXPECT_EQ(progressLevels(), 0);
 }
 
 TEST_F(Opening, ASecondMainRecordAndADoubleDocumentationAreRemovedWithAMessage) {

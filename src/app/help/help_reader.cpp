@@ -131,9 +131,9 @@ void readEntry(HelpReading& reading) {
             reading.tooManyReported = true;
         }
     } else if (reading.commonBlock) {
-        for (int section = 0; section < kHelpSections; ++section) store.entry(n, section) = HelpEntry{key, text};
+        store.setEntryOfEverySection(n, HelpEntry{key, text});
     } else {
-        store.entry(n, reading.section) = HelpEntry{key, text};
+        store.setEntry(n, reading.section, HelpEntry{key, text});
         if (overflow != 0) WARN("Felt # " + rightAligned(n, 2) + " for " + reading.sectionTitle());
         if (reading.section == store.ReferenceSection) store.ReferenceCount = n;
     }
@@ -160,7 +160,7 @@ void readBodyLine(HelpReading& reading) {
 
 void clearStore(HelpStore& store) {
     store.HelpVersion = fixedWidth("???", 40);
-    for (HelpEntry& entry : store.entries) entry = HelpEntry{};
+    store.clearEntries();
     store.ReferenceSection = 0;
     store.ReferenceCount = 0;
 }

@@ -24,8 +24,7 @@ std::string withLineBreaks(std::string text, bool stopAtQuotedExample) {
 }  // namespace
 
 HelpWindowText helpWindowText(const HelpStore& store, const FormDefinition& definition, int field, int group) {
-    const HelpEntry blank;
-    const HelpEntry& entry = HelpStore::inRange(field, group) ? store.entry(field, group) : blank;
+    const HelpEntry& entry = HelpStore::inRange(field, group) ? store.entry(field, group) : HelpStore::blankEntry();
     HelpWindowText shown;
     shown.fieldText = withLineBreaks(entry.text, false);
 
