@@ -16,7 +16,11 @@ FormTextMeasurer::FormTextMeasurer(int fontSize)
     : normal_(formFont(FormFontRole::Normal, fontSize)), bold_(formFont(FormFontRole::Bold, fontSize)) {}
 
 int FormTextMeasurer::textWidth(std::string_view cp1252, FontWeight weight) const {
-    return (weight == FontWeight::Bold ? bold_ : normal_).horizontalAdvance(toQString(cp1252));
+    std::pair<FontWeight, std::string> key{weight, std::string(cp1252)};
+    if (const auto known = measured_.find(key); known != measured_.end()) return known->second;
+    const int width = (weight == FontWeight::Bold ? bold_ : normal_).horizontalAdvance(toQString(cp1252));
+    measured_.emplace(std::move(key), width);
+    return width;
 }
 
 }  // namespace vurn

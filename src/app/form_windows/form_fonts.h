@@ -5,6 +5,9 @@
 // group titles and the start page's title.
 #include <QFont>
 #include <QFontMetrics>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "app/form/form_layout.h"
 
@@ -14,7 +17,10 @@ enum class FormFontRole { Normal, Bold, Title };
 
 QFont formFont(FormFontRole role, int fontSize);
 
-// Measures texts in the form's normal and bold fonts of one font size.
+// Measures texts in the form's normal and bold fonts of one font size. A layout asks for the same
+// texts again and again (the mandatory mark "*" once a field, a run of digits for each input width),
+// and each measurement shapes the text anew, so each text is measured once and its width kept for
+// the measurer's life: one layout.
 class FormTextMeasurer : public TextMeasurer {
 public:
     explicit FormTextMeasurer(int fontSize);
@@ -23,6 +29,7 @@ public:
 private:
     QFontMetrics normal_;
     QFontMetrics bold_;
+    mutable std::map<std::pair<FontWeight, std::string>, int, std::less<>> measured_;
 };
 
 }  // namespace vurn
