@@ -108,7 +108,7 @@ public:
         });
     }
 
-    Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override {
+    Status writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) override {
         const std::size_t total = static_cast<std::size_t>(count < 0 ? 0 : count) * kBlockSize;
         if (count < 0 || bytes.size() < total) return badBlockNumber(first);
         return transfer(first, total, "write", [&](std::size_t done) {
@@ -249,7 +249,7 @@ Status BlockFile::readBlocks(std::int32_t first, std::int32_t count, std::vector
     return Status::okStatus();
 }
 
-Status BlockFile::writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) {
+Status BlockFile::writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) {
     if (count < 0 || bytes.size() < static_cast<std::size_t>(count) * kBlockSize) return badBlockNumber(first);
     BlockBytes block;
     for (std::int32_t k = 0; k < count; ++k) {

@@ -13,14 +13,14 @@ void RecordBlock::setText(std::string_view value) {
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(kept), text.end(), ' ');
 }
 
+void encodeWord(std::int32_t value, unsigned char* at) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int b = 0; b < 4; ++b) at[b] = static_cast<unsigned char>((bits >> (8 * b)) & 0xFFu);
+}
+
 BlockBytes encodeBlock(const RecordBlock& block) {
-    BlockBytes bytes{};
-    for (int w = 0; w < kBlockWordCount; ++w) {
-        const auto value = static_cast<std::uint32_t>(block.words[static_cast<std::size_t>(w)]);
-        for (int b = 0; b < 4; ++b) {
-            bytes[static_cast<std::size_t>(4 * w + b)] = static_cast<unsigned char>((value >> (8 * b)) & 0xFFu);
-        }
-    }
+    BlockBytes bytes;
+    for (int w = 1; w <= kBlockWordCount; ++w) encodeWord(block.words[static_cast<std::size_t>(w - 1)], bytes.data() + wordOffset(w));
     std::memcpy(bytes.data() + 4 * kBlockWordCount, block.text.data(), kBlockTextSize);
     return bytes;
 }
