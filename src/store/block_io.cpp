@@ -96,6 +96,7 @@ Status BatchedBlocks::gather(std::int32_t b) {
         return Status::okStatus();
     }
     Status s = flush();
+    if (!s.ok()) return s;
     writtenFirst_ = b;
     writtenCount_ = 1;
     return s;
