@@ -11,6 +11,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "store/write_back.h"
+
 namespace vurn {
 namespace {
 
@@ -85,6 +87,7 @@ class PosixBlockFile : public BlockFile {
 public:
     explicit PosixBlockFile(int fd) : fd_(fd) {}
     ~PosixBlockFile() override {
+        writeBack_.reset();
         if (fd_ >= 0) ::close(fd_);
     }
 
@@ -108,7 +111,7 @@ public:
         });
     }
 
-    Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override {
+    Status writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) override {
         const std::size_t total = static_cast<std::size_t>(count < 0 ? 0 : count) * kBlockSize;
         if (count < 0 || bytes.size() < total) return badBlockNumber(first);
         return transfer(first, total, "write", [&](std::size_t done) {
@@ -130,10 +133,11 @@ public:
         return Status::okStatus();
     }
 
-    // A file system that cannot start the write-back early leaves it to the next sync: that
-    // sync then does all of it, as it would without this call.
+    // The caller goes on while the system starts the disk (BackgroundWriteBack).
     void startWriteBack() override {
-        if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        if (fd_ < 0) return;
+        if (!writeBack_) writeBack_ = std::make_unique<BackgroundWriteBack>(fd_);
+        writeBack_->request();
     }
 
     Status identity(FileIdentity& id) override {
@@ -146,6 +150,7 @@ public:
 
     Status close() override {
         if (fd_ < 0) return closedStatus();
+        writeBack_.reset();
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) return errnoStatus("close");
@@ -172,6 +177,7 @@ private:
 
     static Status closedStatus() { return Status::ioError(EBADF, "the file is closed"); }
     int fd_;
+    std::unique_ptr<BackgroundWriteBack> writeBack_;  // none until the first startWriteBack; gone before fd_ closes
 };
 
 class PosixFileSystem : public BlockFileSystem {
@@ -249,7 +255,7 @@ Status BlockFile::readBlocks(std::int32_t first, std::int32_t count, std::vector
     return Status::okStatus();
 }
 
-Status BlockFile::writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) {
+Status BlockFile::writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) {
     if (count < 0 || bytes.size() < static_cast<std::size_t>(count) * kBlockSize) return badBlockNumber(first);
     BlockBytes block;
     for (std::int32_t k = 0; k < count; ++k) {

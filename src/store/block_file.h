@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,7 @@ public:
     // Writes `count` whole blocks from block `first` on (bytes holds count*512), for a run of
     // adjacent blocks. By default one writeBlock each, in block order; a file may do it in one
     // write. A failure may leave the blocks before the failing one written.
-    virtual Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes);
+    virtual Status writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes);
     // The size of the file in bytes.
     virtual Status size(std::int64_t& bytes) = 0;
     // Makes every write so far durable.
@@ -113,7 +114,7 @@ public:
     Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override {
         return inner().readBlocks(first, count, bytes);
     }
-    Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override {
+    Status writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) override {
         return inner().writeBlocks(first, count, bytes);
     }
 };

@@ -1,6 +1,7 @@
 #include "store/block_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "core/text.h"
@@ -13,24 +14,28 @@ void RecordBlock::setText(std::string_view value) {
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(kept), text.end(), ' ');
 }
 
+// The words are little-endian in the file: on a little-endian machine a word is its 4 bytes as
+// they stand, and is moved whole.
+void encodeWord(std::int32_t value, unsigned char* at) {
+    auto bits = static_cast<std::uint32_t>(value);
+    if constexpr (std::endian::native != std::endian::little) bits = __builtin_bswap32(bits);
+    std::memcpy(at, &bits, sizeof bits);
+}
+
 BlockBytes encodeBlock(const RecordBlock& block) {
-    BlockBytes bytes{};
-    for (int w = 0; w < kBlockWordCount; ++w) {
-        const auto value = static_cast<std::uint32_t>(block.words[static_cast<std::size_t>(w)]);
-        for (int b = 0; b < 4; ++b) {
-            bytes[static_cast<std::size_t>(4 * w + b)] = static_cast<unsigned char>((value >> (8 * b)) & 0xFFu);
-        }
-    }
+    BlockBytes bytes;
+    for (int w = 1; w <= kBlockWordCount; ++w) encodeWord(block.words[static_cast<std::size_t>(w - 1)], bytes.data() + wordOffset(w));
     std::memcpy(bytes.data() + 4 * kBlockWordCount, block.text.data(), kBlockTextSize);
     return bytes;
 }
 
 std::array<std::int32_t, kBlockWordCount> decodeWords(const unsigned char* block) {
     std::array<std::int32_t, kBlockWordCount> words{};
-    for (int w = 0; w < kBlockWordCount; ++w) {
-        std::uint32_t value = 0;
-        for (int b = 0; b < 4; ++b) value |= static_cast<std::uint32_t>(block[4 * w + b]) << (8 * b);
-        words[static_cast<std::size_t>(w)] = static_cast<std::int32_t>(value);
+    for (int w = 1; w <= kBlockWordCount; ++w) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, block + wordOffset(w), sizeof bits);
+        if constexpr (std::endian::native != std::endian::little) bits = __builtin_bswap32(bits);
+        words[static_cast<std::size_t>(w - 1)] = static_cast<std::int32_t>(bits);
     }
     return words;
 }

@@ -122,6 +122,10 @@ struct RecordBlock {
 };
 
 BlockBytes encodeBlock(const RecordBlock& block);
+// Where word n (1..6) starts in a block's bytes: a post's seq-# is at wordOffset(4) = 12.
+constexpr std::size_t wordOffset(int n) { return static_cast<std::size_t>(4 * (n - 1)); }
+// Puts one word, little-endian, at `at` (4 bytes): encodeWord(t, block + wordOffset(4)).
+void encodeWord(std::int32_t value, unsigned char* at);
 RecordBlock decodeBlock(const BlockBytes& bytes);
 // The block that starts at `bytes` (512 bytes), as in a run of blocks read in one call.
 RecordBlock decodeBlock(const unsigned char* bytes);

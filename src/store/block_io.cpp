@@ -47,13 +47,13 @@ Status BlockStore::writeRepair(std::int32_t b, const RecordBlock& block) const {
 
 bool isPostShaped(const RecordBlock& block) { return block.prev() != 0 && !hasFreeBlockShape(block); }
 
-Status BlockStore::writeRange(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) const {
+Status BlockStore::writeRange(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) const {
     if (file_ == nullptr) return notConnected();
     if (first < 1 || count < 0 || first > last() - count + 1) return blockOutsideFile(first + count - 1);
     return file_->writeBlocks(first, count, bytes);
 }
 
-Status BatchedBlocks::read(std::int32_t b, RecordBlock& block) {
+Status BatchedBlocks::load(std::int32_t b, unsigned char*& bytes) {
     if (b < 1 || b > last()) return blockOutsideFile(b);
     if (!inWindow(b)) {
         Status s = flush();
@@ -73,8 +73,15 @@ Status BatchedBlocks::read(std::int32_t b, RecordBlock& block) {
         windowFirst_ = b;
         windowCount_ = count;
     }
-    block = decodeBlock(window_.data() + static_cast<std::size_t>(b - windowFirst_) * kBlockSize);
+    bytes = window_.data() + static_cast<std::size_t>(b - windowFirst_) * kBlockSize;
     return Status::okStatus();
+}
+
+Status BatchedBlocks::read(std::int32_t b, RecordBlock& block) {
+    unsigned char* bytes = nullptr;
+    Status s = load(b, bytes);
+    if (s.ok()) block = decodeBlock(bytes);
+    return s;
 }
 
 Status BatchedBlocks::readPost(std::int32_t b, RecordBlock& block) {
@@ -82,41 +89,62 @@ Status BatchedBlocks::readPost(std::int32_t b, RecordBlock& block) {
     return s.ok() ? read(b, block) : s;
 }
 
+Status BatchedBlocks::gather(std::int32_t b) {
+    if (writtenCount_ > 0 && b >= writtenFirst_ && b < writtenFirst_ + writtenCount_) return Status::okStatus();
+    if (writtenCount_ > 0 && b == writtenFirst_ + writtenCount_) {
+        ++writtenCount_;
+        return Status::okStatus();
+    }
+    Status s = flush();
+    if (!s.ok()) return s;
+    writtenFirst_ = b;
+    writtenCount_ = 1;
+    return s;
+}
+
 Status BatchedBlocks::write(std::int32_t b, const RecordBlock& block) {
     if (b < 1 || b > last()) return blockOutsideFile(b);
-    const BlockBytes bytes = encodeBlock(block);
-    const bool inPending = b >= pendingFirst_ && b < pendingFirst_ + pendingCount_;
-    if (!inPending && (pendingCount_ == 0 || b != pendingFirst_ + pendingCount_ || pendingCount_ >= kMaxRun)) {
+    if (!inWindow(b)) {
         Status s = flush();
-        if (!s.ok()) return s;
-        pendingFirst_ = b;
+        return s.ok() ? blocks_.write(b, block) : s;
     }
-    if (!inPending) {
-        ++pendingCount_;
-        pending_.resize(static_cast<std::size_t>(pendingCount_) * kBlockSize);
-    }
-    std::copy(bytes.begin(), bytes.end(), pending_.begin() + static_cast<std::ptrdiff_t>(b - pendingFirst_) * kBlockSize);
-    if (inWindow(b)) {
-        std::copy(bytes.begin(), bytes.end(), window_.begin() + static_cast<std::ptrdiff_t>(b - windowFirst_) * kBlockSize);
-    }
-    return Status::okStatus();
+    const BlockBytes bytes = encodeBlock(block);
+    std::copy(bytes.begin(), bytes.end(), window_.begin() + static_cast<std::ptrdiff_t>(b - windowFirst_) * kBlockSize);
+    return gather(b);
 }
 
 Status BatchedBlocks::writeRepair(std::int32_t b, const RecordBlock& block) {
     return blocks_.readOnly() ? Status::okStatus() : write(b, block);
 }
 
+Status BatchedBlocks::numberPost(std::int32_t b, std::int32_t t, std::int32_t& next) {
+    Status s = blocks_.checkPost(b);
+    unsigned char* bytes = nullptr;
+    if (s.ok()) s = load(b, bytes);
+    if (!s.ok()) return s;
+    const std::array<std::int32_t, kBlockWordCount> words = decodeWords(bytes);
+    next = words[0];
+    const bool postShaped = words[1] != 0 && !hasFreeBlockShape(bytes);
+    if (words[3] == t || !postShaped || blocks_.readOnly()) return Status::okStatus();
+    encodeWord(t, bytes + wordOffset(4));
+    return gather(b);
+}
+
 Status BatchedBlocks::flush() {
-    if (pendingCount_ == 0) return Status::okStatus();
-    const std::int32_t count = pendingCount_;
-    pendingCount_ = 0;
-    return blocks_.writeRange(pendingFirst_, count, pending_);
+    if (writtenCount_ == 0) return Status::okStatus();
+    const std::int32_t count = writtenCount_;
+    writtenCount_ = 0;
+    const std::span<const unsigned char> window(window_);
+    return blocks_.writeRange(writtenFirst_, count,
+                              window.subspan(static_cast<std::size_t>(writtenFirst_ - windowFirst_) * kBlockSize,
+                                             static_cast<std::size_t>(count) * kBlockSize));
 }
 
 Status BatchedBlocks::forget() {
+    Status s = flush();
     windowCount_ = 0;
     run_ = 0;
-    return flush();
+    return s;
 }
 
 BlockStore databaseBlocks(OpenDatabase& db) { return BlockStore(db.file.get(), db.header, db.readOnly); }

@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/status.h"
@@ -39,7 +40,7 @@ public:
     // Blocks first..first+count-1, all within 1..last, as bytes (count*512).
     Status readRange(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) const;
     // Writes blocks first..first+count-1, all within 1..last, from bytes (count*512) in one call.
-    Status writeRange(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) const;
+    Status writeRange(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) const;
     // Any block 1..last.
     Status write(std::int32_t b, const RecordBlock& block) const;
     // A repair found while reading: written, except on a file open for reading only, where it
@@ -60,14 +61,15 @@ bool isPostShaped(const RecordBlock& block);
 // The blocks of one walk along a part's list, read and written in runs: a list written in order
 // lies in adjacent blocks, so a read that misses reads ahead in one call (one block after a
 // jump, twice as many each time the walk goes on into the next block, at most kMaxRun), and
-// writes to adjacent blocks are gathered and written in one call. Gathered writes go out before
-// any read the window does not hold, at a run's end, and at flush(), which the walk calls
-// before it returns (and before any sync or other access to the file): nothing is cached
-// beyond the walk.
+// writes to adjacent blocks are gathered and written in one call. A write changes the blocks
+// read ahead in place, and the run of adjacent blocks written goes out from there: before any
+// read the window does not hold, when the next write is not next to it, and at flush(), which
+// the walk calls before it returns (and before any sync or other access to the file): nothing
+// is cached beyond the walk. A write to a block the walk has not read goes out at once, alone.
 //
 //   BatchedBlocks batch(databaseBlocks(db));
-//   for (b = first; s.ok() && batch.isPostBlock(b) && guard.visit(b); b = work.next())
-//       s = readPostAsNumber(batch, b, ++t, work);
+//   for (b = first; s.ok() && batch.isPostBlock(b) && guard.visit(b); b = next)
+//       s = batch.numberPost(b, ++t, next);
 //   Status written = batch.flush();
 class BatchedBlocks {
 public:
@@ -82,6 +84,9 @@ public:
     Status readPost(std::int32_t b, RecordBlock& block);
     Status write(std::int32_t b, const RecordBlock& block);
     Status writeRepair(std::int32_t b, const RecordBlock& block);
+    // readPostAsNumber for post b, on the bytes read ahead: only its seq-# is touched, and only
+    // when it differs from t and the block is post-shaped. next is the post's next link.
+    Status numberPost(std::int32_t b, std::int32_t t, std::int32_t& next);
     // Writes what was gathered.
     Status flush();
     // Flushes and forgets what was read ahead, for a walk that let another routine change the
@@ -90,15 +95,18 @@ public:
 
 private:
     bool inWindow(std::int32_t b) const { return b >= windowFirst_ && b < windowFirst_ + windowCount_; }
+    // Makes block b one of the blocks read ahead, and gives its bytes there.
+    Status load(std::int32_t b, unsigned char*& bytes);
+    // Block b (in the window) was changed there: it joins the run to be written.
+    Status gather(std::int32_t b);
 
     BlockStore blocks_;
-    std::vector<unsigned char> window_;  // blocks windowFirst_.. as read (and as written since)
+    std::vector<unsigned char> window_;  // blocks windowFirst_.. as read, with this walk's writes
     std::int32_t windowFirst_ = 0;
     std::int32_t windowCount_ = 0;
     std::int32_t run_ = 0;               // blocks the last read ahead took
-    std::vector<unsigned char> pending_; // gathered writes of blocks pendingFirst_..
-    std::int32_t pendingFirst_ = 0;
-    std::int32_t pendingCount_ = 0;
+    std::int32_t writtenFirst_ = 0;      // the run of window blocks written and not flushed yet
+    std::int32_t writtenCount_ = 0;
 };
 
 // Reads post b into block as the t-th post of its part and rewrites its seq-# when it differs

@@ -58,7 +58,7 @@ Status SyncAtCloseFileSystem::File::writeBlock(std::int32_t n, const BlockBytes&
     return s;
 }
 
-Status SyncAtCloseFileSystem::File::writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) {
+Status SyncAtCloseFileSystem::File::writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) {
     // Blocks held for this run would overwrite it later: they go first.
     Status s = writeHeld();
     return s.ok() ? inner().writeBlocks(first, count, bytes) : s;

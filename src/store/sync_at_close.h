@@ -35,7 +35,7 @@ class SyncAtCloseFileSystem : public BlockFileSystem {
         Status readBlock(std::int32_t n, BlockBytes& bytes) override;
         Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override;
         Status writeBlock(std::int32_t n, const BlockBytes& bytes) override;
-        Status writeBlocks(std::int32_t first, std::int32_t count, const std::vector<unsigned char>& bytes) override;
+        Status writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) override;
         Status size(std::int64_t& bytes) override;
         Status sync() override { return Status::okStatus(); }
         Status close() override;

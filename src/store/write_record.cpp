@@ -185,7 +185,8 @@ Status appendPost(StoreState& store, int group, int part, std::string_view text,
 // part head, lies outside the file or comes back into the list is a broken end: the post read
 // last gets the end marker, with a notice, and that link is synced.
 // Reads and writes go in runs of adjacent blocks (BatchedBlocks): a list written in order is
-// renumbered in a few large transfers instead of one read and one write per post.
+// renumbered in a few large transfers instead of one read and one write per post, and each
+// post's new number is put into the bytes read, with nothing else of the block taken apart.
 // The new seq-#s themselves get no sync: see insertPost.
 Status renumberAfterInsert(OpenDatabase& db, int part, std::int32_t b, std::int32_t t, RecordBlock& work,
                            Notices& notices) {
@@ -196,6 +197,8 @@ Status renumberAfterInsert(OpenDatabase& db, int part, std::int32_t b, std::int3
     Status s;
     while (s.ok() && b > 0) {
         if (!blocks.isPostBlock(b) || !guard.visit(b)) {
+            s = blocks.read(readLast, work);
+            if (!s.ok()) break;
             work.next() = -(part + 1);
             s = blocks.write(readLast, work);
             if (!s.ok()) break;
@@ -204,9 +207,10 @@ Status renumberAfterInsert(OpenDatabase& db, int part, std::int32_t b, std::int3
             endRepaired = true;
             break;
         }
-        s = readPostAsNumber(blocks, b, ++t, work);
+        std::int32_t next = 0;
+        s = blocks.numberPost(b, ++t, next);
         readLast = b;
-        b = work.next();
+        b = next;
     }
     Status written = blocks.flush();
     if (written.ok() && endRepaired) written = syncDatabase(db);
@@ -301,8 +305,9 @@ Status renumberAfterDelete(OpenDatabase& db, std::int32_t from, std::int32_t t, 
     BatchedBlocks blocks(databaseBlocks(db));
     Status s = blocks.read(from, work);
     WalkGuard guard(blocks.last());
-    for (std::int32_t b = work.word(1); s.ok() && blocks.isPostBlock(b) && guard.visit(b); b = work.next()) {
-        s = readPostAsNumber(blocks, b, ++t, work);
+    std::int32_t next = work.word(1);
+    for (std::int32_t b = next; s.ok() && blocks.isPostBlock(b) && guard.visit(b); b = next) {
+        s = blocks.numberPost(b, ++t, next);
     }
     const Status written = blocks.flush();
     startWriteBack(db);

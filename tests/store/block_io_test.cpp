@@ -201,6 +201,56 @@ TEST_F(BlockLayer, BatchedReadsAndWritesAgreeWithSingleOnes) {
     for (std::int32_t k = 3; k <= kLast; ++k) EXPECT_EQ(onDisk[static_cast<std::size_t>(k - 1)].seq(), model[static_cast<std::size_t>(k)]);
 }
 
+// A walk that numbers its posts in place leaves the file as numbering one block at a time
+// does: the seq-# of each post-shaped block that differs from its place is rewritten, every
+// other byte stays, and only the blocks that change are written. The list below runs through
+// the file in pieces, forward and back, across the ends of the runs read ahead, and ends in
+// a block that is not post-shaped (no prev), which keeps its number.
+TEST_F(BlockLayer, NumberingPostsInPlaceChangesOnlyTheSeqOfPostsThatDiffer) {
+    std::vector<std::int32_t> order;
+    for (std::int32_t b = 400; b <= 700; ++b) order.push_back(b);
+    for (std::int32_t b = 3; b <= 260; ++b) order.push_back(b);
+    for (std::int32_t b = 399; b >= 300; b -= 3) order.push_back(b);
+    StoreFileBuilder file(1);
+    std::vector<std::string> texts;
+    for (std::size_t k = 0; k < order.size(); ++k) texts.push_back(postText({"P" + std::to_string(k)}));
+    file.list(1, order, texts);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        // Every fifth post already has its number; the others are off by one or by far.
+        RecordBlock& post = file.block(order[k]);
+        const auto place = static_cast<std::int32_t>(k + 1);
+        post.seq() = k % 5 == 0 ? place : (k % 2 == 0 ? place + 1 : place + 1000);
+    }
+    file.block(order.back()).prev() = 0;
+    openFile(file.bytes());
+    std::vector<RecordBlock> expected = test::decodeFile(fileBytes());
+    int changed = 0;
+    for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+        RecordBlock& post = expected.at(static_cast<std::size_t>(order[k] - 1));
+        if (post.seq() == static_cast<std::int32_t>(k + 1)) continue;
+        post.seq() = static_cast<std::int32_t>(k + 1);
+        ++changed;
+    }
+
+    files.plan({});
+    BatchedBlocks batch(databaseBlocks(store.database));
+    WalkGuard guard(batch.last());
+    std::int32_t t = 0;
+    std::int32_t next = order.front();
+    for (std::int32_t b = next; batch.isPostBlock(b) && guard.visit(b); b = next) {
+        ASSERT_TRUE(batch.numberPost(b, ++t, next).ok()) << b;
+    }
+    ASSERT_TRUE(batch.flush().ok());
+    EXPECT_EQ(t, static_cast<std::int32_t>(order.size()));
+    EXPECT_EQ(files.writeCount(), changed) << "one write for each block that changes";
+    const std::vector<RecordBlock> onDisk = test::decodeFile(fileBytes());
+    ASSERT_EQ(onDisk.size(), expected.size());
+    for (std::size_t k = 0; k < onDisk.size(); ++k) {
+        EXPECT_EQ(onDisk[k].words, expected[k].words) << "block " << k + 1;
+        EXPECT_EQ(onDisk[k].textView(), expected[k].textView()) << "block " << k + 1;
+    }
+}
+
 // A file shorter than its header says (cut short while open: the open itself takes the
 // size's word): the blocks it holds read as single reads read them, though a run read ahead
 // would pass its end.
