@@ -690,7 +690,7 @@ void offerSearchText(DialogRecord& dialog, int g) {
 
 // "Fra post" and "Til post" show the values of their arrows (the spins).
 void showRangeNumbers(DialogRecord& dialog) {
-    for (const auto [edit, spin] : {std::pair{dlg233::FromEdit, dlg233::FromSpin}, std::pair{dlg233::ToEdit, dlg233::ToSpin}}) {
+    for (const auto& [edit, spin] : {std::pair{dlg233::FromEdit, dlg233::FromSpin}, std::pair{dlg233::ToEdit, dlg233::ToSpin}}) {
         int value = 0;
         DLGGETNUMBER(dialog, spin, value);
         DLGSETTEXT(dialog, edit, decimal(value));

@@ -22,6 +22,13 @@ void encodeWord(std::int32_t value, unsigned char* at) {
     std::memcpy(at, &bits, sizeof bits);
 }
 
+std::int32_t decodeWord(const unsigned char* at) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, at, sizeof bits);
+    if constexpr (std::endian::native != std::endian::little) bits = __builtin_bswap32(bits);
+    return static_cast<std::int32_t>(bits);
+}
+
 BlockBytes encodeBlock(const RecordBlock& block) {
     BlockBytes bytes;
     for (int w = 1; w <= kBlockWordCount; ++w) encodeWord(block.words[static_cast<std::size_t>(w - 1)], bytes.data() + wordOffset(w));
@@ -31,12 +38,7 @@ BlockBytes encodeBlock(const RecordBlock& block) {
 
 std::array<std::int32_t, kBlockWordCount> decodeWords(const unsigned char* block) {
     std::array<std::int32_t, kBlockWordCount> words{};
-    for (int w = 1; w <= kBlockWordCount; ++w) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, block + wordOffset(w), sizeof bits);
-        if constexpr (std::endian::native != std::endian::little) bits = __builtin_bswap32(bits);
-        words[static_cast<std::size_t>(w - 1)] = static_cast<std::int32_t>(bits);
-    }
+    for (int w = 1; w <= kBlockWordCount; ++w) words[static_cast<std::size_t>(w - 1)] = decodeWord(block + wordOffset(w));
     return words;
 }
 

@@ -126,6 +126,8 @@ BlockBytes encodeBlock(const RecordBlock& block);
 constexpr std::size_t wordOffset(int n) { return static_cast<std::size_t>(4 * (n - 1)); }
 // Puts one word, little-endian, at `at` (4 bytes): encodeWord(t, block + wordOffset(4)).
 void encodeWord(std::int32_t value, unsigned char* at);
+// The word that starts at `at`: decodeWord(block + wordOffset(4)) is a post's seq-#.
+std::int32_t decodeWord(const unsigned char* at);
 RecordBlock decodeBlock(const BlockBytes& bytes);
 // The block that starts at `bytes` (512 bytes), as in a run of blocks read in one call.
 RecordBlock decodeBlock(const unsigned char* bytes);

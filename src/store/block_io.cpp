@@ -113,10 +113,6 @@ Status BatchedBlocks::write(std::int32_t b, const RecordBlock& block) {
     return gather(b);
 }
 
-Status BatchedBlocks::writeRepair(std::int32_t b, const RecordBlock& block) {
-    return blocks_.readOnly() ? Status::okStatus() : write(b, block);
-}
-
 Status BatchedBlocks::numberPost(std::int32_t b, std::int32_t t, std::int32_t& next) {
     Status s = blocks_.checkPost(b);
     unsigned char* bytes = nullptr;
@@ -144,6 +140,15 @@ Status BatchedBlocks::forget() {
     Status s = flush();
     windowCount_ = 0;
     run_ = 0;
+    return s;
+}
+
+Status readPostAsNumber(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& block) {
+    Status s = blocks.readPost(b, block);
+    if (s.ok() && block.seq() != t && isPostShaped(block)) {
+        block.seq() = t;
+        s = blocks.writeRepair(b, block);
+    }
     return s;
 }
 

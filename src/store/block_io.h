@@ -83,7 +83,6 @@ public:
     Status read(std::int32_t b, RecordBlock& block);
     Status readPost(std::int32_t b, RecordBlock& block);
     Status write(std::int32_t b, const RecordBlock& block);
-    Status writeRepair(std::int32_t b, const RecordBlock& block);
     // readPostAsNumber for post b, on the bytes read ahead: only its seq-# is touched, and only
     // when it differs from t and the block is post-shaped. next is the post's next link.
     Status numberPost(std::int32_t b, std::int32_t t, std::int32_t& next);
@@ -111,16 +110,9 @@ private:
 
 // Reads post b into block as the t-th post of its part and rewrites its seq-# when it differs
 // (as a repair: in memory only on a file open for reading only). A block that is not
-// post-shaped is read but never rewritten. Blocks is a BlockStore or a BatchedBlocks.
-template <typename Blocks>
-Status readPostAsNumber(Blocks& blocks, std::int32_t b, std::int32_t t, RecordBlock& block) {
-    Status s = blocks.readPost(b, block);
-    if (s.ok() && block.seq() != t && isPostShaped(block)) {
-        block.seq() = t;
-        s = blocks.writeRepair(b, block);
-    }
-    return s;
-}
+// post-shaped is read but never rewritten. A walk along a whole list numbers its posts with
+// BatchedBlocks::numberPost instead.
+Status readPostAsNumber(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& block);
 
 BlockStore databaseBlocks(OpenDatabase& db);
 BlockStore extractBlocks(ExtractDatabase& extract);

@@ -305,7 +305,9 @@ protected:
             return true;
         });
         sourceFault = file.sourceFault();
-        if (read) EXPECT_EQ(static_cast<std::int32_t>(records.size()), checked.recordCount);
+        if (read) {
+            EXPECT_EQ(static_cast<std::int32_t>(records.size()), checked.recordCount);
+        }
         return read;
     }
 

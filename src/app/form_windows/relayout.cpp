@@ -250,9 +250,11 @@ bool RESIZE_VURN(FormHost& host) {
     return true;
 }
 
-void layOutImportPage(FormHost& host) {
+void layOutPagesMadeLater(FormHost& host) {
     const QWidget* frame = dialogWidget(*host.frame);
-    if (frame != nullptr && !frame->isMinimized()) layOutImportPage(host, frame->width(), frame->height());
+    if (frame == nullptr || frame->isMinimized()) return;
+    if (host.layOutOtherPages) host.layOutOtherPages(frame->width(), frame->height());
+    layOutImportPage(host, frame->width(), frame->height());
 }
 
 void ICON_TIMER(FormHost& host) {

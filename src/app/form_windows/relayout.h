@@ -29,10 +29,10 @@ void RESIZE_TIMER(FormHost& host);
 // is armed again when the frame is restored. Returns true when it laid the frame out.
 bool RESIZE_VURN(FormHost& host);
 
-// Lays out the import page for the frame's size as the last relayout would have, when its
-// fields were built after it (buildWaitingDataPages); nothing while the frame is minimised (its
-// restore lays the frame out) or while the fields wait.
-void layOutImportPage(FormHost& host);
+// Lays out the pages the start makes after its first drawing (the table view, the import page
+// with its fields, which buildWaitingDataPages built) for the frame's size, as the last relayout
+// would have; nothing while the frame is minimised (its restore lays the frame out).
+void layOutPagesMadeLater(FormHost& host);
 
 // The frame-icon timer's procedure: the frame gets the program's icon again, every second.
 void ICON_TIMER(FormHost& host);

@@ -213,8 +213,8 @@ bool setUpHiddenWindows(ShellState& shell) {
 
     // 4. The hidden windows inside the frame, stacked among its pages in the frame's order, the
     // table view lowest and the tab host on top (the order of their making before the start page
-    // came first), and the table view laid out for the frame as it is now (a relayout after this
-    // lays it out with the rest). The import panel's fields wait for buildWaitingDataPages.
+    // came first). The import panel's fields wait for buildWaitingDataPages, and these pages'
+    // layout for layOutPagesMadeLater.
     for (DialogRecord* child : {&d.tableView, &d.columnChooser, &d.rememberPopup, &d.importPanel}) {
         if (!DLGSHOWMODELESS(*child, 0, shell.FrameWindow)) return false;
     }
@@ -223,10 +223,6 @@ bool setUpHiddenWindows(ShellState& shell) {
     for (DialogRecord* page : {&d.tableView, &d.startPage, &d.columnChooser, &d.userPage, &d.rememberPopup,
                                &d.documentationPage, &d.importPanel, &d.tabHost}) {
         if (QWidget* widget = dialogWidget(*page)) widget->raise();
-    }
-    const QWidget* frame = dialogWidget(d.frame);
-    if (frame != nullptr && !frame->isMinimized()) {
-        layOutTableView(d.tableView, frame->width(), frame->height(), shell.WinFontSize);
     }
     return true;
 }

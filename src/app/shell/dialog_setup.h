@@ -22,11 +22,10 @@ bool loadStartPage(ShellState& shell);
 bool DIALOG_SETUP(int showCommand, std::string_view iconName, ShellState& shell);
 
 // The windows that stay hidden at the start: the import page, the table view, its column
-// chooser and the popup remember list inside the frame (stacked among its pages as before, the
-// table view laid out for the frame's size as the start's relayout would have), the remark
-// editor and the image strip as windows of their own. Loaded, wired and made, hidden; after
-// DIALOG_SETUP and VURN_INIT. The import page's fields come next (buildWaitingDataPages), and
-// then its layout (layOutImportPage).
+// chooser and the popup remember list inside the frame (stacked among its pages as before), the
+// remark editor and the image strip as windows of their own. Loaded, wired and made, hidden;
+// after DIALOG_SETUP and VURN_INIT. The import page's fields come next (buildWaitingDataPages),
+// and then the layout of the pages made now (layOutPagesMadeLater).
 bool setUpHiddenWindows(ShellState& shell);
 
 // The dialogs that a command opens and the start touches nowhere: the transcriber, the import

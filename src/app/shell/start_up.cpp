@@ -234,7 +234,7 @@ void ProgramRun::runRestOfStart() {
     ShellState& shell = states_->shell;
     if (setUpHiddenWindows(shell)) {
         buildWaitingDataPages(shell.formHost);
-        layOutImportPage(shell.formHost);
+        layOutPagesMadeLater(shell.formHost);
         if (setUpUnshownDialogs(shell)) return;
     }
     startFailed_ = true;

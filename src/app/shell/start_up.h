@@ -7,7 +7,7 @@
 // placement); the start page and its callbacks; the dialogs the start needs with their
 // callbacks, the frame shown (its INIT places it) and the hidden windows (DIALOG_SETUP);
 // VURN_INIT; last the windows hidden at the start (setUpHiddenWindows), the windows of the
-// entry form's data groups and of the import page (buildWaitingDataPages, layOutImportPage)
+// entry form's data groups and of the import page (buildWaitingDataPages, layOutPagesMadeLater)
 // and the dialogs that only a command opens (setUpUnshownDialogs). A step that fails
 // ends the start with the box "Programmet VURN kunne ikke startes" (after the failing step's
 // own warning, when it has one, which says why).
@@ -66,7 +66,7 @@ public:
     void shutDown();
 
 private:
-    // setUpHiddenWindows, buildWaitingDataPages, layOutImportPage and setUpUnshownDialogs; when that fails, the failure box, and the loop ends with 1.
+    // setUpHiddenWindows, buildWaitingDataPages, layOutPagesMadeLater and setUpUnshownDialogs; when that fails, the failure box, and the loop ends with 1.
     void runRestOfStart();
 
     StartRequest request_;
