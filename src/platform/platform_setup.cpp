@@ -36,11 +36,23 @@ void loadQtDanishTexts() {
     }
 }
 
+// Qt's own windows (message boxes, file dialogs, menus) and every widget before its dialog's
+// font reaches it speak in the dialogs' family at the size the desktop chose. Beside looking
+// like the rest of the program, this spares the start a second font family: each line edit lays
+// out its empty text in the application font when it is made, so a desktop default of another
+// family (DejaVu Sans here) would be looked up, matched and opened for nothing.
+void useTheDialogFontFamilyEverywhere() {
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("MS Sans Serif")});
+    QApplication::setFont(font);
+}
+
 }  // namespace
 
 void setUpPlatform() {
     loadQtDanishTexts();
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    useTheDialogFontFamilyEverywhere();
     qApp->installEventFilter(new ImmediateButtonShortcuts(qApp));
 }
 
