@@ -2,21 +2,22 @@
 // window that draws one caption. Each is a whole process run (QApplication, the program's start,
 // the first drawing), started the way a user starts it, and ends once its first window is drawn
 // (first_paint.h), so the figure is what the user waits.
-//   BareWindow                     the floor
 //   StartPage/0                    the transcription current is empty (nothing typed yet)
 //   StartPage/1000 … /100000       the transcription current holds that many persons
 //   WholeFileCheck/N               DATACHECK of that transcription's file, in-process: what a
 //                                  start that checks the last transcription may add to the floor
-// The table at the end gives the median of each case's repetitions and each start against the
-// floor: the goal is at most twice the bare window, plus the whole-file check where the start
-// runs it.
+// Every start is paired with a run of the bare window just before it, so that the two meet the
+// machine in the same state: a start and its floor measured minutes apart drift by as much as
+// the goal's margin on a shared machine. Each repetition reports the floor's mean ("floor_ms")
+// and the starts' time over the floors' ("per_floor"). The table at the end gives the median of
+// each case's repetitions: the goal is at most twice the bare window, plus the whole-file check
+// where the start runs it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <spawn.h>
 #include <stdexcept>
@@ -64,19 +65,8 @@ double timedRun(const fs::path& path, const fs::path& folder, const std::string&
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void reportRuns(benchmark::State& state, const std::function<double()>& run) {
-    for (auto _ : state) {
-        const double ms = run();
-        if (ms < 0) {
-            state.SkipWithError("the probe did not end well");
-            return;
-        }
-        state.SetIterationTime(ms / 1000.0);
-    }
-}
-
-void BareWindow(benchmark::State& state) {
-    reportRuns(state, [] { return timedRun(fs::path(VURN_BIN_DIR) / "bare_window_probe", fs::temp_directory_path(), ""); });
+double bareWindowRun() {
+    return timedRun(fs::path(VURN_BIN_DIR) / "bare_window_probe", fs::temp_directory_path(), "");
 }
 
 // A transcription K1801 of CEN-1801 with `persons` persons, current when the program starts; the
@@ -109,7 +99,20 @@ StartedTranscription& transcription(int persons) {
 
 void StartPage(benchmark::State& state, int persons) {
     StartedTranscription& t = transcription(persons);
-    reportRuns(state, [&t] { return t.start(); });
+    double floorSum = 0, startSum = 0;
+    for (auto _ : state) {
+        const double floor = bareWindowRun();
+        const double start = floor < 0 ? -1 : t.start();
+        if (start < 0) {
+            state.SkipWithError("a probe did not end well");
+            return;
+        }
+        floorSum += floor;
+        startSum += start;
+        state.SetIterationTime(start / 1000.0);
+    }
+    state.counters["floor_ms"] = floorSum / static_cast<double>(state.iterations());
+    state.counters["per_floor"] = startSum / floorSum;
 }
 
 void WholeFileCheck(benchmark::State& state, int persons) {
@@ -123,20 +126,20 @@ constexpr int kSizes[] = {0, 1000, 10000, 100000};
 
 void printTable(const MedianTable& t) {
     MedianTable::printHeading(kSizes);
-    MedianTable::printRow("floor: a bare window drawn (ms)", "", kSizes, [&](int n) { return n == 0 ? t.ms("BareWindow", 0) : -1; });
+    MedianTable::printRow("floor: a bare window drawn (ms)", "", kSizes, [&](int n) { return t.counter("StartPage", "floor_ms", n); });
     MedianTable::printRow("VURN_cenA to its drawn start page (ms)", "", kSizes, [&](int n) { return t.ms("StartPage", n); });
     MedianTable::printRow("whole-file check of the transcription (ms)", "", kSizes, [&](int n) { return t.ms("WholeFileCheck", n); });
-    MedianTable::printRow("start page / floor", "<= 2 + the check", kSizes, [&](int n) {
-        const double start = t.ms("StartPage", n), floor = t.ms("BareWindow", 0);
-        return start < 0 || floor <= 0 ? -1 : start / floor;
+    MedianTable::printRow("start page / floor", "", kSizes, [&](int n) { return t.counter("StartPage", "per_floor", n); });
+    MedianTable::printRow("allowed: 2 + the check / floor", "start page / floor <= this", kSizes, [&](int n) {
+        const double floor = t.counter("StartPage", "floor_ms", n);
+        const double check = n == 0 ? 0 : t.ms("WholeFileCheck", n);
+        return floor <= 0 || check < 0 ? -1 : 2 + check / floor;
     });
 }
 
 void registerCases() {
-    benchmark::RegisterBenchmark("BareWindow/0", BareWindow)
-        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(kTableRepetitions);
     for (int n : kSizes) {
-        const std::string size = "/" + std::to_string(n);
+        const std::string size = std::string("/").append(std::to_string(n));
         benchmark::RegisterBenchmark(("StartPage" + size).c_str(), StartPage, n)
             ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(kTableRepetitions);
         if (n > 0) {
