@@ -6,6 +6,8 @@
 //   StartPage/1000 … /100000       the transcription current holds that many persons
 //   WholeFileCheck/N               DATACHECK of that transcription's file, in-process: what a
 //                                  start that checks the last transcription may add to the floor
+//                                  (the start checks it right after its first drawing, so the
+//                                  page shown does not wait for it)
 // Every start is paired with a run of the bare window just before it, so that the two meet the
 // machine in the same state: a start and its floor measured minutes apart drift by as much as
 // the goal's margin on a shared machine. Each repetition reports the floor's mean ("floor_ms")

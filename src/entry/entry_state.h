@@ -27,6 +27,7 @@ struct EntryState {
     std::string SkemaWord = fixedWidth("", 40);           // 40: the form-type words of the "Skema " field's keyword
     bool AnyProjectRecords = false;                       // the project base holds a user profile or a documentation record
     bool DocFound = false;                                // the current transcription has its documentation record
+    std::string TranscriptionCheckLeft;                   // 8: the transcription whose whole-file check waits for the start's first drawing; empty: none
     bool NewUserProfile = false;                          // the user page holds a new profile not yet stored
     bool NewDocumentation = false;                        // the documentation page holds a new record not yet stored
     bool AnonymousImport = false;                         // "Anonym Import" was chosen in the user list

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "app/shell/shell_state.h"
 #include "core/file_exists.h"
@@ -86,7 +87,7 @@ void offerTranscriptionRecords() {
     DLGSETFLAG(start, dlg142::Eksport, found && transcriptionHoldsData());
 }
 
-void PROJECTSETUP() {
+void PROJECTSETUP(TranscriptionCheck check) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     StoreState& store = storeState();
@@ -150,12 +151,25 @@ void PROJECTSETUP() {
                 start, dlg142::Eksport,
                 transcriptionCaption(kExportCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn, entry.Doc.Periode));
             const std::optional<std::string> file = transcriptionFile();
-            if (file && fileExists(*file)) checkWholeFile(entry.TranscriptionNumber);
+            if (file && fileExists(*file)) {
+                if (check == TranscriptionCheck::Now) {
+                    checkWholeFile(entry.TranscriptionNumber);
+                } else {
+                    entry.TranscriptionCheckLeft = entry.TranscriptionNumber;
+                }
+            }
         }
     }
     entry.currentGroup = 0;
     DLGSETFLAG(start, dlg142::OversigtDokumentation, recordCountOf(def.docGroup) > 0);
     SETUP_NAVIGATION(0);
+}
+
+void checkTranscriptionLeftForLater() {
+    EntryState& entry = entryState();
+    if (entry.TranscriptionCheckLeft.empty()) return;
+    checkWholeFile(std::exchange(entry.TranscriptionCheckLeft, {}));
+    DLGSETTEXT(shellState().dialogs.startPage, dlg142::StatusLine, entry.Doc.SourceForm);
 }
 
 }  // namespace vurn

@@ -4,13 +4,25 @@
 // PROJECTSETUP (at start-up, and after an import) finds the parish list and shows its version,
 // checks the project base (EditionCode + "Projekt.vdb" in the start folder), makes the current
 // transcription valid against the documentation records (the documentation group's current
-// record, else the first record), and sets the start page's texts and buttons. No group is
-// current afterwards; the project base is the open database.
+// record, else the first record), sets the start page's texts and buttons and checks the
+// current transcription's file. No group is current afterwards; the project base is the open
+// database.
+//
+// The start leaves that last check until its page has been drawn: the page shows at once
+// however large the transcription, and a warning about a damaged file comes over the drawn page.
+//   PROJECTSETUP(TranscriptionCheck::AfterTheFirstDrawing);   // VURN_INIT
+//   ...the frame is drawn...
+//   checkTranscriptionLeftForLater();                        // the start's last step
 #include <string>
 
 namespace vurn {
 
-void PROJECTSETUP();
+enum class TranscriptionCheck { Now, AfterTheFirstDrawing };
+
+void PROJECTSETUP(TranscriptionCheck check = TranscriptionCheck::Now);
+// The whole-file check PROJECTSETUP left for later, now, and the start page's status line back
+// to the source form that VURN_INIT showed there; nothing when no check waits.
+void checkTranscriptionLeftForLater();
 
 // True when some data group after the first holds records in the current transcription's file;
 // counts the records of every part into PostCounts, through a handle of its own (statistics.cpp).

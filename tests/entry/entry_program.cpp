@@ -64,10 +64,14 @@ EntryProgram::~EntryProgram() {
     setenv("XDG_CONFIG_HOME", configHomeBefore_.c_str(), 1);
 }
 
-bool EntryProgram::start() {
+bool EntryProgram::start() { return showStartPage() && run_->finishStart(); }
+
+bool EntryProgram::showStartPage() {
     run_ = std::make_unique<ProgramRun>(StartRequest{(programFolder_ / edition_).string(), 1, nullptr});
-    return run_->start();
+    return run_->showStartPage();
 }
+
+bool EntryProgram::started() const { return run_ && run_->started(); }
 
 void EntryProgram::exit() {
     press(startPage(), dlg142::AfslutProgrammet);

@@ -46,6 +46,10 @@ public:
 
     // The start-up; false when it failed.
     bool start();
+    // The start to its drawn start page, the rest left to the message loop; false when it failed.
+    bool showStartPage();
+    // True once the whole start has run.
+    bool started() const;
     // "Afslut programmet" and the end of the run (the settings written).
     void exit();
     // The program's own message loop (QApplication::exec with the input filters) until the exit

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 
 #include "app/form_windows/tab_host.h"
 #include "core/message_boxes.h"
@@ -170,6 +171,64 @@ TEST_F(Opening, TheFirstOpeningInARunMendsTheChain) {
     program.pressFrame(dlg101::Tilbage);
     program.selectTab(2);  // checked once in a run
     EXPECT_TRUE(program.boxes.texts().empty());
+}
+
+// Notes, at the first drawing of the frame, the persons' list as the file holds it and the
+// boxes shown so far.
+class ListWhenDrawn : public QObject {
+public:
+    ListWhenDrawn(QWidget* frame, std::function<void()> note) : frame_(frame), note_(std::move(note)) {
+        qApp->installEventFilter(this);
+    }
+    ~ListWhenDrawn() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (!drawn && event->type() == QEvent::Paint && target->isWidgetType() &&
+            static_cast<QWidget*>(target)->window() == frame_) {
+            drawn = true;
+            note_();
+        }
+        return false;
+    }
+    bool drawn = false;
+
+private:
+    QWidget* frame_;
+    std::function<void()> note_;
+};
+
+// The start draws its page first and checks the last transcription's file right after: the page
+// shows at once however large the file, and the check's repairs and warnings come over it. The
+// status line ends as the start leaves it, with the source form.
+TEST_F(Opening, TheLastTranscriptionIsCheckedRightAfterTheStartPageIsDrawn) {
+    program.openForEntry();
+    addPersons();
+    program.exit();
+    const std::int32_t firstPerson = storedPosts(file(), 2).at(0).block;
+    changeBlock(file(), firstPerson, [](RecordBlock& post) { post.next() = 0; });  // Maren falls out of the list
+
+    ASSERT_TRUE(program.showStartPage());
+    EXPECT_FALSE(program.started());
+    std::size_t personsWhenDrawn = 0;
+    Texts boxesWhenDrawn;
+    ListWhenDrawn drawing(widgetOf(program.frame().window), [&] {
+        personsWhenDrawn = storedPosts(file(), 2).size();
+        boxesWhenDrawn = program.boxes.texts();
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!program.started()) return;
+        poll.stop();
+        program.press(program.startPage(), dlg142::AfslutProgrammet);
+    });
+    poll.start(5);
+    EXPECT_EQ(program.messageLoop(), 0);
+    ASSERT_TRUE(drawing.drawn);
+    EXPECT_EQ(personsWhenDrawn, 1u);
+    EXPECT_TRUE(boxesWhenDrawn.empty());
+    EXPECT_EQ(storedColumn(file(), 2, 5), (Texts{"Hans", "Maren"}));
+    EXPECT_EQ(program.boxes.texts().back(), "DataCheck - gennemf\xF8rt med rettelser");
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::StatusLine), std::string(trimRight(program.entry().Doc.SourceForm)));
+    program.shutDown();
 }
 
 // Counts the progress windows (dialog 155) shown while it lives.

@@ -300,7 +300,7 @@ protected:
         DialogRecord& table = program.shell().dialogs.tableView;
         auto* list = qobject_cast<QTableView*>(dialogControl(table, dlg139::TableList));
         ASSERT_NE(list, nullptr);
-        for (const auto [row, mark] : {std::pair{10, dlg139::Fra}, std::pair{20, dlg139::Til}}) {
+        for (const auto& [row, mark] : {std::pair{10, dlg139::Fra}, std::pair{20, dlg139::Til}}) {
             const QModelIndex index = list->model()->index(row - 1, 1);
             list->scrollTo(index);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());

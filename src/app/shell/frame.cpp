@@ -56,7 +56,7 @@ void VURN_INIT(DialogRecord& frame) {
     entry.UserId = fixedWidth("", 6);
     entry.TranscriptionNumber = fixedWidth("", 8);
 
-    PROJECTSETUP();
+    PROJECTSETUP(TranscriptionCheck::AfterTheFirstDrawing);
 
     entry.PartInUse.fill(false);
     entry.PartInUse.at(1) = true;

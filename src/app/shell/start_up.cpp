@@ -23,6 +23,7 @@
 #include "entry/entry_state.h"
 #include "entry/form_entry_windows.h"
 #include "entry/import/foreign_import_state.h"
+#include "entry/project_setup.h"
 #include "entry/store_link.h"
 #include "entry/table/table_state.h"
 #include "imagestrip/image_strip_state.h"
@@ -232,6 +233,7 @@ bool ProgramRun::started() const { return rest_ && rest_->ran() && !startFailed_
 
 void ProgramRun::runRestOfStart() {
     ShellState& shell = states_->shell;
+    checkTranscriptionLeftForLater();
     if (setUpHiddenWindows(shell)) {
         buildWaitingDataPages(shell.formHost);
         layOutPagesMadeLater(shell.formHost);
