@@ -6,16 +6,19 @@
 // file (LOAD_DEFS); the help file (LOAD_HELP); the settings (READREGISTRY, all but the frame's
 // placement); the start page and its callbacks; the dialogs the start needs with their
 // callbacks, the frame shown (its INIT places it) and the hidden windows (DIALOG_SETUP);
-// VURN_INIT; last the windows hidden at the start (setUpHiddenWindows), the windows of the
-// entry form's data groups and of the import page (buildWaitingDataPages, layOutPagesMadeLater)
-// and the dialogs that only a command opens (setUpUnshownDialogs). A step that fails
-// ends the start with the box "Programmet VURN kunne ikke startes" (after the failing step's
-// own warning, when it has one, which says why).
+// VURN_INIT; last the whole-file check of the current transcription that VURN_INIT's project
+// setup left (checkTranscriptionLeftForLater), the windows hidden at the start
+// (setUpHiddenWindows), the windows of the entry form's data groups and of the import page
+// (buildWaitingDataPages, layOutPagesMadeLater) and the dialogs that only a command opens
+// (setUpUnshownDialogs). A step that fails ends the start with the box "Programmet VURN kunne
+// ikke startes" (after the failing step's own warning, when it has one, which says why).
 //
 // The program itself shows the start page first: the last step runs in the message loop right
-// after the frame is first drawn, so the user sees the page without waiting for the windows,
-// the data groups' pages and the dialogs it does not show. Input that comes before that (a key, a click, the wheel) has the step run first, so
-// whatever it does finds the program as a whole start leaves it.
+// after the frame is first drawn, so the user sees the page without waiting for the check of
+// the transcription, however large its file, nor for the windows, the data groups' pages and
+// the dialogs it does not show; a damaged file's warnings come over the drawn page. Input that
+// comes before that (a key, a click, the wheel) has the step run first, so whatever it does
+// finds the program as a whole start leaves it.
 //
 // The loop runs until the frame is closed ("Afslut programmet", the frame's Cancel, its close
 // box). Then the remember lists go into the log, the log is closed and every dialog is released,
