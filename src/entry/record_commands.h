@@ -5,8 +5,8 @@
 // Each command updates the navigation row last.
 //
 // A command that a button of the row would not allow does nothing when a key presses it
-// ("Slet" and "&Indsæt" outside browsing). "Slet" and the settling of a record the user typed
-// need no window: they are in entry/commands/record_commands.h.
+// ("Slet" and "&Indsæt" outside browsing). Going to a record, "&Indsæt", "&Ret", "Slet" and the
+// settling of a record the user typed need no window: they are in entry/commands/record_commands.h.
 #include "entry/commands/record_commands.h"
 #include "platform/dialog_layer.h"
 

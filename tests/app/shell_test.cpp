@@ -51,6 +51,7 @@
 #include "print/print_services.h"
 #include "print/print_state.h"
 #include "store/store_state.h"
+#include "support/first_drawing.h"
 #include "support/modal_answer.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_folder.h"
@@ -280,31 +281,6 @@ bool allBuilt(const std::vector<const DialogRecord*>& dialogs) {
     return true;
 }
 
-// Notes whether the dialogs were built when the frame was first drawn.
-class FirstDrawing : public QObject {
-public:
-    FirstDrawing(QWidget* frame, std::vector<const DialogRecord*> dialogs) : frame_(frame), dialogs_(std::move(dialogs)) {
-        qApp->installEventFilter(this);
-    }
-    ~FirstDrawing() override { qApp->removeEventFilter(this); }
-    bool drawn = false;
-    bool builtWhenDrawn = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!drawn && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == frame_) {
-            drawn = true;
-            builtWhenDrawn = allBuilt(dialogs_);
-        }
-        return false;
-    }
-
-private:
-    QWidget* frame_;
-    std::vector<const DialogRecord*> dialogs_;
-};
-
 TEST_F(ShellTest, TheStartPageIsDrawnFirstAndTheLoopBuildsTheOtherDialogsRightAfter) {
     ASSERT_TRUE(showStartPage());
     const ShellDialogs& d = shell().dialogs;
@@ -313,7 +289,8 @@ TEST_F(ShellTest, TheStartPageIsDrawnFirstAndTheLoopBuildsTheOtherDialogsRightAf
     EXPECT_TRUE(isWindowVisible(d.frame.window));
     EXPECT_TRUE(isWindowVisible(d.startPage.window));
 
-    FirstDrawing drawing(dialogWidget(d.frame), builtAfterTheFirstDrawing(d));
+    bool builtWhenDrawn = true;
+    test::FirstDrawing drawing(dialogWidget(d.frame), [&] { builtWhenDrawn = allBuilt(builtAfterTheFirstDrawing(d)); });
     QElapsedTimer waited;
     waited.start();
     QTimer poll;
@@ -324,8 +301,8 @@ TEST_F(ShellTest, TheStartPageIsDrawnFirstAndTheLoopBuildsTheOtherDialogsRightAf
     });
     poll.start(5);
     EXPECT_EQ(run->messageLoop(), 0);
-    EXPECT_TRUE(drawing.drawn);
-    EXPECT_FALSE(drawing.builtWhenDrawn);
+    EXPECT_TRUE(drawing.drawn());
+    EXPECT_FALSE(builtWhenDrawn);
     ASSERT_TRUE(run->started());
     // what the last step sets up besides the dialogs themselves
     for (const DialogRecord* dialog : builtAfterTheFirstDrawing(d)) EXPECT_NE(dialogWidget(*dialog), nullptr) << dialog->templateId;

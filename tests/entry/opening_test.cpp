@@ -26,6 +26,7 @@
 #include "platform/timers.h"
 #include "store/block_file.h"
 #include "store/write_record.h"
+#include "support/first_drawing.h"
 #include "support/modal_answer.h"
 
 namespace vurn::test {
@@ -173,29 +174,6 @@ TEST_F(Opening, TheFirstOpeningInARunMendsTheChain) {
     EXPECT_TRUE(program.boxes.texts().empty());
 }
 
-// Notes, at the first drawing of the frame, the persons' list as the file holds it and the
-// boxes shown so far.
-class ListWhenDrawn : public QObject {
-public:
-    ListWhenDrawn(QWidget* frame, std::function<void()> note) : frame_(frame), note_(std::move(note)) {
-        qApp->installEventFilter(this);
-    }
-    ~ListWhenDrawn() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* target, QEvent* event) override {
-        if (!drawn && event->type() == QEvent::Paint && target->isWidgetType() &&
-            static_cast<QWidget*>(target)->window() == frame_) {
-            drawn = true;
-            note_();
-        }
-        return false;
-    }
-    bool drawn = false;
-
-private:
-    QWidget* frame_;
-    std::function<void()> note_;
-};
-
 // The start draws its page first and checks the last transcription's file right after: the page
 // shows at once however large the file, and the check's repairs and warnings come over it. The
 // status line ends as the start leaves it, with the source form.
@@ -210,7 +188,7 @@ TEST_F(Opening, TheLastTranscriptionIsCheckedRightAfterTheStartPageIsDrawn) {
     EXPECT_FALSE(program.started());
     std::size_t personsWhenDrawn = 0;
     Texts boxesWhenDrawn;
-    ListWhenDrawn drawing(widgetOf(program.frame().window), [&] {
+    FirstDrawing drawing(widgetOf(program.frame().window), [&] {
         personsWhenDrawn = storedPosts(file(), 2).size();
         boxesWhenDrawn = program.boxes.texts();
     });
@@ -222,7 +200,7 @@ TEST_F(Opening, TheLastTranscriptionIsCheckedRightAfterTheStartPageIsDrawn) {
     });
     poll.start(5);
     EXPECT_EQ(program.messageLoop(), 0);
-    ASSERT_TRUE(drawing.drawn);
+    ASSERT_TRUE(drawing.drawn());
     EXPECT_EQ(personsWhenDrawn, 1u);
     EXPECT_TRUE(boxesWhenDrawn.empty());
     EXPECT_EQ(storedColumn(file(), 2, 5), (Texts{"Hans", "Maren"}));

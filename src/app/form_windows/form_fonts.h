@@ -29,7 +29,7 @@ public:
 private:
     QFontMetrics normal_;
     QFontMetrics bold_;
-    mutable std::map<std::pair<FontWeight, std::string>, int, std::less<>> measured_;
+    mutable std::map<std::pair<FontWeight, std::string>, int> measured_;
 };
 
 }  // namespace vurn
