@@ -279,6 +279,22 @@ TEST(ForeignSource, AUtf8FileIsReadAsUtf8AndWhatHasNo8BitFormIsCounted) {
         {"\xC3\xB8 og \xF8", "\xC3\xB8 og \xF8", false, 0},                           // not UTF-8 throughout
         {"Bo;Ribe", "Bo;Ribe", false, 0},
         {"ende \xC3", "ende \xC3", false, 0},                                          // cut inside a character
+        // Bytes that are no well-formed UTF-8 in a file read as UTF-8 are replaced and counted as a
+        // character without an 8-bit form is: overlong forms of ";" and "/", a surrogate, code points
+        // past U+10FFFF, a sequence cut by a ";", a stray continuation byte. Without the mark such a
+        // file is no UTF-8 file and stays byte for byte.
+        {"\xEF\xBB\xBF" "a\xE0\x80\xBB" "b;c", "a???b;c", true, 3},
+        {"\xEF\xBB\xBF" "a\xC0\xAF" "b;c", "a??b;c", true, 2},
+        {"\xEF\xBB\xBF" "a\xC1\xBB" "b", "a??b", true, 2},
+        {"\xEF\xBB\xBF" "a\xF0\x80\x80\xBB" "b", "a????b", true, 4},
+        {"\xEF\xBB\xBF" "a\xED\xA0\x80" "b", "a???b", true, 3},
+        {"\xEF\xBB\xBF" "a\xF4\x90\x80\x80" "b", "a????b", true, 4},
+        {"\xEF\xBB\xBF" "a\xF5\x80\x80\x80" "b", "a????b", true, 4},
+        {"\xEF\xBB\xBF" "a\xE2\x82;b", "a?;b", true, 1},
+        {"\xEF\xBB\xBF" "a\xBB;b", "a?;b", true, 1},
+        {"\xEF\xBB\xBF" "\xC3\xB8\xC0\xAF\xC3\xA6", "\xF8??\xE6", true, 2},
+        {"S\xC3\xB8ren;a\xE0\x80\xBB" "b", "S\xC3\xB8ren;a\xE0\x80\xBB" "b", false, 0},
+        {"\xC3\xB8\xED\xA0\x80", "\xC3\xB8\xED\xA0\x80", false, 0},
     };
     for (const auto& c : cases) {
         std::string text = c.bytes;
@@ -299,41 +315,6 @@ TEST(ForeignSource, AUtf8FileIsReadAsUtf8AndWhatHasNo8BitFormIsCounted) {
     EXPECT_EQ(source.bytes, "Navn;Sted\r\nS\xF8ren;?\r\n");
     EXPECT_TRUE(reading.utf8);
     EXPECT_EQ(reading.replaced, 1);
-}
-
-// Bytes that are no well-formed UTF-8 in a file read as UTF-8 (it begins with the byte-order
-// mark) are replaced and counted as a character without an 8-bit form is: an overlong form of
-// ";" or "/", a surrogate, a code point past U+10FFFF, a cut sequence, a stray continuation byte.
-// A file without the mark that holds such bytes is no UTF-8 file and is read byte for byte.
-TEST(ForeignSource, BytesThatAreNoWellFormedUtf8AreReplacedAndCounted) {
-    const std::string mark = "\xEF\xBB\xBF";
-    const struct {
-        const char* what;
-        std::string bytes;
-        std::string text;
-        bool utf8;
-        int replaced;
-    } cases[] = {
-        {"overlong ; of three bytes", mark + "a\xE0\x80\xBB" "b;c", "a???b;c", true, 3},
-        {"overlong / of two bytes", mark + "a\xC0\xAF" "b;c", "a??b;c", true, 2},
-        {"overlong ; of two bytes", mark + "a\xC1\xBB" "b", "a??b", true, 2},
-        {"overlong ; of four bytes", mark + "a\xF0\x80\x80\xBB" "b", "a????b", true, 4},
-        {"surrogate", mark + "a\xED\xA0\x80" "b", "a???b", true, 3},
-        {"past U+10FFFF", mark + "a\xF4\x90\x80\x80" "b", "a????b", true, 4},
-        {"lead byte F5", mark + "a\xF5\x80\x80\x80" "b", "a????b", true, 4},
-        {"sequence cut by a ;", mark + "a\xE2\x82;b", "a?;b", true, 1},
-        {"stray continuation byte", mark + "a\xBB;b", "a?;b", true, 1},
-        {"well-formed around a fault", mark + "\xC3\xB8\xC0\xAF\xC3\xA6", "\xF8??\xE6", true, 2},
-        {"no mark: overlong ;", "S\xC3\xB8ren;a\xE0\x80\xBB" "b", "S\xC3\xB8ren;a\xE0\x80\xBB" "b", false, 0},
-        {"no mark: surrogate", "\xC3\xB8\xED\xA0\x80", "\xC3\xB8\xED\xA0\x80", false, 0},
-    };
-    for (const auto& c : cases) {
-        std::string text = c.bytes;
-        const ForeignTextReading reading = readAsCp1252(text);
-        EXPECT_EQ(text, c.text) << c.what;
-        EXPECT_EQ(reading.utf8, c.utf8) << c.what;
-        EXPECT_EQ(reading.replaced, c.replaced) << c.what;
-    }
 }
 
 // On the real file system, through the scan the import panel shows: the overlong ";" in a name
