@@ -30,51 +30,61 @@ std::optional<unsigned char> unicodeToCp1252(char32_t codePoint) {
 
 bool isCp1252Representable(char32_t codePoint) { return unicodeToCp1252(codePoint).has_value(); }
 
+Utf8Character readUtf8Character(std::string_view text, std::size_t at) {
+    const auto byteAt = [&text, at](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const unsigned char lead = byteAt(0);
+    if (lead < 0x80) return {lead, 1, true};
+    // The lead byte gives the count of continuation bytes and the range the first of them must
+    // lie in, which shuts out the overlong forms (E0, F0), the surrogates (ED) and the code
+    // points past U+10FFFF (F4); C0, C1 and F5-FF never begin a character.
+    std::size_t extra = 0;
+    char32_t codePoint = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        codePoint = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        codePoint = lead & 0x0Fu;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        codePoint = lead & 0x07u;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return {0, 1, false};
+    }
+    for (std::size_t k = 1; k <= extra; ++k) {
+        if (at + k >= text.size()) return {0, k, false};
+        const unsigned char next = byteAt(k);
+        if (next < low || next > high) return {0, k, false};
+        low = 0x80;
+        high = 0xBF;
+        codePoint = (codePoint << 6) | (next & 0x3Fu);
+    }
+    return {codePoint, extra + 1, true};
+}
+
+bool isWellFormedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Character character = readUtf8Character(text, i);
+        if (!character.valid) return false;
+        i += character.length;
+    }
+    return true;
+}
+
 std::string utf8ToCp1252(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        char32_t cp = 0;
-        std::size_t extra = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F;
-            extra = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F;
-            extra = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            cp = lead & 0x07;
-            extra = 3;
-        } else {
-            out += '?';
-            ++i;
-            continue;
-        }
-        bool valid = true;
-        for (std::size_t k = 1; valid && k <= extra; ++k) {
-            if (i + k >= utf8.size()) {
-                valid = false;
-                break;
-            }
-            const auto cont = static_cast<unsigned char>(utf8[i + k]);
-            if ((cont & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (cont & 0x3F);
-        }
-        if (!valid) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        const auto byte = unicodeToCp1252(cp);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Character character = readUtf8Character(utf8, i);
+        const auto byte = character.valid ? unicodeToCp1252(character.codePoint) : std::nullopt;
         out += byte ? static_cast<char>(*byte) : '?';
-        i += extra + 1;
+        i += character.length;
     }
     return out;
 }

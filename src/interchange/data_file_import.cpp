@@ -1,5 +1,7 @@
 #include "interchange/data_file_import.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -31,9 +33,23 @@ std::string rightAligned(long long n, std::size_t width) {
     return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
 }
 
+// What one reading of a source saw: the count of its bytes and their CRC-32. Two readings that
+// agree on both gave the same bytes; a file changed in between (one name in one record is
+// enough) differs in its check sum even where its lines keep their shape.
+struct SourceDigest {
+    std::uint64_t bytes = 0;
+    std::uint32_t crc = 0;
+    bool operator==(const SourceDigest&) const = default;
+};
+
+std::uint32_t crcOf(std::string_view text, std::uint32_t crc = 0) {
+    return static_cast<std::uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef*>(text.data()), text.size()));
+}
+
 // The lines of a source, each without its trailing blanks and cut at kImportLineSize, as
 // READLINE reads a member: a line ends at CR or at LF, and one LF right after that end belongs
-// to it. The source is read piece by piece; only the line being read is held.
+// to it. The source is read piece by piece; only the line being read is held. A line that the
+// source failed inside is not delivered: the reading ends there, status() telling why.
 class StreamLines {
 public:
     explicit StreamLines(PackageStream& source) : source_(source) {}
@@ -42,6 +58,7 @@ public:
     bool restart() {
         piece_ = {};
         skipLineFeed_ = false;
+        digest_ = {};
         status_ = source_.restart();
         ended_ = !status_.ok();
         return status_.ok();
@@ -54,7 +71,7 @@ public:
         bool begun = false;
         for (;;) {
             if (piece_.empty() && !fill()) {
-                if (!begun) return false;
+                if (!begun || !status_.ok()) return false;
                 break;
             }
             if (skipLineFeed_) {
@@ -87,6 +104,8 @@ public:
         while (fill()) piece_ = {};
     }
     const Status& status() const { return status_; }
+    // The bytes the source gave since the last restart.
+    const SourceDigest& digest() const { return digest_; }
 
 private:
     // Where the first CR or LF lies (npos: none): the first LF, or a CR before it.
@@ -104,6 +123,8 @@ private:
                 return false;
             }
             if (piece.empty()) continue;
+            digest_.bytes += piece.size();
+            digest_.crc = crcOf(piece, digest_.crc);
             piece_ = piece;
             return true;
         }
@@ -113,6 +134,7 @@ private:
     PackageStream& source_;
     std::string_view piece_;    // the part of the source's current piece not yet read
     Status status_;
+    SourceDigest digest_;       // of the pieces given since the last restart
     bool ended_ = false;        // the source gave its last piece, or failed
     bool skipLineFeed_ = false; // a line ended just before piece_: an LF first belongs to it
 };
@@ -228,26 +250,37 @@ std::string withoutQuotes(std::string item) {
     return item;
 }
 
-// The items of a check line: a quoted item runs to its closing quote, any other to the next ";".
-// The writer puts each value between double quotes as it stands, so a quote inside a value closes
-// it only where ";" follows: the line "C 1;2 "x"";"Ribe"; holds C 1;2 "x" and Ribe.
-std::vector<std::string> checkItems(std::string line) {
-    line = std::string(trim(line)) + ";";
+// The items of a check line that can be read whole, and whether the line is damaged: it ends
+// inside an item (a quoted item that never closes with ";), or it was cut at the reader's limit,
+// its last item and all after it lost.
+struct CheckItems {
     std::vector<std::string> items;
+    bool damaged = false;
+};
+
+// A quoted item runs to its closing quote, any other to the next ";". The writer puts each value
+// between double quotes as it stands, so a quote inside a value closes it only where ";"
+// follows: the line "C 1;2 "x"";"Ribe"; holds C 1;2 "x" and Ribe. A line whose last ";" is
+// missing gets one; a cut line does not, so that the piece of an item it ends in is never
+// taken for the item.
+CheckItems checkItems(std::string_view text, bool cut) {
+    CheckItems read;
+    read.damaged = cut;
+    std::string line(trim(text));
+    if (!cut && (line.empty() || line.back() != ';')) line += ';';
     std::size_t at = 0;
     while (at < line.size()) {
-        if (line[at] == '"') {
-            const std::size_t close = line.find("\";", at + 1);
-            if (close == std::string::npos) break;
-            items.push_back(line.substr(at + 1, close - at - 1));
-            at = close + 2;
-        } else {
-            const std::size_t semicolon = line.find(';', at);
-            items.push_back(line.substr(at, semicolon - at));
-            at = semicolon + 1;
+        const bool quoted = line[at] == '"';
+        const std::size_t close = quoted ? line.find("\";", at + 1) : line.find(';', at);
+        if (close == std::string::npos) {
+            read.damaged = true;
+            break;
         }
+        const std::size_t begin = quoted ? at + 1 : at;
+        read.items.push_back(line.substr(begin, close - begin));
+        at = close + (quoted ? 2 : 1);
     }
-    return items;
+    return read;
 }
 
 // "CEN-1801" and "CEN1801" name the same census: one hyphen after the code is not compared.
@@ -268,6 +301,8 @@ struct FileForm {
     bool hasCheckLines = false;  // both check lines follow the trailer
     std::string labelLine;
     std::string valueLine;
+    bool labelLineCut = false;   // longer than a line can be: only its beginning was read
+    bool valueLineCut = false;
 };
 
 }  // namespace
@@ -294,14 +329,15 @@ public:
         bool cut = false;
         while (records_.next(record_, cut)) {
             ++r;
+            // Only the record that was checked is given: any other is a changed file, refused
+            // before it reaches take.
+            if (r > expected || cut || crcOf(record_) != recordChecks_[static_cast<std::size_t>(r - 1)]) {
+                return changedUnderway();
+            }
             splitRecord();
-            if (r > expected || cut || !rowFault(r).empty()) return changedUnderway();
             if (!take(recordOf())) return false;
         }
-        if (r != expected || records_.end() != RecordsEnd::Trailer) return changedUnderway();
-        lines_.drain();
-        sourceFault_ = lines_.status();
-        return sourceFault_.ok();
+        return finishReading(r, expected);
     }
 
     const Status& sourceFault() const { return sourceFault_; }
@@ -322,16 +358,18 @@ private:
                 while (records_.next(record_, cut)) ++form.records;
                 form.end = records_.end();
                 form.endLine = records_.endLine();
-                form.hasCheckLines = form.end == RecordsEnd::Trailer && lines_.next(form.labelLine, cut) &&
-                                     lines_.next(form.valueLine, cut);
+                form.hasCheckLines = form.end == RecordsEnd::Trailer && lines_.next(form.labelLine, form.labelLineCut) &&
+                                     lines_.next(form.valueLine, form.valueLineCut);
             }
             lines_.drain();
         }
         sourceFault_ = lines_.status();
+        checkedBytes_ = lines_.digest();
+        checkedHeader_ = form.header;
         return sourceFault_.ok();
     }
 
-    // The source from its first record line again.
+    // The source from its first record line again, its header the one the columns were mapped by.
     bool startRecords() {
         std::string header;
         bool cut = false;
@@ -339,7 +377,22 @@ private:
             sourceFault_ = lines_.status();
             return sourceFault_.ok() ? changedUnderway() : false;
         }
+        if (header != checkedHeader_) return changedUnderway();
         records_.restart();
+        return true;
+    }
+
+    // The end of a later reading, r records read of the expected: the source read to its end and
+    // held against the first reading. A fault of the source is its own (the caller tells it,
+    // whether it came in the header, a record or the check lines); any other difference, in the
+    // records or in any byte, is a file changed during the import.
+    bool finishReading(std::int32_t r, std::int32_t expected) {
+        lines_.drain();
+        sourceFault_ = lines_.status();
+        if (!sourceFault_.ok()) return false;
+        if (r != expected || records_.end() != RecordsEnd::Trailer || !(lines_.digest() == checkedBytes_)) {
+            return changedUnderway();
+        }
         return true;
     }
 
@@ -461,27 +514,38 @@ private:
         return false;
     }
 
-    // The check lines after the trailer compared with the documentation.
+    // The check lines after the trailer compared with the documentation, as far as both can be
+    // read: a damaged line (cut, over-long, or its items not pairing up) is compared up to the
+    // damage and then said to be damaged.
     bool checkDocumentation(const FileForm& form) {
         if (!form.hasCheckLines) {
             WARN("Datafilen er ukomplet");
             return false;
         }
-        const std::string& labelLine = form.labelLine;
-        const std::string& valueLine = form.valueLine;
         const int d = form_.docGroup;
         if (d < 1 || d > kMaxGroups || request_.documentation == nullptr) return true;
-        const GroupDefinition& docGroup = form_.group(d);
-        const std::vector<std::string> labels = checkItems(labelLine);
-        const std::vector<std::string> values = checkItems(valueLine);
+        const CheckItems labels = checkItems(form.labelLine, form.labelLineCut);
+        const CheckItems values = checkItems(form.valueLine, form.valueLineCut);
+        const std::size_t readable = std::min(labels.items.size(), values.items.size());
+        compareCheckItems(labels.items, values.items, readable);
+        if (labels.damaged || values.damaged || labels.items.size() != values.items.size()) {
+            tellDamagedCheckLines(form, labels, values, readable);
+        }
+        return true;
+    }
+
+    // The first `readable` pairs of label and value items compared with the documentation values.
+    void compareCheckItems(const std::vector<std::string>& labels, const std::vector<std::string>& values,
+                           std::size_t readable) {
+        const GroupDefinition& docGroup = form_.group(form_.docGroup);
         int k = 1;
-        const std::size_t checked = std::min<std::size_t>(labels.size(), static_cast<std::size_t>(form_.group(1).fieldCount));
-        for (std::size_t i = 0; i < checked && i < values.size(); ++i) {
+        const std::size_t checked = std::min<std::size_t>(readable, static_cast<std::size_t>(form_.group(1).fieldCount));
+        for (std::size_t i = 0; i < checked; ++i) {
             while (k <= docGroup.fieldCount && (startsWith(trimLeft(docGroup.fields.at(k).columnName), "- ") ||
                                                 !sameText(labels[i], trim(docGroup.fields.at(k).columnName)))) {
                 ++k;
             }
-            if (k > docGroup.fieldCount) return true;
+            if (k > docGroup.fieldCount) return;
             const FieldDefinition& field = docGroup.fields.at(k);
             std::string& value = request_.documentation->at(k);
             // The number field holds the number imported under; the package's own number is the one to compare.
@@ -497,7 +561,30 @@ private:
             }
             ++k;
         }
-        return true;
+    }
+
+    // The user is told that the documentation was compared only in part; the log says why.
+    void tellDamagedCheckLines(const FileForm& form, const CheckItems& labels, const CheckItems& values,
+                               std::size_t readable) {
+        const auto why = [](const char* line, bool cut, const CheckItems& items) -> std::string {
+            if (cut) return std::string(line) + " er over " + decimal(static_cast<long long>(kImportLineSize)) + " tegn lang";
+            if (items.damaged) return std::string(line) + " slutter midt i et felt";
+            return "";
+        };
+        log("-----");
+        log("Fejl i import af " + request_.name);
+        for (const std::string& reason : {why("Linien med feltnavne", form.labelLineCut, labels),
+                                          why("Linien med v\xE6rdier", form.valueLineCut, values)}) {
+            if (!reason.empty()) log("Kontrollinierne: " + reason);
+        }
+        log("Kontrollinierne: " + decimal(static_cast<long long>(labels.items.size())) + " feltnavne og " +
+            decimal(static_cast<long long>(values.items.size())) + " v\xE6rdier kan l\xE6ses");
+        const std::string compared =
+            readable == 0   ? "intet felt kunne sammenlignes med dokumentationen"
+            : readable == 1 ? "kun det f\xF8rste felt kunne sammenlignes med dokumentationen"
+                            : "kun de f\xF8rste " + decimal(static_cast<long long>(readable)) + " felter kunne sammenlignes med dokumentationen";
+        WARN("Kontrollinierne sidst i datafilen " + request_.name + " er beskadigede - " + compared +
+             "\rCheck Dokumentationen efter importen");
     }
 
     // The data fields in the order the file should have them.
@@ -545,8 +632,11 @@ private:
         int rejected = 0;
         std::int32_t r = 0;
         bool cut = false;
+        recordChecks_.clear();
+        recordChecks_.reserve(static_cast<std::size_t>(expected));
         while (records_.next(record_, cut)) {
             if (++r > expected) return changedUnderway();
+            recordChecks_.push_back(crcOf(record_));
             splitRecord();
             if (dropped_) WARN("For mange felter i importen");
             // A line cut at the reader's limit lost its end, the control number with it.
@@ -564,10 +654,7 @@ private:
             }
             tellRecord(r);
         }
-        if (r != expected || records_.end() != RecordsEnd::Trailer) return changedUnderway();
-        lines_.drain();
-        sourceFault_ = lines_.status();
-        if (!sourceFault_.ok()) return false;
+        if (!finishReading(r, expected)) return false;
         if (rejected == 0) {
             part_->recordCount = r;
             return true;
@@ -681,6 +768,9 @@ private:
     RecordLines records_;
     CheckedDataFile* part_ = nullptr;        // what the check tells of the file
     Status sourceFault_;
+    SourceDigest checkedBytes_;              // what the first reading saw; every later one must see the same
+    std::string checkedHeader_;              // the header the columns were mapped by
+    std::vector<std::uint32_t> recordChecks_;  // the CRC-32 of each record line as its check read it
     std::vector<std::string> prefixLabels_;  // the names of the columns before the data (at most 2)
     std::vector<std::string> names_;         // the header's column names
     int runningColumn_ = 0;

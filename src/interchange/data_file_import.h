@@ -17,7 +17,11 @@
 //
 // The file is never held: it is read from its source once to check its form (and that the source
 // is sound to its end), once to check every record line, and once more when its records are
-// written, one at a time.
+// written, one at a time. Each later reading must give the very bytes of the first, their count
+// and CRC-32 (and the header and each record line those of the check, four bytes kept per
+// record): a file changed in between is refused as "Datafilen <name> blev ændret under
+// importen - importen opgives" whatever the change, a name in one record as much as a record
+// more; a source that fails to be read, in its header or anywhere after, is told as that fault.
 //
 //   DataFileImport file(request, stream);
 //   CheckedDataFile checked;
@@ -90,7 +94,11 @@ public:
     const Status& sourceFault() const;
     // The records in file order, each given to take, after check accepted the file. False when
     // take refused one, or the source failed (sourceFault) or no longer holds the file that was
-    // checked (told).
+    // checked (told). Each record is held against the check sum its check took and given only
+    // when it is the record that was checked; the bytes outside the records (the trailer, the
+    // check lines) are held against the check's once all are read, and a change there makes the
+    // records already given the caller's to drop (the package import drops the database it was
+    // making).
     bool eachRecord(const std::function<bool(const ImportedRecord&)>& take);
 
 private:

@@ -29,29 +29,6 @@ std::string_view extensionOf(std::string_view path) {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// Whether text is well-formed UTF-8: every lead byte followed by as many continuation bytes as it
-// announces, and no byte that never occurs in UTF-8.
-bool isValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-        } else if (lead >= 0x80) {
-            return false;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += extra + 1;
-    }
-    return true;
-}
-
 // Reads and drops skipCount lines and reads the header into line; false when the source ends first.
 bool readToHeader(MemberBuffer& source, int skipCount, std::string_view& line) {
     for (int i = 0; i <= skipCount; ++i) {
@@ -104,7 +81,7 @@ ForeignTextReading readAsCp1252(std::string& text) {
     const bool byteOrderMark = startsWith(text, kUtf8ByteOrderMark);
     if (byteOrderMark) text.erase(0, kUtf8ByteOrderMark.size());
     const bool high = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
-    if (!byteOrderMark && !(high && isValidUtf8(text))) return reading;
+    if (!byteOrderMark && !(high && isWellFormedUtf8(text))) return reading;
     reading.utf8 = true;
     const auto questionMarks = [](const std::string& t) { return std::count(t.begin(), t.end(), '?'); };
     const auto before = questionMarks(text);

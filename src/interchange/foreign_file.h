@@ -48,8 +48,11 @@ std::vector<std::string> importableMembers(const std::vector<ZipEntry>& entries)
 
 // How a foreign file's text was read. A file that begins with the UTF-8 byte-order mark, or that
 // is valid UTF-8 and holds characters above 127, is read as UTF-8 and turned into the program's
-// 8-bit text; a character without an 8-bit form becomes "?" and is counted. Any other file is
-// taken as 8-bit text, byte for byte.
+// 8-bit text; a character without an 8-bit form becomes "?" and is counted. Bytes that are no
+// well-formed UTF-8 are replaced and counted the same way, one "?" for each replacement: an
+// overlong form never becomes the character it spells, so C0 AF after the byte-order mark gives
+// "??", never a "/", and E0 80 BB never a ";" that would split a field. Any other file is taken
+// as 8-bit text, byte for byte (a file without the mark that holds an overlong form is one).
 //   "S\xC3\xB8ren" -> "S\xF8ren" (utf8, replaced 0)     "\xE2\x82\xAC \xE2\x86\x92" -> "\x80 ?" (utf8, replaced 1)
 struct ForeignTextReading {
     bool utf8 = false;

@@ -6,8 +6,9 @@
 // PackageImportHost, and then commits what it made: the database under its own name, the old
 // transcription's documentation replaced, the new profiles and documentation stored.
 //
-// Every data file is read three times through its PackageStream (checked, counted, written);
-// of each written record only 12 bytes stay for the links, which are written in batches.
+// Every data file is read three times through its PackageStream (checked, counted, written),
+// each reading held against the first; of each record only its 4-byte check sum stays for that,
+// and of each written record 12 bytes for the links, which are written in batches.
 //
 //   PackageImportSettings settings = ...;          // the form, the program, the store
 //   ImportedPackage made;

@@ -28,6 +28,26 @@ TEST(Cp1252, HighRangeIsNotLatin1) {
     EXPECT_EQ(utf8ToCp1252("ab\xC3"), "ab?");  // a cut sequence at the end is not read past
 }
 
+// The edges of well-formed UTF-8: the first byte after each lead byte decides whether a form
+// is overlong, a surrogate or past U+10FFFF.
+TEST(Cp1252, OnlyWellFormedUtf8Decodes) {
+    const struct {
+        const char* bytes;
+        bool wellFormed;
+    } cases[] = {
+        {"\xC2\x80", true},           {"\xC1\xBF", false},          {"\xC0\xAF", false},
+        {"\xE0\xA0\x80", true},       {"\xE0\x9F\xBF", false},      {"\xE0\x80\xBB", false},
+        {"\xED\x9F\xBF", true},       {"\xED\xA0\x80", false},      {"\xED\xBF\xBF", false},
+        {"\xEE\x80\x80", true},       {"\xF0\x90\x80\x80", true},   {"\xF0\x8F\xBF\xBF", false},
+        {"\xF4\x8F\xBF\xBF", true},   {"\xF4\x90\x80\x80", false},  {"\xF5\x80\x80\x80", false},
+        {"\xE2\x82", false},          {"\x80", false},              {"\xFF", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isWellFormedUtf8(c.bytes), c.wellFormed) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(readUtf8Character("\xF0\x9F\x98\x80", 0).codePoint, U'\U0001F600');
+    EXPECT_EQ(utf8ToCp1252("\xE0\x80\xBB;\xC0\xAF"), "???;??");
+    EXPECT_EQ(utf8ToCp1252("\xE2\x82" "A"), "?A");  // one replacement for the cut sequence, then the letter
+}
+
 TEST(CaseConversion, ChangesExactlyTheListedRanges) {
     for (int b = 0; b < 256; ++b) {
         std::string up(1, static_cast<char>(b));

@@ -279,6 +279,22 @@ TEST(ForeignSource, AUtf8FileIsReadAsUtf8AndWhatHasNo8BitFormIsCounted) {
         {"\xC3\xB8 og \xF8", "\xC3\xB8 og \xF8", false, 0},                           // not UTF-8 throughout
         {"Bo;Ribe", "Bo;Ribe", false, 0},
         {"ende \xC3", "ende \xC3", false, 0},                                          // cut inside a character
+        // Bytes that are no well-formed UTF-8 in a file read as UTF-8 are replaced and counted as a
+        // character without an 8-bit form is: overlong forms of ";" and "/", a surrogate, code points
+        // past U+10FFFF, a sequence cut by a ";", a stray continuation byte. Without the mark such a
+        // file is no UTF-8 file and stays byte for byte.
+        {"\xEF\xBB\xBF" "a\xE0\x80\xBB" "b;c", "a???b;c", true, 3},
+        {"\xEF\xBB\xBF" "a\xC0\xAF" "b;c", "a??b;c", true, 2},
+        {"\xEF\xBB\xBF" "a\xC1\xBB" "b", "a??b", true, 2},
+        {"\xEF\xBB\xBF" "a\xF0\x80\x80\xBB" "b", "a????b", true, 4},
+        {"\xEF\xBB\xBF" "a\xED\xA0\x80" "b", "a???b", true, 3},
+        {"\xEF\xBB\xBF" "a\xF4\x90\x80\x80" "b", "a????b", true, 4},
+        {"\xEF\xBB\xBF" "a\xF5\x80\x80\x80" "b", "a????b", true, 4},
+        {"\xEF\xBB\xBF" "a\xE2\x82;b", "a?;b", true, 1},
+        {"\xEF\xBB\xBF" "a\xBB;b", "a?;b", true, 1},
+        {"\xEF\xBB\xBF" "\xC3\xB8\xC0\xAF\xC3\xA6", "\xF8??\xE6", true, 2},
+        {"S\xC3\xB8ren;a\xE0\x80\xBB" "b", "S\xC3\xB8ren;a\xE0\x80\xBB" "b", false, 0},
+        {"\xC3\xB8\xED\xA0\x80", "\xC3\xB8\xED\xA0\x80", false, 0},
     };
     for (const auto& c : cases) {
         std::string text = c.bytes;
@@ -299,6 +315,24 @@ TEST(ForeignSource, AUtf8FileIsReadAsUtf8AndWhatHasNo8BitFormIsCounted) {
     EXPECT_EQ(source.bytes, "Navn;Sted\r\nS\xF8ren;?\r\n");
     EXPECT_TRUE(reading.utf8);
     EXPECT_EQ(reading.replaced, 1);
+}
+
+// On the real file system, through the scan the import panel shows: the overlong ";" in a name
+// stays inside its field, the line keeps its two columns, and the replacement is counted.
+TEST(ForeignSource, AnOverlongSeparatorNeverSplitsAField) {
+    TempFolder folder;
+    const std::filesystem::path file = folder / "liste.csv";
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFNavn;Sted\r\nS\xC3\xB8ren\xE0\x80\xBBHansen;Ribe\r\n";
+    MemberBuffer source;
+    ForeignTextReading reading;
+    ASSERT_TRUE(loadForeignSource(file.string(), "", source, &reading).ok());
+    EXPECT_EQ(reading.replaced, 3);
+    EXPECT_EQ(textReadingNote(reading), "Filen er l\xE6st som UTF-8 - 3 tegn uden 8-bit form er erstattet af ?");
+    ForeignScan scan;
+    ASSERT_TRUE(scanForeignFile(source, ImportRuleSet{}, 0, scan, {}).ok());
+    EXPECT_EQ(scan.columnCount, 2);
+    EXPECT_EQ(trimmed(scan.firstRecord.at(1)), "S\xF8ren???Hansen");
+    EXPECT_EQ(trimmed(scan.firstRecord.at(2)), "Ribe");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 
 #include "core/message_boxes.h"
@@ -59,7 +61,9 @@ protected:
         return appendToDatabaseBeingBuilt(store, 1, groupOne, 3) ? NewTranscription::Created
                                                                   : NewTranscription::GroupOneNotWritten;
     }
-    void progressStart() override {}
+    void progressStart() override {
+        if (beforeWriting) beforeWriting();
+    }
     void progressPhase(const std::string&, const std::string&) override {}
     void progressStep(std::int32_t, std::int32_t) override {}
     void progressEnd() override {}
@@ -73,7 +77,21 @@ protected:
     bool replace = false;         // the answer to "may it be replaced?"
     std::vector<std::string> asked;
     std::vector<std::string> logLines;
+    std::function<void()> beforeWriting;  // runs when a part's records begin to be written
 };
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void replaceIn(const std::filesystem::path& path, const std::string& from, const std::string& to) {
+    std::string text = fileText(path);
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
 
 TEST_F(PackageImportRun, AFreeNumberIsTakenWithoutAQuestion) {
     ASSERT_TRUE(import()) << ::testing::PrintToString(boxes.texts());
@@ -128,6 +146,57 @@ TEST_F(PackageImportRun, ATakenNumberIsReplacedOrStepsOn) {
         EXPECT_EQ(passingPosts(2).size(), 3u) << c.number;
         if (!c.fileOnDisk.empty()) std::filesystem::remove(folder / c.fileOnDisk);
     }
+}
+
+// A package of single files whose data file another program changes on the disk after the
+// import has checked its records and before it writes them: one name, every number and the
+// line's shape kept. The import stops with the message and makes no transcription: no record of
+// the changed file reaches the new database, and the import fails, so that database is dropped.
+TEST_F(PackageImportRun, ADataFileChangedOnTheDiskAfterItsCheckIsNotImported) {
+    const std::filesystem::path single = folder / "enkelt";
+    std::filesystem::create_directory(single);
+    ASSERT_TRUE(fixture.exportTo(single, false).written);
+    const std::filesystem::path data = single / "K1234dab.csv";
+    ASSERT_TRUE(std::filesystem::exists(data));
+    boxes.answer(BoxAnswer::Ok);
+    beforeWriting = [&data] { replaceIn(data, "Maren", "Karen"); };
+    EXPECT_FALSE(readAndWritePackage(settings, *this, PackageChoice{(single / "K1234dok.csv").string(), false}, made));
+    const std::vector<std::string> texts = boxes.texts();
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[0].rfind("Datafilen ", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find("K1234dab.csv blev \xE6ndret under importen - importen opgives"), std::string::npos) << texts[0];
+    ASSERT_TRUE(made.databaseMade);
+    for (const std::string& post : passingPosts(2)) EXPECT_EQ(post.find("Karen"), std::string::npos);
+    EXPECT_FALSE(files.exists(made.finalPath()));
+
+    // The same file unchanged is imported whole.
+    if (store.database.isOpen) CLOSE_BASE(3);
+    boxes.clear();
+    replaceIn(data, "Karen", "Maren");
+    beforeWriting = nullptr;
+    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{(single / "K1234dok.csv").string(), false}, made))
+        << ::testing::PrintToString(boxes.texts());
+    EXPECT_EQ(passingPosts(2).size(), 3u);
+}
+
+// A data file on the disk whose check line of values was cut short (a copy that stopped inside
+// it): the import compares what can be read, says the lines are damaged, and goes on.
+TEST_F(PackageImportRun, ADataFileWithACutCheckLineIsImportedAndToldDamaged) {
+    const std::filesystem::path single = folder / "enkelt";
+    std::filesystem::create_directory(single);
+    ASSERT_TRUE(fixture.exportTo(single, false).written);
+    const std::filesystem::path data = single / "K1234dab.csv";
+    std::string text = fileText(data);
+    ASSERT_GE(text.size(), 12u);
+    text.resize(text.size() - 8);  // the last value loses its end and its closing quote
+    std::ofstream(data, std::ios::binary | std::ios::trunc) << text;
+    boxes.answer(BoxAnswer::Ok);
+    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{(single / "K1234dok.csv").string(), false}, made))
+        << ::testing::PrintToString(boxes.texts());
+    const std::vector<std::string> texts = boxes.texts();
+    ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+    EXPECT_NE(texts[0].find("K1234dab.csv er beskadigede - kun de f\xF8rste "), std::string::npos) << texts[0];
+    EXPECT_EQ(passingPosts(2).size(), 3u);
 }
 
 }  // namespace

@@ -2,11 +2,17 @@
 // definition of the export tests.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
 #include "core/text.h"
 #include "interchange/data_file_import.h"
 #include "interchange/package_fixture.h"
 #include "interchange/package_import_rules.h"
 #include "support/scripted_prompter.h"
+#include "support/temp_folder.h"
 
 namespace vurn::test {
 namespace {
@@ -259,8 +265,9 @@ TEST_F(DataFile, AnUnknownColumnIsAskedAboutAndTakenForTheFieldAtItsPlace) {
 }
 
 // A data file given in pieces of a few bytes, so that lines, line ends and quoted values fall
-// across pieces. It can fail at its end, as a member with a wrong check sum does, and it can give
-// other bytes from a later reading on, as a file replaced during the import does.
+// across pieces. It can fail at its end, as a member with a wrong check sum does, or at a chosen
+// byte of a chosen reading, as a damaged member does where its data stop unpacking, and it can
+// give other bytes from a later reading on, as a file replaced during the import does.
 class PieceStream : public PackageStream {
 public:
     PieceStream(std::string bytes, std::size_t pieceSize) : bytes_(std::move(bytes)), pieceSize_(pieceSize) {}
@@ -273,16 +280,24 @@ public:
     bool next(std::string_view& piece, Status& status) override {
         status = Status::okStatus();
         const std::string& text = changedFromReading > 0 && readings >= changedFromReading ? changed : bytes_;
+        if (readings == failInReading && at_ >= failAtByte) {
+            status = Status::ioError(5, "K1234dabXY.csv kan ikke pakkes ud");
+            return false;
+        }
         if (at_ >= text.size()) {
             if (failAtEnd) status = Status::corruption("K1234dabXY.csv har en forkert kontrolsum");
             return false;
         }
-        piece = std::string_view(text).substr(at_, pieceSize_);
+        std::size_t size = pieceSize_;
+        if (readings == failInReading) size = std::min(size, failAtByte - at_);
+        piece = std::string_view(text).substr(at_, size);
         at_ += piece.size();
         return true;
     }
 
     bool failAtEnd = false;
+    int failInReading = 0;       // 0: no reading fails before its end
+    std::size_t failAtByte = 0;  // the bytes that reading gives before it fails
     int changedFromReading = 0;  // 0: never changed
     std::string changed;
     int readings = 0;
@@ -296,10 +311,13 @@ private:
 class DataFileInPieces : public DataFile {
 protected:
     // The records the file gives one by one after its check.
-    bool readInPieces(PieceStream& stream, std::vector<ImportedRecord>& records) {
+    bool readInPieces(PackageStream& stream, std::vector<ImportedRecord>& records) {
         DataFileImport file(request, stream);
         CheckedDataFile checked;
-        if (!file.check(checked)) return false;
+        if (!file.check(checked)) {
+            sourceFault = file.sourceFault();
+            return false;
+        }
         const bool read = file.eachRecord([&records](const ImportedRecord& record) {
             records.push_back(record);
             return true;
@@ -362,6 +380,152 @@ TEST_F(DataFileInPieces, AFileChangedBetweenItsReadingsIsRefused) {
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Datafilen K1234dabXY.csv blev \xE6ndret under importen - importen opgives"})
             << reading;
         EXPECT_LE(read.size(), 1u) << reading;
+    }
+}
+
+// A fault of the source in a later reading is told as the fault it is, wherever it comes: in
+// the header, in a record, in the check lines, or before the first byte. The file did not change.
+TEST_F(DataFileInPieces, AReadFaultInALaterReadingIsToldAsTheFault) {
+    const std::string bytes = kHeader + "K1234;D\xE5" "b;1;18011003;\"A\";\"\";1;;\r\n" + kTrailerAndChecks;
+    const std::size_t inRecord = kHeader.size() + 12;
+    const std::size_t inCheckLines = bytes.size() - 20;
+    const std::pair<int, std::size_t> faults[] = {
+        {2, 10}, {3, 10}, {2, kHeader.size() - 3}, {3, 0}, {2, inRecord}, {3, inRecord}, {2, inCheckLines}, {3, inCheckLines},
+    };
+    for (const auto& [reading, byte] : faults) {
+        for (std::size_t pieceSize : {4u, 4096u}) {
+            boxes.clear();
+            logLines.clear();
+            PieceStream stream(bytes, pieceSize);
+            stream.failInReading = reading;
+            stream.failAtByte = byte;
+            std::vector<ImportedRecord> read;
+            EXPECT_FALSE(readInPieces(stream, read)) << reading << " " << byte;
+            EXPECT_EQ(sourceFault.message(), "K1234dabXY.csv kan ikke pakkes ud") << reading << " " << byte;
+            EXPECT_TRUE(boxes.texts().empty()) << reading << " " << byte << ::testing::PrintToString(boxes.texts());
+            EXPECT_TRUE(logLines.empty()) << reading << " " << byte << ::testing::PrintToString(logLines);
+        }
+    }
+}
+
+// A data file on the disk, read through the same stream as a package's single files, that
+// something changes before a chosen reading (another program writing it, a sync client).
+class ChangingFile : public PackageStream {
+public:
+    explicit ChangingFile(std::filesystem::path path) : path_(std::move(path)), file_(path_.string()) {}
+    Status restart() override {
+        ++readings;
+        const auto change = beforeReading.find(readings);
+        if (change != beforeReading.end()) change->second(path_);
+        return file_.restart();
+    }
+    bool next(std::string_view& piece, Status& status) override { return file_.next(piece, status); }
+
+    std::map<int, std::function<void(const std::filesystem::path&)>> beforeReading;
+    int readings = 0;
+
+private:
+    std::filesystem::path path_;
+    FileStream file_;
+};
+
+// Each reading of a file must give the bytes the first gave: any change between the check and the
+// writing is refused with the same message, a name changed in a record keeping every number and
+// the line's shape as much as a record more. A file gone from the disk is a read fault.
+TEST_F(DataFileInPieces, AFileChangedOnTheDiskBetweenItsReadingsIsRefused) {
+    TempFolder folder;
+    const std::filesystem::path path = folder / "K1234dab.csv";
+    const std::string records = "K1234;D\xE5" "b;1;18011003;\"Maren\";\"\";1;;\r\n"
+                                "K1234;D\xE5" "b;2;18011004;\"Ole\";\"\";2;;\r\n";
+    const std::string original = kHeader + records + kTrailerAndChecks;
+    const auto writing = [](std::string bytes) {
+        return [bytes](const std::filesystem::path& file) { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; };
+    };
+    std::string renamed = original;
+    renamed.replace(renamed.find("Maren"), 5, "Karen");
+    std::string longerName = original;
+    longerName.replace(longerName.find("Ole"), 3, "Ole Jensen");
+    std::string blankAfterChecks = original + " ";
+    const std::string recordMore = kHeader + records + "K1234;D\xE5" "b;3;18011005;\"Ane\";\"\";3;;\r\n" + kTrailerAndChecks;
+    const std::string changed = "Datafilen K1234dab.csv blev \xE6ndret under importen - importen opgives";
+    const struct {
+        const char* what;
+        int reading;
+        std::function<void(const std::filesystem::path&)> change;
+        std::string box;    // "" none
+        std::string fault;  // the source's fault, "" none
+    } cases[] = {
+        {"a name changed before the check of the records", 2, writing(renamed), changed, ""},
+        {"a name changed before the writing", 3, writing(renamed), changed, ""},
+        {"a longer name before the writing", 3, writing(longerName), changed, ""},
+        {"a blank after the check lines", 3, writing(blankAfterChecks), changed, ""},
+        {"a record more before the writing", 3, writing(recordMore), changed, ""},
+        {"the same bytes written again", 3, writing(original), "", ""},
+        {"removed before the check of the records", 2, [](const std::filesystem::path& file) { std::filesystem::remove(file); },
+         "", "Filen " + path.string() + " kan ikke l\xE6ses"},
+        {"removed before the writing", 3, [](const std::filesystem::path& file) { std::filesystem::remove(file); },
+         "", "Filen " + path.string() + " kan ikke l\xE6ses"},
+    };
+    request.name = "K1234dab.csv";
+    for (const auto& c : cases) {
+        boxes.clear();
+        writing(original)(path);
+        ChangingFile file(path);
+        file.beforeReading[c.reading] = c.change;
+        std::vector<ImportedRecord> read;
+        const bool imported = readInPieces(file, read);
+        EXPECT_EQ(imported, c.box.empty() && c.fault.empty()) << c.what;
+        EXPECT_EQ(file.readings, c.reading < 3 && !imported ? 2 : 3) << c.what;
+        EXPECT_EQ(sourceFault.ok() ? "" : sourceFault.message(), c.fault) << c.what;
+        EXPECT_EQ(boxes.texts(), c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box}) << c.what;
+        if (imported) {
+            ASSERT_EQ(read.size(), 2u) << c.what;
+            EXPECT_EQ(read[0].values[2], "Maren") << c.what;
+        }
+    }
+}
+
+// A check line cut short (a file that ends inside it, a damaged copy) or longer than a line can
+// be: what can be read of both lines is compared, the piece of an item that the damage leaves is
+// never taken for the item, and the user is told that the lines are damaged. The import goes on.
+TEST_F(DataFile, ADamagedCheckLineIsComparedAsFarAsItCanBeReadAndToldDamaged) {
+    const std::string trailer = "\" ---------\";;;;;;;\r\n";
+    const std::string labels = "\"Indtastningsnr\";\"Sogn\";\"Periode\";\"Eksporttidspunkt\";\r\n";
+    const std::string values = "\"K1234\";\"Ribe Domsogn\";\"1814-1835\";\"20261231 09:05 VURN_reg 3.12\";\r\n";
+    const std::string differs = "Dokumentationen afviger sidst i datafilen i feltet: Sogn\rCheck Dokumentationen efter importen";
+    const auto damaged = [](const std::string& compared) {
+        return "Kontrollinierne sidst i datafilen K1234dabXY.csv er beskadigede - " + compared +
+               "\rCheck Dokumentationen efter importen";
+    };
+    const std::string firstTwo = damaged("kun de f\xF8rste 2 felter kunne sammenlignes med dokumentationen");
+    const struct {
+        const char* what;
+        std::string checkLines;
+        std::vector<std::string> boxes;
+        std::string logged;
+    } cases[] = {
+        {"values cut inside a quoted item", labels + "\"K1234\";\"Ribe Domsogn\";\"1814-18", {differs, firstTwo},
+         "Linien med v\xE6rdier slutter midt i et felt"},
+        {"labels cut inside a quoted item", "\"Indtastningsnr\";\"Sogn\";\"Peri\r\n" + values, {differs, firstTwo},
+         "Linien med feltnavne slutter midt i et felt"},
+        {"the first label never closes", "\"Indtastningsnr;Sogn\r\n" + values,
+         {damaged("intet felt kunne sammenlignes med dokumentationen")}, "0 feltnavne og 4 v\xE6rdier"},
+        {"values cut after an item", labels + "\"K1234\";\"Ribe Domsogn\";", {differs, firstTwo}, "4 feltnavne og 2 v\xE6rdier"},
+        {"values longer than a line", labels + "\"K1234\";\"Ribe Domsogn\";\"" + std::string(40000, '1') + "\";\r\n",
+         {differs, firstTwo}, "Linien med v\xE6rdier er over 32000 tegn lang"},
+        {"one value cut away", labels + "\"K1234\";\"Ribe\";\"1814-1835\";",
+         {damaged("kun de f\xF8rste 3 felter kunne sammenlignes med dokumentationen")}, "4 feltnavne og 3 v\xE6rdier"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        logLines.clear();
+        documentation.at(3) = "Ribe";
+        documentation.at(4) = "1814-1835";
+        EXPECT_TRUE(import("K1234;D\xE5" "b;1;18011003;\"A\";\"\";1;;\r\n", kHeader, trailer + c.checkLines)) << c.what;
+        EXPECT_EQ(boxes.texts(), c.boxes) << c.what;
+        EXPECT_TRUE(logged(c.logged)) << c.what << ::testing::PrintToString(logLines);
+        EXPECT_EQ(documentation.at(4), "1814-1835") << c.what;  // a cut item never replaces a value
+        EXPECT_EQ(part.records.size(), 1u) << c.what;
     }
 }
 
