@@ -51,7 +51,8 @@ bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl);
 // reads.
 void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog);
 
-// The documentation's form type from its SourceForm (SKEMA_TYPE), when that is not blank.
+// The documentation's form type from its SourceForm (SKEMA_TYPE), when that is not blank and
+// the transcription is one census form: a register's SourceForm is its list of parts, not a form.
 void applyFormType();
 
 // READ_DATA of record seq of the current group as a walk over many records needs it: the record

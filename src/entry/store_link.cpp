@@ -14,6 +14,7 @@
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
 #include "entry/project/documentation_record.h"
+#include "entry/project/parts_in_use.h"
 #include "entry/rules/identifier_rules.h"
 #include "imagestrip/image_paths.h"
 #include "imagestrip/image_strip_services.h"
@@ -176,6 +177,10 @@ void EntryStoreLink::readDataEnded(int group) {
 void applyFormType() {
     EntryState& entry = entryState();
     if (isBlank(entry.Doc.SourceForm)) return;
+    // Only a census form is described by its SourceForm ("CEN-1845 Købstad": its kind of place
+    // is the BookKind). A register's SourceForm lists its parts ("Dåb Vielser Begravelser"), and
+    // its BookKind is the documentation's own "Bogtype" ("KMB"), which no relayout may replace.
+    if (!isSingleCensusForm(formDefinition())) return;
     std::string& place = installed<InputState>().PlaceKind;
     if (place.empty()) place = "S";
     SKEMA_TYPE(entry.Doc.SourceForm, entry.Doc.BookKind, entry.SkemaWord, place[0], storeState().ioStatus,

@@ -45,6 +45,7 @@
 #include "entry/field_windows.h"
 #include "entry/table/table_state.h"
 #include "entry/commands/update_field.h"
+#include "entry/rules/code_rules.h"
 #include "entry/table/list_view_control.h"
 #include "input/entry_aids.h"
 #include "input/input_aids.h"
@@ -226,13 +227,12 @@ std::optional<bool> numberStepper(const KeyMessage& key) {
     return true;
 }
 
-// The default a field whose keyword begins with 'C' gets when the cursor enters it empty: "Ja"
-// for "CJa...", else the keyword's second character ("CU" -> "U"); none for "CorrID" and "CMK...".
+// The default a code field gets when the cursor enters it empty (enteringDefault): "U" for "CU",
+// the letter the dates typed above it give for a register's marriage letter.
 void enterDefault(int g, int t) {
-    const std::string& keyword = fieldDef(g, t).keyword;
-    if (!keyword.starts_with("C") || keyword.starts_with("CMK") || trimRight(keyword) == "CorrID") return;
     if (!isBlank(fieldText(g, t).substr(0, kFieldReadWidth))) return;
-    setFieldText(g, t, keyword.starts_with("CJa") ? std::string("Ja") : keyword.substr(1, 1));
+    if (const std::optional<std::string> text = enteringDefault(formDefinition().group(g), groupTexts(g), t))
+        setFieldText(g, t, *text);
 }
 
 void moveFocus(int g, int t, bool enter) {

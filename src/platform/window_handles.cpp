@@ -63,6 +63,9 @@ void setWindowText(WindowHandle handle, const std::string& cp1252) {
     // The entry form's fields and labels directly: reading a record sets some sixty of them.
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(toQString(cp1252));
+        // Qt leaves the cursor after the last character, which scrolls a text wider than its box
+        // to its end; a box the user is not typing in shows the text from its start instead.
+        if (edit->window()->focusWidget() != edit) edit->setCursorPosition(0);
         return;
     }
     if (auto* label = qobject_cast<QLabel*>(w)) {

@@ -212,5 +212,35 @@ TEST(EntryLetter, TheLetterFieldTakesTheLetterOfTheDatesShown) {
     EXPECT_EQ(entryLetterMarkOf("CTVB,VTVB="), EntryLetterMark::None);
 }
 
+// What a blank field shows when the cursor enters it: a code field its default, the marriages'
+// letter field the letter of the dates above it (never the "T" that "CTVB" would give).
+TEST(EnteringDefault, CodeFieldsOfferTheirDefaultAndTheLetterFieldTheLetterOfItsDates) {
+    const GroupDefinition group = groupOf({{"L\xF8" "benr.", "Auto"},
+                                           {"Trolovelsesdato", ",VTVB=1", "Dato    "},
+                                           {"Vielsesdato", ",VTVB=2", "Dato    "},
+                                           {"Indf\xF8rsel", "CTVB,VTVB=3"},
+                                           {"Bogtype", "CU"},
+                                           {"D\xF8bt", "CJaNe"},
+                                           {"K\xF8n", "CMKU"},
+                                           {"Korrekturl\xE6ser", "CorrID"},
+                                           {"Navn", "Abc:01"}});
+    struct Case {
+        const char* betrothal;
+        const char* wedding;
+        int field;
+        std::optional<std::string> offered;
+    };
+    const Case cases[] = {
+        {"3 maj 1850", "1 jun 1850", 4, "B"}, {"", "1 jun 1850", 4, "V"}, {"3 maj 1850", "", 4, "T"},
+        {"", "", 4, "V"},  {"", "", 5, "U"},  {"", "", 6, "Ja"}, {"", "", 7, std::nullopt},
+        {"", "", 8, std::nullopt}, {"", "", 9, std::nullopt},
+        {"", "", 10, std::nullopt},  // no such field
+    };
+    for (const Case& c : cases) {
+        const GroupTexts texts{"1", c.betrothal, c.wedding, "", "", "", "", "", ""};
+        EXPECT_EQ(enteringDefault(group, texts, c.field), c.offered) << c.field << ": " << c.betrothal << " / " << c.wedding;
+    }
+}
+
 }  // namespace
 }  // namespace vurn

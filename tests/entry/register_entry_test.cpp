@@ -1,9 +1,12 @@
-// The register edition (VURN_regA, on the definition the build makes for it): the baptisms'
-// parents and the child's sex, the marriages' letter field, and the documentation page's print
-// button, typed and clicked as a transcriber does.
+// The register edition (VURN_regA and VURN_reg, on the definition the build makes for them): the
+// baptisms' parents and the child's sex, the marriages' letter field, the documentation page's
+// print button, and the main record's book type across a font change, typed and clicked as a
+// transcriber does.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
@@ -13,14 +16,18 @@
 
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
+#include "dialogs/d197.h"
 #include "dialogs/d231.h"
 #include "app/form_windows/form_windows.h"
 #include "entry/entry_partner.h"
 #include "entry_program.h"
+#include "platform/dialog_layer.h"
 #include "platform/qt_text.h"
+#include "platform/timers.h"
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
 #include "support/pdf_text.h"
+#include "support/temp_folder.h"
 
 namespace vurn::test {
 namespace {
@@ -33,29 +40,36 @@ constexpr int kBetrothal = 2, kWedding = 3, kEntryLetter = 4;
 constexpr int kPrintField = 13;  // the documentation's "Udskriv"
 const char* const kDatabase = "R1850.vdb";
 
+// A user and the documentation of register `number` of Ribe with every part ("Dåb Vielser
+// Begravelser"), made through the pages; "Bogtype" is typed when bookKind is not empty.
+void documentRegister(EntryProgram& program, const std::string& number, const std::string& bookKind) {
+    program.press(program.startPage(), dlg142::Brugerdata);
+    program.type(program.form().userGroup, 2, "Anna Marie Berg Holm");
+    program.pressFrame(dlg101::Gem);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+    const int d = program.form().docGroup;
+    program.type(d, 1, number);
+    answerNextModal([](QWidget* dialog) {
+        clickControl(dialog, dlg231::VaelgAlle);
+        clickControl(dialog, dlg231::OK);
+    });
+    WindowHandle parts = program.shell().formWindows.input.at(d).at(2);
+    ASK_DELE(parts, false, true);
+    program.type(d, 3, "Ribe");
+    program.type(d, 7, "1850-1891");
+    program.type(d, 8, "KB 12");
+    if (!bookKind.empty()) program.type(d, 9, bookKind);
+    program.type(d, 10, "AMB");
+    program.pressFrame(dlg101::Gem);
+}
+
 // Register r1850 of Ribe with every part, documented through the pages; open for entry on the
 // baptisms with the program's message loop running.
 class RegisterEntry : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(program.start());
-        program.press(program.startPage(), dlg142::Brugerdata);
-        program.type(program.form().userGroup, 2, "Anna Marie Berg Holm");
-        program.pressFrame(dlg101::Gem);
-        program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
-        const int d = program.form().docGroup;
-        program.type(d, 1, "r1850");
-        answerNextModal([](QWidget* dialog) {
-            clickControl(dialog, dlg231::VaelgAlle);
-            clickControl(dialog, dlg231::OK);
-        });
-        WindowHandle parts = program.shell().formWindows.input.at(d).at(2);
-        ASK_DELE(parts, false, true);
-        program.type(d, 3, "Ribe");
-        program.type(d, 7, "1850-1891");
-        program.type(d, 8, "KB 12");
-        program.type(d, 10, "AMB");
-        program.pressFrame(dlg101::Gem);
+        documentRegister(program, "r1850", "");
         program.openForEntry();
         program.selectTab(kBaptisms);
         ASSERT_EQ(program.entry().currentGroup, kBaptisms);
@@ -196,6 +210,151 @@ TEST_F(RegisterEntry, BogtypeShowsItsCodesWholeAndTheEntryLetterLabelStandsClear
     program.clickFrame(dlg101::Tilbage);
     program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
     expectCodesWhole(program.form().docGroup, 9);
+}
+
+
+// VURN_reg with register Kb1850 of every part and book type "KMB", documented through the pages,
+// and the program's message loop running; from here the user works by keys.
+class RegisterByKeys : public ::testing::Test {
+protected:
+    static constexpr int kBookType = 8;  // "Bogtype" of the main record
+    static constexpr int kRemarks = 7;   // the marriages' last field
+    const char* const kFile = "Kb1850.vdb";
+
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startAndDocument()); }
+    void startAndDocument() {
+        ASSERT_TRUE(program.start());
+        documentRegister(program, "kb1850", "KMB");
+        ASSERT_EQ(program.entry().currentGroup, 0) << ::testing::PrintToString(program.boxes.texts());
+        ASSERT_TRUE(program.runMessageLoop());
+        program.boxes.clear();
+    }
+    std::string fileBytes() { return readFile(program.startFolderPath() / kFile); }
+    // Alt+I on the start page: "&Indtastning etc.".
+    void openByAltI() {
+        QWidget* page = dialogWidget(program.startPage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->isVisible());
+        // after a modal window the offscreen platform activates no window, as a desktop would
+        QApplication::setActiveWindow(page->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+        QTest::keyClick(page, Qt::Key_I, Qt::AltModifier);
+        ASSERT_EQ(program.entry().currentGroup, 1);
+    }
+    // "Fontstørrelse", a size chosen and OK, and the rebuild of the windows that follows.
+    void chooseFontSize(int radioId) {
+        answerNextModal([radioId](QWidget* dialog) {
+            auto* radio = dialog->findChild<QAbstractButton*>(QStringLiteral("c%1").arg(radioId));
+            ASSERT_NE(radio, nullptr);
+            QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+            clickControl(dialog, dlg197::OK);
+        });
+        auto* button = qobject_cast<QAbstractButton*>(dialogControl(program.startPage(), dlg142::Fontstoerrelse));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return !isTimerArmed(TimerSlot::Relayout); }));
+    }
+    // Types a text into the field that has the focus (over what the cursor's entry selected) and
+    // leaves it with Tab, or with Enter, which saves the record on its last field.
+    void typeThen(const std::string& cp1252, Qt::Key leaveKey = Qt::Key_Tab) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (!cp1252.empty()) QTest::keyClicks(focus, toQString(cp1252));
+        QTest::keyClick(focus, leaveKey);
+    }
+    bool hasFocus(int g, int f) { return QApplication::focusWidget() == widgetOf(program.shell().formWindows.input.at(g).at(f)); }
+
+    EntryProgram program{"VURN_reg"};
+};
+
+// A font change rebuilds the windows and changes no value: the main record opened after it shows
+// the documentation's "Bogtype", and its stored record keeps every byte, in this run and the next.
+TEST_F(RegisterByKeys, AFontChangeLeavesTheMainRecordAsTheDocumentationHasIt) {
+    openByAltI();
+    EXPECT_EQ(program.text(1, kBookType), "KMB");
+    program.clickFrame(dlg101::Tilbage);
+    const std::string stored = fileBytes();
+    ASSERT_NE(stored.find("KMB"), std::string::npos) << "the first opening stores the main record";
+    for (const int size : {dlg197::Stor, dlg197::Normal}) {
+        SCOPED_TRACE(size);
+        chooseFontSize(size);
+        openByAltI();
+        EXPECT_EQ(program.text(1, kBookType), "KMB");
+        EXPECT_TRUE(fileBytes() == stored) << "the opening rewrote the transcription's file";
+        program.clickFrame(dlg101::Tilbage);
+    }
+    EXPECT_TRUE(program.boxes.texts().empty()) << program.boxes.texts().front();
+}
+
+// Marriages typed as a transcriber does, Tab through every field and Enter on the last: the
+// letter field offers, and a Tab keeps, the letter the dates typed give; a letter typed stays.
+TEST_F(RegisterByKeys, TabThroughTheEntryLetterStoresTheLetterTheDatesGive) {
+    openByAltI();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+    ASSERT_EQ(program.entry().currentGroup, kMarriages);
+    struct Marriage {
+        const char* betrothal;
+        const char* wedding;
+        const char* offered;  // what the letter field shows when the Tab enters it
+        const char* typed;    // what the user types there
+        const char* stored;
+    };
+    const Marriage marriages[] = {
+        {"3 maj 1850", "1 jun 1850", "B", "", "B"},
+        {"", "1 jun 1850", "V", "", "V"},
+        {"3 maj 1850", "", "T", "", "T"},
+        {"3 maj 1850", "1 jun 1850", "B", "v", "V"},
+    };
+    int saved = 0;
+    for (const Marriage& m : marriages) {
+        SCOPED_TRACE(std::string(m.betrothal) + " / " + m.wedding + " / " + m.typed);
+        ASSERT_TRUE(hasFocus(kMarriages, kBetrothal));
+        typeThen(m.betrothal);
+        typeThen(m.wedding);
+        ASSERT_TRUE(hasFocus(kMarriages, kEntryLetter));
+        EXPECT_EQ(program.text(kMarriages, kEntryLetter), m.offered);
+        typeThen(m.typed);
+        typeThen("jens nielsen");
+        typeThen("else madsdatter");
+        ASSERT_TRUE(hasFocus(kMarriages, kRemarks));
+        typeThen("", Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return program.store().cursors.at(kMarriages).recordCount == saved + 1; }));
+        ++saved;
+        EXPECT_TRUE(program.boxes.texts().empty()) << program.boxes.texts().front();
+    }
+    EXPECT_EQ(program.storedColumn(kFile, kMarriages, kEntryLetter - 1), (std::vector<std::string>{"B", "V", "T", "V"}));
+}
+
+// At the large font "Forældre" is narrower than two parents' names: typed and left with Tab,
+// and read back from the file, the box shows the value from its first letter.
+TEST_F(RegisterByKeys, AtTheLargeFontTheParentsShowFromTheirStart) {
+    chooseFontSize(dlg197::Stor);
+    openByAltI();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(program.entry().currentGroup, kBaptisms);
+    auto* box = qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(kBaptisms).at(kParents)));
+    ASSERT_NE(box, nullptr);
+    const auto showsItsStart = [box] {
+        box->repaint();  // the box scrolls its text as it draws it
+        const QRect inside = box->contentsRect();
+        return box->cursorPositionAt(QPoint(inside.left() + 4, inside.center().y())) == 0;
+    };
+    ASSERT_TRUE(hasFocus(kBaptisms, kBaptismDate));
+    typeThen("3 maj 1850");
+    typeThen("hans");
+    ASSERT_TRUE(hasFocus(kBaptisms, kSex));
+    typeThen("");
+    ASSERT_TRUE(hasFocus(kBaptisms, kParents));
+    typeThen("hans jensen smed og maren olsdatter");
+    ASSERT_EQ(box->text(), QStringLiteral("Hans Jensen Smed og Maren Olsdatter"));
+    ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width()) << "the value is wider than its box";
+    EXPECT_TRUE(showsItsStart()) << "left with Tab";
+    typeThen("", Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return program.store().cursors.at(kBaptisms).recordCount == 1; }));
+    ASSERT_TRUE(box->text().isEmpty()) << "a new record follows the saved one";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // "Af&bryd": the new record goes, the saved one shows
+    ASSERT_EQ(box->text(), QStringLiteral("Hans Jensen Smed og Maren Olsdatter"));
+    EXPECT_TRUE(showsItsStart()) << "read from the file";
 }
 
 }  // namespace

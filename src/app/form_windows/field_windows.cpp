@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -68,13 +69,30 @@ WindowHandle makeFrame(QWidget* page, const PixelRect& rect) {
     return registerWindow(frame);
 }
 
+// A field's one-line edit. Left for another field it shows its value from the start: a value
+// wider than the box ("Hans Jensen og Maren Olsdatter" in "Forældre" at the large font) is cut
+// at its end, never at its beginning, as it would be with the cursor left after its last letter.
+// A message box or a menu that takes the focus for a moment leaves the cursor where it was.
+class FieldEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+            setCursorPosition(0);
+        }
+    }
+};
+
 WindowHandle makeInput(QWidget* page, const InputLayout& input, const QFont& font) {
     QWidget* w = nullptr;
     switch (input.kind) {
         case InputKind::None: return kNoWindow;
         case InputKind::Edit:
         case InputKind::Hidden: {
-            auto* edit = new QLineEdit(page);
+            auto* edit = new FieldEdit(page);
             edit->setMaxLength(kValueSize);
             w = edit;
             break;

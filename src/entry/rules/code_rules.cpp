@@ -4,6 +4,7 @@
 
 #include "core/case_conversion.h"
 #include "core/text.h"
+#include "entry/rules/entry_letter.h"
 
 namespace vurn {
 namespace {
@@ -85,6 +86,15 @@ FieldOutcome oneLetterCodeRule(std::string_view text, std::string_view keyword) 
     const char letter = typed.empty() ? codes[0] : typed[0];
     if (codes.find(letter) == std::string::npos) return emptied(FieldEnding::Leave);
     return shown(std::string(1, letter));
+}
+
+std::optional<std::string> enteringDefault(const GroupDefinition& group, const GroupTexts& texts, int f) {
+    if (f < 1 || f > group.fieldCount) return std::nullopt;
+    const std::string& keyword = group.fields.at(f).keyword;
+    if (!startsWith(keyword, "C") || startsWith(keyword, "CMK") || trimRight(keyword) == "CorrID") return std::nullopt;
+    if (const std::optional<char> letter = entryLetterOfForm(group, texts, f)) return std::string(1, *letter);
+    if (startsWith(keyword, "CJa")) return std::string("Ja");
+    return keyword.substr(1, 1);
 }
 
 }  // namespace vurn

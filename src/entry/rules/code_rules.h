@@ -49,4 +49,11 @@ FieldOutcome twoLetterCodeRule(std::string_view text, std::string_view keyword);
 //   "CU":  blank -> "U"   "u" -> "U"   "q" -> emptied (Leave)
 FieldOutcome oneLetterCodeRule(std::string_view text, std::string_view keyword);
 
+// The text blank field f takes when the cursor enters it, before the user types: the letter field
+// of a register's marriages offers the letter the marked dates shown give (entryLetterOfForm),
+// so a Tab through it stores what the dates say; "CJa..." gives "Ja"; any other keyword beginning
+// "C" its first code ("CU" -> "U"); "CorrID", "CMK..." and a keyword not beginning "C" none.
+//   ",VTVB=1" "3 maj 1850", ",VTVB=2" "1 jun 1850", "CTVB,VTVB=3" blank  ->  "B" (not "T")
+std::optional<std::string> enteringDefault(const GroupDefinition& group, const GroupTexts& texts, int f);
+
 }  // namespace vurn
