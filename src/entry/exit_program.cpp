@@ -52,7 +52,7 @@ void exitProgram() {
     if (!keepOpenDatabaseInPlace()) return;
     WRITEREGISTRY(registryKey(shell.identity.ProgramName));
     if (shell.seams.BACKUP) shell.seams.BACKUP(entry.DataFolder, entry.TranscriptionNumber);
-    if (input.NamesChanged && sameText(input.NamesFileOwner, entry.TranscriptionNumber)) SAVE_NAMESLIST();
+    if (input.NamesChanged) SAVE_NAMESLIST();  // beside its own transcription's file, whichever is current
     DLGCLOSE(shell.dialogs.frame);
 }
 

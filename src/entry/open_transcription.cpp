@@ -2,7 +2,6 @@
 
 #include "app/form_windows/tab_host.h"
 #include "app/shell/shell_state.h"
-#include "core/installed_state.h"
 #include "core/text.h"
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
@@ -20,7 +19,6 @@
 #include "entry/project/parts_in_use.h"
 #include "entry/rules/field_frame.h"
 #include "entry/start_page.h"
-#include "input/input_state.h"
 #include "store/write_record.h"
 
 namespace vurn {
@@ -65,9 +63,13 @@ void keepGroupOneInStepWithDocumentation() {
 }  // namespace
 
 void openTranscription(DialogRecord& calling, bool proofReading) {
-    if (!databaseAtHand()) return;
     ShellState& shell = shellState();
     EntryState& entry = entryState();
+    // Group 1 is brought in step with the documentation in hand: without the current
+    // transcription's own documentation (deleted, never saved) it would be written over with
+    // another's items or with none ("???"), so nothing opens; the start page asks for one.
+    if (!entry.DocFound) return;
+    if (!databaseAtHand()) return;
     StoreState& store = storeState();
     FormDefinition& def = formDefinition();
     def.CensusFormFlag = isSingleCensusForm(def);
@@ -94,9 +96,7 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
         const int parts = std::min({store.database.header.nParts(), def.dataGroupCount, kMaxGroups});
         for (int later = 2; later <= parts; ++later) entry.EditMode.at(later) = RecordMode::proofBrowse;
     }
-    if (!sameText(entry.TranscriptionNumber, installed<InputState>().NamesFileOwner)) {
-        LOAD_NAMESLIST();
-    }
+    if (!namesFileInHand(entry.TranscriptionNumber, entry.DataFolder)) LOAD_NAMESLIST();
     CHANGETAB(shell.dialogs.tabHost, dlg141::TabBar, SELCHANGE);
     SETUP_NAVIGATION(entry.currentGroup);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <utility>
 
 #include "app/shell/shell_state.h"
@@ -74,10 +75,27 @@ void showCurrentTranscription() {
         const std::optional<std::string> file = transcriptionFile();
         DLGSETTEXT(start, dlg142::VRNnrVdb, file ? *file : std::string(" "));
     } else {
+        // No transcription is named, not even one whose documentation was deleted.
         DLGSETTEXT(start, dlg142::StatusText, kFillInDocumentationStatus);
+        DLGSETTEXT(start, dlg142::VRNnrVdb, " ");
+        DLGSETTEXT(start, dlg142::IndtastningEtc, kEntryCaptionUnnamed);
+        DLGSETTEXT(start, dlg142::Korrektur, kProofCaptionUnnamed);
+        DLGSETTEXT(start, dlg142::Eksport, kExportCaptionUnnamed);
     }
     offerTranscriptionRecords();
     for (const int id : {dlg142::IndtastningEtc, dlg142::Korrektur}) DLGSETFLAG(start, id, entry.DocFound);
+}
+
+bool documentCurrentOrFirstTranscription(const std::function<bool(const std::string&)>& lookUp) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const int d = formDefinition().docGroup;
+    if (lookUp(entry.TranscriptionNumber)) return true;
+    if (recordCountOf(d) == 0) return false;
+    store.cursors.at(d).currentPost = 0;
+    readDataAndReport(store.ioStatus, d, 1);
+    entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
+    return lookUp(entry.TranscriptionNumber);
 }
 
 void offerTranscriptionRecords() {
@@ -137,14 +155,7 @@ void PROJECTSETUP(TranscriptionCheck check) {
             entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
         }
         DLGSETTEXT(start, dlg142::ProjektVdb, store.database.path);
-        DLGSETTEXT(start, dlg142::VRNnrVdb, " ");
-        entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
-        if (!entry.DocFound && recordCountOf(def.docGroup) > 0) {
-            store.cursors.at(def.docGroup).currentPost = 0;
-            readDataAndReport(store.ioStatus, def.docGroup, 1);
-            entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
-            entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
-        }
+        entry.DocFound = documentCurrentOrFirstTranscription(LOOKUPDOC);
         showCurrentTranscription();
         if (entry.DocFound) {
             DLGSETTEXT(

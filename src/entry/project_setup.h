@@ -13,6 +13,7 @@
 //   PROJECTSETUP(TranscriptionCheck::AfterTheFirstDrawing);   // VURN_INIT
 //   ...the frame is drawn...
 //   checkTranscriptionLeftForLater();                        // the start's last step
+#include <functional>
 #include <string>
 
 namespace vurn {
@@ -41,8 +42,16 @@ void showReadyStatus();
 // (DocFound): the status line, the captions of "&Indtastning" and "&Korrektur", the database
 // line (the data folder and the number), "Eksport" offered when the file holds data, and the
 // commands of the transcription enabled; without documentation the status asks for it and those
-// commands are disabled. The caption of "Eksport" is the caller's: its form differs by road.
+// commands are disabled, the database line is blank and the three captions name no number. The
+// caption of "Eksport" of a found transcription is the caller's: its form differs by road.
 void showCurrentTranscription();
+
+// Looks up the current transcription's documentation, and when it has none (deleted, or a new
+// record never saved) while the project base, which is open, holds documentation, the first
+// record's transcription becomes the current one and is looked up: as a start chooses, so that
+// the start page, the settings written at the exit and the next start name the same one. True
+// when a documentation was found; false with no documentation at all.
+bool documentCurrentOrFirstTranscription(const std::function<bool(const std::string&)>& lookUp);
 
 // The start page's commands on the current transcription's records follow them as a new start
 // would show them: "Statistik" once its documentation is found, "Eksport" once it holds data

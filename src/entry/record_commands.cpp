@@ -240,8 +240,11 @@ void backCommand() {
     }
     if (g == def.docGroup && leaving) {
         // The transcription whose documentation was shown last is the current one, with its own
-        // data folder whatever the page left behind (a folder chosen and not saved).
-        entry.DocFound = takeStoredDocumentation(storeState(), entry.TranscriptionNumber);
+        // data folder whatever the page left behind (a folder chosen and not saved). Without
+        // one (a new record not saved) the first documented transcription is taken, as the
+        // next start takes it, so that the page and the settings written at the exit agree.
+        entry.DocFound = documentCurrentOrFirstTranscription(
+            [](const std::string& number) { return takeStoredDocumentation(storeState(), number); });
         showCurrentTranscription();
         if (entry.DocFound) DLGSETTEXT(shell.dialogs.startPage, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
     } else if (g == def.docGroup) {

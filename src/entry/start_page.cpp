@@ -151,12 +151,12 @@ void saveUserPage() {
     entry.AnyProjectRecords = recordCountOf(def.docGroup) > 0 || recordCountOf(def.userGroup) > 0;
     DLGSETFLAG(start, dlg142::DokumentationAfIndtastning, entry.AnyProjectRecords);
     DLGSETFLAG(start, dlg142::OversigtBrugere, entry.AnyProjectRecords);
-    entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
-    for (const int id : {dlg142::IndtastningEtc, dlg142::Statistik}) DLGSETFLAG(start, id, entry.DocFound);
-    if (entry.DocFound) {
-        showTranscriptionCaptions();
-        if (ANYDATA()) DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
-    }
+    // The page shows what a start shows once the project base holds a record, also after the
+    // first profile of a new folder: its path, and the transcription or the request for one.
+    entry.DocFound = documentCurrentOrFirstTranscription(LOOKUPDOC);
+    DLGSETTEXT(start, dlg142::ProjektVdb, storeState().database.path);
+    showCurrentTranscription();
+    if (entry.DocFound && ANYDATA()) DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
     entry.currentGroup = 0;
     SETUP_NAVIGATION(0);
 }
@@ -175,11 +175,13 @@ void saveDocumentationPage() {
         showDatabasePath();  // a new record names another file than the one shown on opening
     }
     for (const int id : {dlg142::IndtastningEtc, dlg142::Statistik}) DLGSETFLAG(start, id, entry.DocFound);
-    entry.DocFound = recordCountOf(def.docGroup) > 0;
-    DLGSETFLAG(start, dlg142::OversigtDokumentation, entry.DocFound);
-    DLGSETFLAG(start, dlg142::Korrektur, entry.DocFound);
+    // DocFound keeps telling whether the current transcription is documented: the opening of
+    // the entry relies on it.
+    const bool anyDocumentation = recordCountOf(def.docGroup) > 0;
+    DLGSETFLAG(start, dlg142::OversigtDokumentation, anyDocumentation);
+    DLGSETFLAG(start, dlg142::Korrektur, anyDocumentation);
     DLGSETFLAG(start, dlg142::Eksport, ANYDATA());
-    if (entry.DocFound) DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
+    if (anyDocumentation) DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
     const std::optional<std::string> file = transcriptionFile();
     if (file && fileExists(*file)) checkWholeFile(entry.TranscriptionNumber);
     entry.currentGroup = 0;

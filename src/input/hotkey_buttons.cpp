@@ -1,8 +1,9 @@
 // FDVI_BUTTONS: the frame's hidden letter buttons, by what the frame shows.
 //
 //   shown             letters and what they press
-//   the start page    D "&Dokumentation af Indtastning", I "&Indtastning etc.", E "Eksport"
-//                     (only once the project base holds a user or a documentation record)
+//   the start page    D "&Dokumentation af Indtastning", I "&Indtastning etc.", E "Eksport",
+//                     each only while its button is enabled (a greyed "&Indtastning etc."
+//                     names no documented transcription: its letter opens nothing)
 //   the table view    F "&Fra", T "&Til", E "&Enkelt post", O "Felt&opsætning", P "&Print",
 //                     R "&Reset"; D, V, I and U show "FDVI-ukendt"
 //   a group's page    F, D or V as the group's link button's letter: the jump along the link;
@@ -24,6 +25,7 @@
 #include "input/click_handler.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
+#include "platform/dialog_layer.h"
 #include "platform/message_loop.h"
 
 namespace vurn {
@@ -31,13 +33,19 @@ namespace {
 constexpr std::array<Qt::Key, 10> kHotkeyLetters{Qt::Key_F, Qt::Key_D, Qt::Key_V, Qt::Key_T, Qt::Key_E,
                                                   Qt::Key_I, Qt::Key_O, Qt::Key_P, Qt::Key_R, Qt::Key_U};
 
-// The start page: "&D", "&I" and "&E" once there are project records.
+// The start page: "&D", "&I" and "&E" press their buttons as a click does, so only an enabled one.
 void startPageHotkey(int controlId) {
     if (!entryState().AnyProjectRecords) return;
     DialogRecord& startPage = shellState().dialogs.startPage;
-    if (controlId == dlg101::D) VURN_SETUP(startPage, dlg142::DokumentationAfIndtastning, CLICKED);
-    if (controlId == dlg101::I) VURN_SETUP(startPage, dlg142::IndtastningEtc, CLICKED);
-    if (controlId == dlg101::E) VURN_APPLY(startPage, dlg142::Eksport, CLICKED);
+    const auto enabled = [&startPage](int button) {
+        bool on = false;
+        return DLGGETFLAG(startPage, button, on) && on;
+    };
+    if (controlId == dlg101::D && enabled(dlg142::DokumentationAfIndtastning)) {
+        VURN_SETUP(startPage, dlg142::DokumentationAfIndtastning, CLICKED);
+    }
+    if (controlId == dlg101::I && enabled(dlg142::IndtastningEtc)) VURN_SETUP(startPage, dlg142::IndtastningEtc, CLICKED);
+    if (controlId == dlg101::E && enabled(dlg142::Eksport)) VURN_APPLY(startPage, dlg142::Eksport, CLICKED);
 }
 
 // The table view: its buttons by their letters.

@@ -42,10 +42,18 @@ public:
 // be read: a message, and the tables belong to no transcription, so the file is never written
 // over with less than it holds.
 void LOAD_NAMESLIST();
-// Writes the tables into the owner's names file, through a temporary file and a rename, and
-// clears NamesChanged; a failed write is reported and leaves the old file as it was. Nothing is
-// written when the tables have no owner.
+// Writes the tables into the owner's names file, in the owner's data folder as it was when the
+// file was read, through a temporary file and a rename, and clears NamesChanged; a failed write
+// is reported and leaves the old file as it was. Nothing is written when the tables have no owner.
 void SAVE_NAMESLIST();
+// The current transcription is now `number` with its files in `dataFolder`: when the tables in
+// hand changed and belong to another transcription (another number, or the same number in
+// another folder), they are written beside their own transcription's file at once
+// (SAVE_NAMESLIST), so that nothing learned waits for an exit under a transcription the user
+// has left. They stay in hand until the next transcription's names file is read.
+void keepNamesOfTranscriptionLeft(std::string_view number, std::string_view dataFolder);
+// True when the tables in hand were read for transcription `number` with its files in `dataFolder`.
+bool namesFileInHand(std::string_view number, std::string_view dataFolder);
 
 // The sex letter for the first names (given blank-padded to 100 characters), from the
 // definition's word lists and the learned names; blank when nothing knows them.

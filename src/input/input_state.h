@@ -50,6 +50,9 @@ struct InputState {
     // 8: the transcription whose names file the tables belong to; blank when none does (no
     // transcription, or its names file could not be read): then they are written nowhere
     std::string NamesFileOwner = fixedWidth("", 8);
+    // that transcription's data folder when its names file was read, ending with its separator:
+    // the tables are written there, beside its database file, whichever transcription is current
+    std::string NamesFileFolder;
     bool NamesChanged = false;                      // the learned names, remember lists or table columns changed
     LearnedNameTable NameSexTable;                  // the first names learned with their sex, at most 2000
     int currentRememberList = 0;                    // ActiveList: the remember list of the field that last had a list key, 0: none

@@ -41,17 +41,30 @@ void tellUnreadable(const std::string& path) {
 
 }  // namespace
 
+bool namesFileInHand(std::string_view number, std::string_view dataFolder) {
+    const InputState& input = installed<InputState>();
+    return sameText(input.NamesFileOwner, number) && input.NamesFileFolder == dataFolder;
+}
+
+void keepNamesOfTranscriptionLeft(std::string_view number, std::string_view dataFolder) {
+    if (installed<InputState>().NamesChanged && !namesFileInHand(number, dataFolder)) SAVE_NAMESLIST();
+}
+
 void LOAD_NAMESLIST() {
     InputState& input = installed<InputState>();
     EntryAidsHost& host = *input.entryHost;
     const std::string transcription = host.transcriptionNumber();
+    const std::string folder = host.dataFolder();
+    keepNamesOfTranscriptionLeft(transcription, folder);
     NamesTables tables = currentTables(input, host);
     emptyNamesAndLists(tables);
-    const std::string path = namesFilePath(host.dataFolder(), transcription);
+    const std::string path = namesFilePath(folder, transcription);
+    input.NamesFileFolder = folder;
     std::error_code error;
     if (isBlank(transcription) || (!std::filesystem::exists(path, error) && !error)) {
         keepTables(std::move(tables), input, host);
         input.NamesFileOwner = transcription;
+        input.NamesChanged = false;
         return;
     }
     std::ifstream file(path, std::ios::binary);
@@ -76,7 +89,7 @@ void SAVE_NAMESLIST() {
     InputState& input = installed<InputState>();
     EntryAidsHost& host = *input.entryHost;
     if (isBlank(input.NamesFileOwner)) return;
-    const std::string path = namesFilePath(host.dataFolder(), input.NamesFileOwner);
+    const std::string path = namesFilePath(input.NamesFileFolder, input.NamesFileOwner);
     const Status written = replaceFileContents(path, namesFileText(host.form(), currentTables(input, host)));
     if (!written.ok()) {
         WARN("Navnefilen " + path + " kunne ikke gemmes (" + written.message() + ").\nDen gamle fil er, som den var.");

@@ -197,13 +197,13 @@ void EntryProgram::createUserAndDocumentation(const std::string& number, const s
     fillDocumentation(number, part);
 }
 
-void EntryProgram::addDocumentation(const std::string& number, const std::string& part) {
+void EntryProgram::addDocumentation(const std::string& number, const std::string& part, const std::string& dataFolder) {
     press(startPage(), dlg142::DokumentationAfIndtastning);
     pressFrame(dlg101::Ny);
-    fillDocumentation(number, part);
+    fillDocumentation(number, part, dataFolder);
 }
 
-void EntryProgram::fillDocumentation(const std::string& number, const std::string& part) {
+void EntryProgram::fillDocumentation(const std::string& number, const std::string& part, const std::string& dataFolder) {
     const int d = form().docGroup;
     type(d, 1, number);
     // The "Vælg" button of the census field offers the part choice.
@@ -218,6 +218,7 @@ void EntryProgram::fillDocumentation(const std::string& number, const std::strin
     type(d, 3, "Ribe");
     type(d, 11, "C 123");
     type(d, 13, "AMB");
+    if (!dataFolder.empty()) type(d, kDocumentationDataFolder, dataFolder);
     pressFrame(dlg101::Gem);
 }
 

@@ -25,6 +25,9 @@
 
 namespace vurn::test {
 
+// The documentation's "Datamappe" (keyword "Sti"): the folder of the transcription's files.
+constexpr int kDocumentationDataFolder = 27;
+
 // The fields typed into one record: (field number, text), the others left as the form shows them.
 using RecordFields = std::vector<std::pair<int, std::string>>;
 
@@ -100,8 +103,9 @@ public:
     // That transcription opened for entry on the persons' tab by a new start; the boxes shown on
     // the way are cleared. False when the program did not start or the persons not written.
     bool startWithPersons(int count);
-    // A further documentation record, made with "&Ny" on the documentation page.
-    void addDocumentation(const std::string& number, const std::string& part);
+    // A further documentation record, made with "&Ny" on the documentation page; with a data
+    // folder typed into its "Datamappe" when one is given (its files lie there).
+    void addDocumentation(const std::string& number, const std::string& part, const std::string& dataFolder = "");
     // The program's message loop started (its filters see every key and click first) and the
     // frame made the active window, as on the user's screen. False when there is no frame.
     bool runMessageLoop();
@@ -132,7 +136,7 @@ public:
     ScriptedPrompter boxes;
 
 private:
-    void fillDocumentation(const std::string& number, const std::string& part);
+    void fillDocumentation(const std::string& number, const std::string& part, const std::string& dataFolder = "");
 
     std::string edition_;  // the program's name, which chooses the edition
     TempFolder programFolder_;

@@ -6,12 +6,15 @@
 #include <QWidget>
 #include <filesystem>
 
+#include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
 #include "dialogs/d196.h"
+#include "entry/project/project_texts.h"
 #include "entry/project_setup.h"
 #include "entry_program.h"
 #include "platform/dialog_layer.h"
+#include "platform/window_handles.h"
 #include "support/modal_answer.h"
 
 namespace vurn::test {
@@ -63,6 +66,37 @@ TEST(FirstRun, UserDocumentationPartsAndEntryMakeTheFilesAndTheNextStartFindsThe
     program.press(program.startPage(), dlg142::Brugerdata);
     EXPECT_EQ(program.text(program.form().userGroup, 1), "AMB");
     EXPECT_EQ(program.text(program.form().userGroup, 2), "Anna Marie Berg Holm");
+}
+
+// Once the first profile of a new folder is saved, the start page shows what the next start
+// shows: no longer the first run's request for a profile, but the project base and the request
+// for a documentation.
+TEST(FirstRun, AfterTheFirstProfileThePageShowsWhatTheNextStartShows) {
+    EntryProgram program;
+    ASSERT_TRUE(program.start());
+    const auto shown = [&program] {
+        std::vector<std::string> page;
+        for (const int id : {dlg142::StatusText, dlg142::ProjektVdb, dlg142::VRNnrVdb, dlg142::IndtastningEtc}) {
+            page.push_back(program.caption(program.startPage(), id));
+        }
+        for (const int id : {dlg142::IndtastningEtc, dlg142::DokumentationAfIndtastning, dlg142::OversigtBrugere,
+                             dlg142::OversigtDokumentation, dlg142::Korrektur, dlg142::Statistik, dlg142::Eksport}) {
+            page.push_back(program.enabled(program.startPage(), id) ? "enabled" : "disabled");
+        }
+        return page;
+    };
+    program.press(program.startPage(), dlg142::Brugerdata);
+    program.type(program.form().userGroup, 2, "Anna Marie Berg Holm");
+    program.pressFrame(dlg101::Gem);
+    ASSERT_TRUE(isWindowVisible(program.startPage().window));
+    const std::vector<std::string> afterTheProfile = shown();
+    EXPECT_EQ(afterTheProfile.at(0), kFillInDocumentationStatus);
+    EXPECT_EQ(afterTheProfile.at(1), (program.startFolderPath() / "cenA_Projekt.vdb").string());
+    EXPECT_TRUE(isBlank(afterTheProfile.at(2)));
+
+    program.exit();
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(shown(), afterTheProfile);
 }
 
 // The first records of a transcription, typed in this run, can be exported as soon as the start

@@ -43,7 +43,6 @@ constexpr int kHouseholds = 3;        // CEN-1845
 constexpr int kPersons = 4;           // CEN-1845-Personer
 constexpr int kHouseholdNumber = 6;   // "Husstandsnr."
 constexpr int kStoredHouseholdNumber = 3;
-constexpr int kDocumentationFolder = 27;  // "Datamappe" (keyword "Sti")
 
 // A person file whose name proposes the number K1850.
 const std::string kPersonsFile =
@@ -212,7 +211,7 @@ protected:
         program.typeAndLeave(g, 11, "C 123");
         program.typeAndLeave(g, 13, "AMB");
         fs::create_directory(target);
-        program.type(g, kDocumentationFolder, target.string());
+        program.type(g, kDocumentationDataFolder, target.string());
         choosePart(28);
         click(panel(), dlg160::OK);
         EXPECT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
@@ -433,7 +432,7 @@ TEST_F(MissingDatabase, NejFindsTheFileInAnotherFolderAndTheDocumentationKeepsTh
 
     // The documentation keeps the folder: the next start opens the file there without a word.
     const int docPart = program.form().docGroup - program.form().dataGroupCount;
-    EXPECT_EQ(storedColumn(folder() / "cenA_Projekt.vdb", docPart, kDocumentationFolder), Texts{moved.string() + "/"});
+    EXPECT_EQ(storedColumn(folder() / "cenA_Projekt.vdb", docPart, kDocumentationDataFolder), Texts{moved.string() + "/"});
     exitProgram();
     restart();
     EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), (moved / "K1845.vdb").string());

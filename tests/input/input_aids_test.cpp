@@ -3,12 +3,14 @@
 // that owns it; the parish look-up leaves the choice among several rows to the host.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "core/installed_state.h"
 #include "core/text.h"
 #include "input/input_aids.h"
 #include "input/input_state.h"
+#include "input/remember_lists.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_folder.h"
 
@@ -26,7 +28,7 @@ public:
         definition.SexWordsK = fixedWidth(" Ane", 100);
     }
     const FormDefinition& form() const override { return definition; }
-    std::string dataFolder() const override { return folder.path().string() + "/"; }
+    std::string dataFolder() const override { return folder.path().string() + "/" + subfolder; }
     std::string transcriptionNumber() const override { return transcription; }
     std::string parishListPath() const override { return (folder / "sogne.csv").string(); }
     ColumnWidthTable& columnWidths() override { return widths; }
@@ -41,6 +43,7 @@ public:
     FormDefinition definition;
     test::TempFolder folder;
     std::string transcription = fixedWidth("K1234", 8);
+    std::string subfolder;  // the current transcription's folder below `folder` ("E1845/"); empty: `folder`
     ColumnWidthTable widths{};
     ColumnChoiceTable columns{};
     std::vector<std::vector<std::string>> offered;  // the lines of each choice the user was given
@@ -89,6 +92,44 @@ TEST_F(EntryAids, TheNamesFileKeepsTheHostsColumnsAndBelongsToItsOwner) {
     EXPECT_EQ(host.widths.at(1)[1], 80);
     EXPECT_EQ(host.widths.at(1)[2], 120);
     EXPECT_EQ(host.columns.at(1), (std::vector<int>{2, 1}));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+// Each transcription's names lie beside its own file, whichever transcription is current when
+// they are written: the tables in hand, changed, are written into the folder they were read from
+// before another transcription's names are read, and when another transcription is current.
+TEST_F(EntryAids, TheNamesAreWrittenIntoTheFolderTheyWereReadFrom) {
+    const std::filesystem::path other = host.folder / "E1845";
+    std::filesystem::create_directory(other);
+    const auto remembers = [](const std::filesystem::path& names, const std::string& place) {
+        return std::filesystem::exists(names) && test::readFile(names).find("\r\n" + place + "\r\n") != std::string::npos;
+    };
+    LOAD_NAMESLIST();  // K1234 in the start folder
+    REMEMBER_IT(1, "Kolding");
+    host.transcription = fixedWidth("E1845", 8);
+    host.subfolder = "E1845/";
+    keepNamesOfTranscriptionLeft(host.transcription, host.dataFolder());  // E1845 is made current
+    EXPECT_TRUE(remembers(host.folder / "K1234.nam", "Kolding"));
+    REMEMBER_IT(1, "Horsens");  // still K1234's lists, until E1845's are read
+    LOAD_NAMESLIST();
+    EXPECT_TRUE(remembers(host.folder / "K1234.nam", "Horsens"));
+    EXPECT_FALSE(std::filesystem::exists(other / "K1234.nam"));
+    EXPECT_TRUE(isBlank(input.RememberLists.at(1)[0]));
+
+    REMEMBER_IT(1, "Vejle");
+    host.transcription = fixedWidth("K1234", 8);  // K1234 current again, its names not yet read
+    host.subfolder.clear();
+    SAVE_NAMESLIST();
+    EXPECT_TRUE(remembers(other / "E1845.nam", "Vejle"));
+    EXPECT_FALSE(remembers(other / "E1845.nam", "Kolding"));
+    EXPECT_FALSE(remembers(host.folder / "K1234.nam", "Vejle"));
+    EXPECT_FALSE(std::filesystem::exists(host.folder / "E1845.nam"));
+
+    // the same number in another folder is another transcription's names file
+    host.transcription = fixedWidth("E1845", 8);
+    EXPECT_FALSE(namesFileInHand(host.transcription, host.dataFolder()));
+    host.subfolder = "E1845/";
+    EXPECT_TRUE(namesFileInHand(host.transcription, host.dataFolder()));
     EXPECT_TRUE(boxes.texts().empty());
 }
 

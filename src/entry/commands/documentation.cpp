@@ -16,6 +16,7 @@
 #include "entry/project/project_texts.h"
 #include "entry/rules/field_frame.h"
 #include "entry/rules/identifier_rules.h"
+#include "input/input_aids.h"
 #include "store/base_io.h"
 #include "store/field_packing.h"
 #include "store/read_record.h"
@@ -77,6 +78,7 @@ void takeDocumentationValues(int d, FieldValues& values) {
         setFieldText(d, f, value);
     }
     if (def.CensusFormFlag) shell().applyFormType();
+    keepNamesOfTranscriptionLeft(fixedWidth(values.at(1), 8), entry.DataFolder);
     // The records of this transcription, counted now: the counts of the last statistics may
     // belong to another transcription.
     const std::string number = fixedWidth(values.at(1), 8);

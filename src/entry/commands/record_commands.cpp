@@ -93,6 +93,22 @@ void takeShownDocumentation(int d) {
     takeBrowsedDocumentation();
 }
 
+// A deleted documentation takes its transcription out of the program's hands: the record shown
+// after the deletion becomes the current transcription, as browsing to it does, so that the start
+// page, the settings written at the exit and the next start all name one that exists. With the
+// last record gone no transcription is current, and its files are looked for in the start folder.
+void takeDocumentationLeftAfterDeletion(int d) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    if (recordCountOf(d) > 0 && store.ioStatus == 0) {
+        takeShownDocumentation(d);
+        return;
+    }
+    entry.TranscriptionNumber = fixedWidth("", 8);
+    entry.DataFolder = store.host->startFolder();
+    entry.DocFound = false;
+}
+
 }  // namespace
 
 bool offerProofReadingCorrections(int g) {
@@ -272,6 +288,7 @@ void deleteCommand() {
     const int s = std::abs(cursorOf(g).seq);
     if (DELETE_DATA(s)) {
         readShown(g, std::max(s - 1, 1));
+        if (g == def.docGroup) takeDocumentationLeftAfterDeletion(g);
     } else {
         WARN("Sletningen lykkedes ikke");
     }

@@ -16,6 +16,10 @@ inline constexpr char kCR = '\r';
 inline constexpr std::string_view kEntryCaptionLead = "&Indtastning: ";
 inline constexpr std::string_view kProofCaptionLead = "&Korrektur: ";
 inline constexpr std::string_view kExportCaptionLead = "&Eksport: ";
+// Their captions while no transcription is documented, as the start page first shows them.
+inline constexpr const char* kEntryCaptionUnnamed = "&Indtastning etc.";
+inline constexpr const char* kProofCaptionUnnamed = "Korrektur";
+inline constexpr const char* kExportCaptionUnnamed = "Eksport";
 
 // lead + number + CR + parish + CR + period, each part without trailing blanks:
 //   "&Indtastning: K1234\rRibe\r1801"
