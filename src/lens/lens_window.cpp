@@ -168,15 +168,16 @@ void closeDatabase(std::unique_ptr<BlockFile>& file) {
     file.reset();
 }
 
-// The listing of the file in the path field (the steps after the file is chosen).
-void listFile(LensState& lens) {
+// The listing of the file in the path field (the steps after the file is chosen); false when
+// the file could not be listed (the user was told why).
+bool listFile(LensState& lens) {
     DialogRecord& main = lens.main;
     ListingLines* shown = emptyListing(main);
     lens.basePassLines = std::vector<std::string>();  // no longer shown
     std::unique_ptr<BlockFile> file = openForReading(lensDatabasePath(main));
     if (!file) {
         WARN("Can't open base");
-        return;
+        return false;
     }
     Status listed;
     {
@@ -187,7 +188,7 @@ void listFile(LensState& lens) {
     closeDatabase(file);
     if (!listed.ok()) {
         WARN(listed.message());
-        return;
+        return false;
     }
     if (shown != nullptr) shown->show(&lens.listing.lines);
     const std::int32_t blocks = lens.listing.blocksInFile;
@@ -195,6 +196,18 @@ void listFile(LensState& lens) {
                  RANGEMAX);
     showControl(main, dlg301::RepairBase, lens.listing.damagedHeader);
     if (!lens.listing.damagedHeader) showControl(main, dlg301::RepairRecord, false);
+    return true;
+}
+
+// A file another program holds for writing (the data-entry program with the transcription open)
+// is shown only: the user hears it as the file opens, with the program named, not first when a
+// block is to be written.
+void tellShownOnlyWhenHeld(const std::string& path) {
+    const std::string holder = posixFileSystem().writerOf(path);
+    if (holder.empty()) return;
+    WARN(fileInUseMessage(path, holder,
+                          "Jeg viser den kun: ingen blok kan skrives eller repareres, f\xF8r det andet program har "
+                          "lukket den."));
 }
 
 void chooseAndList(LensState& lens) {
@@ -208,7 +221,7 @@ void chooseAndList(LensState& lens) {
         DLGSETTEXT(main, dlg301::Path, path);
     }
     if (isBlank(path)) return;
-    listFile(lens);
+    if (listFile(lens)) tellShownOnlyWhenHeld(lensDatabasePath(main));
 }
 
 // Reads a word field; a field that holds no number is named in a warning.
@@ -253,11 +266,12 @@ void repairRecord(LensState& lens) {
         }
         rewrite.editedText = text;
     }
-    if (std::unique_ptr<BlockFile> file = openForRewrite(lensDatabasePath(main), "Blokken skrives ikke"); file) {
-        const Status written = rewriteBlock(*file, rewrite);
-        closeDatabase(file);
-        if (!written.ok()) WARN(written.message());
-    }
+    // A file that cannot be written now keeps the shown block and its button, to write it later.
+    std::unique_ptr<BlockFile> file = openForRewrite(lensDatabasePath(main), "Blokken skrives ikke");
+    if (!file) return;
+    const Status written = rewriteBlock(*file, rewrite);
+    closeDatabase(file);
+    if (!written.ok()) WARN(written.message());
     lens.startFlag = true;
     listFile(lens);
 }

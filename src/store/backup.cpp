@@ -8,6 +8,7 @@
 
 #include "core/message_boxes.h"
 #include "core/number_text.h"
+#include "core/replace_file.h"
 #include "core/text.h"
 #include "store/base_io.h"
 #include "store/data_check.h"
@@ -42,6 +43,18 @@ std::string siblingFileName(std::string_view folder, std::string_view name, std:
 
 std::string backupCopyName(std::string_view folder, std::string_view name, int copy) {
     return siblingFileName(folder, name, copy == 0 ? std::string(".vdb") : ".vd" + decimal(copy));
+}
+
+std::string separateCopyName(FileOperations& files, std::string_view folder, std::string_view name,
+                             std::string_view extension) {
+    std::string copy = siblingFileName(folder, name, extension);
+    for (int k = 2; files.fileExists(copy); ++k) copy = siblingFileName(folder, name, std::string(extension) + decimal(k));
+    return copy;
+}
+
+std::string newVersionPathFor(std::string_view file) {
+    if (file.ends_with(".vdb")) file.remove_suffix(4);
+    return std::string(file) + std::string(kNewVersionExtension);
 }
 
 void removeLeftoverFiles(FileOperations& files, std::string_view folder, std::string_view name) {
@@ -153,13 +166,18 @@ Status restoreBackupCopy(StoreState& store, std::string_view folder, std::string
                                                "Den genskabes ikke, f\xF8r det andet program har lukket den."));
         return inUse;
     }
-    const std::string aside = siblingFileName(folder, name, kRestoreAsideExtension);
-    Status s = files.copyFile(backupCopyName(folder, name, copy), aside);
+    // A database reached through a link is restored in the file the link leads to, and the
+    // copy taken aside lies beside that file: a rename cannot cross from one disk to another.
+    std::string replaced;
+    Status s = files.replacementTarget(database, replaced);
+    if (!s.ok()) notices.push_back(s.message());
+    const std::string aside = temporaryPathFor(replaced);  // 12345678.vdb.tmp
+    if (s.ok()) s = files.copyFile(backupCopyName(folder, name, copy), aside);
     if (s.ok()) {
         s = backupDatabase(files, folder, name);
         if (!s.ok()) notices.push_back(s.message());
     }
-    if (s.ok()) s = files.renameFile(aside, database);
+    if (s.ok()) s = files.renameFile(aside, replaced);
     if (!s.ok()) {
         files.removeFile(aside).ignoreError();  // a spare copy; the failure is among the notices
         notices.emplace_back(message::kRestoreFailed);

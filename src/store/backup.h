@@ -37,9 +37,18 @@ std::string siblingFileName(std::string_view folder, std::string_view name, std:
 // The database file (copy 0) or backup copy k (1..9).
 std::string backupCopyName(std::string_view folder, std::string_view name, int copy);
 
+// A copy kept beside the database under a name of its own, outside the nine generations: the
+// first of <name><extension>, <name><extension>2, <name><extension>3 ... that does not exist,
+// so that no earlier copy is ever replaced: ("/data/", "12345678", ".vdx") -> "/data/12345678.vdx".
+std::string separateCopyName(FileOperations& files, std::string_view folder, std::string_view name,
+                             std::string_view extension);
+
 // A whole new version of a database is built under this extension beside it and then renamed
 // over it in one step (the conversion, the level-1 check).
 inline constexpr std::string_view kNewVersionExtension = ".vd$";
+// Where the new version of the database file `file` is built: beside it, for the rename:
+// "/data/12345678.vdb" -> "/data/12345678.vd$", "/archive/K1845" -> "/archive/K1845.vd$".
+std::string newVersionPathFor(std::string_view file);
 // The files a backup, a restore, a conversion or a level-1 check leaves behind when the program
 // is stopped half-way (12345678.vd1.tmp, .vdb.tmp, .vd$): none of them is the database or one of
 // its copies, and they may be as large as the database. Removed once the database has opened.

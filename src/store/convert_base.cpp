@@ -105,14 +105,6 @@ std::int32_t postsOfPart(const BlockStore& blocks, std::int32_t first) {
     return count;
 }
 
-// The name of the copy of the old file: .vdx, or when an earlier conversion left one, the first
-// of .vdx2, .vdx3, ... that does not exist, so that no earlier copy is ever replaced.
-std::string keptCopyName(FileOperations& files, const std::string& folder, const std::string& name) {
-    std::string copy = siblingFileName(folder, name, ".vdx");
-    for (int k = 2; files.fileExists(copy); ++k) copy = siblingFileName(folder, name, ".vdx" + decimal(k));
-    return copy;
-}
-
 // Gives new part j the posts of old part i, unless another old part has it already.
 bool claim(PartMap& map, int j, int i) {
     if (j < 1) return false;
@@ -312,12 +304,21 @@ Status convertDatabase(StoreState& store, const std::string& name, const std::st
     converted = false;
     const std::string folder = store.host->dataFolder();
     const std::string database = backupCopyName(folder, name, 0);
-    const std::string newPath = siblingFileName(folder, name, kNewVersionExtension);
     FileOperations& files = *store.fileOps;
-    const std::string keptCopy = keptCopyName(files, folder, name);
+    // A database reached through a link is converted in the file the link leads to, and the
+    // new version is built beside that file: the link stays a link and leads to the new version.
+    std::string replaced;
+    Status s = files.replacementTarget(database, replaced);
+    if (!s.ok()) {
+        notices.push_back(std::string(message::kConversionProblem) + ": " + s.message());
+        return s;
+    }
+    const std::string newPath = newVersionPathFor(replaced);
+    // The copy of the old file: .vdx, or when an earlier conversion left one, .vdx2, .vdx3, ...
+    const std::string keptCopy = separateCopyName(files, folder, name, ".vdx");
 
     log(store, "Database conversion");
-    Status s = backupDatabase(files, folder, name);
+    s = backupDatabase(files, folder, name);
     if (!s.ok()) notices.push_back(s.message());
 
     OldFile old;
@@ -341,7 +342,7 @@ Status convertDatabase(StoreState& store, const std::string& name, const std::st
         notices.push_back(problem);
         return s;
     }
-    s = files.renameFile(newPath, database);
+    s = files.renameFile(newPath, replaced);
     if (!s.ok()) {
         notices.emplace_back(message::kOldDatabaseInTheWay);
         return s;

@@ -6,11 +6,19 @@
 // everything written would be gone when it closes it. So before a save or a deletion writes,
 // before the file is closed and before the exit's backup, the store compares the file its path
 // names with the open file (device and inode). When they differ:
-//   - a file that now stands at the path is kept as the newest backup copy (12345678.vd1), so
-//     that the start page's restore list offers it;
-//   - the open file's blocks are copied to <path>.tmp, which is renamed into place, and the
-//     store goes on with the file at the path;
+//   - a file at the path that another program holds for writing (a second copy that opened the
+//     path after the replacement) is that program's database now, and it is never renamed over:
+//     the store keeps its own file as 12345678.vdk (.vdk2, ... beside earlier ones), goes on with
+//     that copy for reading only, so nothing more is saved, and tells the user both names and
+//     the other program;
+//   - otherwise a file that now stands at the path is kept as the newest backup copy
+//     (12345678.vd1), so that the start page's restore list offers it, or as 12345678.vdk when
+//     nine copies exist already: the guard never pushes a real older version out of the nine;
+//   - the open file's blocks are copied to <file>.tmp, held for writing before it is renamed
+//     into place (at the file a symbolic link leads to, so the link stays a link), and the store
+//     goes on with that copy;
 //   - the user is told which file it was and that nothing was lost.
+// A database open for reading only is never put back: it holds nothing the program saved.
 // A replacement the store makes itself (the level-1 check's new version) goes through
 // replaceOpenDatabase, which goes on with the file it put there: the guard never takes the
 // program's own file for someone else's.
@@ -22,7 +30,9 @@
 
 namespace vurn {
 
-// Ok when the path names the open file, at once or after it was put back (a notice says so);
+// Ok when the path names the open file, at once or after it was put back (a notice says so), or
+// when the store gave way to a program that holds the file at the path (a notice says so; the
+// database is then open for reading only, and a save is refused naming that program);
 // Cancelled, with the message in notices, when it could not be put back: then nothing may be
 // written to the open file, because nothing written there would last. Ok when no database is
 // open or its file cannot be lost (kept in memory).
@@ -30,7 +40,8 @@ Status keepDatabaseInPlace(StoreState& store, Notices& notices);
 
 // The store's own replacement of the open database (the level-1 check's new version): renames
 // newVersion over the open file's path and goes on with the file it put there, so that the
-// guard above sees the file it holds and no one else's. Fails only when the rename fails, and
+// guard above sees the file it holds and no one else's (a path that is a link keeps the link
+// and gets the new version at the file it leads to). Fails only when the rename fails, and
 // then nothing has changed; when the new version cannot be opened, the path holds it and the
 // database is closed (no file connected).
 Status replaceOpenDatabase(StoreState& store, const std::string& newVersion);

@@ -71,9 +71,31 @@ public:
         Status s = syncPath(to, false);
         return s.ok() ? syncPath(folderOf(to), true) : s;
     }
+
+    Status replacementTarget(const std::string& path, std::string& target) override {
+        // The system's own limit of links followed in one path (ELOOP beyond it).
+        constexpr int kMostLinks = 40;
+        fs::path at = path;
+        for (int links = 0; links <= kMostLinks; ++links) {
+            std::error_code error;
+            if (!fs::is_symlink(at, error)) {
+                target = at.string();
+                return Status::okStatus();
+            }
+            const fs::path next = fs::read_symlink(at, error);
+            if (error) return failure(error, "readlink " + at.string());
+            at = next.is_absolute() ? next : folderOf(at) / next;
+        }
+        return failure(std::error_code(ELOOP, std::generic_category()), "links from " + path);
+    }
 };
 
 }  // namespace
+
+Status FileOperations::replacementTarget(const std::string& path, std::string& target) {
+    target = path;
+    return Status::okStatus();
+}
 
 FileOperations& diskFileOperations() {
     static DiskFileOperations operations;

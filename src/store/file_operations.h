@@ -28,6 +28,13 @@ public:
     // Copies the file to `to` (replacing it), makes the copy durable and gives it the
     // modification time of the original: the backup rotation compares the two times.
     virtual Status copyFile(const std::string& from, const std::string& to) = 0;
+    // The file a whole-file replacement of `path` must take the place of, so that a symbolic
+    // link stays a link and the file it leads to gets the new version: the path itself, or
+    // for a link the path it leads to through every further link (which need not exist yet).
+    //   "/data/K1845.vdb" -> "../archive/K1845.vdb" gives "/data/../archive/K1845.vdb"
+    // An error, naming the path, for links that lead round in a ring. By default (a file
+    // system without links) the path itself.
+    virtual Status replacementTarget(const std::string& path, std::string& target);
 };
 
 // Files on disk through std::filesystem; renames and copies are synced to the disk.

@@ -41,10 +41,11 @@ std::string fileInUseMessage(std::string_view path, std::string_view holder, std
            std::string(consequence);
 }
 
-std::string unsavedMessage(std::string_view path, bool open, bool readOnly, int error) {
-    const std::string why = !open      ? std::string("databasen kunne ikke \xE5" "bnes")
-                            : readOnly ? std::string("filen er kun \xE5" "bnet til l\xE6sning")
-                                       : fileErrorText(error);
+std::string unsavedMessage(std::string_view path, bool open, bool readOnly, std::string_view holder, int error) {
+    const std::string why = !open                 ? std::string("databasen kunne ikke \xE5" "bnes")
+                            : !readOnly           ? fileErrorText(error)
+                            : !holder.empty()     ? fileErrorText(kFileInUseStatus) + " (" + std::string(holder) + ")"
+                                                  : std::string("filen er kun \xE5" "bnet til l\xE6sning");
     return "Jeg kan ikke gemme i " + std::string(trimRight(path)) + ": " + why + ".\rPosten er ikke gemt.";
 }
 

@@ -79,9 +79,11 @@ std::string fileErrorText(int error);
 // (VURN_cenA, proces 4711).\rJeg viser, hvad den indeholder, men ...".
 std::string fileInUseMessage(std::string_view path, std::string_view holder, std::string_view consequence);
 // "Jeg kan ikke gemme i <path>: <why>." and that the record is not saved. A database open for
-// reading only says just that: the open already said why (the file is write-protected, or
-// another program writes it); one that is not open says so.
-std::string unsavedMessage(std::string_view path, bool open, bool readOnly, int error);
+// reading only because another program holds it names that program, as the open did
+// ("filen er i brug af et andet program (VURN_cenA, proces 4711)"); else it says just that it
+// is open for reading only (the file is write-protected); one that is not open says so.
+// `holder` is the program that holds the file, empty when none is known.
+std::string unsavedMessage(std::string_view path, bool open, bool readOnly, std::string_view holder, int error);
 
 // Damage found at a block: Status::corruption with the text that follows "Problem i databasen - ".
 Status blockOutsideFile(std::int32_t block);

@@ -541,7 +541,8 @@ bool finishWrite(StoreState& store, const Status& status, std::int32_t& statusWo
     // user's "&Gem" would seem to do nothing.
     if (status.kind() == Status::Kind::IoError) {
         const OpenDatabase& db = store.database;
-        WARN(unsavedMessage(db.path, db.file != nullptr, db.readOnly, status.ioStatus()));
+        const std::string holder = db.readOnly ? store.fileSystem->writerOf(db.path) : std::string();
+        WARN(unsavedMessage(db.path, db.file != nullptr, db.readOnly, holder, status.ioStatus()));
     }
     return status.ok();
 }

@@ -73,8 +73,9 @@ protected:
     Names storedNames() { return program.storedColumn("K1801.vdb", kPersons1801, kStoredName); }
     // The persons' tab opened for entry on a transcription that cannot be written: the user is
     // told why when it opens, its `count` records are shown (the last, `lastName`, in the form),
-    // and a new person's save is refused, the typed record kept to be saved later.
-    void expectShownButNotSaved(const std::string& told, int count, const std::string& lastName) {
+    // and a new person's save is refused, saying `why`, the typed record kept to be saved later.
+    void expectShownButNotSaved(const std::string& told, int count, const std::string& lastName,
+                                const std::string& why = "filen er kun \xE5" "bnet til l\xE6sning") {
         program.boxes.clear();
         program.openForEntry();
         program.selectTab(kPersons1801);
@@ -86,8 +87,7 @@ protected:
         program.pressFrame(dlg101::Ny);
         typePerson("Niels Nielsen");
         EXPECT_EQ(program.boxes.texts(),
-                  Names{"Jeg kan ikke gemme i " + database() +
-                        ": filen er kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt."});
+                  Names{"Jeg kan ikke gemme i " + database() + ": " + why + ".\rPosten er ikke gemt."});
         EXPECT_EQ(program.text(kPersons1801, kNameField), "Niels Nielsen");  // still there to be saved later
     }
     // The start page's restore list as the dialog shows it, left with "Fortryd".
@@ -203,7 +203,7 @@ TEST_F(FileTrouble, ATranscriptionAnotherProgramWritesIsShownWithThatProgramName
     expectShownButNotSaved("Databasen " + database() + " er i brug af et andet program (" + thisProgramAsHolder() +
                                ").\rJeg viser, hvad den indeholder, men intet kan gemmes i den, f\xF8r det andet "
                                "program har lukket den.",
-                           1, "Hans Jensen");
+                           1, "Hans Jensen", "filen er i brug af et andet program (" + thisProgramAsHolder() + ")");
     EXPECT_EQ(readFile(database()), before);
 
     // The other program closes it; the next opening is for writing, and the save lands.

@@ -397,6 +397,35 @@ TEST_F(LensBesideAWriter, ARewriteWaitsUntilTheProgramThatHoldsTheFileHasClosedI
     EXPECT_EQ(decodeFile(fileBytes())[4].next(), 6);
 }
 
+// Opened on a file another program holds, the tool says at once that it only shows it, naming
+// that program; a block whose write is refused keeps its edited words and its "Repair the record"
+// button, and the same click writes it once the program has closed the file.
+TEST_F(LensBesideAWriter, AHeldFileIsSaidToBeShownOnlyAsItOpensAndARefusedBlockKeepsItsButton) {
+    writeFile(database(), file.bytes());
+    holdTheFile();
+    start({database().string()});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen " + database().string() +
+                                                      " er i brug af et andet program (" + thisProgramAsHolder() +
+                                                      ").\rJeg viser den kun: ingen blok kan skrives eller repareres, "
+                                                      "f\xF8r det andet program har lukket den."});
+    EXPECT_EQ(listed().first(), "...... Header record ......");
+
+    boxes.clear();
+    doubleClickBlock(5);
+    typeOver(dlg301::Next, "6");
+    clickControl(window(), dlg301::RepairRecord);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{inUse("Blokken skrives ikke")});
+    EXPECT_TRUE(visible(dlg301::RepairRecord));
+    EXPECT_EQ(text(dlg301::Next), "6");
+    EXPECT_EQ(fileBytes(), file.bytes());
+
+    ASSERT_TRUE(writer->close().ok());
+    boxes.clear();
+    clickControl(window(), dlg301::RepairRecord);
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(decodeFile(fileBytes())[4].next(), 6);
+}
+
 TEST_F(LensBesideAWriter, TheBasePassWaitsUntilTheProgramThatHoldsTheFileHasClosedIt) {
     file.header().word(6) = 1;
     startOnFile();

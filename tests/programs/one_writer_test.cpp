@@ -1,6 +1,6 @@
-// One writer per database, between the real programs: VURNlens does not rewrite a block of the
-// transcription VURN_cenA has open for entry, says which program holds it, and rewrites it once
-// that program has ended.
+// One writer per database, between the real programs: VURNlens opened on the transcription
+// VURN_cenA has open for entry says at once that it only shows it and which program holds it,
+// does not rewrite a block of it, and rewrites it once that program has ended.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -52,14 +52,19 @@ TEST(OneWriter, VURNlensRewritesNoBlockOfATranscriptionTheProgramHasOpenAndSaysW
     ASSERT_TRUE(lens.start()) << lens.lastError().toStdString();
     ASSERT_TRUE(lens.waitForWindow("d301")) << lens.output().toStdString();
     ASSERT_TRUE(lens.waitFor([&] { return !lens.read(lensControl(dlg301::Listing))["items"].toArray().isEmpty(); }));
-
-    ASSERT_TRUE(rewriteFirstBlock(lens)) << lens.lastError().toStdString();
+    const QString heldBy = "^Databasen " + QRegularExpression::escape(QString::fromStdString(database.string())) +
+                           " er i brug af et andet program \\(VURN_cenA, proces \\d+\\)\\.[\\r\\n]";
     QJsonObject told;
     ASSERT_TRUE(lens.waitFor([&] { return !(told = lens.box()).isEmpty(); }));
-    const QRegularExpression inUse(
-        "^Databasen " + QRegularExpression::escape(QString::fromStdString(database.string())) +
-        " er i brug af et andet program \\(VURN_cenA, proces \\d+\\)\\.[\\r\\n]Blokken skrives ikke, f\u00F8r det andet "
-        "program har lukket den\\.$");
+    const QRegularExpression shownOnly(heldBy + "Jeg viser den kun: ingen blok kan skrives eller repareres, f\u00F8r "
+                                                "det andet program har lukket den\\.$");
+    EXPECT_TRUE(shownOnly.match(told["text"].toString()).hasMatch()) << told["text"].toString().toStdString();
+    ASSERT_TRUE(lens.key("Return"));
+    ASSERT_TRUE(lens.waitFor([&] { return lens.box().isEmpty(); }));
+
+    ASSERT_TRUE(rewriteFirstBlock(lens)) << lens.lastError().toStdString();
+    ASSERT_TRUE(lens.waitFor([&] { return !(told = lens.box()).isEmpty(); }));
+    const QRegularExpression inUse(heldBy + "Blokken skrives ikke, f\u00F8r det andet program har lukket den\\.$");
     EXPECT_TRUE(inUse.match(told["text"].toString()).hasMatch()) << told["text"].toString().toStdString();
     ASSERT_TRUE(lens.key("Return"));
     ASSERT_TRUE(lens.waitFor([&] { return lens.box().isEmpty(); }));

@@ -1,15 +1,20 @@
-// A database removed under the open file when it cannot be put back (its whole folder is gone):
-// nothing more is written to a file that no folder holds, and the user is told why.
+// A database removed or replaced under the open file, on the real file system: when it cannot be
+// put back (its whole folder is gone), nothing more is written to a file that no folder holds,
+// and the user is told why; a file put in its place never costs a real older version its place
+// among the nine backup copies; and a file in its place that another program holds for writing
+// is never renamed over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "core/installed_state.h"
+#include "store/backup.h"
 #include "store/base_io.h"
 #include "store/file_in_place.h"
 #include "store/store_fixture.h"
 #include "store/write_record.h"
 #include "support/temp_folder.h"
+#include "support/this_program.h"
 
 namespace vurn {
 namespace {
@@ -77,6 +82,78 @@ TEST_F(DatabaseInPlace, AFileThatCannotBePutBackAtTheCloseIsSaidToBeLost) {
     EXPECT_FALSE(store.database.isOpen);
     ASSERT_EQ(boxes.texts().size(), 2u);
     EXPECT_EQ(boxes.texts()[1], std::string(message::kClosedUnkept));
+}
+
+// Another file renamed over the database while it is open, as a sync client does.
+void renameOver(const std::string& path, const std::string& bytes) {
+    test::writeFile(path + ".incoming", bytes);
+    fs::rename(path + ".incoming", path);
+}
+
+TEST_F(DatabaseInPlace, AReplacedFileIsKeptUnderItsOwnNameWhenNineCopiesExistAndNoneOfThemGoes) {
+    std::vector<std::string> generations;
+    for (int k = 1; k <= kBackupCopies; ++k) {
+        generations.push_back("generation " + std::to_string(k));
+        test::writeFile(backupCopyName(host.data, "12345678", k), generations.back());
+    }
+    const std::string other = test::StoreFileBuilder(3).bytes();
+    renameOver(path(), other);
+    store.values.current.at(1) = "Hans";
+    store.values.currentCount = 1;
+    EXPECT_EQ(test::saveCurrentValues(store, 1, SaveKind::append), 0);
+
+    const std::string kept = host.data + "12345678.vdk";
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{
+                                 "Databasen " + path() +
+                                 " er blevet erstattet af en anden fil, mens programmet havde den \xE5" "ben.\rJeg har "
+                                 "lagt den tilbage med alt, hvad der var gemt i den, s\xE5 intet er tabt.\rDen anden fil "
+                                 "er gemt som " + kept + "."});
+    EXPECT_EQ(test::readFile(kept), other);
+    for (int k = 1; k <= kBackupCopies; ++k) {
+        EXPECT_EQ(test::readFile(backupCopyName(host.data, "12345678", k)), generations[k - 1]) << k;
+    }
+    EXPECT_EQ(test::partTexts(test::readFile(path()), 1).size(), 1u);
+}
+
+// The file in the database's place is held by a second copy of the program that opened the path
+// after the replacement: that copy's saves go there. The store gives way: it keeps its own file
+// as a copy of its own, saves nothing more and says so at once and at every later save, naming
+// the other program; the file at the path stays as that program wrote it.
+TEST_F(DatabaseInPlace, AReplacedFileAnotherProgramHoldsIsNeverRenamedOverAndTheSavesStop) {
+    store.values.current.at(1) = "Hans";
+    store.values.currentCount = 1;
+    ASSERT_EQ(test::saveCurrentValues(store, 1, SaveKind::append), 0);
+    const std::string ownBytes = test::readFile(path());
+    renameOver(path(), test::StoreFileBuilder(3).bytes());
+    std::unique_ptr<BlockFile> secondCopy;
+    ASSERT_TRUE(posixFileSystem().open(path(), OpenMode::ReadWrite, secondCopy).ok());
+    const std::string theirs = test::readFile(path());
+
+    store.values.current.at(1) = "Maren";
+    EXPECT_NE(test::saveCurrentValues(store, 1, SaveKind::append), 0);
+    const std::string kept = host.data + "12345678.vdk";
+    const std::string holder = "(" + test::thisProgramAsHolder() + ")";
+    const std::string refused =
+        "Jeg kan ikke gemme i " + path() + ": filen er i brug af et andet program " + holder + ".\rPosten er ikke gemt.";
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
+                                 "Databasen " + path() + " er blevet erstattet af en anden fil, mens programmet havde "
+                                 "den \xE5" "ben.\rDatabasen " + path() + " er i brug af et andet program " + holder +
+                                 ".\rJeg l\xE6gger ikke min fil tilbage over den, og intet mere kan gemmes her. Alt, "
+                                 "hvad der var gemt i min fil, er gemt som " + kept + ".",
+                                 refused}));
+    EXPECT_EQ(test::readFile(path()), theirs);
+    EXPECT_EQ(test::readFile(kept), ownBytes);
+    EXPECT_FALSE(fs::exists(backupCopyName(host.data, "12345678", 1)));
+
+    boxes.clear();
+    EXPECT_NE(test::saveCurrentValues(store, 1, SaveKind::append), 0);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{refused});
+    boxes.clear();
+    EXPECT_TRUE(CLOSE_BASE(3));
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(test::readFile(path()), theirs);
+    EXPECT_EQ(test::readFile(kept), ownBytes);
+    EXPECT_FALSE(fs::exists(host.data + "12345678.vdk2"));
 }
 
 }  // namespace

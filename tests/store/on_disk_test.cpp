@@ -165,6 +165,83 @@ TEST_F(OnDisk, AnOlderFileIsConvertedOnceWithOneCopyAndNoFalseWarning) {
     }
 }
 
+// The database is a symbolic link into another folder (a relative one, as a user makes it): the
+// conversion of an older file (by the open, or by the check), a restore and the guard that puts a
+// removed file back each give the new version to the file the link leads to. The link stays a
+// link, the file it leads to gets every later save, and nothing is left beside it.
+TEST_F(OnDisk, ADatabaseReachedThroughALinkIsReplacedInTheFileTheLinkLeadsTo) {
+    host.formDefinition = housesAndNotes();
+    host.ids = {"HUS", "NOT"};
+    StoreFileBuilder levelOne(2);
+    levelOne.head(1).setText("HUS - ????");
+    levelOne.head(2).setText("NOT - ????");
+    levelOne.list(1, {4, 5}, {postText({"1", "Ribe"}), postText({"2", "Varde"})});
+    levelOne.list(2, {6}, {postText({"Note"})});
+    StoreFileBuilder otherOrder(2);
+    otherOrder.head(1).setText("NOT - ");
+    otherOrder.head(2).setText("HUS - ");
+    otherOrder.list(1, {4}, {postText({"Note"})});
+    otherOrder.list(2, {5, 6}, {postText({"Ribe"}), postText({"Varde"})});
+    struct Case {
+        const char* kind;
+        std::string bytes;
+        bool byTheCheck;
+    };
+    const fs::path archive = folder / "archive";
+    const fs::path target = archive / "K1845.vdb";
+    const fs::path leadsTo = fs::path("..") / "archive" / "K1845.vdb";
+    for (const Case& c : {Case{"another layout, converted by the open", otherOrder.bytes(), false},
+                          Case{"format level 1, converted by the check", levelOne.bytes(), true}}) {
+        SCOPED_TRACE(c.kind);
+        fs::remove_all(folder / "data");
+        fs::remove_all(archive);
+        fs::create_directory(folder / "data");
+        fs::create_directory(archive);
+        test::writeFile(target, c.bytes);
+        fs::create_symlink(leadsTo, path());
+        const auto stillTheLink = [&] {
+            EXPECT_TRUE(fs::is_symlink(path()));
+            EXPECT_EQ(fs::read_symlink(path()), leadsTo);
+            EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(archive), fs::directory_iterator()),
+                      std::vector<fs::path>{target});
+        };
+
+        boxes.answer(BoxAnswer::Ok);
+        if (c.byTheCheck) {
+            EXPECT_TRUE(check());
+        }
+        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        append(1, {"", "Tarm"});
+        EXPECT_TRUE(CLOSE_BASE(3));
+        stillTheLink();
+        const std::string worked = test::readFile(target);
+        EXPECT_EQ(test::fileProblems(worked), "");
+        EXPECT_EQ(test::partTexts(worked, 1),
+                  (std::vector<std::string>{postText({"Ribe"}), postText({"Varde"}), postText({"Tarm"})}));
+        EXPECT_EQ(copies(), std::vector<std::string>{c.bytes});
+
+        // The restore of the version before the conversion.
+        boxes.clear();
+        Notices notices;
+        EXPECT_TRUE(restoreBackupCopy(store, host.data, host.transcription, 1, notices).ok());
+        EXPECT_EQ(notices, Notices{});
+        stillTheLink();
+        EXPECT_EQ(test::readFile(target), c.bytes);
+        EXPECT_EQ(copies(), (std::vector<std::string>{worked, c.bytes}));
+
+        // The file the link leads to is removed while it is open: it is put back there.
+        test::writeFile(target, worked);
+        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        fs::remove(target);
+        append(1, {"", "Vejle"});
+        EXPECT_TRUE(CLOSE_BASE(3));
+        ASSERT_EQ(boxes.texts().size(), 1u);
+        EXPECT_NE(boxes.texts()[0].find("Jeg har lagt den tilbage"), std::string::npos) << boxes.texts()[0];
+        stillTheLink();
+        EXPECT_EQ(test::partTexts(test::readFile(target), 1).size(), 4u);
+    }
+}
+
 // A file that may not grow refuses every save that needs a new block, and the header's last
 // keeps naming the file's own last block: the next open finds nothing wrong, and once the file
 // may grow the saves go on.

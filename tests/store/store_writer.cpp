@@ -2,13 +2,14 @@
 // that two of them (or one of them and VURNlens) meet on the real file system as two copies of
 // the program do.
 //
-//   store_writer <folder> <tag> <rounds> <per round> [hold]
+//   store_writer <folder> <tag> <rounds> <per round> [hold | hold-then-save]
 //
 // Each round opens <folder>/12345678.vdb for update (a form of one part, group id G01, two fields),
 // appends <per round> records {<tag>, <n>} and closes the file again, as a transcriber opens a
 // transcription, saves records and goes back to the start page; a short pause follows. An open that is refused because
 // another program holds the file is tried again until it succeeds. With "hold", the first round
-// keeps the file open until a line arrives on the standard input.
+// keeps the file open until a line arrives on the standard input; with "hold-then-save" it saves
+// one more record after that line before it closes the file, as a transcriber back from a break.
 //
 // Lines on the standard output, each flushed at once:
 //   OPEN                      the file is open for update
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
     const std::string tag = argv[2];
     const int rounds = std::atoi(argv[3]);
     const int perRound = std::atoi(argv[4]);
-    bool hold = argc > 5 && std::string(argv[5]) == "hold";
+    const std::string holdMode = argc > 5 ? argv[5] : "";
+    bool hold = holdMode == "hold" || holdMode == "hold-then-save";
+    const bool saveAfterHold = holdMode == "hold-then-save";
 
     test::TestHost host;
     host.formDefinition = test::plainForm(1, 2);
@@ -89,19 +92,21 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(kRetryPause);
         }
         std::cout << "OPEN" << std::endl;
-        for (int k = 0; k < perRound; ++k) {
+        const auto saveNextRecord = [&] {
             ++record;
             store.values.current.fill(std::string());
             store.values.current.at(1) = tag;
             store.values.current.at(2) = decimal(record);
             store.values.currentCount = 2;
             if (test::saveCurrentValues(store, host.group, SaveKind::append) == 0) std::cout << "SAVED " << tag << "-" << record << std::endl;
-        }
+        };
+        for (int k = 0; k < perRound; ++k) saveNextRecord();
         if (hold) {
             std::cout << "HOLDING" << std::endl;
             std::string line;
             std::getline(std::cin, line);
             hold = false;
+            if (saveAfterHold) saveNextRecord();
         }
         if (!CLOSE_BASE(3)) std::cout << "FAILED close" << std::endl;
         // The transcriber turns to something else for a moment: the other writer's turn.
