@@ -18,6 +18,8 @@
 //                     memory the first open adds (resident set, after the heap gave back what
 //                     the cases before freed) and the part index's share of it
 //   BM_DataCheck      DATACHECK of a sound file of 100,000 posts (it opens, checks and closes)
+//   BM_DataCheckAfterInsertsAndDeletes  the same on the file as a long day of inserts and deletes
+//                     leaves it: the posts in no block order, one block in eleven free
 //   BM_ReadEveryBlock the same file read once from start to end, one block at a time through
 //                     the store's BlockFile: the yardstick of the check (aim: at most twice this)
 //   BM_ReadWholeFile  the same file read once in 1 MiB pieces with read(2), for comparison
@@ -30,6 +32,7 @@
 #include <vector>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -89,38 +92,52 @@ std::string censusPost(std::int64_t k) {
                    "Nr. " + decimal(k % 97)});
 }
 
-// Writes a file of one part holding posts 1..n in blocks 3..n+2.
-void writeFileOfPosts(const std::string& path, std::int32_t n) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    RecordBlock header;
+// How the posts of a bench's file lie: in blocks 3..n+2 in list order, as appends leave them;
+// or as a long day of inserts and deletes leaves them, in no block order, with one block in
+// eleven free (on the free list, in no order either).
+enum class FileLayout { appended, afterInsertsAndDeletes };
+
+// Writes a file of one part holding posts 1..n.
+void writeFileOfPosts(const std::string& path, std::int32_t n, FileLayout layout = FileLayout::appended) {
+    const std::int32_t freeCount = layout == FileLayout::appended ? 0 : n / 10;
+    std::vector<std::int32_t> places(static_cast<std::size_t>(n + freeCount));  // posts', then free blocks'
+    std::iota(places.begin(), places.end(), 3);
+    if (layout == FileLayout::afterInsertsAndDeletes) std::shuffle(places.begin(), places.end(), std::mt19937(1845));
+    auto place = [&](std::int32_t k) { return places[static_cast<std::size_t>(k)]; };
+    std::vector<RecordBlock> blocks(places.size() + 2);
+    RecordBlock& header = blocks[0];
     header.nParts() = 1;
-    header.last() = n + 2;
+    header.last() = n + freeCount + 2;
+    header.free() = freeCount > 0 ? place(n) : 0;
     header.setText("12345678PER -   ---");
-    putBlock(out, header);
-    RecordBlock head;
-    head.link() = n > 0 ? 3 : 0;
-    head.lkLast() = n > 0 ? n + 2 : 0;
+    RecordBlock& head = blocks[1];
+    head.link() = n > 0 ? place(0) : 0;
+    head.lkLast() = n > 0 ? place(n - 1) : 0;
     head.nSeq() = n;
     head.setText(std::string("PER - Felt1|Felt2|Felt3|Felt4|Felt5") + '\0');
-    putBlock(out, head);
-    for (std::int32_t k = 1; k <= n; ++k) {
-        RecordBlock post;
-        post.next() = k < n ? k + 3 : -2;
-        post.prev() = k > 1 ? k + 1 : -2;
-        post.seq() = k;
-        post.setText(censusPost(k));
-        putBlock(out, post);
+    for (std::int32_t k = 0; k < n; ++k) {
+        RecordBlock& post = blocks[static_cast<std::size_t>(place(k) - 1)];
+        post.next() = k + 1 < n ? place(k + 1) : -2;
+        post.prev() = k > 0 ? place(k - 1) : -2;
+        post.seq() = k + 1;
+        post.setText(censusPost(k + 1));
     }
+    for (std::int32_t k = n; k < n + freeCount; ++k) {
+        blocks[static_cast<std::size_t>(place(k) - 1)] = makeFreeBlock(k + 1 < n + freeCount ? place(k + 1) : 0);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const RecordBlock& block : blocks) putBlock(out, block);
 }
 
 // A StoreState on a fresh file of n posts in a temporary folder, installed while it lives.
 class BenchStore {
 public:
-    explicit BenchStore(std::int32_t n, BlockFileSystem& files = posixFileSystem()) {
+    explicit BenchStore(std::int32_t n, BlockFileSystem& files = posixFileSystem(),
+                        FileLayout layout = FileLayout::appended) {
         char pattern[] = "/tmp/vurn-bench-XXXXXX";
         folder_ = std::string(mkdtemp(pattern)) + "/";
         host_ = personsHost(folder_);
-        writeFileOfPosts(folder_ + "12345678.vdb", n);
+        writeFileOfPosts(folder_ + "12345678.vdb", n, layout);
         store_.fileSystem = &files;
         store_.host = host_.get();
         previous_ = install<StoreState>(&store_);
@@ -338,12 +355,27 @@ void BM_Open(benchmark::State& state) {
     state.counters["StoreState_KiB"] = static_cast<double>(sizeof(StoreState)) / 1024.0;
 }
 
-void BM_DataCheck(benchmark::State& state) {
-    BenchStore bench(static_cast<std::int32_t>(state.range(0)));
+// The verdict of the last check: a sound file must be approved, or the figure is a repair's.
+class VerdictSpy : public StatusLine {
+public:
+    void showStatus(const std::string& text) override { verdict = text; }
+    std::string verdict;
+};
+
+void checkSoundFile(benchmark::State& state, FileLayout layout) {
+    BenchStore bench(static_cast<std::int32_t>(state.range(0)), posixFileSystem(), layout);
+    VerdictSpy spy;
+    bench.store().statusLine = &spy;
     for (auto _ : state) {
         if (!DATACHECK("12345678")) state.SkipWithError("check failed");
     }
+    if (spy.verdict != "Databasen 12345678 er godkendt") state.SkipWithError(spy.verdict.c_str());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
+}
+
+void BM_DataCheck(benchmark::State& state) { checkSoundFile(state, FileLayout::appended); }
+void BM_DataCheckAfterInsertsAndDeletes(benchmark::State& state) {
+    checkSoundFile(state, FileLayout::afterInsertsAndDeletes);
 }
 
 // The check of a file whose chain ends early: the middle post's next is 0, so the second half
@@ -395,6 +427,7 @@ BENCHMARK(BM_RewriteLaterHalfSynced)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(b
 BENCHMARK(BM_ReadBySeq)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Open)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCheck)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCheckAfterInsertsAndDeletes)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCheckBrokenChain)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryBlock)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWholeFile)->Arg(100000)->Unit(benchmark::kMillisecond);

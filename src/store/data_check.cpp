@@ -196,6 +196,33 @@ bool holdsTextEnd(const CheckRun& r, const std::vector<std::int32_t>& chain) {
     return false;
 }
 
+// A block that may be a post's first block: not free, not blank, not shaped as a continuation
+// block (a post's prev and seq-# are never both 0).
+bool mayBePost(CheckRun& r, std::int32_t b) {
+    return r.isPostSlot(b) && !r.isFree(b) && !r.allWordsZero(b) && (r.w(b, 2) != 0 || r.w(b, 4) != 0);
+}
+
+// The continuation chain of `post` as its links give it: the post, then the blocks its
+// continuation links reach while each is shaped as a continuation block (word 2 is 0, and it
+// is no free block), at most ten. The owner words play no part: a damaged one cuts no chain.
+std::vector<std::int32_t> ownTextChain(CheckRun& r, std::int32_t post) {
+    std::vector<std::int32_t> chain = {post};
+    for (std::int32_t c = r.w(post, 3); chain.size() <= kMaxContinuationBlocks && r.isPostSlot(c) &&
+                                        r.w(c, 2) == 0 && !r.isFree(c) && c != post;
+         c = r.w(c, 3)) {
+        chain.push_back(c);
+    }
+    return chain;
+}
+
+// True when the post that block b names in word 1 reaches b by its continuation links.
+bool isReachedByItsPost(CheckRun& r, std::int32_t b) {
+    const std::int32_t post = r.w(b, 1);
+    if (!mayBePost(r, post)) return false;
+    const std::vector<std::int32_t> chain = ownTextChain(r, post);
+    return std::find(chain.begin() + 1, chain.end(), b) != chain.end();
+}
+
 // Follows the continuation chain of post `post` of part p, ending it at the last block that is
 // a continuation of this post. Ten continuation blocks hold the last of the 5000 characters a
 // post can have; a chain is never longer. A text that holds its end has no block after it.
@@ -205,13 +232,16 @@ void walkContinuations(CheckRun& r, int p, std::int32_t post) {
     std::vector<std::int32_t> chain = {post};
     while (c > 0) {
         // A block that names this post as its owner is its continuation whatever its word 2 holds;
-        // one whose word 2 is 0 is too, unless it names another post as its owner or holds a free
-        // block's text (a damaged word costs no text, and no post takes another's text or a
-        // free block whose words were damaged).
+        // one whose word 2 is 0 is too, unless it holds a free block's text or the post its word
+        // 1 names reaches it by its own continuation links (a damaged word costs no text, and no
+        // post takes another's text or a free block whose words were damaged). A damaged owner
+        // word alone never cuts a text:
+        //   household 5 in blocks 46 -> 47 -> 48 -> 49, block 48's owner word := 77 (another
+        //   post, whose text ends in its own block): 48 stays the second continuation of 46.
         const bool continuation =
             !holdsTextEnd(r, chain) && r.isPostSlot(c) && r.owner(c) == kNotMet && !r.isFree(c) &&
-            (r.w(c, 1) == post ||
-             (r.w(c, 2) == 0 && !r.isPostSlot(r.w(c, 1)) && r.freeText.at(static_cast<std::size_t>(c)) == 0));
+            (r.w(c, 1) == post || (r.w(c, 2) == 0 && r.freeText.at(static_cast<std::size_t>(c)) == 0 &&
+                                   !isReachedByItsPost(r, c)));
         if (!continuation) {
             r.w(holder, 3) = 0;
             r.mark(holder);
@@ -259,12 +289,6 @@ void findPartsByEnd(CheckRun& r) {
         for (std::int32_t onPath : path) r.partByEnd[static_cast<std::size_t>(onPath)] = part;
         path.clear();
     }
-}
-
-// A block that may be a post's first block: not free, not blank, not shaped as a continuation
-// block (a post's prev and seq-# are never both 0).
-bool mayBePost(CheckRun& r, std::int32_t b) {
-    return r.isPostSlot(b) && !r.isFree(b) && !r.allWordsZero(b) && (r.w(b, 2) != 0 || r.w(b, 4) != 0);
 }
 
 // Union-find over blocks: runs of posts whose next and prev confirm each other.
@@ -467,20 +491,27 @@ bool belongsElsewhere(CheckRun& r, int p, std::int32_t holder, std::int32_t post
     return fromHead && byPrev != 0 && byPrev != p;
 }
 
-// True when block b is a continuation block of the post it names in word 1: its word 2 is 0
-// and that post's continuation chain reaches it. A link into such a block names no post, even
-// when the post's own links make it look like one of the part (a head's link that names the
-// second continuation block of its part's first post would otherwise make a record of the
-// middle of that post's text and cut the text there).
-bool isContinuationOfItsPost(CheckRun& r, std::int32_t b) {
+// True when block b is a continuation of the post it names in word 1 that a damaged
+// continuation link cut off from it: b's word 2 is 0, that post's text as its own links give it
+// lacks its end, and the post's prev does not name b (the post before it in its list, whose own
+// prev was lost, is no continuation).
+bool isCutOffFromItsPost(CheckRun& r, std::int32_t b) {
     const std::int32_t post = r.w(b, 1);
-    if (r.w(b, 2) != 0 || !r.isPostSlot(post)) return false;
-    std::int32_t c = r.w(post, 3);
-    for (int k = 1; k <= kMaxContinuationBlocks && r.isPostSlot(c); ++k, c = r.w(c, 3)) {
-        if (c == b) return true;
-        if (r.w(c, 1) != post) return false;
-    }
-    return false;
+    return r.w(b, 2) == 0 && mayBePost(r, post) && r.w(post, 2) != b && !holdsTextEnd(r, ownTextChain(r, post));
+}
+
+// True when block b is a continuation block of the post it names in word 1: its word 2 is 0,
+// and that post's continuation chain reaches it, or a damaged continuation link cut it off from
+// that post and its other words are a continuation block's. A link into such a block names no
+// post, even when the post's own links make it look like one of the part (a head's link that
+// names the second continuation block of its part's first post would otherwise make a record
+// of the middle of that post's text and cut the text there):
+//   person 2's next := person 1's second continuation block, and person 1's first continuation
+//   link := a block past the end: the block is no person; it goes back into person 1's text.
+bool isContinuationOfItsPost(CheckRun& r, std::int32_t b) {
+    if (r.w(b, 2) != 0 || !r.isPostSlot(r.w(b, 1))) return false;
+    const bool continuationWords = r.w(b, 4) == 0 && r.w(b, 5) == 0 && r.w(b, 6) == 0;
+    return isReachedByItsPost(r, b) || (continuationWords && isCutOffFromItsPost(r, b));
 }
 
 // Walks part p's chain from `post`, which `holder` (the part head or a post) names in word 1.
@@ -558,6 +589,8 @@ void rejoinChains(CheckRun& r) {
 // and its text is no free block's.
 bool isStrayRecord(CheckRun& r, std::int32_t b) {
     if (r.owner(b) != kNotMet || r.freeText.at(static_cast<std::size_t>(b)) != 0) return false;
+    // A continuation cut off from its post whose seq-# was damaged too goes back into the text.
+    if (isCutOffFromItsPost(r, b)) return false;
     const std::int32_t seq = r.w(b, 4);
     const int postWords = (r.plausibleLink(r.w(b, 1)) ? 1 : 0) + (r.w(b, 2) != 0 && r.plausibleLink(r.w(b, 2)) ? 1 : 0) +
                           (r.w(b, 3) == 0 || r.isPostSlot(r.w(b, 3)) ? 1 : 0);

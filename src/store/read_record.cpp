@@ -83,14 +83,30 @@ Status seqOutOfRange(std::int32_t block, std::int32_t seq) {
 // meeting a loop (a walk round a loop would number it wrongly).
 using SeqRepairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
-// Reads post b into A as the t-th post of its part, noting a repair when its seq-# differs.
-Status readNumbered(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& a, SeqRepairs& repairs) {
-    Status s = blocks.readPost(b, a);
-    if (s.ok() && a.seq() != t && isPostShaped(a)) {
+// Post b, read into A, as the t-th post of its part: a repair is noted when its seq-# differs.
+void numberAs(std::int32_t b, std::int32_t t, RecordBlock& a, SeqRepairs& repairs) {
+    if (a.seq() != t && isPostShaped(a)) {
         a.seq() = t;
         repairs.emplace_back(b, t);
     }
+}
+
+Status readNumbered(const BlockStore& blocks, std::int32_t b, std::int32_t t, RecordBlock& a, SeqRepairs& repairs) {
+    Status s = blocks.readPost(b, a);
+    if (s.ok()) numberAs(b, t, a, repairs);
     return s;
+}
+
+// A step along next from the current post that reaches a post whose stored seq-# names an
+// earlier place than the step gives it: the list may turn back to a post already read (a next
+// that names an earlier post of the part). The walk from the current post sees only its own
+// steps, so it cannot tell; the search from the part head, which counts every post from the
+// first, can: it meets the post a second time and ends with "Looping during Read_Data". (A post
+// that is only misnumbered is found by it too, and numbered on the way.)
+//   posts 1..8, post 8's next names post 3: reading post 9 from post 8 reaches post 3, stored
+//   as 3; the search from the head walks 1..8, meets post 3 again and stops there.
+bool claimsEarlierPlace(const RecordBlock& post, std::int32_t t) {
+    return isPostShaped(post) && post.seq() >= 1 && post.seq() < t;
 }
 
 Status applyRepairs(const BlockStore& blocks, const SeqRepairs& repairs) {
@@ -118,6 +134,11 @@ Status walkFromCurrentPost(StoreState& store, const ReadSource& source, int grou
     bool aHoldsPost = true;
     std::int32_t t = a.seq();
     if (!plausibleSeq(blocks, t)) return seqOutOfRange(b, t);
+    // A file open for reading only keeps the numbers its reads found wrong: the post's stored
+    // seq-# then differs from the place the last read gave it, and counting on from the stored
+    // one would skip posts or read one twice. The search from the head counts afresh.
+    const std::int32_t placed = store.cursors.at(group).seq;
+    if (blocks.readOnly() && placed > 0 && t != placed) return seqOutOfRange(b, t);
     bool looping = false;
     if (t > 1 && t != s) b = a.prev();
     WalkGuard backward(blocks.last());
@@ -153,8 +174,10 @@ Status walkFromCurrentPost(StoreState& store, const ReadSource& source, int grou
         if (!st.ok()) return st;
         if (!forward.visit(b)) return loopingStatus();
         ++t;
-        st = readNumbered(blocks, b, t, a, repairs);
+        st = blocks.readPost(b, a);
         if (!st.ok()) return st;
+        if (claimsEarlierPlace(a, t)) return seqOutOfRange(b, a.seq());
+        numberAs(b, t, a, repairs);
         aHoldsPost = true;
         if (t == s) break;
         b = a.next();

@@ -1,14 +1,17 @@
 // Damage to a transcription the store wrote itself, kind by kind and seeded at random: after
 // open, read-all, check, reopen, read-all and a second check, every record whose blocks are whole
-// is still in its own part with its whole text, the second check approves the file and writes
-// nothing. A record is whole when the text of its blocks and the links between them (the first
-// block's lk_data, each continuation's owner and next) are as the store wrote them; its next,
-// prev, seq-# and cross references may be damaged.
+// is still in its own part with its whole text, no record is made of another's continuation block,
+// the second check approves the file and writes nothing. A record is whole when the text of its
+// blocks and the words that tie them together (the first block's lk_data, each continuation's
+// owner and next) are as the store wrote them but for one; its next, prev, seq-# and cross
+// references may be damaged. The read-all before the check reads no record twice, whatever
+// loops the damage made, in mode O as in mode R.
 //
 // The table runs on a small transcription (49 records) and a larger one; VURN_DAMAGE_RECORDS
 // sets the larger one's size (the figures of a 100,000-record run are printed the same way).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -62,6 +65,18 @@ struct Layout {
         }
         throw std::logic_error("the part has no record of three blocks");
     }
+    // The first record with at least three continuation blocks.
+    const Record& fourBlocksLong() const {
+        for (const Record& record : records) {
+            if (record.blocks.size() >= 4) return record;
+        }
+        throw std::logic_error("the transcription has no record of four blocks");
+    }
+    bool isContinuationBlock(std::int32_t b) const {
+        return std::any_of(records.begin(), records.end(), [b](const Record& r) {
+            return std::find(r.blocks.begin() + 1, r.blocks.end(), b) != r.blocks.end();
+        });
+    }
 };
 
 Layout layoutOf(const std::string& bytes) {
@@ -97,10 +112,10 @@ std::int32_t word(const std::string& bytes, std::int32_t b, int n) {
     return test::decodeFile(bytes.substr(static_cast<std::size_t>(b - 1) * kBlockSize, kBlockSize))[0].word(n);
 }
 
-// True when the damaged file still holds the record's text, each continuation block still names
-// the record, and at most one of the other words that tie its blocks together (the links from
-// block to block, the continuation blocks' words 2 to 6) is damaged: the blocks' own words then
-// still say which text is the record's and in which order.
+// True when the damaged file still holds the record's text and at most one of the words that tie
+// its blocks together (the links from block to block, the continuation blocks' owner words and
+// words 2 to 6) is damaged: the blocks' own words then still say which text is the record's and
+// in which order.
 bool isWhole(const Record& record, const std::string& sound, const std::string& damaged) {
     int damagedTies = 0;
     for (std::size_t k = 0; k < record.blocks.size(); ++k) {
@@ -110,8 +125,7 @@ bool isWhole(const Record& record, const std::string& sound, const std::string& 
         if (damaged.compare(at + 4 * kBlockWordCount, kBlockTextSize, sound, at + 4 * kBlockWordCount, kBlockTextSize) != 0) {
             return false;
         }
-        if (k > 0 && word(damaged, b, 1) != word(sound, b, 1)) return false;
-        for (int n = k == 0 ? 3 : 2; n <= (k == 0 ? 3 : kBlockWordCount); ++n) {
+        for (int n = k == 0 ? 3 : 1; n <= (k == 0 ? 3 : kBlockWordCount); ++n) {
             damagedTies += word(damaged, b, n) != word(sound, b, n) ? 1 : 0;
         }
     }
@@ -143,6 +157,13 @@ std::vector<Damage> damageKinds() {
     auto longest = [](const Layout& l) { return l.longest(kPersons).blocks[0]; };
     auto continuationOfLongest = [](std::size_t k) {
         return [k](const Layout& l) { return l.longest(kPersons).blocks.at(k); };
+    };
+    // Continuation block k (1 the first, 0 the last) of the first record of four blocks or more.
+    auto continuationOfFourBlocks = [](std::size_t k) {
+        return [k](const Layout& l) {
+            const std::vector<std::int32_t>& blocks = l.fourBlocksLong().blocks;
+            return k == 0 ? blocks.back() : blocks.at(k);
+        };
     };
     return {
         onWord("next zeroed", target, 1, to(0)),
@@ -192,6 +213,17 @@ std::vector<Damage> damageKinds() {
         onWord("next names a continuation block of a record of its part", target, 1,
                [](const Layout& l, std::int32_t) { return l.longest(kPersons).blocks.at(2); }),
         onWord("continuation word 2 set", [](const Layout& l) { return l.longOne().blocks.at(1); }, 2, to(9)),
+        onWord("first continuation's owner names another post", continuationOfFourBlocks(1), 1, middleOf(kPersons)),
+        onWord("middle continuation's owner names another post", continuationOfFourBlocks(2), 1, middleOf(kNotes)),
+        onWord("last continuation's owner names another post", continuationOfFourBlocks(0), 1, firstOf(kHouses)),
+        onWord("a continuation's owner names the block itself", continuationOfFourBlocks(2), 1,
+               [](const Layout& l, std::int32_t) { return l.fourBlocksLong().blocks.at(2); }),
+        {"a next names a record's second continuation block, and the record's first continuation link leaves the file",
+         [](std::string& bytes, const Layout& l) {
+             const Record& record = l.longest(kPersons);
+             setWord(bytes, l.middle(kPersons).blocks[0], 1, record.blocks.at(2));
+             setWord(bytes, record.blocks[0], 3, l.last + 7);
+         }},
         onWord("header count one lower", header, 1, [](const Layout&, std::int32_t w) { return w - 1; }),
         onWord("header count one higher", header, 1, [](const Layout&, std::int32_t w) { return w + 1; }),
         onWord("header free names a post", header, 2, [](const Layout& l, std::int32_t) { return l.middle(kPersons).blocks[0]; }),
@@ -255,14 +287,17 @@ protected:
         store.statusLine = &status;
     }
 
-    // About `records` records: houses with 0 to 3 persons each, every seventh record long (one or
-    // two continuation blocks), notes; a few deleted, so that the file has free blocks. Checked
+    // About `records` records: houses with 0 to 3 persons each, every seventh record long (one to
+    // three continuation blocks), notes; a few deleted, so that the file has free blocks. Checked
     // once, so that the sound file is exactly what the check approves.
     std::string transcription(int records) {
         createFile();
         int written = 0;
         int house = 0;
-        auto longText = [&](int n) { return n % 7 == 0 ? std::string(static_cast<std::size_t>(400 + n % 3 * 400), 'x') : ""; };
+        auto longText = [&](int n) {
+            const int length = 400 + n % 3 * 400 + (n % 5 == 0 ? 700 : 0);
+            return n % 7 == 0 ? std::string(static_cast<std::size_t>(length), 'x') : "";
+        };
         while (written < records) {
             append(kHouses, {"", "", "", "Hus " + decimal(++house) + longText(written)});
             ++written;
@@ -286,25 +321,41 @@ protected:
         return fileBytes();
     }
 
-    // Every record READ_DATA finds, part by part, as the program reads them (through the index).
-    std::map<int, std::multiset<std::string>> readAll() {
-        std::map<int, std::multiset<std::string>> texts;
-        if (!OPEN_BASE(3, host.transcription, false, "O")) return texts;
+    // What reading every record finds, as the program reads them one after the other (through
+    // the index while it is trusted).
+    struct Reading {
+        std::map<int, std::vector<std::int32_t>> firstBlocks;  // [part]: in the order read
+        std::map<int, std::multiset<std::string>> texts;       // [part]
+        int loops = 0;                                         // reads that ended with "Looping during Read_Data"
+
+        bool readsARecordTwice() const {
+            for (const auto& [part, blocks] : firstBlocks) {
+                if (std::set<std::int32_t>(blocks.begin(), blocks.end()).size() != blocks.size()) return true;
+            }
+            return false;
+        }
+    };
+
+    Reading readAll(const char* mode = "O") {
+        Reading reading;
+        if (!OPEN_BASE(3, host.transcription, false, mode)) return reading;
         for (int p = 1; p <= store.database.header.nParts(); ++p) {
             store.cursors.at(p) = GroupCursor{};
             for (std::int32_t s = 1;; ++s) {
                 readValues(p, s);
+                reading.loops += store.ioStatus == -1 ? 1 : 0;
                 const std::int32_t found = store.cursors.at(p).currentPost;
                 if (store.ioStatus != 0 || found <= store.database.header.nParts() + 1 || store.cursors.at(p).seq != s) break;
+                reading.firstBlocks[p].push_back(found);
                 RecordBlock work;
                 std::string text;
                 if (continuePostText(databaseBlocks(store.database), store.blockA, found, work, text).ok()) {
-                    texts[p].emplace(trimRight(text));
+                    reading.texts[p].emplace(trimRight(text));
                 }
             }
         }
         CLOSE_BASE(3);
-        return texts;
+        return reading;
     }
 
     // The figures of one damaged file.
@@ -313,6 +364,9 @@ protected:
         int whole = 0;        // records whose blocks the damage left whole
         int kept = 0;         // records found in their own part after the repair
         int wholeKept = 0;    // whole records found in their own part with their whole text
+        int madeUp = 0;       // records found after the repair made of another record's continuation block
+        bool readTwice = false;      // the read-all before the check read a record twice
+        bool modesAgree = true;      // ... and met as many loops in mode O as in mode R
         std::string verdict;  // the first check's verdict
         bool approvedAfter = false;  // the second check approved the file and wrote nothing
     };
@@ -322,11 +376,19 @@ protected:
         files.putFile(dataPath(), damaged);
         for (const auto& file : {".vd1", ".vd2", ".vdx"}) files.removeFile(host.data + "12345678" + file).ignoreError();
         boxes.clear();
-        readAll();
+        const Reading readOnly = readAll("R");
+        const Reading before = readAll("O");
+        o.readTwice = readOnly.readsARecordTwice() || before.readsARecordTwice();
+        o.modesAgree = readOnly.loops == before.loops;
         status.shown.clear();
         DATACHECK(host.transcription);
         o.verdict = status.shown.size() < 2 ? "" : status.shown.back();
-        const std::map<int, std::multiset<std::string>> after = readAll();
+        const Reading reading = readAll();
+        const std::map<int, std::multiset<std::string>>& after = reading.texts;
+        for (const auto& [part, blocks] : reading.firstBlocks) {
+            o.madeUp += static_cast<int>(std::count_if(blocks.begin(), blocks.end(),
+                                                       [&](std::int32_t b) { return layout.isContinuationBlock(b); }));
+        }
         const std::string repaired = fileBytes();
         status.shown.clear();
         DATACHECK(host.transcription);
@@ -357,6 +419,9 @@ protected:
             std::cout << "  " << damage.name << ": before " << o.before << ", whole " << o.whole << ", kept " << o.kept
                       << ", whole and kept " << o.wholeKept << " - " << o.verdict << "\n";
             EXPECT_EQ(o.wholeKept, o.whole) << "a record whose blocks are whole was lost";
+            EXPECT_EQ(o.madeUp, 0) << "a record was made of another record's continuation block";
+            EXPECT_FALSE(o.readTwice) << "reading the damaged file read a record twice";
+            EXPECT_TRUE(o.modesAgree) << "reading the damaged file met other loops in mode O than in mode R";
             EXPECT_TRUE(o.approvedAfter) << "the second check did not approve the repaired file";
         }
     }
@@ -423,6 +488,8 @@ TEST_F(Damaged, SeededDamageToWordsBytesAndHeadersLosesNoWholeRecord) {
         wholeRecords += o.whole;
         damagedRecords += o.before - o.whole;
         ASSERT_EQ(o.wholeKept, o.whole) << changed << ::testing::PrintToString(boxes.texts()) << o.verdict;
+        ASSERT_EQ(o.madeUp, 0) << changed;
+        ASSERT_FALSE(o.readTwice) << changed;
         ASSERT_TRUE(o.approvedAfter) << changed;
     }
     std::cout << seeds << " seeds: " << damagedFiles << " damaged files opened and repaired, " << wholeRecords

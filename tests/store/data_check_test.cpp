@@ -154,6 +154,18 @@ StoreFileBuilder partOneOf(std::vector<std::int32_t> blocks) {
 
 TEST_F(DataCheck, EachKindOfDamage) {
     const std::string longText = postText({std::string(1000, 'k'), "v", "w"});
+    // Part 1: a post of four blocks (4; 5, 6, 7), then B (8) and C (9), changed by `damage`.
+    const std::string longestText = postText({std::string(1600, 'k'), "v", "w"});
+    const auto withLongestFirst = [&](const std::function<void(StoreFileBuilder&)>& damage) {
+        StoreFileBuilder f(2);
+        f.list(1, {4, 8, 9}, {longestText, post("B"), post("C")});
+        f.block(4).lkData() = 5;
+        f.continuation(5, 4, 6, longestText.substr(488, 488));
+        f.continuation(6, 4, 7, longestText.substr(976, 488));
+        f.continuation(7, 4, 0, longestText.substr(1464));
+        damage(f);
+        return f.bytes();
+    };
     const std::vector<DamageCase> cases = {
         {"broken chain end: the last post names a part head",
          [] {
@@ -227,6 +239,18 @@ TEST_F(DataCheck, EachKindOfDamage) {
          },
          {}, true, {kRepairedBox}, {" Gruppe 1 - L\xF8" "be nr. 1 overskydende tekst slettet"}, kRepaired,
          {{longText.substr(0, 976)}, {}}},
+        {"a continuation block whose owner word names another post keeps its place in the text",
+         [&] { return withLongestFirst([](StoreFileBuilder& f) { f.block(6).word(1) = 8; }); },
+         {}, true, {kRepairedBox}, {}, kRepaired, {{longestText, post("B"), post("C")}, {}}},
+        {"a next that names another post's cut-off continuation block makes no record of it",
+         [&] {
+             return withLongestFirst([](StoreFileBuilder& f) {
+                 f.block(8).next() = 6;
+                 f.block(4).lkData() = 77;
+             });
+         },
+         {}, true, {kRejoinedBox, kRepairedBox}, {" Gruppe 1 - L\xF8" "be nr. 1 tekst sat sammen igen"}, kRepaired,
+         {{longestText, post("B"), post("C")}, {}}},
         {"a truncated last block",
          [] {
              std::string bytes = partOneOf({4, 5, 6}).bytes();

@@ -1,9 +1,13 @@
 // Seeded random damage: bytes and words of a sound file are changed, and the store opens the
 // file, reads every part, follows the cross references and saves, inserts and deletes posts.
 // Whatever it meets, it must not crash, hang, or write outside the file. The whole-file check
-// repairs whatever damage lets the file open, keeping every post the store could read.
+// repairs whatever damage lets the file open, keeping every post the store could read, and the
+// whole text of each one whose text and continuation links the damage left alone (whatever it
+// did to the owner words of its continuation blocks).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <random>
@@ -149,6 +153,48 @@ protected:
         return inLists;
     }
 
+    // The blocks of a post's text: its first block, then its continuation blocks in link order.
+    static std::vector<std::int32_t> textBlocks(const std::vector<RecordBlock>& blocks, std::int32_t post) {
+        std::vector<std::int32_t> chain = {post};
+        const auto last = static_cast<std::int32_t>(blocks.size());
+        for (std::int32_t c = blocks[static_cast<std::size_t>(post - 1)].lkData();
+             c > 0 && c <= last && chain.size() <= kMaxContinuationBlocks; c = blocks[static_cast<std::size_t>(c - 1)].nextContinuation()) {
+            chain.push_back(c);
+        }
+        return chain;
+    }
+
+    // How the damage met the text of a sound post: whole when its blocks' texts and the links
+    // between them (its continuation link, each continuation block's words 2 to 6) are left
+    // alone and no damaged link of another block names one of its blocks (a block whose owner
+    // word is damaged too could then be either post's: no check can tell); and how many of its
+    // continuation blocks' owner words it changed.
+    struct TextDamage {
+        bool linksWhole = true;
+        int ownerWords = 0;
+    };
+    static TextDamage textDamage(const std::vector<RecordBlock>& sound, const std::vector<RecordBlock>& damaged,
+                                 std::int32_t post) {
+        TextDamage damage;
+        const std::vector<std::int32_t> chain = textBlocks(sound, post);
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            const auto at = static_cast<std::size_t>(chain[k] - 1);
+            if (at >= damaged.size() || damaged[at].text != sound[at].text) return {false, 0};
+            for (int n = k == 0 ? 3 : 2; n <= (k == 0 ? 3 : kBlockWordCount); ++n) {
+                if (damaged[at].word(n) != sound[at].word(n)) return {false, 0};
+            }
+            if (k > 0 && damaged[at].word(1) != sound[at].word(1)) ++damage.ownerWords;
+        }
+        for (std::size_t b = 0; b < damaged.size() && b < sound.size(); ++b) {
+            if (std::find(chain.begin(), chain.end(), static_cast<std::int32_t>(b + 1)) != chain.end()) continue;
+            for (int n : {1, 3}) {
+                const std::int32_t link = damaged[b].word(n);
+                if (link != sound[b].word(n) && std::find(chain.begin(), chain.end(), link) != chain.end()) return {false, 0};
+            }
+        }
+        return damage;
+    }
+
     int opened = 0;  // opens that succeeded
 };
 
@@ -176,13 +222,16 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
     store.log = &log;
     store.statusLine = &status;
     const std::string sound = soundFile();
+    const std::vector<RecordBlock> soundBlocks = test::decodeFile(sound);
     int repaired = 0;
+    int ownerWordsMet = 0;  // posts whose text kept its links while owner words were damaged
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         std::string bytes = sound;
         mutate(bytes, random);
         files.putFile(dataPath(), bytes);
+        const std::vector<RecordBlock> damaged = test::decodeFile(bytes);
         const std::map<std::int32_t, std::string> before = readablePosts();
         const int levelBefore = store.database.formatLevel;
         if (!DATACHECK(host.transcription) || status.shown.back().find("indeholder fejl") != std::string::npos) continue;
@@ -196,12 +245,23 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
             if (levelBefore != 1) {
                 EXPECT_EQ(std::string(blocks.at(static_cast<std::size_t>(block - 1)).textView()), text);
             }
+            if (levelBefore == 1 || static_cast<std::size_t>(block) > soundBlocks.size() ||
+                !isPostShaped(soundBlocks.at(static_cast<std::size_t>(block - 1)))) {
+                continue;
+            }
+            const TextDamage damage = textDamage(soundBlocks, damaged, block);
+            if (damage.linksWhole) {
+                EXPECT_EQ(textBlocks(blocks, block), textBlocks(soundBlocks, block)) << "the text of post " << block << " was cut";
+                ownerWordsMet += damage.ownerWords > 0 ? 1 : 0;
+            }
         }
         ASSERT_TRUE(DATACHECK(host.transcription));
         EXPECT_EQ(status.shown.back(), "Databasen 12345678 er godkendt");
         EXPECT_EQ(fileBytes(), after);
     }
     EXPECT_GT(repaired, 1000);
+    std::cout << ownerWordsMet << " posts kept their whole text though owner words of their continuation blocks were damaged\n";
+    EXPECT_GT(ownerWordsMet, 0);
 }
 
 }  // namespace

@@ -203,6 +203,42 @@ TEST_F(ReadData, CyclesEndWithLoopingAndNoRepair) {
     }
 }
 
+// A list that turns back to a post already read, read one post after the other as a browse
+// does, in both modes of opening (the open finds the list unsound, so the walks answer): every
+// post before the turn is read once, the read that would meet a post a second time ends with
+// "Looping during Read_Data", and nothing is renumbered round the loop.
+TEST_F(ReadData, ReadingALoopedListPostByPostStopsAtThePostAlreadyRead) {
+    struct Case {
+        const char* cycle;
+        std::int32_t from;
+        std::int32_t to;
+    };
+    const Case cases[] = {{"the eighth post's next names the third", 12, 7},
+                          {"the eighth post's next names itself", 12, 12},
+                          {"the last post's next names the first", 14, 5}};
+    for (const char* mode : {"O", "R"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(mode) + ": " + c.cycle);
+            StoreFileBuilder file = tenPosts();
+            file.block(c.from).next() = c.to;
+            openFile(file.bytes(), mode);
+            const std::string before = fileBytes();
+            boxes.clear();
+            const std::int32_t posts = c.from - 4;
+            for (std::int32_t s = 1; s <= posts; ++s) {
+                EXPECT_EQ(readValues(1, s)[0], "Post " + decimal(s));
+                EXPECT_EQ(store.ioStatus, 0);
+            }
+            readValues(1, posts + 1);
+            EXPECT_EQ(store.ioStatus, -1);
+            EXPECT_EQ(store.cursors.at(1).seq, posts);
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Looping during Read_Data"});
+            EXPECT_EQ(fileBytes(), before);
+            EXPECT_TRUE(disconnectDatabase(store.database).ok());
+        }
+    }
+}
+
 TEST_F(ReadData, DamagedLinksGiveAClearMessage) {
     struct Case {
         const char* damage;
