@@ -32,8 +32,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            // "InsertInTheMiddle/1000", without "/iterations:20/repeats:5" and the aggregate's name
-            Repetitions& r = cases_[run.run_name.function_name];
+            // "InsertInTheMiddle/1000", without "/iterations:20/repeats:5" and the aggregate's name;
+            // a case registered with Arg(1000) has its size among the arguments
+            const std::string& args = run.run_name.args;
+            Repetitions& r = cases_[run.run_name.function_name + (args.empty() ? "" : "/" + args)];
             if (run.run_type == Run::RT_Iteration) {
                 r.runs.push_back(figuresOf(run));
             } else if (run.aggregate_name == "median") {
@@ -51,6 +53,11 @@ public:
     // a / b of two cases' median times; -1 when either is missing.
     double ratio(const std::string& name, const std::string& yardstick, int n) const {
         const double a = ms(name, n), b = ms(yardstick, n);
+        return a < 0 || b <= 0 ? -1 : a / b;
+    }
+    // a / b of the same counter of two cases ("cpu_ms": CPU time over the floor's).
+    double counterRatio(const std::string& name, const std::string& yardstick, const std::string& which, int n) const {
+        const double a = counter(name, which, n), b = counter(yardstick, which, n);
         return a < 0 || b <= 0 ? -1 : a / b;
     }
 
@@ -125,5 +132,17 @@ private:
 
     std::map<std::string, Repetitions> cases_;
 };
+
+// The main of a bench without windows: the cases run, then the closing table.
+//
+//   int main(int argc, char** argv) { return vurn::runBenchWithTable(argc, argv, vurn::printTable); }
+inline int runBenchWithTable(int argc, char** argv, void (*printTable)(const MedianTable&)) {
+    benchmark::Initialize(&argc, argv);
+    MedianTable table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    printTable(table);
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace vurn

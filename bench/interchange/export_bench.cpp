@@ -7,16 +7,24 @@
 //                         nothing rendered or written: the store's share of the export
 //   BM_ReadEveryBlock     the same database file read once from start to end, one block at a
 //                         time: the yardstick (one sequential read of the file)
+//   BM_ZipTheFiles        the floor: `zip -r` of a folder that holds the package's files as the
+//                         export writes them (made once, untimed), measured in the same run
+// cpu_ms: the CPU time of the export, and of zip for the floor (less disturbed by a busy machine).
+// Each case runs five times; the table at the end gives the medians and the export over its
+// floor, against the goal: the zip package within 5x `zip -r` of its files.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <span>
 #include <filesystem>
 #include <fstream>
 
 #include "core/installed_state.h"
 #include "core/text.h"
 #include "census_form.h"
+#include "cpu_time.h"
 #include "folder_host.h"
+#include "median_table.h"
 #include "read_every_block.h"
 #include "interchange/export_run.h"
 #include "store/base_io.h"
@@ -30,6 +38,7 @@ namespace {
 
 constexpr int kFields = kCensusPersonFields;
 constexpr int kPersons = kCensusPersons;
+constexpr int kRecords = 100000;
 
 // Group 1 and the persons of 1801, with the user and documentation groups; transcription K1234.
 std::unique_ptr<FolderHost> censusHost(const std::string& folder) {
@@ -82,10 +91,11 @@ void writeTranscription(const StoreHost& host, const std::string& path, std::int
     }
 }
 
-// The store's file read post by post, as the export reads it.
+// The store's file read post by post, as the export reads it (one part after the other, in runs
+// of blocks).
 class StoreSource : public ExportSource, public ExportProgress {
 public:
-    explicit StoreSource(StoreState& store) : store_(store) {}
+    explicit StoreSource(StoreState& store) : store_(store), reads_(store) {}
     bool userProfile(const std::string&, FieldValues&) override { return false; }
     std::int32_t recordCount(int group) override {
         RecordBlock head;
@@ -93,7 +103,7 @@ public:
     }
     Status readRecord(int group, std::int32_t seq, FieldValues& values, std::int32_t& crossLinkSeq) override {
         bool quiet = false;
-        const Status s = readData(store_, databaseSource(store_), group, seq, quiet);
+        const Status s = reads_.readData(group, seq, quiet);
         values = store_.values.current;
         crossLinkSeq = 0;
         return s;
@@ -105,6 +115,7 @@ public:
 
 private:
     StoreState& store_;
+    ReadingInOrder reads_;
 };
 
 class BenchExport {
@@ -133,6 +144,11 @@ public:
     bool opened() const { return opened_; }
     std::string path() const { return folder_ + "K1234.vdb"; }
     std::string folder() const { return folder_; }
+    // The package's files as single files in that folder, left there.
+    bool exportFilesTo(const std::string& folder) {
+        StoreSource source(store_);
+        return exportPackage(settings_, source, source, folder, false).written;
+    }
     bool exportTo(const std::string& target, bool zip) {
         StoreSource source(store_);
         const ExportOutcome out = exportPackage(settings_, source, source, target, zip);
@@ -155,9 +171,11 @@ private:
 void BM_ExportZip(benchmark::State& state) {
     BenchExport bench(static_cast<std::int32_t>(state.range(0)));
     if (!bench.opened()) state.SkipWithError("open failed");
+    const double cpuBefore = processCpuMs();
     for (auto _ : state) {
         if (!bench.exportTo(bench.folder() + "K1234.zip", true)) state.SkipWithError("export failed");
     }
+    state.counters["cpu_ms"] = (processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -191,12 +209,41 @@ void BM_ReadEveryBlock(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_ExportZip)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportSingleFiles)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadEveryPost)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadEveryBlock)->Arg(100000)->Unit(benchmark::kMillisecond);
+void BM_ZipTheFiles(benchmark::State& state) {
+    BenchExport bench(static_cast<std::int32_t>(state.range(0)));
+    const std::string files = bench.folder() + "files/";
+    std::filesystem::create_directory(files);
+    if (!bench.opened() || !bench.exportFilesTo(files)) state.SkipWithError("export failed");
+    timeFloorCommand(state, "cd '" + bench.folder() + "' && zip -q -r floor.zip files", bench.folder() + "floor.zip");
+}
+
+constexpr int kSizes[] = {kRecords};
+
+void setUp(benchmark::internal::Benchmark* b) {
+    b->Arg(kRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(kTableRepetitions);
+}
+
+BENCHMARK(BM_ExportZip)->Apply(setUp);
+BENCHMARK(BM_ExportSingleFiles)->Apply(setUp);
+BENCHMARK(BM_ReadEveryPost)->Apply(setUp);
+BENCHMARK(BM_ReadEveryBlock)->Apply(setUp);
+BENCHMARK(BM_ZipTheFiles)->Apply(setUp);
+
+void printTable(const MedianTable& t) {
+    const std::span<const int> sizes{kSizes};
+    MedianTable::printHeading(sizes);
+    MedianTable::printRow("export as a zip package (ms)", "", sizes, [&](int n) { return t.ms("BM_ExportZip", n); });
+    MedianTable::printRow("floor: zip -r of its files (ms)", "", sizes, [&](int n) { return t.ms("BM_ZipTheFiles", n); });
+    MedianTable::printRow("export / floor", "<= 5", sizes, [&](int n) { return t.ratio("BM_ExportZip", "BM_ZipTheFiles", n); });
+    MedianTable::printRow("export's CPU time (ms)", "", sizes, [&](int n) { return t.counter("BM_ExportZip", "cpu_ms", n); });
+    MedianTable::printRow("floor's CPU time: zip -r (ms)", "", sizes, [&](int n) { return t.counter("BM_ZipTheFiles", "cpu_ms", n); });
+    MedianTable::printRow("export / floor in CPU time", "<= 5", sizes, [&](int n) { return t.counterRatio("BM_ExportZip", "BM_ZipTheFiles", "cpu_ms", n); });
+    MedianTable::printRow("export as single files (ms)", "", sizes, [&](int n) { return t.ms("BM_ExportSingleFiles", n); });
+    MedianTable::printRow("every post read as the export reads it (ms)", "", sizes, [&](int n) { return t.ms("BM_ReadEveryPost", n); });
+    MedianTable::printRow("every block read one at a time (ms)", "", sizes, [&](int n) { return t.ms("BM_ReadEveryBlock", n); });
+}
 
 }  // namespace
 }  // namespace vurn
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return vurn::runBenchWithTable(argc, argv, vurn::printTable); }

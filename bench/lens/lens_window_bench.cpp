@@ -5,8 +5,12 @@
 //   ReadTheFileWhole   the floor: the file read from start to end in large pieces, as `cat` does
 //   ShowRecord         a block shown from the listing (100,000 persons)
 //   RepairBaseInWindow the base pass over every block, its lines shown (100,000 persons)
+//   DumpTheChain       "Dump the chain" of a person shown from the listing: the part's head and
+//                      its 100,000 posts written as a CSV file beside the database; peak_KiB:
+//                      how far the resident set rose above where it stood before
 // Each case runs five times; the table at the end gives the median of the five against the goals:
-// the listing of 100,000 persons shown within 80 ms, in at most 16 MB more than the empty one.
+// the listing of 100,000 persons shown within 80 ms, in at most 16 MB more than the empty one,
+// and the chain dumped in at most 16 MB more than the window held before.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -112,6 +116,28 @@ void RepairBaseInWindow(benchmark::State& state, int records) {
     }
 }
 
+void DumpTheChain(benchmark::State& state, int records) {
+    LensWindow& lens = lensWindow();
+    lens.list(records);
+    SHOW_RECORD(lens.main(), 7);
+    long peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lens.boxes.clear();
+        const long before = residentKiB();
+        resetPeakResident();
+        state.ResumeTiming();
+        VURNLENSAPPLY_SUB(lens.main(), dlg301::DumpChain, CLICKED);
+        state.PauseTiming();
+        peak = std::max(peak, peakResidentKiB() - before);
+        if (lens.boxes.texts().size() != 1 || lens.boxes.texts().front().rfind("Chain dumped to: ", 0) != 0) {
+            state.SkipWithError("the chain was not dumped");
+        }
+        state.ResumeTiming();
+    }
+    state.counters["peak_KiB"] = static_cast<double>(peak);
+}
+
 struct Registered {
     const char* name;
     void (*run)(benchmark::State&, int);
@@ -125,6 +151,7 @@ const Registered kCases[] = {
     {"ReadTheFileWhole", ReadTheFileWhole, false, benchmark::kMillisecond, 0},
     {"ShowRecord", ShowRecord, true, benchmark::kMicrosecond, 0},
     {"RepairBaseInWindow", RepairBaseInWindow, true, benchmark::kMillisecond, 2},
+    {"DumpTheChain", DumpTheChain, true, benchmark::kMillisecond, 2},
 };
 
 void registerCases() {
@@ -152,6 +179,12 @@ void printTable(const MedianTable& t) {
     MedianTable::printRow("lines listed", "", sizes, [&](int n) { return t.counter("ShowTheListing", "lines", n); });
     MedianTable::printRow("a block shown (ms)", "keep", sizes, [&](int n) { return t.ms("ShowRecord", n); });
     MedianTable::printRow("base pass, its lines shown (ms)", "keep", sizes, [&](int n) { return t.ms("RepairBaseInWindow", n); });
+    MedianTable::printRow("chain dumped (ms)", "", sizes, [&](int n) { return t.ms("DumpTheChain", n); });
+    MedianTable::printRow("chain dumped / floor", "", sizes, [&](int n) { return t.ratio("DumpTheChain", "ReadTheFileWhole", n); });
+    MedianTable::printRow("memory the dump took at its peak (MB)", "<= 16", sizes, [&](int n) {
+        const double peak = t.counter("DumpTheChain", "peak_KiB", n);
+        return peak < 0 ? -1 : peak / 1024.0;
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vurn {
 namespace {
@@ -20,6 +21,28 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+// Hands every byte to the open file.
+Status writeAll(int fd, std::string_view bytes, const std::string& path) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return errnoStatus(path, n < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(n);
+    }
+    return Status::okStatus();
+}
+
+// Makes what was written to the file durable and closes it; the file is closed either way.
+Status syncAndClose(int fd, const std::string& path) {
+    Status status;
+    if (::fsync(fd) != 0) status = errnoStatus(path, errno);
+    if (::close(fd) != 0 && status.ok()) status = errnoStatus(path, errno);
+    return status;
+}
+
 }  // namespace
 
 std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
@@ -27,19 +50,12 @@ std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
 Status writeTemporaryFile(const std::string& temporaryPath, std::string_view bytes) {
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return errnoStatus(temporaryPath, errno);
-    Status status;
-    std::size_t done = 0;
-    while (status.ok() && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            status = errnoStatus(temporaryPath, n < 0 ? errno : EIO);
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
+    Status status = writeAll(fd, bytes, temporaryPath);
+    if (status.ok()) {
+        status = syncAndClose(fd, temporaryPath);
+    } else {
+        ::close(fd);
     }
-    if (status.ok() && ::fsync(fd) != 0) status = errnoStatus(temporaryPath, errno);
-    if (::close(fd) != 0 && status.ok()) status = errnoStatus(temporaryPath, errno);
     if (!status.ok()) std::remove(temporaryPath.c_str());
     return status;
 }
@@ -65,6 +81,52 @@ Status replaceFileContents(const std::string& path, std::string_view bytes) {
     const Status written = writeTemporaryFile(temporary, bytes);
     if (!written.ok()) return written;
     return replaceWithTemporary(temporary, path);
+}
+
+FileReplacement::FileReplacement(std::string path) : path_(std::move(path)), temporary_(temporaryPathFor(path_)) {}
+
+FileReplacement::~FileReplacement() { abandon(); }
+
+Status FileReplacement::open() {
+    abandon();
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd_ < 0 ? errnoStatus(temporary_, errno) : Status::okStatus();
+}
+
+Status FileReplacement::write(std::string_view bytes) {
+    if (fd_ < 0) return Status::ioError(EBADF, temporary_ + ": not open");
+    pending_.append(bytes);
+    return pending_.size() < kPieceSize ? Status::okStatus() : flushPending();
+}
+
+Status FileReplacement::flushPending() {
+    const Status s = writeAll(fd_, pending_, temporary_);
+    pending_.clear();
+    return s;
+}
+
+Status FileReplacement::commit() {
+    if (fd_ < 0) return Status::ioError(EBADF, temporary_ + ": not open");
+    Status s = flushPending();
+    if (!s.ok()) {
+        abandon();
+        return s;
+    }
+    s = syncAndClose(fd_, temporary_);
+    fd_ = -1;
+    if (!s.ok()) {
+        std::remove(temporary_.c_str());
+        return s;
+    }
+    return replaceWithTemporary(temporary_, path_);
+}
+
+void FileReplacement::abandon() {
+    pending_.clear();
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    std::remove(temporary_.c_str());
 }
 
 }  // namespace vurn

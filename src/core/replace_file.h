@@ -7,7 +7,9 @@
 //   Status s = replaceFileContents("/data/K1234.nam", text);
 //   if (!s.ok()) WARN("... kunne ikke gemmes: " + s.message());   // the old file is as it was
 //
-// The two steps are also offered one by one, so a test can stop between them as a crash would.
+// The two steps are also offered one by one, so a test can stop between them as a crash would,
+// and as a FileReplacement for contents written piece by piece as they are made (a file larger
+// than is worth holding in memory whole).
 #include <string>
 #include <string_view>
 
@@ -27,5 +29,37 @@ Status replaceWithTemporary(const std::string& temporaryPath, const std::string&
 
 // Both steps: the file at path holds bytes, or, on failure, what it held before.
 Status replaceFileContents(const std::string& path, std::string_view bytes);
+
+// The new contents of a file written piece by piece into its temporary file, which takes the
+// file's place at commit(); a replacement not committed (a failure, an early return) removes
+// its temporary file and leaves the file as it was.
+//
+//   FileReplacement out("/data/dump.csv");
+//   Status s = out.open();
+//   for (...) if (s.ok()) s = out.write(line);
+//   if (s.ok()) s = out.commit();   // the file holds every line now, or what it held before
+class FileReplacement {
+public:
+    explicit FileReplacement(std::string path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Creates the temporary file (replacing a stale one).
+    Status open();
+    // Adds bytes to the contents; they reach the temporary file in pieces of 64 KiB.
+    Status write(std::string_view bytes);
+    // Flushes the contents to the disk and puts them in the file's place.
+    Status commit();
+
+private:
+    Status flushPending();
+    void abandon();
+
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;          // the open temporary file, -1 before open() and after the end
+    std::string pending_;  // written and not yet handed to the temporary file
+};
 
 }  // namespace vurn

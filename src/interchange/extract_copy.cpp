@@ -1,11 +1,13 @@
 #include "interchange/extract_copy.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "store/block_io.h"
 #include "store/field_packing.h"
 #include "store/link_words.h"
+#include "store/read_ahead.h"
 #include "store/read_record.h"
 #include "store/store_messages.h"
 #include "store/write_record.h"
@@ -26,7 +28,7 @@ public:
     ExtractCopier(StoreState& store, ExtractProgress& progress, ExtractCopy& copy)
         : store_(store),
           form_(store.host->form()),
-          source_(extractBlocks(store.extract)),
+          source_(readAhead(store.extract, sourceFile_)),
           progress_(progress),
           copy_(copy) {}
 
@@ -69,6 +71,12 @@ public:
     }
 
 private:
+    static BlockStore readAhead(ExtractDatabase& extract, std::optional<ReadAheadBlockFile>& file) {
+        if (extract.file == nullptr) return extractBlocks(extract);  // every read fails: no file
+        file.emplace(*extract.file, extract.bounds);
+        return BlockStore(&*file, extract.bounds, /*readOnly=*/true);
+    }
+
     static bool hasChildren(const std::vector<CopiedPost>& copied) {
         for (const CopiedPost& post : copied) {
             if (post.oldFirstChild > 0 && post.oldChildCount > 0) return true;
@@ -166,6 +174,10 @@ private:
 
     StoreState& store_;
     const FormDefinition& form_;
+    // The source, read in runs of blocks: its lists run through adjacent blocks, and the copy
+    // reads them in order (the run, then each post's children). Nothing writes it meanwhile:
+    // it is open for reading only.
+    std::optional<ReadAheadBlockFile> sourceFile_;  // none while unit 8 is free
     BlockStore source_;
     ExtractProgress& progress_;
     ExtractCopy& copy_;

@@ -62,7 +62,13 @@ std::size_t firstNulPair(std::string_view text) {
 }
 
 std::string postTextForListing(std::string_view text) {
-    std::string shown(text);
+    std::string shown;
+    postTextForListing(text, shown);
+    return shown;
+}
+
+void postTextForListing(std::string_view text, std::string& shown) {
+    shown.assign(text);
     std::size_t converted = firstNulPair(text);
     if (converted == std::string_view::npos) {
         const std::size_t used = trimRight(text).size();
@@ -76,7 +82,6 @@ std::string postTextForListing(std::string_view text) {
             shown[i] = kMiddleDot;
         }
     }
-    return shown;
 }
 
 std::string continuationTextForListing(std::string_view text) {

@@ -32,6 +32,8 @@ std::string blockLine(std::int32_t number, const RecordBlock& block, std::string
 // line ends at the pair. Without a pair the converted part is the text without trailing blanks
 // less its last byte.
 std::string postTextForListing(std::string_view text);
+// The same into `shown`, whose room is used again: a listing converts 100,000 texts.
+void postTextForListing(std::string_view text, std::string& shown);
 // The text of a continuation block as the listing shows it: only when a NUL pair exists, the
 // NULs before it become "|"; without a pair the text is shown as it is (its line ends at its
 // first NUL).

@@ -1,6 +1,7 @@
 #include "lens/chain_dump.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/replace_file.h"
 #include "core/text.h"
 #include "lens/block_text.h"
+#include "store/read_ahead.h"
 
 namespace vurn {
 namespace {
@@ -64,6 +66,13 @@ std::string chainText(BlockFile& file, const RecordBlock& first, std::int32_t fi
         c = block.nextContinuation();
     }
     return text;
+}
+
+bool readChainBlock(BlockFile& file, std::int32_t b, RecordBlock& block) {
+    BlockBytes bytes;
+    if (!file.readBlock(b, bytes).ok()) return false;
+    block = decodeBlock(bytes);
+    return true;
 }
 
 }  // namespace
@@ -132,38 +141,55 @@ Status dumpChain(BlockFileSystem& files, const std::string& databasePath, const 
                  std::int32_t shownNext, std::int32_t shownBlock, std::string& csvPath) {
     std::int32_t b = chainStart(listing, shownNext, shownBlock);
     if (b <= 0) return Status::notFound("No chain to dump: show a block of the listed file first");
-    std::unique_ptr<BlockFile> file;
-    Status s = files.open(databasePath, OpenMode::ReadOnly, file);
+    std::unique_ptr<BlockFile> opened;
+    Status s = files.open(databasePath, OpenMode::ReadOnly, opened);
     if (!s.ok()) return s;
+    // The chain is read twice, in runs of blocks: once to find its blocks and the widest post
+    // (which the heading line needs first), then again as its lines are written. Only the block
+    // numbers are held, never the texts: a chain of 100,000 posts costs 400 KB, not the 50 MB
+    // of its text.
+    RecordBlock bounds;
+    bounds.last() = listing.blocksInFile;
+    ReadAheadBlockFile file(*opened, bounds);
     const std::int32_t start = b;
     const bool startsAtHead = b >= 2 && b <= listing.header.nParts() + 1;
-    std::vector<std::string> texts;
+    std::vector<std::int32_t> chain;
+    std::string headText;
+    std::size_t postValues = 0;
     std::vector<bool> dumped(static_cast<std::size_t>(listing.blocksInFile) + 1, false);
     bool freeBlock = false;
     while (b > 0 && listing.inTables(b) && !dumped[static_cast<std::size_t>(b)]) {
         dumped[static_cast<std::size_t>(b)] = true;
-        BlockBytes bytes;
-        if (!file->readBlock(b, bytes).ok()) break;
-        const RecordBlock block = decodeBlock(bytes);
+        RecordBlock block;
+        if (!readChainBlock(file, b, block)) break;
         // A free block belongs to no chain: the free list is not dumped, and a chain ends there.
         freeBlock = hasFreeBlockText(block.textView());
         if (freeBlock) break;
-        texts.push_back(chainText(*file, block, b));
+        const std::string text = chainText(file, block, b);
+        if (chain.empty()) headText = text;
+        if (!chain.empty() || !startsAtHead) postValues = std::max(postValues, postValueCount(text));
+        chain.push_back(b);
         b = listing.nextLink(b);
     }
-    file->close().ignoreError();  // opened for reading only: nothing to lose on a failed close
-    if (texts.empty() && freeBlock) {
+    if (chain.empty() && freeBlock) {
         return Status::notFound("Block " + std::to_string(start) + " is a free block: there is no chain to dump");
     }
-    if (texts.empty()) return Status::notFound("No block of the chain could be read");
-    const std::string path = chainDumpPath(databasePath, texts.front());
-    std::size_t postValues = 0;
-    for (std::size_t k = startsAtHead ? 1 : 0; k < texts.size(); ++k) postValues = std::max(postValues, postValueCount(texts[k]));
-    std::string content;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        content += (k == 0 && startsAtHead ? chainDumpHeading(texts[k], postValues) : chainDumpLine(texts[k])) + "\r\n";
+    if (chain.empty()) return Status::notFound("No block of the chain could be read");
+    const std::string path = chainDumpPath(databasePath, headText);
+    FileReplacement out(path);
+    s = out.open();
+    for (std::size_t k = 0; s.ok() && k < chain.size(); ++k) {
+        RecordBlock block;
+        if (!readChainBlock(file, chain[k], block)) {
+            s = Status::ioError(EIO, "block " + std::to_string(chain[k]) + " could not be read again");
+            break;
+        }
+        const std::string text = chainText(file, block, chain[k]);
+        s = out.write((k == 0 && startsAtHead ? chainDumpHeading(text, postValues) : chainDumpLine(text)) + "\r\n");
     }
-    s = replaceFileContents(path, content);
+    // Opened for reading only: nothing to lose on a failed close.
+    file.close().ignoreError();
+    if (s.ok()) s = out.commit();
     if (!s.ok()) return Status::ioError(s.ioStatus(), "The chain could not be written to " + path + ": " + s.message());
     csvPath = path;
     return s;

@@ -53,7 +53,8 @@ std::int32_t chainStart(const DatabaseListing& listing, std::int32_t shownNext, 
 
 // Dumps that chain and gives the path of the file written. The database is opened for reading
 // only; the CSV file is written whole or not at all (an existing dump stays as it was when the
-// new one cannot be written). NotFound when there is no chain to dump: also when the dump would
+// new one cannot be written). The lines are written as they are made, so a chain of any length
+// costs the memory of its block numbers. NotFound when there is no chain to dump: also when the dump would
 // start at a free block, and then no file is written.
 Status dumpChain(BlockFileSystem& files, const std::string& databasePath, const DatabaseListing& listing,
                  std::int32_t shownNext, std::int32_t shownBlock, std::string& csvPath);

@@ -109,7 +109,8 @@ private:
                 readFailed_ = true;
                 return;
             }
-            addBlock(b, block, postTextForListing(block.textView()));
+            postTextForListing(block.textView(), shown_);
+            addBlock(b, block, shown_);
             counted();
             const std::int32_t next = freeList ? block.word(2) : block.word(1);
             if (block.lkData() != 0 && !listContinuations(block.lkData())) return;
@@ -143,6 +144,7 @@ private:
     // blocks, so a listing of 100,000 posts takes a few hundred reads instead of 100,000.
     BatchedBlocks blocks_;
     std::vector<bool> seen_ = std::vector<bool>(static_cast<std::size_t>(out_.blocksInFile) + 1, false);
+    std::string shown_;  // the text of the block listed last, as shown
     bool readFailed_ = false;  // the most recent read of the current section failed
     std::int64_t counter_ = 0;
 };
@@ -172,6 +174,9 @@ Status listDatabase(BlockFile& file, bool firstHundredOnly, BlockProgress* progr
     DatabaseListing fresh;
     fresh.header = decodeBlock(bytes);
     fresh.blocksInFile = static_cast<std::int32_t>(std::min<std::int64_t>(size / kBlockSize, INT32_MAX));
+    // About a line for each block in use: the lines are not moved as they grow. The header's
+    // last only bounds the guess; the file's length bounds the header's last.
+    fresh.lines.reserve(static_cast<std::size_t>(std::clamp(fresh.header.last(), 0, fresh.blocksInFile)) + 32);
     const auto tableSize = static_cast<std::size_t>(fresh.blocksInFile) + 1;
     fresh.nextLinks.assign(tableSize, 0);
     fresh.previousLinks.assign(tableSize, 0);

@@ -433,6 +433,21 @@ Status readData(StoreState& store, const ReadSource& source, int group, std::int
     return status;
 }
 
+Status ReadingInOrder::readData(int group, std::int32_t s, bool& quietFailure) {
+    OpenDatabase& db = store_.database;
+    if (db.file == nullptr) {
+        forget();
+        return vurn::readData(store_, databaseSource(store_), group, s, quietFailure);
+    }
+    if (ahead_ == nullptr || aheadOf_ != db.file.get()) {
+        ahead_ = std::make_unique<ReadAheadBlockFile>(*db.file, db.header);
+        aheadOf_ = db.file.get();
+    }
+    ReadSource source = databaseSource(store_);
+    source.blocks = BlockStore(ahead_.get(), db.header, db.readOnly);
+    return vurn::readData(store_, source, group, s, quietFailure);
+}
+
 namespace {
 
 void readRecordRoutine(const ReadSource& source, std::int32_t& status, int group, std::int32_t block) {

@@ -11,11 +11,13 @@
 // list from the group's current post or from the part head, rewriting wrong seq-#s on the way
 // (in memory only when the file is open for reading only). Every walk is bounded.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/status.h"
 #include "store/block_io.h"
+#include "store/read_ahead.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -62,6 +64,26 @@ bool isImageRootKeyword(std::string_view keyword);
 // the record to the installed RecordShower. quietFailure is set when a failure must not be
 // reported (a failed read of a rule on unit 8).
 Status readData(StoreState& store, const ReadSource& source, int group, std::int32_t s, bool& quietFailure);
+
+// READ_DATA over many posts of the open database, one after the other in list order (the
+// export): the same reads, through a ReadAheadBlockFile over the open file that lives from one
+// read to the next, so that a part of 100,000 posts takes a few hundred reads of the file. The
+// caller forgets it before it lets another routine at the file (an OPENWINDOW, a lookup in the
+// project base); a read after the store opened another file starts a new one in any case.
+//
+//   ReadingInOrder reads(store);
+//   for (s = 1; s <= count && status.ok(); ++s) status = reads.readData(group, s, quiet);
+class ReadingInOrder {
+public:
+    explicit ReadingInOrder(StoreState& store) : store_(store) {}
+    Status readData(int group, std::int32_t s, bool& quietFailure);
+    void forget() { ahead_.reset(); }
+
+private:
+    StoreState& store_;
+    std::unique_ptr<ReadAheadBlockFile> ahead_;  // over aheadOf_, none until the first read
+    const BlockFile* aheadOf_ = nullptr;
+};
 
 // The upper contracts of READRECORD and READ_DATA for group g on the open database: status is
 // the status word (0: read; READ_DATA: -1 when the part's list loops), a failure is reported

@@ -60,8 +60,13 @@ class SyncAtCloseFileSystem : public BlockFileSystem {
     };
 
 public:
-    // heldBlocks: how many written blocks each file may keep in memory before it writes them.
-    explicit SyncAtCloseFileSystem(BlockFileSystem& inner, std::size_t heldBlocks = 0)
+    // Written blocks a file keeps by default before it writes them: 1 MB, which a large extract
+    // or import fills a few hundred times.
+    static constexpr std::size_t kDefaultHeldBlocks = 2048;
+
+    // heldBlocks: how many written blocks each file may keep in memory before it writes them
+    // (0: none; every write goes to the file at once).
+    explicit SyncAtCloseFileSystem(BlockFileSystem& inner, std::size_t heldBlocks = kDefaultHeldBlocks)
         : inner_(inner), heldBlocks_(heldBlocks) {}
     Status fileSize(const std::string& path, std::int64_t& bytes) override { return inner_.fileSize(path, bytes); }
     Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {

@@ -38,5 +38,42 @@ TEST(ReplaceFile, AFailureLeavesWhatWasThere) {
     EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(taken.string())));
 }
 
+// Contents written piece by piece, more than one piece of 64 KiB: the file has them all once
+// committed, and until then holds what it held before; a replacement given up (here by its
+// end without a commit) leaves the old file and no temporary file.
+TEST(ReplaceFile, ContentsWrittenPieceByPieceReplaceTheFileOnlyWhenCommitted) {
+    test::TempFolder folder;
+    const std::string path = (folder / "dump.csv").string();
+    test::writeFile(path, "old\r\n");
+    std::string expected;
+    {
+        FileReplacement out(path);
+        ASSERT_TRUE(out.open().ok());
+        for (int k = 0; k < 20000; ++k) {
+            const std::string line = ";Post " + std::to_string(k) + ";;\r\n";
+            ASSERT_TRUE(out.write(line).ok());
+            expected += line;
+        }
+        EXPECT_EQ(test::readFile(path), "old\r\n");
+        ASSERT_TRUE(out.commit().ok());
+    }
+    EXPECT_GT(expected.size(), 3u * 64 * 1024);
+    EXPECT_EQ(test::readFile(path), expected);
+    EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(path)));
+
+    {
+        FileReplacement out(path);
+        ASSERT_TRUE(out.open().ok());
+        ASSERT_TRUE(out.write(std::string(100000, 'x')).ok());
+    }
+    EXPECT_EQ(test::readFile(path), expected);
+    EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(path)));
+
+    FileReplacement nowhere((folder / "missing" / "dump.csv").string());
+    EXPECT_FALSE(nowhere.open().ok());
+    EXPECT_FALSE(nowhere.write("a").ok());
+    EXPECT_FALSE(nowhere.commit().ok());
+}
+
 }  // namespace
 }  // namespace vurn

@@ -162,6 +162,28 @@ TEST_F(ChainDumpTest, LoopsInTheTablesAndInContinuationsEndTheDump) {
     EXPECT_GE(chainStart(circle, 3, 2), 2);
 }
 
+// A chain of thousands of posts, through the file in order and then back, written as it is read:
+// every post in chain order, and the heading sized by the widest post, which comes last.
+TEST_F(ChainDumpTest, ALongChainIsDumpedWholeInItsOrderWithTheHeadingOfItsWidestPost) {
+    StoreFileBuilder chain(1);
+    chain.head(1).setText("ABC - L\xF8""be nr|Navn|Alder"s + '\0');
+    std::vector<std::int32_t> posts;
+    std::vector<std::string> texts;
+    constexpr int kPosts = 3000;
+    for (int k = 1; k <= kPosts; ++k) {
+        posts.push_back(k <= 2000 ? 2 + k : 5003 - k);
+        texts.push_back(k < kPosts ? postText({"Post " + std::to_string(k)}) : postText({"Post " + std::to_string(k), "7"}));
+    }
+    chain.list(1, posts, texts);
+    file = chain;
+    std::string csvPath;
+    ASSERT_TRUE(dump(0, 3, csvPath).ok());
+    std::string expected = ";Navn;Alder;\r\n";
+    for (int k = 1; k < kPosts; ++k) expected += ";Post " + std::to_string(k) + ";;\r\n";
+    expected += ";Post " + std::to_string(kPosts) + ";7;;\r\n";
+    EXPECT_EQ(readFile(csvPath), expected);
+}
+
 TEST_F(ChainDumpTest, NothingToDumpOrNothingWrittenIsReported) {
     std::string csvPath;
     EXPECT_EQ(dump(0, 0, csvPath).kind(), Status::Kind::NotFound);

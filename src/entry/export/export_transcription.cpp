@@ -24,10 +24,13 @@ namespace vurn {
 namespace {
 
 // The transcription as the record store holds it. A record is read without being shown: the
-// entry window's fields are not touched for every one of many thousand records.
+// entry window's fields are not touched for every one of many thousand records. The records of
+// a part are read one after the other, in runs of blocks (ReadingInOrder); whatever else reaches
+// the store (a group opened, a user looked up) ends the run first.
 class StoreExportSource : public ExportSource {
 public:
     bool userProfile(const std::string& id, FieldValues& values) override {
+        reads_.forget();
         projectBaseOpened_ = true;
         if (!LOOKUPUSER(id)) return false;
         values = storeState().values.current;
@@ -35,6 +38,7 @@ public:
     }
 
     std::int32_t recordCount(int group) override {
+        reads_.forget();
         OPENWINDOW(group);
         openGroup_ = group;
         return storeState().cursors.at(group).recordCount;
@@ -42,6 +46,7 @@ public:
 
     Status readRecord(int group, std::int32_t seq, FieldValues& values, std::int32_t& crossLinkSeq) override {
         if (projectBaseOpened_ || openGroup_ != group) {
+            reads_.forget();
             OPENWINDOW(group);
             openGroup_ = group;
             projectBaseOpened_ = false;
@@ -50,7 +55,7 @@ public:
         RecordShower* shower = store.shower;
         store.shower = nullptr;
         bool quiet = false;
-        const Status s = readData(store, databaseSource(store), group, seq, quiet);
+        const Status s = reads_.readData(group, seq, quiet);
         store.shower = shower;
         if (!s.ok()) return s;
         if (store.cursors.at(group).seq != seq || store.cursors.at(group).currentPost <= 0) {
@@ -69,6 +74,7 @@ public:
     }
 
 private:
+    ReadingInOrder reads_{storeState()};
     int openGroup_ = 0;               // the group the store was last opened on
     bool projectBaseOpened_ = false;  // a user lookup made the project base the open file
 };
