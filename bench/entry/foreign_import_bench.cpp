@@ -146,9 +146,10 @@ void printTable(const MedianTable& t) {
 
 void registerCases() {
     for (int n : kSizes) {
-        // The floor right after the import of the same file, so that the two meet the machine alike.
+        // The floor right after the import of the same file, so that the two meet the machine alike;
+        // one import a repetition (at 100,000 lines it takes seconds).
         benchmark::RegisterBenchmark(("ForeignImportIntoDatabase/" + std::to_string(n)).c_str(), ForeignImportIntoDatabase, n)
-            ->Iterations(3)->Repetitions(kTableRepetitions)->Unit(benchmark::kMillisecond)->UseRealTime();
+            ->Iterations(1)->Repetitions(kTableRepetitions)->Unit(benchmark::kMillisecond)->UseRealTime();
         benchmark::RegisterBenchmark(("PythonCsvReader/" + std::to_string(n)).c_str(), PythonCsvReader, n)
             ->Iterations(3)->Repetitions(kTableRepetitions)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
