@@ -8,6 +8,11 @@
 //                                  start that checks the last transcription may add to the floor
 //                                  (the start checks it right after its first drawing, so the
 //                                  page shown does not wait for it)
+//   FirstTableOpening/1000 … /100000  "Tabel visning" on the persons' tab, clicked in a new run of
+//                                  the program once its start has run (first_table_probe): the ms
+//                                  to the table's drawn rows, timed inside that run; its floor a
+//                                  bare window's first table, timed inside its own run
+//                                  (bare_table_probe)
 // Every start is paired with a run of the bare window just before it, so that the two meet the
 // machine in the same state: a start and its floor measured minutes apart drift by as much as
 // the goal's margin on a shared machine. Each repetition reports the floor's mean ("floor_ms")
@@ -40,9 +45,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program at `path` (argv[0] = path) in `folder` with XDG_CONFIG_HOME = `configHome`
-// and waits for its end; the wall time in ms, or a negative figure when it failed.
-double timedRun(const fs::path& path, const fs::path& folder, const std::string& configHome) {
+// Runs the program at `path` (argv[0] = path, argv[1] = `argument` unless empty) in `folder` with
+// XDG_CONFIG_HOME = `configHome` and waits for its end; the wall time in ms, or a negative figure
+// when it failed.
+double timedRun(const fs::path& path, const fs::path& folder, const std::string& configHome,
+                std::string argument = {}) {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -53,7 +60,7 @@ double timedRun(const fs::path& path, const fs::path& folder, const std::string&
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string program = path.string();
-    char* argv[] = {program.data(), nullptr};
+    char* argv[] = {program.data(), argument.empty() ? nullptr : argument.data(), nullptr};
 
     const fs::path before = fs::current_path();
     fs::current_path(folder);
@@ -71,7 +78,24 @@ double bareWindowRun() {
     return timedRun(fs::path(VURN_BIN_DIR) / "bare_window_probe", fs::temp_directory_path(), "");
 }
 
-// A transcription K1801 of CEN-1801 with `persons` persons, current when the program starts; the
+// The figure a probe wrote into its figure file (probe_figure.h); negative when there is none.
+double figureOf(const fs::path& figureFile) {
+    std::FILE* in = std::fopen(figureFile.c_str(), "r");
+    if (in == nullptr) return -1;
+    double ms = -1;
+    if (std::fscanf(in, "%lf", &ms) != 1) ms = -1;
+    std::fclose(in);
+    fs::remove(figureFile);
+    return ms;
+}
+
+double bareTableRun() {
+    const fs::path figureFile = fs::temp_directory_path() / "vurn_bare_table_figure";
+    if (timedRun(fs::path(VURN_BIN_DIR) / "bare_table_probe", fs::temp_directory_path(), "", figureFile) < 0) return -1;
+    return figureOf(figureFile);
+}
+
+// A transcription K1801 of CEN-1801 with `persons` persons, current when the program starts; a
 // probe runs as VURN_cenA in the program folder, so it finds the edition's files and settings.
 struct StartedTranscription {
     int persons;
@@ -81,12 +105,29 @@ struct StartedTranscription {
     explicit StartedTranscription(int count) : persons(count) {
         if (!program.writeTranscriptionWithPersons(persons)) throw std::runtime_error("the persons cannot be appended");
         configHome = std::getenv("XDG_CONFIG_HOME");
-        fs::create_symlink(fs::path(VURN_BIN_DIR) / "start_page_probe", program.programFolderPath() / "VURN_cenA");
     }
     std::string path() const { return (program.startFolderPath() / "K1801.vdb").string(); }
-    double start() const {
-        return timedRun(program.programFolderPath() / "VURN_cenA", program.startFolderPath(), configHome);
+    // The start to the drawn start page (start_page_probe); its wall time in ms.
+    double start() { return run("start_page_probe", {}); }
+    // The table view's first opening (first_table_probe); the ms it timed.
+    double firstTableOpening() {
+        const fs::path figureFile = program.startFolderPath() / "table_figure";
+        if (run("first_table_probe", figureFile) < 0) return -1;
+        return figureOf(figureFile);
     }
+
+private:
+    // The probe linked as VURN_cenA and run; its wall time in ms.
+    double run(const std::string& probe, const std::string& argument) {
+        const fs::path link = program.programFolderPath() / "VURN_cenA";
+        if (linkedProbe_ != probe) {
+            fs::remove(link);
+            fs::create_symlink(fs::path(VURN_BIN_DIR) / probe, link);
+            linkedProbe_ = probe;
+        }
+        return timedRun(link, program.startFolderPath(), configHome, argument);
+    }
+    std::string linkedProbe_;
 };
 
 std::unique_ptr<StartedTranscription> current;
@@ -117,6 +158,25 @@ void StartPage(benchmark::State& state, int persons) {
     state.counters["per_floor"] = startSum / floorSum;
 }
 
+// Each opening beside a bare window's first table, run just before it.
+void FirstTableOpening(benchmark::State& state, int persons) {
+    StartedTranscription& t = transcription(persons);
+    double floorSum = 0, openingSum = 0;
+    for (auto _ : state) {
+        const double floor = bareTableRun();
+        const double opening = floor < 0 ? -1 : t.firstTableOpening();
+        if (opening < 0) {
+            state.SkipWithError("a probe did not end well");
+            return;
+        }
+        floorSum += floor;
+        openingSum += opening;
+        state.SetIterationTime(opening / 1000.0);
+    }
+    state.counters["floor_ms"] = floorSum / static_cast<double>(state.iterations());
+    state.counters["per_floor"] = openingSum / floorSum;
+}
+
 void WholeFileCheck(benchmark::State& state, int persons) {
     StartedTranscription& t = transcription(persons);
     t.program.start();
@@ -137,6 +197,12 @@ void printTable(const MedianTable& t) {
         const double check = n == 0 ? 0 : t.ms("WholeFileCheck", n);
         return floor <= 0 || check < 0 ? -1 : 2 + check / floor;
     });
+    MedianTable::printRow("floor: a bare window's first table (ms)", "", kSizes,
+                          [&](int n) { return t.counter("FirstTableOpening", "floor_ms", n); });
+    MedianTable::printRow("table view's first opening in a run (ms)", "<= 16", kSizes,
+                          [&](int n) { return t.ms("FirstTableOpening", n); });
+    MedianTable::printRow("table view's first opening / floor", "", kSizes,
+                          [&](int n) { return t.counter("FirstTableOpening", "per_floor", n); });
 }
 
 void registerCases() {
@@ -147,6 +213,8 @@ void registerCases() {
         if (n > 0) {
             benchmark::RegisterBenchmark(("WholeFileCheck" + size).c_str(), WholeFileCheck, n)
                 ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(kTableRepetitions);
+            benchmark::RegisterBenchmark(("FirstTableOpening" + size).c_str(), FirstTableOpening, n)
+                ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(kTableRepetitions);
         }
     }
 }

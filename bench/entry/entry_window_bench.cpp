@@ -6,6 +6,9 @@
 //   NextRecord, PreviousRecord, GoToTypedNumber, FirstRecord
 //   InsertInTheMiddle           "Indsæt" + "&Gem" before the middle person (deleted again, untimed)
 //   DeleteInTheMiddle           "Slet", answered "Ja", of the middle person (put back, untimed)
+//   SaveRightAfterAnInsert      "&Ret" + "&Gem" of the person just inserted in the middle, at once
+//                               after the insert (untimed), which left its writes for the save to
+//                               flush; beside SaveACorrection, the same save on a quiet file
 //   FirstOpeningOfTheGroupInARun  the once-a-run check of the group's chain, with its progress
 //   FirstOpeningOfTheTable      the table button up to its shown rows, the list's rows made anew as
 //                               at the first opening in a run; rss_KiB the memory it adds
@@ -199,6 +202,26 @@ void DeleteInTheMiddle(benchmark::State& state, Transcription& t) {
     state.counters["persons_at_end"] = t.count();
 }
 
+void SaveRightAfterAnInsert(benchmark::State& state, Transcription& t) {
+    const int middle = t.persons / 2;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.goToNumber(middle);
+        t.insertBeforeCurrent("Indsat person");
+        t.program.pressFrame(dlg101::Ret);
+        t.program.type(kPersons, kAgeField, std::to_string(++n % 90));
+        state.ResumeTiming();
+        t.program.pressFrame(dlg101::Gem);
+        state.PauseTiming();
+        t.goToNumber(middle);
+        t.deleteCurrent();
+        t.settle();
+        state.ResumeTiming();
+    }
+    state.counters["persons_at_end"] = t.count();
+}
+
 // The first opening of the group in a run walks its whole chain once, with the progress window.
 void FirstOpeningOfTheGroupInARun(benchmark::State& state, Transcription& t) {
     for (auto _ : state) {
@@ -282,6 +305,7 @@ const Registered kCases[] = {
     {"FirstRecord", FirstRecord, 0},
     {"InsertInTheMiddle", InsertInTheMiddle, 20},
     {"DeleteInTheMiddle", DeleteInTheMiddle, 20},
+    {"SaveRightAfterAnInsert", SaveRightAfterAnInsert, 20},
     {"FirstOpeningOfTheGroupInARun", FirstOpeningOfTheGroupInARun, 5},
     {"FirstOpeningOfTheTable", FirstOpeningOfTheTable, 5},
     {"ReopenTheTableOfTheGroup", ReopenTheTableOfTheGroup, 5},
@@ -318,6 +342,9 @@ void printTable(const MedianTable& t) {
     MedianTable::printRow("save a new person (ms)", "keep", sizes,
                           [&](int n) { return t.ms("SaveANewPersonAfterTheLast", n); });
     MedianTable::printRow("save a correction (ms)", "keep", sizes, [&](int n) { return t.ms("SaveACorrection", n); });
+    MedianTable::printRow("save right after an insert (ms)", "", sizes, [&](int n) { return t.ms("SaveRightAfterAnInsert", n); });
+    MedianTable::printRow("save right after an insert / a correction", "", sizes,
+                          [&](int n) { return t.ratio("SaveRightAfterAnInsert", "SaveACorrection", n); });
 }
 
 void registerCases() {

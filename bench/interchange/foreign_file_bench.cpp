@@ -10,28 +10,18 @@
 //                                python3 (its start-up left out), measured in the same run
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "core/text.h"
+#include "foreign_csv.h"
 #include "interchange/foreign_file.h"
 #include "interchange/foreign_records.h"
 
 namespace vurn {
 namespace {
 
-constexpr int kColumns = 10;
-
-std::string foreignFile(int lines) {
-    std::string text;
-    for (int c = 1; c <= kColumns; ++c) text += (c > 1 ? "," : "") + std::string("Kolonne") + decimal(c);
-    text += "\r\n";
-    for (int i = 1; i <= lines; ++i) {
-        text += decimal(i) + ",\"S\xF8rensen, Anna\",1845,Ribe,ugift,datter,,,\"x\",sidst\r\n";
-    }
-    return text;
-}
+constexpr int kColumns = kForeignFileColumns;
 
 ImportRuleSet benchRules() {
     ImportRuleSet rules;
@@ -122,21 +112,6 @@ void BM_ScanAndImportForeignFile(benchmark::State& state) {
         if (sink.records != scan.recordCount) state.SkipWithError("records lost");
         benchmark::DoNotOptimize(sink.bytes);
     }
-}
-
-// The seconds python3's csv.reader takes to read every row of path; negative when it cannot run.
-double pythonCsvSeconds(const std::string& path) {
-    const std::string command =
-        "python3 -c 'import csv, sys, time\n"
-        "start = time.perf_counter()\n"
-        "with open(sys.argv[1], newline=\"\", encoding=\"latin-1\") as f:\n"
-        "    rows = sum(1 for _ in csv.reader(f))\n"
-        "print(time.perf_counter() - start)' '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    double seconds = -1;
-    if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1;
-    return pclose(pipe) == 0 ? seconds : -1;
 }
 
 void BM_PythonCsvReader(benchmark::State& state) {

@@ -8,10 +8,21 @@
 
 namespace vurn {
 
+namespace {
+
+bool sameFont(const DeviceFont& a, const DeviceFont& b) {
+    return a.characterHeight == b.characterHeight && a.weight == b.weight && a.italic == b.italic && a.face == b.face;
+}
+
+}  // namespace
+
 QtPrintDevice::QtPrintDevice(std::unique_ptr<QPrinter> printer, QueueAcceptsJobs acceptsJobs)
-    : printer_(std::move(printer)),
-      acceptsJobs_(std::move(acceptsJobs)),
-      metrics_(std::make_unique<QFontMetrics>(font_, printer_.get())) {}
+    : printer_(std::move(printer)), acceptsJobs_(std::move(acceptsJobs)) {
+    const QFont standard;
+    const QFontMetrics metrics(standard, printer_.get());
+    fonts_.push_back(std::make_unique<MadeFont>(MadeFont{{}, standard, metrics, metrics.ascent(), {}}));
+    font_ = fonts_.front().get();
+}
 
 QtPrintDevice::~QtPrintDevice() { abortDocument(); }
 
@@ -42,10 +53,14 @@ bool QtPrintDevice::startDocument(const std::string& name) {
     }
     painter_->setPen(Qt::black);
     painter_->setBackgroundMode(Qt::TransparentMode);
+    painterFont_ = nullptr;
     return true;
 }
 
-bool QtPrintDevice::newPage() { return painter_ && printer_->newPage(); }
+bool QtPrintDevice::newPage() {
+    painterFont_ = nullptr;
+    return painter_ && printer_->newPage();
+}
 
 bool QtPrintDevice::endDocument() {
     if (!painter_) return false;
@@ -68,22 +83,37 @@ void QtPrintDevice::abortDocument() {
 }
 
 void QtPrintDevice::setFont(const DeviceFont& font) {
-    font_ = QFont(toQString(font.face));
-    font_.setPixelSize(font.characterHeight);
-    font_.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
-    font_.setItalic(font.italic);
-    metrics_ = std::make_unique<QFontMetrics>(font_, printer_.get());
-    if (painter_) painter_->setFont(font_);
+    for (const std::unique_ptr<MadeFont>& made : fonts_) {
+        if (made.get() != fonts_.front().get() && sameFont(made->asked, font)) {
+            font_ = made.get();
+            return;
+        }
+    }
+    QFont qfont(toQString(font.face));
+    qfont.setPixelSize(font.characterHeight);
+    qfont.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    qfont.setItalic(font.italic);
+    const QFontMetrics metrics(qfont, printer_.get());
+    fonts_.push_back(std::make_unique<MadeFont>(MadeFont{font, qfont, metrics, metrics.ascent(), {}}));
+    font_ = fonts_.back().get();
 }
 
 int QtPrintDevice::textWidth(std::string_view cp1252) const {
-    return metrics_->horizontalAdvance(toQString(cp1252));
+    auto& widths = font_->widths;
+    if (const auto known = widths.find(cp1252); known != widths.end()) return known->second;
+    if (widths.size() >= kWidthsKept) widths.clear();
+    const int width = font_->metrics.horizontalAdvance(toQString(cp1252));
+    widths.emplace(cp1252, width);
+    return width;
 }
 
 void QtPrintDevice::drawText(int x, int y, std::string_view cp1252) {
     if (!painter_) return;
-    painter_->setFont(font_);
-    painter_->drawText(x, y + metrics_->ascent(), toQString(cp1252));
+    if (painterFont_ != font_) {
+        painter_->setFont(font_->font);
+        painterFont_ = font_;
+    }
+    painter_->drawText(x, y + font_->ascent, toQString(cp1252));
 }
 
 }  // namespace vurn

@@ -5,6 +5,11 @@
 #include <QFontMetrics>
 #include <QPrinter>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "print/print_device.h"
 #include "print/printer_queue.h"
@@ -34,13 +39,32 @@ public:
     void drawText(int x, int y, std::string_view cp1252) override;
 
 private:
+    // A font the job has asked for, made once: the printouts go back and forth between a few
+    // (the running font and its bold, the title lines' sizes) line after line. It keeps the
+    // widths of the texts measured in it, as the record printout measures a record when it
+    // lays it out and again when it prints it, and its labels record after record.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    struct MadeFont {
+        DeviceFont asked;
+        QFont font;
+        QFontMetrics metrics;  // on the printer
+        int ascent;
+        std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;  // by cp1252 text
+    };
+    // The widths a font keeps at most; past that it starts afresh, so a long job's memory stays flat.
+    static constexpr std::size_t kWidthsKept = 4096;
+
     bool queueRefusesJobs() const;
 
     std::unique_ptr<QPrinter> printer_;
     QueueAcceptsJobs acceptsJobs_;
     std::unique_ptr<QPainter> painter_;
-    QFont font_;
-    std::unique_ptr<QFontMetrics> metrics_;  // of font_ on the printer
+    std::vector<std::unique_ptr<MadeFont>> fonts_;  // the first: Qt's default font, until one is asked for
+    MadeFont* font_;                                // the current font, one of fonts_
+    const MadeFont* painterFont_ = nullptr;         // the font the painter draws in; null: none set yet
 };
 
 }  // namespace vurn
