@@ -50,8 +50,7 @@ TEST(OneWriter, VURNlensRewritesNoBlockOfATranscriptionTheProgramHasOpenAndSaysW
                         .folder = QString::fromStdString(folder.path().string()),
                         .configHome = QString::fromStdString(lensSettings.path().string())});
     ASSERT_TRUE(lens.start()) << lens.lastError().toStdString();
-    ASSERT_TRUE(lens.waitForWindow("d301")) << lens.output().toStdString();
-    ASSERT_TRUE(lens.waitFor([&] { return !lens.read(lensControl(dlg301::Listing))["items"].toArray().isEmpty(); }));
+    // The file is listed, and the tool says in front of its window that it only shows it.
     const QString heldBy = "^Databasen " + QRegularExpression::escape(QString::fromStdString(database.string())) +
                            " er i brug af et andet program \\(VURN_cenA, proces \\d+\\)\\.[\\r\\n]";
     QJsonObject told;
@@ -61,6 +60,8 @@ TEST(OneWriter, VURNlensRewritesNoBlockOfATranscriptionTheProgramHasOpenAndSaysW
     EXPECT_TRUE(shownOnly.match(told["text"].toString()).hasMatch()) << told["text"].toString().toStdString();
     ASSERT_TRUE(lens.key("Return"));
     ASSERT_TRUE(lens.waitFor([&] { return lens.box().isEmpty(); }));
+    ASSERT_TRUE(lens.waitForWindow("d301")) << lens.output().toStdString();
+    ASSERT_TRUE(lens.waitFor([&] { return !lens.read(lensControl(dlg301::Listing))["items"].toArray().isEmpty(); }));
 
     ASSERT_TRUE(rewriteFirstBlock(lens)) << lens.lastError().toStdString();
     ASSERT_TRUE(lens.waitFor([&] { return !(told = lens.box()).isEmpty(); }));
