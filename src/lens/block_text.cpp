@@ -20,37 +20,39 @@ constexpr std::string_view kTooWide = "******";
 
 namespace {
 
-// Appends the number right-aligned in six columns (or the asterisks), without a string of its own.
-void appendSixColumns(std::string& line, std::int64_t number) {
+// Puts the number right-aligned into the six blank columns from `columns` on (or the asterisks).
+void putSixColumns(char* columns, std::int64_t number) {
     std::array<char, 24> digits{};
     const std::size_t length = static_cast<std::size_t>(std::to_chars(digits.begin(), digits.end(), number).ptr - digits.begin());
     if (length > kNumberWidth) {
-        line += kTooWide;
+        std::copy(kTooWide.begin(), kTooWide.end(), columns);
         return;
     }
-    line.append(kNumberWidth - length, ' ');
-    line.append(digits.data(), length);
+    std::copy_n(digits.begin(), length, columns + (kNumberWidth - length));
 }
 
 }  // namespace
 
 std::string sixColumns(std::int64_t number) {
-    std::string columns;
-    appendSixColumns(columns, number);
+    std::string columns(kNumberWidth, ' ');
+    putSixColumns(columns.data(), number);
     return columns;
 }
 
-// Built in one string: a listing of 100,000 blocks makes 100,000 of these lines.
+// Built in one string, its numbers first in a buffer of their own: a listing of 100,000 blocks
+// makes 100,000 of these lines.
 std::string blockLine(std::int32_t number, const RecordBlock& block, std::string_view shownText) {
     const std::string_view text = trimRight(shownText.substr(0, shownText.find(kNul)));
+    std::array<char, kTextColumn> numbers;
+    numbers.fill(' ');
+    putSixColumns(numbers.data(), number);
+    for (std::size_t k = 0; k < block.words.size(); ++k) {
+        putSixColumns(numbers.data() + (k + 1) * (kNumberWidth + kColumnGap), block.words[k]);
+    }
     std::string line;
     line.reserve(kTextColumn + text.size());  // the whole line, so that it holds no spare room
-    appendSixColumns(line, number);
-    for (std::int32_t word : block.words) {
-        line.append(kColumnGap, ' ');
-        appendSixColumns(line, word);
-    }
-    if (!text.empty()) line.append(kColumnGap, ' ').append(text);
+    line.append(numbers.data(), text.empty() ? kTextColumn - kColumnGap : kTextColumn);
+    line.append(text);
     return line;
 }
 
