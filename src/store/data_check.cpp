@@ -129,19 +129,28 @@ std::string recordsKeptInPlaceMessage(const std::vector<std::int32_t>& blocks) {
 // the two NULs lie in it, or they may lie across it and the next block of the chain.
 enum TextEnd : unsigned char { kHoldsEnd = 1, kStartsWithNul = 2, kEndsWithNul = 4 };
 
-// The number of values of a PostText whose end (two NULs in a row) lies in this text, which
-// begins the PostText; -1 when its end lies further on.
-std::int16_t valueCountOf(std::string_view text) {
-    const std::size_t end = text.find(std::string_view("\0\0", 2));
-    if (end == std::string_view::npos) return -1;
-    return static_cast<std::int16_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end) + 1, kNul));
-}
+// What a block's text says about a PostText's end (TextEnd bits), and the number of values of
+// a PostText that begins in this text and ends in it (-1 when its end lies further on), found
+// in one pass from NUL to NUL: the values end at the first NUL that another follows.
+struct TextScan {
+    unsigned char ends = 0;
+    std::int16_t values = -1;
+};
 
-unsigned char textEndOf(std::string_view text) {
-    unsigned char ends = text.find(std::string_view("\0\0", 2)) != std::string_view::npos ? kHoldsEnd : 0;
-    if (text.front() == kNul) ends |= kStartsWithNul;
-    if (text.back() == kNul) ends |= kEndsWithNul;
-    return ends;
+TextScan scanText(std::string_view text) {
+    TextScan scan;
+    std::int16_t nuls = 0;
+    for (std::size_t at = text.find(kNul); at != std::string_view::npos; at = text.find(kNul, at + 1)) {
+        ++nuls;
+        if (at + 1 < text.size() && text[at + 1] == kNul) {
+            scan.ends = kHoldsEnd;
+            scan.values = nuls;
+            break;
+        }
+    }
+    if (text.front() == kNul) scan.ends |= kStartsWithNul;
+    if (text.back() == kNul) scan.ends |= kEndsWithNul;
+    return scan;
 }
 
 // Blocks read at a time by the pass over the file (1 MiB).
@@ -169,8 +178,9 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
             r.freeShaped[b] = hasFreeBlockShape(block) ? 1 : 0;
             const std::string_view text(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
             r.freeText[b] = hasFreeBlockText(text) ? 1 : 0;
-            r.textEnds[b] = textEndOf(text);
-            r.valueCounts[b] = valueCountOf(text);
+            const TextScan scan = scanText(text);
+            r.textEnds[b] = scan.ends;
+            r.valueCounts[b] = scan.values;
             if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
         }
     }
