@@ -545,5 +545,39 @@ TEST_F(PrintWindows, AltUToAFileThatCannotBeWrittenSaysTheJobWasRefused) {
     EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
 }
 
+// The printer device makes each font once and keeps the widths it measured in it: a text is
+// measured in the font current when it is asked for, however the fonts went back and forth
+// before, and the second round (answered from what the first kept) gives the same widths.
+TEST(QtPrintDeviceFonts, ATextIsMeasuredInTheFontCurrentWhenItIsAsked) {
+    auto owned = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    owned->setOutputFormat(QPrinter::PdfFormat);
+    QPrinter& printer = *owned;
+    QtPrintDevice device(std::move(owned));
+    const DeviceFont normal{"Liberation Serif", 41, 400, false};
+    const DeviceFont bold{"Liberation Serif", 41, 700, false};
+    const DeviceFont title{"Liberation Serif", 66, 700, false};
+    const DeviceFont italic{"Liberation Serif", 41, 400, true};
+    const auto measuredAfresh = [&](const DeviceFont& f, const char* text) {
+        QFont font(toQString(f.face));
+        font.setPixelSize(f.characterHeight);
+        font.setWeight(f.weight >= 700 ? QFont::Bold : QFont::Normal);
+        font.setItalic(f.italic);
+        return QFontMetrics(font, &printer).horizontalAdvance(toQString(text));
+    };
+    for (int round = 1; round <= 2; ++round) {
+        for (const DeviceFont* f : {&normal, &bold, &title, &normal, &italic, &bold}) {
+            device.setFont(*f);
+            for (const char* text : {"Hans Jensen", "Husbonde og s\xF8" "n", "Hans", ""}) {
+                EXPECT_EQ(device.textWidth(text), measuredAfresh(*f, text))
+                    << "round " << round << ", " << f->characterHeight << "/" << f->weight << "/" << f->italic << ": " << text;
+            }
+        }
+    }
+    device.setFont(normal);
+    const int normalWidth = device.textWidth("Hans Jensen");
+    device.setFont(title);
+    EXPECT_GT(device.textWidth("Hans Jensen"), normalWidth);
+}
+
 }  // namespace
 }  // namespace vurn::test
