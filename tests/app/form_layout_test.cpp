@@ -186,7 +186,7 @@ public:
     }
 };
 
-TEST(FormLayout, AUserIdInputShowsAsManyOfTheWidestIdCharactersAsItIsLong) {
+TEST(FormLayout, AUserIdShowsSixOfTheWidestIdCharactersAndACountFourDigits) {
     struct Case {
         const char* keyword;
         int length;
@@ -199,6 +199,9 @@ TEST(FormLayout, AUserIdInputShowsAsManyOfTheWidestIdCharactersAsItIsLong) {
         {"UserID", 4, "   1 150  96", 4 * 12 + 8},
         {"UserID", 6, "   1 150  30", 60},           // never past the field's right edge (240 - 10 - 170)
         {"Navn", 6, "   1 150  96", 6 * 8},          // other fields as before
+        {"X-nr", 2, "   1 150  96", 4 * 6 + 8},      // a count of linked records: four digits
+        {"X+nr", 2, "   1 150  96", 4 * 6 + 8},
+        {"X+ref", 2, "   1 150  96", 2 * 6 + 8},
     };
     for (const Case& c : cases) {
         FormFixture form;
