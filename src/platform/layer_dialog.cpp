@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -94,8 +94,9 @@ std::optional<int> controlIdOf(const QString& name) {
 // shows it: uic gives a template's texts their own translation context, which Qt's translation
 // does not hold, so the template's word stayed English while every Qt dialog said "Annuller".
 QString shownTemplateCaption(const QString& text) {
-    if (text == QLatin1String("Cancel")) return QCoreApplication::translate("QPlatformTheme", "Cancel");
-    return text;
+    if (text != QLatin1String("Cancel")) return text;
+    QDialogButtonBox standard;
+    return standard.addButton(QDialogButtonBox::Cancel)->text();
 }
 
 }  // namespace
