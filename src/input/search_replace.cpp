@@ -504,8 +504,11 @@ std::string notFoundText(int g, const std::string& lead) {
     return text;
 }
 
-// A step without a hit: stopped by the user, or nothing found.
+// A step without a hit: stopped by the user, or nothing found. A search the exit stopped (the
+// close box pressed while it walked) says nothing: it changed nothing there is to tell of, and
+// the window goes as soon as the step has ended.
 void reportNotFound(int g, const std::string& lead) {
+    if (search().stopped && search().afterCommand != nullptr) return;
     WARN(search().stopped ? stoppedReport(g) : notFoundText(g, lead));
 }
 

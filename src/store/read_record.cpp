@@ -11,10 +11,11 @@
 namespace vurn {
 namespace {
 
-// n left-adjusted in width characters; asterisks when it does not fit.
+// n left-adjusted in width characters, or in as many as its digits need: the 100th person of a
+// household shows "100" in its two-character place, never a number cut or starred.
 std::string leftAdjusted(std::int32_t n, std::size_t width) {
     const std::string digits = decimal(n);
-    return digits.size() > width ? std::string(width, '*') : fixedWidth(digits, width);
+    return fixedWidth(digits, std::max(width, digits.size()));
 }
 
 // A version text cut before its first "-".

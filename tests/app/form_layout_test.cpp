@@ -176,6 +176,42 @@ TEST(FormLayout, ShortInputsShowTheirCharacters) {
     EXPECT_EQ(g.field(3).input.rect.width, 320);
 }
 
+// Text metrics in which some capitals are wider than the rest, as in a proportional font.
+class WideCapitalsMetrics : public TextMeasurer {
+public:
+    int textWidth(std::string_view text, FontWeight) const override {
+        int width = 0;
+        for (const char c : text) width += c == 'W' || c == '\xC6' ? 12 : c == 'M' ? 9 : 6;
+        return width;
+    }
+};
+
+TEST(FormLayout, AUserIdShowsSixOfTheWidestIdCharactersAndACountFourDigits) {
+    struct Case {
+        const char* keyword;
+        int length;
+        const char* layoutCode;
+        int width;
+    };
+    const Case cases[] = {
+        {"UserID", 6, "   1 150  96", 6 * 12 + 8},  // rather than 6 x 8 for six average characters
+        {"CorrID", 6, "   1 150  96", 6 * 12 + 8},
+        {"UserID", 4, "   1 150  96", 4 * 12 + 8},
+        {"UserID", 6, "   1 150  30", 60},           // never past the field's right edge (240 - 10 - 170)
+        {"Navn", 6, "   1 150  96", 6 * 8},          // other fields as before
+        {"X-nr", 2, "   1 150  96", 4 * 6 + 8},      // a count of linked records: four digits
+        {"X+nr", 2, "   1 150  96", 4 * 6 + 8},
+        {"X+ref", 2, "   1 150  96", 2 * 6 + 8},
+    };
+    for (const Case& c : cases) {
+        FormFixture form;
+        form.addGroup("Brugere", {{"Bruger-id", c.layoutCode, c.length, "", c.keyword}});
+        int carry = 0;
+        const GroupLayout g = layOutGroup(form.definition(), 1, {800, 600, 8}, WideCapitalsMetrics(), carry);
+        EXPECT_EQ(g.field(1).input.rect.width, c.width) << c.keyword << " " << c.length << " " << c.layoutCode;
+    }
+}
+
 TEST(FormLayout, SixtyFieldsOnOnePage) {
     std::vector<FieldLine> fields{{"Felt 1", "   1 100  96"}};
     for (int f = 2; f <= kMaxFields; ++f) fields.push_back({"Felt " + std::to_string(f), ""});

@@ -51,6 +51,24 @@ TEST(ProjectTexts, MissingFieldMessageHasTheNumberInTwoDigitsAndTheLabelIn80) {
     EXPECT_EQ(missingFieldMessage(12, "Navn").substr(40, 7), "12 - Na");
 }
 
+TEST(ProjectTexts, TheExtractNamesItsRunOrAllPostsOfThePartAndOnePostInTheSingular) {
+    struct Case {
+        std::int32_t first, last, count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 4, 4, "Alle 4 poster med CEN-1845 i indtastningen K1845"},
+        {1, 1, 1, "Den ene post med CEN-1845 i indtastningen K1845"},
+        {2, 3, 4, "Posterne mellem nr. 2 og nr. 3 i CEN-1845 i indtastningen K1845"},
+        {1, 3, 4, "Posterne mellem nr. 1 og nr. 3 i CEN-1845 i indtastningen K1845"},
+        {4, 4, 4, "Posterne mellem nr. 4 og nr. 4 i CEN-1845 i indtastningen K1845"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(extractedPostsText(c.first, c.last, c.count, "CEN-1845", "K1845"), c.text)
+            << c.first << ".." << c.last << " of " << c.count;
+    }
+}
+
 TEST(ProjectTexts, UserIdFromTheNamesInitials) {
     EXPECT_EQ(userIdFromName("Anna Marie Berg Holm"), "AMB   ");
     EXPECT_EQ(userIdFromName("anna"), "A     ");

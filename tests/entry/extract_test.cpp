@@ -273,6 +273,30 @@ TEST_F(Extract, TheRecordMarkedInThePartsTableIsTheRun) {
               (std::vector<std::string>{"", "2"}));
 }
 
+// A part of one post: the question names that post in the singular ("Alle 1 poster" it said).
+TEST(ExtractOfOnePost, TheQuestionNamesTheOnePostInTheSingular) {
+    EntryProgram program;
+    ASSERT_TRUE(program.startEntryInGroup("k1845", "CEN-1845-Personer", kHouseholds));
+    program.saveRecord({{4, "1845"}, {5, "Ribe"}, {6, "41"}});
+    program.pressFrame(dlg101::Tilbage);
+    program.exit();
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.runMessageLoop());
+    QString question;
+    answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::Ekstrakt); });
+    answerNextModal([&question](QWidget* query) {
+        question = query->findChild<QLabel*>(QStringLiteral("c1228"))->text();
+        clickControl(query, 2);  // "Fortryd"
+    });
+    QWidget* eksport = dialogControl(program.startPage(), dlg142::Eksport);
+    ASSERT_TRUE(eksport != nullptr && eksport->isEnabled());
+    QApplication::setActiveWindow(eksport->window());
+    QTest::mouseClick(eksport, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    EXPECT_EQ(fromQString(question), "Den ene post med CEN-1845 i indtastningen K1845 Ribe udtr\xE6kkes som:");
+    EXPECT_FALSE(program.entry().ExportFlag);
+}
+
 // A database that appears under the new name after the number was taken (another program, a
 // copy) is never replaced: "Gem" says so and writes nothing.
 TEST_F(Extract, GemNeverReplacesADatabaseThatAppearedMeanwhile) {

@@ -2,8 +2,15 @@
 // documentation record, the parts, the transcription opened for entry; and the next start.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <filesystem>
 
 #include "core/text.h"
@@ -14,6 +21,8 @@
 #include "entry/project_setup.h"
 #include "entry_program.h"
 #include "platform/dialog_layer.h"
+#include "platform/qt_prompter.h"
+#include "platform/qt_text.h"
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
 
@@ -97,6 +106,53 @@ TEST(FirstRun, AfterTheFirstProfileThePageShowsWhatTheNextStartShows) {
     program.exit();
     ASSERT_TRUE(program.start());
     EXPECT_EQ(shown(), afterTheProfile);
+}
+
+// The parts chooser of a first documentation, by the mouse, with the program's real message
+// boxes: choosing the persons brings their households, which a box says; Enter on that box only
+// acknowledges it, as a click on its OK does (the chooser came back).
+TEST(FirstRun, EnterOnTheBoxThatBringsTheHouseholdsOnlyAcknowledgesIt) {
+    EntryProgram program;
+    ASSERT_TRUE(program.start());
+    program.press(program.startPage(), dlg142::Brugerdata);
+    program.type(program.form().userGroup, 2, "Anna Marie Berg Holm");
+    program.pressFrame(dlg101::Gem);
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+    ASSERT_TRUE(program.runMessageLoop());
+    const int d = program.form().docGroup;
+    program.typeAndLeave(d, 1, "k1234");
+    QtPrompter realBoxes;
+    Prompter* scripted = setPrompter(&realBoxes);
+    int choosers = 0;
+    answerNextModal([&choosers](QWidget* chooser) {
+        ++choosers;
+        for (QAbstractButton* part : chooser->findChildren<QAbstractButton*>()) {
+            if (part->text() == QStringLiteral("CEN-1845-Personer")) QTest::mouseClick(part, Qt::LeftButton);
+        }
+        // its OK after this answer has returned: the box it brings is the next modal to answer
+        QPushButton* ok = chooser->findChild<QPushButton*>(QStringLiteral("c1"));
+        QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+    });
+    QString told;
+    answerNextModal([&told](QWidget* box) {
+        told = qobject_cast<QMessageBox*>(box)->text();
+        // through the window system, as the keyboard sends it: pressed in the box, released
+        // where the focus is by then
+        QTest::keyPress(box->windowHandle(), Qt::Key_Return);
+        QTimer::singleShot(0, [] {
+            if (QWindow* focus = QGuiApplication::focusWindow()) QTest::keyRelease(focus, Qt::Key_Return);
+        });
+    });
+    QWidget* choose = widgetOf(program.shell().formWindows.button.at(d).at(2));  // the census field's button
+    ASSERT_NE(choose, nullptr);
+    QTest::mouseClick(choose, Qt::LeftButton);
+    // a chooser that came back would stay open here until the modal watchdog closed it
+    EXPECT_TRUE(waitUntil([] { return pendingModalAnswers() == 0 && QApplication::activeModalWidget() == nullptr; }));
+    setPrompter(scripted);
+    EXPECT_EQ(choosers, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(fromQString(told), "N\xE5r du v\xE6lger CEN-1845-Personer medtages CEN-1845 ogs\xE5");
+    EXPECT_EQ(program.text(d, 2), "CEN-1845 CEN-1845-Personer");
 }
 
 // The first records of a transcription, typed in this run, can be exported as soon as the start

@@ -6,6 +6,7 @@
 #include <map>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -61,6 +62,35 @@ protected:
 
     EntryProgram program;
 };
+
+// The field of group g whose keyword begins with `word`; 0 when none does.
+int fieldWithKeyword(const FormDefinition& form, int g, const std::string& word) {
+    for (int f = 1; f <= form.group(g).fieldCount; ++f) {
+        if (startsWith(form.field(g, f).keyword, word)) return f;
+    }
+    return 0;
+}
+
+// Person 100 of a household shows "100" in "Nr. i husstanden", and the household shows its 100
+// persons, each box wide enough for the number (it showed "**").
+TEST_F(LinkedRecords, TheHundredthPersonOfAHouseholdShowsItsNumberWhole) {
+    HouseholdWithPersons household{{{4, "1845"}, {5, "Ribe"}, {6, "41"}}, {}};
+    for (int k = 1; k <= 100; ++k) household.persons.push_back({{6, "Person " + std::to_string(k)}, {8, "40"}});
+    program.typeHouseholdsWithPersons(kHouseholds, kPersons, {household});
+    ASSERT_EQ(program.storedPosts("K1845.vdb", kPersons).size(), 100u);
+    ASSERT_TRUE(program.runMessageLoop());
+    for (const auto& [group, keyword] : {std::pair{kHouseholds, "X+nr"}, std::pair{kPersons, "X-nr"}}) {
+        SCOPED_TRACE(keyword);
+        program.selectTab(group);
+        const int f = fieldWithKeyword(program.form(), group, keyword);
+        ASSERT_GT(f, 0);
+        EXPECT_EQ(shown(group, f), "100");
+        auto* box = qobject_cast<QLabel*>(widgetOf(program.shell().formWindows.input.at(group).at(f)));
+        ASSERT_NE(box, nullptr);
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + 2 * (box->frameWidth() + box->indent()),
+                  box->width());
+    }
+}
 
 TEST_F(LinkedRecords, NewRecordsCountUpKeepAndCopyTheirFields) {
     EXPECT_EQ(program.entry().EditMode.at(kHouseholds), RecordMode::append);  // an empty group starts a new record

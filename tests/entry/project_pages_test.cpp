@@ -5,7 +5,10 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include "core/message_boxes.h"
@@ -119,6 +122,39 @@ TEST_F(ProjectPages, EachCheckOfADocumentationRecord) {
         EXPECT_EQ(storedIds(kDocumentationPart), c.numbers);
     }
     EXPECT_EQ(program.storedColumn(kProjectBase, kDocumentationPart, 10).back(), "1801-1802");
+}
+
+// The id field's text area in pixels: the edit's contents less the margin it keeps each side.
+int textRoom(const QLineEdit* edit) {
+    QStyleOptionFrame frame;
+    frame.initFrom(edit);
+    frame.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit);
+    return edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit).width() - 2 * 2;
+}
+
+// A user id of six wide letters, typed and left with Tab on the user page and on the
+// documentation page: both boxes show it whole (they showed "\xD8RGEN", scrolled to its end).
+TEST_F(ProjectPages, ASixLetterUserIdShowsWholeInBrugerIdAndIndtaster) {
+    program.press(program.startPage(), dlg142::Brugerdata);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.typeAndLeave(userGroup(), 1, "J\xD8RGEN");
+    program.typeAndLeave(userGroup(), 2, "J\xF8rgen Hansen");
+    auto* id = qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(userGroup()).at(1)));
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->text(), QString::fromUtf8("J\u00D8RGEN"));
+    EXPECT_LE(id->fontMetrics().horizontalAdvance(id->text()), textRoom(id));
+    program.pressFrame(dlg101::Gem);
+    EXPECT_EQ(storedIds(kUserPart), Texts{"J\xD8RGEN"});
+
+    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+    program.typeAndLeave(documentationGroup(), 1, "k1234");
+    program.typeAndLeave(documentationGroup(), kDocumentationUserId, "J\xD8RGEN");
+    auto* indtaster =
+        qobject_cast<QLineEdit*>(widgetOf(program.shell().formWindows.input.at(documentationGroup()).at(kDocumentationUserId)));
+    ASSERT_NE(indtaster, nullptr);
+    EXPECT_EQ(indtaster->text(), QString::fromUtf8("J\u00D8RGEN"));
+    EXPECT_LE(indtaster->fontMetrics().horizontalAdvance(indtaster->text()), textRoom(indtaster));
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
 }
 
 TEST_F(ProjectPages, ANewDocumentationRecordShowsTheVersions) {

@@ -527,6 +527,7 @@ struct WalkInterruption {
     bool replaceAll;  // a replace-all walk, else a search that finds nothing
     void (*interrupt)(EntryProgram&);
     bool exits;  // the program ends; Esc only stops the walk and the user leaves afterwards
+    bool told;   // the stop is reported; a search the exit stopped changed nothing and says nothing
 };
 
 void PrintTo(const WalkInterruption& road, std::ostream* out) { *out << road.name; }
@@ -558,9 +559,10 @@ protected:
 
 // The exit asked for during a walk used to run in the middle of it: the backup was made at the
 // record the walk had reached, the window closed, and the walk went on changing the file (a
-// search said "Jeg kan ikke finde" with no window left). Now the walk stops first, its report
-// comes while the window is there, and the exit follows: its backup is the file as it stays.
-// The program runs its own message loop here, which the exit ends.
+// search said "Jeg kan ikke finde" with no window left). Now the walk stops first, the report of
+// a replace-all comes while the window is there, and the exit follows: its backup is the file as
+// it stays. A search the close box stopped changed nothing: no "Søgningen er afbrudt" comes as
+// the window goes. The program runs its own message loop here, which the exit ends.
 TEST_P(ExitDuringWalk, TheWalkStopsFirstAndTheBackupAtExitHoldsTheFileAsTheProgramLeavesIt) {
     const WalkInterruption& road = GetParam();
     const std::filesystem::path folder = program.startFolderPath();
@@ -572,7 +574,7 @@ TEST_P(ExitDuringWalk, TheWalkStopsFirstAndTheBackupAtExitHoldsTheFileAsTheProgr
     } else {
         answerDialog("xyz", dlg233::FindNaeste);
     }
-    clickNextBox(QMessageBox::Ok);  // the report of the stopped walk
+    if (road.told) clickNextBox(QMessageBox::Ok);  // the report of the stopped walk
     bool interrupted = false;
     bool leftAfterwards = false;
     QTimer user;
@@ -603,21 +605,27 @@ TEST_P(ExitDuringWalk, TheWalkStopsFirstAndTheBackupAtExitHoldsTheFileAsTheProgr
     EXPECT_FALSE(frame.searchRanWhenGone);
     program.shutDown();
 
+    EXPECT_TRUE(readFile(folder / "K1801.vd1") == readFile(folder / "K1801.vdb"))
+        << "the newest backup is not the file as the program left it";
+    if (!road.told) {
+        EXPECT_TRUE(boxes.shown.empty()) << ::testing::PrintToString(boxes.texts());
+        EXPECT_EQ(storedNames(), namesReplacedUpTo(1));
+        return;
+    }
     ASSERT_EQ(boxes.shown.size(), 1u) << ::testing::PrintToString(boxes.texts());
     EXPECT_TRUE(boxes.shown[0].frameShown);
     const int stoppedAt = reportedStop(boxes.shown[0].text);
     EXPECT_GT(stoppedAt, 1) << boxes.shown[0].text;
     EXPECT_LT(stoppedAt, kCount);
-    EXPECT_TRUE(readFile(folder / "K1801.vd1") == readFile(folder / "K1801.vdb"))
-        << "the newest backup is not the file as the program left it";
     EXPECT_EQ(storedNames(), namesReplacedUpTo(road.replaceAll ? stoppedAt : 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ExitDuringWalk,
-                         ::testing::Values(WalkInterruption{"CloseBoxDuringAReplaceAll", true, closeBox, true},
-                                           WalkInterruption{"AfslutProgrammetDuringAReplaceAll", true, afslutProgrammet, true},
-                                           WalkInterruption{"EscDuringAReplaceAll", true, escape, false},
-                                           WalkInterruption{"CloseBoxDuringASearch", false, closeBox, true}),
+                         ::testing::Values(WalkInterruption{"CloseBoxDuringAReplaceAll", true, closeBox, true, true},
+                                           WalkInterruption{"AfslutProgrammetDuringAReplaceAll", true, afslutProgrammet, true, true},
+                                           WalkInterruption{"EscDuringAReplaceAll", true, escape, false, true},
+                                           WalkInterruption{"CloseBoxDuringASearch", false, closeBox, true, false},
+                                           WalkInterruption{"EscDuringASearch", false, escape, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The open database file as a failing disk leaves it: the post of one person cannot be read, or

@@ -29,10 +29,12 @@ TEST(TableTexts, RangeMarksFollowTheMarkedRows) {
     }
 }
 
-TEST(TableTexts, RunNumberFitsTwoCharacters) {
+TEST(TableTexts, RunNumberIsRightAlignedInTwoCharactersOrShowsAllItsDigits) {
     EXPECT_EQ(runNumberText(7), " 7");
     EXPECT_EQ(runNumberText(42), "42");
-    EXPECT_EQ(runNumberText(100), "**");
+    EXPECT_EQ(runNumberText(100), "100");
+    EXPECT_EQ(runNumberText(12345), "12345");
+    EXPECT_EQ(runNumberText(-10), "-10");
 }
 
 TEST(TableTexts, ChooserEntriesNameTheirFieldOnlyWhileTheLabelMatches) {

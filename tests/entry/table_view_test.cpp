@@ -312,6 +312,35 @@ TEST_F(TableView, TheChosenOrderIsTheTablesAndApplyingUnchangedKeepsIt) {
     EXPECT_EQ(program.entry().TableColumns.at(kPersonPart), program.form().group(kPersonPart).defaultTableColumns);
 }
 
+// Added with the chooser by the mouse, a column is sized to its values as every column is when
+// the table opens ("Navn" was as wide as its heading, its "Person 50" cut); a column shown
+// before keeps the width it had, also one the user made narrower.
+TEST_F(TableView, AColumnAddedWithTheChooserIsSizedToItsValuesAndTheShownOnesKeepTheirWidths) {
+    program.entry().TableColumns.at(kPersonPart) = {3};  // "Sted"
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(dlg101::TabelVisning);
+    ASSERT_TRUE(waitUntil([&] { return list()->isVisible(); }));
+    list()->horizontalHeader()->resizeSection(1, 23);  // the user narrows "Sted"
+    auto click = [](QWidget* widget, QPoint at = QPoint(4, 4)) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    };
+    click(dialogControl(table(), dlg139::Feltopsaetning));
+    ASSERT_TRUE(waitUntil([&] { return dialogWidget(chooser())->isVisible(); }));
+    auto* available = qobject_cast<QListWidget*>(dialogControl(chooser(), dlg140::Available));
+    ASSERT_NE(available, nullptr);
+    const QList<QListWidgetItem*> navn = available->findItems(QStringLiteral(" 6 Navn"), Qt::MatchStartsWith);
+    ASSERT_EQ(navn.size(), 1);
+    click(available->viewport(), available->visualItemRect(navn.front()).center());
+    click(dialogControl(chooser(), dlg140::AddArrow));
+    click(dialogControl(chooser(), dlg140::Anvend));
+
+    ASSERT_EQ(headings(), (Texts{"---", "Sted", "Navn"}));
+    EXPECT_EQ(LISTVIEW_GETCOLUMNWIDTH(listHandle(), 1), 23);
+    const int widest = LISTVIEW_GETSTRINGWIDTH(listHandle(), "Person 50");
+    EXPECT_GT(LISTVIEW_GETCOLUMNWIDTH(listHandle(), 2), widest);
+}
+
 TEST_F(TableView, TheColumnChooserHidesTheTableUnderIt) {
     program.pressFrame(dlg101::TabelVisning);
     ASSERT_TRUE(program.runMessageLoop());

@@ -330,13 +330,15 @@ TEST_F(ComputedValues, ParentShowsItsChildrenAndFirstPostHasNoPrevious) {
     EXPECT_EQ(readValues(2, 1)[5], "---");
 }
 
-TEST_F(ComputedValues, CountsThatDoNotFitShowAsAsterisksAndBrokenLinksAsNone) {
+TEST_F(ComputedValues, CountsWiderThanTheirPlaceShowAllTheirDigitsAndBrokenLinksShowNone) {
     RecordBlock house = test::decodeFile(fileBytes())[3];
-    house.nrX() = 123;
-    house.lkX() = 999;
-    ASSERT_TRUE(databaseBlocks(store.database).write(4, house).ok());
-    EXPECT_EQ(readValues(1, 1), (std::vector<std::string>{"1", "**", "---", "Ribe"}));
-    EXPECT_EQ(store.ioStatus, 0);
+    for (const auto& [count, shown] : {std::pair{99, "99"}, std::pair{100, "100"}, std::pair{123456, "123456"}}) {
+        house.nrX() = count;
+        house.lkX() = 999;
+        ASSERT_TRUE(databaseBlocks(store.database).write(4, house).ok());
+        EXPECT_EQ(readValues(1, 1), (std::vector<std::string>{"1", shown, "---", "Ribe"})) << count;
+        EXPECT_EQ(store.ioStatus, 0);
+    }
 }
 
 TEST_F(ComputedValues, CopyFromTheParentGroupsCurrentPostWithoutOwnReference) {

@@ -35,6 +35,11 @@ constexpr int kEditChrome = 8;
 constexpr int kMarkGap = 4;
 // Inputs of up to this many characters are never narrower than as many digits.
 constexpr int kDigitsCheckedUpTo = 10;
+// A count of linked records shows this many digits at least.
+constexpr int kCountDigits = 4;
+// A user id: up to six characters, upper-cased letters (the Danish ones too) and digits.
+constexpr int kUserIdLength = 6;
+constexpr const char* kUserIdCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xC6\xD8\xC5" "0123456789";
 // The space a page keeps free right of its last button.
 constexpr int kPageRightMargin = 8;
 constexpr char kLayoutWarning[] = "Layout fejl i definitionsfilen - label:";
@@ -364,6 +369,26 @@ private:
         return widest > 0 ? widest + kEditChrome : 0;
     }
 
+    // The narrowest box that shows a count of linked records (keyword "X+nr" or "X-nr"), whatever
+    // its field's length says: kCountDigits digits inside a box's frame; 0 for other fields. The
+    // 100th person of a household (a poorhouse, a barracks) does not fit two characters.
+    int countWidth(const FieldDefinition& fd) const {
+        const std::string_view keyword = trimRight(fd.keyword);
+        return startsWith(keyword, "X+nr") || startsWith(keyword, "X-nr") ? digitsWidth(kCountDigits) : 0;
+    }
+
+    // The narrowest input that shows a whole user id (keyword "UserID" or "CorrID"): as many of
+    // the widest character an id may hold as the field is long, inside an edit's frame; 0 for
+    // other fields. Six average characters do not hold "J\xD8RGEN": the box showed "\xD8RGEN".
+    int userIdWidth(const FieldDefinition& fd) const {
+        const std::string_view keyword = trimRight(fd.keyword);
+        if ((!startsWith(keyword, "UserID") && !startsWith(keyword, "CorrID")) || fd.fieldLength < 1) return 0;
+        int widest = 0;
+        for (const char c : std::string_view(kUserIdCharacters))
+            widest = std::max(widest, measurer_.textWidth(std::string(1, c), FontWeight::Normal));
+        return widest * std::min(fd.fieldLength, kUserIdLength) + kEditChrome;
+    }
+
     // An "M" field's height: the code's pixels at font size 8, scaled like the label widths, and
     // never lower than a row.
     int multiLineHeight(const LetterData& data) const { return std::max(rowH_, data.height * s_ / 8); }
@@ -390,7 +415,8 @@ private:
     InputPlace placeInput(int f, const FieldLayout& fl, const FieldDefinition& fd, int buttonWidth, int height) const {
         const long long length = std::max<long long>(fd.fieldLength, 0);
         long long w = std::max({length * s_, static_cast<long long>(length > 0 ? digitsWidth(static_cast<int>(length)) : 0),
-                                static_cast<long long>(codesWidth(fd))});
+                                static_cast<long long>(codesWidth(fd)), static_cast<long long>(userIdWidth(fd)),
+                                static_cast<long long>(countWidth(fd))});
         w = std::min(w, static_cast<long long>(rightEdge(fl) - fl.inputX));
         const int limit = rightLimit(fl, height);
         const int afterInput = buttonWidth > 0 ? buttonWidth + 5 : 0;

@@ -109,13 +109,7 @@ void chooseRun(ExtractPlan& plan, std::int32_t count, const std::string& label, 
         plan.last = std::min(from > 0 && to > 0 ? std::max(from, to) : (to > 0 ? to : count), count);
         if (plan.first > plan.last) plan.first = 1;
     }
-    const std::string number(trim(entryState().TranscriptionNumber));
-    if (plan.first > 1 || plan.last < count) {
-        question = "Posterne mellem nr. " + decimal(plan.first) + " og nr. " + decimal(plan.last) + " i " + label +
-                   " i indtastningen " + number;
-    } else {
-        question = "Alle " + decimal(count) + " poster med " + label + " i indtastningen " + number;
-    }
+    question = extractedPostsText(plan.first, plan.last, count, label, trim(entryState().TranscriptionNumber));
     question += " " + std::string(trim(entryState().Doc.Sogn));
     plan.description = question.substr(0, kDescriptionSize);
     question += " udtr\xE6kkes som:";

@@ -68,6 +68,17 @@ std::string missingFieldMessage(int field, std::string_view label) {
     return "Manglende obligatoriske data - felt nr. " + number + " - " + fixedWidth(label, 80);
 }
 
+std::string extractedPostsText(std::int32_t first, std::int32_t last, std::int32_t count, std::string_view partLabel,
+                               std::string_view number) {
+    const std::string inTranscription = " i indtastningen " + std::string(number);
+    if (first > 1 || last < count) {
+        return "Posterne mellem nr. " + decimal(first) + " og nr. " + decimal(last) + " i " + std::string(partLabel) +
+               inTranscription;
+    }
+    if (count == 1) return "Den ene post med " + std::string(partLabel) + inTranscription;
+    return "Alle " + decimal(count) + " poster med " + std::string(partLabel) + inTranscription;
+}
+
 std::string userIdFromName(std::string_view name) {
     std::string rest = fixedWidth(name, 30);
     std::string id;

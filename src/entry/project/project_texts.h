@@ -2,6 +2,7 @@
 // The texts and names of the project base and the start page: the captions of the entry
 // buttons, the status line, the parish list's version, the database file of a transcription
 // and which numbers may name one, the made-up user id, and the messages of the page checks.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,15 @@ std::string databaseNotInFolderMessage(std::string_view folder, std::string_view
 bool isUsableTranscriptionNumber(std::string_view number);
 // "Indtastningsnummeret K/12 kan ikke bruges som navn på en fil i datamappen"
 std::string unusableNumberMessage(std::string_view number);
+
+// What an extract takes of a part of `count` posts: the run first..last, or, when that is the
+// whole part, all of its posts (one post named in the singular). The question for the new
+// number, and the new transcription's source remark, begin with it:
+//   (2, 2, 4)  -> "Posterne mellem nr. 2 og nr. 2 i CEN-1845 i indtastningen K1845"
+//   (1, 4, 4)  -> "Alle 4 poster med CEN-1845 i indtastningen K1845"
+//   (1, 1, 1)  -> "Den ene post med CEN-1845 i indtastningen K1845"
+std::string extractedPostsText(std::int32_t first, std::int32_t last, std::int32_t count, std::string_view partLabel,
+                               std::string_view number);
 
 // "Manglende obligatoriske data - felt nr.  7 - " + the label padded to 80 characters.
 std::string missingFieldMessage(int field, std::string_view label);

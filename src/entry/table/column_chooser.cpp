@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,8 +125,12 @@ void applyChoice(DialogRecord& dialog) {
     }
     entry.TableColumns.at(g) = columns;
     installed<InputState>().NamesChanged = true;
+    // a column shown before keeps its width (also where it moved to); an added one is sized to
+    // its values as every column was when the table opened, not to its heading alone
+    const std::map<int, int> shownWidths = shownColumnWidths();
     BUILD_TABLE(g);
     FILL_TABLE(g);
+    fitColumnsToValues(shownWidths);
 }
 
 }  // namespace

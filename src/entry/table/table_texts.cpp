@@ -46,9 +46,8 @@ std::string rangeMark(int row, int from, int to) {
 }
 
 std::string runNumberText(int nrX) {
-    if (nrX < -9 || nrX > 99) return "**";
-    std::string text = decimal(nrX);
-    return std::string(2 - text.size(), ' ') + text;
+    const std::string text = decimal(nrX);
+    return std::string(text.size() < 2 ? 2 - text.size() : 0, ' ') + text;
 }
 
 std::string chooserEntry(int field, const std::string& label) {

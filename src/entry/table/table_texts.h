@@ -17,8 +17,8 @@ std::vector<std::string> tableHeadings(const std::vector<std::string>& labels);
 // "herfra", "hertil", "her", and with both set "/|\" .. "  |" .. "\|/", or "<-->" on one row.
 std::string rangeMark(int row, int from, int to);
 
-// The fixed-width number texts of the computed columns: a post's place in its run in 2
-// characters ("**" when it does not fit), a sequence number in 6.
+// The number text of a computed column: a post's place in its run right-aligned in 2
+// characters, or in as many as its digits need (7 -> " 7", 100 -> "100").
 std::string runNumberText(int nrX);
 
 // A column chooser entry: "nn label" (the number in two characters, a blank, the label in 80).

@@ -76,13 +76,9 @@ void markSelectedRow(int& mark) {
 void leaveTable(bool single) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    const TableViewState& table = tableViewState();
     const int g = entry.TableGroup;
     if (g < 1 || g > kMaxGroups) return;
-    for (int c = 0; c < table.TableColumnCount; ++c) {
-        entry.ColumnWidths.at(g).at(static_cast<std::size_t>(table.ColumnFields.at(static_cast<std::size_t>(c)))) =
-            LISTVIEW_GETCOLUMNWIDTH(table.TableListView, c);
-    }
+    for (const auto& [field, width] : shownColumnWidths()) entry.ColumnWidths.at(g).at(static_cast<std::size_t>(field)) = width;
     installed<InputState>().NamesChanged = true;
     const int r = single ? selectedRow() + 1 : 0;
     showWindow(shell.dialogs.tabHost.window, true);
@@ -141,7 +137,7 @@ void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     table.RangeTo = 0;
     BUILD_TABLE(g);
     FILL_TABLE(g);
-    for (int c = 1; c < table.TableColumnCount; ++c) LISTVIEW_SETCOLUMNWIDTH(table.TableListView, c, kFitContents);
+    fitColumnsToValues();
     if (s >= 1) {
         LISTVIEW_ENSUREVISIBLE(table.TableListView, s - 1, false);
         LISTVIEW_SETITEMSTATE(table.TableListView, s - 1, kStateSelected | kStateFocused, kStateSelected | kStateFocused);
@@ -198,6 +194,22 @@ void FILL_TABLE(int group) {
     LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(group, std::move(posts)));
     LISTVIEW_SETITEMCOUNT(list, rows);
     PROGRESS(-1, 0);
+}
+
+std::map<int, int> shownColumnWidths() {
+    const TableViewState& table = tableViewState();
+    std::map<int, int> widths;
+    for (int c = 0; c < table.TableColumnCount; ++c)
+        widths[table.ColumnFields.at(static_cast<std::size_t>(c))] = LISTVIEW_GETCOLUMNWIDTH(table.TableListView, c);
+    return widths;
+}
+
+void fitColumnsToValues(const std::map<int, int>& kept) {
+    const TableViewState& table = tableViewState();
+    for (int c = 1; c < table.TableColumnCount; ++c) {
+        const auto width = kept.find(table.ColumnFields.at(static_cast<std::size_t>(c)));
+        LISTVIEW_SETCOLUMNWIDTH(table.TableListView, c, width != kept.end() ? width->second : kFitContents);
+    }
 }
 
 void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind) {

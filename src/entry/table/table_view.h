@@ -8,6 +8,8 @@
 // column i shows field TableColumns(g)[i-1]. Only each post's first block is read: values that
 // continue past it show cut or empty. Column widths are remembered per field (ColumnWidths) and
 // written with the names file.
+#include <map>
+
 #include "platform/dialog_layer.h"
 
 namespace vurn {
@@ -21,5 +23,11 @@ void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind);
 void BUILD_TABLE(int group);
 // The rows of group g's table, with the progress window "Jeg opbygger tabellen".
 void FILL_TABLE(int group);
+
+// The width of each column the table shows now, by its field (the mark column is field 0).
+std::map<int, int> shownColumnWidths();
+// The columns after the mark column sized to their values (at least their headings), as the
+// table opens with them; a column whose field is in `kept` has the width given there instead.
+void fitColumnsToValues(const std::map<int, int>& kept = {});
 
 }  // namespace vurn
