@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,16 +88,6 @@ std::optional<int> controlIdOf(const QString& name) {
     return digits.toInt();
 }
 
-// The caption a template's button shows. A stock caption of the classic dialogs ("Cancel", which
-// the system's buttons gave in the desktop's language) is shown as Qt's own standard button
-// shows it: uic gives a template's texts their own translation context, which Qt's translation
-// does not hold, so the template's word stayed English while every Qt dialog said "Annuller".
-QString shownTemplateCaption(const QString& text) {
-    if (text != QLatin1String("Cancel")) return text;
-    QDialogButtonBox standard;
-    return standard.addButton(QDialogButtonBox::Cancel)->text();
-}
-
 }  // namespace
 
 void showButtonCaption(QPushButton* button, const QString& caption) {
@@ -138,7 +127,7 @@ LayerDialog::LayerDialog(DialogRecord& record, int templateId) : record_(record)
         const int id = *named;
         controls_[id] = w;
         connectControl(id, w);
-        if (auto* push = qobject_cast<QPushButton*>(w)) showButtonCaption(push, shownTemplateCaption(push->text()));
+        if (auto* push = qobject_cast<QPushButton*>(w)) showButtonCaption(push, push->text());
     }
 }
 

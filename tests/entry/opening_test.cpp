@@ -10,7 +10,6 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTest>
 #include <QTimer>
 
 #include "app/form_windows/tab_host.h"
@@ -271,25 +270,6 @@ TEST_F(Opening, AMissingMandatoryFieldKeepsTheOldTab) {
     program.selectTab(1);  // now the record is saved on the way
     EXPECT_EQ(program.entry().currentGroup, 1);
     EXPECT_EQ(program.storedColumn("K1801.vdb", 2, 5), (Texts{"Hans"}));
-}
-
-// The font dialog's buttons speak the program's language ("Cancel" stayed English while every
-// other dialog said "Annuller"); clicked, "Annuller" changes nothing.
-TEST_F(Opening, TheFontSizeDialogSaysAnnullerAndAnnullerChangesNothing) {
-    ASSERT_TRUE(program.runMessageLoop());
-    QStringList captions;
-    answerNextModal([&captions](QWidget* dialog) {
-        for (const int id : {1, 2}) captions << dialog->findChild<QPushButton*>(QStringLiteral("c%1").arg(id))->text();
-        dialog->findChild<QAbstractButton*>(QStringLiteral("c1223"))->click();  // "Stor", then thought better of
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("c2")), Qt::LeftButton);
-    });
-    QWidget* fontSize = dialogControl(program.startPage(), 4);
-    ASSERT_NE(fontSize, nullptr);
-    QTest::mouseClick(fontSize, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("OK"), QStringLiteral("Annuller")}));
-    EXPECT_EQ(program.shell().WinFontSize, 8);
-    EXPECT_FALSE(isTimerArmed(TimerSlot::Relayout));
 }
 
 TEST_F(Opening, TheWindowFontSizeIsChosenAndTheFormLaidOutAgain) {

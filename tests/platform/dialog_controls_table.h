@@ -55,8 +55,7 @@ struct DialogControl {
     int dialogId;
     int controlId;
     const char* kind;
-    const char* caption;  // the text in the template as it shows (the stock "Cancel" in Qt's Danish,
-                          // "Annuller"); nullptr when the program sets it
+    const char* caption;  // the text in the template; nullptr when the program sets it
 };
 
 inline constexpr DialogControl kDialogControls[] = {
@@ -89,7 +88,7 @@ inline constexpr DialogControl kDialogControls[] = {
     {101, 1118, "button", "&P"},
     {101, 1119, "button", "&R"},
     {101, 1120, "button", "&U"},
-    {101, 2, "button", "Annuller"},
+    {101, 2, "button", "Cancel"},
     {101, 3, "button", "Setup"},
     {101, 30012, "button", "Help Contents"},
     {132, 1057, "list", nullptr},
@@ -98,7 +97,7 @@ inline constexpr DialogControl kDialogControls[] = {
     {132, 2, "button", "Fortryd"},
     {134, 1106, "static", nullptr},
     {134, 1108, "static", nullptr},
-    {134, 2, "button", "Annuller"},
+    {134, 2, "button", "Cancel"},
     {138, 1116, "multiedit", nullptr},
     {138, 1, "button", "&OK"},
     {138, 2, "button", "&Fortryd"},
@@ -287,7 +286,7 @@ inline constexpr DialogControl kDialogControls[] = {
     {197, 1222, "radio", "Mellem"},
     {197, 1223, "radio", "Stor"},
     {197, 1, "button", "OK"},
-    {197, 2, "button", "Annuller"},
+    {197, 2, "button", "Cancel"},
     {203, 1228, "edit", nullptr},
     {203, 1234, "edit", nullptr},
     {203, 1235, "edit", nullptr},
@@ -320,12 +319,12 @@ inline constexpr DialogControl kDialogControls[] = {
     {230, 2, "button", "Fortryd"},
     {231, 1, "button", "OK"},
     {231, 3, "button", "V\xE6lg alle"},
-    {231, 2, "button", "Annuller"},
+    {231, 2, "button", "Cancel"},
     {232, 1009, "static", nullptr},
     {232, 1032, "static", "Gamma"},
     {232, 1027, "track", nullptr},
     {232, 1031, "static", " 1.00"},
-    {232, 2, "button", "Annuller"},
+    {232, 2, "button", "Cancel"},
     {232, 1018, "scroll", nullptr},
     {232, 1224, "check", "Lup"},
     {232, 1028, "static", "Zoom"},
