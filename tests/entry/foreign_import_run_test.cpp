@@ -122,6 +122,66 @@ private:
     bool refuseNewFiles_;
 };
 
+// The new files' handles watched on the real disk: what happened to each, in order ('w' a write,
+// 's' a sync, 'c' its close), and how many message boxes had been shown when it closed. Every
+// sync of a new file fails when told to.
+class WatchedDisk : public BlockFileSystem {
+public:
+    struct Handle {
+        std::string events;
+        std::size_t boxesAtClose = 0;
+    };
+
+    WatchedDisk(std::function<std::size_t()> boxesShown, bool failingSync)
+        : boxesShown_(std::move(boxesShown)), failingSync_(failingSync) {}
+    Status fileSize(const std::string& path, std::int64_t& bytes) override { return disk_.fileSize(path, bytes); }
+    Status pathIdentity(const std::string& path, FileIdentity& id) override { return disk_.pathIdentity(path, id); }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        if (mode != OpenMode::Replace) return disk_.open(path, mode, file);
+        std::unique_ptr<BlockFile> real;
+        const Status opened = disk_.open(path, mode, real);
+        if (!opened.ok()) return opened;
+        made.emplace_back();
+        file = std::make_unique<File>(std::move(real), *this, made.size() - 1);
+        return opened;
+    }
+
+    std::vector<Handle> made;
+
+private:
+    class File : public RunForwardingBlockFile {
+    public:
+        File(std::unique_ptr<BlockFile> real, WatchedDisk& disk, std::size_t handle)
+            : RunForwardingBlockFile(std::move(real)), disk_(disk), handle_(handle) {}
+        Status writeBlock(std::int32_t n, const BlockBytes& bytes) override {
+            note('w');
+            return inner().writeBlock(n, bytes);
+        }
+        Status writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) override {
+            note('w');
+            return inner().writeBlocks(first, count, bytes);
+        }
+        Status sync() override {
+            note('s');
+            return disk_.failingSync_ ? Status::ioError(5, "fsync: Input/output error") : inner().sync();
+        }
+        Status close() override {
+            note('c');
+            disk_.made[handle_].boxesAtClose = disk_.boxesShown_();
+            return inner().close();
+        }
+
+    private:
+        void note(char event) { disk_.made[handle_].events += event; }
+        WatchedDisk& disk_;
+        std::size_t handle_;
+    };
+
+    BlockFileSystem& disk_ = posixFileSystem();
+    std::function<std::size_t()> boxesShown_;
+    bool failingSync_;
+};
+
 class ForeignImportRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -371,6 +431,47 @@ TEST_F(ForeignImportRun, AWriteErrorIsCountedAndTold) {
     EXPECT_TRUE(shown("DataCheck - gennemf\xF8rt med rettelser")) << ::testing::PrintToString(program.boxes.texts());
     EXPECT_EQ(column(kName), (std::vector<std::string>{"Bo", "\xC5se", "Carl", "S\xF8rensen; \xC6gir"}));
     EXPECT_TRUE(wholeFileIsSound(database, program.form()));
+}
+
+// The new database is nobody's while the import writes it: it is synced once, after its last
+// record, and closed before the count is told, so that every record told as imported is on the
+// disk, and no save after the import goes through a handle whose syncs wait for a close.
+TEST_F(ForeignImportRun, TheNewDatabaseIsSyncedOnceAfterItsLastRecordBeforeTheCountIsTold) {
+    prepare(kSources[0], 5);
+    WatchedDisk watched([this] { return program.boxes.texts().size(); }, false);
+    BlockFileSystem* before = program.store().fileSystem;
+    program.store().fileSystem = &watched;
+    clickOk();
+    program.store().fileSystem = before;
+    const std::vector<std::string> texts = program.boxes.texts();
+    const auto told = std::find(texts.begin(), texts.end(), "4 poster er importeret til CEN-1845-Personer");
+    ASSERT_NE(told, texts.end()) << ::testing::PrintToString(texts);
+    ASSERT_EQ(watched.made.size(), 1u);
+    const WatchedDisk::Handle& made = watched.made[0];
+    EXPECT_EQ(std::count(made.events.begin(), made.events.end(), 's'), 1) << made.events;
+    EXPECT_EQ(made.events.substr(made.events.find('s') - 1), "wsc") << made.events;
+    EXPECT_LE(made.boxesAtClose, static_cast<std::size_t>(told - texts.begin()));
+    EXPECT_EQ(column(kName), (std::vector<std::string>{kSources[0].firstName, "Bo", "\xC5se", "Carl"}));
+    EXPECT_TRUE(wholeFileIsSound(database, program.form()));
+}
+
+// A new database whose one sync fails is not told as imported: what it holds may not be on the
+// disk.
+TEST_F(ForeignImportRun, ANewDatabaseThatCannotBeMadeDurableIsToldAndNothingCounted) {
+    prepare(kSources[0], 5);
+    WatchedDisk watched([this] { return program.boxes.texts().size(); }, true);
+    BlockFileSystem* before = program.store().fileSystem;
+    program.store().fileSystem = &watched;
+    clickOk();
+    program.store().fileSystem = before;
+    const std::vector<std::string> texts = program.boxes.texts();
+    EXPECT_TRUE(shown("Fejl ved skrivning af importerede data - den nye database " + database.string() +
+                      " kunne ikke skrives f\xE6rdig"))
+        << ::testing::PrintToString(texts);
+    EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const std::string& text) {
+        return text.find("er importeret til") != std::string::npos;
+    })) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(program.store().database.isOpen);
 }
 
 TEST_F(ForeignImportRun, TheConversionWritesANewFileAndAsksBeforeReplacingIt) {

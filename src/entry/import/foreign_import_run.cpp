@@ -27,6 +27,7 @@
 #include "store/backup.h"
 #include "store/base_io.h"
 #include "store/read_record.h"
+#include "store/sync_at_close.h"
 #include "store/write_record.h"
 
 namespace vurn {
@@ -178,6 +179,22 @@ bool createImportDatabase(const std::string& path) {
     return false;
 }
 
+// The import's database, written under SyncAtCloseFileSystem, closed - its one sync - and opened
+// again as every transcription is, so that the saves after the import are durable one at a time
+// again. Nothing to do when the import left no database open. False when the writes could not be
+// made durable (then nothing may be told as imported) or the file cannot be opened again, after
+// the user was told.
+bool reopenDurably(const std::string& path) {
+    StoreState& store = storeState();
+    if (!store.database.isOpen) return true;
+    const std::string name = store.database.openName;
+    if (!CLOSE_BASE(3)) {
+        WARN("Fejl ved skrivning af importerede data - den nye database " + path + " kunne ikke skrives f\xE6rdig");
+        return false;
+    }
+    return OPEN_BASE(3, name, false, "O");
+}
+
 // The records go to the target group of the open database; the log gets what the import says.
 class DatabaseSink : public ForeignRecordSink {
 public:
@@ -284,21 +301,32 @@ void importForeignFile(DialogRecord& panel) {
         return;
     }
     setPhase(panel, 7);
-    if (!createImportDatabase(*database)) return;
-    OPENWINDOW(rules.dataType);
-
-    entry.ImportRunning = true;
     RecordImportResult result;
     Status imported;
+    bool made = false;
     {
-        SourceProgress progress("Import fra " + std::string(trim(run.sourceDescription)), run.scan.recordCount);
-        DatabaseSink sink(rules.dataType);
-        if (reading.utf8) sink.log(textReadingNote(reading));
-        for (const std::string& line : unlinkable) sink.log(line);
-        imported = importForeignRecords(rules, rules.recordsToSkip, run.scan.recordCount, group, source, sink, result,
-                                        progress.callback());
+        // The new database is nobody's until the import has ended: its records are written without
+        // a sync each (two syncs a record made an import of 10,000 lines take over a minute), and
+        // the file is made durable once, at its close below. No block is held back: each write
+        // reaches the file at once, so that a record whose write fails is counted as it fails, and
+        // every record counted as written is in the file when the close has synced it.
+        SyncAtCloseFileSystem syncAtClose(*storeState().fileSystem, 0);
+        const FileSystemSwap swap(storeState(), syncAtClose);
+        made = createImportDatabase(*database);
+        if (made) {
+            OPENWINDOW(rules.dataType);
+            entry.ImportRunning = true;
+            SourceProgress progress("Import fra " + std::string(trim(run.sourceDescription)), run.scan.recordCount);
+            DatabaseSink sink(rules.dataType);
+            if (reading.utf8) sink.log(textReadingNote(reading));
+            for (const std::string& line : unlinkable) sink.log(line);
+            imported = importForeignRecords(rules, rules.recordsToSkip, run.scan.recordCount, group, source, sink, result,
+                                            progress.callback());
+        }
+        entry.ImportRunning = false;
     }
-    entry.ImportRunning = false;
+    if (!reopenDurably(*database) || !made) return;
+    OPENWINDOW(rules.dataType);
     if (!imported.ok()) {
         WARN("Fejl ved l\xE6sning af import-data: " + imported.message());
         return;
