@@ -247,8 +247,9 @@ namespace {
 
 constexpr int kSizes[] = {1000, 10000, 100000};
 
-// The cases of the closing table, each size a case of its own ("PersonsTable/1000"), each
-// repetition one printout; the floor runs right after the printouts of the same size.
+// The cases of the closing table, each size a case of its own ("PersonsTable/1000", the size its
+// argument, as the table looks it up), each repetition one printout; the floor runs right after the
+// printouts of the same size.
 void registerCases() {
     const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
         {"RecordPrintout", BM_RecordPrintoutToPdf},
@@ -260,7 +261,7 @@ void registerCases() {
         for (const auto& [name, run] : cases) {
             // The full records fill some 5,000 pages at 10,000: the per-page figure of 1,000 stands for all.
             if (run == BM_RecordPrintoutToPdf && n > 1000) continue;
-            benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(n)).c_str(), run)
+            benchmark::RegisterBenchmark(name, run)
                 ->Arg(n)->Iterations(1)->Repetitions(kTableRepetitions)->Unit(benchmark::kMillisecond)->UseRealTime()
                 ->ComputeStatistics("min", fastest);
         }
