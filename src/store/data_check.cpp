@@ -861,7 +861,7 @@ bool clearUnusedWords(CheckRun& r, std::int32_t b) {
     return changed;
 }
 
-void checkSequence(CheckRun& r, int p) {
+void checkSequence(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
     const std::int32_t head = p + 1;
     const std::int32_t endMarker = -(p + 1);
     if (r.w(head, 1) < 0 || (r.w(head, 1) == 0 && r.w(head, 2) != 0)) {
@@ -873,7 +873,6 @@ void checkSequence(CheckRun& r, int p) {
         r.w(head, 4) = std::max(r.w(head, 4), 0);
         r.mark(head);
     }
-    const std::vector<std::int32_t> posts = chainOf(r, p);
     std::int32_t prev = endMarker;
     std::int32_t n = 0;
     for (std::int32_t post : posts) {
@@ -912,10 +911,10 @@ int linkedPart(const CheckRun& r, int p, bool parentOf) {
 // Parents: a first-child link must name a post of the child part that names this parent;
 // otherwise the parent has no first child until the children's runs give it one. (The child
 // names the parent it was entered under, so the children decide.)
-void checkParents(CheckRun& r, int p) {
+void checkParents(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
     const int childPart = linkedPart(r, p, true);
     if (childPart == 0) return;
-    for (std::int32_t post : chainOf(r, p)) {
+    for (std::int32_t post : posts) {
         const std::int32_t child = r.w(post, 5);
         const bool linked = child > 0 && r.belongsTo(child, childPart) && r.w(child, 5) == post;
         if (!linked && (child != 0 || r.w(post, 6) != 0)) {
@@ -951,10 +950,9 @@ bool runHolds(CheckRun& r, const std::vector<std::int32_t>& posts, std::size_t f
 // Children: each run of posts naming one parent is numbered 1, 2, ...; the parent's first-child
 // link names the run's first post and its count the run's length. A child whose parent is no
 // post of the parent part, or whose parent's children lie elsewhere, loses the link.
-void checkChildren(CheckRun& r, int p) {
+void checkChildren(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
     const int parentPart = linkedPart(r, p, false);
     if (parentPart == 0) return;
-    const std::vector<std::int32_t> posts = chainOf(r, p);
     std::int32_t runParent = 0;
     std::int32_t n = 0;
     auto closeRun = [&] {
@@ -1013,10 +1011,15 @@ void analyse(CheckRun& r) {
     rejoinContinuations(r);
     checkFreeList(r);
     freeLostBlocks(r);
-    for (int p = 1; p <= r.nParts; ++p) checkSequence(r, p);
+    // The chains are final here: what follows changes no link that ends or moves one (a head
+    // link below 0 becomes 0, a chain's last next becomes its end marker), so each part is
+    // walked once for the three passes over its posts.
+    std::vector<std::vector<std::int32_t>> chains(static_cast<std::size_t>(r.nParts) + 1);
+    for (int p = 1; p <= r.nParts; ++p) chains[static_cast<std::size_t>(p)] = chainOf(r, p);
+    for (int p = 1; p <= r.nParts; ++p) checkSequence(r, p, chains[static_cast<std::size_t>(p)]);
     if (!r.projectBase) {
-        for (int p = 1; p <= r.nParts; ++p) checkParents(r, p);
-        for (int p = 1; p <= r.nParts; ++p) checkChildren(r, p);
+        for (int p = 1; p <= r.nParts; ++p) checkParents(r, p, chains[static_cast<std::size_t>(p)]);
+        for (int p = 1; p <= r.nParts; ++p) checkChildren(r, p, chains[static_cast<std::size_t>(p)]);
     }
 }
 
