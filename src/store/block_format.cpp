@@ -62,11 +62,14 @@ bool hasFreeBlockText(std::string_view text) {
     return startsWith(text, kFreeBlockMark) && isBlank(text.substr(kFreeBlockMark.size()));
 }
 
+bool hasFreeBlockWords(const std::array<std::int32_t, kBlockWordCount>& w) {
+    return w[0] == 0 && w[2] == 0 && w[3] == 0 && w[4] == 0 && w[5] == 0;
+}
+
 namespace {
 
 bool freeShape(const std::array<std::int32_t, kBlockWordCount>& w, std::string_view text) {
-    if (w[0] != 0 || w[2] != 0 || w[3] != 0 || w[4] != 0 || w[5] != 0) return false;
-    return hasFreeBlockText(text);
+    return hasFreeBlockWords(w) && hasFreeBlockText(text);
 }
 
 }  // namespace

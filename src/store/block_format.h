@@ -138,6 +138,8 @@ std::array<std::int32_t, kBlockWordCount> decodeWords(const unsigned char* block
 RecordBlock makeFreeBlock(std::int32_t nextFree);
 // True when the text is a free block's: "???" and blanks.
 bool hasFreeBlockText(std::string_view text);
+// True when a block's words are a free block's: all 0 but word 2 (the next free block).
+bool hasFreeBlockWords(const std::array<std::int32_t, kBlockWordCount>& words);
 // True when the block looks like a free block: all words 0 but word 2, text "???" and blanks.
 bool hasFreeBlockShape(const RecordBlock& block);
 // The same for the block that starts at `block` (512 bytes).

@@ -7,6 +7,7 @@
 #include <optional>
 #include <queue>
 #include <set>
+#include <stdexcept>
 
 #include "core/io_status.h"
 #include "core/message_boxes.h"
@@ -30,6 +31,8 @@ struct CutPoint {
     std::int32_t holder;
     std::int32_t badLink;
 };
+
+[[noreturn, gnu::cold]] void throwOutsideTables() { throw std::out_of_range("block outside the checked tables"); }
 
 // One run of the check: the tables of every block 1..last and what was decided.
 struct CheckRun {
@@ -72,13 +75,20 @@ struct CheckRun {
     int detached = 0;                  // children whose wrong parent reference was removed
     int renumbered = 0;                // posts whose sequence number (Løbe nr.) the check changed
 
-    std::int32_t& w(std::int32_t b, int n) { return words.at(static_cast<std::size_t>(b)).at(static_cast<std::size_t>(n - 1)); }
-    std::int32_t& owner(std::int32_t b) { return owners.at(static_cast<std::size_t>(b)); }
-    void mark(std::int32_t b) { marks.at(static_cast<std::size_t>(b)) = 1; }
-    bool marked(std::int32_t b) const { return marks.at(static_cast<std::size_t>(b)) != 0; }
-    bool isFree(std::int32_t b) const { return freeShaped.at(static_cast<std::size_t>(b)) != 0; }
+    // The index of block b in the tables; a block outside them is a fault of the check itself,
+    // thrown as vector::at would, tested inline as these are asked for every block many times.
+    std::size_t at(std::int32_t b) const {
+        const auto index = static_cast<std::size_t>(b);
+        if (index >= owners.size()) [[unlikely]] throwOutsideTables();
+        return index;
+    }
+    std::int32_t& w(std::int32_t b, int n) { return words[at(b)].at(static_cast<std::size_t>(n - 1)); }
+    std::int32_t& owner(std::int32_t b) { return owners[at(b)]; }
+    void mark(std::int32_t b) { marks[at(b)] = 1; }
+    bool marked(std::int32_t b) const { return marks[at(b)] != 0; }
+    bool isFree(std::int32_t b) const { return freeShaped[at(b)] != 0; }
     bool allWordsZero(std::int32_t b) const {
-        const auto& all = words.at(static_cast<std::size_t>(b));
+        const auto& all = words[at(b)];
         return std::all_of(all.begin(), all.end(), [](std::int32_t word) { return word == 0; });
     }
     // The part whose end marker is `marker` (-(p+1)), 0 when it names none.
@@ -174,10 +184,12 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
         for (std::int32_t k = 0; k < count; ++k) {
             const unsigned char* block = bytes.data() + static_cast<std::size_t>(k) * kBlockSize;
             const auto b = static_cast<std::size_t>(first + k);
-            r.words[b] = decodeWords(block);
-            r.freeShaped[b] = hasFreeBlockShape(block) ? 1 : 0;
+            const auto& words = r.words[b] = decodeWords(block);
             const std::string_view text(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
-            r.freeText[b] = hasFreeBlockText(text) ? 1 : 0;
+            // The text is looked at once: it makes both the free text and the free shape.
+            const bool freeText = hasFreeBlockText(text);
+            r.freeText[b] = freeText ? 1 : 0;
+            r.freeShaped[b] = freeText && hasFreeBlockWords(words) ? 1 : 0;
             const TextScan scan = scanText(text);
             r.textEnds[b] = scan.ends;
             r.valueCounts[b] = scan.values;
@@ -239,6 +251,7 @@ bool isReachedByItsPost(CheckRun& r, std::int32_t b) {
 void walkContinuations(CheckRun& r, int p, std::int32_t post) {
     std::int32_t holder = post;
     std::int32_t c = r.w(post, 3);
+    if (c <= 0) return;  // most posts: the text lies in the post's own block
     std::vector<std::int32_t> chain = {post};
     while (c > 0) {
         // A block that names this post as its owner is its continuation whatever its word 2 holds;
@@ -366,10 +379,16 @@ int linkedPart(const CheckRun& r, int p, bool parentOf);
 //   person 18 and person 35, both persons; the end marker is one vote against two.
 void findPartsOfRuns(CheckRun& r) {
     const auto size = r.words.size();
+    // mayBePost of every block, asked many times below; no word changes before the walks.
+    std::vector<char> postShaped(size, 0);
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) postShaped[static_cast<std::size_t>(b)] = mayBePost(r, b) ? 1 : 0;
+    const auto postAt = [&](std::int32_t b) {
+        return r.isPostSlot(b) && postShaped[static_cast<std::size_t>(b)] != 0;
+    };
     Runs runs(size);
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         const std::int32_t next = r.w(b, 1);
-        if (mayBePost(r, b) && mayBePost(r, next) && r.w(next, 2) == b) runs.join(b, next);
+        if (postAt(b) && postAt(next) && r.w(next, 2) == b) runs.join(b, next);
     }
     const auto parts = static_cast<std::size_t>(r.nParts) + 1;
     constexpr std::size_t kNoRun = SIZE_MAX;
@@ -399,19 +418,19 @@ void findPartsOfRuns(CheckRun& r) {
             r.form.group(p).fieldCount - (r.level >= 2 ? leadingComputedFields(r.form, p) : 0);
     }
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
-        if (!mayBePost(r, b)) continue;
+        if (!postAt(b)) continue;
         const std::size_t run = runOf(b);
         vote(votes[run], r.partOfMarker(r.w(b, 1)));
         vote(votes[run], r.partOfMarker(r.w(b, 2)));
         for (int n : {1, 2}) {
             const std::int32_t other = r.w(b, n);
-            if (!mayBePost(r, other) || runs.root(other) == runs.root(b)) continue;
+            if (!postAt(other) || runs.root(other) == runs.root(b)) continue;
             const std::size_t otherRun = runOf(other);
             neighbours[run].push_back(otherRun);
             neighbours[otherRun].push_back(run);
         }
         const std::int32_t linked = r.w(b, 5);
-        if (!r.projectBase && mayBePost(r, linked) && runs.root(linked) != runs.root(b)) {
+        if (!r.projectBase && postAt(linked) && runs.root(linked) != runs.root(b)) {
             const std::size_t linkedRun = runOf(linked);
             linkedRuns[run].push_back(linkedRun);
             linkedRuns[linkedRun].push_back(run);
@@ -425,7 +444,7 @@ void findPartsOfRuns(CheckRun& r) {
     }
     for (int p = 1; p <= r.nParts; ++p) {
         for (int n : {1, 2}) {
-            if (mayBePost(r, r.w(p + 1, n))) vote(votes[runOf(r.w(p + 1, n))], p);
+            if (postAt(r.w(p + 1, n))) vote(votes[runOf(r.w(p + 1, n))], p);
         }
     }
     std::vector<int> decided(votes.size(), 0);
@@ -470,7 +489,7 @@ void findPartsOfRuns(CheckRun& r) {
     }
     r.partOfRun.assign(size, 0);
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
-        if (mayBePost(r, b)) r.partOfRun[static_cast<std::size_t>(b)] = decided[runOf(b)];
+        if (postAt(b)) r.partOfRun[static_cast<std::size_t>(b)] = decided[runOf(b)];
     }
 }
 
@@ -842,7 +861,7 @@ bool clearUnusedWords(CheckRun& r, std::int32_t b) {
     return changed;
 }
 
-void checkSequence(CheckRun& r, int p) {
+void checkSequence(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
     const std::int32_t head = p + 1;
     const std::int32_t endMarker = -(p + 1);
     if (r.w(head, 1) < 0 || (r.w(head, 1) == 0 && r.w(head, 2) != 0)) {
@@ -854,7 +873,6 @@ void checkSequence(CheckRun& r, int p) {
         r.w(head, 4) = std::max(r.w(head, 4), 0);
         r.mark(head);
     }
-    const std::vector<std::int32_t> posts = chainOf(r, p);
     std::int32_t prev = endMarker;
     std::int32_t n = 0;
     for (std::int32_t post : posts) {
@@ -893,10 +911,10 @@ int linkedPart(const CheckRun& r, int p, bool parentOf) {
 // Parents: a first-child link must name a post of the child part that names this parent;
 // otherwise the parent has no first child until the children's runs give it one. (The child
 // names the parent it was entered under, so the children decide.)
-void checkParents(CheckRun& r, int p) {
+void checkParents(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
     const int childPart = linkedPart(r, p, true);
     if (childPart == 0) return;
-    for (std::int32_t post : chainOf(r, p)) {
+    for (std::int32_t post : posts) {
         const std::int32_t child = r.w(post, 5);
         const bool linked = child > 0 && r.belongsTo(child, childPart) && r.w(child, 5) == post;
         if (!linked && (child != 0 || r.w(post, 6) != 0)) {
@@ -932,10 +950,9 @@ bool runHolds(CheckRun& r, const std::vector<std::int32_t>& posts, std::size_t f
 // Children: each run of posts naming one parent is numbered 1, 2, ...; the parent's first-child
 // link names the run's first post and its count the run's length. A child whose parent is no
 // post of the parent part, or whose parent's children lie elsewhere, loses the link.
-void checkChildren(CheckRun& r, int p) {
+void checkChildren(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
     const int parentPart = linkedPart(r, p, false);
     if (parentPart == 0) return;
-    const std::vector<std::int32_t> posts = chainOf(r, p);
     std::int32_t runParent = 0;
     std::int32_t n = 0;
     auto closeRun = [&] {
@@ -994,10 +1011,15 @@ void analyse(CheckRun& r) {
     rejoinContinuations(r);
     checkFreeList(r);
     freeLostBlocks(r);
-    for (int p = 1; p <= r.nParts; ++p) checkSequence(r, p);
+    // The chains are final here: what follows changes no link that ends or moves one (a head
+    // link below 0 becomes 0, a chain's last next becomes its end marker), so each part is
+    // walked once for the three passes over its posts.
+    std::vector<std::vector<std::int32_t>> chains(static_cast<std::size_t>(r.nParts) + 1);
+    for (int p = 1; p <= r.nParts; ++p) chains[static_cast<std::size_t>(p)] = chainOf(r, p);
+    for (int p = 1; p <= r.nParts; ++p) checkSequence(r, p, chains[static_cast<std::size_t>(p)]);
     if (!r.projectBase) {
-        for (int p = 1; p <= r.nParts; ++p) checkParents(r, p);
-        for (int p = 1; p <= r.nParts; ++p) checkChildren(r, p);
+        for (int p = 1; p <= r.nParts; ++p) checkParents(r, p, chains[static_cast<std::size_t>(p)]);
+        for (int p = 1; p <= r.nParts; ++p) checkChildren(r, p, chains[static_cast<std::size_t>(p)]);
     }
 }
 
