@@ -86,6 +86,25 @@ FormDefinition housesAndNotes() {
     return test::makeForm({{"Hus", {{"Nr", "Auto", ""}, {"Adresse", "", ""}}, 0}, {"Noter", {{"Tekst", "", ""}}, 0}});
 }
 
+// The two older files of that form: the first format level, and the parts in another order than
+// the form's groups.
+std::string levelOneHousesAndNotes() {
+    StoreFileBuilder file(2);
+    file.head(1).setText("HUS - ????");
+    file.head(2).setText("NOT - ????");
+    file.list(1, {4, 5}, {postText({"1", "Ribe"}), postText({"2", "Varde"})});
+    file.list(2, {6}, {postText({"Note"})});
+    return file.bytes();
+}
+std::string housesAndNotesInAnotherOrder() {
+    StoreFileBuilder file(2);
+    file.head(1).setText("NOT - ");
+    file.head(2).setText("HUS - ");
+    file.list(1, {4}, {postText({"Note"})});
+    file.list(2, {5, 6}, {postText({"Ribe"}), postText({"Varde"})});
+    return file.bytes();
+}
+
 struct OlderFile {
     const char* kind;
     std::string bytes;
@@ -99,21 +118,12 @@ struct OlderFile {
 TEST_F(OnDisk, AnOlderFileIsConvertedOnceWithOneCopyAndNoFalseWarning) {
     host.formDefinition = housesAndNotes();
     host.ids = {"HUS", "NOT"};
-    StoreFileBuilder levelOne(2);
-    levelOne.head(1).setText("HUS - ????");
-    levelOne.head(2).setText("NOT - ????");
-    levelOne.list(1, {4, 5}, {postText({"1", "Ribe"}), postText({"2", "Varde"})});
-    levelOne.list(2, {6}, {postText({"Note"})});
-    StoreFileBuilder otherOrder(2);  // the parts in another order than the form's groups
-    otherOrder.head(1).setText("NOT - ");
-    otherOrder.head(2).setText("HUS - ");
-    otherOrder.list(1, {4}, {postText({"Note"})});
-    otherOrder.list(2, {5, 6}, {postText({"Ribe"}), postText({"Varde"})});
+    const std::string levelOne = levelOneHousesAndNotes(), otherOrder = housesAndNotesInAnotherOrder();
     const std::string levelOneBox = "Databasen 12345678 konverteres til version 2";
     const std::vector<OlderFile> cases = {
-        {"format level 1, converted by the check", levelOne.bytes(), false, {levelOneBox}},
-        {"format level 1, open when the check starts", levelOne.bytes(), true, {levelOneBox}},
-        {"another layout, converted by the open", otherOrder.bytes(), false,
+        {"format level 1, converted by the check", levelOne, false, {levelOneBox}},
+        {"format level 1, open when the check starts", levelOne, true, {levelOneBox}},
+        {"another layout, converted by the open", otherOrder, false,
          {"Databasen konverteres", "Databasen er konverteret"}},
     };
     for (const OlderFile& c : cases) {
@@ -172,16 +182,7 @@ TEST_F(OnDisk, AnOlderFileIsConvertedOnceWithOneCopyAndNoFalseWarning) {
 TEST_F(OnDisk, ADatabaseReachedThroughALinkIsReplacedInTheFileTheLinkLeadsTo) {
     host.formDefinition = housesAndNotes();
     host.ids = {"HUS", "NOT"};
-    StoreFileBuilder levelOne(2);
-    levelOne.head(1).setText("HUS - ????");
-    levelOne.head(2).setText("NOT - ????");
-    levelOne.list(1, {4, 5}, {postText({"1", "Ribe"}), postText({"2", "Varde"})});
-    levelOne.list(2, {6}, {postText({"Note"})});
-    StoreFileBuilder otherOrder(2);
-    otherOrder.head(1).setText("NOT - ");
-    otherOrder.head(2).setText("HUS - ");
-    otherOrder.list(1, {4}, {postText({"Note"})});
-    otherOrder.list(2, {5, 6}, {postText({"Ribe"}), postText({"Varde"})});
+    const std::string levelOne = levelOneHousesAndNotes(), otherOrder = housesAndNotesInAnotherOrder();
     struct Case {
         const char* kind;
         std::string bytes;
@@ -190,8 +191,8 @@ TEST_F(OnDisk, ADatabaseReachedThroughALinkIsReplacedInTheFileTheLinkLeadsTo) {
     const fs::path archive = folder / "archive";
     const fs::path target = archive / "K1845.vdb";
     const fs::path leadsTo = fs::path("..") / "archive" / "K1845.vdb";
-    for (const Case& c : {Case{"another layout, converted by the open", otherOrder.bytes(), false},
-                          Case{"format level 1, converted by the check", levelOne.bytes(), true}}) {
+    for (const Case& c : {Case{"another layout, converted by the open", otherOrder, false},
+                          Case{"format level 1, converted by the check", levelOne, true}}) {
         SCOPED_TRACE(c.kind);
         fs::remove_all(folder / "data");
         fs::remove_all(archive);
