@@ -5,7 +5,8 @@
 // entry/commands/ gives (the states, the field texts, the storing of a record), the field
 // windows of field_windows.h and the check of update_field.h, and press the dispatchers of
 // entry_dispatchers.h. The entry window reaches only the pure entry aids below it
-// (input/input_aids.h).
+// (input/input_aids.h), and the image strip only through the RecordImageView below, which the
+// strip implements and the start-up installs.
 //
 //   LINKDOWN(parent, child, seq);     // the children of the parent's current record shown
 #include <cstdint>
@@ -83,5 +84,17 @@ bool importListRelease(WindowHandle window);
 // The linked-records list (dialog 144): the rows of child group g for the current record of
 // group g-1.
 void FILL_SUBLIST(int& group);
+
+// The image strip as the entry window sees it. The strip sits above the entry window: it reads
+// and writes the shown record's image reference, and the entry window, which shows another
+// record, tells it so through this view (Installation<RecordImageView>), never through the
+// strip's own routines.
+class RecordImageView {
+public:
+    virtual ~RecordImageView() = default;
+    // The strip, when it shows an image, follows the shown record's: the same file rendered
+    // again at the record's stored position, or the record's own file loaded in its place.
+    virtual void followRecordImage() = 0;
+};
 
 }  // namespace vurn

@@ -25,7 +25,7 @@
 #include "entry/table/linked_records_list.h"
 #include "entry/rules/identifier_rules.h"
 #include "entry/user_profiles.h"
-#include "imagestrip/image_strip_services.h"
+#include "imagestrip/image_strip_state.h"
 #include "platform/file_dialogs.h"
 
 namespace vurn {
@@ -151,16 +151,7 @@ void FormEntryShell::applyFormType() { vurn::applyFormType(); }
 
 void FormEntryShell::setImageRoot(const std::string& folder) { installed<ImageStripState>().AO_Root = folder; }
 
-void FormEntryShell::followRecordImage() {
-    ImageStripState& strip = installed<ImageStripState>();
-    if (!strip.StripShown || isBlank(strip.currentImageFile)) return;
-    if (sameText(strip.currentImageFile, strip.loadedFile)) {
-        AO_STRIP();
-        return;
-    }
-    strip.StripShown = false;
-    AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
-}
+void FormEntryShell::followRecordImage() { installed<RecordImageView>().followRecordImage(); }
 
 void FormEntryShell::setImagePosition(const std::string& position) {
     installed<ImageStripState>().positionText = fixedWidth(position, kPositionTextWidth);

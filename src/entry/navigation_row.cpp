@@ -14,7 +14,7 @@
 #include "entry/field_windows.h"
 #include "entry/rules/field_frame.h"
 #include "entry/store_link.h"
-#include "imagestrip/image_strip_services.h"
+#include "imagestrip/image_strip_state.h"
 #include "input/entry_aids.h"
 #include "input/remember_lists.h"
 

@@ -25,7 +25,7 @@
 #include "entry/project/project_texts.h"
 #include "entry/record_commands.h"
 #include "entry/table/table_state.h"
-#include "imagestrip/image_strip_services.h"
+#include "imagestrip/image_strip_state.h"
 #include "platform/progress_window.h"
 #include "store/base_io.h"
 #include "store/block_io.h"

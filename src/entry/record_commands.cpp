@@ -36,7 +36,7 @@
 #include "entry/rules/identifier_rules.h"
 #include "entry/store_link.h"
 #include "imagestrip/image_paths.h"
-#include "imagestrip/image_strip_services.h"
+#include "imagestrip/image_strip_state.h"
 #include "input/input_aids.h"
 #include "input/input_state.h"
 #include "entry/import/import_panel.h"

@@ -17,7 +17,7 @@
 #include "entry/project/parts_in_use.h"
 #include "entry/rules/identifier_rules.h"
 #include "imagestrip/image_paths.h"
-#include "imagestrip/image_strip_services.h"
+#include "imagestrip/image_strip_state.h"
 #include "input/input_state.h"
 #include "store/read_record.h"
 

@@ -8,10 +8,12 @@
 //   AO_KEY(...)                              the strip's Ctrl keys, from the key filter
 //   NEXT_AO('+', ...)                        the record's image reference to the next scan
 //
-// The strip's state is ImageStripState (image_strip_state.h).
+// The strip's state is ImageStripState (image_strip_state.h). The entry window, below the strip,
+// reaches it through the RecordImageView of entry/entry_partner.h that StripRecordImageView gives.
 #include <string>
 #include <string_view>
 
+#include "entry/entry_partner.h"
 #include "imagestrip/image_strip_state.h"
 #include "platform/dialog_layer.h"
 #include "platform/message_loop.h"
@@ -48,5 +50,11 @@ void keepStripClearOf(WindowHandle focused);
 // pins and frees the lens; true when the message was the strip's (it goes on all the same).
 bool stripWheel(const MessageRecord& message);
 bool stripMouse(const MessageRecord& message);
+
+// The strip's side of the entry window's view of it; the start-up installs one for the run.
+class StripRecordImageView final : public RecordImageView {
+public:
+    void followRecordImage() override;
+};
 
 }  // namespace vurn

@@ -333,6 +333,17 @@ void AO_STRIP() {
 
 void armStripRedraw() { armTimer(TimerSlot::StripRedraw, kDeferMs, REDRAW_AO_TIMER); }
 
+void StripRecordImageView::followRecordImage() {
+    ImageStripState& s = strip();
+    if (!s.StripShown || isBlank(s.currentImageFile)) return;
+    if (sameText(s.currentImageFile, s.loadedFile)) {
+        AO_STRIP();
+        return;
+    }
+    s.StripShown = false;
+    AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
+}
+
 void RESIZE_AO_STRIP() {
     const QWidget* frame = widgetOf(shellState().FrameWindow);
     if (frame != nullptr && frame->isMinimized()) return;

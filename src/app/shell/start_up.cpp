@@ -26,6 +26,7 @@
 #include "entry/project_setup.h"
 #include "entry/store_link.h"
 #include "entry/table/table_state.h"
+#include "imagestrip/image_strip_services.h"
 #include "imagestrip/image_strip_state.h"
 #include "input/input_services.h"
 #include "input/input_state.h"
@@ -62,6 +63,8 @@ struct ProgramStates {
     Installation<InputState> inputInstalled{input};
     ImageStripState strip;
     Installation<ImageStripState> stripInstalled{strip};
+    StripRecordImageView stripView;  // the entry window's view of the image strip above it
+    Installation<RecordImageView> stripViewInstalled{stripView};
     PrintState print;
     Installation<PrintState> printInstalled{print};
     ImportRulesState importRules;

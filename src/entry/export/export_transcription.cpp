@@ -14,7 +14,7 @@
 #include "entry/entry_partner.h"
 #include "entry/open_window.h"
 #include "entry/user_profiles.h"
-#include "imagestrip/image_strip_services.h"
+#include "imagestrip/image_strip_state.h"
 #include "interchange/export_run.h"
 #include "platform/progress_window.h"
 #include "store/read_record.h"

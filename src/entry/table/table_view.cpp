@@ -27,7 +27,7 @@
 #include "entry/table/table_rows.h"
 #include "entry/table/table_state.h"
 #include "entry/table/table_texts.h"
-#include "imagestrip/image_strip_services.h"
+#include "imagestrip/image_strip_state.h"
 #include "input/input_state.h"
 #include "platform/progress_window.h"
 #include "store/read_record.h"
