@@ -1,13 +1,15 @@
 # The include check: every #include "..." under src/ against the layers of cmake/include_layers.txt,
-# and no Qt header in a pure unit. It runs in the configure step (vurn_check_include_layers) and,
-# so that an include added later is caught without a new configure, as the ctest
-# "include_layers" in script mode:
+# and no Qt header in a pure unit. The table itself is checked first: its units are floors, each
+# using only units listed above it, so no two units reach each other. It runs in the configure
+# step (vurn_check_include_layers) and, so that an include added later is caught without a new
+# configure, as the ctest "include_layers" in script mode:
 #
 #   cmake -DVURN_SOURCE_DIR=/path/to/checkout -P cmake/IncludeLayers.cmake
 #
-# A broken rule fails with one line per include, e.g.
+# A broken rule fails with one line per include or table fault, e.g.
 #   src/store/field_packing.h:14: includes "app/shell/shell_state.h" of unit app_shell, but store
 #   may not include files of app_shell (rule "uses store" in cmake/include_layers.txt)
+#   cmake/include_layers.txt line 90: entry uses imagestrip, which is not listed above it: ...
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_minimum_required(VERSION 3.25)
@@ -25,6 +27,7 @@ macro(_vurn_read_layer_table table)
   set(VURN_LAYER_UNITS "")
   set(VURN_LAYER_PREFIXES "")
   set(VURN_LAYER_TABLE_ERRORS "")
+  set(_uses_names "")
   file(STRINGS "${table}" _table_lines)
   set(_table_line_number 0)
   foreach(_line IN LISTS _table_lines)
@@ -50,6 +53,8 @@ macro(_vurn_read_layer_table table)
       endforeach()
     elseif(_verb STREQUAL "uses")
       set(VURN_LAYER_USES_${_name} ${_words})
+      set(VURN_LAYER_USES_LINE_${_name} ${_table_line_number})
+      list(APPEND _uses_names ${_name})
     elseif(_verb STREQUAL "except")
       list(POP_FRONT _words _header)
       if(NOT _words)
@@ -60,6 +65,27 @@ macro(_vurn_read_layer_table table)
       set(VURN_LAYER_EXCEPT_${_key} TRUE)
     else()
       list(APPEND VURN_LAYER_TABLE_ERRORS "line ${_table_line_number}: unknown word \"${_verb}\"")
+    endif()
+  endforeach()
+  # The floors: a unit uses only units listed above it, so no two units reach each other, however
+  # long the way round (a partner header counts as much as a whole unit).
+  set(_units_above "")
+  foreach(_unit IN LISTS VURN_LAYER_UNITS)
+    set(_used_units ${VURN_LAYER_USES_${_unit}})
+    list(TRANSFORM _used_units REPLACE ":.*" "")
+    list(REMOVE_DUPLICATES _used_units)
+    foreach(_used_unit IN LISTS _used_units)
+      if(NOT _used_unit IN_LIST VURN_LAYER_UNITS)
+        list(APPEND VURN_LAYER_TABLE_ERRORS "line ${VURN_LAYER_USES_LINE_${_unit}}: ${_unit} uses ${_used_unit}, which is no unit of the table")
+      elseif(NOT _used_unit IN_LIST _units_above)
+        list(APPEND VURN_LAYER_TABLE_ERRORS "line ${VURN_LAYER_USES_LINE_${_unit}}: ${_unit} uses ${_used_unit}, which is not listed above it: the units are floors, listed lowest first, and a unit uses only units below it (a lower unit that must call up owns an interface that the unit above implements and installs)")
+      endif()
+    endforeach()
+    list(APPEND _units_above ${_unit})
+  endforeach()
+  foreach(_user IN LISTS _uses_names)
+    if(NOT _user IN_LIST VURN_LAYER_UNITS)
+      list(APPEND VURN_LAYER_TABLE_ERRORS "line ${VURN_LAYER_USES_LINE_${_user}}: \"uses ${_user}\" names no unit of the table")
     endif()
   endforeach()
   # A pure unit may use pure units only.
@@ -184,7 +210,7 @@ function(_vurn_fail_on_include_faults faults)
   if(faults)
     list(LENGTH faults count)
     list(JOIN faults "\n  " text)
-    message(FATAL_ERROR "${count} include(s) break the layers of the house:\n  ${text}\n"
+    message(FATAL_ERROR "${count} include(s) or rule(s) break the layers of the house:\n  ${text}\n"
                         "Include a lower layer only, or reach a partner through its partner header; an "
                         "exception is written, with its reason, in cmake/include_layers.txt.")
   endif()

@@ -1,5 +1,6 @@
 # The include check on planted includes: each case builds a small source tree with the house's
 # own layer table and one file, runs the check on it and expects it to pass or to name the file.
+# The table cases change one line of the house's table and expect the check to name the rule.
 #
 #   cmake -DVURN_SOURCE_DIR=<checkout> -DWORK_DIR=<scratch folder> -P tests/house/include_layers_check_test.cmake
 
@@ -8,11 +9,21 @@ cmake_minimum_required(VERSION 3.25)
 set(check "${VURN_SOURCE_DIR}/cmake/IncludeLayers.cmake")
 set(failures "")
 
-# expect: "pass", or the text the check's report must hold.
-function(check_planted name file text expect)
+# expect: "pass", or the text the check's report must hold. The table is the house's, with the
+# text table_line (when given) put in place of the line that starts like it.
+function(check_planted_in_table name table_line file text expect)
   set(tree "${WORK_DIR}/${name}")
   file(REMOVE_RECURSE "${tree}")
-  file(COPY "${VURN_SOURCE_DIR}/cmake/include_layers.txt" DESTINATION "${tree}/cmake")
+  file(READ "${VURN_SOURCE_DIR}/cmake/include_layers.txt" table)
+  if(table_line)
+    string(REGEX MATCH "^[a-z]+ +[a-z_]+" line_start "${table_line}")
+    string(REGEX REPLACE "\n${line_start}[^\n]*" "\n${table_line}" edited "${table}")
+    if(edited STREQUAL table)
+      message(FATAL_ERROR "${name}: the table has no line starting \"${line_start}\"")
+    endif()
+    set(table "${edited}")
+  endif()
+  file(WRITE "${tree}/cmake/include_layers.txt" "${table}")
   file(WRITE "${tree}/src/${file}" "${text}")
   execute_process(COMMAND "${CMAKE_COMMAND}" -DVURN_SOURCE_DIR=${tree} -P "${check}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -30,6 +41,11 @@ function(check_planted name file text expect)
   endif()
 endfunction()
 
+function(check_planted name file text expect)
+  check_planted_in_table(${name} "" ${file} "${text}" "${expect}")
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
 set(upward "src/store/backup.cpp:2: includes \"app/definition/edition_files.h\" of unit app_definition")
 check_planted(upward_quoted store/backup.cpp
   "#include \"store/backup.h\"\n#include \"app/definition/edition_files.h\"\n" "${upward}")
@@ -43,6 +59,29 @@ check_planted(system_and_own_headers store/backup.cpp
   "#include <queue>\n#include <sys/file.h>\n#include <store/backup.h>\n#include \"core/status.h\"\n" pass)
 check_planted(qt_in_window_unit entry/accept.cpp
   "#include <qglobal.h>\n#include <QWidget>\n#include <store/backup.h>\n" pass)
+
+# Print's pages and their texts are a pure unit of their own beneath the print windows.
+check_planted(qt_in_print_pages print/print_page.cpp
+  "#include \"print/print_page.h\"\n#include <QPainter>\n" "includes the Qt header <QPainter>, but print_pages is a pure unit")
+check_planted(window_in_print_pages print/text_output.cpp
+  "#include \"print/text_output.h\"\n#include \"print/print_services.h\"\n"
+  "includes \"print/print_services.h\" of unit print, but print_pages may not include files of print")
+check_planted(print_window_over_pages print/print_services.cpp
+  "#include \"print/print_services.h\"\n#include \"print/record_printout.h\"\n#include <QPrinter>\n" pass)
+
+# The floors: a unit uses only units listed above it, whole or through a partner header.
+set(sound_file store/backup.cpp)
+set(sound_text "#include \"store/backup.h\"\n")
+check_planted_in_table(window_uses_unit_below "uses imagestrip core dialog_ids store platform entry"
+  ${sound_file} "${sound_text}" pass)
+check_planted_in_table(window_uses_unit_above "uses entry core platform imagestrip"
+  ${sound_file} "${sound_text}" "entry uses imagestrip, which is not listed above it")
+check_planted_in_table(partner_header_above "uses entry core platform imagestrip:imagestrip/image_strip_services.h"
+  ${sound_file} "${sound_text}" "entry uses imagestrip, which is not listed above it")
+check_planted_in_table(unit_uses_itself "uses store core store"
+  ${sound_file} "${sound_text}" "store uses store, which is not listed above it")
+check_planted_in_table(uses_unknown_unit "uses lens core store printer"
+  ${sound_file} "${sound_text}" "lens uses printer, which is no unit of the table")
 
 if(failures)
   message(FATAL_ERROR "The include check went wrong:${failures}")
