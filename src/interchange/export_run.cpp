@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/case_conversion.h"
+#include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "interchange/package_output.h"

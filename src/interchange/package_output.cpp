@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fcntl.h>
 
+#include "core/file_exists.h"
 #include "core/replace_file.h"
 #include "core/text.h"
 
@@ -195,11 +196,6 @@ std::unique_ptr<PackageOutput> PackageOutput::zip(const std::string& path, const
 
 std::unique_ptr<PackageOutput> PackageOutput::singleFiles(const std::string& folder) {
     return std::make_unique<SingleFilesOutput>(folder);
-}
-
-bool fileExists(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::exists(path, ignored);
 }
 
 std::string firstFreeNumberedName(const std::string& target) {

@@ -45,7 +45,4 @@ public:
 // target that exists already: "/d/K1234.zip" -> "/d/K1234(1).zip". Empty when all 100 exist.
 std::string firstFreeNumberedName(const std::string& target);
 
-// True when a file of that path exists.
-bool fileExists(const std::string& path);
-
 }  // namespace vurn
