@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "interchange/foreign_import.h"
 #include "store/base_io.h"
+#include "store/read_record.h"
 #include "store/store_fixture.h"
 #include "store/write_record.h"
 #include "support/temp_folder.h"
@@ -120,7 +121,17 @@ protected:
         return appendToDatabaseBeingBuilt(store, 1, groupOne, 1) ? NewTranscription::Created
                                                                  : NewTranscription::GroupOneNotWritten;
     }
-    std::optional<std::int32_t> openDocumentation() override { return std::nullopt; }
+    // The project base made new with the documentation of K2000 when the test keeps one.
+    std::optional<std::int32_t> openDocumentation() override {
+        if (!keepsDocumentation) return std::nullopt;
+        CLOSE_BASE(3);
+        const int doc = host.formDefinition.docGroup;
+        FieldValues values;
+        values.at(1) = "K2000";
+        if (!OPEN_BASE(3, host.projectBase, true, "N") || !appendToDatabaseBeingBuilt(store, doc, values, 2))
+            return std::nullopt;
+        return store.cursors.at(doc).currentPost;
+    }
     void writingRecords(bool writing) override { writingEvents += writing ? '+' : '-'; }
     void progressStart(const std::string& message, int recordCount) override {
         progressMessages.push_back(message);
@@ -142,6 +153,7 @@ protected:
     std::vector<int> phases;
     int databasesMade = 0;
     bool refuseDatabase = false;
+    bool keepsDocumentation = false;
     std::string writingEvents;
     std::vector<std::string> progressMessages;
     int progressCount = -1;
@@ -175,6 +187,27 @@ TEST_F(ForeignImportRun, EveryPersonIsWrittenIntoTheNewDatabaseAndCounted) {
     EXPECT_EQ(readFile(folder / "VURN_cenA.imp"),
               "02,Personer\r\n04,Navn;Alder;F\xF8" "dt;Erhverv;\r\n04,Navn;Alder;F\xF8" "dt;Erhverv;\r\n01,02,03,04,\r\n");
     EXPECT_TRUE(fs::exists(folder / "folk.imp"));
+}
+
+// The documentation of the imported transcription names the import in its remark field, and
+// in its source field when it has one.
+TEST_F(ForeignImportRun, TheDocumentationNamesTheImport) {
+    keepsDocumentation = true;
+    const int doc = host.formDefinition.docGroup;
+    run.importRemarkField = 2;
+    run.importRemark = "Import af Personer fra: " + importFile.string();
+    ASSERT_TRUE(import()) << ::testing::PrintToString(boxes.texts());
+    readRecordAndReport(store.ioStatus, doc, store.cursors.at(doc).currentPost);
+    ASSERT_EQ(store.ioStatus, 0);
+    EXPECT_EQ(store.values.current.at(1), "K2000");
+    EXPECT_EQ(std::string(trimRight(store.values.current.at(2))), run.importRemark);
+
+    run.importSourceField = 1;
+    run.sourceDescription = "folk.csv i pakken " + (folder / "pakke.zip").string();
+    ASSERT_TRUE(import()) << ::testing::PrintToString(boxes.texts());
+    readRecordAndReport(store.ioStatus, doc, store.cursors.at(doc).currentPost);
+    EXPECT_EQ(std::string(trimRight(store.values.current.at(1))), run.sourceDescription);
+    EXPECT_EQ(std::string(trimRight(store.values.current.at(2))), run.importRemark);
 }
 
 // Lines the reader cannot take as they stand: each is imported as it is read and counted as an
