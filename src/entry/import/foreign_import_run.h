@@ -1,5 +1,7 @@
 #pragma once
-// The two last steps of a foreign-file import, run from the import panel's OK button.
+// The two last steps of a foreign-file import, run from the import panel's OK button: the
+// window half of interchange/foreign_import.h, which gives the run the panel, the progress
+// window, the log and the transcription's files.
 //
 // convertImportFile (phase 8) writes the import file, with the column names as a header and the
 // import rules applied, to a new semicolon file beside it: liste.csv becomes liste[ny].csv.

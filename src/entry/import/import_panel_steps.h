@@ -4,7 +4,7 @@
 // foreign road from the command.
 #include <string>
 
-#include "entry/import/foreign_import_state.h"
+#include "interchange/foreign_import_state.h"
 #include "interchange/import_rules_state.h"
 #include "platform/dialog_layer.h"
 #include "platform/window_handles.h"

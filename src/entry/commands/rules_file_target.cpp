@@ -1,4 +1,4 @@
-#include "entry/import/rules_file_target.h"
+#include "entry/commands/rules_file_target.h"
 
 #include "core/text.h"
 #include "entry/commands/entry_states.h"

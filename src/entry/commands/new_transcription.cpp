@@ -1,4 +1,4 @@
-#include "entry/import/new_transcription.h"
+#include "entry/commands/new_transcription.h"
 
 #include <algorithm>
 
