@@ -1,5 +1,8 @@
 #include "command_fakes.h"
 
+#include <utility>
+
+#include "app/definition/definition_reader.h"
 #include "core/number_text.h"
 #include "core/text.h"
 #include "entry/commands/new_data.h"
@@ -29,8 +32,11 @@ void FakeEntryShell::pressProjectPageButton(int group, int controlId) {
     steps.push_back("page " + decimal(group) + " " + decimal(controlId));
 }
 
-EntryCommandsTest::EntryCommandsTest(const std::vector<GroupPlan>& groups, bool projectBase) {
-    host.formDefinition = makeForm(groups);
+EntryCommandsTest::EntryCommandsTest(const std::vector<GroupPlan>& groups, bool projectBase)
+    : EntryCommandsTest(makeForm(groups), projectBase) {}
+
+EntryCommandsTest::EntryCommandsTest(FormDefinition form, bool projectBase) {
+    host.formDefinition = std::move(form);
     entry.TranscriptionNumber = fixedWidth(host.transcription, 8);
     entry.ProjectBaseName = fixedWidth(host.projectBase, 16);
     if (projectBase) {
@@ -52,6 +58,13 @@ void EntryCommandsTest::startNewRecord(int group, std::int32_t seq, RecordMode m
     std::int32_t status = 0;
     NEW_DATA(status, seq, parentReference, linkNumber, mode);
     ASSERT_EQ(status, 0);
+}
+
+FormDefinition shippedCensusForm() {
+    FormDefinition form;
+    const std::string bytes = readFile(std::string(VURN_DATA_DIR) + "/VURN_cenAdef.csv");
+    EXPECT_TRUE(readDefinition(bytes, "VURN_cenA", form).ok());
+    return form;
 }
 
 std::string ParishListHost::transcriptionNumber() const { return fixedWidth("", 8); }

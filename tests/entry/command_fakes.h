@@ -100,6 +100,8 @@ class EntryCommandsTest : public StoreTest {
 protected:
     // The transcription's file is created and open; projectBase: the project base instead.
     explicit EntryCommandsTest(const std::vector<GroupPlan>& groups, bool projectBase = false);
+    // The same on a whole definition, such as the shipped census edition's (shippedCensusForm).
+    explicit EntryCommandsTest(FormDefinition form, bool projectBase = false);
 
     // The texts of group g's fields 1..n as the windows show them.
     std::vector<std::string> shown(int group);
@@ -116,6 +118,10 @@ protected:
     FakeEntryShell shell;
     Installation<EntryShell> shellInstalled{shell};
 };
+
+// The census edition's definition as the program reads it at its start, from the data folder of
+// the sources.
+FormDefinition shippedCensusForm();
 
 // The entry aids' view of the program for the parish look-up: the test's parish list; a choice
 // among several rows is cancelled.
