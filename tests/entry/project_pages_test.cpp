@@ -1,6 +1,6 @@
 // The user page and the documentation page: each check of a documentation record with its
 // message, the user list, and two transcriptions in one project base. Each check of a profile
-// is tested on the command fakes (census_user_page_test.cpp).
+// and the documentation look-up are tested on the command fakes (census_project_pages_test.cpp).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,7 +16,6 @@
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
 #include "dialogs/d223.h"
-#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/user_profiles.h"
 #include "platform/qt_text.h"
@@ -216,20 +215,6 @@ TEST_F(ProjectPages, NewUserInTheUserListSaysItIsNotProvidedAndChoosesNoOne) {
     program.typeAndLeave(documentationGroup(), kDocumentationUserId, "QQQ");
     EXPECT_TRUE(listedAgain);
     EXPECT_EQ(pendingModalAnswers(), 0);
-}
-
-TEST_F(ProjectPages, TheDocumentationLookupFoldsTheFirstCharacterAndCountsItsOwnRecords) {
-    program.createUserAndDocumentation("k1234", "CEN-1801");
-    program.openForEntry();
-    program.selectTab(2);
-    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans"}, {8, "40"}});
-    program.pressFrame(dlg101::Tilbage);
-    program.pressFrame(dlg101::Tilbage);
-    program.entry().PostCounts.at(2) = 99;  // as another transcription's statistics left them
-    EXPECT_TRUE(LOOKUPDOC("k1234"));
-    EXPECT_EQ(program.text(documentationGroup(), 19), "1");  // "Poster": this transcription's record
-    EXPECT_FALSE(LOOKUPDOC("k9"));
-    EXPECT_EQ(program.entry().Doc.SourceForm, fixedWidth("???", 200));
 }
 
 TEST_F(ProjectPages, TwoTranscriptionsInOneProjectBaseKeepOneFileOpenAtATime) {

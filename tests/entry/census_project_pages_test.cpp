@@ -1,6 +1,8 @@
-// The user page of the shipped census definition saved with ACCEPT_USER on the command fakes:
-// each check of a new profile with its message, and what reaches the project base. The window
-// tests (project_pages_test.cpp) keep the pages' own roads: the lists, the boxes, the start page.
+// The project pages of the shipped census definition on the command fakes, against the project
+// base in memory: each check of a new user profile (ACCEPT_USER) with its message and what
+// reaches the project base, and the look-up of a transcription's documentation (LOOKUPDOC). The
+// window tests (project_pages_test.cpp) keep the pages' own roads: the lists, the boxes, the
+// start page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,11 @@
 #include <vector>
 
 #include "command_fakes.h"
+#include "core/text.h"
+#include "entry/commands/documentation.h"
 #include "entry/commands/user_profiles.h"
+#include "input/input_state.h"
+#include "store/base_io.h"
 
 namespace vurn::test {
 namespace {
@@ -72,6 +78,38 @@ TEST_F(CensusUserPage, EachCheckOfAUserProfile) {
         EXPECT_EQ(storedColumn(1), c.ids);
     }
     EXPECT_EQ(storedColumn(5).back(), "12345678901234567890");
+}
+
+// Transcription K1234 of CEN-1801 documented in the project base, its file holding one person.
+class CensusDocumentationLookup : public CensusUserPage {
+protected:
+    static constexpr int kPersons1801 = 2, kPosts = 19, kDataFolder = 27;
+
+    void SetUp() override {
+        const int d = host.formDefinition.docGroup;
+        ASSERT_TRUE(CLOSE_BASE(3));
+        ASSERT_TRUE(OPEN_BASE(3, "K1234", false, "N"));
+        append(kPersons1801, {"1", "1801", "Ribe", "1", "", "Hans", "", "40"});
+        ASSERT_TRUE(CLOSE_BASE(3));
+        ASSERT_TRUE(OPEN_BASE(3, host.projectBase, true, "O"));
+        std::vector<std::string> documentation(kDataFolder);
+        documentation[0] = "K1234";
+        documentation[1] = "CEN-1801";
+        documentation[kDataFolder - 1] = host.data;
+        append(d, documentation);
+    }
+
+    InputState input;  // the names of the transcription left are kept there
+    Installation<InputState> inputInstalled{input};
+};
+
+TEST_F(CensusDocumentationLookup, TheDocumentationLookupFoldsTheFirstCharacterAndCountsItsOwnRecords) {
+    const int d = host.formDefinition.docGroup;
+    entry.PostCounts.at(kPersons1801) = 99;  // as another transcription's statistics left them
+    EXPECT_TRUE(LOOKUPDOC("k1234"));
+    EXPECT_EQ(windows.fieldText(d, kPosts), "1");  // "Poster": this transcription's record
+    EXPECT_FALSE(LOOKUPDOC("k9"));
+    EXPECT_EQ(entry.Doc.SourceForm, fixedWidth("???", 200));
 }
 
 }  // namespace
