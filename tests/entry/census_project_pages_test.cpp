@@ -81,8 +81,10 @@ TEST_F(CensusUserPage, EachCheckOfAUserProfile) {
 }
 
 // Transcription K1234 of CEN-1801 documented in the project base, its file holding one person.
-class CensusDocumentationLookup : public CensusUserPage {
+class CensusDocumentationLookup : public EntryCommandsTest {
 protected:
+    CensusDocumentationLookup() : EntryCommandsTest(shippedCensusForm(), true) {}
+
     static constexpr int kPersons1801 = 2, kPosts = 19, kDataFolder = 27;
 
     void SetUp() override {

@@ -1,9 +1,9 @@
 // The commands of the entry window without a window: the storing of a record (ACCEPT_DATA), the
 // new record's defaults (NEW_DATA), the project pages' save and the check of a field when it is
 // left (UPDATEFIELD) run on fakes of the entry window's two ports (command_fakes.h), against the
-// store on an in-memory file system. What the whole-program tests
-// see only through the widgets shows here directly: which field takes the focus, what each
-// field window is given, which window steps a command starts, what reaches the file.
+// store on an in-memory file system. What the whole-program tests see only through the widgets
+// shows here directly: which field takes the focus, what each field window is given, which
+// window steps a command starts, what reaches the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
