@@ -1,155 +1,36 @@
 // The commands of the entry window without a window: the storing of a record (ACCEPT_DATA), the
 // new record's defaults (NEW_DATA), the project pages' save and the check of a field when it is
-// left (UPDATEFIELD) run on fakes of the entry window's two ports, against the store on an
-// in-memory file system. What the whole-program tests
-// see only through the widgets shows here directly: which field takes the focus, what each
-// field window is given, which window steps a command starts, what reaches the file.
+// left (UPDATEFIELD) run on fakes of the entry window's two ports (command_fakes.h), against the
+// store on an in-memory file system. What the whole-program tests see only through the widgets
+// shows here directly: which field takes the focus, what each field window is given, which
+// window steps a command starts, what reaches the file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "core/installed_state.h"
+#include "command_fakes.h"
 #include "core/number_text.h"
 #include "core/text.h"
-#include "dialogs/d101.h"
 #include "dialogs/d142.h"
-#include "entry/commands/entry_shell.h"
-#include "entry/commands/entry_states.h"
-#include "entry/commands/entry_windows.h"
 #include "entry/commands/field_texts.h"
-#include "entry/commands/new_data.h"
 #include "entry/commands/project_base.h"
 #include "entry/commands/record_commands.h"
 #include "entry/commands/record_storing.h"
-#include "entry/commands/store_routines.h"
 #include "entry/commands/record_text_walk.h"
+#include "entry/commands/store_routines.h"
 #include "entry/commands/table_rows.h"
 #include "entry/commands/update_field.h"
 #include "entry/commands/user_profiles.h"
-#include "input/input_aids.h"
 #include "input/input_state.h"
 #include "store/base_io.h"
-#include "store/store_fixture.h"
 #include "support/temp_folder.h"
 
 namespace vurn::test {
 namespace {
-
-using Field = std::pair<int, int>;
-
-// The entry window's port kept in memory: the field texts, the focus, the stop setup, the link
-// buttons, and the window steps in the order the commands start them.
-class FakeEntryWindows : public EntryWindows {
-public:
-    std::string fieldText(int group, int field) override {
-        const auto it = texts.find({group, field});
-        return it == texts.end() ? std::string() : it->second;
-    }
-    void setFieldText(int group, int field, std::string_view text) override { texts[{group, field}] = std::string(text); }
-    std::string textAsShown(int group, int field, std::string_view value) override {
-        return std::string(trimRight(value));
-    }
-    void focusField(int group, int field) override { kept = focus = {group, field}; }
-    std::pair<int, int> focusedField() override { return focus; }
-    void keepFocusedField() override {
-        if (focus.second > 0) kept = focus;
-    }
-    void focusKeptField() override { focus = kept; }
-    bool cursorStopsAt(int group, int field) override { return passedOver.count({group, field}) == 0; }
-    void enableLinkButton(int group, bool enable) override { linkButtonEnabled[group] = enable; }
-    void showNavigation(int group) override { steps.push_back("navigation " + decimal(group)); }
-    void pressButton(int controlId) override { steps.push_back("press " + decimal(controlId)); }
-    void refreshLinkedRecords() override { steps.push_back("linked records"); }
-    void updateDocumentation() override { steps.push_back("documentation"); }
-
-    std::map<Field, std::string> texts;
-    Field focus{0, 0};
-    Field kept{0, 0};  // the field the focus is given back to
-    std::set<Field> passedOver;  // the fields the cursor passes over
-    std::map<int, bool> linkButtonEnabled;
-    std::vector<std::string> steps;
-};
-
-// What surrounds the entry form, kept in memory: the start year, the save dialog of the data
-// folder answered with chosenFile, and the steps started on the start page and the form.
-class FakeEntryShell : public EntryShell {
-public:
-    int currentYear() override { return 1850; }
-    std::string chooseDataFolderFile(const std::string& proposal) override {
-        proposals.push_back(proposal);
-        return chosenFile;
-    }
-    void chooseParts(int group, int field, bool, bool) override {
-        steps.push_back("parts " + decimal(group) + " " + decimal(field));
-    }
-    bool selectUser(StoreState&, const std::string&) override { return false; }
-    void pressStartPageButton(int controlId) override { steps.push_back("start page " + decimal(controlId)); }
-    void pressProjectPageButton(int group, int controlId) override {
-        steps.push_back("page " + decimal(group) + " " + decimal(controlId));
-    }
-    void offerDocumentedTranscription(const std::string& number, bool) override { steps.push_back("offer " + number); }
-    bool transcriptionHoldsData() override { return false; }
-    void askToFinishImportDocumentation() override { steps.push_back("finish import"); }
-    void hideImportButton() override { steps.push_back("hide import"); }
-    void applyFormType() override { steps.push_back("form type"); }
-    void setImageRoot(const std::string& folder) override { steps.push_back("image root " + folder); }
-    void followRecordImage() override { steps.push_back("follow image"); }
-    void setImagePosition(const std::string& position) override { steps.push_back("image position " + position); }
-    std::string imageReferenceAsShown(std::string_view value) override { return std::string(value); }
-    bool showsRecordsOf(const StoreState&) override { return recordsShown; }
-
-    bool recordsShown = true;             // the store shows its records in the entry window
-    std::string chosenFile;               // the save dialog's answer ("" : cancelled)
-    std::vector<std::string> proposals;  // the file name each save dialog proposed
-    std::vector<std::string> steps;
-};
-
-// The store on an in-memory transcription file of the form given, the entry state, the form
-// installed as the program installs it, and the fake ports.
-class EntryCommandsTest : public StoreTest {
-protected:
-    // The transcription's file is created and open; projectBase: the project base instead.
-    explicit EntryCommandsTest(const std::vector<GroupPlan>& groups, bool projectBase = false) {
-        host.formDefinition = makeForm(groups);
-        entry.TranscriptionNumber = fixedWidth(host.transcription, 8);
-        entry.ProjectBaseName = fixedWidth(host.projectBase, 16);
-        if (projectBase) {
-            EXPECT_TRUE(OPEN_BASE(3, host.projectBase, true, "N"));
-        } else {
-            createFile();
-        }
-    }
-
-    // The texts of group g's fields 1..n as the windows show them.
-    std::vector<std::string> shown(int group) {
-        std::vector<std::string> out;
-        for (int f = 1; f <= fieldCountOf(group); ++f) out.push_back(windows.fieldText(group, f));
-        return out;
-    }
-
-    // A new record of group g at the end, as "&Ny" prepares it.
-    void startNewRecord(int group, std::int32_t seq, RecordMode mode, std::int32_t parentReference = 0,
-                        std::int32_t linkNumber = 0) {
-        entry.currentGroup = group;
-        std::int32_t status = 0;
-        NEW_DATA(status, seq, parentReference, linkNumber, mode);
-        ASSERT_EQ(status, 0);
-    }
-
-    EntryState entry;
-    Installation<EntryState> entryInstalled{entry};
-    Installation<FormDefinition> formInstalled{host.formDefinition};
-    FakeEntryWindows windows;
-    Installation<EntryWindows> windowsInstalled{windows};
-    FakeEntryShell shell;
-    Installation<EntryShell> shellInstalled{shell};
-};
 
 // One group "Hus": a number the program counts, a mandatory address and the residents.
 class AcceptTest : public EntryCommandsTest {
@@ -480,27 +361,6 @@ TEST_F(TableRowsTest, EachRowShowsTheFieldsOfItsColumnsAndALinkAsTheLinkedRecord
     const std::vector<int> personColumns = {0, 4, 2};
     EXPECT_EQ(persons.row(0, personColumns), (std::vector<std::string>{"", "Ole", "1"}));
 }
-
-// The entry aids' view of the program for the parish look-up: the test's parish list; a choice
-// among several rows is cancelled.
-class ParishListHost : public EntryAidsHost {
-public:
-    explicit ParishListHost(const FormDefinition& form) : form_(form) {}
-    const FormDefinition& form() const override { return form_; }
-    std::string dataFolder() const override { return folder.path().string() + "/"; }
-    std::string transcriptionNumber() const override { return fixedWidth("", 8); }
-    std::string parishListPath() const override { return (folder / "sogne.csv").string(); }
-    ColumnWidthTable& columnWidths() override { return widths_; }
-    ColumnChoiceTable& columnChoice() override { return columns_; }
-    bool chooseParishLine(const std::vector<std::string>&, std::string&) override { return false; }
-
-    TempFolder folder;
-
-private:
-    const FormDefinition& form_;
-    ColumnWidthTable widths_{};
-    ColumnChoiceTable columns_{};
-};
 
 // Leaving a field: a person group of the transcription (1) and the documentation page of the
 // project base, each field with the keyword or type that chooses its rule.

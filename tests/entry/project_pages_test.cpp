@@ -1,5 +1,6 @@
-// The user page and the documentation page: each check of a profile and of a documentation
-// record with its message, and two transcriptions in one project base.
+// The user page and the documentation page: each check of a documentation record with its
+// message, the user list, and two transcriptions in one project base. Each check of a profile
+// and the documentation look-up are tested on the command fakes (census_project_pages_test.cpp).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,7 +16,6 @@
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
 #include "dialogs/d223.h"
-#include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
 #include "entry/user_profiles.h"
 #include "platform/qt_text.h"
@@ -41,44 +41,6 @@ protected:
 
     EntryProgram program;
 };
-
-TEST_F(ProjectPages, EachCheckOfAUserProfile) {
-    program.press(program.startPage(), dlg142::Brugerdata);
-    program.type(userGroup(), 1, "AMB");
-    program.type(userGroup(), 2, "Anna Berg");
-    program.pressFrame(dlg101::Gem);
-    ASSERT_EQ(storedIds(kUserPart), (Texts{"AMB"}));
-
-    struct Case {
-        const char* name;
-        std::vector<std::pair<int, std::string>> typed;
-        Texts messages;
-        Texts ids;  // the stored ids afterwards
-    };
-    const Case cases[] = {
-        {"a blank page writes nothing", {}, {}, {"AMB"}},
-        {"the id is made from the initials", {{2, "Bo Ib Ulla Dam"}}, {}, {"AMB", "BIU"}},
-        {"a made-up id that is taken is varied", {{2, "Anna Marie Berg"}}, {}, {"AMB", "BIU", "AMB2"}},
-        {"no id and no name", {{3, "Torvet 1"}},
-         {"Manglende obligatoriske data - felt nr.  1 - Bruger-id"}, {"AMB", "BIU", "AMB2"}},
-        {"no name", {{1, "XY"}}, {"Manglende obligatoriske data - felt nr.  2 - Navn"}, {"AMB", "BIU", "AMB2"}},
-        {"a typed id that is taken", {{1, "BIU"}, {2, "Bent"}}, {"Denne id er allerede brugt"}, {"AMB", "BIU", "AMB2"}},
-        {"an over-long text is cut", {{1, "LT"}, {2, "Lise"}, {5, "12345678901234567890123"}},
-         {"Teksten er for lang - alt efter * droppes\r......\r01234567890 * 123"}, {"AMB", "BIU", "AMB2", "LT"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        program.boxes.clear();
-        if (program.entry().currentGroup != userGroup()) program.press(program.startPage(), dlg142::Brugerdata);
-        program.pressFrame(dlg101::Ny);
-        for (const auto& [field, text] : c.typed) program.type(userGroup(), field, text);
-        program.pressFrame(dlg101::Gem);
-        EXPECT_EQ(program.boxes.texts(), c.messages);
-        EXPECT_EQ(storedIds(kUserPart), c.ids);
-        if (!c.messages.empty() && c.ids.size() < 4) program.pressFrame(dlg101::Tilbage);
-    }
-    EXPECT_EQ(program.storedColumn(kProjectBase, kUserPart, 5).back(), "12345678901234567890");
-}
 
 TEST_F(ProjectPages, EachCheckOfADocumentationRecord) {
     program.createUserAndDocumentation("k1234", "CEN-1801");
@@ -253,20 +215,6 @@ TEST_F(ProjectPages, NewUserInTheUserListSaysItIsNotProvidedAndChoosesNoOne) {
     program.typeAndLeave(documentationGroup(), kDocumentationUserId, "QQQ");
     EXPECT_TRUE(listedAgain);
     EXPECT_EQ(pendingModalAnswers(), 0);
-}
-
-TEST_F(ProjectPages, TheDocumentationLookupFoldsTheFirstCharacterAndCountsItsOwnRecords) {
-    program.createUserAndDocumentation("k1234", "CEN-1801");
-    program.openForEntry();
-    program.selectTab(2);
-    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Hans"}, {8, "40"}});
-    program.pressFrame(dlg101::Tilbage);
-    program.pressFrame(dlg101::Tilbage);
-    program.entry().PostCounts.at(2) = 99;  // as another transcription's statistics left them
-    EXPECT_TRUE(LOOKUPDOC("k1234"));
-    EXPECT_EQ(program.text(documentationGroup(), 19), "1");  // "Poster": this transcription's record
-    EXPECT_FALSE(LOOKUPDOC("k9"));
-    EXPECT_EQ(program.entry().Doc.SourceForm, fixedWidth("???", 200));
 }
 
 TEST_F(ProjectPages, TwoTranscriptionsInOneProjectBaseKeepOneFileOpenAtATime) {

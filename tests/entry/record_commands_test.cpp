@@ -1,5 +1,6 @@
 // The entry window's record commands on the shipped census definition: records typed and saved,
 // inserted, changed, deleted and navigated, with the database file read back after each step.
+// The copy keywords of a new record are tested on the command fakes (census_records_test.cpp).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -251,18 +252,6 @@ TEST_F(RecordCommands, AnEmptyNewRecordIsDroppedAndTheOnlyRecordCanBeDeleted) {
     EXPECT_TRUE(storedNames().empty());
     EXPECT_EQ(program.caption(program.frame(), dlg101::RecordNumber).substr(0, 1), "0");
     EXPECT_EQ(program.caption(program.frame(), dlg101::RecordCount).substr(0, 1), "0");
-}
-
-TEST_F(RecordCommands, ANewRecordCopiesThePersonBeforeItAndThePreviousOccupation) {
-    program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, "Hans Jensen"}, {kAgeField, "40"}, {11, "Smed"}});
-    EXPECT_EQ(program.text(kPersons1801, 12), " Hans Jensen");  // "Kopi: 6prev": the last record so far
-    EXPECT_EQ(program.text(kPersons1801, 13), " Smed");         // "Kopi: 11F7": the occupation saved last
-    typePerson("Maren", "38");
-    EXPECT_EQ(program.text(kPersons1801, 12), " Maren");
-    program.pressFrame(dlg101::First);
-    program.pressFrame(dlg101::Next);
-    program.pressFrame(dlg101::Indsaet);  // inserted before Maren: the record before it is Hans
-    EXPECT_EQ(program.text(kPersons1801, 12), " Hans Jensen");
 }
 
 // Proof-reading is begun with "Korrektur" on the start page, and each correction is typed and
