@@ -310,6 +310,11 @@ TEST_F(ForeignImportRun, TheDiskGoneMidwayKeepsWhatWasWrittenAndTellsTheRest) {
     EXPECT_TRUE(shown("Importeret med 4 fejl\rDer skal foretages korrektur\rDetailler findes i logfilen"));
     EXPECT_TRUE(shown("1 poster er importeret til Personer"));
     EXPECT_TRUE(logged("1 poster importeret - 3 kunne ikke skrives")) << ::testing::PrintToString(logLines);
+    const std::vector<std::string> told = boxes.texts();
+    EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                            [](const std::string& text) { return text.find("ikke gemt") != std::string::npos; }),
+              1)
+        << "the first refused record is told, the rest only counted: " << ::testing::PrintToString(told);
     files.plan({});
     EXPECT_EQ(column(kName), std::vector<std::string>{"S\xF8ren"});
     EXPECT_EQ(fileProblems(files.fileBytes(dataPath("K2000"))), "");
