@@ -4,7 +4,6 @@
 #include <chrono>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "app/form_windows/tab_host.h"
 #include "app/shell/shell_state.h"
@@ -29,9 +28,9 @@
 #include "platform/progress_window.h"
 #include "store/base_io.h"
 #include "store/block_io.h"
+#include "store/chain_check.h"
 #include "store/link_words.h"
 #include "store/list_check.h"
-#include "store/part_index.h"
 #include "store/read_record.h"
 #include "store/store_messages.h"
 #include "store/write_record.h"
@@ -44,27 +43,24 @@ std::string rightAdjusted(int n, std::size_t width) {
     return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
 }
 
-// The transcription number a documentation post names: its first value, 8 characters.
-std::string numberOfPost(const RecordBlock& post) {
-    const std::string_view text = post.textView();
-    return fixedWidth(text.substr(0, std::min(text.find('\0'), std::size_t{8})), 8);
-}
-
 // The progress window of a chain check. It opens once the check has lasted a moment (the
 // pacer's interval): the few posts of the project base, checked at every start before the start
 // page is drawn, are walked under the wait cursor alone, without a window that would only flash
-// up unpainted. A long walk shows the window, its message and its count as it goes on.
-class ChainCheckProgress {
+// up unpainted. A long walk shows the window, its message and its count as it goes on, a few
+// dozen times a second.
+class ChainCheckWindow : public ChainCheckProgress {
 public:
-    explicit ChainCheckProgress(std::string message) : message_(std::move(message)) {}
-    ~ChainCheckProgress() {
+    explicit ChainCheckWindow(std::string message) : message_(std::move(message)) {}
+    ~ChainCheckWindow() override {
         if (shown_) PROGRESS(-1, 0);
     }
-    ChainCheckProgress(const ChainCheckProgress&) = delete;
-    ChainCheckProgress& operator=(const ChainCheckProgress&) = delete;
+    ChainCheckWindow(const ChainCheckWindow&) = delete;
+    ChainCheckWindow& operator=(const ChainCheckWindow&) = delete;
 
-    // `walked` posts of `total` walked; called when the walk's pacer is due.
-    void walked(int walked, int total) {
+    void walked(int walked, int total) override {
+        // A walk that starts over is drawn at once, as the first one was.
+        if (walked == 1) pacer_ = ProgressPacer{};
+        if (!pacer_.due()) return;
         if (!shown_) {
             if (std::chrono::steady_clock::now() - started_ < ProgressPacer::kInterval) return;
             PROGRESS(0, 0);
@@ -80,80 +76,44 @@ public:
 private:
     std::string message_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    ProgressPacer pacer_;
     bool shown_ = false;
 };
 
-// The check of group g's chain at its first opening in this run. Returns when the walk is
-// through; a repair that fails is told and the walk goes on.
+// The check of group g's chain at its first opening in this run, under the wait cursor and the
+// progress window. Returns when the walk is through; a repair that fails is told and the walk
+// goes on.
 void checkChainAtFirstOpening(int g) {
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
-    OpenDatabase& db = store.database;
-    const BlockStore blocks = databaseBlocks(db);
-    const int part = partOfGroup(def, g);
-    if (part < 1 || part > blocks.nParts()) return;
+    if (chainCheckPart(storeState(), g) == 0) return;
     WaitCursor wait;
-    ChainCheckProgress progress("Jeg kontrollerer " + std::string(trim(def.group(g).groupTitle)));
-    const bool documentation = g == def.docGroup;
-    if (documentation) installed<ImageStripState>().rememberedReference = fixedWidth("", 260);
-    GroupCursor& cursor = store.cursors.at(g);
-    const std::int32_t endMarker = -(part + 1);
-    int restarts = 0;
-    bool restart = true;
-    while (restart && restarts++ <= blocks.last()) {
-        restart = false;
-        RecordBlock head;
-        if (!blocks.read(part + 1, head).ok()) break;
-        cursor.recordCount = head.nSeq();
-        std::vector<std::string> numbersSeen;
-        WalkGuard guard(blocks.last());
-        BatchedBlocks posts(blocks);
-        ProgressPacer pacer;
-        std::int32_t b = head.link();
-        int walked = 0;
-        while (blocks.isPostBlock(b) && guard.visit(b)) {
-            RecordBlock post;
-            if (!posts.readPost(b, post).ok()) break;
-            ++walked;
-            if (pacer.due()) progress.walked(walked, cursor.recordCount);
-            std::string duplicateWarning;
-            if (g == 1 && walked >= 2) {
-                duplicateWarning = "Jeg reparerer databasen - intern fejl";
-            } else if (documentation) {
-                const std::string number = numberOfPost(post);
-                if (std::find(numbersSeen.begin(), numbersSeen.end(), number) != numbersSeen.end()) {
-                    duplicateWarning = "Dobbelt dokumentation for " + number + " fjernes";
-                }
-                numbersSeen.push_back(number);
-            }
-            if (!duplicateWarning.empty()) {
-                WARN(duplicateWarning);
-                if (deleteDataAndReport(g, walked)) {
-                    restart = true;
-                    break;
-                }
-                WARN("Reparationen lykkedes ikke");
-                // The failed deletion may have written some blocks: read them anew.
-                if (!posts.forget().ok()) break;
-            }
-            if (!blocks.isPostBlock(post.next()) && post.next() != endMarker) {
-                // Said repaired only when the repair is on the disk (a file open for reading only,
-                // a failing disk: it is not, and the next opening tries again).
-                const bool repaired = markEndOfList(db, part, b).ok();
-                forgetPartIndex(db, part);
-                WARN(repaired ? "Slutmarkering repareret" : "Reparationen lykkedes ikke");
-                break;
-            }
-            b = post.next();
-        }
-        if (!restart && walked != head.nSeq()) {
-            // Corrected without a word: a count that does not reach the disk is corrected again
-            // at the next opening, and the run goes on with the right one.
-            writePartCount(db, part, walked).ignoreError();
-            cursor.recordCount = walked;
-        }
-    }
+    ChainCheckWindow progress("Jeg kontrollerer " + std::string(trim(def.group(g).groupTitle)));
+    if (g == def.docGroup) installed<ImageStripState>().rememberedReference = fixedWidth("", 260);
+    checkGroupChain(g, progress);
     entryState().GroupScanned.at(g) = true;
+}
+
+// The database file group g is stored in made the open one: the project base for the user and
+// documentation groups, the transcription's own file for the data groups (none for g <= 0).
+void openDatabaseOfGroup(int g) {
+    if (isProjectGroup(g)) {
+        openProjectBase();
+    } else if (g > 0) {
+        openTranscriptionFile();
+    }
+}
+
+// Group g's chain checked when it is opened the first time in this run (never the import
+// documentation's, which the import fills on its page); the documentation group and the special
+// groups after it count as checked once opened. True when a database file is open.
+bool checkAtFirstOpening(int g) {
+    EntryState& entry = entryState();
+    const FormDefinition& def = formDefinition();
+    const bool open = storeState().database.isOpen;
+    if (g < 1 || g > kMaxGroups || !open) return open;
+    if (g != def.importDocGroup && !entry.GroupScanned.at(g)) checkChainAtFirstOpening(g);
+    if (def.docGroup > 0 && g >= def.docGroup) entry.GroupScanned.at(g) = true;
+    return true;
 }
 
 // The title line of a data group's page: "CEN-1845 - K1234: (Ribe, Ribe herred, Ribe amt)".
@@ -185,29 +145,29 @@ ChildRun childRunOf(std::int32_t firstChild, std::int32_t parent, int titleGroup
 
 }  // namespace
 
-void OPENWINDOW(int g) {
-    EntryState& entry = entryState();
+bool openGroupFile(int g) {
+    openDatabaseOfGroup(g);
+    return checkAtFirstOpening(g);
+}
+
+void showCurrentRecord(int g) {
     StoreState& store = storeState();
-    const FormDefinition& def = formDefinition();
-    if (isProjectGroup(g)) {
-        openProjectBase();
-    } else if (g > 0) {
-        openTranscriptionFile();
-    }
-    entry.currentGroup = g;
     if (g < 1 || g > kMaxGroups) return;
-    if (store.database.isOpen) {
-        if (g != def.importDocGroup && !entry.GroupScanned.at(g)) checkChainAtFirstOpening(g);
-        if (def.docGroup > 0 && g >= def.docGroup) entry.GroupScanned.at(g) = true;
-    }
     GroupCursor& cursor = store.cursors.at(g);
     if (cursor.seq <= 0) cursor.seq = cursor.recordCount;
     clearFieldTexts(g);
     if (cursor.seq > 0 && store.database.isOpen) {
         readDataAndReport(store.ioStatus, g, cursor.seq);
-    } else if (g <= def.dataGroupCount) {
+    } else if (g <= formDefinition().dataGroupCount) {
         cursor.modified = false;
     }
+}
+
+void OPENWINDOW(int g) {
+    openDatabaseOfGroup(g);
+    entryState().currentGroup = g;
+    checkAtFirstOpening(g);
+    showCurrentRecord(g);
 }
 
 void selectTabOf(int g) {

@@ -1,18 +1,36 @@
 #pragma once
-// Making a group current. One database file is open at a time: the project base for the user
-// and documentation groups, the transcription's own file for the data groups; making a group of
-// the other file current closes the open one first (entry/commands/database_files.h).
+// Opening a group's file and making a group current. One database file is open at a time: the
+// project base for the user and documentation groups, the transcription's own file for the data
+// groups; opening a group of the other file closes the open one first
+// (entry/commands/database_files.h).
 //
-// The first time a group is made current in a run its chain of records is checked (with the
-// progress window): a second record of group 1 and a second documentation record of the same
-// transcription are deleted with a message, a broken chain end is mended with a message, and a
-// wrong record count in the part head is corrected silently.
+// The first time a group is opened in a run its chain of records is checked (store/chain_check.h,
+// under the progress window): a second record of group 1 and a second documentation record of
+// the same transcription are deleted with a message, a broken chain end is mended with a
+// message, and a wrong record count in the part head is corrected silently.
+//
+// Only the page a user goes to makes its group current (OPENWINDOW); the commands that read or
+// write a group's records without showing its page (export, printing, extract, the imports)
+// open its file with openGroupFile and leave the current group as it is:
+//
+//   openGroupFile(form.docGroup);                     // the project base, the group checked
+//   appendRecordValues(form.docGroup, documentation); // written to the group named
 #include "entry/commands/database_files.h"
 #include "platform/dialog_layer.h"
 #include "store/store_state.h"
 
 namespace vurn {
 
+// The file group g is stored in made the open database, the group's chain checked at its first
+// opening in this run; the current group is not changed and no record is read. True when a
+// database file is open afterwards.
+bool openGroupFile(int group);
+// Group g's current record read and shown in its field windows (its field texts emptied first);
+// a group without a current record takes its last one; a data group with no record to show is
+// no longer modified.
+void showCurrentRecord(int group);
+// Makes group g current: its file opened (openGroupFile's check included), g the current
+// group, its current record shown (showCurrentRecord).
 void OPENWINDOW(int group);
 
 // Prepares, in child group g, the next child of the parent post given: after the last child of

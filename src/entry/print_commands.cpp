@@ -68,39 +68,44 @@ std::string documentationLabel(int d, int f) {
     return field.label.substr(0, std::min(field.label.size(), kPrintedLabelLength));
 }
 
-// The records of the printed group read as the entry window reads them; the linked group is
-// made current while its records are read.
+// The records of the printed group read as the entry window reads them, the linked group's
+// between them. The group the page shows stays current: each group's file is opened and its
+// current record shown when the printout turns to it (the first time, or from the other group).
 class StoreRecordSource : public RecordSource {
 public:
-    StoreRecordSource(int group, int linkedGroup) : group_(group), linkedGroup_(linkedGroup) {}
+    StoreRecordSource(int group, int linkedGroup)
+        : group_(group), linkedGroup_(linkedGroup), openGroup_(entryState().currentGroup) {}
 
     bool record(int n, std::vector<std::string>& values, int& linkedCount) override {
-        makeCurrent(group_);
+        turnTo(group_);
         if (!read(group_, n, values)) return false;
         linkedCount = storeState().blockA.nrX();
         return true;
     }
     bool linkedRecord(int n, std::vector<std::string>& values) override {
         if (linkedGroup_ < 1) return false;
-        makeCurrent(linkedGroup_);
+        turnTo(linkedGroup_);
         return read(linkedGroup_, n, values);
     }
     int linkedRecordCount() override {
         if (linkedGroup_ < 1) return 0;
-        makeCurrent(linkedGroup_);
+        turnTo(linkedGroup_);
         return storeState().cursors.at(linkedGroup_).recordCount;
     }
-    // The printed group current again with the record last read.
+    // The printed group's record last read shown again, when the printout turned from it.
     void finish(int last) {
-        if (entryState().currentGroup == group_) return;
-        makeCurrent(group_);
+        if (openGroup_ == group_) return;
+        turnTo(group_);
         std::int32_t status = 0;
         readDataAndReport(status, group_, last);
     }
 
 private:
-    void makeCurrent(int g) {
-        if (entryState().currentGroup != g) OPENWINDOW(g);
+    void turnTo(int g) {
+        if (openGroup_ == g) return;
+        openGroupFile(g);
+        showCurrentRecord(g);
+        openGroup_ = g;
     }
     static bool read(int g, int n, std::vector<std::string>& values) {
         StoreState& store = storeState();
@@ -113,6 +118,7 @@ private:
     }
     int group_;
     int linkedGroup_;
+    int openGroup_;  // the group last turned to; at first the current group (the table view's: negative)
 };
 
 }  // namespace
@@ -155,8 +161,7 @@ void PRINT_DOCUMENTATION() {
 void PRINT_DATA(int first, int last, const PrintOptions& options) {
     EntryState& entry = entryState();
     const FormDefinition& form = formDefinition();
-    const int shownGroup = entry.currentGroup;
-    const int g = std::abs(shownGroup);
+    const int g = std::abs(entry.currentGroup);
     if (g < 1 || g > form.dataGroupCount) return;
     if (storeState().cursors.at(g).recordCount < last || first < 1 || first > last) {
         WARN("Intern fejl - udvalget svarer ikke til de indtastede data");
@@ -193,7 +198,6 @@ void PRINT_DATA(int first, int last, const PrintOptions& options) {
         source.finish(last);
     }
     STOPPRINT(printPage());
-    entry.currentGroup = shownGroup;
 }
 
 void printTableRange() {

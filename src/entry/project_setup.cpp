@@ -139,8 +139,11 @@ void PROJECTSETUP(TranscriptionCheck check) {
         return;
     }
 
-    OPENWINDOW(def.docGroup);
-    OPENWINDOW(def.userGroup);
+    // The start page shows no group's page: the two groups' files are opened, not made current.
+    for (const int g : {def.docGroup, def.userGroup}) {
+        openGroupFile(g);
+        showCurrentRecord(g);
+    }
     const int users = recordCountOf(def.userGroup);
     for (int k = 1; k <= users; ++k) readDataAndReport(store.ioStatus, def.userGroup, k);
 
@@ -150,7 +153,8 @@ void PROJECTSETUP(TranscriptionCheck check) {
     DLGSETFLAG(start, dlg142::OversigtBrugere, users > 0);
     DLGSETFLAG(start, dlg142::OversigtDokumentation, false);
     if (entry.AnyProjectRecords) {
-        OPENWINDOW(def.docGroup);
+        openGroupFile(def.docGroup);
+        showCurrentRecord(def.docGroup);
         if (isBlank(entry.TranscriptionNumber) && store.cursors.at(def.docGroup).seq > 0) {
             entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
         }

@@ -186,11 +186,11 @@ void makeCurrentTranscription() {
                transcriptionCaption(kExportCaptionLead, entry.TranscriptionNumber, entry.Doc.Sogn, entry.Doc.Periode));
 }
 
-// Makes project group g current and lists its records in `list` under the header, one line each
+// Opens project group g's file and lists its records in `list` under the header, one line each
 // as lineOf makes it. False, the modified flags cleared, when the group holds no readable record.
 bool listProjectRecords(int g, DialogRecord& list, const std::string& header,
                         const std::function<std::string(const FieldValues&)>& lineOf) {
-    OPENWINDOW(g);
+    openGroupFile(g);
     DLGSETNUMBER(list, dlg132::List, 0, ITEMCOUNT);
     DLGSETTEXT(list, dlg132::List, header, APPEND);
     const std::vector<FieldValues> records = projectRecords(g);

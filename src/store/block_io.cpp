@@ -53,28 +53,18 @@ Status BlockStore::writeRange(std::int32_t first, std::int32_t count, std::span<
     return file_->writeBlocks(first, count, bytes);
 }
 
+BatchedBlocks::BatchedBlocks(const BlockStore& blocks) : blocks_(blocks) {
+    if (blocks_.file() != nullptr) ahead_.emplace(*blocks_.file(), blocks_.header());
+}
+
 Status BatchedBlocks::load(std::int32_t b, unsigned char*& bytes) {
     if (b < 1 || b > last()) return blockOutsideFile(b);
-    if (!inWindow(b)) {
-        Status s = flush();
+    if (!ahead_) return notConnected();
+    if (!held(b)) {
+        const Status s = flush();
         if (!s.ok()) return s;
-        const bool onward = windowCount_ > 0 && b == windowFirst_ + windowCount_;
-        run_ = onward ? std::min(2 * run_, kMaxRun) : 1;
-        std::int32_t count = std::min(run_, last() - b + 1);
-        windowCount_ = 0;
-        s = blocks_.readRange(b, count, window_);
-        if (!s.ok() && count > 1) {
-            // The blocks ahead may lie past the end of a file cut short: block b alone is read
-            // as a single read would read it.
-            run_ = count = 1;
-            s = blocks_.readRange(b, count, window_);
-        }
-        if (!s.ok()) return s;
-        windowFirst_ = b;
-        windowCount_ = count;
     }
-    bytes = window_.data() + static_cast<std::size_t>(b - windowFirst_) * kBlockSize;
-    return Status::okStatus();
+    return ahead_->hold(b, bytes);
 }
 
 Status BatchedBlocks::read(std::int32_t b, RecordBlock& block) {
@@ -104,12 +94,13 @@ Status BatchedBlocks::gather(std::int32_t b) {
 
 Status BatchedBlocks::write(std::int32_t b, const RecordBlock& block) {
     if (b < 1 || b > last()) return blockOutsideFile(b);
-    if (!inWindow(b)) {
+    unsigned char* bytesHeld = nullptr;
+    if (!held(b) || !ahead_->hold(b, bytesHeld).ok()) {
         Status s = flush();
         return s.ok() ? blocks_.write(b, block) : s;
     }
     const BlockBytes bytes = encodeBlock(block);
-    std::copy(bytes.begin(), bytes.end(), window_.begin() + static_cast<std::ptrdiff_t>(b - windowFirst_) * kBlockSize);
+    std::copy(bytes.begin(), bytes.end(), bytesHeld);
     return gather(b);
 }
 
@@ -130,16 +121,12 @@ Status BatchedBlocks::flush() {
     if (writtenCount_ == 0) return Status::okStatus();
     const std::int32_t count = writtenCount_;
     writtenCount_ = 0;
-    const std::span<const unsigned char> window(window_);
-    return blocks_.writeRange(writtenFirst_, count,
-                              window.subspan(static_cast<std::size_t>(writtenFirst_ - windowFirst_) * kBlockSize,
-                                             static_cast<std::size_t>(count) * kBlockSize));
+    return ahead_->writeHeld(writtenFirst_, count);
 }
 
 Status BatchedBlocks::forget() {
     Status s = flush();
-    windowCount_ = 0;
-    run_ = 0;
+    if (ahead_) ahead_->forget();
     return s;
 }
 

@@ -8,12 +8,14 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "core/status.h"
 #include "store/block_file.h"
 #include "store/block_format.h"
+#include "store/read_ahead.h"
 #include "store/store_messages.h"
 #include "store/store_state.h"
 
@@ -28,6 +30,9 @@ public:
 
     std::int32_t nParts() const { return header_->nParts(); }
     std::int32_t last() const { return header_->last(); }
+    // The file (none when no database is open) and the header whose bounds it is read within.
+    BlockFile* file() const { return file_; }
+    const RecordBlock& header() const { return *header_; }
     bool isPostBlock(std::int32_t b) const { return b > nParts() + 1 && b <= last(); }
     bool readOnly() const { return readOnly_; }
 
@@ -59,13 +64,13 @@ private:
 bool isPostShaped(const RecordBlock& block);
 
 // The blocks of one walk along a part's list, read and written in runs: a list written in order
-// lies in adjacent blocks, so a read that misses reads ahead in one call (one block after a
+// lies in adjacent blocks, so the reads go through a ReadAheadBlockFile (one block after a
 // jump, twice as many each time the walk goes on into the next block, at most kMaxRun), and
 // writes to adjacent blocks are gathered and written in one call. A write changes the blocks
-// read ahead in place, and the run of adjacent blocks written goes out from there: before any
-// read the window does not hold, when the next write is not next to it, and at flush(), which
-// the walk calls before it returns (and before any sync or other access to the file): nothing
-// is cached beyond the walk. A write to a block the walk has not read goes out at once, alone.
+// held there in place, and the run of adjacent blocks written goes out from there: before any
+// read of a block outside the run held, when the next write is not next to it, and at flush(),
+// which the walk calls before it returns (and before any sync or other access to the file):
+// nothing is cached beyond the walk. A write to a block not held goes out at once, alone.
 //
 //   BatchedBlocks batch(databaseBlocks(db));
 //   for (b = first; s.ok() && batch.isPostBlock(b) && guard.visit(b); b = next)
@@ -73,9 +78,11 @@ bool isPostShaped(const RecordBlock& block);
 //   Status written = batch.flush();
 class BatchedBlocks {
 public:
-    static constexpr std::int32_t kMaxRun = 256;
+    static constexpr std::int32_t kMaxRun = ReadAheadBlockFile::kMaxRun;
 
-    explicit BatchedBlocks(const BlockStore& blocks) : blocks_(blocks) {}
+    explicit BatchedBlocks(const BlockStore& blocks);
+    BatchedBlocks(const BatchedBlocks&) = delete;
+    BatchedBlocks& operator=(const BatchedBlocks&) = delete;
 
     std::int32_t last() const { return blocks_.last(); }
     bool isPostBlock(std::int32_t b) const { return blocks_.isPostBlock(b); }
@@ -93,18 +100,15 @@ public:
     Status forget();
 
 private:
-    bool inWindow(std::int32_t b) const { return b >= windowFirst_ && b < windowFirst_ + windowCount_; }
-    // Makes block b one of the blocks read ahead, and gives its bytes there.
+    bool held(std::int32_t b) const { return ahead_ && ahead_->held(b); }
+    // Makes block b one of the blocks held, and gives its bytes there.
     Status load(std::int32_t b, unsigned char*& bytes);
-    // Block b (in the window) was changed there: it joins the run to be written.
+    // Block b (held) was changed there: it joins the run to be written.
     Status gather(std::int32_t b);
 
     BlockStore blocks_;
-    std::vector<unsigned char> window_;  // blocks windowFirst_.. as read, with this walk's writes
-    std::int32_t windowFirst_ = 0;
-    std::int32_t windowCount_ = 0;
-    std::int32_t run_ = 0;               // blocks the last read ahead took
-    std::int32_t writtenFirst_ = 0;      // the run of window blocks written and not flushed yet
+    std::optional<ReadAheadBlockFile> ahead_;  // over blocks_'s file; none when no file is open
+    std::int32_t writtenFirst_ = 0;            // the held blocks written and not flushed yet
     std::int32_t writtenCount_ = 0;
 };
 

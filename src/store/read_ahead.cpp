@@ -4,29 +4,56 @@
 
 namespace vurn {
 
+bool ReadAheadBlockFile::readRunFrom(std::int32_t n) {
+    const bool onward = count_ > 0 && n == first_ + count_;
+    const bool secondInARow = lastAlone_ > 0 && n == lastAlone_ + 1;
+    const std::int32_t run = std::min(onward ? std::min(2 * count_, kMaxRun) : 2, bounds_.last() - n + 1);
+    if (run <= 1 || !(onward || secondInARow)) return false;
+    if (!inner_.readBlocks(n, run, run_).ok()) {
+        // The run would pass the end of a file cut short: block n is read alone, as a single
+        // read reads it (and fails as that one fails).
+        count_ = 0;
+        return false;
+    }
+    first_ = n;
+    count_ = run;
+    return true;
+}
+
 Status ReadAheadBlockFile::readBlock(std::int32_t n, BlockBytes& bytes) {
-    if (!held(n)) {
-        const bool onward = count_ > 0 && n == first_ + count_;
-        const bool secondInARow = lastAlone_ > 0 && n == lastAlone_ + 1;
-        const std::int32_t run = std::min(onward ? std::min(2 * count_, kMaxRun) : 2, bounds_.last() - n + 1);
-        bool readAhead = run > 1 && (onward || secondInARow);
-        if (readAhead && !inner_.readBlocks(n, run, run_).ok()) {
-            // The run would pass the end of a file cut short: block n is read alone, as a single
-            // read reads it (and fails as that one fails).
-            count_ = 0;
-            readAhead = false;
-        }
-        if (!readAhead) {
-            // A block out of the way is read alone; the run held stays for the walk to go on.
-            lastAlone_ = n;
-            return inner_.readBlock(n, bytes);
-        }
-        first_ = n;
-        count_ = run;
+    if (!held(n) && !readRunFrom(n)) {
+        // A block out of the way is read alone; the run held stays for the walk to go on.
+        lastAlone_ = n;
+        return inner_.readBlock(n, bytes);
     }
     const auto from = run_.begin() + static_cast<std::ptrdiff_t>(n - first_) * kBlockSize;
     std::copy(from, from + kBlockSize, bytes.begin());
     return Status::okStatus();
+}
+
+Status ReadAheadBlockFile::hold(std::int32_t n, unsigned char*& bytes) {
+    if (!held(n) && !readRunFrom(n)) {
+        BlockBytes alone;
+        const Status s = inner_.readBlock(n, alone);
+        if (!s.ok()) return s;
+        run_.assign(alone.begin(), alone.end());
+        first_ = n;
+        count_ = 1;
+        lastAlone_ = n;
+    }
+    bytes = run_.data() + static_cast<std::size_t>(n - first_) * kBlockSize;
+    return Status::okStatus();
+}
+
+Status ReadAheadBlockFile::writeHeld(std::int32_t first, std::int32_t count) {
+    if (!held(first) || !held(first + count - 1)) return Status::invalidArgument("writeHeld: blocks not held");
+    const std::span<const unsigned char> run(run_);
+    const Status s = inner_.writeBlocks(first, count,
+                                        run.subspan(static_cast<std::size_t>(first - first_) * kBlockSize,
+                                                    static_cast<std::size_t>(count) * kBlockSize));
+    // A write that failed may have reached the file in part: the run no longer says what it holds.
+    if (!s.ok()) forget();
+    return s;
 }
 
 Status ReadAheadBlockFile::readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) {

@@ -15,6 +15,12 @@
 // too, so that it never differs from the file), and the run is dropped by forget() and with the
 // object. While it lives, the file must be written through it alone.
 //
+// A pass that changes blocks in place (BatchedBlocks, store/block_io.h) holds them instead of
+// reading copies: hold() reads as readBlock does, but a block out of the way is held as a run
+// of one, and writeHeld() writes a stretch of the run as it was changed there. Such a pass lets
+// the run differ from the file until it writes it, and writes what it changed before it holds
+// a block outside the run.
+//
 //   ReadAheadBlockFile ahead(*db.file, db.header);
 //   const BlockStore blocks(&ahead, db.header, db.readOnly);
 //   for (b = head.link(); blocks.isPostBlock(b) && guard.visit(b); b = post.next())
@@ -49,8 +55,18 @@ public:
     // Drops the run held, for a pass that let another routine at the file meanwhile.
     void forget();
 
-private:
+    // Whether block n lies in the run held.
     bool held(std::int32_t n) const { return n >= first_ && n < first_ + count_; }
+    // Block n's bytes in the run held, to be read and changed in place; they stay valid until
+    // the next hold of a block outside the run, or forget().
+    Status hold(std::int32_t n, unsigned char*& bytes);
+    // Blocks first..first+count-1 of the run held, as changed in place, written in one call.
+    Status writeHeld(std::int32_t first, std::int32_t count);
+
+private:
+    // The run that block n begins read and held, when the reads go on there (the block right
+    // after the run, or right after the last block read alone); false when n is to be read alone.
+    bool readRunFrom(std::int32_t n);
     // The written bytes of blocks first..first+count-1 into the run held, where it holds them.
     void followWrite(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes);
 

@@ -68,8 +68,8 @@ Status readData(StoreState& store, const ReadSource& source, int group, std::int
 // READ_DATA over many posts of the open database, one after the other in list order (the
 // export): the same reads, through a ReadAheadBlockFile over the open file that lives from one
 // read to the next, so that a part of 100,000 posts takes a few hundred reads of the file. The
-// caller forgets it before it lets another routine at the file (an OPENWINDOW, a lookup in the
-// project base); a read after the store opened another file starts a new one in any case.
+// caller forgets it before it lets another routine at the file (a group's file opened, a lookup
+// in the project base); a read after the store opened another file starts a new one in any case.
 //
 //   ReadingInOrder reads(store);
 //   for (s = 1; s <= count && status.ok(); ++s) status = reads.readData(group, s, quiet);

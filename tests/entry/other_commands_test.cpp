@@ -436,6 +436,33 @@ TEST_F(OtherCommands, TheOverviewsListTheUsersAndTheDocumentationRecords) {
     EXPECT_EQ(program.entry().currentGroup, program.form().userGroup);
 }
 
+// The overviews read the project base over the start page: no group's page is shown, so none
+// becomes current, whether the list is left or a transcription chosen in it.
+TEST_F(OtherCommands, TheListsOverTheStartPageLeaveItWithoutACurrentGroup) {
+    transcriptionWithPersons(1);
+    program.addDocumentation("k2", "CEN-1801");
+    program.boxes.clear();
+    ASSERT_EQ(program.entry().currentGroup, 0);
+    for (const int list : {dlg142::OversigtDokumentation, dlg142::OversigtBrugere}) {
+        SCOPED_TRACE(list);
+        answerNextModal([](QWidget* shown) { clickControl(shown, dlg132::Fortryd); });
+        program.press(program.startPage(), list);
+        EXPECT_EQ(pendingModalAnswers(), 0);
+        EXPECT_EQ(program.entry().currentGroup, 0);
+    }
+    answerNextModal([](QWidget* shown) {
+        auto* lines = shown->findChild<QListWidget*>(QStringLiteral("c1057"));
+        const QList<QListWidgetItem*> found = lines->findItems(QStringLiteral("K2\t"), Qt::MatchStartsWith);
+        ASSERT_EQ(found.size(), 1);
+        lines->setCurrentItem(found[0]);
+        clickControl(shown, dlg132::Vaelg);
+    });
+    program.press(program.startPage(), dlg142::OversigtDokumentation);
+    EXPECT_EQ(program.entry().TranscriptionNumber, "K2      ");
+    EXPECT_EQ(program.entry().currentGroup, 0);
+    EXPECT_TRUE(program.boxes.texts().empty());
+}
+
 TEST_F(OtherCommands, TheExitAsksBeforeAPendingRecordIsLost) {
     transcriptionWithPersons(1);
     program.openForEntry();

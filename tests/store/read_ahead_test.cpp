@@ -138,6 +138,40 @@ TEST_F(ReadAhead, ABadBlockFailsItsOwnReadOnly) {
     }
 }
 
+// A pass that changes blocks in place: a block out of the way is held alone, the next one
+// starts a run; what it changed reaches the file only when it writes that stretch, and a write
+// that fails drops the run, so that the next read comes from the file again.
+TEST_F(ReadAhead, HeldBlocksReachTheFileWhenWrittenAndAFailedWriteDropsTheRun) {
+    openNumberedBlocks(40);
+    ReadAheadBlockFile ahead(*store.database.file, store.database.header);
+    const auto renumber = [&ahead](std::int32_t b, std::int32_t seq) {
+        unsigned char* bytes = nullptr;
+        ASSERT_TRUE(ahead.hold(b, bytes).ok());
+        RecordBlock block = decodeBlock(bytes);
+        block.seq() = seq;
+        const BlockBytes encoded = encodeBlock(block);
+        std::copy(encoded.begin(), encoded.end(), bytes);
+    };
+    renumber(10, 110);
+    EXPECT_TRUE(ahead.held(10));
+    renumber(11, 111);
+    EXPECT_TRUE(ahead.held(12)) << "the block after one held alone starts a run of two";
+    EXPECT_FALSE(ahead.held(10));
+    EXPECT_EQ(seqOnDisk(11), 11) << "changed in place only";
+    ASSERT_TRUE(ahead.writeHeld(11, 1).ok());
+    EXPECT_EQ(seqOnDisk(11), 111);
+    EXPECT_EQ(seqOnDisk(10), 10) << "dropped with its run, never written";
+    EXPECT_EQ(ahead.writeHeld(20, 1).kind(), Status::Kind::InvalidArgument);
+
+    renumber(12, 112);
+    files.plan({.failWrite = 1});
+    EXPECT_FALSE(ahead.writeHeld(12, 1).ok());
+    EXPECT_FALSE(ahead.held(12));
+    BlockBytes bytes{};
+    ASSERT_TRUE(ahead.readBlock(12, bytes).ok());
+    EXPECT_EQ(decodeBlock(bytes).seq(), 12);
+}
+
 // The posts of a part read one after the other in runs: the same values and numbers as
 // READ_DATA gives them one by one, the misnumbered posts renumbered in the file on the way.
 TEST_F(ReadAhead, ReadingInOrderGivesWhatReadDataGivesAndRenumbers) {

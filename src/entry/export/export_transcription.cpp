@@ -39,7 +39,7 @@ public:
 
     std::int32_t recordCount(int group) override {
         reads_.forget();
-        OPENWINDOW(group);
+        openGroupFile(group);
         openGroup_ = group;
         return storeState().cursors.at(group).recordCount;
     }
@@ -47,7 +47,7 @@ public:
     Status readRecord(int group, std::int32_t seq, FieldValues& values, std::int32_t& crossLinkSeq) override {
         if (projectBaseOpened_ || openGroup_ != group) {
             reads_.forget();
-            OPENWINDOW(group);
+            openGroupFile(group);
             openGroup_ = group;
             projectBaseOpened_ = false;
         }
@@ -119,7 +119,7 @@ void writeExportTimeBack(const std::string& number, const std::string& stamp) {
         return;
     }
     entry.Doc.Eksporttidspunkt = fixedWidth(stamp, entry.Doc.Eksporttidspunkt.size());
-    OPENWINDOW(1);
+    openGroupFile(1);
     if (store.cursors.at(1).recordCount > 0) {
         readDataAndReport(store.ioStatus, 1, 1);
         if (store.ioStatus != 0 || !stampCurrentRecord(1, stamp)) {
@@ -141,16 +141,14 @@ void EXPORT(const std::string& target, bool zip) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     const FormDefinition& form = formDefinition();
-    const int shownGroup = entry.currentGroup;
     entry.GroupScanned.fill(false);
     ExportSettings settings;
     settings.time = localTimeNow();
     const std::string number = entry.TranscriptionNumber;
-    OPENWINDOW(form.docGroup);
+    openGroupFile(form.docGroup);
     entry.TranscriptionNumber = number;
     if (!LOOKUPDOC(number)) {
         WARN("Jeg kan ikke finde den aktuelle Dokumentation");
-        entry.currentGroup = shownGroup;
         return;
     }
     settings.form = &form;
@@ -179,7 +177,6 @@ void EXPORT(const std::string& target, bool zip) {
         DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusLine,
                    "Indtastningen " + settings.number + " er eksporteret til " + outcome.target);
     }
-    entry.currentGroup = shownGroup;
 }
 
 }  // namespace vurn

@@ -102,7 +102,6 @@ public:
         entry_.DataFolder = folderBefore;
         entry_.TranscriptionNumber = numberBefore;
         entry_.Doc = docBefore;
-        entry_.currentGroup = form_.importDocGroup;
         return false;
     }
 
@@ -236,7 +235,7 @@ private:
     }
 
     bool writeDocumentation() {
-        OPENWINDOW(form_.docGroup);
+        openGroupFile(form_.docGroup);
         if (appendRecordValues(form_.docGroup, documentation_)) return true;
         WARN("Dokumentationen for " + plan_.newNumber + " kunne ikke gemmes - ekstraktet er ikke gemt");
         return false;
@@ -270,7 +269,7 @@ void finishExtract() {
     const ExtractPlan& plan = entry.Extract;
     entry.ImportPhase = 0;
     endExtract();
-    OPENWINDOW(formDefinition().docGroup);
+    openGroupFile(formDefinition().docGroup);
     if (!LOOKUPDOC(plan.newNumber)) {
         WARN("Jeg kan ikke (gen)finde dokumentationen for indtastningen " + plan.newNumber + "\rJeg opgiver eksporten");
     }

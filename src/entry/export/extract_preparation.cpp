@@ -135,7 +135,7 @@ bool askNewNumber(ExtractPlan& plan, const std::string& question) {
             WARN(unusableNumberMessage(number));
             continue;
         }
-        OPENWINDOW(formDefinition().docGroup);
+        openGroupFile(formDefinition().docGroup);
         plan.newNumber = number;
         if (documentationExists(answer)) {
             WARN("Indtastningen " + number + " findes allerede\rV\xE6lg et andet indtastningsnummer til eksporten");

@@ -29,7 +29,7 @@ constexpr std::size_t kKeywordSize = 50;
 // window's look-ups, the question through ASK_YN2, the progress window, the log file.
 class ProgramImportHost : public PackageImportHost {
 public:
-    void openDocumentation() override { OPENWINDOW(formDefinition().docGroup); }
+    void openDocumentation() override { openGroupFile(formDefinition().docGroup); }
     bool documentationExists(const std::string& number) override { return LOOKUPDOC(number); }
     bool mayReplace(const std::string& number) override {
         return ASK_YN2("Indtastningen " + number + " findes allerede i databasen\rM\xE5 den overskrives?");
@@ -94,7 +94,7 @@ bool commit(ImportedPackage& made) {
     }
     if (made.replaceExisting) {
         if (fileExists(finalPath)) BACKUP(made.packageFolder, made.importNumber);
-        OPENWINDOW(form.docGroup);
+        openGroupFile(form.docGroup);
         if (LOOKUPDOC(made.importNumber) && !DELETE_RECORD(store.cursors.at(form.docGroup).currentPost, form.docGroup)) {
             TELL("Den gamle dokumentation kunne ikke slettes - Importen opgives");
             made.reported = true;
@@ -112,14 +112,14 @@ bool commit(ImportedPackage& made) {
         return false;
     }
     made.databaseMade = false;
-    OPENWINDOW(form.userGroup);
+    openGroupFile(form.userGroup);
     for (const ImportedProfile& profile : made.newProfiles) {
         TELL("Brugerdata inds\xE6ttes for " + profile.id);
         if (!appendRecordValues(form.userGroup, profile.values)) {
             shellState().log.writeLine("Import: brugerdata for " + profile.id + " kunne ikke gemmes");
         }
     }
-    OPENWINDOW(form.docGroup);
+    openGroupFile(form.docGroup);
     if (!appendRecordValues(form.docGroup, made.documentation)) {
         WARN("Dokumentationen for " + made.importNumber + " kunne ikke gemmes - databasen " + finalPath +
              " er importeret");
