@@ -151,25 +151,25 @@ bool reopenDurably(const std::string& path) {
 }
 
 // The records go to the target group of the open database; the log gets what the import says.
-// The first record the database refuses is told in its box and ends the writing: a full or gone
-// disk refuses every record after it too, and 100,000 lines must not become 100,000 boxes. The
-// records after it are counted as not written, and the file keeps the records before the fault
-// in their order, without a gap that a later write could leave.
+// The first record the disk refuses is told in its box; the import goes on with the next record
+// and counts the refusals after it, which its end tells in one line, so that a full disk does not
+// show one box for every line left.
 class DatabaseSink : public ForeignRecordSink {
 public:
     DatabaseSink(ForeignImportHost& host, int group) : host_(host), group_(group) {}
     bool writeRecord(const FieldValues& values, int fieldCount) override {
-        if (refused_) return false;
-        refused_ = !saveRecordAndReport(storeState().ioStatus, RecordSave{group_, SaveKind::append, 0}, values,
-                                        fieldCount, "WriteRecord");
-        return !refused_;
+        const bool saved = saveRecordAndReport(storeState().ioStatus, RecordSave{group_, SaveKind::append, 0}, values,
+                                               fieldCount, "WriteRecord",
+                                               diskFailureTold_ ? DiskFailure::countedOnly : DiskFailure::told);
+        if (!saved) diskFailureTold_ = true;
+        return saved;
     }
     void log(const std::string& line) override { host_.log(line); }
 
 private:
     ForeignImportHost& host_;
     int group_;
-    bool refused_ = false;
+    bool diskFailureTold_ = false;
 };
 
 // The documentation of the imported transcription names its source and the import, in its

@@ -533,13 +533,13 @@ namespace {
 // Takes the status of a writing routine and shows its notices and any damage or refusal; I/O
 // errors are left to the callers, which test the status.
 bool finishWrite(StoreState& store, const Status& status, std::int32_t& statusWord, const Notices& notices,
-                 std::string_view routine) {
+                 std::string_view routine, DiskFailure diskFailure = DiskFailure::told) {
     statusWord = status.ioStatus();
     showNotices(notices);
     reportFailure(status, unit::kDatabase, routine, false);
     // The callers only test the status: a save that failed on the disk says so here, or the
     // user's "&Gem" would seem to do nothing.
-    if (status.kind() == Status::Kind::IoError) {
+    if (status.kind() == Status::Kind::IoError && diskFailure == DiskFailure::told) {
         const OpenDatabase& db = store.database;
         const std::string holder = db.readOnly ? store.fileSystem->writerOf(db.path) : std::string();
         WARN(unsavedMessage(db.path, db.file != nullptr, db.readOnly, holder, status.ioStatus()));
@@ -550,7 +550,7 @@ bool finishWrite(StoreState& store, const Status& status, std::int32_t& statusWo
 }  // namespace
 
 bool saveRecordAndReport(std::int32_t& status, const RecordSave& save, const FieldValues& values,
-                         std::int32_t valueCount, std::string_view routine) {
+                         std::int32_t valueCount, std::string_view routine, DiskFailure diskFailure) {
     StoreState& store = storeState();
     if (save.group < 1 || save.group > kMaxGroups) {
         const Status noGroup = Status::invalidArgument(std::string(routine) + ": ingen gruppe er valgt");
@@ -559,7 +559,7 @@ bool saveRecordAndReport(std::int32_t& status, const RecordSave& save, const Fie
     Notices notices;
     Status s = keepDatabaseInPlace(store, notices);
     if (s.ok()) s = saveRecord(store, save, values, valueCount, notices);
-    return finishWrite(store, s, status, notices, routine);
+    return finishWrite(store, s, status, notices, routine, diskFailure);
 }
 
 bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount) {
