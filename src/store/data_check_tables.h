@@ -1,0 +1,177 @@
+#pragma once
+// The tables of one whole-file check (DATACHECK), shared by its stages and private to them:
+//   data_check_read.cpp    reads every block of the file once into the tables
+//   data_check_runs.cpp    labels the runs of posts with the part their words name
+//   data_check_chains.cpp  walks and repairs the chains, the texts and the free list
+//   data_check_links.cpp   renumbers the chains and mends the cross references
+//   data_check_write.cpp   writes what was decided
+//   data_check.cpp         runs the stages in order and gives the verdict
+// A CheckRun holds, for every block b of 1..last, its six words as they will become (the
+// stages change them in place and mark the block) and what the first reading found in it; for
+// every part p, its chain's tail. Nothing in it is written to the file before every decision is
+// made. Block numbers index the tables directly: block b is entry b, entry 0 is unused.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/form_definition.h"
+#include "core/status.h"
+#include "core/text.h"
+#include "store/block_format.h"
+#include "store/block_io.h"
+#include "store/store_state.h"
+
+namespace vurn::whole_file_check {
+
+constexpr std::int32_t kNotMet = -1;
+
+// The owner of a record no chain reaches and no word places in a part: kept where it lies.
+constexpr std::int32_t kKeptInPlace = -2;
+
+// A link that could not be followed: the chain of `part` ends at `holder` (its head or a post),
+// which named `badLink`.
+struct CutPoint {
+    int part;
+    std::int32_t holder;
+    std::int32_t badLink;
+};
+
+[[noreturn, gnu::cold]] inline void throwOutsideTables() { throw std::out_of_range("block outside the checked tables"); }
+
+// One run of the check: the tables of every block 1..last and what was decided.
+struct CheckRun {
+    CheckRun(const FormDefinition& checkedForm, bool isProjectBase, std::string shownName, std::int32_t parts,
+             std::int32_t blocks)
+        : form(checkedForm), projectBase(isProjectBase), name(std::move(shownName)), nParts(parts), last(blocks) {}
+
+    const FormDefinition& form;
+    bool projectBase;
+    std::string name;     // trimmed, for the messages
+    std::int32_t nParts;  // from the header
+    std::int32_t last;    // the file's whole blocks
+    int level = 3;        // format level of the file
+
+    std::vector<std::array<std::int32_t, kBlockWordCount>> words;  // [b]: the six words of block b
+    std::vector<std::int32_t> owners;  // [b]: -1 not met; 0 header or free list; p a block of part p
+    std::vector<char> marks;           // [b]: the block's words must be rewritten
+    std::vector<char> freeShaped;      // [b]: the block reads as a free block ("???", words 0 but w2)
+    std::vector<char> freeText;        // [b]: the block's text is a free block's ("???" and blanks)
+    std::vector<unsigned char> textEnds;  // [b]: where a PostText may end in the block's text (TextEnd bits)
+    std::vector<std::int16_t> valueCounts;  // [b]: the values of a PostText that ends in b's text; -1 none
+    std::vector<std::int32_t> partByEnd;  // [b]: the part whose end marker b's next links reach; 0 none
+    std::vector<std::int32_t> partOfRun;  // [b]: the part the words of b's run of posts name; 0 none
+    std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty)
+
+    std::int32_t storedFree = 0;       // the header's free and last as the file holds them
+    std::int32_t storedLast = 0;
+    std::int32_t free = 0;             // the header's free and last as they become
+    std::int32_t newLast = 0;
+    bool headerWordsCleared = false;   // the header's words 3, 5 and 6 were not 0
+    std::vector<CutPoint> cuts;        // chains cut by the walks, in the order met
+    std::vector<std::int32_t> cutTexts;  // posts whose continuation chain a walk cut, in the order met
+    std::map<int, int> rejoined;       // [p]: posts of part p a broken chain had left out, put back in place
+    std::map<int, int> placedAtEnd;    // [p]: records put back at the end of part p
+    std::vector<std::int32_t> keptInPlace;  // records that no word places in a part, kept where they lie
+    std::vector<std::int32_t> lostBlocks;  // blocks to be written as free blocks
+    Notices warnings;                  // to show, in the order met
+    std::vector<std::string> logLines; // to write to the log, in the order met
+    bool errorLinePending = true;      // the heading line of the reference errors is still to come
+    int detached = 0;                  // children whose wrong parent reference was removed
+    int renumbered = 0;                // posts whose sequence number (Løbe nr.) the check changed
+
+    // The index of block b in the tables; a block outside them is a fault of the check itself,
+    // thrown as vector::at would, tested inline as these are asked for every block many times.
+    std::size_t at(std::int32_t b) const {
+        const auto index = static_cast<std::size_t>(b);
+        if (index >= owners.size()) [[unlikely]] throwOutsideTables();
+        return index;
+    }
+    std::int32_t& w(std::int32_t b, int n) { return words[at(b)].at(static_cast<std::size_t>(n - 1)); }
+    std::int32_t& owner(std::int32_t b) { return owners[at(b)]; }
+    void mark(std::int32_t b) { marks[at(b)] = 1; }
+    bool marked(std::int32_t b) const { return marks[at(b)] != 0; }
+    bool isFree(std::int32_t b) const { return freeShaped[at(b)] != 0; }
+    bool allWordsZero(std::int32_t b) const {
+        const auto& all = words[at(b)];
+        return std::all_of(all.begin(), all.end(), [](std::int32_t word) { return word == 0; });
+    }
+    // The part whose end marker is `marker` (-(p+1)), 0 when it names none.
+    int partOfMarker(std::int32_t marker) const { return marker < -1 && marker >= -(nParts + 1) ? -marker - 1 : 0; }
+    // A link word that may follow a post: a post block, a part's end marker, or 0.
+    bool plausibleLink(std::int32_t link) const { return link == 0 || isPostSlot(link) || partOfMarker(link) != 0; }
+    bool isPostSlot(std::int32_t b) const { return b > nParts + 1 && b <= last; }
+    bool belongsTo(std::int32_t b, int part) { return isPostSlot(b) && owner(b) == part; }
+    std::string title(int part) const {
+        return part >= 1 && part <= kMaxGroups ? std::string(trimRight(form.group(part).groupTitle)) : std::string();
+    }
+    bool needsWrites() const {
+        if (level == 1 || !lostBlocks.empty() || free != storedFree || newLast != storedLast || headerWordsCleared) {
+            return true;
+        }
+        for (char m : marks) {
+            if (m != 0) return true;
+        }
+        return false;
+    }
+};
+
+// The pieces of a log line follow one blank.
+inline void logLine(CheckRun& r, const std::string& text) { r.logLines.push_back(" " + text); }
+
+inline std::string seqText(std::int32_t seq) { return decimal(seq); }
+
+// A block that may be a post's first block: not free, not blank, not shaped as a continuation
+// block (a post's prev and seq-# are never both 0).
+inline bool mayBePost(CheckRun& r, std::int32_t b) {
+    return r.isPostSlot(b) && !r.isFree(b) && !r.allWordsZero(b) && (r.w(b, 2) != 0 || r.w(b, 4) != 0);
+}
+
+// What a block's text says about the end of a PostText (its values end with two NULs in a row):
+// the two NULs lie in it, or they may lie across it and the next block of the chain.
+enum TextEnd : unsigned char { kHoldsEnd = 1, kStartsWithNul = 2, kEndsWithNul = 4 };
+
+// A failed write of the repair: the verdict says the file keeps errors.
+struct WriteOutcome {
+    bool failed = false;
+    int status = 0;
+};
+
+// --- The stages, in the order the check runs them --------------------------------------------
+
+// data_check_read.cpp: the words and text facts of blocks 1..last (and block 2's text, for the
+// format level).
+Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText);
+
+// data_check_runs.cpp: partByEnd and partOfRun of every block.
+void findPartsByEnd(CheckRun& r);
+void findPartsOfRuns(CheckRun& r);
+
+// data_check_chains.cpp: the chains walked from the part heads, then rejoined, the records no
+// chain reaches placed, cut-off texts joined again, the free list checked, lost blocks freed.
+int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post);
+void rejoinChains(CheckRun& r);
+void placeStrayRecords(CheckRun& r);
+void rejoinContinuations(CheckRun& r);
+void checkFreeList(CheckRun& r);
+void freeLostBlocks(CheckRun& r);
+
+// data_check_links.cpp: the posts of a part in chain order, the unused words, the sequence
+// numbers and the cross references.
+std::vector<std::int32_t> chainOf(CheckRun& r, int p);
+bool clearUnusedWords(CheckRun& r, std::int32_t b);
+void checkSequence(CheckRun& r, int p, const std::vector<std::int32_t>& posts);
+int linkedPart(const CheckRun& r, int p, bool parentOf);
+void checkParents(CheckRun& r, int p, const std::vector<std::int32_t>& posts);
+void checkChildren(CheckRun& r, int p, const std::vector<std::int32_t>& posts);
+
+// data_check_write.cpp: the repairs written, in place or on a new version of the file.
+bool isReadOnlyStatus(int status);
+bool writeRepairs(OpenDatabase& db, CheckRun& r, WriteOutcome& outcome);
+bool writeNewVersion(StoreState& store, const std::string& folder, const std::string& name, CheckRun& r,
+                     WriteOutcome& outcome);
+
+}  // namespace vurn::whole_file_check
