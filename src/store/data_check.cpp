@@ -212,7 +212,7 @@ bool dataCheck(StoreState& store, const std::string& name) {
     if (outcome.failed) {
         WARN(isReadOnlyStatus(outcome.status) ? readOnly : std::string("Skrivefejl under reparationen"));
         verdict = unrepaired;
-    } else if (std::find(r.marks.begin(), r.marks.end(), 1) != r.marks.end()) {
+    } else if (r.anyMarked()) {
         WARN("DataCheck - gennemf\xF8rt med rettelser");
         verdict = prefix + " er repareret";
     }

@@ -29,7 +29,7 @@ namespace {
 // holds all the 5000 characters a post can have.
 bool holdsTextEnd(const CheckRun& r, const std::vector<std::int32_t>& chain) {
     if (chain.size() > kMaxContinuationBlocks) return true;
-    const auto ends = [&](std::int32_t b) { return r.textEnds.at(static_cast<std::size_t>(b)); };
+    const auto ends = [&](std::int32_t b) { return r.entry(b).textEnds; };
     if ((ends(chain.front()) & kStartsWithNul) != 0) return true;
     for (std::size_t k = 0; k < chain.size(); ++k) {
         if ((ends(chain[k]) & kHoldsEnd) != 0) return true;
@@ -79,7 +79,7 @@ void walkContinuations(CheckRun& r, int p, std::int32_t post) {
         //   post, whose text ends in its own block): 48 stays the second continuation of 46.
         const bool continuation =
             !holdsTextEnd(r, chain) && r.isPostSlot(c) && r.owner(c) == kNotMet && !r.isFree(c) &&
-            (r.w(c, 1) == post || (r.w(c, 2) == 0 && r.freeText.at(static_cast<std::size_t>(c)) == 0 &&
+            (r.w(c, 1) == post || (r.w(c, 2) == 0 && !r.has(c, kFreeText) &&
                                    !isReachedByItsPost(r, c)));
         if (!continuation) {
             r.w(holder, 3) = 0;
@@ -103,9 +103,9 @@ void walkContinuations(CheckRun& r, int p, std::int32_t post) {
 // links reach, else its prev when that is an end marker (the first post of a part); 0 when they
 // name none.
 int partNamedBy(CheckRun& r, std::int32_t post) {
-    const std::int32_t byRun = r.partOfRun.at(static_cast<std::size_t>(post));
+    const std::int32_t byRun = r.entry(post).partOfRun;
     if (byRun != 0) return byRun;
-    const std::int32_t byEnd = r.partByEnd.at(static_cast<std::size_t>(post));
+    const std::int32_t byEnd = r.entry(post).partByEnd;
     return byEnd != 0 ? byEnd : r.partOfMarker(r.w(post, 2));
 }
 
@@ -117,10 +117,10 @@ int partNamedBy(CheckRun& r, std::int32_t post) {
 // part's records into another.
 bool belongsElsewhere(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     const bool fromHead = holder == p + 1;
-    const std::int32_t byRun = r.partOfRun.at(static_cast<std::size_t>(post));
+    const std::int32_t byRun = r.entry(post).partOfRun;
     if (byRun != 0) return byRun != p;
     if (r.w(post, 2) == (fromHead ? -(p + 1) : holder)) return false;
-    const std::int32_t byEnd = r.partByEnd.at(static_cast<std::size_t>(post));
+    const std::int32_t byEnd = r.entry(post).partByEnd;
     if (byEnd != 0) return byEnd != p;
     const int byPrev = r.partOfMarker(r.w(post, 2));
     return fromHead && byPrev != 0 && byPrev != p;
@@ -231,7 +231,7 @@ namespace {
 // that does, a continuation link that is 0 or names a post block; the third may be damaged),
 // and its text is no free block's.
 bool isStrayRecord(CheckRun& r, std::int32_t b) {
-    if (r.owner(b) != kNotMet || r.freeText.at(static_cast<std::size_t>(b)) != 0) return false;
+    if (r.owner(b) != kNotMet || r.has(b, kFreeText)) return false;
     // A continuation cut off from its post whose seq-# was damaged too goes back into the text.
     if (isCutOffFromItsPost(r, b)) return false;
     const std::int32_t seq = r.w(b, 4);
@@ -351,7 +351,7 @@ bool takeCutOffRun(CheckRun& r, std::int32_t post, std::int32_t holder, std::int
 
 // The first blocks of every post the chains hold or that is kept where it lies.
 std::vector<char> postBlocks(CheckRun& r) {
-    std::vector<char> posts(r.words.size(), 0);
+    std::vector<char> posts(r.blocks.size(), 0);
     for (int p = 1; p <= r.nParts; ++p) {
         for (std::int32_t post : chainOf(r, p)) posts.at(static_cast<std::size_t>(post)) = 1;
     }
@@ -449,8 +449,8 @@ void freeLostBlocks(CheckRun& r) {
             if (listed) r.free = b;
             continue;
         }
-        r.words.at(static_cast<std::size_t>(b)) = {0, r.free, 0, 0, 0, 0};
-        r.freeShaped.at(static_cast<std::size_t>(b)) = 1;
+        r.entry(b).words = {0, r.free, 0, 0, 0, 0};
+        r.entry(b).flags |= kFreeShaped;
         r.lostBlocks.push_back(b);
         if (listed) r.free = b;
     }

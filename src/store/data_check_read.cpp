@@ -45,14 +45,11 @@ constexpr std::int32_t kBlocksPerRead = 2048;
 
 // Reads the words of blocks 1..last (and block 2's text, for the format level), in one pass.
 Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText) {
-    const auto size = static_cast<std::size_t>(r.last) + 1;
-    r.words.assign(size, {});
-    r.owners.assign(size, kNotMet);
-    r.marks.assign(size, 0);
-    r.freeShaped.assign(size, 0);
-    r.freeText.assign(size, 0);
-    r.textEnds.assign(size, 0);
-    r.valueCounts.assign(size, -1);
+    // Each entry is made once, in block order, as its block is read: the tables are never
+    // filled twice.
+    r.blocks.clear();
+    r.blocks.reserve(static_cast<std::size_t>(r.last) + 1);
+    r.blocks.emplace_back();
     std::vector<unsigned char> bytes;
     for (std::int32_t first = 1; first <= r.last; first += kBlocksPerRead) {
         const std::int32_t count = std::min(kBlocksPerRead, r.last - first + 1);
@@ -60,16 +57,16 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
         if (!s.ok()) return s;
         for (std::int32_t k = 0; k < count; ++k) {
             const unsigned char* block = bytes.data() + static_cast<std::size_t>(k) * kBlockSize;
-            const auto b = static_cast<std::size_t>(first + k);
-            const auto& words = r.words[b] = decodeWords(block);
+            const std::int32_t b = first + k;
+            BlockEntry& entry = r.blocks.emplace_back();
+            entry.words = decodeWords(block);
             const std::string_view text(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
             // The text is looked at once: it makes both the free text and the free shape.
-            const bool freeText = hasFreeBlockText(text);
-            r.freeText[b] = freeText ? 1 : 0;
-            r.freeShaped[b] = freeText && hasFreeBlockWords(words) ? 1 : 0;
+            if (hasFreeBlockText(text)) entry.flags |= hasFreeBlockWords(entry.words) ? kFreeText | kFreeShaped : kFreeText;
             const TextScan scan = scanText(text);
-            r.textEnds[b] = scan.ends;
-            r.valueCounts[b] = scan.values;
+            entry.textEnds = scan.ends;
+            entry.valueCount = scan.values;
+            if (mayBePost(r, b)) entry.flags |= kPostShaped;
             if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
         }
     }

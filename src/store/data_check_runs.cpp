@@ -19,21 +19,26 @@ namespace vurn::whole_file_check {
 
 namespace {
 
-// Union-find over blocks: runs of posts whose next and prev confirm each other.
+// Union-find over the blocks of the check: runs of posts whose next and prev confirm each other.
+// A block's runParent is the block above it in its run's tree, 0 for the root of a run (block 0
+// is never a post), so the entries need no filling before the joins.
 struct Runs {
-    explicit Runs(std::size_t size) : parent(size) {
-        for (std::size_t b = 0; b < size; ++b) parent[b] = static_cast<std::int32_t>(b);
-    }
+    explicit Runs(CheckRun& run) : r(run) {}
     std::int32_t root(std::int32_t b) {
-        while (parent.at(static_cast<std::size_t>(b)) != b) {
-            auto& up = parent[static_cast<std::size_t>(b)];
-            up = parent.at(static_cast<std::size_t>(up));
+        while (true) {
+            std::int32_t& up = r.entry(b).runParent;
+            if (up == 0) return b;
+            const std::int32_t above = r.entry(up).runParent;
+            if (above != 0) up = above;
             b = up;
         }
-        return b;
     }
-    void join(std::int32_t a, std::int32_t b) { parent.at(static_cast<std::size_t>(root(a))) = root(b); }
-    std::vector<std::int32_t> parent;
+    void join(std::int32_t a, std::int32_t b) {
+        const std::int32_t to = root(b);
+        const std::int32_t from = root(a);
+        if (from != to) r.entry(from).runParent = to;
+    }
+    CheckRun& r;
 };
 
 // A run's part as its votes give it, and how sure they are: the lead of the part with the most
@@ -73,8 +78,6 @@ RunPart runPartOf(const std::vector<int>& votes, const std::vector<int>& textVot
 // file, meet a free block or loop), for every block at once.
 void findPartsByEnd(CheckRun& r) {
     constexpr std::int32_t kOnPath = -1;
-    r.partByEnd.assign(r.words.size(), 0);
-    std::vector<char> known(r.words.size(), 0);
     std::vector<std::int32_t> path;
     for (std::int32_t start = r.nParts + 2; start <= r.last; ++start) {
         std::int32_t b = start;
@@ -84,18 +87,18 @@ void findPartsByEnd(CheckRun& r) {
                 part = r.partOfMarker(b);
                 break;
             }
-            const auto at = static_cast<std::size_t>(b);
-            if (known[at] != 0) {
-                part = r.partByEnd[at] == kOnPath ? 0 : r.partByEnd[at];
+            BlockEntry& entry = r.entry(b);
+            if ((entry.flags & kEndFound) != 0) {
+                part = entry.partByEnd == kOnPath ? 0 : entry.partByEnd;
                 break;
             }
-            if (r.isFree(b)) break;
-            known[at] = 1;
-            r.partByEnd[at] = kOnPath;
+            if ((entry.flags & kFreeShaped) != 0) break;
+            entry.flags |= kEndFound;
+            entry.partByEnd = kOnPath;
             path.push_back(b);
-            b = r.w(b, 1);
+            b = entry.words[0];
         }
-        for (std::int32_t onPath : path) r.partByEnd[static_cast<std::size_t>(onPath)] = part;
+        for (std::int32_t onPath : path) r.entry(onPath).partByEnd = part;
         path.clear();
     }
 }
@@ -114,35 +117,28 @@ void findPartsByEnd(CheckRun& r) {
 //   persons 19 .. 34 (19's prev := 20, 34's next := the other group's end marker) lie between
 //   person 18 and person 35, both persons; the end marker is one vote against two.
 void findPartsOfRuns(CheckRun& r) {
-    const auto size = r.words.size();
-    // mayBePost of every block, asked many times below; no word changes before the walks.
-    std::vector<char> postShaped(size, 0);
-    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) postShaped[static_cast<std::size_t>(b)] = mayBePost(r, b) ? 1 : 0;
-    const auto postAt = [&](std::int32_t b) {
-        return r.isPostSlot(b) && postShaped[static_cast<std::size_t>(b)] != 0;
-    };
-    Runs runs(size);
+    // mayBePost of every block as read, asked many times below; no word changes before the walks.
+    const auto postAt = [&](std::int32_t b) { return r.isPostSlot(b) && r.has(b, kPostShaped); };
+    Runs runs(r);
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         const std::int32_t next = r.w(b, 1);
         if (postAt(b) && postAt(next) && r.w(next, 2) == b) runs.join(b, next);
     }
     const auto parts = static_cast<std::size_t>(r.nParts) + 1;
-    constexpr std::size_t kNoRun = SIZE_MAX;
-    std::vector<std::size_t> indexOf(size, kNoRun);  // [run root]: its index below
     std::vector<std::vector<int>> votes;  // [run]: its own words' votes, then those of decided runs tied to it
     std::vector<std::vector<int>> textVotes;
     std::vector<std::vector<std::size_t>> neighbours;  // one entry per word that ties two runs
     std::vector<std::vector<std::size_t>> linkedRuns;  // one entry per cross reference between two runs
     auto runOf = [&](std::int32_t b) {
-        std::size_t& index = indexOf.at(static_cast<std::size_t>(runs.root(b)));
+        std::int32_t& index = r.entry(runs.root(b)).runIndex;
         if (index == kNoRun) {
-            index = votes.size();
+            index = static_cast<std::int32_t>(votes.size());
             votes.emplace_back(parts, 0);
             textVotes.emplace_back(parts, 0);
             neighbours.emplace_back();
             linkedRuns.emplace_back();
         }
-        return index;
+        return static_cast<std::size_t>(index);
     };
     auto vote = [&](std::vector<int>& votes, int part) {
         if (part >= 1) ++votes.at(static_cast<std::size_t>(part));
@@ -171,7 +167,7 @@ void findPartsOfRuns(CheckRun& r) {
             linkedRuns[run].push_back(linkedRun);
             linkedRuns[linkedRun].push_back(run);
         }
-        const int values = r.valueCounts.at(static_cast<std::size_t>(b));
+        const int values = r.entry(b).valueCount;
         int fits = 0;
         for (int p = 1; p <= r.nParts && p <= kMaxGroups && values >= 0; ++p) {
             if (storedValues[static_cast<std::size_t>(p)] == values) fits = fits == 0 ? p : -1;
@@ -223,9 +219,8 @@ void findPartsOfRuns(CheckRun& r) {
             if (otherPart.part != 0) surest.emplace(otherPart.sureness, -static_cast<std::int64_t>(other));
         }
     }
-    r.partOfRun.assign(size, 0);
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
-        if (postAt(b)) r.partOfRun[static_cast<std::size_t>(b)] = decided[runOf(b)];
+        if (postAt(b)) r.entry(b).partOfRun = decided[runOf(b)];
     }
 }
 

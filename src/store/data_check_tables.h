@@ -29,6 +29,9 @@ namespace vurn::whole_file_check {
 
 constexpr std::int32_t kNotMet = -1;
 
+// The run index of a block that is no root of a labelled run of posts.
+constexpr std::int32_t kNoRun = -1;
+
 // The owner of a record no chain reaches and no word places in a part: kept where it lies.
 constexpr std::int32_t kKeptInPlace = -2;
 
@@ -41,6 +44,38 @@ struct CutPoint {
 };
 
 [[noreturn, gnu::cold]] inline void throwOutsideTables() { throw std::out_of_range("block outside the checked tables"); }
+
+// What a block's text says about the end of a PostText (its values end with two NULs in a row):
+// the two NULs lie in it, or they may lie across it and the next block of the chain.
+enum TextEnd : unsigned char { kHoldsEnd = 1, kStartsWithNul = 2, kEndsWithNul = 4 };
+
+// What the reading found in a block's words and text (BlockEntry::flags), and the marks the
+// stages set on it.
+enum BlockFlag : unsigned char {
+    kMarked = 1,       // the block's words must be rewritten
+    kFreeShaped = 2,   // the block reads as a free block ("???", words 0 but w2)
+    kFreeText = 4,     // the block's text is a free block's ("???" and blanks)
+    kPostShaped = 8,   // as read, the block may be a post's first block (mayBePost)
+    kEndFound = 16,    // the labelling has followed the block's next links to their end
+};
+
+// All the check knows of block b, in one entry of 48 bytes: the walks follow links from block
+// to block in no order, and each step reads the words, the owner, the flags and the labels of
+// the block it reaches, so these lie together and one step costs one reach into memory, not
+// one for each of seven tables.
+struct BlockEntry {
+    std::array<std::int32_t, kBlockWordCount> words{};  // the six words, as the repairs leave them
+    std::int32_t owner = kNotMet;     // -1 not met; 0 header or free list; p a block of part p
+    std::int32_t partByEnd = 0;       // the part whose end marker b's next links reach; 0 none
+    std::int32_t partOfRun = 0;       // the part the words of b's run of posts name; 0 none
+    std::int32_t runParent = 0;       // the labelling's union-find: the block above in its run's tree; 0 root
+    std::int32_t runIndex = kNoRun;   // for the root of a run of posts: the run's index in the labelling
+    std::int16_t valueCount = -1;     // the values of a PostText that ends in b's text; -1 none
+    unsigned char textEnds = 0;       // where a PostText may end in the block's text (TextEnd bits)
+    unsigned char flags = 0;          // BlockFlag bits
+};
+
+static_assert(sizeof(BlockEntry) == 48);
 
 // One run of the check: the tables of every block 1..last and what was decided.
 struct CheckRun {
@@ -55,15 +90,7 @@ struct CheckRun {
     std::int32_t last;    // the file's whole blocks
     int level = 3;        // format level of the file
 
-    std::vector<std::array<std::int32_t, kBlockWordCount>> words;  // [b]: the six words of block b
-    std::vector<std::int32_t> owners;  // [b]: -1 not met; 0 header or free list; p a block of part p
-    std::vector<char> marks;           // [b]: the block's words must be rewritten
-    std::vector<char> freeShaped;      // [b]: the block reads as a free block ("???", words 0 but w2)
-    std::vector<char> freeText;        // [b]: the block's text is a free block's ("???" and blanks)
-    std::vector<unsigned char> textEnds;  // [b]: where a PostText may end in the block's text (TextEnd bits)
-    std::vector<std::int16_t> valueCounts;  // [b]: the values of a PostText that ends in b's text; -1 none
-    std::vector<std::int32_t> partByEnd;  // [b]: the part whose end marker b's next links reach; 0 none
-    std::vector<std::int32_t> partOfRun;  // [b]: the part the words of b's run of posts name; 0 none
+    std::vector<BlockEntry> blocks;    // [b]: all the check knows of block b
     std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty)
 
     std::int32_t storedFree = 0;       // the header's free and last as the file holds them
@@ -87,16 +114,22 @@ struct CheckRun {
     // thrown as vector::at would, tested inline as these are asked for every block many times.
     std::size_t at(std::int32_t b) const {
         const auto index = static_cast<std::size_t>(b);
-        if (index >= owners.size()) [[unlikely]] throwOutsideTables();
+        if (index >= blocks.size()) [[unlikely]] throwOutsideTables();
         return index;
     }
-    std::int32_t& w(std::int32_t b, int n) { return words[at(b)].at(static_cast<std::size_t>(n - 1)); }
-    std::int32_t& owner(std::int32_t b) { return owners[at(b)]; }
-    void mark(std::int32_t b) { marks[at(b)] = 1; }
-    bool marked(std::int32_t b) const { return marks[at(b)] != 0; }
-    bool isFree(std::int32_t b) const { return freeShaped[at(b)] != 0; }
+    BlockEntry& entry(std::int32_t b) { return blocks[at(b)]; }
+    const BlockEntry& entry(std::int32_t b) const { return blocks[at(b)]; }
+    std::int32_t& w(std::int32_t b, int n) { return entry(b).words.at(static_cast<std::size_t>(n - 1)); }
+    std::int32_t& owner(std::int32_t b) { return entry(b).owner; }
+    bool has(std::int32_t b, BlockFlag flag) const { return (entry(b).flags & flag) != 0; }
+    void mark(std::int32_t b) { entry(b).flags |= kMarked; }
+    bool marked(std::int32_t b) const { return has(b, kMarked); }
+    bool isFree(std::int32_t b) const { return has(b, kFreeShaped); }
+    bool anyMarked() const {
+        return std::any_of(blocks.begin(), blocks.end(), [](const BlockEntry& e) { return (e.flags & kMarked) != 0; });
+    }
     bool allWordsZero(std::int32_t b) const {
-        const auto& all = words[at(b)];
+        const auto& all = entry(b).words;
         return std::all_of(all.begin(), all.end(), [](std::int32_t word) { return word == 0; });
     }
     // The part whose end marker is `marker` (-(p+1)), 0 when it names none.
@@ -112,10 +145,7 @@ struct CheckRun {
         if (level == 1 || !lostBlocks.empty() || free != storedFree || newLast != storedLast || headerWordsCleared) {
             return true;
         }
-        for (char m : marks) {
-            if (m != 0) return true;
-        }
-        return false;
+        return anyMarked();
     }
 };
 
@@ -129,10 +159,6 @@ inline std::string seqText(std::int32_t seq) { return decimal(seq); }
 inline bool mayBePost(CheckRun& r, std::int32_t b) {
     return r.isPostSlot(b) && !r.isFree(b) && !r.allWordsZero(b) && (r.w(b, 2) != 0 || r.w(b, 4) != 0);
 }
-
-// What a block's text says about the end of a PostText (its values end with two NULs in a row):
-// the two NULs lie in it, or they may lie across it and the next block of the chain.
-enum TextEnd : unsigned char { kHoldsEnd = 1, kStartsWithNul = 2, kEndsWithNul = 4 };
 
 // A failed write of the repair: the verdict says the file keeps errors.
 struct WriteOutcome {

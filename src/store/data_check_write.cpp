@@ -98,7 +98,7 @@ void rewriteMarkedBlocks(const BlockStore& blocks, CheckRun& r, WriteOutcome& ou
         if (!r.marked(b)) continue;
         Status s = blocks.read(b, block);
         if (s.ok()) {
-            block.words = r.words.at(static_cast<std::size_t>(b));
+            block.words = r.entry(b).words;
             s = blocks.write(b, block);
         }
         if (!s.ok()) outcome = {true, s.ioStatus()};
