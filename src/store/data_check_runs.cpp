@@ -21,7 +21,10 @@ namespace {
 
 // Union-find over the blocks of the check: runs of posts whose next and prev confirm each other.
 // A block's runParent is the block above it in its run's tree, 0 for the root of a run (block 0
-// is never a post), so the entries need no filling before the joins.
+// is never a post), so the entries need no filling before the joins. Until the root of a tree
+// is given its run index, its runIndex holds minus the number of blocks in the tree (-1 for a
+// block alone), and the smaller tree goes under the larger: a run of 100,000 posts in block
+// order makes a tree of depth 1, not a path of 100,000 blocks that every look-up climbs.
 struct Runs {
     explicit Runs(CheckRun& run) : r(run) {}
     std::int32_t root(std::int32_t b) {
@@ -34,9 +37,12 @@ struct Runs {
         }
     }
     void join(std::int32_t a, std::int32_t b) {
-        const std::int32_t to = root(b);
-        const std::int32_t from = root(a);
-        if (from != to) r.entry(from).runParent = to;
+        std::int32_t larger = root(b);
+        std::int32_t smaller = root(a);
+        if (smaller == larger) return;
+        if (r.entry(smaller).runIndex < r.entry(larger).runIndex) std::swap(smaller, larger);
+        r.entry(larger).runIndex += r.entry(smaller).runIndex;
+        r.entry(smaller).runParent = larger;
     }
     CheckRun& r;
 };
@@ -131,7 +137,7 @@ void findPartsOfRuns(CheckRun& r) {
     std::vector<std::vector<std::size_t>> linkedRuns;  // one entry per cross reference between two runs
     auto runOf = [&](std::int32_t b) {
         std::int32_t& index = r.entry(runs.root(b)).runIndex;
-        if (index == kNoRun) {
+        if (index < 0) {
             index = static_cast<std::int32_t>(votes.size());
             votes.emplace_back(parts, 0);
             textVotes.emplace_back(parts, 0);
@@ -151,18 +157,19 @@ void findPartsOfRuns(CheckRun& r) {
     }
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         if (!postAt(b)) continue;
+        const std::int32_t rootOfB = runs.root(b);
         const std::size_t run = runOf(b);
         vote(votes[run], r.partOfMarker(r.w(b, 1)));
         vote(votes[run], r.partOfMarker(r.w(b, 2)));
         for (int n : {1, 2}) {
             const std::int32_t other = r.w(b, n);
-            if (!postAt(other) || runs.root(other) == runs.root(b)) continue;
+            if (!postAt(other) || runs.root(other) == rootOfB) continue;
             const std::size_t otherRun = runOf(other);
             neighbours[run].push_back(otherRun);
             neighbours[otherRun].push_back(run);
         }
         const std::int32_t linked = r.w(b, 5);
-        if (!r.projectBase && postAt(linked) && runs.root(linked) != runs.root(b)) {
+        if (!r.projectBase && postAt(linked) && runs.root(linked) != rootOfB) {
             const std::size_t linkedRun = runOf(linked);
             linkedRuns[run].push_back(linkedRun);
             linkedRuns[linkedRun].push_back(run);

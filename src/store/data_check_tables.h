@@ -29,9 +29,6 @@ namespace vurn::whole_file_check {
 
 constexpr std::int32_t kNotMet = -1;
 
-// The run index of a block that is no root of a labelled run of posts.
-constexpr std::int32_t kNoRun = -1;
-
 // The owner of a record no chain reaches and no word places in a part: kept where it lies.
 constexpr std::int32_t kKeptInPlace = -2;
 
@@ -69,7 +66,8 @@ struct BlockEntry {
     std::int32_t partByEnd = 0;       // the part whose end marker b's next links reach; 0 none
     std::int32_t partOfRun = 0;       // the part the words of b's run of posts name; 0 none
     std::int32_t runParent = 0;       // the labelling's union-find: the block above in its run's tree; 0 root
-    std::int32_t runIndex = kNoRun;   // for the root of a run of posts: the run's index in the labelling
+    std::int32_t runIndex = -1;       // for the root of a run: its index in the labelling (0, 1, ...);
+                                      // before it has one, minus the blocks in its tree
     std::int16_t valueCount = -1;     // the values of a PostText that ends in b's text; -1 none
     unsigned char textEnds = 0;       // where a PostText may end in the block's text (TextEnd bits)
     unsigned char flags = 0;          // BlockFlag bits
