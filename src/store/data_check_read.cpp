@@ -10,28 +10,71 @@
 // Changes no block.
 #include "store/data_check_tables.h"
 
+#include <bit>
+#include <cstring>
+
 namespace vurn::whole_file_check {
 
 namespace {
 
 // What a block's text says about a PostText's end (TextEnd bits), and the number of values of
-// a PostText that begins in this text and ends in it (-1 when its end lies further on), found
-// in one pass from NUL to NUL: the values end at the first NUL that another follows.
+// a PostText that begins in this text and ends in it (-1 when its end lies further on): the
+// values end at the first NUL that another follows, and there are as many as NULs up to it.
 struct TextScan {
     unsigned char ends = 0;
     std::int16_t values = -1;
 };
 
+// The NULs among 8 bytes of text: the high bit of each byte that is 0 is set, the first byte of
+// the text in the lowest bits. (Each byte's low 7 bits plus 0x7F carry into its high bit unless
+// they are 0; a byte whose own high bit is set is no NUL either.)
+std::uint64_t nulBytes(const char* eight) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, eight, sizeof x);
+    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Eight bytes at a time: a post's values take a few dozen bytes, so the end is most often found
+// in the first words of the text, without a call per value.
+//   "Jens\0Smed\0\0   ": the first 8 bytes hold one NUL (byte 4), the next 8 a NUL at byte 9
+//   that byte 10 follows: 2 values, the end held.
 TextScan scanText(std::string_view text) {
     TextScan scan;
+    const std::size_t whole = text.size() / 8 * 8;
     std::int16_t nuls = 0;
-    for (std::size_t at = text.find(kNul); at != std::string_view::npos; at = text.find(kNul, at + 1)) {
-        ++nuls;
-        if (at + 1 < text.size() && text[at + 1] == kNul) {
+    bool lastWasNul = false;
+    std::size_t at = 0;
+    for (; at < whole; at += 8) {
+        const std::uint64_t zero = nulBytes(text.data() + at);
+        if (lastWasNul && (zero & 0x80) != 0) {  // the last byte before and the first byte here
             scan.ends = kHoldsEnd;
             scan.values = nuls;
             break;
         }
+        const std::uint64_t pairs = zero & (zero >> 8);  // a NUL that the next byte's NUL follows
+        if (pairs != 0) {
+            const std::uint64_t first = pairs & (~pairs + 1);
+            scan.ends = kHoldsEnd;
+            scan.values = static_cast<std::int16_t>(nuls + std::popcount(zero & ((first << 1) - 1)));
+            break;
+        }
+        nuls = static_cast<std::int16_t>(nuls + std::popcount(zero));
+        lastWasNul = (zero >> 63) != 0;
+    }
+    for (; at < text.size() && scan.values < 0; ++at) {  // the bytes after the last 8
+        if (text[at] != kNul) {
+            lastWasNul = false;
+            continue;
+        }
+        if (lastWasNul) {
+            scan.ends = kHoldsEnd;
+            scan.values = nuls;
+            break;
+        }
+        ++nuls;
+        lastWasNul = true;
     }
     if (text.front() == kNul) scan.ends |= kStartsWithNul;
     if (text.back() == kNul) scan.ends |= kEndsWithNul;
