@@ -128,7 +128,18 @@ void findPartsOfRuns(CheckRun& r) {
     Runs runs(r);
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         const std::int32_t next = r.w(b, 1);
-        if (postAt(b) && postAt(next) && r.w(next, 2) == b) runs.join(b, next);
+        if (postAt(b) && postAt(next) && r.w(next, 2) == b) {
+            runs.join(b, next);
+            r.entry(b).flags |= kJoinedToNext;
+            r.entry(next).flags |= kJoinedToPrev;
+        }
+    }
+    // Every post straight under its run's root: each look-up below is then one step, to a root
+    // that the look-ups before have kept at hand.
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        if (!postAt(b)) continue;
+        const std::int32_t top = runs.root(b);
+        if (top != b) r.entry(b).runParent = top;
     }
     const auto parts = static_cast<std::size_t>(r.nParts) + 1;
     std::vector<std::vector<int>> votes;  // [run]: its own words' votes, then those of decided runs tied to it
@@ -162,6 +173,8 @@ void findPartsOfRuns(CheckRun& r) {
         vote(votes[run], r.partOfMarker(r.w(b, 1)));
         vote(votes[run], r.partOfMarker(r.w(b, 2)));
         for (int n : {1, 2}) {
+            // A neighbour joined to b is in b's run: known without a look at its block.
+            if (r.has(b, n == 1 ? kJoinedToNext : kJoinedToPrev)) continue;
             const std::int32_t other = r.w(b, n);
             if (!postAt(other) || runs.root(other) == rootOfB) continue;
             const std::size_t otherRun = runOf(other);

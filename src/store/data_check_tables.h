@@ -54,6 +54,8 @@ enum BlockFlag : unsigned char {
     kFreeText = 4,     // the block's text is a free block's ("???" and blanks)
     kPostShaped = 8,   // as read, the block may be a post's first block (mayBePost)
     kEndFound = 16,    // the labelling has followed the block's next links to their end
+    kJoinedToNext = 32,  // the labelling joined the block's run to its next, whose prev names it
+    kJoinedToPrev = 64,  // the labelling joined the block's run to its prev, whose next names it
 };
 
 // All the check knows of block b, in one entry of 48 bytes: the walks follow links from block
