@@ -5,6 +5,7 @@
 // first and repaired, and the warnings, the log lines and the one-line verdict say what happened.
 // The stages and their tables are in data_check_tables.h.
 #include <algorithm>
+#include <cassert>
 
 #include "core/message_boxes.h"
 #include "store/backup.h"
@@ -45,6 +46,7 @@ void analyse(CheckRun& r) {
     findPartsByEnd(r);
     findPartsOfRuns(r);
     r.tails.assign(static_cast<std::size_t>(r.nParts) + 1, 0);
+    r.chains.assign(static_cast<std::size_t>(r.nParts) + 1, {});
     for (int p = 1; p <= r.nParts; ++p) r.owner(p + 1) = p;
     for (int p = 1; p <= r.nParts; ++p) walkChain(r, p, p + 1, r.w(p + 1, 1));
     rejoinChains(r);
@@ -53,10 +55,11 @@ void analyse(CheckRun& r) {
     checkFreeList(r);
     freeLostBlocks(r);
     // The chains are final here: what follows changes no link that ends or moves one (a head
-    // link below 0 becomes 0, a chain's last next becomes its end marker), so each part is
-    // walked once for the three passes over its posts.
-    std::vector<std::vector<std::int32_t>> chains(static_cast<std::size_t>(r.nParts) + 1);
-    for (int p = 1; p <= r.nParts; ++p) chains[static_cast<std::size_t>(p)] = chainOf(r, p);
+    // link below 0 becomes 0, a chain's last next becomes its end marker), so the posts the walks
+    // took in serve the three passes over each part's posts; the links from the head name the
+    // same posts in the same order.
+    const std::vector<std::vector<std::int32_t>>& chains = r.chains;
+    for (int p = 1; p <= r.nParts; ++p) assert(chains[static_cast<std::size_t>(p)] == chainOf(r, p));
     for (int p = 1; p <= r.nParts; ++p) checkSequence(r, p, chains[static_cast<std::size_t>(p)]);
     if (!r.projectBase) {
         for (int p = 1; p <= r.nParts; ++p) checkParents(r, p, chains[static_cast<std::size_t>(p)]);

@@ -170,6 +170,7 @@ int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
             break;
         }
         r.owner(post) = p;
+        r.chains.at(static_cast<std::size_t>(p)).push_back(post);
         ++taken;
         walkContinuations(r, p, post);
         holder = post;
@@ -263,6 +264,14 @@ bool spliceBetweenNeighbours(CheckRun& r, std::int32_t b) {
     r.w(holder, 1) = b;
     r.mark(holder);
     r.owner(b) = p;
+    // In the part's chain right after its holder (first, after the head); a holder that is no
+    // post of the chain leaves b out of it, as it leaves it out of the links from the head.
+    std::vector<std::int32_t>& chain = r.chains.at(static_cast<std::size_t>(p));
+    if (holder == p + 1) {
+        chain.insert(chain.begin(), b);
+    } else if (const auto at = std::find(chain.begin(), chain.end(), holder); at != chain.end()) {
+        chain.insert(at + 1, b);
+    }
     walkContinuations(r, p, b);
     if (r.tails.at(static_cast<std::size_t>(p)) == holder) r.tails.at(static_cast<std::size_t>(p)) = b;
     ++r.rejoined[p];

@@ -92,6 +92,8 @@ struct CheckRun {
 
     std::vector<BlockEntry> blocks;    // [b]: all the check knows of block b
     std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty)
+    std::vector<std::vector<std::int32_t>> chains;  // [p]: the posts of part p's chain in chain order, as
+                                                    // the walks take them in (chainOf, without walking)
 
     std::int32_t storedFree = 0;       // the header's free and last as the file holds them
     std::int32_t storedLast = 0;
