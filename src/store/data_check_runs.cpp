@@ -1,10 +1,11 @@
 // The run labelling of the whole-file check: before any chain is walked, every post-shaped block
 // gets the part its own words name, so that a damaged link never moves one part's records into
 // another.
-//   partByEnd[b]  the part whose end marker the next links from b reach (0: none, a loop, a free
-//                 block or a link out of the file on the way);
 //   partOfRun[b]  the part of b's run of posts (posts whose next and prev confirm each other), by
-//                 a vote of the run's words, spread from the surest runs to the ones tied to them.
+//                 a vote of the run's words, spread from the surest runs to the ones tied to them;
+//   partByEnd[b]  the part whose end marker the next links from b reach (0: none, a loop, a free
+//                 block or a link out of the file on the way), found after the runs and through
+//                 them.
 // Relies on: the tables as read (no word has changed yet), the form's parent/child links
 // (linkedPart) and the number of values each part's posts store. Changes no word of a block.
 #include "store/data_check_tables.h"
@@ -79,35 +80,6 @@ RunPart runPartOf(const std::vector<int>& votes, const std::vector<int>& textVot
 }
 
 }  // namespace
-
-// The part whose end marker the next links from b reach (0 when they reach none, leave the
-// file, meet a free block or loop), for every block at once.
-void findPartsByEnd(CheckRun& r) {
-    constexpr std::int32_t kOnPath = -1;
-    std::vector<std::int32_t> path;
-    for (std::int32_t start = r.nParts + 2; start <= r.last; ++start) {
-        std::int32_t b = start;
-        std::int32_t part = 0;
-        while (true) {
-            if (!r.isPostSlot(b)) {
-                part = r.partOfMarker(b);
-                break;
-            }
-            BlockEntry& entry = r.entry(b);
-            if ((entry.flags & kEndFound) != 0) {
-                part = entry.partByEnd == kOnPath ? 0 : entry.partByEnd;
-                break;
-            }
-            if ((entry.flags & kFreeShaped) != 0) break;
-            entry.flags |= kEndFound;
-            entry.partByEnd = kOnPath;
-            path.push_back(b);
-            b = entry.words[0];
-        }
-        for (std::int32_t onPath : path) r.entry(onPath).partByEnd = part;
-        path.clear();
-    }
-}
 
 // The part of every run of posts, by what most of its words say. A run is a stretch of posts
 // whose next and prev confirm each other; one damaged word ends a run but moves nothing. A
@@ -241,6 +213,62 @@ void findPartsOfRuns(CheckRun& r) {
     }
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         if (postAt(b)) r.entry(b).partOfRun = decided[runOf(b)];
+    }
+}
+
+// The part whose end marker the next links from b reach (0 when they reach none, leave the
+// file, meet a free block or loop), for every block at once. Each walk stops at a block whose end
+// is known already, and it does not step through a run of posts one post at a time: from a post
+// whose next was joined to it, the next links lead through the run to its last post, so the walk
+// goes on from there. In a file whose posts lie in no block order the walks thus take one step
+// per run, not one reach into memory per post:
+//   posts 7 -> 913 -> 45 -> 2210 (each next confirmed by the following prev), 2210's next the
+//   end marker of part 1: the walk from 7 goes to 2210 at once; all four end in part 1.
+// Relies on the runs of findPartsOfRuns: every post straight under its run's root, and every
+// root with its run's index.
+void findPartsByEnd(CheckRun& r) {
+    constexpr std::int32_t kOnPath = -1;
+    const auto runOf = [&](std::int32_t b) {
+        const std::int32_t root = r.entry(b).runParent != 0 ? r.entry(b).runParent : b;
+        return static_cast<std::size_t>(r.entry(root).runIndex);
+    };
+    // [run]: the run's last post, the one joined to its prev but not to its next; 0 for a run
+    // whose posts come back to the first.
+    std::vector<std::int32_t> lastOfRun;
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        const unsigned char flags = r.entry(b).flags;
+        if ((flags & kJoinedToPrev) == 0 || (flags & kJoinedToNext) != 0) continue;
+        const std::size_t run = runOf(b);
+        if (run >= lastOfRun.size()) lastOfRun.resize(run + 1, 0);
+        lastOfRun[run] = b;
+    }
+    std::vector<std::int32_t> path;
+    for (std::int32_t start = r.nParts + 2; start <= r.last; ++start) {
+        std::int32_t b = start;
+        std::int32_t part = 0;
+        while (true) {
+            if (!r.isPostSlot(b)) {
+                part = r.partOfMarker(b);
+                break;
+            }
+            BlockEntry& entry = r.entry(b);
+            if ((entry.flags & kEndFound) != 0) {
+                part = entry.partByEnd == kOnPath ? 0 : entry.partByEnd;
+                break;
+            }
+            if ((entry.flags & kFreeShaped) != 0) break;
+            entry.flags |= kEndFound;
+            entry.partByEnd = kOnPath;
+            path.push_back(b);
+            if ((entry.flags & kJoinedToNext) != 0) {
+                const std::size_t run = runOf(b);
+                b = run < lastOfRun.size() ? lastOfRun[run] : 0;  // 0: a loop, which ends nowhere
+            } else {
+                b = entry.words[0];
+            }
+        }
+        for (std::int32_t onPath : path) r.entry(onPath).partByEnd = part;
+        path.clear();
     }
 }
 

@@ -174,9 +174,9 @@ struct WriteOutcome {
 // format level).
 Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText);
 
-// data_check_runs.cpp: partByEnd and partOfRun of every block.
-void findPartsByEnd(CheckRun& r);
+// data_check_runs.cpp: partOfRun, then partByEnd of every block.
 void findPartsOfRuns(CheckRun& r);
+void findPartsByEnd(CheckRun& r);
 
 // data_check_chains.cpp: the chains walked from the part heads, then rejoined, the records no
 // chain reaches placed, cut-off texts joined again, the free list checked, lost blocks freed.
