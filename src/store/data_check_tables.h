@@ -8,8 +8,8 @@
 //   data_check.cpp         runs the stages in order and gives the verdict
 // A CheckRun holds, for every block b of 1..last, its six words as they will become (the
 // stages change them in place and mark the block) and what the first reading found in it; for
-// every part p, its chain's tail. Nothing in it is written to the file before every decision is
-// made. Block numbers index the tables directly: block b is entry b, entry 0 is unused.
+// every part p, its chain's tail and its posts in chain order. Nothing in it is written to the
+// file before every decision is made. Block numbers index the tables directly: block b is entry b, entry 0 is unused.
 #include <algorithm>
 #include <array>
 #include <cstdint>
