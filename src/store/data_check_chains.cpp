@@ -1,0 +1,469 @@
+// The repairs of the chains in the whole-file check, on the tables only. In the order the check
+// calls them:
+//   walkChain            a part's chain from its head, taking each post its words confirm, with
+//                        the post's continuation blocks; a link that names no post of the part
+//                        ends the chain there and is noted as a cut point;
+//   rejoinChains         a chain that ends early takes the unreached post whose prev names its
+//                        tail (or the block the broken link named), and walks on;
+//   placeStrayRecords    a record no chain reaches goes between the neighbours it names, else at
+//                        the end of the part its words name, else is kept where it lies;
+//   rejoinContinuations  continuation blocks a damaged link cut off go back into their post's
+//                        text, in the order their own links give;
+//   checkFreeList        a free list that names anything but an unused free block is dropped;
+//   freeLostBlocks       blocks nothing names become free blocks; last drops to the highest used.
+// Relies on: partOfRun and partByEnd (data_check_runs.cpp), and on owner[b] being kNotMet for
+// every block the walks have not taken. Every word changed is marked for rewriting.
+// Example: household 5 in blocks 46 -> 47 -> 48 -> 49 whose block 48 names another post as its
+// owner stays whole: 48 is still the second continuation of 46 (see walkContinuations).
+#include "store/data_check_tables.h"
+
+#include <set>
+
+namespace vurn::whole_file_check {
+
+namespace {
+
+// True when the text of `chain` (a post's first block and its continuation blocks, in order)
+// holds the end of its PostText: two NULs in a row, within a block or across two, or a first
+// block that begins with the NUL of a post without values. A chain of ten continuation blocks
+// holds all the 5000 characters a post can have.
+bool holdsTextEnd(const CheckRun& r, const std::vector<std::int32_t>& chain) {
+    if (chain.size() > kMaxContinuationBlocks) return true;
+    const auto ends = [&](std::int32_t b) { return r.entry(b).textEnds; };
+    if ((ends(chain.front()) & kStartsWithNul) != 0) return true;
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+        if ((ends(chain[k]) & kHoldsEnd) != 0) return true;
+        if (k + 1 < chain.size() && (ends(chain[k]) & kEndsWithNul) != 0 && (ends(chain[k + 1]) & kStartsWithNul) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The continuation chain of `post` as its links give it: the post, then the blocks its
+// continuation links reach while each is shaped as a continuation block (word 2 is 0, and it
+// is no free block), at most ten. The owner words play no part: a damaged one cuts no chain.
+std::vector<std::int32_t> ownTextChain(CheckRun& r, std::int32_t post) {
+    std::vector<std::int32_t> chain = {post};
+    for (std::int32_t c = r.w(post, 3); chain.size() <= kMaxContinuationBlocks && r.isPostSlot(c) &&
+                                        r.w(c, 2) == 0 && !r.isFree(c) && c != post;
+         c = r.w(c, 3)) {
+        chain.push_back(c);
+    }
+    return chain;
+}
+
+// True when the post that block b names in word 1 reaches b by its continuation links.
+bool isReachedByItsPost(CheckRun& r, std::int32_t b) {
+    const std::int32_t post = r.w(b, 1);
+    if (!mayBePost(r, post)) return false;
+    const std::vector<std::int32_t> chain = ownTextChain(r, post);
+    return std::find(chain.begin() + 1, chain.end(), b) != chain.end();
+}
+
+// Follows the continuation chain of post `post` of part p, ending it at the last block that is
+// a continuation of this post. Ten continuation blocks hold the last of the 5000 characters a
+// post can have; a chain is never longer. A text that holds its end has no block after it.
+void walkContinuations(CheckRun& r, int p, std::int32_t post) {
+    std::int32_t holder = post;
+    std::int32_t c = r.w(post, 3);
+    if (c <= 0) return;  // most posts: the text lies in the post's own block
+    std::vector<std::int32_t> chain = {post};
+    while (c > 0) {
+        // A block that names this post as its owner is its continuation whatever its word 2 holds;
+        // one whose word 2 is 0 is too, unless it holds a free block's text or the post its word
+        // 1 names reaches it by its own continuation links (a damaged word costs no text, and no
+        // post takes another's text or a free block whose words were damaged). A damaged owner
+        // word alone never cuts a text:
+        //   household 5 in blocks 46 -> 47 -> 48 -> 49, block 48's owner word := 77 (another
+        //   post, whose text ends in its own block): 48 stays the second continuation of 46.
+        const bool continuation =
+            !holdsTextEnd(r, chain) && r.isPostSlot(c) && r.owner(c) == kNotMet && !r.isFree(c) &&
+            (r.w(c, 1) == post || (r.w(c, 2) == 0 && !r.has(c, kFreeText) &&
+                                   !isReachedByItsPost(r, c)));
+        if (!continuation) {
+            r.w(holder, 3) = 0;
+            r.mark(holder);
+            r.cutTexts.push_back(post);
+            return;
+        }
+        r.owner(c) = p;
+        if (r.w(c, 1) != post || r.w(c, 2) != 0) {
+            r.w(c, 1) = post;
+            r.w(c, 2) = 0;
+            r.mark(c);
+        }
+        holder = c;
+        chain.push_back(c);
+        c = r.w(c, 3);
+    }
+}
+
+// The part a post's own words name: the part of its run of posts, else the end marker its next
+// links reach, else its prev when that is an end marker (the first post of a part); 0 when they
+// name none.
+int partNamedBy(CheckRun& r, std::int32_t post) {
+    const std::int32_t byRun = r.entry(post).partOfRun;
+    if (byRun != 0) return byRun;
+    const std::int32_t byEnd = r.entry(post).partByEnd;
+    return byEnd != 0 ? byEnd : r.partOfMarker(r.w(post, 2));
+}
+
+// True when the post's own words name another part than p: its run of posts belongs to another
+// part (a damaged prev that names the tail of another part's chain does not take it there);
+// or, when no run decides it and its prev does not confirm the link from holder, its next
+// links end at another part's end marker, or, reached from a part head, its prev is another
+// part's end marker (it is that part's first post). A damaged link then never moves one
+// part's records into another.
+bool belongsElsewhere(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
+    const bool fromHead = holder == p + 1;
+    const std::int32_t byRun = r.entry(post).partOfRun;
+    if (byRun != 0) return byRun != p;
+    if (r.w(post, 2) == (fromHead ? -(p + 1) : holder)) return false;
+    const std::int32_t byEnd = r.entry(post).partByEnd;
+    if (byEnd != 0) return byEnd != p;
+    const int byPrev = r.partOfMarker(r.w(post, 2));
+    return fromHead && byPrev != 0 && byPrev != p;
+}
+
+// True when block b is a continuation of the post it names in word 1 that a damaged
+// continuation link cut off from it: b's word 2 is 0, that post's text as its own links give it
+// lacks its end, and the post's prev does not name b (the post before it in its list, whose own
+// prev was lost, is no continuation).
+bool isCutOffFromItsPost(CheckRun& r, std::int32_t b) {
+    const std::int32_t post = r.w(b, 1);
+    return r.w(b, 2) == 0 && mayBePost(r, post) && r.w(post, 2) != b && !holdsTextEnd(r, ownTextChain(r, post));
+}
+
+// True when block b is a continuation block of the post it names in word 1: its word 2 is 0,
+// and that post's continuation chain reaches it, or a damaged continuation link cut it off from
+// that post and its other words are a continuation block's. A link into such a block names no
+// post, even when the post's own links make it look like one of the part (a head's link that
+// names the second continuation block of its part's first post would otherwise make a record
+// of the middle of that post's text and cut the text there):
+//   person 2's next := person 1's second continuation block, and person 1's first continuation
+//   link := a block past the end: the block is no person; it goes back into person 1's text.
+bool isContinuationOfItsPost(CheckRun& r, std::int32_t b) {
+    if (r.w(b, 2) != 0 || !r.isPostSlot(r.w(b, 1))) return false;
+    const bool continuationWords = r.w(b, 4) == 0 && r.w(b, 5) == 0 && r.w(b, 6) == 0;
+    return isReachedByItsPost(r, b) || (continuationWords && isCutOffFromItsPost(r, b));
+}
+
+}  // namespace
+
+// Walks part p's chain from `post`, which `holder` (the part head or a post) names in word 1.
+// A link that names no post of the part ends the chain: it is noted as a cut point and the
+// holder's link becomes the end (0 for a head, -(p+1) for a post). The part's tail is where the
+// walk ends. Returns the number of posts the walk took into the part.
+int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
+    const std::int32_t head = p + 1;
+    int taken = 0;
+    while (post > 0) {
+        const bool usable = r.isPostSlot(post) && r.owner(post) == kNotMet && !r.isFree(post) &&
+                            !r.allWordsZero(post) && !isContinuationOfItsPost(r, post) &&
+                            !belongsElsewhere(r, p, holder, post);
+        if (!usable) {
+            if (r.isPostSlot(post) && r.owner(post) == p) r.warnings.emplace_back("Uendelig l\xF8kke i Databasen - afsk\xE6res");
+            r.cuts.push_back({p, holder, post});
+            r.w(holder, 1) = holder == head ? 0 : -(p + 1);
+            r.mark(holder);
+            break;
+        }
+        r.owner(post) = p;
+        r.chains.at(static_cast<std::size_t>(p)).push_back(post);
+        ++taken;
+        walkContinuations(r, p, post);
+        holder = post;
+        post = r.w(post, 1);
+    }
+    r.tails.at(static_cast<std::size_t>(p)) = holder;
+    return taken;
+}
+
+namespace {
+
+// Links post `next` after the tail of part p and walks on from it; the number of posts taken.
+int appendToPart(CheckRun& r, int p, std::int32_t next) {
+    const std::int32_t tail = r.tails.at(static_cast<std::size_t>(p));
+    r.w(tail, 1) = next;
+    r.mark(tail);
+    return walkChain(r, p, tail, next);
+}
+
+}  // namespace
+
+// Rejoins each chain that ends before its part's last record. A chain ends early when a next
+// link is cut, 0 or negative, or a head's link is 0 or negative, yet the posts after the break
+// are whole and still name their predecessor in prev. The tail of each part takes the post no
+// chain reached whose prev names the tail (or the part's end marker, for an empty chain), or
+// else whose prev names the block the broken link named (a post destroyed in between).
+void rejoinChains(CheckRun& r) {
+    std::multimap<std::int32_t, std::int32_t> unreachedByPrev;
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        if (r.owner(b) == kNotMet && !r.isFree(b) && r.w(b, 2) != 0) unreachedByPrev.emplace(r.w(b, 2), b);
+    }
+    auto successor = [&](std::int32_t prev) -> std::int32_t {
+        const auto range = unreachedByPrev.equal_range(prev);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (r.owner(it->second) == kNotMet) return it->second;
+        }
+        return 0;
+    };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int p = 1; p <= r.nParts; ++p) {
+            const std::int32_t tail = r.tails.at(static_cast<std::size_t>(p));
+            std::int32_t next = successor(tail == p + 1 ? -(p + 1) : tail);
+            for (const CutPoint& cut : r.cuts) {
+                if (next == 0 && cut.part == p && cut.holder == tail && cut.badLink > 0) next = successor(cut.badLink);
+            }
+            if (next == 0) continue;
+            const int taken = appendToPart(r, p, next);
+            r.rejoined[p] += taken;
+            joined = joined || taken > 0;
+        }
+    }
+}
+
+namespace {
+
+// A block no chain reaches that holds a record: its words are those of a post's first block (a
+// sequence number, and two of these three: a next that names a post or an end marker, a prev
+// that does, a continuation link that is 0 or names a post block; the third may be damaged),
+// and its text is no free block's.
+bool isStrayRecord(CheckRun& r, std::int32_t b) {
+    if (r.owner(b) != kNotMet || r.has(b, kFreeText)) return false;
+    // A continuation cut off from its post whose seq-# was damaged too goes back into the text.
+    if (isCutOffFromItsPost(r, b)) return false;
+    const std::int32_t seq = r.w(b, 4);
+    const int postWords = (r.plausibleLink(r.w(b, 1)) ? 1 : 0) + (r.w(b, 2) != 0 && r.plausibleLink(r.w(b, 2)) ? 1 : 0) +
+                          (r.w(b, 3) == 0 || r.isPostSlot(r.w(b, 3)) ? 1 : 0);
+    return postWords >= 2 && seq >= 1 && seq <= r.last;
+}
+
+// The part a stray record names by its own words, or by its prev when that is a post of a part.
+int partOfStray(CheckRun& r, std::int32_t b) {
+    const int named = partNamedBy(r, b);
+    if (named != 0) return named;
+    const std::int32_t prev = r.w(b, 2);
+    return r.isPostSlot(prev) && r.owner(prev) >= 1 ? r.owner(prev) : 0;
+}
+
+// A stray record that names, as its prev and next, two neighbours of a chain (a post or the head,
+// and the block that follows it) goes back between them: an insert whose link to it never
+// reached the disk. True when it did.
+bool spliceBetweenNeighbours(CheckRun& r, std::int32_t b) {
+    if (r.owner(b) != kNotMet) return false;
+    const std::int32_t prev = r.w(b, 2);
+    const int p = r.partOfMarker(prev) != 0 ? r.partOfMarker(prev) : (r.isPostSlot(prev) ? r.owner(prev) : 0);
+    if (p < 1) return false;
+    const std::int32_t holder = prev < 0 ? p + 1 : prev;
+    const std::int32_t next = r.w(b, 1);
+    const bool nextInPart = next == -(p + 1) ? r.w(holder, 1) <= 0 : r.isPostSlot(next) && r.owner(next) == p;
+    if (!nextInPart || r.w(holder, 1) != (next < 0 ? r.w(holder, 1) : next)) return false;
+    r.w(holder, 1) = b;
+    r.mark(holder);
+    r.owner(b) = p;
+    // In the part's chain right after its holder (first, after the head); a holder that is no
+    // post of the chain leaves b out of it, as it leaves it out of the links from the head.
+    std::vector<std::int32_t>& chain = r.chains.at(static_cast<std::size_t>(p));
+    if (holder == p + 1) {
+        chain.insert(chain.begin(), b);
+    } else if (const auto at = std::find(chain.begin(), chain.end(), holder); at != chain.end()) {
+        chain.insert(at + 1, b);
+    }
+    walkContinuations(r, p, b);
+    if (r.tails.at(static_cast<std::size_t>(p)) == holder) r.tails.at(static_cast<std::size_t>(p)) = b;
+    ++r.rejoined[p];
+    return true;
+}
+
+}  // namespace
+
+// Records that no chain reaches are never overwritten: one that names two neighbours of a chain
+// goes back between them; any other goes back at the end of the part its words name (in the
+// order of their sequence numbers; a run of them linked by next keeps its order), and one that
+// names no part is kept where it lies and listed.
+void placeStrayRecords(CheckRun& r) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> strays;  // (seq-#, block)
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        if (isStrayRecord(r, b)) strays.emplace_back(r.w(b, 4), b);
+    }
+    std::sort(strays.begin(), strays.end());
+    for (const auto& [seq, b] : strays) spliceBetweenNeighbours(r, b);
+    for (const auto& [seq, b] : strays) {
+        const int p = r.owner(b) == kNotMet ? partOfStray(r, b) : 0;
+        if (p == 0) continue;
+        r.placedAtEnd[p] += appendToPart(r, p, b);
+    }
+    for (const auto& [seq, b] : strays) {
+        if (r.owner(b) != kNotMet) continue;
+        r.owner(b) = kKeptInPlace;
+        r.keptInPlace.push_back(b);
+        std::int32_t c = r.w(b, 3);
+        for (int k = 1; k <= kMaxContinuationBlocks && r.isPostSlot(c) && r.owner(c) == kNotMet && !r.isFree(c) &&
+                        r.w(c, 2) == 0 && r.w(c, 1) == b;
+             ++k, c = r.w(c, 3)) {
+            r.owner(c) = kKeptInPlace;
+        }
+    }
+}
+
+namespace {
+
+// A continuation block that no chain reaches but that names its post in word 1 (a damaged
+// continuation link cut it off). Every record is in a chain or kept in place by now, so such a
+// block is no post; one damaged word 2 or 4 (a continuation holds 0 in both, a post its prev
+// and seq-#) does not make it one.
+bool isCutOffContinuation(CheckRun& r, std::int32_t b, std::int32_t post) {
+    return r.isPostSlot(b) && r.owner(b) == kNotMet && !r.isFree(b) && r.w(b, 1) == post &&
+           (r.w(b, 2) == 0 || r.w(b, 4) == 0);
+}
+
+// The continuation chain of a post as the walks left it: the post, then its blocks.
+std::vector<std::int32_t> textChainOf(CheckRun& r, std::int32_t post) {
+    std::vector<std::int32_t> chain = {post};
+    for (std::int32_t c = r.w(post, 3); chain.size() <= kMaxContinuationBlocks && r.isPostSlot(c) &&
+                                        r.owner(c) == r.owner(post) && r.w(c, 1) == post;
+         c = r.w(c, 3)) {
+        chain.push_back(c);
+    }
+    return chain;
+}
+
+// Takes the run of cut-off continuation blocks of `post` that starts at `first` into its chain
+// after block `holder`, in the order their own links give; the run's last block then links to
+// `follower` (0, or the block of the chain the run's own last link names). True when it took any.
+bool takeCutOffRun(CheckRun& r, std::int32_t post, std::int32_t holder, std::int32_t first, std::int32_t follower,
+                   std::vector<std::int32_t>& chain) {
+    if (!isCutOffContinuation(r, first, post) || chain.size() > kMaxContinuationBlocks) return false;
+    r.w(holder, 3) = first;
+    r.mark(holder);
+    std::int32_t c = first;
+    while (isCutOffContinuation(r, c, post) && chain.size() <= kMaxContinuationBlocks) {
+        r.owner(c) = r.owner(post);
+        if (r.w(c, 2) != 0 || r.w(c, 4) != 0) {
+            r.w(c, 2) = 0;
+            r.w(c, 4) = 0;
+            r.mark(c);
+        }
+        chain.push_back(c);
+        holder = c;
+        c = r.w(c, 3);
+    }
+    if (c != follower) {
+        r.w(holder, 3) = follower;
+        r.mark(holder);
+    }
+    return true;
+}
+
+// The first blocks of every post the chains hold or that is kept where it lies.
+std::vector<char> postBlocks(CheckRun& r) {
+    std::vector<char> posts(r.blocks.size(), 0);
+    for (int p = 1; p <= r.nParts; ++p) {
+        for (std::int32_t post : chainOf(r, p)) posts.at(static_cast<std::size_t>(post)) = 1;
+    }
+    for (std::int32_t post : r.keptInPlace) posts.at(static_cast<std::size_t>(post)) = 1;
+    return posts;
+}
+
+// Takes the cut-off continuation blocks of `post` back into its chain, which is at hand in
+// `chain`; `cutOff` holds them in rising block order. True when it took any.
+bool rejoinCutOffBlocks(CheckRun& r, std::int32_t post, const std::vector<std::int32_t>& cutOff,
+                        std::vector<std::int32_t>& chain) {
+    std::set<std::int32_t> named;  // blocks another cut-off block of the post links to
+    for (std::int32_t b : cutOff) named.insert(r.w(b, 3));
+    bool took = false;
+    // A run whose own last link names a block of the chain goes back before that block.
+    for (std::int32_t first : cutOff) {
+        if (named.count(first) != 0 || !isCutOffContinuation(r, first, post)) continue;
+        std::int32_t end = first;
+        for (int k = 0; k < kMaxContinuationBlocks && isCutOffContinuation(r, r.w(end, 3), post); ++k) end = r.w(end, 3);
+        const auto follower = std::find(chain.begin() + 1, chain.end(), r.w(end, 3));
+        if (follower == chain.end()) continue;
+        std::vector<std::int32_t> joined(chain.begin(), follower);
+        took = takeCutOffRun(r, post, joined.back(), first, *follower, joined) || took;
+        joined.insert(joined.end(), follower, chain.end());
+        chain = joined;
+    }
+    // The other runs go after the chain's end while the text lacks its end.
+    for (std::int32_t first : cutOff) {
+        if (holdsTextEnd(r, chain)) break;
+        if (named.count(first) == 0) took = takeCutOffRun(r, post, chain.back(), first, 0, chain) || took;
+    }
+    return took;
+}
+
+}  // namespace
+
+// A damaged continuation link (one that names a part head, another post's block, a block past
+// the end, the block itself, or 0) cuts a post's text, yet the blocks after the damage still
+// name their post and link to each other: they go back into its chain in the order their own
+// links give. A run whose last link names a block of the chain goes back before that block;
+// the others go after the chain's end while the text lacks its end (in rising block order, as
+// the store takes blocks for a text). A text whose end is at hand takes nothing more: blocks of
+// an earlier version of it that a save stopped before freeing stay out and become free blocks.
+// What stays cut is logged as text cut off; what came back as text joined again.
+void rejoinContinuations(CheckRun& r) {
+    std::map<std::int32_t, std::vector<std::int32_t>> cutOffByPost;
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        if (r.isPostSlot(r.w(b, 1)) && isCutOffContinuation(r, b, r.w(b, 1))) cutOffByPost[r.w(b, 1)].push_back(b);
+    }
+    std::set<std::int32_t> joined;
+    if (!cutOffByPost.empty()) {
+        const std::vector<char> posts = postBlocks(r);
+        for (const auto& [post, cutOff] : cutOffByPost) {
+            if (posts.at(static_cast<std::size_t>(post)) == 0) continue;
+            std::vector<std::int32_t> chain = textChainOf(r, post);
+            if (rejoinCutOffBlocks(r, post, cutOff, chain)) joined.insert(post);
+        }
+    }
+    auto logText = [&](std::int32_t post, const char* what) {
+        if (r.owner(post) >= 1) logLine(r, r.title(r.owner(post)) + " - L\xF8" "be nr. " + seqText(r.w(post, 4)) + what);
+    };
+    for (std::int32_t post : r.cutTexts) {
+        if (joined.count(post) == 0) logText(post, " overskydende tekst slettet");
+    }
+    for (std::int32_t post : joined) logText(post, " tekst sat sammen igen");
+}
+
+// The free list: a list that names anything but an unused free block of the file is dropped,
+// and its blocks are freed again with the other unused blocks.
+void checkFreeList(CheckRun& r) {
+    std::vector<std::int32_t> taken;
+    for (std::int32_t f = r.free; f > 0; f = r.w(f, 2)) {
+        if (!r.isPostSlot(f) || r.owner(f) != kNotMet || !r.isFree(f)) {
+            r.free = 0;
+            for (std::int32_t b : taken) r.owner(b) = kNotMet;
+            return;
+        }
+        r.owner(f) = 0;
+        taken.push_back(f);
+    }
+}
+
+// Blocks that nothing names become free blocks; those below the highest block in use go on the
+// free list, the lowest first. last becomes the highest block in use.
+void freeLostBlocks(CheckRun& r) {
+    std::int32_t highestInUse = 0;
+    for (std::int32_t b = r.last; b >= r.nParts + 2; --b) {
+        if (r.owner(b) != kNotMet) {
+            if (highestInUse == 0) highestInUse = b;
+            continue;
+        }
+        // Above the highest block in use a free block may name anything: it is on no list.
+        const bool listed = highestInUse != 0;
+        if (r.isFree(b) && (!listed || r.w(b, 2) == r.free)) {
+            if (listed) r.free = b;
+            continue;
+        }
+        r.entry(b).words = {0, r.free, 0, 0, 0, 0};
+        r.entry(b).flags |= kFreeShaped;
+        r.lostBlocks.push_back(b);
+        if (listed) r.free = b;
+    }
+    r.newLast = std::max(highestInUse, r.nParts + 1);
+}
+
+}  // namespace vurn::whole_file_check
