@@ -185,6 +185,7 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
             if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
         }
         reader.release(piece);
+        joinRunsOfPosts(r, first, first + count);
     }
     return Status::okStatus();
 }

@@ -81,6 +81,33 @@ RunPart runPartOf(const std::vector<int>& votes, const std::vector<int>& textVot
 
 }  // namespace
 
+// The runs are joined while the file is read: a next and the prev that confirms it are both at
+// hand once the later of their two blocks is read, so each pair is joined then, and the joins of
+// one piece are done while the reading thread reads the piece after it. Which block becomes a
+// run's root depends on the order of the joins, the runs themselves do not: every later step
+// asks only which run a post is in.
+//   block 40's next 12, block 12's prev 40: joined when block 40 is read (12 came before it);
+//   block 12's next 40, block 40's prev 12: joined when block 40 is read, the same way.
+void joinRunsOfPosts(CheckRun& r, std::int32_t first, std::int32_t end) {
+    const auto postAt = [&](std::int32_t b) { return r.isPostSlot(b) && r.has(b, kPostShaped); };
+    Runs runs(r);
+    for (std::int32_t b = std::max(first, r.nParts + 2); b < end; ++b) {
+        if (!postAt(b)) continue;
+        const std::int32_t next = r.w(b, 1);
+        if (next <= b && postAt(next) && r.w(next, 2) == b) {
+            runs.join(b, next);
+            r.entry(b).flags |= kJoinedToNext;
+            r.entry(next).flags |= kJoinedToPrev;
+        }
+        const std::int32_t prev = r.w(b, 2);
+        if (prev < b && postAt(prev) && r.w(prev, 1) == b) {
+            runs.join(prev, b);
+            r.entry(prev).flags |= kJoinedToNext;
+            r.entry(b).flags |= kJoinedToPrev;
+        }
+    }
+}
+
 // The part of every run of posts, by what most of its words say. A run is a stretch of posts
 // whose next and prev confirm each other; one damaged word ends a run but moves nothing. A
 // run's own words vote: an end marker in a next or a prev, a part head whose link or lk_last
@@ -98,14 +125,6 @@ void findPartsOfRuns(CheckRun& r) {
     // mayBePost of every block as read, asked many times below; no word changes before the walks.
     const auto postAt = [&](std::int32_t b) { return r.isPostSlot(b) && r.has(b, kPostShaped); };
     Runs runs(r);
-    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
-        const std::int32_t next = r.w(b, 1);
-        if (postAt(b) && postAt(next) && r.w(next, 2) == b) {
-            runs.join(b, next);
-            r.entry(b).flags |= kJoinedToNext;
-            r.entry(next).flags |= kJoinedToPrev;
-        }
-    }
     // Every post straight under its run's root: each look-up below is then one step, to a root
     // that the look-ups before have kept at hand.
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {

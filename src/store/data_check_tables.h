@@ -174,7 +174,9 @@ struct WriteOutcome {
 // format level).
 Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText);
 
-// data_check_runs.cpp: partOfRun, then partByEnd of every block.
+// data_check_runs.cpp: the runs of posts joined as blocks first..end-1 are read (every block
+// before them read already), then partOfRun and partByEnd of every block.
+void joinRunsOfPosts(CheckRun& r, std::int32_t first, std::int32_t end);
 void findPartsOfRuns(CheckRun& r);
 void findPartsByEnd(CheckRun& r);
 
