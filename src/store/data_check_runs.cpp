@@ -91,7 +91,16 @@ RunPart runPartOf(const std::vector<int>& votes, const std::vector<int>& textVot
 void joinRunsOfPosts(CheckRun& r, std::int32_t first, std::int32_t end) {
     const auto postAt = [&](std::int32_t b) { return r.isPostSlot(b) && r.has(b, kPostShaped); };
     Runs runs(r);
+    // The blocks a next or a prev names lie anywhere before b: those of the block kLookAhead
+    // further on are asked of memory now, so that several reaches are under way at once.
+    constexpr std::int32_t kLookAhead = 8;
     for (std::int32_t b = std::max(first, r.nParts + 2); b < end; ++b) {
+        if (b + kLookAhead < end) {
+            const BlockEntry& ahead = r.blocks[static_cast<std::size_t>(b + kLookAhead)];
+            for (std::int32_t link : {ahead.words[0], ahead.words[1]}) {
+                if (link > 0 && link < b) __builtin_prefetch(&r.blocks[static_cast<std::size_t>(link)]);
+            }
+        }
         if (!postAt(b)) continue;
         const std::int32_t next = r.w(b, 1);
         if (next <= b && postAt(next) && r.w(next, 2) == b) {
@@ -125,13 +134,6 @@ void findPartsOfRuns(CheckRun& r) {
     // mayBePost of every block as read, asked many times below; no word changes before the walks.
     const auto postAt = [&](std::int32_t b) { return r.isPostSlot(b) && r.has(b, kPostShaped); };
     Runs runs(r);
-    // Every post straight under its run's root: each look-up below is then one step, to a root
-    // that the look-ups before have kept at hand.
-    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
-        if (!postAt(b)) continue;
-        const std::int32_t top = runs.root(b);
-        if (top != b) r.entry(b).runParent = top;
-    }
     const auto parts = static_cast<std::size_t>(r.nParts) + 1;
     std::vector<std::vector<int>> votes;  // [run]: its own words' votes, then those of decided runs tied to it
     std::vector<std::vector<int>> textVotes;
@@ -159,7 +161,10 @@ void findPartsOfRuns(CheckRun& r) {
     }
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         if (!postAt(b)) continue;
+        // Every post is put straight under its run's root as the votes pass it: each look-up
+        // after it is then one step, to a root that the look-ups before have kept at hand.
         const std::int32_t rootOfB = runs.root(b);
+        if (rootOfB != b) r.entry(b).runParent = rootOfB;
         const std::size_t run = runOf(b);
         vote(votes[run], r.partOfMarker(r.w(b, 1)));
         vote(votes[run], r.partOfMarker(r.w(b, 2)));
