@@ -7,8 +7,13 @@
 //   text "Hansen\0Jens\0\0   ..."  holds the end (kHoldsEnd), after 2 values;
 //   text "...Smed\0"               ends with a NUL (kEndsWithNul): the end may lie across it
 //                                  and the next block, if that one starts with a NUL.
+// Once a piece is taken in, the check joins the runs of posts its blocks close
+// (joinRunsOfPosts, data_check_runs.cpp) while the reading thread reads the piece after next.
 // Relies on: the block store's readRange for whole blocks, called from the reading thread (no
 // other use of the file meanwhile); a read that fails stops the check.
+// Threads: the reading thread touches only the file, its two buffers and the counts under the
+// mutex; the tables (and a buffer the reader hands over until it is released) are the check's
+// thread's alone.
 // Changes no block.
 #include "store/data_check_tables.h"
 

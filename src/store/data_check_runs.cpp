@@ -1,6 +1,7 @@
 // The run labelling of the whole-file check: before any chain is walked, every post-shaped block
 // gets the part its own words name, so that a damaged link never moves one part's records into
 // another.
+//   runs          joined piece by piece while the file is read (joinRunsOfPosts);
 //   partOfRun[b]  the part of b's run of posts (posts whose next and prev confirm each other), by
 //                 a vote of the run's words, spread from the surest runs to the ones tied to them;
 //   partByEnd[b]  the part whose end marker the next links from b reach (0: none, a loop, a free

@@ -1,7 +1,8 @@
 #pragma once
 // The tables of one whole-file check (DATACHECK), shared by its stages and private to them:
 //   data_check_read.cpp    reads every block of the file once into the tables
-//   data_check_runs.cpp    labels the runs of posts with the part their words name
+//   data_check_runs.cpp    joins the runs of posts as the pieces are read, then labels them with
+//                          the part their words name
 //   data_check_chains.cpp  walks and repairs the chains, the texts and the free list
 //   data_check_links.cpp   renumbers the chains and mends the cross references
 //   data_check_write.cpp   writes what was decided
