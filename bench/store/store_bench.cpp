@@ -23,6 +23,8 @@
 //   BM_ReadEveryBlock the same file read once from start to end, one block at a time through
 //                     the store's BlockFile: the yardstick of the check (aim: at most twice this)
 //   BM_ReadWholeFile  the same file read once in 1 MiB pieces with read(2), for comparison
+//   BM_ReadWholeFileAfterInsertsAndDeletes  the same for the file of inserts and deletes, which
+//                     holds a tenth more blocks: the floor of its check
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -404,8 +406,8 @@ void BM_ReadEveryBlock(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
 }
 
-void BM_ReadWholeFile(benchmark::State& state) {
-    BenchStore bench(static_cast<std::int32_t>(state.range(0)));
+void readWholeFile(benchmark::State& state, FileLayout layout) {
+    BenchStore bench(static_cast<std::int32_t>(state.range(0)), posixFileSystem(), layout);
     std::vector<char> buffer(1 << 20);
     for (auto _ : state) {
         const int fd = ::open(bench.path().c_str(), O_RDONLY | O_CLOEXEC);
@@ -413,6 +415,11 @@ void BM_ReadWholeFile(benchmark::State& state) {
         ::close(fd);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
+}
+
+void BM_ReadWholeFile(benchmark::State& state) { readWholeFile(state, FileLayout::appended); }
+void BM_ReadWholeFileAfterInsertsAndDeletes(benchmark::State& state) {
+    readWholeFile(state, FileLayout::afterInsertsAndDeletes);
 }
 
 BENCHMARK(BM_Append)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -431,6 +438,7 @@ BENCHMARK(BM_DataCheckAfterInsertsAndDeletes)->Arg(100000)->Unit(benchmark::kMil
 BENCHMARK(BM_DataCheckBrokenChain)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryBlock)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWholeFile)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWholeFileAfterInsertsAndDeletes)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vurn
