@@ -4,7 +4,7 @@
 // the application (whose widgets it holds) ends, and the closing table of the medians.
 //
 //   int main(int argc, char** argv) {
-//       return vurn::runWindowBench(argc, argv, {vurn::registerCases, [] { vurn::current.reset(); },
+//       return vurn::runWindowBench(argc, argv, {vurn::registerCases, [] { vurn::fixtures.release(); },
 //                                                vurn::printTable, vurn::test::startModalWatchdog});
 //   }
 #include <QApplication>
@@ -12,11 +12,35 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "median_table.h"
 #include "platform/platform_setup.h"
 
 namespace vurn {
+
+// One fixture (a program with its transcription, a file of n lines ...) at a time: the cases run
+// size by size, and a new size ends the last fixture, with its program and files, before the
+// next is built. main() releases the last one before the application, whose widgets it holds.
+//   OneFixtureAtATime<Transcription> fixtures;
+//   Transcription& t = fixtures.of(100000);   // built once for every case of that size
+template <class Fixture>
+class OneFixtureAtATime {
+public:
+    Fixture& of(int size) {
+        if (!fixture_ || size_ != size) {
+            fixture_.reset();
+            fixture_ = std::make_unique<Fixture>(size);
+            size_ = size;
+        }
+        return *fixture_;
+    }
+    void release() { fixture_.reset(); }
+
+private:
+    std::unique_ptr<Fixture> fixture_;
+    int size_ = 0;
+};
 
 struct WindowBench {
     std::function<void()> registerCases;                 // nothing: the cases register themselves

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <spawn.h>
 #include <stdexcept>
@@ -130,51 +131,42 @@ private:
     std::string linkedProbe_;
 };
 
-std::unique_ptr<StartedTranscription> current;
+OneFixtureAtATime<StartedTranscription> fixtures;
 
 StartedTranscription& transcription(int persons) {
-    if (!current || current->persons != persons) {
-        current.reset();
-        current = std::make_unique<StartedTranscription>(persons);
+    return fixtures.of(persons);
+}
+
+// Each timed run of the program beside its floor run just before it, so that both meet the
+// machine alike; the counters give the floor's mean and the ratio of the sums. A run that did
+// not end well (-1) stops the case.
+void timeBesideItsFloor(benchmark::State& state, const std::function<double()>& floorRun,
+                        const std::function<double()>& timedRun) {
+    double floorSum = 0, timedSum = 0;
+    for (auto _ : state) {
+        const double floor = floorRun();
+        const double timed = floor < 0 ? -1 : timedRun();
+        if (timed < 0) {
+            state.SkipWithError("a probe did not end well");
+            return;
+        }
+        floorSum += floor;
+        timedSum += timed;
+        state.SetIterationTime(timed / 1000.0);
     }
-    return *current;
+    state.counters["floor_ms"] = floorSum / static_cast<double>(state.iterations());
+    state.counters["per_floor"] = timedSum / floorSum;
 }
 
 void StartPage(benchmark::State& state, int persons) {
     StartedTranscription& t = transcription(persons);
-    double floorSum = 0, startSum = 0;
-    for (auto _ : state) {
-        const double floor = bareWindowRun();
-        const double start = floor < 0 ? -1 : t.start();
-        if (start < 0) {
-            state.SkipWithError("a probe did not end well");
-            return;
-        }
-        floorSum += floor;
-        startSum += start;
-        state.SetIterationTime(start / 1000.0);
-    }
-    state.counters["floor_ms"] = floorSum / static_cast<double>(state.iterations());
-    state.counters["per_floor"] = startSum / floorSum;
+    timeBesideItsFloor(state, bareWindowRun, [&] { return t.start(); });
 }
 
-// Each opening beside a bare window's first table, run just before it.
+// Each opening beside a bare window's first table.
 void FirstTableOpening(benchmark::State& state, int persons) {
     StartedTranscription& t = transcription(persons);
-    double floorSum = 0, openingSum = 0;
-    for (auto _ : state) {
-        const double floor = bareTableRun();
-        const double opening = floor < 0 ? -1 : t.firstTableOpening();
-        if (opening < 0) {
-            state.SkipWithError("a probe did not end well");
-            return;
-        }
-        floorSum += floor;
-        openingSum += opening;
-        state.SetIterationTime(opening / 1000.0);
-    }
-    state.counters["floor_ms"] = floorSum / static_cast<double>(state.iterations());
-    state.counters["per_floor"] = openingSum / floorSum;
+    timeBesideItsFloor(state, bareTableRun, [&] { return t.firstTableOpening(); });
 }
 
 void WholeFileCheck(benchmark::State& state, int persons) {
@@ -227,6 +219,6 @@ void startModalWatchdog();
 }
 
 int main(int argc, char** argv) {
-    return vurn::runWindowBench(argc, argv, {vurn::registerCases, [] { vurn::current.reset(); }, vurn::printTable,
+    return vurn::runWindowBench(argc, argv, {vurn::registerCases, [] { vurn::fixtures.release(); }, vurn::printTable,
                                              vurn::test::startModalWatchdog});
 }

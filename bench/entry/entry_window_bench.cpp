@@ -96,17 +96,12 @@ struct Transcription {
     }
 };
 
-// One transcription at a time: the cases run size by size, and a new size ends the last one.
-// main() ends it before the application, whose widgets it holds.
-std::unique_ptr<Transcription> current;
+OneFixtureAtATime<Transcription> fixtures;
 
 Transcription& transcription(int persons) {
-    if (!current || current->persons != persons) {
-        current.reset();
-        current = std::make_unique<Transcription>(persons);
-    }
-    current->ready();
-    return *current;
+    Transcription& fixture = fixtures.of(persons);
+    fixture.ready();
+    return fixture;
 }
 
 using Case = void (*)(benchmark::State&, Transcription&);
@@ -366,6 +361,6 @@ void startModalWatchdog();
 }
 
 int main(int argc, char** argv) {
-    return vurn::runWindowBench(argc, argv, {vurn::registerCases, [] { vurn::current.reset(); }, vurn::printTable,
+    return vurn::runWindowBench(argc, argv, {vurn::registerCases, [] { vurn::fixtures.release(); }, vurn::printTable,
                                              vurn::test::startModalWatchdog});
 }

@@ -95,14 +95,10 @@ struct ForeignFile {
     }
 };
 
-std::unique_ptr<ForeignFile> current;
+OneFixtureAtATime<ForeignFile> fixtures;
 
 ForeignFile& foreign(int lines) {
-    if (!current || current->lines != lines) {
-        current.reset();
-        current = std::make_unique<ForeignFile>(lines);
-    }
-    return *current;
+    return fixtures.of(lines);
 }
 
 void ForeignImportIntoDatabase(benchmark::State& state, int lines) {
@@ -163,6 +159,6 @@ void startModalWatchdog();
 }
 
 int main(int argc, char** argv) {
-    return vurn::runWindowBench(argc, argv, {vurn::registerCases, [] { vurn::current.reset(); }, vurn::printTable,
+    return vurn::runWindowBench(argc, argv, {vurn::registerCases, [] { vurn::fixtures.release(); }, vurn::printTable,
                                              vurn::test::startModalWatchdog});
 }

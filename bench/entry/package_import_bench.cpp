@@ -55,14 +55,10 @@ struct ExportedTranscription {
     }
 };
 
-std::unique_ptr<ExportedTranscription> current;
+OneFixtureAtATime<ExportedTranscription> fixtures;
 
 ExportedTranscription& transcription(int persons) {
-    if (!current || current->persons != persons) {
-        current.reset();
-        current = std::make_unique<ExportedTranscription>(persons);
-    }
-    return *current;
+    return fixtures.of(persons);
 }
 
 void PackageImport(benchmark::State& state) {
@@ -107,5 +103,5 @@ void startModalWatchdog();
 }
 
 int main(int argc, char** argv) {
-    return vurn::runWindowBench(argc, argv, {{}, [] { vurn::current.reset(); }, {}, vurn::test::startModalWatchdog});
+    return vurn::runWindowBench(argc, argv, {{}, [] { vurn::fixtures.release(); }, {}, vurn::test::startModalWatchdog});
 }
