@@ -19,7 +19,7 @@
 // is sound to its end), once to check every record line, and once more when its records are
 // written, one at a time. Each later reading must give the very bytes of the first, their count
 // and CRC-32 (and the header and each record line those of the check, four bytes kept per
-// record): a file changed in between is refused as "Datafilen <name> blev ændret under
+// record): a file changed in between is refused as "Datafilen <name> blev Ã¦ndret under
 // importen - importen opgives" whatever the change, a name in one record as much as a record
 // more; a source that fails to be read, in its header or anywhere after, is told as that fault.
 //

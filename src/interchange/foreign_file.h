@@ -60,7 +60,7 @@ struct ForeignTextReading {
 };
 ForeignTextReading readAsCp1252(std::string& text);
 // The log line of a file read as UTF-8 ("" for an 8-bit file):
-//   "Filen er læst som UTF-8 - 1 tegn uden 8-bit form er erstattet af ?"
+//   "Filen er lÃ¦st som UTF-8 - 1 tegn uden 8-bit form er erstattet af ?"
 std::string textReadingNote(const ForeignTextReading& reading);
 
 // The source read whole into member, its read position at 0, its text read as readAsCp1252 says

@@ -24,7 +24,7 @@ struct ForeignImport {
     std::string importRemark;        // the text written into "Import bem"
     bool rulesFileSaved = false;     // this import wrote its rules file: a later run saves over it unasked
     std::string chosenColumnName;    // the name of the column last chosen in the column list, before any "="
-    std::string replaceAgreed;       // the database file the user let this import replace at "Udfør": not asked again
+    std::string replaceAgreed;       // the database file the user let this import replace at "UdfÃ¸r": not asked again
 };
 
 }  // namespace vurn
