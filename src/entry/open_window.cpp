@@ -32,8 +32,6 @@
 #include "store/link_words.h"
 #include "store/list_check.h"
 #include "store/read_record.h"
-#include "store/store_messages.h"
-#include "store/write_record.h"
 
 namespace vurn {
 namespace {

@@ -5,7 +5,6 @@
 
 #include "core/file_exists.h"
 #include "core/message_boxes.h"
-#include "core/number_text.h"
 #include "core/text.h"
 #include "interchange/foreign_records.h"
 #include "store/backup.h"

@@ -4,7 +4,6 @@
 
 #include "app/shell/shell_state.h"
 #include "core/message_boxes.h"
-#include "core/number_text.h"
 #include "core/text.h"
 #include "entry/commands/database_files.h"
 #include "entry/commands/documentation.h"
