@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
 
@@ -62,7 +61,7 @@ struct ForeignFile {
         program.createUserAndDocumentation("k2000", "CEN-1845-Personer");
         program.boxes.clear();
         file = program.startFolderPath() / "folk.csv";
-        std::ofstream(file, std::ios::binary) << foreignFile(lines);
+        test::writeFile(file, foreignFile(lines));
     }
     fs::path database() const { return program.startFolderPath() / "K2000.vdb"; }
 
@@ -81,8 +80,7 @@ struct ForeignFile {
         run.importRemark = "Import af CEN-1845-Personer fra: " + file.string();
         ImportRuleSet& rules = installed<ImportRulesState>().rules;
         rules = ImportRuleSet{};
-        std::ifstream in(file, std::ios::binary);
-        MemberBuffer bytes{std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+        MemberBuffer bytes{test::readFile(file)};
         if (!scanForeignFile(bytes, rules, 0, run.scan, {}).ok() || run.scan.recordCount != lines) {
             throw std::runtime_error("the foreign file was not scanned");
         }

@@ -242,6 +242,13 @@ protected:
         ASSERT_TRUE(ok->isVisible()) << "the panel is not shown";
         QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(4, 4));
     }
+    // The same with the store's files on `disk` while the import runs, the program's own after.
+    void clickOkOn(BlockFileSystem& disk) {
+        BlockFileSystem* before = program.store().fileSystem;
+        program.store().fileSystem = &disk;
+        clickOk();
+        program.store().fileSystem = before;
+    }
 
     // OK clicked once more and the question answered Yes: it was asked first, and every record
     // is imported.
@@ -418,10 +425,7 @@ TEST_F(ForeignImportRun, ALoweredRecordCountImportsTheFirstRecordsAndSaysSo) {
 TEST_F(ForeignImportRun, AWriteErrorIsCountedAndTold) {
     prepare(kSources[0], 5);
     TroubledDisk failing = TroubledDisk::failingWrite(kFailingWrite);
-    BlockFileSystem* before = program.store().fileSystem;
-    program.store().fileSystem = &failing;
-    clickOk();
-    program.store().fileSystem = before;
+    clickOkOn(failing);
     EXPECT_TRUE(shown("Fejl ved skrivning af importerede data - 1 poster kunne ikke skrives"))
         << ::testing::PrintToString(program.boxes.texts());
     EXPECT_TRUE(shown("Importeret med 2 fejl\rDer skal foretages korrektur\rDetailler findes i logfilen"));
@@ -439,10 +443,7 @@ TEST_F(ForeignImportRun, AWriteErrorIsCountedAndTold) {
 TEST_F(ForeignImportRun, TheNewDatabaseIsSyncedOnceAfterItsLastRecordBeforeTheCountIsTold) {
     prepare(kSources[0], 5);
     WatchedDisk watched([this] { return program.boxes.texts().size(); }, false);
-    BlockFileSystem* before = program.store().fileSystem;
-    program.store().fileSystem = &watched;
-    clickOk();
-    program.store().fileSystem = before;
+    clickOkOn(watched);
     const std::vector<std::string> texts = program.boxes.texts();
     const auto told = std::find(texts.begin(), texts.end(), "4 poster er importeret til CEN-1845-Personer");
     ASSERT_NE(told, texts.end()) << ::testing::PrintToString(texts);
@@ -460,10 +461,7 @@ TEST_F(ForeignImportRun, TheNewDatabaseIsSyncedOnceAfterItsLastRecordBeforeTheCo
 TEST_F(ForeignImportRun, ANewDatabaseThatCannotBeMadeDurableIsToldAndNothingCounted) {
     prepare(kSources[0], 5);
     WatchedDisk watched([this] { return program.boxes.texts().size(); }, true);
-    BlockFileSystem* before = program.store().fileSystem;
-    program.store().fileSystem = &watched;
-    clickOk();
-    program.store().fileSystem = before;
+    clickOkOn(watched);
     const std::vector<std::string> texts = program.boxes.texts();
     EXPECT_TRUE(shown("Fejl ved skrivning af importerede data - den nye database " + database.string() +
                       " kunne ikke skrives f\xE6rdig"))

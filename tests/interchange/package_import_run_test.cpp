@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 
 #include "core/message_boxes.h"
@@ -80,17 +79,12 @@ protected:
     std::function<void()> beforeWriting;  // runs when a part's records begin to be written
 };
 
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void replaceIn(const std::filesystem::path& path, const std::string& from, const std::string& to) {
-    std::string text = fileText(path);
+    std::string text = readFile(path);
     const std::size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    writeFile(path, text);
 }
 
 TEST_F(PackageImportRun, AFreeNumberIsTakenWithoutAQuestion) {
@@ -186,10 +180,10 @@ TEST_F(PackageImportRun, ADataFileWithACutCheckLineIsImportedAndToldDamaged) {
     std::filesystem::create_directory(single);
     ASSERT_TRUE(fixture.exportTo(single, false).written);
     const std::filesystem::path data = single / "K1234dab.csv";
-    std::string text = fileText(data);
+    std::string text = readFile(data);
     ASSERT_GE(text.size(), 12u);
     text.resize(text.size() - 8);  // the last value loses its end and its closing quote
-    std::ofstream(data, std::ios::binary | std::ios::trunc) << text;
+    writeFile(data, text);
     boxes.answer(BoxAnswer::Ok);
     ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{(single / "K1234dok.csv").string(), false}, made))
         << ::testing::PrintToString(boxes.texts());

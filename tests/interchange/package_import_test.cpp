@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 
@@ -439,7 +438,7 @@ TEST_F(DataFileInPieces, AFileChangedOnTheDiskBetweenItsReadingsIsRefused) {
                                 "K1234;D\xE5" "b;2;18011004;\"Ole\";\"\";2;;\r\n";
     const std::string original = kHeader + records + kTrailerAndChecks;
     const auto writing = [](std::string bytes) {
-        return [bytes](const std::filesystem::path& file) { std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes; };
+        return [bytes](const std::filesystem::path& file) { writeFile(file, bytes); };
     };
     std::string renamed = original;
     renamed.replace(renamed.find("Maren"), 5, "Karen");
