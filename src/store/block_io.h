@@ -64,8 +64,8 @@ private:
 bool isPostShaped(const RecordBlock& block);
 
 // The blocks of one walk along a part's list, read and written in runs: a list written in order
-// lies in adjacent blocks, so the reads go through a ReadAheadBlockFile (one block after a
-// jump, twice as many each time the walk goes on into the next block, at most kMaxRun), and
+// lies in adjacent blocks, so the reads go through a ReadAheadBlockFile (one block after a jump,
+// twice as many each time the walk goes on into the next block, at most its kMaxRun), and
 // writes to adjacent blocks are gathered and written in one call. A write changes the blocks
 // held there in place, and the run of adjacent blocks written goes out from there: before any
 // read of a block outside the run held, when the next write is not next to it, and at flush(),
@@ -78,8 +78,6 @@ bool isPostShaped(const RecordBlock& block);
 //   Status written = batch.flush();
 class BatchedBlocks {
 public:
-    static constexpr std::int32_t kMaxRun = ReadAheadBlockFile::kMaxRun;
-
     explicit BatchedBlocks(const BlockStore& blocks);
     BatchedBlocks(const BatchedBlocks&) = delete;
     BatchedBlocks& operator=(const BatchedBlocks&) = delete;

@@ -133,7 +133,9 @@ Status analyseWholeFile(const BlockStore& blocks, const FormDefinition& form, bo
     if (!s.ok()) return s;
     whole = !r.needsWrites() && r.warnings.empty() && r.logLines.empty();
     postCounts.clear();
-    for (int p = 1; p <= r.nParts; ++p) postCounts.push_back(static_cast<std::int32_t>(chainOf(r, p).size()));
+    for (int p = 1; p <= r.nParts; ++p) {
+        postCounts.push_back(static_cast<std::int32_t>(r.chains.at(static_cast<std::size_t>(p)).size()));
+    }
     return s;
 }
 

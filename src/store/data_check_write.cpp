@@ -87,7 +87,9 @@ void convertLevelOne(const BlockStore& blocks, CheckRun& r, WriteOutcome& outcom
     for (int p = 1; p <= r.nParts; ++p) {
         const int leading = leadingComputedFields(r.form, p);
         if (leading == 0) continue;
-        for (std::int32_t post : chainOf(r, p)) stripLeadingValues(blocks, r, p, post, leading, outcome);
+        for (std::int32_t post : r.chains.at(static_cast<std::size_t>(p))) {
+            stripLeadingValues(blocks, r, p, post, leading, outcome);
+        }
     }
 }
 
