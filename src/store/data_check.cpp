@@ -43,8 +43,7 @@ std::string recordsKeptInPlaceMessage(const std::vector<std::int32_t>& blocks) {
 void analyse(CheckRun& r) {
     r.owner(1) = 0;
     r.headerWordsCleared = clearUnusedWords(r, 1);
-    findPartsOfRuns(r);
-    findPartsByEnd(r);
+    findPartsByEnd(r, findPartsOfRuns(r));
     r.tails.assign(static_cast<std::size_t>(r.nParts) + 1, 0);
     r.chains.assign(static_cast<std::size_t>(r.nParts) + 1, {});
     for (int p = 1; p <= r.nParts; ++p) r.owner(p + 1) = p;

@@ -3,7 +3,8 @@
 // another.
 //   runs          joined piece by piece while the file is read (joinRunsOfPosts);
 //   partOfRun[b]  the part of b's run of posts (posts whose next and prev confirm each other), by
-//                 a vote of the run's words, spread from the surest runs to the ones tied to them;
+//                 a vote of the run's words, spread from the surest runs to the ones tied to them
+//                 (findPartsOfRuns), set in the pass that finds partByEnd;
 //   partByEnd[b]  the part whose end marker the next links from b reach (0: none, a loop, a free
 //                 block or a link out of the file on the way), found after the runs and through
 //                 them.
@@ -131,7 +132,7 @@ void joinRunsOfPosts(CheckRun& r, std::int32_t first, std::int32_t end) {
 // part:
 //   persons 19 .. 34 (19's prev := 20, 34's next := the other group's end marker) lie between
 //   person 18 and person 35, both persons; the end marker is one vote against two.
-void findPartsOfRuns(CheckRun& r) {
+RunLabels findPartsOfRuns(CheckRun& r) {
     // mayBePost of every block as read, asked many times below; no word changes before the walks.
     const auto postAt = [&](std::int32_t b) { return r.isPostSlot(b) && r.has(b, kPostShaped); };
     Runs runs(r);
@@ -140,6 +141,7 @@ void findPartsOfRuns(CheckRun& r) {
     std::vector<std::vector<int>> textVotes;
     std::vector<std::vector<std::size_t>> neighbours;  // one entry per word that ties two runs
     std::vector<std::vector<std::size_t>> linkedRuns;  // one entry per cross reference between two runs
+    RunLabels labels;
     auto runOf = [&](std::int32_t b) {
         std::int32_t& index = r.entry(runs.root(b)).runIndex;
         if (index < 0) {
@@ -148,6 +150,7 @@ void findPartsOfRuns(CheckRun& r) {
             textVotes.emplace_back(parts, 0);
             neighbours.emplace_back();
             linkedRuns.emplace_back();
+            labels.lastOfRun.push_back(0);
         }
         return static_cast<std::size_t>(index);
     };
@@ -167,6 +170,8 @@ void findPartsOfRuns(CheckRun& r) {
         const std::int32_t rootOfB = runs.root(b);
         if (rootOfB != b) r.entry(b).runParent = rootOfB;
         const std::size_t run = runOf(b);
+        const unsigned char joins = r.entry(b).flags & (kJoinedToPrev | kJoinedToNext);
+        if (joins == kJoinedToPrev) labels.lastOfRun[run] = b;
         vote(votes[run], r.partOfMarker(r.w(b, 1)));
         vote(votes[run], r.partOfMarker(r.w(b, 2)));
         for (int n : {1, 2}) {
@@ -196,7 +201,8 @@ void findPartsOfRuns(CheckRun& r) {
             if (postAt(r.w(p + 1, n))) vote(votes[runOf(r.w(p + 1, n))], p);
         }
     }
-    std::vector<int> decided(votes.size(), 0);
+    std::vector<int>& decided = labels.partOfRun;
+    decided.assign(votes.size(), 0);
     // A cross reference ties a parent part's post to a child part's post: a run linked to a run
     // of the child part is of the parent part, and the other way round.
     auto linkedPartOf = [&](int part) {
@@ -236,9 +242,7 @@ void findPartsOfRuns(CheckRun& r) {
             if (otherPart.part != 0) surest.emplace(otherPart.sureness, -static_cast<std::int64_t>(other));
         }
     }
-    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
-        if (postAt(b)) r.entry(b).partOfRun = decided[runOf(b)];
-    }
+    return labels;
 }
 
 // The part whose end marker the next links from b reach (0 when they reach none, leave the
@@ -249,26 +253,20 @@ void findPartsOfRuns(CheckRun& r) {
 // per run, not one reach into memory per post:
 //   posts 7 -> 913 -> 45 -> 2210 (each next confirmed by the following prev), 2210's next the
 //   end marker of part 1: the walk from 7 goes to 2210 at once; all four end in part 1.
+// The same pass gives every post its run's part from the labels, so the tables are gone through
+// once for both.
 // Relies on the runs of findPartsOfRuns: every post straight under its run's root, and every
 // root with its run's index.
-void findPartsByEnd(CheckRun& r) {
+void findPartsByEnd(CheckRun& r, const RunLabels& labels) {
     constexpr std::int32_t kOnPath = -1;
     const auto runOf = [&](std::int32_t b) {
         const std::int32_t root = r.entry(b).runParent != 0 ? r.entry(b).runParent : b;
         return static_cast<std::size_t>(r.entry(root).runIndex);
     };
-    // [run]: the run's last post, the one joined to its prev but not to its next; 0 for a run
-    // whose posts come back to the first.
-    std::vector<std::int32_t> lastOfRun;
-    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
-        const unsigned char flags = r.entry(b).flags;
-        if ((flags & kJoinedToPrev) == 0 || (flags & kJoinedToNext) != 0) continue;
-        const std::size_t run = runOf(b);
-        if (run >= lastOfRun.size()) lastOfRun.resize(run + 1, 0);
-        lastOfRun[run] = b;
-    }
+    const std::vector<std::int32_t>& lastOfRun = labels.lastOfRun;
     std::vector<std::int32_t> path;
     for (std::int32_t start = r.nParts + 2; start <= r.last; ++start) {
+        if (r.has(start, kPostShaped)) r.entry(start).partOfRun = labels.partOfRun[runOf(start)];
         std::int32_t b = start;
         std::int32_t part = 0;
         while (true) {

@@ -178,8 +178,15 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
 // data_check_runs.cpp: the runs of posts joined as blocks first..end-1 are read (every block
 // before them read already), then partOfRun and partByEnd of every block.
 void joinRunsOfPosts(CheckRun& r, std::int32_t first, std::int32_t end);
-void findPartsOfRuns(CheckRun& r);
-void findPartsByEnd(CheckRun& r);
+// The runs of posts as findPartsOfRuns labels them, by run index: the part the run's words give
+// it (0: none), and its last post, the one joined to its prev but not to its next (0 for a run
+// whose posts come back to the first).
+struct RunLabels {
+    std::vector<int> partOfRun;
+    std::vector<std::int32_t> lastOfRun;
+};
+RunLabels findPartsOfRuns(CheckRun& r);
+void findPartsByEnd(CheckRun& r, const RunLabels& labels);
 
 // data_check_chains.cpp: the chains walked from the part heads, then rejoined, the records no
 // chain reaches placed, cut-off texts joined again, the free list checked, lost blocks freed.
