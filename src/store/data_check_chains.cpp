@@ -158,7 +158,18 @@ bool isContinuationOfItsPost(CheckRun& r, std::int32_t b) {
 int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     const std::int32_t head = p + 1;
     int taken = 0;
+    // While the walk keeps to the road the links took as read, the post kFetchAhead further on
+    // is asked of memory now: the posts lie anywhere in the file.
+    constexpr std::size_t kFetchAhead = 12;
+    const std::vector<std::int32_t>& road = r.roadsAhead.at(static_cast<std::size_t>(p));
+    std::size_t onRoad = holder == head && !road.empty() && road.front() == post ? 0 : road.size();
     while (post > 0) {
+        if (onRoad < road.size() && road[onRoad] == post) {
+            if (onRoad + kFetchAhead < road.size()) __builtin_prefetch(&r.blocks[static_cast<std::size_t>(road[onRoad + kFetchAhead])]);
+            ++onRoad;
+        } else {
+            onRoad = road.size();
+        }
         const bool usable = r.isPostSlot(post) && r.owner(post) == kNotMet && !r.isFree(post) &&
                             !r.allWordsZero(post) && !isContinuationOfItsPost(r, post) &&
                             !belongsElsewhere(r, p, holder, post);

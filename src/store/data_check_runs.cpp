@@ -12,6 +12,7 @@
 // (linkedPart) and the number of values each part's posts store. Changes no word of a block.
 #include "store/data_check_tables.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <queue>
 #include <utility>
@@ -80,6 +81,72 @@ RunPart runPartOf(const std::vector<int>& votes, const std::vector<int>& textVot
     }
     return byText == 0 ? RunPart{} : RunPart{byText, most > 0 ? 2 : 1};
 }
+
+// The posts of each part's chain as its links give them as read (the roads ahead of the walks),
+// followed one step at a time while the votes are counted: the next links from the part's head
+// for the first half of its n_seq posts, and the prev links from its lk_last for the rest, two
+// steps at once. A step is a reach into memory that nothing in the votes waits for, so the three
+// go on together; the walks of the chains (walkChain) then ask memory for the posts ahead of them
+// from these lists instead of finding each post only when the one before it has come. A road
+// stops at a link that names no post slot; all roads together hold at most as many blocks as
+// there are post slots, so links that loop end too. The roads are only where to fetch: the walks
+// decide, and they follow the links as the repairs leave them (a damaged link or a wrong n_seq
+// only ends the fetching ahead where the walk leaves the road).
+//   n_seq 5, head -> 40 -> 7 -> 91 -> 12 -> 60 <- lk_last: from the head 40, 7, 91; from
+//   lk_last 60, 12; the road 40, 7, 91, 12, 60.
+class RoadsAhead {
+public:
+    explicit RoadsAhead(CheckRun& run) : r(run), budget(r.last - r.nParts - 1) {
+        r.roadsAhead.assign(static_cast<std::size_t>(r.nParts) + 1, {});
+        startPart(1);
+    }
+    void step() {
+        if (part > r.nParts) return;
+        const bool forward = follow(fromHead, headward, 0, firstHalf);
+        const bool backward = follow(fromTail, tailward, 1, secondHalf);
+        if (!forward && !backward) {
+            std::vector<std::int32_t>& road = r.roadsAhead[static_cast<std::size_t>(part)];
+            road = std::move(fromHead);
+            road.insert(road.end(), fromTail.rbegin(), fromTail.rend());
+            startPart(part + 1);
+        }
+    }
+    void finish() {
+        while (part <= r.nParts) step();
+    }
+
+private:
+    // One step along a link (word `link` 0: next, 1: prev) while the road holds fewer than
+    // `length` posts; false once it may go no further.
+    bool follow(std::vector<std::int32_t>& road, std::int32_t& at, std::size_t link, std::int32_t length) {
+        if (static_cast<std::int32_t>(road.size()) >= length || !r.isPostSlot(at) || budget <= 0) return false;
+        road.push_back(at);
+        --budget;
+        at = r.blocks[static_cast<std::size_t>(at)].words[link];
+        return true;
+    }
+    void startPart(int p) {
+        part = p;
+        fromHead.clear();
+        fromTail.clear();
+        const bool hasHead = p <= r.nParts && p + 1 <= r.last;
+        const auto& head = hasHead ? r.entry(p + 1).words : std::array<std::int32_t, kBlockWordCount>{};
+        headward = head[0];
+        tailward = head[1];
+        const std::int32_t posts = std::clamp(head[3], 0, std::max(budget, 0));
+        firstHalf = posts - posts / 2;
+        secondHalf = posts / 2;
+    }
+    CheckRun& r;
+    std::int32_t budget;  // the post slots not yet on a road
+    int part = 0;         // the part whose road is being followed
+    std::vector<std::int32_t> fromHead;  // its posts from the head, in order
+    std::vector<std::int32_t> fromTail;  // its posts from lk_last, backwards
+    std::int32_t headward = 0;  // the block the road from the head reaches next
+    std::int32_t tailward = 0;  // the block the road from lk_last reaches next
+    std::int32_t firstHalf = 0;
+    std::int32_t secondHalf = 0;
+};
 
 }  // namespace
 
@@ -163,7 +230,9 @@ RunLabels findPartsOfRuns(CheckRun& r) {
         storedValues[static_cast<std::size_t>(p)] =
             r.form.group(p).fieldCount - (r.level >= 2 ? leadingComputedFields(r.form, p) : 0);
     }
+    RoadsAhead roads(r);
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        roads.step();
         if (!postAt(b)) continue;
         // Every post is put straight under its run's root as the votes pass it: each look-up
         // after it is then one step, to a root that the look-ups before have kept at hand.
@@ -196,6 +265,7 @@ RunLabels findPartsOfRuns(CheckRun& r) {
         }
         vote(textVotes[run], fits);
     }
+    roads.finish();
     for (int p = 1; p <= r.nParts; ++p) {
         for (int n : {1, 2}) {
             if (postAt(r.w(p + 1, n))) vote(votes[runOf(r.w(p + 1, n))], p);

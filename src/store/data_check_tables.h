@@ -95,6 +95,9 @@ struct CheckRun {
     std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty)
     std::vector<std::vector<std::int32_t>> chains;  // [p]: the posts of part p's chain in chain order, as
                                                     // the walks take them in (chainOf, without walking)
+    std::vector<std::vector<std::int32_t>> roadsAhead;  // [p]: the blocks the next links from part p's head
+                                                        // name as read (RoadsAhead), for the walks to
+                                                        // fetch ahead
 
     std::int32_t storedFree = 0;       // the header's free and last as the file holds them
     std::int32_t storedLast = 0;
