@@ -17,7 +17,10 @@
 //   BM_Open           OPEN_BASE + CLOSE_BASE of a file of 100,000 posts; the counters give the
 //                     memory the first open adds (resident set, after the heap gave back what
 //                     the cases before freed) and the part index's share of it
-//   BM_DataCheck      DATACHECK of a sound file of 100,000 posts (it opens, checks and closes)
+//   BM_DataCheck      DATACHECK of a sound file of 100,000 posts (it opens, checks and closes);
+//                     each round reads the file whole first, as BM_ReadWholeFile does, so that
+//                     the counters give the check beside its floor timed side by side: floor_ms
+//                     and x_floor, the check's multiple of it
 //   BM_DataCheckAfterInsertsAndDeletes  the same on the file as a long day of inserts and deletes
 //                     leaves it: the posts in no block order, one block in eleven free
 //   BM_ReadEveryBlock the same file read once from start to end, one block at a time through
@@ -28,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -364,15 +368,38 @@ public:
     std::string verdict;
 };
 
+// The file read once from start to end in 1 MiB pieces with read(2), as cat reads it.
+void readFileWhole(const std::string& path, std::vector<char>& buffer) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) benchmark::DoNotOptimize(buffer.data());
+    ::close(fd);
+}
+
+// The check timed (manual time) beside the floor read just before it in the same round: a
+// machine whose pace drifts while the cases run moves both alike.
 void checkSoundFile(benchmark::State& state, FileLayout layout) {
     BenchStore bench(static_cast<std::int32_t>(state.range(0)), posixFileSystem(), layout);
     VerdictSpy spy;
     bench.store().statusLine = &spy;
+    std::vector<char> buffer(1 << 20);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration floor{};
+    Clock::duration check{};
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        readFileWhole(bench.path(), buffer);
+        const Clock::time_point read = Clock::now();
         if (!DATACHECK("12345678")) state.SkipWithError("check failed");
+        const Clock::time_point done = Clock::now();
+        floor += read - start;
+        check += done - read;
+        state.SetIterationTime(std::chrono::duration<double>(done - read).count());
     }
     if (spy.verdict != "Databasen 12345678 er godkendt") state.SkipWithError(spy.verdict.c_str());
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
+    const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floor).count() / rounds;
+    state.counters["x_floor"] = floor.count() > 0 ? static_cast<double>(check.count()) / static_cast<double>(floor.count()) : 0.0;
 }
 
 void BM_DataCheck(benchmark::State& state) { checkSoundFile(state, FileLayout::appended); }
@@ -409,11 +436,7 @@ void BM_ReadEveryBlock(benchmark::State& state) {
 void readWholeFile(benchmark::State& state, FileLayout layout) {
     BenchStore bench(static_cast<std::int32_t>(state.range(0)), posixFileSystem(), layout);
     std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
-        const int fd = ::open(bench.path().c_str(), O_RDONLY | O_CLOEXEC);
-        while (::read(fd, buffer.data(), buffer.size()) > 0) benchmark::DoNotOptimize(buffer.data());
-        ::close(fd);
-    }
+    for (auto _ : state) readFileWhole(bench.path(), buffer);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
 }
 
@@ -433,8 +456,8 @@ BENCHMARK(BM_RewriteLaterHalf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchma
 BENCHMARK(BM_RewriteLaterHalfSynced)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBySeq)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Open)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DataCheck)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DataCheckAfterInsertsAndDeletes)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCheck)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCheckAfterInsertsAndDeletes)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCheckBrokenChain)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryBlock)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWholeFile)->Arg(100000)->Unit(benchmark::kMillisecond);

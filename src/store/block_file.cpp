@@ -105,6 +105,9 @@ public:
         });
     }
 
+    // pread changes nothing of the handle: calls from several threads do not meet.
+    bool allowsParallelReads() const override { return true; }
+
     Status writeBlock(std::int32_t n, const BlockBytes& bytes) override {
         return transfer(n, bytes.size(), "write", [&](std::size_t done) {
             return ::pwrite(fd_, bytes.data() + done, bytes.size() - done, blockOffset(n) + static_cast<off_t>(done));

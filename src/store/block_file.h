@@ -55,6 +55,11 @@ public:
     // Reads `count` whole blocks from block `first` on into bytes (count*512 bytes), for a pass
     // over a whole file. By default one readBlock each; a file may do it in larger reads.
     virtual Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes);
+    // True when readBlocks may be called from several threads at once while nothing else uses
+    // the file, each with bytes of its own: a pass over the whole file then reads its pieces
+    // side by side. False by default, for a file whose reads change what it holds (a count, a
+    // block held back, a read that is to fail): such a file is read one call at a time.
+    virtual bool allowsParallelReads() const { return false; }
     // Writes block n (n >= 1) at byte (n-1)*512; the file grows when n is past its end.
     virtual Status writeBlock(std::int32_t n, const BlockBytes& bytes) = 0;
     // Writes `count` whole blocks from block `first` on (bytes holds count*512), for a run of

@@ -44,6 +44,8 @@ public:
     Status readPost(std::int32_t b, RecordBlock& block) const;
     // Blocks first..first+count-1, all within 1..last, as bytes (count*512).
     Status readRange(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) const;
+    // Whether readRange may be called from several threads at once (BlockFile::allowsParallelReads).
+    bool allowsParallelReads() const { return file_ != nullptr && file_->allowsParallelReads(); }
     // Writes blocks first..first+count-1, all within 1..last, from bytes (count*512) in one call.
     Status writeRange(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) const;
     // Any block 1..last.

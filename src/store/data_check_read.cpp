@@ -1,26 +1,33 @@
-// The reading stage of the whole-file check: one pass over blocks 1..last, 2048 blocks (1 MiB)
-// at a time, that fills the tables every later stage works on; the next piece is read on a
-// second thread while one is taken in, so the pass takes little longer than the read alone. For each block it keeps the six
-// words, whether its text is a free block's ("???" and blanks) and whether its words are too,
-// and what its text says about the end of a PostText: the values of a post end with two NULs in
-// a row, so
+// The reading stage of the whole-file check: one pass over blocks 1..last that fills the tables
+// every later stage works on. For each block it keeps the six words, whether its text is a free
+// block's ("???" and blanks) and whether its words are too, and what its text says about the
+// end of a PostText: the values of a post end with two NULs in a row, so
 //   text "Hansen\0Jens\0\0   ..."  holds the end (kHoldsEnd), after 2 values;
 //   text "...Smed\0"               ends with a NUL (kEndsWithNul): the end may lie across it
 //                                  and the next block, if that one starts with a NUL.
-// Once a piece is taken in, the check joins the runs of posts its blocks close
-// (joinRunsOfPosts, data_check_runs.cpp) while the reading thread reads the piece after next.
-// Relies on: the block store's readRange for whole blocks, called from the reading thread (no
-// other use of the file meanwhile); a read that fails stops the check.
-// Threads: the reading thread touches only the file, its two buffers and the counts under the
-// mutex; the tables (and a buffer the reader hands over until it is released) are the check's
-// thread's alone.
+// The file is read in pieces of 2048 blocks (1 MiB) by a few reading threads side by side, each
+// taking the blocks of its piece in as soon as it has read them, while the check's own thread
+// adds the pieces' entries to its tables in block order and joins the runs of posts each piece
+// closes (joinRunsOfPosts, data_check_runs.cpp): reading a file from the system's cache is
+// copying memory, which several cores do faster than one, and the reading and the joins go on
+// at once. A file whose reads may not be made from several threads at once
+// (BlockFile::allowsParallelReads) is read one piece at a time, the pieces still taken in side by
+// side.
+// Relies on: the block store's readRange for whole blocks, called from the reading threads only
+// (no other use of the file meanwhile); a read that fails stops the check.
+// Threads: a reading thread touches only the file, its buffer, and the slots of its pieces and
+// the counts under the mutex; the tables are the check's thread's alone.
 // Changes no block.
 #include "store/data_check_tables.h"
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <stop_token>
 #include <thread>
 
@@ -97,29 +104,60 @@ TextScan scanText(std::string_view text) {
     return scan;
 }
 
-// Blocks read at a time by the pass over the file (1 MiB).
-constexpr std::int32_t kBlocksPerRead = 2048;
+// What the reading finds in one block, b of a file of nParts parts and `last` blocks: its
+// entry as every later stage starts from it.
+BlockEntry takeIn(const unsigned char* block, std::int32_t b, std::int32_t nParts, std::int32_t last) {
+    BlockEntry entry;
+    entry.words = decodeWords(block);
+    const std::string_view text(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
+    // The text is looked at once: it makes both the free text and the free shape.
+    if (hasFreeBlockText(text)) entry.flags |= hasFreeBlockWords(entry.words) ? kFreeText | kFreeShaped : kFreeText;
+    const TextScan scan = scanText(text);
+    entry.textEnds = scan.ends;
+    entry.valueCount = scan.values;
+    if (b > nParts + 1 && b <= last && hasPostShape(entry)) entry.flags |= kPostShaped;
+    return entry;
+}
 
-// The pieces of the file (kBlocksPerRead blocks each, from block 1 to last) read on a thread of
-// their own, one piece ahead of the check: while the check takes piece k into its tables, piece
-// k+1 is read into the other of two buffers. The pieces are read in the order and the sizes one
-// thread reads them, and none after a read that failed; until the reader is gone its thread
-// alone uses the file.
-//   piece 0 read | piece 1 read        | piece 2 read        | ...
-//                | piece 0 into tables | piece 1 into tables | ...
+// Blocks a reading thread reads and takes in at a time (1 MiB).
+constexpr std::int32_t kBlocksPerPiece = 2048;
+
+// The reading threads: three, or two on a machine of fewer cores. More gain little, as the
+// copying of several cores meets the memory's own pace.
+unsigned readingThreads() { return std::clamp(std::thread::hardware_concurrency(), 2U, 3U); }
+
+// The pieces of the file (kBlocksPerPiece blocks each, from block 1 to last) read and taken in
+// by the reading threads, thread t reading pieces t, t+n, t+2n, ... in that order, up to two
+// pieces for each thread ahead of the check. Piece k's entries lie in slot k % slots until the
+// check releases it. No piece after one whose read failed is begun; the pieces before it are all
+// read, so the check, which takes the pieces in order, meets the failure before any gap.
+//   thread 0: piece 0 | piece 3 | piece 6 ...
+//   thread 1: piece 1 | piece 4 | ...
+//   thread 2: piece 2 | piece 5 | ...
+//   check:              piece 0 into the tables, joined | piece 1 ... | piece 2 ...
 class PieceReader {
 public:
     PieceReader(const BlockStore& blocks, std::int32_t last)
-        : blocks_(blocks), last_(last), thread_([this](std::stop_token stop) { readAll(stop); }) {}
-
-    // Waits for piece k; its bytes stay in `bytes` until release(k).
-    Status wait(std::int32_t k, const std::vector<unsigned char>*& bytes) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return read_ > k; });
-        bytes = &buffers_[static_cast<std::size_t>(k % 2)];
-        return statuses_[static_cast<std::size_t>(k % 2)];
+        : blocks_(blocks), nParts_(blocks.nParts()), last_(last), parallel_(blocks.allowsParallelReads()) {
+        const unsigned threads = readingThreads();
+        slots_.resize(2 * threads);
+        for (unsigned t = 0; t < threads; ++t) {
+            threads_.emplace_back([this, t, threads](std::stop_token stop) { readAll(stop, t, threads); });
+        }
     }
-    // The check is done with piece k: its buffer may take piece k+2.
+    ~PieceReader() {
+        for (std::jthread& thread : threads_) thread.request_stop();
+    }
+
+    // Waits for piece k; its entries stay in `entries` until release(k).
+    Status wait(std::int32_t k, const std::vector<BlockEntry>*& entries) {
+        Slot& slot = slotOf(k);
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return slot.piece == k; });
+        entries = &slot.entries;
+        return slot.status;
+    }
+    // The check is done with piece k: its slot may take the piece slots.size() further on.
     void release(std::int32_t k) {
         {
             std::lock_guard lock(mutex_);
@@ -127,69 +165,101 @@ public:
         }
         changed_.notify_all();
     }
+    // Block 2's text, once piece 0 has been waited for.
+    const std::string& partOneHeadText() const { return partOneHeadText_; }
 
 private:
-    void readAll(std::stop_token stop) {
-        for (std::int32_t k = 0, first = 1; first <= last_; ++k, first += kBlocksPerRead) {
+    struct Slot {
+        std::int32_t piece = -1;  // the piece whose entries the slot holds; -1 none yet
+        Status status;            // its read
+        std::vector<BlockEntry> entries;
+    };
+    Slot& slotOf(std::int32_t k) { return slots_[static_cast<std::size_t>(k) % slots_.size()]; }
+
+    void readAll(std::stop_token stop, unsigned thread, unsigned threads) {
+        std::vector<unsigned char> bytes;
+        const auto slots = static_cast<std::int32_t>(slots_.size());
+        for (std::int32_t k = static_cast<std::int32_t>(thread), first = k * kBlocksPerPiece + 1; first <= last_;
+             k += static_cast<std::int32_t>(threads), first += static_cast<std::int32_t>(threads) * kBlocksPerPiece) {
             {
                 std::unique_lock lock(mutex_);
-                if (!changed_.wait(lock, stop, [&] { return k - released_ < 2; })) return;
+                if (!changed_.wait(lock, stop, [&] { return k - released_ < slots; }) || k > failedPiece_) return;
             }
-            const std::int32_t count = std::min(kBlocksPerRead, last_ - first + 1);
-            const auto slot = static_cast<std::size_t>(k % 2);
-            Status s = blocks_.readRange(first, count, buffers_[slot]);
+            Slot& slot = slotOf(k);
+            Status s = readPieceOrSayWhy(first, std::min(kBlocksPerPiece, last_ - first + 1), bytes, slot.entries);
             const bool failed = !s.ok();
             {
                 std::lock_guard lock(mutex_);
-                statuses_[slot] = std::move(s);
-                read_ = k + 1;
+                slot.status = std::move(s);
+                slot.piece = k;
+                if (failed) failedPiece_ = std::min(failedPiece_, k);
             }
             changed_.notify_all();
             if (failed) return;
         }
     }
 
+    // A thread's failure is its piece's: memory that runs out while a piece is read stops the
+    // check with a message, as a failed read does, and ends no program.
+    Status readPieceOrSayWhy(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes,
+                             std::vector<BlockEntry>& entries) {
+        try {
+            return readPiece(first, count, bytes, entries);
+        } catch (const std::bad_alloc&) {
+            return Status::ioError(ENOMEM, "no memory to read blocks " + std::to_string(first) + " on");
+        }
+    }
+
+    Status readPiece(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes,
+                     std::vector<BlockEntry>& entries) {
+        {
+            std::unique_lock fileLock(fileMutex_, std::defer_lock);
+            if (!parallel_) fileLock.lock();
+            Status s = blocks_.readRange(first, count, bytes);
+            if (!s.ok()) return s;
+        }
+        entries.clear();
+        for (std::int32_t k = 0; k < count; ++k) {
+            const unsigned char* block = bytes.data() + static_cast<std::size_t>(k) * kBlockSize;
+            const std::int32_t b = first + k;
+            entries.push_back(takeIn(block, b, nParts_, last_));
+            if (b == 2) partOneHeadText_.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
+        }
+        return Status::okStatus();
+    }
+
     const BlockStore& blocks_;
+    std::int32_t nParts_;
     std::int32_t last_;
-    std::array<std::vector<unsigned char>, 2> buffers_;
-    std::array<Status, 2> statuses_;
-    std::mutex mutex_;
+    bool parallel_;             // reads may be made side by side; else one at a time, under fileMutex_
+    std::mutex fileMutex_;
+    std::string partOneHeadText_;  // written by the thread of piece 0 before it hands it over
+    std::vector<Slot> slots_;
+    std::mutex mutex_;          // guards the slots' pieces and statuses and the counts
     std::condition_variable_any changed_;
-    std::int32_t read_ = 0;      // pieces read (the last of them may have failed)
-    std::int32_t released_ = 0;  // pieces the check is done with
-    std::jthread thread_;        // last: stopped and joined before the rest goes
+    std::int32_t released_ = 0;                 // pieces the check is done with
+    std::int32_t failedPiece_ = INT32_MAX;      // the first piece whose read failed
+    std::vector<std::jthread> threads_;         // last: stopped and joined before the rest goes
 };
 
 }  // namespace
 
 // Reads the words of blocks 1..last (and block 2's text, for the format level), in one pass.
 Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText) {
-    // Each entry is made once, in block order, as its block is read: the tables are never
+    // Each entry is made once, in block order, as its piece is handed over: the tables are never
     // filled twice.
     r.blocks.clear();
     r.blocks.reserve(static_cast<std::size_t>(r.last) + 1);
     r.blocks.emplace_back();
     PieceReader reader(blocks, r.last);
-    for (std::int32_t piece = 0, first = 1; first <= r.last; ++piece, first += kBlocksPerRead) {
-        const std::int32_t count = std::min(kBlocksPerRead, r.last - first + 1);
-        const std::vector<unsigned char>* bytes = nullptr;
-        Status s = reader.wait(piece, bytes);
+    for (std::int32_t piece = 0, first = 1; first <= r.last; ++piece, first += kBlocksPerPiece) {
+        const std::vector<BlockEntry>* entries = nullptr;
+        Status s = reader.wait(piece, entries);
         if (!s.ok()) return s;
-        for (std::int32_t k = 0; k < count; ++k) {
-            const unsigned char* block = bytes->data() + static_cast<std::size_t>(k) * kBlockSize;
-            const std::int32_t b = first + k;
-            BlockEntry& entry = r.blocks.emplace_back();
-            entry.words = decodeWords(block);
-            const std::string_view text(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
-            // The text is looked at once: it makes both the free text and the free shape.
-            if (hasFreeBlockText(text)) entry.flags |= hasFreeBlockWords(entry.words) ? kFreeText | kFreeShaped : kFreeText;
-            const TextScan scan = scanText(text);
-            entry.textEnds = scan.ends;
-            entry.valueCount = scan.values;
-            if (mayBePost(r, b)) entry.flags |= kPostShaped;
-            if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
-        }
+        r.blocks.insert(r.blocks.end(), entries->begin(), entries->end());
+        const auto count = static_cast<std::int32_t>(entries->size());
         reader.release(piece);
+        if (piece == 0) partOneHeadText = reader.partOneHeadText();
         joinRunsOfPosts(r, first, first + count);
     }
     return Status::okStatus();

@@ -160,11 +160,16 @@ inline void logLine(CheckRun& r, const std::string& text) { r.logLines.push_back
 
 inline std::string seqText(std::int32_t seq) { return decimal(seq); }
 
-// A block that may be a post's first block: not free, not blank, not shaped as a continuation
-// block (a post's prev and seq-# are never both 0).
-inline bool mayBePost(CheckRun& r, std::int32_t b) {
-    return r.isPostSlot(b) && !r.isFree(b) && !r.allWordsZero(b) && (r.w(b, 2) != 0 || r.w(b, 4) != 0);
+// A block whose entry has the shape of a post's first block: not free, not blank, not shaped
+// as a continuation block (a post's prev and seq-# are never both 0).
+inline bool hasPostShape(const BlockEntry& entry) {
+    const auto& w = entry.words;
+    return (entry.flags & kFreeShaped) == 0 && std::any_of(w.begin(), w.end(), [](std::int32_t word) { return word != 0; }) &&
+           (w[1] != 0 || w[3] != 0);
 }
+
+// A block that may be a post's first block: a post slot with a post's shape.
+inline bool mayBePost(CheckRun& r, std::int32_t b) { return r.isPostSlot(b) && hasPostShape(r.entry(b)); }
 
 // A failed write of the repair: the verdict says the file keeps errors.
 struct WriteOutcome {

@@ -699,6 +699,41 @@ TEST_F(DataCheck, ASizeThatCannotBeReadIsNoCheck) {
     EXPECT_EQ(fileBytes(), before);
 }
 
+// A file of several MiB read one piece at a time, as a file is that cannot be read by several
+// threads at once: the repair of a list broken far into it is the one a small file gets, and a
+// call that fails anywhere in the check of the sound file stops it and changes nothing.
+TEST_F(DataCheck, ALargeFileReadOnePieceAtATimeIsCheckedWhole) {
+    constexpr std::int32_t kPosts = 7000;
+    StoreFileBuilder f = test::largeFileOfScatteredPosts(kPosts);
+    const std::string sound = f.bytes();
+    files.putFile(dataPath(), sound);
+    files.plan(test::FaultPlan{});
+    ASSERT_TRUE(check());
+    const int calls = files.callCount();  // the open's, the size, then one for each block
+    std::set<std::string> failures;
+    for (int failing : {1, 2, 3, 4, 5, 6, calls / 3, calls / 2, calls}) {
+        SCOPED_TRACE(failing);
+        files.putFile(dataPath(), sound);
+        files.plan(test::FaultPlan{.failCall = failing});
+        const bool result = check();
+        EXPECT_GE(files.callCount(), failing);
+        files.plan(test::FaultPlan{});
+        EXPECT_EQ(fileBytes(), sound);
+        EXPECT_FALSE(store.database.isOpen);
+        failures.insert((result ? "true: " : "false: ") + (boxes.texts().empty() ? "" : boxes.texts().back()));
+    }
+    EXPECT_EQ(failures, (std::set<std::string>{"false: " + kCannotOpenBox,
+                                               "false: Jeg kan ikke l\xE6se databasen 12345678 - kald p\xE5 hj\xE6lp"}));
+    f.block(4 + 5999 * 37 % kPosts).next() = 0;  // the list ends at P6000
+    files.putFile(dataPath(), f.bytes());
+    EXPECT_TRUE(check());
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
+                                 "I Gruppe 1 var 1000 poster faldet ud af listen - de er sat ind igen, hvor de h\xF8rer til",
+                                 kRepairedBox}));
+    EXPECT_EQ(test::fileProblems(fileBytes()), "");
+    EXPECT_EQ(test::partTexts(fileBytes(), 1), test::scatteredPostTexts(kPosts));
+}
+
 TEST_F(DataCheck, AnotherOpenFileIsClosedFirst) {
     files.putFile(host.start + host.projectBase + ".vdb", StoreFileBuilder(2).bytes());
     ASSERT_TRUE(OPEN_BASE(3, host.projectBase, true, "O"));

@@ -15,6 +15,7 @@
 #include "store/data_check.h"
 #include "store/store_fixture.h"
 #include "store/write_record.h"
+#include "support/bad_sector.h"
 #include "support/temp_folder.h"
 
 namespace vurn {
@@ -300,6 +301,37 @@ TEST_F(OnDisk, ACheckWhoseSafetyCopyFailsLeavesTheFileAsItWas) {
     EXPECT_EQ(copies(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(path(".vd1.tmp")));
     EXPECT_FALSE(store.database.isOpen);
+}
+
+// A file of several MiB on the disk is read by several threads at once: whichever piece of it
+// holds the damage, the repair is the one a small file gets, and a block that cannot be read,
+// near the start, in the middle or at the end, stops the check and changes nothing.
+TEST_F(OnDisk, ALargeFileIsCheckedWholeWhereverItsDamageOrABadBlockLies) {
+    host.formDefinition = test::plainForm(2, 3);
+    constexpr std::int32_t kPosts = 7000;
+    const std::int32_t sixThousandth = 4 + 5999 * 37 % kPosts;
+    StoreFileBuilder f = test::largeFileOfScatteredPosts(kPosts);
+    f.block(sixThousandth).next() = 0;  // the list ends at P6000: P6001..P7000 are rejoined by their prev links
+    const std::string damaged = f.bytes();
+    for (std::int32_t bad : {5, 3000, kPosts + 5}) {
+        SCOPED_TRACE(bad);
+        test::writeFile(path(), damaged);
+        test::BadSectorFileSystem badSector(bad, [](const std::string&) { return true; });
+        store.fileSystem = &badSector;
+        EXPECT_FALSE(check());
+        store.fileSystem = &posixFileSystem();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Jeg kan ikke l\xE6se databasen 12345678 - kald p\xE5 hj\xE6lp"});
+        EXPECT_EQ(onDisk(), damaged);
+        EXPECT_FALSE(store.database.isOpen);
+    }
+    test::writeFile(path(), damaged);
+    EXPECT_TRUE(check());
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
+                                 "I Gruppe 1 var 1000 poster faldet ud af listen - de er sat ind igen, hvor de h\xF8rer til",
+                                 "DataCheck - gennemf\xF8rt med rettelser"}));
+    EXPECT_EQ(test::fileProblems(onDisk()), "");
+    EXPECT_EQ(test::partTexts(onDisk(), 1), test::scatteredPostTexts(kPosts));
+    EXPECT_EQ(test::partTexts(onDisk(), 2), (std::vector<std::string>{postText({"Q1"}), postText({"Q2"}), postText({"Q3"})}));
 }
 
 // Another copy changes the list while the file is open here (it writes the file in place, as a

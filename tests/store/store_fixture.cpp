@@ -165,6 +165,21 @@ StoreFileBuilder housesWithPersons() {
     return file;
 }
 
+std::vector<std::string> scatteredPostTexts(std::int32_t posts) {
+    std::vector<std::string> texts;
+    for (std::int32_t k = 1; k <= posts; ++k) texts.push_back(postText({"P" + std::to_string(k)}));
+    return texts;
+}
+
+StoreFileBuilder largeFileOfScatteredPosts(std::int32_t posts) {
+    StoreFileBuilder file(2);
+    std::vector<std::int32_t> blocks;
+    for (std::int32_t k = 0; k < posts; ++k) blocks.push_back(4 + static_cast<std::int32_t>(k * 37LL % posts));
+    file.list(1, blocks, scatteredPostTexts(posts));
+    file.list(2, {posts + 4, posts + 5, posts + 6}, {postText({"Q1"}), postText({"Q2"}), postText({"Q3"})});
+    return file;
+}
+
 std::vector<RecordBlock> decodeFile(const std::string& bytes) {
     std::vector<RecordBlock> blocks;
     for (std::size_t at = 0; at + kBlockSize <= bytes.size(); at += kBlockSize) {

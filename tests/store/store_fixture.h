@@ -126,6 +126,14 @@ FormDefinition houseAndPersonForm();
 // with both sides of every cross link set.
 StoreFileBuilder housesWithPersons();
 
+// A file of two parts over several MiB, as a long day of inserts and deletes leaves it: part 1
+// holds `posts` posts ("P1", "P2", ... in list order) in blocks 4.. in no block order (post k,
+// from 0, in block 4 + k*37 % posts, so `posts` may not be a multiple of 37), part 2 three
+// posts ("Q1".."Q3") in the blocks after them.
+StoreFileBuilder largeFileOfScatteredPosts(std::int32_t posts);
+// The list texts of such a file's part 1: "P1".."Pn".
+std::vector<std::string> scatteredPostTexts(std::int32_t posts);
+
 // Reading a whole file without the store, to check what the store left behind.
 std::vector<RecordBlock> decodeFile(const std::string& bytes);
 // The PostTexts (up to the NUL that ends them) of part p's posts in list order, following next

@@ -16,13 +16,17 @@ namespace vurn::test {
 class BadSectorFileSystem : public BlockFileSystem {
     class File : public ForwardingBlockFile {
     public:
-        File(std::unique_ptr<BlockFile> inner, std::int32_t bad) : ForwardingBlockFile(std::move(inner)), bad_(bad) {}
+        File(std::unique_ptr<BlockFile> inner, std::int32_t bad)
+            : ForwardingBlockFile(std::move(inner)), bad_(bad), parallel_(ForwardingBlockFile::inner().allowsParallelReads()) {}
         Status readBlock(std::int32_t n, BlockBytes& b) override {
             return n == bad_ ? Status::ioError(5, "bad sector") : ForwardingBlockFile::readBlock(n, b);
         }
+        // A bad sector changes nothing of the file: it is read as the disk's file is.
+        bool allowsParallelReads() const override { return parallel_; }
 
     private:
         std::int32_t bad_;
+        bool parallel_;
     };
 
 public:
