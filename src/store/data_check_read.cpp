@@ -29,6 +29,7 @@
 #include <mutex>
 #include <new>
 #include <stop_token>
+#include <system_error>
 #include <thread>
 
 namespace vurn::whole_file_check {
@@ -127,13 +128,14 @@ constexpr std::int32_t kBlocksPerPiece = 2048;
 unsigned readingThreads() { return std::clamp(std::thread::hardware_concurrency(), 2U, 3U); }
 
 // The pieces of the file (kBlocksPerPiece blocks each, from block 1 to last) read and taken in
-// by the reading threads, thread t reading pieces t, t+n, t+2n, ... in that order, up to two
-// pieces for each thread ahead of the check. Piece k's entries lie in slot k % slots until the
-// check releases it. No piece after one whose read failed is begun; the pieces before it are all
-// read, so the check, which takes the pieces in order, meets the failure before any gap.
-//   thread 0: piece 0 | piece 3 | piece 6 ...
-//   thread 1: piece 1 | piece 4 | ...
-//   thread 2: piece 2 | piece 5 | ...
+// by the reading threads, each taking the next piece not yet taken, up to two pieces for each
+// thread ahead of the check. Piece k's entries lie in slot k % slots until the check releases
+// it. The pieces are taken in order and none after one whose read failed, so every piece before
+// a failure is read and the check, which takes the pieces in order, meets the failure before
+// any gap.
+//   thread A: piece 0 | piece 3 | ...
+//   thread B: piece 1 | piece 4 | ...
+//   thread C: piece 2 | piece 5 | ...
 //   check:              piece 0 into the tables, joined | piece 1 ... | piece 2 ...
 class PieceReader {
 public:
@@ -141,8 +143,14 @@ public:
         : blocks_(blocks), nParts_(blocks.nParts()), last_(last), parallel_(blocks.allowsParallelReads()) {
         const unsigned threads = readingThreads();
         slots_.resize(2 * threads);
+        // A system out of threads reads with those it gave; with none, the check cannot be made.
         for (unsigned t = 0; t < threads; ++t) {
-            threads_.emplace_back([this, t, threads](std::stop_token stop) { readAll(stop, t, threads); });
+            try {
+                threads_.emplace_back([this](std::stop_token stop) { readAll(stop); });
+            } catch (const std::system_error&) {
+                if (threads_.empty()) throw;
+                break;
+            }
         }
     }
     ~PieceReader() {
@@ -176,15 +184,18 @@ private:
     };
     Slot& slotOf(std::int32_t k) { return slots_[static_cast<std::size_t>(k) % slots_.size()]; }
 
-    void readAll(std::stop_token stop, unsigned thread, unsigned threads) {
+    void readAll(std::stop_token stop) {
         std::vector<unsigned char> bytes;
         const auto slots = static_cast<std::int32_t>(slots_.size());
-        for (std::int32_t k = static_cast<std::int32_t>(thread), first = k * kBlocksPerPiece + 1; first <= last_;
-             k += static_cast<std::int32_t>(threads), first += static_cast<std::int32_t>(threads) * kBlocksPerPiece) {
+        while (true) {
+            std::int32_t k = 0;
             {
                 std::unique_lock lock(mutex_);
-                if (!changed_.wait(lock, stop, [&] { return k - released_ < slots; }) || k > failedPiece_) return;
+                if (!changed_.wait(lock, stop, [&] { return taken_ - released_ < slots; })) return;
+                if (taken_ > failedPiece_ || static_cast<std::int64_t>(taken_) * kBlocksPerPiece >= last_) return;
+                k = taken_++;
             }
+            const std::int32_t first = k * kBlocksPerPiece + 1;
             Slot& slot = slotOf(k);
             Status s = readPieceOrSayWhy(first, std::min(kBlocksPerPiece, last_ - first + 1), bytes, slot.entries);
             const bool failed = !s.ok();
@@ -237,6 +248,7 @@ private:
     std::vector<Slot> slots_;
     std::mutex mutex_;          // guards the slots' pieces and statuses and the counts
     std::condition_variable_any changed_;
+    std::int32_t taken_ = 0;                    // pieces a reading thread has taken
     std::int32_t released_ = 0;                 // pieces the check is done with
     std::int32_t failedPiece_ = INT32_MAX;      // the first piece whose read failed
     std::vector<std::jthread> threads_;         // last: stopped and joined before the rest goes
