@@ -20,7 +20,8 @@
 //   BM_DataCheck      DATACHECK of a sound file of 100,000 posts (it opens, checks and closes);
 //                     each round reads the file whole first, as BM_ReadWholeFile does, so that
 //                     the counters give the check beside its floor timed side by side: floor_ms
-//                     and x_floor, the check's multiple of it
+//                     and x_floor, the check's multiple of it; cpu_ms and x_floor_cpu the same in
+//                     the process's CPU time, the check's reading threads included
 //   BM_DataCheckAfterInsertsAndDeletes  the same on the file as a long day of inserts and deletes
 //                     leaves it: the posts in no block order, one block in eleven free
 //   BM_ReadEveryBlock the same file read once from start to end, one block at a time through
@@ -43,6 +44,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "cpu_time.h"
 #include "folder_host.h"
 #include "read_every_block.h"
 #include "resident_memory.h"
@@ -385,14 +387,21 @@ void checkSoundFile(benchmark::State& state, FileLayout layout) {
     using Clock = std::chrono::steady_clock;
     Clock::duration floor{};
     Clock::duration check{};
+    double floorCpuMs = 0;
+    double checkCpuMs = 0;
     for (auto _ : state) {
+        const double cpuAtStart = processCpuMs();
         const Clock::time_point start = Clock::now();
         readFileWhole(bench.path(), buffer);
         const Clock::time_point read = Clock::now();
+        const double cpuAtRead = processCpuMs();
         if (!DATACHECK("12345678")) state.SkipWithError("check failed");
         const Clock::time_point done = Clock::now();
+        const double cpuAtDone = processCpuMs();
         floor += read - start;
         check += done - read;
+        floorCpuMs += cpuAtRead - cpuAtStart;
+        checkCpuMs += cpuAtDone - cpuAtRead;
         state.SetIterationTime(std::chrono::duration<double>(done - read).count());
     }
     if (spy.verdict != "Databasen 12345678 er godkendt") state.SkipWithError(spy.verdict.c_str());
@@ -400,6 +409,8 @@ void checkSoundFile(benchmark::State& state, FileLayout layout) {
     const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floor).count() / rounds;
     state.counters["x_floor"] = floor.count() > 0 ? static_cast<double>(check.count()) / static_cast<double>(floor.count()) : 0.0;
+    state.counters["cpu_ms"] = checkCpuMs / rounds;
+    state.counters["x_floor_cpu"] = floorCpuMs > 0 ? checkCpuMs / floorCpuMs : 0.0;
 }
 
 void BM_DataCheck(benchmark::State& state) { checkSoundFile(state, FileLayout::appended); }
