@@ -171,7 +171,7 @@ int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
             onRoad = road.size();
         }
         const bool usable = r.isPostSlot(post) && r.owner(post) == kNotMet && !r.isFree(post) &&
-                            !r.allWordsZero(post) && !isContinuationOfItsPost(r, post) &&
+                            !r.entry(post).wordsAllZero() && !isContinuationOfItsPost(r, post) &&
                             !belongsElsewhere(r, p, holder, post);
         if (!usable) {
             if (r.isPostSlot(post) && r.owner(post) == p) r.warnings.emplace_back("Uendelig l\xF8kke i Databasen - afsk\xE6res");

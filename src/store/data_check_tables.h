@@ -74,6 +74,10 @@ struct BlockEntry {
     std::int16_t valueCount = -1;     // the values of a PostText that ends in b's text; -1 none
     unsigned char textEnds = 0;       // where a PostText may end in the block's text (TextEnd bits)
     unsigned char flags = 0;          // BlockFlag bits
+
+    bool wordsAllZero() const {
+        return std::all_of(words.begin(), words.end(), [](std::int32_t word) { return word == 0; });
+    }
 };
 
 static_assert(sizeof(BlockEntry) == 48);
@@ -95,9 +99,9 @@ struct CheckRun {
     std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty)
     std::vector<std::vector<std::int32_t>> chains;  // [p]: the posts of part p's chain in chain order, as
                                                     // the walks take them in (chainOf, without walking)
-    std::vector<std::vector<std::int32_t>> roadsAhead;  // [p]: the blocks the next links from part p's head
-                                                        // name as read (RoadsAhead), for the walks to
-                                                        // fetch ahead
+    std::vector<std::vector<std::int32_t>> roadsAhead;  // [p]: the posts of part p's chain as its links name
+                                                        // them as read, from both ends (RoadsAhead), for
+                                                        // the walks to fetch ahead
 
     std::int32_t storedFree = 0;       // the header's free and last as the file holds them
     std::int32_t storedLast = 0;
@@ -134,10 +138,6 @@ struct CheckRun {
     bool anyMarked() const {
         return std::any_of(blocks.begin(), blocks.end(), [](const BlockEntry& e) { return (e.flags & kMarked) != 0; });
     }
-    bool allWordsZero(std::int32_t b) const {
-        const auto& all = entry(b).words;
-        return std::all_of(all.begin(), all.end(), [](std::int32_t word) { return word == 0; });
-    }
     // The part whose end marker is `marker` (-(p+1)), 0 when it names none.
     int partOfMarker(std::int32_t marker) const { return marker < -1 && marker >= -(nParts + 1) ? -marker - 1 : 0; }
     // A link word that may follow a post: a post block, a part's end marker, or 0.
@@ -163,9 +163,7 @@ inline std::string seqText(std::int32_t seq) { return decimal(seq); }
 // A block whose entry has the shape of a post's first block: not free, not blank, not shaped
 // as a continuation block (a post's prev and seq-# are never both 0).
 inline bool hasPostShape(const BlockEntry& entry) {
-    const auto& w = entry.words;
-    return (entry.flags & kFreeShaped) == 0 && std::any_of(w.begin(), w.end(), [](std::int32_t word) { return word != 0; }) &&
-           (w[1] != 0 || w[3] != 0);
+    return (entry.flags & kFreeShaped) == 0 && !entry.wordsAllZero() && (entry.words[1] != 0 || entry.words[3] != 0);
 }
 
 // A block that may be a post's first block: a post slot with a post's shape.
