@@ -103,15 +103,13 @@ void openDatabaseOfGroup(int g) {
 
 // Group g's chain checked when it is opened the first time in this run (never the import
 // documentation's, which the import fills on its page); the documentation group and the special
-// groups after it count as checked once opened. True when a database file is open.
-bool checkAtFirstOpening(int g) {
+// groups after it count as checked once opened.
+void checkAtFirstOpening(int g) {
     EntryState& entry = entryState();
     const FormDefinition& def = formDefinition();
-    const bool open = storeState().database.isOpen;
-    if (g < 1 || g > kMaxGroups || !open) return open;
+    if (g < 1 || g > kMaxGroups || !storeState().database.isOpen) return;
     if (g != def.importDocGroup && !entry.GroupScanned.at(g)) checkChainAtFirstOpening(g);
     if (def.docGroup > 0 && g >= def.docGroup) entry.GroupScanned.at(g) = true;
-    return true;
 }
 
 // The title line of a data group's page: "CEN-1845 - K1234: (Ribe, Ribe herred, Ribe amt)".
@@ -143,9 +141,9 @@ ChildRun childRunOf(std::int32_t firstChild, std::int32_t parent, int titleGroup
 
 }  // namespace
 
-bool openGroupFile(int g) {
+void openGroupFile(int g) {
     openDatabaseOfGroup(g);
-    return checkAtFirstOpening(g);
+    checkAtFirstOpening(g);
 }
 
 void showCurrentRecord(int g) {

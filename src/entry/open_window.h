@@ -22,9 +22,8 @@
 namespace vurn {
 
 // The file group g is stored in made the open database, the group's chain checked at its first
-// opening in this run; the current group is not changed and no record is read. True when a
-// database file is open afterwards.
-bool openGroupFile(int group);
+// opening in this run; the current group is not changed and no record is read.
+void openGroupFile(int group);
 // Group g's current record read and shown in its field windows (its field texts emptied first);
 // a group without a current record takes its last one; a data group with no record to show is
 // no longer modified.

@@ -75,10 +75,11 @@ std::string endNotes(int leftOut, bool secondLineMissing) {
 // The rules saved as a run starts. Once this import has written its rules file, it is this
 // import's to save over; before that, a file there may hold other rules the user keeps.
 void saveRulesOfRun(const ForeignImportSettings& settings, ForeignImport& run, const ImportRuleSet& rules) {
+    const RulesFileTarget target = rulesFileTargetOf(*settings.form, settings.transcriptionNumber);
     if (run.rulesFileSaved) {
-        SAVE_RULES(run.importFilePath, rules, settings.rulesTarget);
+        SAVE_RULES(run.importFilePath, rules, target);
     } else {
-        run.rulesFileSaved = saveRulesAtStart(run.importFilePath, rules, settings.rulesTarget);
+        run.rulesFileSaved = saveRulesAtStart(run.importFilePath, rules, target);
     }
 }
 

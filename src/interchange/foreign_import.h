@@ -14,7 +14,7 @@
 // ForeignImportHost: the panel's phase, the progress window, the transcription's files and its
 // documentation in the project base. Every message is shown on the way, through the message boxes.
 //
-//   ForeignImportSettings settings{&form, "/data/", "VURN_cenA", "K2000", rulesFileTarget()};
+//   ForeignImportSettings settings{&form, "/data/", "VURN_cenA", "K2000"};
 //   if (runForeignImport(settings, host, foreignImport(), importRules().rules)) ... the start page
 #include <cstddef>
 #include <cstdint>
@@ -64,8 +64,8 @@ struct ForeignImportSettings {
     const FormDefinition* form = nullptr;
     std::string dataFolder;           // ends with "/": the set-up log and the copy of a replaced database
     std::string programName;          // names the set-up log: "<dataFolder><programName>.imp"
-    std::string transcriptionNumber;  // trimmed: the transcription the records go into
-    RulesFileTarget rulesTarget;      // what the import rules file is written for
+    std::string transcriptionNumber;  // trimmed: the transcription the records go into, and the
+                                      // one the import rules file is written for
 };
 
 // The conversion (the panel's phase 8). It changes run.sourceDescription of a package's member to

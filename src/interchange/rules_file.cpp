@@ -263,6 +263,20 @@ Status readBoundedFile(const std::string& path, std::size_t limit, std::string& 
 
 }  // namespace
 
+RulesFileTarget rulesFileTargetOf(const FormDefinition& form, std::string transcriptionNumber) {
+    RulesFileTarget target;
+    target.transcriptionNumber = std::move(transcriptionNumber);
+    target.group = [&form](int g) -> std::optional<RulesFileGroup> {
+        if (g < 1 || g > form.dataGroupCount) return std::nullopt;
+        const GroupDefinition& group = form.group(g);
+        RulesFileGroup found;
+        found.title = group.groupTitle;
+        for (int f = 1; f <= std::min(group.fieldCount, kMaxFields); ++f) found.exportNames.push_back(group.fields.at(f).columnName);
+        return found;
+    };
+    return target;
+}
+
 std::string rulesFileName(std::string_view importPath) {
     const std::size_t folderEnd = importPath.find_last_of("/\\");
     const std::size_t nameStart = folderEnd == std::string_view::npos ? 0 : folderEnd + 1;

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/form_definition.h"
 #include "core/status.h"
 #include "interchange/import_rules.h"
 
@@ -40,6 +41,10 @@ struct RulesFileTarget {
     std::string transcriptionNumber;                                  // the current transcription
     std::function<std::optional<RulesFileGroup>(int group)> group;    // nothing for a group that does not exist
 };
+
+// The target of transcription `transcriptionNumber` (trimmed) of a form: its data groups with
+// their export names. The form must outlive the target.
+RulesFileTarget rulesFileTargetOf(const FormDefinition& form, std::string transcriptionNumber);
 
 // The rules file of an import file: the same folder and name with ".imp" in place of its
 // extension ("/data/b.csv" -> "/data/b.imp", "/data/b" -> "/data/b.imp").

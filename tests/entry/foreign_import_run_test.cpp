@@ -23,6 +23,7 @@
 #include "platform/progress_window.h"
 #include "platform/window_handles.h"
 #include "store/block_file.h"
+#include "store/sync_at_close.h"
 #include "support/modal_answer.h"
 #include "support/temp_folder.h"
 #include "support/this_program.h"
@@ -244,10 +245,8 @@ protected:
     }
     // The same with the store's files on `disk` while the import runs, the program's own after.
     void clickOkOn(BlockFileSystem& disk) {
-        BlockFileSystem* before = program.store().fileSystem;
-        program.store().fileSystem = &disk;
+        const FileSystemSwap swap(program.store(), disk);
         clickOk();
-        program.store().fileSystem = before;
     }
 
     // OK clicked once more and the question answered Yes: it was asked first, and every record

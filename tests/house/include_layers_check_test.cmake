@@ -10,14 +10,15 @@ set(check "${VURN_SOURCE_DIR}/cmake/IncludeLayers.cmake")
 set(failures "")
 
 # expect: "pass", or the text the check's report must hold. The table is the house's, with the
-# text table_line (when given) put in place of the line that starts like it.
+# text table_line (when given) put in place of the line that starts like it: "uses entry ..."
+# replaces the line of unit entry, not those of entry_rules or entry_logic.
 function(check_planted_in_table name table_line file text expect)
   set(tree "${WORK_DIR}/${name}")
   file(REMOVE_RECURSE "${tree}")
   file(READ "${VURN_SOURCE_DIR}/cmake/include_layers.txt" table)
   if(table_line)
     string(REGEX MATCH "^[a-z]+ +[a-z_]+" line_start "${table_line}")
-    string(REGEX REPLACE "\n${line_start}[^\n]*" "\n${table_line}" edited "${table}")
+    string(REGEX REPLACE "\n${line_start}([ \t][^\n]*)?\n" "\n${table_line}\n" edited "${table}")
     if(edited STREQUAL table)
       message(FATAL_ERROR "${name}: the table has no line starting \"${line_start}\"")
     endif()
@@ -82,6 +83,8 @@ check_planted_in_table(unit_uses_itself "uses store core store"
   ${sound_file} "${sound_text}" "store uses store, which is not listed above it")
 check_planted_in_table(uses_unknown_unit "uses lens core store printer"
   ${sound_file} "${sound_text}" "lens uses printer, which is no unit of the table")
+check_planted_in_table(pure_uses_window "uses lens core store platform"
+  ${sound_file} "${sound_text}" "the pure unit lens uses platform, which is not a pure unit")
 
 if(failures)
   message(FATAL_ERROR "The include check went wrong:${failures}")

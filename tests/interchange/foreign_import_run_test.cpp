@@ -61,15 +61,6 @@ protected:
         settings.dataFolder = folder.path().string() + "/";
         settings.programName = "VURN_cenA";
         settings.transcriptionNumber = "K2000";
-        settings.rulesTarget.transcriptionNumber = "K2000";
-        settings.rulesTarget.group = [this](int g) -> std::optional<RulesFileGroup> {
-            if (g < 1 || g > host.formDefinition.dataGroupCount) return std::nullopt;
-            RulesFileGroup found;
-            found.title = host.formDefinition.group(g).groupTitle;
-            for (int f = 1; f <= host.formDefinition.group(g).fieldCount; ++f)
-                found.exportNames.push_back(host.formDefinition.group(g).fields.at(f).columnName);
-            return found;
-        };
         prepare(kPersonsFile);
     }
 

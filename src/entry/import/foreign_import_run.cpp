@@ -9,7 +9,6 @@
 #include "entry/commands/documentation.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/new_transcription.h"
-#include "entry/commands/rules_file_target.h"
 #include "entry/import/import_panel_steps.h"
 #include "entry/project/project_texts.h"
 #include "interchange/foreign_import.h"
@@ -77,7 +76,7 @@ ForeignImportSettings programSettings() {
     const EntryState& entry = entryState();
     return ForeignImportSettings{&formDefinition(), std::string(trim(entry.DataFolder)),
                                  std::string(trim(shellState().identity.ProgramName)),
-                                 std::string(trim(entry.TranscriptionNumber)), rulesFileTarget()};
+                                 std::string(trim(entry.TranscriptionNumber))};
 }
 
 }  // namespace
