@@ -14,15 +14,14 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <span>
-#include <unistd.h>
 #include <vector>
 
 #include "large_file.h"
 #include "median_table.h"
+#include "read_every_block.h"
 #include "resident_memory.h"
 #include "dialogs/d301.h"
 #include "lens/lens_program.h"
@@ -89,12 +88,7 @@ void ShowTheListing(benchmark::State& state, int records) {
 void ReadTheFileWhole(benchmark::State& state, int records) {
     const std::string& path = lensWindow().paths[records];
     std::vector<char> piece(1 << 20);
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd < 0) state.SkipWithError("open failed");
-        while (::read(fd, piece.data(), piece.size()) > 0) benchmark::DoNotOptimize(piece.data());
-        ::close(fd);
-    }
+    for (auto _ : state) readFileWholeOnce(state, path, piece);
 }
 
 void ShowRecord(benchmark::State& state, int records) {

@@ -370,13 +370,6 @@ public:
     std::string verdict;
 };
 
-// The file read once from start to end in 1 MiB pieces with read(2), as cat reads it.
-void readFileWhole(const std::string& path, std::vector<char>& buffer) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (::read(fd, buffer.data(), buffer.size()) > 0) benchmark::DoNotOptimize(buffer.data());
-    ::close(fd);
-}
-
 // The check timed (manual time) beside the floor read just before it in the same round: a
 // machine whose pace drifts while the cases run moves both alike.
 void checkSoundFile(benchmark::State& state, FileLayout layout) {
@@ -392,7 +385,7 @@ void checkSoundFile(benchmark::State& state, FileLayout layout) {
     for (auto _ : state) {
         const double cpuAtStart = processCpuMs();
         const Clock::time_point start = Clock::now();
-        readFileWhole(bench.path(), buffer);
+        readFileWholeOnce(state, bench.path(), buffer);
         const Clock::time_point read = Clock::now();
         const double cpuAtRead = processCpuMs();
         if (!DATACHECK("12345678")) state.SkipWithError("check failed");
@@ -447,7 +440,7 @@ void BM_ReadEveryBlock(benchmark::State& state) {
 void readWholeFile(benchmark::State& state, FileLayout layout) {
     BenchStore bench(static_cast<std::int32_t>(state.range(0)), posixFileSystem(), layout);
     std::vector<char> buffer(1 << 20);
-    for (auto _ : state) readFileWhole(bench.path(), buffer);
+    for (auto _ : state) readFileWholeOnce(state, bench.path(), buffer);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
 }
 

@@ -106,6 +106,7 @@ public:
 
 protected:
     BlockFile& inner() { return *inner_; }
+    const BlockFile& inner() const { return *inner_; }
 
 private:
     std::unique_ptr<BlockFile> inner_;

@@ -47,12 +47,6 @@ Status BlockStore::writeRepair(std::int32_t b, const RecordBlock& block) const {
 
 bool isPostShaped(const RecordBlock& block) { return block.prev() != 0 && !hasFreeBlockShape(block); }
 
-Status BlockStore::writeRange(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) const {
-    if (file_ == nullptr) return notConnected();
-    if (first < 1 || count < 0 || first > last() - count + 1) return blockOutsideFile(first + count - 1);
-    return file_->writeBlocks(first, count, bytes);
-}
-
 BatchedBlocks::BatchedBlocks(const BlockStore& blocks) : blocks_(blocks) {
     if (blocks_.file() != nullptr) ahead_.emplace(*blocks_.file(), blocks_.header());
 }

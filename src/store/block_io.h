@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "core/status.h"
@@ -46,8 +45,6 @@ public:
     Status readRange(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) const;
     // Whether readRange may be called from several threads at once (BlockFile::allowsParallelReads).
     bool allowsParallelReads() const { return file_ != nullptr && file_->allowsParallelReads(); }
-    // Writes blocks first..first+count-1, all within 1..last, from bytes (count*512) in one call.
-    Status writeRange(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) const;
     // Any block 1..last.
     Status write(std::int32_t b, const RecordBlock& block) const;
     // A repair found while reading: written, except on a file open for reading only, where it

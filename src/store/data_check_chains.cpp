@@ -369,11 +369,12 @@ bool takeCutOffRun(CheckRun& r, std::int32_t post, std::int32_t holder, std::int
     return true;
 }
 
-// The first blocks of every post the chains hold or that is kept where it lies.
+// The first blocks of every post the chains hold (as the walks took them in) or that is kept
+// where it lies.
 std::vector<char> postBlocks(CheckRun& r) {
     std::vector<char> posts(r.blocks.size(), 0);
     for (int p = 1; p <= r.nParts; ++p) {
-        for (std::int32_t post : chainOf(r, p)) posts.at(static_cast<std::size_t>(post)) = 1;
+        for (std::int32_t post : r.chains.at(static_cast<std::size_t>(p))) posts.at(static_cast<std::size_t>(post)) = 1;
     }
     for (std::int32_t post : r.keptInPlace) posts.at(static_cast<std::size_t>(post)) = 1;
     return posts;

@@ -11,12 +11,13 @@
 // closes (joinRunsOfPosts, data_check_runs.cpp): reading a file from the system's cache is
 // copying memory, which several cores do faster than one, and the reading and the joins go on
 // at once. A file whose reads may not be made from several threads at once
-// (BlockFile::allowsParallelReads) is read one piece at a time, the pieces still taken in side by
-// side.
+// (BlockFile::allowsParallelReads) is read by one reading thread, its pieces in order.
 // Relies on: the block store's readRange for whole blocks, called from the reading threads only
-// (no other use of the file meanwhile); a read that fails stops the check.
-// Threads: a reading thread touches only the file, its buffer, and the slots of its pieces and
-// the counts under the mutex; the tables are the check's thread's alone.
+// (no other use of the file meanwhile); a read that fails stops the check, and so does a system
+// that gives no thread to read with.
+// Threads: a reading thread touches only the file, its buffer, the slot of the piece it took (and
+// block 2's text, in piece 0), handed over with the counts under the mutex; the tables are the
+// check's thread's alone.
 // Changes no block.
 #include "store/data_check_tables.h"
 
@@ -123,9 +124,16 @@ BlockEntry takeIn(const unsigned char* block, std::int32_t b, std::int32_t nPart
 // Blocks a reading thread reads and takes in at a time (1 MiB).
 constexpr std::int32_t kBlocksPerPiece = 2048;
 
-// The reading threads: three, or two on a machine of fewer cores. More gain little, as the
-// copying of several cores meets the memory's own pace.
-unsigned readingThreads() { return std::clamp(std::thread::hardware_concurrency(), 2U, 3U); }
+// The pieces of a file of `last` blocks.
+std::int32_t piecesOf(std::int32_t last) { return last < 1 ? 0 : (last - 1) / kBlocksPerPiece + 1; }
+
+// The reading threads for a file of `pieces` pieces: three, or two on a machine of fewer cores
+// (more gain little, as the copying of several cores meets the memory's own pace); never more
+// than the pieces, and one for a file that must be read one call at a time.
+unsigned readingThreads(bool parallel, std::int32_t pieces) {
+    const unsigned wanted = parallel ? std::clamp(std::thread::hardware_concurrency(), 2U, 3U) : 1U;
+    return std::clamp(static_cast<unsigned>(std::max(pieces, 0)), 1U, wanted);
+}
 
 // The pieces of the file (kBlocksPerPiece blocks each, from block 1 to last) read and taken in
 // by the reading threads, each taking the next piece not yet taken, up to two pieces for each
@@ -133,24 +141,28 @@ unsigned readingThreads() { return std::clamp(std::thread::hardware_concurrency(
 // it. The pieces are taken in order and none after one whose read failed, so every piece before
 // a failure is read and the check, which takes the pieces in order, meets the failure before
 // any gap.
-//   thread A: piece 0 | piece 3 | ...
-//   thread B: piece 1 | piece 4 | ...
+//   thread A: piece 0 | piece 4 | ...       (whichever thread is free takes the next piece)
+//   thread B: piece 1 | piece 3 | ...
 //   thread C: piece 2 | piece 5 | ...
 //   check:              piece 0 into the tables, joined | piece 1 ... | piece 2 ...
 class PieceReader {
 public:
-    PieceReader(const BlockStore& blocks, std::int32_t last)
-        : blocks_(blocks), nParts_(blocks.nParts()), last_(last), parallel_(blocks.allowsParallelReads()) {
-        const unsigned threads = readingThreads();
+    PieceReader(const BlockStore& blocks, std::int32_t last) : blocks_(blocks), nParts_(blocks.nParts()), last_(last) {
+        const unsigned threads = readingThreads(blocks.allowsParallelReads(), piecesOf(last));
         slots_.resize(2 * threads);
-        // A system out of threads reads with those it gave; with none, the check cannot be made.
+        threads_.reserve(threads);
+        // A system out of threads reads with those it gave; with none, the first piece fails.
         for (unsigned t = 0; t < threads; ++t) {
             try {
                 threads_.emplace_back([this](std::stop_token stop) { readAll(stop); });
             } catch (const std::system_error&) {
-                if (threads_.empty()) throw;
                 break;
             }
+        }
+        if (threads_.empty()) {
+            slots_.front().status = Status::ioError(EAGAIN, "no thread to read the file with");
+            slots_.front().piece = 0;
+            failedPiece_ = 0;
         }
     }
     ~PieceReader() {
@@ -191,8 +203,8 @@ private:
             std::int32_t k = 0;
             {
                 std::unique_lock lock(mutex_);
-                if (!changed_.wait(lock, stop, [&] { return taken_ - released_ < slots; })) return;
-                if (taken_ > failedPiece_ || static_cast<std::int64_t>(taken_) * kBlocksPerPiece >= last_) return;
+                if (!changed_.wait(lock, stop, [&] { return taken_ - released_ < slots; }) || stop.stop_requested()) return;
+                if (taken_ > failedPiece_ || taken_ >= piecesOf(last_)) return;
                 k = taken_++;
             }
             const std::int32_t first = k * kBlocksPerPiece + 1;
@@ -223,12 +235,8 @@ private:
 
     Status readPiece(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes,
                      std::vector<BlockEntry>& entries) {
-        {
-            std::unique_lock fileLock(fileMutex_, std::defer_lock);
-            if (!parallel_) fileLock.lock();
-            Status s = blocks_.readRange(first, count, bytes);
-            if (!s.ok()) return s;
-        }
+        Status s = blocks_.readRange(first, count, bytes);
+        if (!s.ok()) return s;
         entries.clear();
         for (std::int32_t k = 0; k < count; ++k) {
             const unsigned char* block = bytes.data() + static_cast<std::size_t>(k) * kBlockSize;
@@ -242,8 +250,6 @@ private:
     const BlockStore& blocks_;
     std::int32_t nParts_;
     std::int32_t last_;
-    bool parallel_;             // reads may be made side by side; else one at a time, under fileMutex_
-    std::mutex fileMutex_;
     std::string partOneHeadText_;  // written by the thread of piece 0 before it hands it over
     std::vector<Slot> slots_;
     std::mutex mutex_;          // guards the slots' pieces and statuses and the counts
@@ -264,7 +270,8 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
     r.blocks.reserve(static_cast<std::size_t>(r.last) + 1);
     r.blocks.emplace_back();
     PieceReader reader(blocks, r.last);
-    for (std::int32_t piece = 0, first = 1; first <= r.last; ++piece, first += kBlocksPerPiece) {
+    for (std::int32_t piece = 0; piece < piecesOf(r.last); ++piece) {
+        const std::int32_t first = piece * kBlocksPerPiece + 1;
         const std::vector<BlockEntry>* entries = nullptr;
         Status s = reader.wait(piece, entries);
         if (!s.ok()) return s;

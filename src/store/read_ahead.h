@@ -72,7 +72,8 @@ private:
 
     BlockFile& inner_;
     const RecordBlock& bounds_;
-    std::vector<unsigned char> run_;  // blocks first_.. as the file holds them
+    std::vector<unsigned char> run_;  // blocks first_.. as the file holds them, or as a pass changed
+                                      // them in place (hold) until it writes them (writeHeld)
     std::int32_t first_ = 0;
     std::int32_t count_ = 0;
     std::int32_t lastAlone_ = 0;      // the last block read alone

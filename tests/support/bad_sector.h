@@ -16,17 +16,15 @@ namespace vurn::test {
 class BadSectorFileSystem : public BlockFileSystem {
     class File : public ForwardingBlockFile {
     public:
-        File(std::unique_ptr<BlockFile> inner, std::int32_t bad)
-            : ForwardingBlockFile(std::move(inner)), bad_(bad), parallel_(ForwardingBlockFile::inner().allowsParallelReads()) {}
+        File(std::unique_ptr<BlockFile> inner, std::int32_t bad) : ForwardingBlockFile(std::move(inner)), bad_(bad) {}
         Status readBlock(std::int32_t n, BlockBytes& b) override {
             return n == bad_ ? Status::ioError(5, "bad sector") : ForwardingBlockFile::readBlock(n, b);
         }
         // A bad sector changes nothing of the file: it is read as the disk's file is.
-        bool allowsParallelReads() const override { return parallel_; }
+        bool allowsParallelReads() const override { return inner().allowsParallelReads(); }
 
     private:
         std::int32_t bad_;
-        bool parallel_;
     };
 
 public:
