@@ -39,9 +39,14 @@ std::string sixColumns(std::int64_t number) {
     return columns;
 }
 
-// Built in one string, its numbers first in a buffer of their own: a listing of 100,000 blocks
-// makes 100,000 of these lines.
 std::string blockLine(std::int32_t number, const RecordBlock& block, std::string_view shownText) {
+    std::string line;
+    blockLine(number, block, shownText, line);
+    return line;
+}
+
+// Its numbers first in a buffer of their own, then the whole line in one assignment.
+void blockLine(std::int32_t number, const RecordBlock& block, std::string_view shownText, std::string& line) {
     const std::string_view text = trimRight(shownText.substr(0, shownText.find(kNul)));
     std::array<char, kTextColumn> numbers;
     numbers.fill(' ');
@@ -49,11 +54,8 @@ std::string blockLine(std::int32_t number, const RecordBlock& block, std::string
     for (std::size_t k = 0; k < block.words.size(); ++k) {
         putSixColumns(numbers.data() + (k + 1) * (kNumberWidth + kColumnGap), block.words[k]);
     }
-    std::string line;
-    line.reserve(kTextColumn + text.size());  // the whole line, so that it holds no spare room
-    line.append(numbers.data(), text.empty() ? kTextColumn - kColumnGap : kTextColumn);
+    line.assign(numbers.data(), text.empty() ? kTextColumn - kColumnGap : kTextColumn);
     line.append(text);
-    return line;
 }
 
 std::size_t firstNulPair(std::string_view text) {

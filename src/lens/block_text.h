@@ -26,6 +26,8 @@ constexpr char kMiddleDot = '\xB7';
 std::string sixColumns(std::int64_t number);
 // The block line of block `number` with the given shown text (already converted).
 std::string blockLine(std::int32_t number, const RecordBlock& block, std::string_view shownText);
+// The same into `line`, whose room is used again: a listing makes 100,000 of these lines.
+void blockLine(std::int32_t number, const RecordBlock& block, std::string_view shownText, std::string& line);
 
 // The text of a post or free block as the listing shows it: before the first NUL pair a NUL
 // becomes "|" and any other byte below 32 a middle dot; the pair and what follows stay, so the

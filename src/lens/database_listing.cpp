@@ -10,6 +10,8 @@ namespace vurn {
 namespace {
 
 constexpr std::int32_t kFirstHundred = 100;
+// A block line's 56 columns of numbers and a post's text of a few fields.
+constexpr std::size_t kExpectedLineLength = 96;
 
 // The bounds the listing's reads keep to: every block of the file, as its length gives them.
 // The file is the only judge: a number read from it (its header's last) is never trusted to be
@@ -59,11 +61,12 @@ public:
     }
 
 private:
-    void add(std::string line) { out_.lines.push_back(std::move(line)); }
+    void add(std::string_view line) { out_.lines.push_back(line); }
 
     // The block's line and its table entries.
     void addBlock(std::int32_t b, const RecordBlock& block, const std::string& shownText) {
-        add(blockLine(b, block, shownText));
+        blockLine(b, block, shownText, line_);
+        add(line_);
         out_.nextLinks[static_cast<std::size_t>(b)] = block.word(1);
         out_.previousLinks[static_cast<std::size_t>(b)] = block.word(2);
     }
@@ -145,6 +148,7 @@ private:
     BatchedBlocks blocks_;
     std::vector<bool> seen_ = std::vector<bool>(static_cast<std::size_t>(out_.blocksInFile) + 1, false);
     std::string shown_;  // the text of the block listed last, as shown
+    std::string line_;   // the line of the block listed last
     bool readFailed_ = false;  // the most recent read of the current section failed
     std::int64_t counter_ = 0;
 };
@@ -174,9 +178,11 @@ Status listDatabase(BlockFile& file, bool firstHundredOnly, BlockProgress* progr
     DatabaseListing fresh;
     fresh.header = decodeBlock(bytes);
     fresh.blocksInFile = static_cast<std::int32_t>(std::min<std::int64_t>(size / kBlockSize, INT32_MAX));
-    // About a line for each block in use: the lines are not moved as they grow. The header's
-    // last only bounds the guess; the file's length bounds the header's last.
-    fresh.lines.reserve(static_cast<std::size_t>(std::clamp(fresh.header.last(), 0, fresh.blocksInFile)) + 32);
+    // About a line for each block in use, of a block line's numbers and a short text: the lines
+    // are seldom moved as they grow. The header's last only bounds the guess; the file's length
+    // bounds the header's last.
+    const auto expectedLines = static_cast<std::size_t>(std::clamp(fresh.header.last(), 0, fresh.blocksInFile)) + 32;
+    fresh.lines.reserve(expectedLines, expectedLines * kExpectedLineLength);
     const auto tableSize = static_cast<std::size_t>(fresh.blocksInFile) + 1;
     fresh.nextLinks.assign(tableSize, 0);
     fresh.previousLinks.assign(tableSize, 0);
