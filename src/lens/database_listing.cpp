@@ -10,8 +10,8 @@ namespace vurn {
 namespace {
 
 constexpr std::int32_t kFirstHundred = 100;
-// A block line's 56 columns of numbers and a post's text of a few fields.
-constexpr std::size_t kExpectedLineLength = 96;
+// A block line's seven numbers (28 bytes) and a post's text of a few fields.
+constexpr std::size_t kExpectedLineLength = 64;
 
 // The bounds the listing's reads keep to: every block of the file, as its length gives them.
 // The file is the only judge: a number read from it (its header's last) is never trusted to be
@@ -65,8 +65,7 @@ private:
 
     // The block's line and its table entries.
     void addBlock(std::int32_t b, const RecordBlock& block, const std::string& shownText) {
-        blockLine(b, block, shownText, line_);
-        add(line_);
+        out_.lines.pushBlockLine(b, block.words, shownText);
         out_.nextLinks[static_cast<std::size_t>(b)] = block.word(1);
         out_.previousLinks[static_cast<std::size_t>(b)] = block.word(2);
     }
@@ -148,7 +147,6 @@ private:
     BatchedBlocks blocks_;
     std::vector<bool> seen_ = std::vector<bool>(static_cast<std::size_t>(out_.blocksInFile) + 1, false);
     std::string shown_;  // the text of the block listed last, as shown
-    std::string line_;   // the line of the block listed last
     bool readFailed_ = false;  // the most recent read of the current section failed
     std::int64_t counter_ = 0;
 };
@@ -191,7 +189,7 @@ Status listDatabase(BlockFile& file, bool firstHundredOnly, BlockProgress* progr
 
     fresh.lines.push_back("...... Header record ......");
     fresh.lines.push_back(" rec-#  nParts    free lk_data    last    0000    0000  text");
-    fresh.lines.push_back(blockLine(1, fresh.header, postTextForListing(fresh.header.textView())));
+    fresh.lines.pushBlockLine(1, fresh.header.words, postTextForListing(fresh.header.textView()));
     if (fresh.header.word(6) != 0) {
         fresh.damagedHeader = true;
         fresh.lines.push_back("----- problem -----");

@@ -241,7 +241,7 @@ void followLink(DialogRecord& dialog, const WordField& field) {
 void showListedLine(DialogRecord& dialog) {
     QListView* view = listingView(dialog);
     if (view == nullptr || !view->currentIndex().isValid()) return;
-    const std::string_view line = shownLines(dialog).at(static_cast<std::size_t>(view->currentIndex().row()));
+    const std::string line = shownLines(dialog).at(static_cast<std::size_t>(view->currentIndex().row()));
     if (const std::optional<std::int32_t> n = blockNumberOfLine(line)) SHOW_RECORD(dialog, *n);
 }
 

@@ -10,8 +10,8 @@ namespace vurn {
 ListingPrintText listingPrintText(const TextLines& lines) {
     ListingPrintText result;
     result.listed = lines.size();
-    for (std::string_view listed : lines) {
-        std::string line(trimRight(listed.substr(0, std::min(listed.size(), kListingLineLimit))));
+    for (const std::string& listed : lines) {
+        std::string line(trimRight(std::string_view(listed).substr(0, std::min(listed.size(), kListingLineLimit))));
         std::replace_if(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, kMiddleDot);
         line += "\r\n";
         if (result.text.size() + line.size() > kListingPrintLimit) break;

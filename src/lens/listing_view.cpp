@@ -38,11 +38,13 @@ void ListingLines::show(const TextLines* lines) {
     if (shown.empty()) return;
     // The font is monospaced: the longest line is the one with the most characters (a cp1252
     // byte is one character).
-    const auto longest = std::max_element(shown.begin(), shown.end(),
-                                          [](std::string_view a, std::string_view b) { return a.size() < b.size(); });
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        if (shown.lengthOf(i) > shown.lengthOf(longest)) longest = i;
+    }
     const int lastRow = static_cast<int>(shown.size()) - 1;
     const int height = view_->sizeHintForRow(lastRow);  // asked before the last row has a size of its own
-    lastRowSize_ = QSize(view_->fontMetrics().horizontalAdvance(toQString(*longest)) + kTextMargins, height);
+    lastRowSize_ = QSize(view_->fontMetrics().horizontalAdvance(toQString(shown[longest])) + kTextMargins, height);
     const QModelIndex last = index(lastRow);
     emit dataChanged(last, last, {Qt::SizeHintRole});
 }

@@ -1,49 +1,49 @@
 #pragma once
-// Lines of text kept one after another in a single buffer, with where each one ends: a listing
-// of 100,000 blocks holds its lines in one piece of memory instead of 100,000 strings of their
-// own, so it is made without an allocation per line and costs its characters and one number
-// per line.
+// The lines of the tool's list, kept compactly in one buffer. A block line of the listing is
+// kept as its block number, its six words and its shown text, and made into its line (the
+// layout of block_text.h) only when it is asked for: when the view draws it, a find reads it or
+// the print takes it. Any other line (a title, a marker, a line of the base pass) is kept as its
+// text. A listing of 100,000 blocks so costs about its texts and 36 bytes a line, made without
+// an allocation per line.
 //
 //   TextLines lines;
-//   lines.push_back("...... Free list ......");
+//   lines.pushBlockLine(7, block.words, "Hansen|Jens|12");
 //   lines.push_back("      empty ...");
-//   lines[1]          == "      empty ..."    // a view into the buffer, valid until the next change
-//   lines.back()      == "      empty ..."
-//   std::vector<std::string> copies = lines;  // each line a string of its own
+//   lines[0]         == "     7       9       5       0       2       0       0  Hansen|Jens|12"
+//   lines.lengthOf(0) == 70                    // without making the line
+//   std::vector<std::string> copies = lines;   // each line made
 //
-// Iterating gives each line as a TextLines::Line, a view that also converts to a std::string
-// of its own: `for (std::string_view line : lines)` copies nothing,
-// `for (const std::string& line : lines)` copies each line.
+// Reading a line makes it: lines[i], back() and iteration give a std::string of its own, so
+// `for (const std::string& line : lines)` is the way to walk them (a std::string_view taken
+// from a line read so would outlive it).
+#include <array>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/block_format.h"
+
 namespace vurn {
 
 class TextLines {
 public:
-    // A line as iteration gives it: a view into the buffer that converts to a string of its own.
-    struct Line : std::string_view {
-        operator std::string() const { return std::string(data(), size()); }
-    };
-
     class Iterator {
     public:
         using iterator_category = std::random_access_iterator_tag;
-        using iterator_concept = std::random_access_iterator_tag;
-        using value_type = Line;
+        using value_type = std::string;
         using difference_type = std::ptrdiff_t;
-        using reference = Line;
+        using reference = std::string;
         using pointer = void;
 
         Iterator() = default;
         Iterator(const TextLines* lines, std::size_t at) : lines_(lines), at_(at) {}
 
-        Line operator*() const { return (*lines_)[at_]; }
-        Line operator[](difference_type n) const { return (*lines_)[at_ + static_cast<std::size_t>(n)]; }
+        std::string operator*() const { return (*lines_)[at_]; }
+        std::string operator[](difference_type n) const { return (*lines_)[at_ + static_cast<std::size_t>(n)]; }
         Iterator& operator++() { ++at_; return *this; }
         Iterator operator++(int) { Iterator was = *this; ++at_; return was; }
         Iterator& operator--() { --at_; return *this; }
@@ -65,35 +65,44 @@ public:
     };
 
     TextLines() = default;
-    // The lines of a list of strings (a list of lines made elsewhere, shown or printed as these).
+    // The lines of a list of strings (the base pass's lines, shown and printed as a listing's).
     TextLines(const std::vector<std::string>& lines);
-    // Each line as a string of its own.
+    // Each line made, as a string of its own.
     operator std::vector<std::string>() const;
 
     std::size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
-    // Line i (i < size()); valid until the lines change.
-    Line operator[](std::size_t i) const {
-        const std::size_t start = i == 0 ? 0 : ends_[i - 1];
-        return Line{std::string_view(text_).substr(start, ends_[i] - start)};
-    }
+    // Line i (i < size()), made now.
+    std::string operator[](std::size_t i) const;
     // Line i, or std::out_of_range when there is none.
-    Line at(std::size_t i) const;
-    Line back() const { return (*this)[size() - 1]; }
+    std::string at(std::size_t i) const;
+    std::string back() const { return (*this)[size() - 1]; }
+    // How many characters line i has, without making it.
+    std::size_t lengthOf(std::size_t i) const;
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, size()}; }
 
     void push_back(std::string_view line);
-    // Room for about `lines` lines of `characters` characters in all, so that the buffer is not
-    // moved while they are added (the pages of room never written are not taken from the system).
-    void reserve(std::size_t lines, std::size_t characters);
+    // The block line of block `number` with its words and the shown text (already converted):
+    // the line blockLine() makes.
+    void pushBlockLine(std::int32_t number, const std::array<std::int32_t, kBlockWordCount>& words,
+                       std::string_view shownText);
+    // Room for about `lines` lines and `bytes` bytes of what they keep, so that the buffer is not
+    // moved while they are added.
+    void reserve(std::size_t lines, std::size_t bytes);
     void clear();
 
-    friend bool operator==(const TextLines& a, const TextLines& b) { return a.ends_ == b.ends_ && a.text_ == b.text_; }
+    // The same lines, however they are kept.
+    friend bool operator==(const TextLines& a, const TextLines& b);
 
 private:
-    std::string text_;               // the lines one after another, with nothing between them
-    std::vector<std::size_t> ends_;  // where each line ends in text_
+    // What line i keeps: its text, or a block line's numbers and shown text.
+    std::string_view kept(std::size_t i) const;
+    bool isBlockLine(std::size_t i) const { return (ends_[i] & kBlockLineMark) != 0; }
+
+    static constexpr std::uint64_t kBlockLineMark = 1;
+    std::string bytes_;                 // what the lines keep, one after another
+    std::vector<std::uint64_t> ends_;   // where each line's bytes end, times two, plus 1 for a block line
 };
 
 }  // namespace vurn
