@@ -229,6 +229,8 @@ function(vurn_check_include_layers)
            COMMAND ${CMAKE_COMMAND} -DVURN_SOURCE_DIR=${CMAKE_SOURCE_DIR}
                    -DWORK_DIR=${CMAKE_BINARY_DIR}/include_layers_check
                    -P ${CMAKE_SOURCE_DIR}/tests/house/include_layers_check_test.cmake)
+  vurn_test_in_suite_temp(include_layers)
+  vurn_test_in_suite_temp(include_layers_check)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
