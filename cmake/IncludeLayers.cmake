@@ -130,12 +130,18 @@ function(_vurn_line_of file text out_var)
 endfunction()
 
 # Checks every source file under <source_dir>/src; returns the broken rules, one per list item.
+# A relative source_dir is taken from the working folder ("." in the checkout): the glob below
+# matches nothing under a relative folder, and a check that read no file would pass anything.
 function(_vurn_include_layer_faults source_dir out_var)
+  get_filename_component(source_dir "${source_dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   set(table "${source_dir}/cmake/include_layers.txt")
   _vurn_read_layer_table("${table}")
   set(faults ${VURN_LAYER_TABLE_ERRORS})
   list(TRANSFORM faults PREPEND "cmake/include_layers.txt ")
   file(GLOB_RECURSE files RELATIVE "${source_dir}/src" "${source_dir}/src/*.h" "${source_dir}/src/*.cpp")
+  if(NOT files)
+    list(APPEND faults "${source_dir}/src: no source file found, so no include was checked")
+  endif()
   list(SORT files)
   foreach(file IN LISTS files)
     set(full "${source_dir}/src/${file}")
@@ -223,6 +229,8 @@ function(vurn_check_include_layers)
            COMMAND ${CMAKE_COMMAND} -DVURN_SOURCE_DIR=${CMAKE_SOURCE_DIR}
                    -DWORK_DIR=${CMAKE_BINARY_DIR}/include_layers_check
                    -P ${CMAKE_SOURCE_DIR}/tests/house/include_layers_check_test.cmake)
+  vurn_test_in_suite_temp(include_layers)
+  vurn_test_in_suite_temp(include_layers_check)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

@@ -26,6 +26,30 @@ function(vurn_qt_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} vurn_dialog_ids Qt6::Widgets Qt6::PrintSupport)
 endfunction()
 
+# The tests' own temporary folder (TMPDIR of every ctest test), made empty before the first test
+# and checked after the last: a run that leaves anything in it fails its test
+# "temporary_folder_left_clean", which names what was left (tests/house/suite_temp_folder.cmake).
+set(VURN_TEST_TEMP_DIR ${CMAKE_BINARY_DIR}/tmp)
+
+# vurn_test_in_suite_temp(name): the test runs with TMPDIR in the tests' own temporary folder,
+# between the folder's preparation and its check.
+function(vurn_test_in_suite_temp name)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "TMPDIR=${VURN_TEST_TEMP_DIR}")
+  set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED vurn_suite_temp)
+endfunction()
+
+# The preparation and the check of the tests' temporary folder; ctest runs them first and last
+# whichever tests are chosen.
+function(vurn_check_suite_temp)
+  set(script ${CMAKE_SOURCE_DIR}/tests/house/suite_temp_folder.cmake)
+  add_test(NAME temporary_folder_prepared
+           COMMAND ${CMAKE_COMMAND} -DTEMP_DIR=${VURN_TEST_TEMP_DIR} -DSTEP=prepare -P ${script})
+  add_test(NAME temporary_folder_left_clean
+           COMMAND ${CMAKE_COMMAND} -DTEMP_DIR=${VURN_TEST_TEMP_DIR} -DSTEP=check -P ${script})
+  set_tests_properties(temporary_folder_prepared PROPERTIES FIXTURES_SETUP vurn_suite_temp)
+  set_tests_properties(temporary_folder_left_clean PROPERTIES FIXTURES_CLEANUP vurn_suite_temp)
+endfunction()
+
 # vurn_pure_test(name SOURCES ... [DEPS ...]): a GoogleTest program for Qt-free code.
 function(vurn_pure_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -34,6 +58,7 @@ function(vurn_pure_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vurn_dialog_ids vurn_test_support GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  vurn_test_in_suite_temp(${name})
   set_property(GLOBAL APPEND PROPERTY VURN_PURE_TARGETS ${name})
 endfunction()
 
@@ -50,6 +75,7 @@ function(vurn_qt_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vurn_dialog_ids vurn_test_support_qt GTest::gtest Qt6::Test)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  vurn_test_in_suite_temp(${name})
 endfunction()
 
 # vurn_entry_program_test(name): a window test (or bench) that starts the program in-process

@@ -9,7 +9,7 @@
 //                      its 100,000 posts written as a CSV file beside the database; peak_KiB:
 //                      how far the resident set rose above where it stood before
 // Each case runs five times; the table at the end gives the median of the five against the goals:
-// the listing of 100,000 persons shown within 80 ms, in at most 16 MB more than the empty one,
+// the listing of 100,000 persons shown within 50 ms, in at most 14.5 MB more than the empty one,
 // and the chain dumped in at most 16 MB more than the window held before.
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -163,10 +163,10 @@ void registerCases() {
 void printTable(const MedianTable& t) {
     const std::span<const int> sizes{bench::kRecordCounts};
     MedianTable::printHeading(sizes);
-    MedianTable::printRow("listing shown (ms)", "<= 80 at 100,000", sizes, [&](int n) { return t.ms("ShowTheListing", n); });
+    MedianTable::printRow("listing shown (ms)", "<= 50 at 100,000", sizes, [&](int n) { return t.ms("ShowTheListing", n); });
     MedianTable::printRow("floor: the file read whole, as cat (ms)", "", sizes, [&](int n) { return t.ms("ReadTheFileWhole", n); });
     MedianTable::printRow("listing shown / floor", "", sizes, [&](int n) { return t.ratio("ShowTheListing", "ReadTheFileWhole", n); });
-    MedianTable::printRow("memory beyond the empty file's (MB)", "<= 16", sizes, [&](int n) {
+    MedianTable::printRow("memory beyond the empty file's (MB)", "<= 14.5", sizes, [&](int n) {
         const double added = t.counter("ShowTheListing", "rss_KiB", n);
         return added < 0 ? -1 : added / 1024.0;
     });

@@ -39,21 +39,30 @@ std::string sixColumns(std::int64_t number) {
     return columns;
 }
 
-// Built in one string, its numbers first in a buffer of their own: a listing of 100,000 blocks
-// makes 100,000 of these lines.
 std::string blockLine(std::int32_t number, const RecordBlock& block, std::string_view shownText) {
-    const std::string_view text = trimRight(shownText.substr(0, shownText.find(kNul)));
+    std::string line;
+    blockLine(number, block.words, shownText, line);
+    return line;
+}
+
+std::string_view blockLineText(std::string_view shownText) { return trimRight(shownText.substr(0, shownText.find(kNul))); }
+
+std::size_t blockLineLength(std::string_view lineText) {
+    return lineText.empty() ? kTextColumn - kColumnGap : kTextColumn + lineText.size();
+}
+
+// Its numbers first in a buffer of their own, then the whole line in one assignment.
+void blockLine(std::int32_t number, const std::array<std::int32_t, kBlockWordCount>& words, std::string_view shownText,
+               std::string& line) {
+    const std::string_view text = blockLineText(shownText);
     std::array<char, kTextColumn> numbers;
     numbers.fill(' ');
     putSixColumns(numbers.data(), number);
-    for (std::size_t k = 0; k < block.words.size(); ++k) {
-        putSixColumns(numbers.data() + (k + 1) * (kNumberWidth + kColumnGap), block.words[k]);
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        putSixColumns(numbers.data() + (k + 1) * (kNumberWidth + kColumnGap), words[k]);
     }
-    std::string line;
-    line.reserve(kTextColumn + text.size());  // the whole line, so that it holds no spare room
-    line.append(numbers.data(), text.empty() ? kTextColumn - kColumnGap : kTextColumn);
+    line.assign(numbers.data(), blockLineLength(text) - text.size());
     line.append(text);
-    return line;
 }
 
 std::size_t firstNulPair(std::string_view text) {

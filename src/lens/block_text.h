@@ -10,6 +10,7 @@
 // shown text still holds, and without trailing blanks:
 //
 //       7       9       5       0       2       0       0  Hansen|Jens|12
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,13 @@ constexpr char kMiddleDot = '\xB7';
 std::string sixColumns(std::int64_t number);
 // The block line of block `number` with the given shown text (already converted).
 std::string blockLine(std::int32_t number, const RecordBlock& block, std::string_view shownText);
+// The same of the block's six words, into `line`, whose room is used again.
+void blockLine(std::int32_t number, const std::array<std::int32_t, kBlockWordCount>& words, std::string_view shownText,
+               std::string& line);
+// What of the shown text a block line shows: up to its first NUL, without trailing blanks.
+std::string_view blockLineText(std::string_view shownText);
+// How many characters the block line of that text (as blockLineText gives it) has.
+std::size_t blockLineLength(std::string_view lineText);
 
 // The text of a post or free block as the listing shows it: before the first NUL pair a NUL
 // becomes "|" and any other byte below 32 a middle dot; the pair and what follows stay, so the

@@ -10,6 +10,8 @@ namespace vurn {
 namespace {
 
 constexpr std::int32_t kFirstHundred = 100;
+// A block line's seven numbers (28 bytes) and a post's text of a few fields.
+constexpr std::size_t kExpectedLineLength = 64;
 
 // The bounds the listing's reads keep to: every block of the file, as its length gives them.
 // The file is the only judge: a number read from it (its header's last) is never trusted to be
@@ -59,11 +61,11 @@ public:
     }
 
 private:
-    void add(std::string line) { out_.lines.push_back(std::move(line)); }
+    void add(std::string_view line) { out_.lines.push_back(line); }
 
     // The block's line and its table entries.
     void addBlock(std::int32_t b, const RecordBlock& block, const std::string& shownText) {
-        add(blockLine(b, block, shownText));
+        out_.lines.pushBlockLine(b, block.words, shownText);
         out_.nextLinks[static_cast<std::size_t>(b)] = block.word(1);
         out_.previousLinks[static_cast<std::size_t>(b)] = block.word(2);
     }
@@ -174,9 +176,11 @@ Status listDatabase(BlockFile& file, bool firstHundredOnly, BlockProgress* progr
     DatabaseListing fresh;
     fresh.header = decodeBlock(bytes);
     fresh.blocksInFile = static_cast<std::int32_t>(std::min<std::int64_t>(size / kBlockSize, INT32_MAX));
-    // About a line for each block in use: the lines are not moved as they grow. The header's
-    // last only bounds the guess; the file's length bounds the header's last.
-    fresh.lines.reserve(static_cast<std::size_t>(std::clamp(fresh.header.last(), 0, fresh.blocksInFile)) + 32);
+    // About a line for each block in use, of a block line's numbers and a short text: the lines
+    // are seldom moved as they grow. The header's last only bounds the guess; the file's length
+    // bounds the header's last.
+    const auto expectedLines = static_cast<std::size_t>(std::clamp(fresh.header.last(), 0, fresh.blocksInFile)) + 32;
+    fresh.lines.reserve(expectedLines, expectedLines * kExpectedLineLength);
     const auto tableSize = static_cast<std::size_t>(fresh.blocksInFile) + 1;
     fresh.nextLinks.assign(tableSize, 0);
     fresh.previousLinks.assign(tableSize, 0);
@@ -185,7 +189,7 @@ Status listDatabase(BlockFile& file, bool firstHundredOnly, BlockProgress* progr
 
     fresh.lines.push_back("...... Header record ......");
     fresh.lines.push_back(" rec-#  nParts    free lk_data    last    0000    0000  text");
-    fresh.lines.push_back(blockLine(1, fresh.header, postTextForListing(fresh.header.textView())));
+    fresh.lines.pushBlockLine(1, fresh.header.words, postTextForListing(fresh.header.textView()));
     if (fresh.header.word(6) != 0) {
         fresh.damagedHeader = true;
         fresh.lines.push_back("----- problem -----");

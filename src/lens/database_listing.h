@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/status.h"
+#include "lens/text_lines.h"
 #include "store/block_file.h"
 #include "store/block_format.h"
 
@@ -39,7 +40,7 @@ public:
 
 // What a listing leaves for the block view, the chain dump and the print.
 struct DatabaseListing {
-    std::vector<std::string> lines;     // cp1252, without trailing blanks
+    TextLines lines;                    // cp1252, without trailing blanks
     RecordBlock header;                 // block 1 as read
     std::int32_t blocksInFile = 0;      // whole blocks the file holds
     bool damagedHeader = false;         // word 6 of the header is not 0: only the header listed

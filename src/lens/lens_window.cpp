@@ -120,8 +120,8 @@ void showControl(DialogRecord& dialog, int controlId, bool show) {
 QListView* listingView(DialogRecord& dialog) { return qobject_cast<QListView*>(dialogControl(dialog, dlg301::Listing)); }
 
 // The lines the list shows; none without the list.
-const std::vector<std::string>& shownLines(DialogRecord& dialog) {
-    static const std::vector<std::string> none;
+const TextLines& shownLines(DialogRecord& dialog) {
+    static const TextLines none;
     QListView* view = listingView(dialog);
     return view != nullptr ? ListingLines::of(view)->lines() : none;
 }
@@ -173,7 +173,7 @@ void closeDatabase(std::unique_ptr<BlockFile>& file) {
 bool listFile(LensState& lens) {
     DialogRecord& main = lens.main;
     ListingLines* shown = emptyListing(main);
-    lens.basePassLines = std::vector<std::string>();  // no longer shown
+    lens.basePassLines = TextLines();  // no longer shown
     std::unique_ptr<BlockFile> file = openForReading(lensDatabasePath(main));
     if (!file) {
         WARN("Can't open base");
@@ -241,7 +241,7 @@ void followLink(DialogRecord& dialog, const WordField& field) {
 void showListedLine(DialogRecord& dialog) {
     QListView* view = listingView(dialog);
     if (view == nullptr || !view->currentIndex().isValid()) return;
-    const std::string& line = shownLines(dialog).at(static_cast<std::size_t>(view->currentIndex().row()));
+    const std::string line = shownLines(dialog).at(static_cast<std::size_t>(view->currentIndex().row()));
     if (const std::optional<std::int32_t> n = blockNumberOfLine(line)) SHOW_RECORD(dialog, *n);
 }
 
@@ -284,14 +284,15 @@ void repairBase(LensState& lens) {
     std::unique_ptr<BlockFile> file = openForRewrite(path, "Databasen repareres ikke");
     if (!file) return;
     ListingLines* shown = emptyListing(main);
-    lens.basePassLines.clear();
+    std::vector<std::string> lines;
     Status repaired;
     {
         BusyCursor busy;
         ProgressWindowSteps progress;
-        repaired = repairBase(*file, &progress, lens.basePassLines);
+        repaired = repairBase(*file, &progress, lines);
     }
     closeDatabase(file);
+    lens.basePassLines = TextLines(lines);
     if (shown != nullptr) shown->show(&lens.basePassLines);
     if (!repaired.ok()) WARN(repaired.message());
     showControl(main, dlg301::RepairBase, false);

@@ -11,6 +11,7 @@
 
 #include "lens/block_view.h"
 #include "lens/database_listing.h"
+#include "lens/text_lines.h"
 #include "platform/dialog_layer.h"
 
 namespace vurn {
@@ -21,7 +22,7 @@ struct LensState {
     bool startFlag = false;          // the next "Database" click takes the path in the field without asking
     bool firstHundredOnly = false;   // check box "First 100 only", read at every event
     DatabaseListing listing;         // the last listing: header, link tables, lines
-    std::vector<std::string> basePassLines;  // the lines of the last base pass, shown until the next listing
+    TextLines basePassLines;         // the lines of the last base pass, shown until the next listing
     ShownBlock shown;                // the block the record fields show (number 0: none yet)
     bool ended = false;              // the window is gone: the message loop ends (or does not begin)
     bool loopRunning = false;        // the message loop runs: the window's end must stop it

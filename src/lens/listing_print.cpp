@@ -7,7 +7,7 @@
 
 namespace vurn {
 
-ListingPrintText listingPrintText(const std::vector<std::string>& lines) {
+ListingPrintText listingPrintText(const TextLines& lines) {
     ListingPrintText result;
     result.listed = lines.size();
     for (const std::string& listed : lines) {

@@ -8,7 +8,8 @@
 //     -> {"...... Header record ......\r\n   12  a\xB7" "b\r\n", 2, 2}
 #include <cstddef>
 #include <string>
-#include <vector>
+
+#include "lens/text_lines.h"
 
 namespace vurn {
 
@@ -22,6 +23,6 @@ struct ListingPrintText {
     std::size_t listed = 0;   // how many lines the list holds; more than printed when cut
 };
 
-ListingPrintText listingPrintText(const std::vector<std::string>& lines);
+ListingPrintText listingPrintText(const TextLines& lines);
 
 }  // namespace vurn

@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kTextMargins = 8;  // a row's margins on both sides of its text
 
-const std::vector<std::string>& noLines() {
-    static const std::vector<std::string> none;
+const TextLines& noLines() {
+    static const TextLines none;
     return none;
 }
 
@@ -29,25 +29,27 @@ ListingLines::ListingLines(QListView* view) : QAbstractListModel(view), view_(vi
     view->setTextElideMode(Qt::ElideNone);  // a line wider than the list runs on, never cut with "..."
 }
 
-void ListingLines::show(const std::vector<std::string>* lines) {
+void ListingLines::show(const TextLines* lines) {
     beginResetModel();
     lines_ = lines;
     lastRowSize_ = QSize();
     endResetModel();
-    const std::vector<std::string>& shown = this->lines();
+    const TextLines& shown = this->lines();
     if (shown.empty()) return;
     // The font is monospaced: the longest line is the one with the most characters (a cp1252
     // byte is one character).
-    const auto longest = std::max_element(shown.begin(), shown.end(),
-                                          [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        if (shown.lengthOf(i) > shown.lengthOf(longest)) longest = i;
+    }
     const int lastRow = static_cast<int>(shown.size()) - 1;
     const int height = view_->sizeHintForRow(lastRow);  // asked before the last row has a size of its own
-    lastRowSize_ = QSize(view_->fontMetrics().horizontalAdvance(toQString(*longest)) + kTextMargins, height);
+    lastRowSize_ = QSize(view_->fontMetrics().horizontalAdvance(toQString(shown[longest])) + kTextMargins, height);
     const QModelIndex last = index(lastRow);
     emit dataChanged(last, last, {Qt::SizeHintRole});
 }
 
-const std::vector<std::string>& ListingLines::lines() const { return lines_ != nullptr ? *lines_ : noLines(); }
+const TextLines& ListingLines::lines() const { return lines_ != nullptr ? *lines_ : noLines(); }
 
 int ListingLines::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(lines().size(), INT_MAX));

@@ -10,8 +10,8 @@
 //   shown->show(&lens.listing.lines);  // the view asks for the rows it draws
 #include <QAbstractListModel>
 #include <QSize>
-#include <string>
-#include <vector>
+
+#include "lens/text_lines.h"
 
 class QListView;
 
@@ -25,9 +25,9 @@ public:
     // Shows the lines; their owner keeps them unchanged until the next show. nullptr: no line.
     // Every row takes the height of one line of the view's font; the last one is as wide as the
     // longest line, so that the view scrolls sideways to the end of every line.
-    void show(const std::vector<std::string>* lines);
+    void show(const TextLines* lines);
     // The lines shown (cp1252).
-    const std::vector<std::string>& lines() const;
+    const TextLines& lines() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -36,7 +36,7 @@ private:
     explicit ListingLines(QListView* view);
 
     QListView* view_;
-    const std::vector<std::string>* lines_ = nullptr;  // owned by LensState; nullptr: none shown
+    const TextLines* lines_ = nullptr;  // owned by LensState; nullptr: none shown
     QSize lastRowSize_;  // the size the view gives every row; invalid: the delegate's own
 };
 

@@ -76,8 +76,10 @@ TEST_F(ExportCommand, TheDefaultExportWritesTheZipAndStampsTheTranscription) {
     exportWith(4);
     const std::filesystem::path zip = program.startFolderPath() / "K1801.zip";
     EXPECT_EQ(caption, QStringLiteral("Eksport af K1801 - Ribe"));
-    EXPECT_EQ(defaultText.toStdString(), (QStringLiteral("Eksportér indtastningen som K1801.zip\n\ntil datamappen: ") +
-                                          toQString(program.entry().DataFolder)).toStdString());
+    // the button wraps its caption at blanks to its width: a long data folder goes on a line of its own
+    const QString defaultStart = QStringLiteral("Eksportér indtastningen som K1801.zip\n\ntil datamappen:");
+    EXPECT_TRUE(defaultText.startsWith(defaultStart)) << defaultText.toStdString();
+    EXPECT_EQ(defaultText.mid(defaultStart.size()).trimmed().toStdString(), toQString(program.entry().DataFolder).toStdString());
     EXPECT_EQ(memberNames(zip), (std::vector<std::string>{"K1801dok.csv", "K1801.csv"}));
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_EQ(statusLine(), "Indtastningen K1801 er eksporteret til " + zip.string());

@@ -220,7 +220,7 @@ TEST(EnteringDefault, CodeFieldsOfferTheirDefaultAndTheLetterFieldTheLetterOfIts
                                            {"Vielsesdato", ",VTVB=2", "Dato    "},
                                            {"Indf\xF8rsel", "CTVB,VTVB=3"},
                                            {"Bogtype", "CU"},
-                                           {"D\xF8bt", "CJaNe"},
+                                           {"D\xF8" "bt", "CJaNe"},
                                            {"K\xF8n", "CMKU"},
                                            {"Korrekturl\xE6ser", "CorrID"},
                                            {"Navn", "Abc:01"}});

@@ -11,9 +11,15 @@ set(failures "")
 
 # expect: "pass", or the text the check's report must hold. The table is the house's, with the
 # text table_line (when given) put in place of the line that starts like it: "uses entry ..."
-# replaces the line of unit entry, not those of entry_rules or entry_logic.
+# replaces the line of unit entry, not those of entry_rules or entry_logic. The check is handed
+# the tree's absolute path, or with check_planted_from_inside "." run from inside the tree, as a
+# developer runs it by hand in the checkout. An empty file name plants no file.
 function(check_planted_in_table name table_line file text expect)
   set(tree "${WORK_DIR}/${name}")
+  set(source_dir "${tree}")
+  if(source_dir_from_inside)
+    set(source_dir "${source_dir_from_inside}")
+  endif()
   file(REMOVE_RECURSE "${tree}")
   file(READ "${VURN_SOURCE_DIR}/cmake/include_layers.txt" table)
   if(table_line)
@@ -25,8 +31,11 @@ function(check_planted_in_table name table_line file text expect)
     set(table "${edited}")
   endif()
   file(WRITE "${tree}/cmake/include_layers.txt" "${table}")
-  file(WRITE "${tree}/src/${file}" "${text}")
-  execute_process(COMMAND "${CMAKE_COMMAND}" -DVURN_SOURCE_DIR=${tree} -P "${check}"
+  if(file)
+    file(WRITE "${tree}/src/${file}" "${text}")
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DVURN_SOURCE_DIR=${source_dir} -P "${check}"
+                  WORKING_DIRECTORY "${tree}"
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(expect STREQUAL "pass")
     if(NOT result EQUAL 0)
@@ -43,7 +52,13 @@ function(check_planted_in_table name table_line file text expect)
 endfunction()
 
 function(check_planted name file text expect)
-  check_planted_in_table(${name} "" ${file} "${text}" "${expect}")
+  check_planted_in_table(${name} "" "${file}" "${text}" "${expect}")
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+function(check_planted_from_inside name source_dir file text expect)
+  set(source_dir_from_inside "${source_dir}")
+  check_planted_in_table(${name} "" "${file}" "${text}" "${expect}")
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
@@ -60,6 +75,14 @@ check_planted(system_and_own_headers store/backup.cpp
   "#include <queue>\n#include <sys/file.h>\n#include <store/backup.h>\n#include \"core/status.h\"\n" pass)
 check_planted(qt_in_window_unit entry/accept.cpp
   "#include <qglobal.h>\n#include <QWidget>\n#include <store/backup.h>\n" pass)
+
+# Run by hand with a relative folder, the check reads the same files; a folder without sources
+# fails, since a check that read nothing would pass any include.
+check_planted_from_inside(relative_upward . store/backup.cpp
+  "#include \"store/backup.h\"\n#include \"app/definition/edition_files.h\"\n" "${upward}")
+check_planted_from_inside(relative_sound ./ store/backup.cpp
+  "#include \"store/backup.h\"\n" pass)
+check_planted(no_sources "" "" "no source file found, so no include was checked")
 
 # Print's pages and their texts are a pure unit of their own beneath the print windows.
 check_planted(qt_in_print_pages print/print_page.cpp

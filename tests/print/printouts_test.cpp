@@ -379,7 +379,9 @@ protected:
             ASSERT_NE(footLine, log.drawn.end()) << foot;
             EXPECT_EQ(footLine->y + lineHeight(*footLine), page.bottom) << foot;
             for (const DrawnText& d : log.drawn) {
-                if (d.page == p && &d != &*footLine) EXPECT_LE(d.y + lineHeight(d), footLine->y) << d.text << " on page " << p;
+                if (d.page == p && &d != &*footLine) {
+                    EXPECT_LE(d.y + lineHeight(d), footLine->y) << d.text << " on page " << p;
+                }
             }
         }
     }

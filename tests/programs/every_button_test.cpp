@@ -210,12 +210,14 @@ private:
     TempFolder folder_, settings_;
 };
 
-// A program that keeps the copies it runs on for as long as it runs.
+// A program that keeps the copies it runs on for as long as it runs: deleted (through its
+// DrivenProgram pointer too), it ends the program first and then removes the copies.
 class ProgramOnCopy : public DrivenProgram {
 public:
     ProgramOnCopy(std::unique_ptr<PreparedCopy> copy, const QString& program, const QStringList& arguments)
         : DrivenProgram({.program = program, .arguments = arguments, .folder = copy->folder(), .configHome = copy->settings()}),
           copy_(std::move(copy)) {}
+    ~ProgramOnCopy() override { end(); }
 
 private:
     std::unique_ptr<PreparedCopy> copy_;

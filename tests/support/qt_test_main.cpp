@@ -3,6 +3,7 @@
 // watchdog that closes modal windows nobody answers.
 #include <QApplication>
 #include <QFont>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@ int main(int argc, char** argv) {
     QTemporaryDir configHome;
     setenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
+    // Qt takes the folder of its own settings (the file dialogs' QtProject.conf) once, at their
+    // first use, for the whole process: taken here it is this folder, removed at the end, and not
+    // the settings folder of the first program a test starts, which a file dialog of a later test
+    // would make again after the program removed it.
+    { const QSettings qtOwnSettings(QSettings::UserScope, QStringLiteral("QtProject")); }
     vurn::setUpPlatform();
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     ::testing::InitGoogleTest(&argc, argv);

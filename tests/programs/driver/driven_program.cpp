@@ -22,7 +22,9 @@ constexpr int kPollIntervalMs = 15;
 
 DrivenProgram::DrivenProgram(DrivenProgramSetup setup) : setup_(std::move(setup)) {}
 
-DrivenProgram::~DrivenProgram() {
+DrivenProgram::~DrivenProgram() { end(); }
+
+void DrivenProgram::end() {
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
         process_.waitForFinished();

@@ -37,7 +37,9 @@ struct DrivenProgramSetup {
 class DrivenProgram {
 public:
     explicit DrivenProgram(DrivenProgramSetup setup);
-    ~DrivenProgram();
+    // Ends the program when it still runs (see end()); virtual, as a session may hold a program
+    // that owns more (its folder's copy) through a DrivenProgram pointer.
+    virtual ~DrivenProgram();
     DrivenProgram(const DrivenProgram&) = delete;
     DrivenProgram& operator=(const DrivenProgram&) = delete;
 
@@ -70,6 +72,9 @@ public:
 
     // Waits for the program's end; its exit code, and all it wrote to standard output and error.
     bool finished(int timeoutMs = 30000);
+    // Kills the program when it still runs and waits until it is gone: a class that gives the
+    // program its folder ends it so before it removes the folder.
+    void end();
     int exitCode() const { return process_.exitCode(); }
     bool crashed() const { return process_.exitStatus() == QProcess::CrashExit; }
     QString output() const;

@@ -1,0 +1,64 @@
+// The tool's lines kept compactly: a block line kept as its numbers and text is made into the
+// very line the block line layout gives, and measured without being made.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "lens/block_text.h"
+#include "lens/text_lines.h"
+
+namespace vurn {
+namespace {
+
+using namespace std::string_literals;
+
+struct KeptBlockLine {
+    std::int32_t number;
+    std::array<std::int32_t, kBlockWordCount> words;
+    std::string shownText;
+};
+
+TEST(TextLines, BlockLinesAreMadeAsTheLayoutGivesThemAndMeasuredWithoutBeingMade) {
+    const KeptBlockLine cases[] = {
+        {7, {9, -2, 0, 1, 0, 0}, "Hansen|Jens|12"},
+        {12, {1000000, -100000, 0, 0, 0, 0}, "  "},            // words too wide, no text: 54 columns
+        {-5, {0, 0, 0, 0, 0, 0}, "A|B\0\0after the pair"s},    // the line ends at the first NUL
+        {2147483647, {-2147483647 - 1, 3, 0, 0, 0, 0}, "ends in blanks   "},
+        {3, {0, 0, 0, 0, 0, 0}, "\xB7" "\xE6\xF8\xE5 "s},      // cp1252 bytes above 127
+    };
+    TextLines lines;
+    lines.push_back("...... Header record ......");
+    for (const KeptBlockLine& c : cases) lines.pushBlockLine(c.number, c.words, c.shownText);
+    lines.push_back("");
+    ASSERT_EQ(lines.size(), std::size(cases) + 2);
+    EXPECT_EQ(lines[0], "...... Header record ......");
+    EXPECT_EQ(lines.back(), "");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const KeptBlockLine& c = cases[i];
+        RecordBlock block;
+        block.words = c.words;
+        EXPECT_EQ(lines[i + 1], blockLine(c.number, block, c.shownText)) << i;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines.lengthOf(i), lines[i].size()) << i;
+    EXPECT_THROW(lines.at(lines.size()), std::out_of_range);
+}
+
+TEST(TextLines, TheSameLinesAreEqualHoweverTheyAreKept) {
+    TextLines kept;
+    kept.pushBlockLine(7, {9, 5, 0, 2, 0, 0}, "Hansen|Jens|12");
+    kept.push_back("      empty ...");
+    const std::vector<std::string> made = kept;
+    EXPECT_EQ(made, (std::vector<std::string>{"     7       9       5       0       2       0       0  Hansen|Jens|12",
+                                              "      empty ..."}));
+    EXPECT_EQ(kept, TextLines(made));
+    EXPECT_EQ(std::vector<std::string>(kept.begin(), kept.end()), made);
+    TextLines other = kept;
+    other.push_back("x");
+    EXPECT_FALSE(kept == other);
+    other.clear();
+    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(other, TextLines());
+}
+
+}  // namespace
+}  // namespace vurn
