@@ -98,7 +98,7 @@ struct CheckRun {
 
     std::vector<BlockEntry> blocks;    // [b]: all the check knows of block b
     std::vector<char> namedByTextLink; // [b]: a block that is no free block names b as its next continuation;
-                                       // found on first need (namedByATextLink), empty till then
+                                       // found on first need (isNamedAsContinuation), empty till then
     std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty)
     std::vector<std::vector<std::int32_t>> chains;  // [p]: the posts of part p's chain in chain order, as
                                                     // the walks take them in (chainOf, without walking)
