@@ -291,11 +291,18 @@ std::vector<Damage> damageKinds() {
              setWord(bytes, l.middle(kPersons).blocks[0], 1, continuation);
              setWord(bytes, continuation, 1, 0);
          }},
-        {"a next names a house's continuation block whose owner word names the post of that next",
+        // The houses' chain is walked before the persons' texts are met.
+        {"a house's next names a person's continuation block whose owner word is zeroed",
          [](std::string& bytes, const Layout& l) {
-             const std::int32_t continuation = l.longOf(kHouses).blocks.at(1);
-             setWord(bytes, l.middle(kPersons).blocks[0], 1, continuation);
-             setWord(bytes, continuation, 1, l.middle(kPersons).blocks[0]);
+             const std::int32_t continuation = l.longest(kPersons).blocks.at(1);
+             setWord(bytes, l.middle(kHouses).blocks[0], 1, continuation);
+             setWord(bytes, continuation, 1, 0);
+         }},
+        {"a house's next names a person's continuation block whose owner word names that house",
+         [](std::string& bytes, const Layout& l) {
+             const std::int32_t continuation = l.longest(kPersons).blocks.at(1);
+             setWord(bytes, l.middle(kHouses).blocks[0], 1, continuation);
+             setWord(bytes, continuation, 1, l.middle(kHouses).blocks[0]);
          }},
         onWords("the link to a middle continuation block leaves the file, and its owner word is zeroed",
                 {{1, 3, pastEnd}, {2, 1, to(0)}}),

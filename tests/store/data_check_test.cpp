@@ -251,6 +251,15 @@ TEST_F(DataCheck, EachKindOfDamage) {
          },
          {}, true, {kRejoinedBox, kRepairedBox}, {" Gruppe 1 - L\xF8" "be nr. 1 tekst sat sammen igen"}, kRepaired,
          {{longestText, post("B"), post("C")}, {}}},
+        {"a cut link to a continuation block whose owner word is 0 costs no text",
+         [&] {
+             return withLongestFirst([](StoreFileBuilder& f) {
+                 f.block(5).word(3) = 99;
+                 f.block(6).word(1) = 0;
+             });
+         },
+         {}, true, {kRepairedBox}, {" Gruppe 1 - L\xF8" "be nr. 1 tekst sat sammen igen"}, kRepaired,
+         {{longestText, post("B"), post("C")}, {}}},
         {"a truncated last block",
          [] {
              std::string bytes = partOneOf({4, 5, 6}).bytes();
