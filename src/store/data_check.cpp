@@ -61,6 +61,7 @@ void analyse(CheckRun& r) {
     for (int p = 1; p <= r.nParts; ++p) assert(chains[static_cast<std::size_t>(p)] == chainOf(r, p));
     for (int p = 1; p <= r.nParts; ++p) checkSequence(r, p, chains[static_cast<std::size_t>(p)]);
     if (!r.projectBase) {
+        for (int p = 1; p <= r.nParts; ++p) mendChildLinks(r, p, chains[static_cast<std::size_t>(p)]);
         for (int p = 1; p <= r.nParts; ++p) checkParents(r, p, chains[static_cast<std::size_t>(p)]);
         for (int p = 1; p <= r.nParts; ++p) checkChildren(r, p, chains[static_cast<std::size_t>(p)]);
     }

@@ -31,14 +31,20 @@
 //     blocks the damaged link cut off, which still name their post, go back into its chain in
 //     the order their own links give while its text lacks its end ("tekst sat sammen igen");
 //     only what cannot come back is cut ("overskydende tekst slettet"). A continuation block
-//     that names its post keeps its text whatever else is wrong;
+//     that names its post keeps its text whatever else is wrong; one whose owner word was
+//     damaged too goes back before the block of a chain its own link names, or after the last
+//     block of a text that lacks its end when it lies right after it in the file: a block is
+//     freed only when no chain can take it. A continuation block a damaged next names is no post;
 //   - a free list that names a block in use, or anything but a free block, is rebuilt; blocks
 //     that nothing names and that hold no record become free blocks, in rising order; last
 //     drops to the highest block in use;
 //   - prev links, seq-#s, the part heads' link, lk_last and n_seq follow the chains; words 3, 5
 //     and 6 of the header and the part heads become 0;
-//   - cross references: a parent's first-child link and count follow its run of children; a
-//     child whose parent reference is wrong keeps its values and loses the link (logged);
+//   - cross references: a child keeps the parent its own link names when that is a post of the
+//     parent part, whatever its neighbours name; a child whose link names anything else keeps
+//     its values and loses the link, or gets back the parent of the children on both sides of
+//     it (logged); a parent's first-child link and count follow a run of its children; no
+//     continuation block is given a cross reference;
 //   - a format-level-1 file loses the leading computed values of its posts (level 2), on a new
 //     version of the file that replaces it in one rename.
 // A repair never removes a post that can be read: what it cannot place it keeps.

@@ -61,6 +61,18 @@ bool isReachedByItsPost(CheckRun& r, std::int32_t b) {
     return std::find(chain.begin() + 1, chain.end(), b) != chain.end();
 }
 
+// Gives block c the words of a continuation block of `post`: its owner word names the post, its
+// next continuation link stays, every other word is 0 (a continuation block has no prev, seq-# or
+// cross reference, whatever a damaged word put there).
+void makeContinuationOf(CheckRun& r, std::int32_t c, std::int32_t post) {
+    std::array<std::int32_t, kBlockWordCount>& words = r.entry(c).words;
+    const std::array<std::int32_t, kBlockWordCount> continuation = {post, 0, words[2], 0, 0, 0};
+    if (words != continuation) {
+        words = continuation;
+        r.mark(c);
+    }
+}
+
 // Follows the continuation chain of post `post` of part p, ending it at the last block that is
 // a continuation of this post. Ten continuation blocks hold the last of the 5000 characters a
 // post can have; a chain is never longer. A text that holds its end has no block after it.
@@ -88,11 +100,7 @@ void walkContinuations(CheckRun& r, int p, std::int32_t post) {
             return;
         }
         r.owner(c) = p;
-        if (r.w(c, 1) != post || r.w(c, 2) != 0) {
-            r.w(c, 1) = post;
-            r.w(c, 2) = 0;
-            r.mark(c);
-        }
+        makeContinuationOf(r, c, post);
         holder = c;
         chain.push_back(c);
         c = r.w(c, 3);
@@ -149,6 +157,28 @@ bool isContinuationOfItsPost(CheckRun& r, std::int32_t b) {
     return isReachedByItsPost(r, b) || (continuationWords && isCutOffFromItsPost(r, b));
 }
 
+// True when block b has a continuation block's words where a post has its prev and seq-# (both
+// 0; a post's prev is never 0 and its seq-# at least 1) and a block that is no free block names
+// it as its next continuation. Whatever its owner word says, it is a piece of a text, not a
+// post; a next that names it was damaged:
+//   person 10's next := household 5's first continuation block, whose owner word := 0: the
+//   block stays in household 5's text, and person 10's chain goes on at person 11.
+// The blocks that continuation links name are found on the first block that needs it: a sound
+// file has none.
+bool isNamedAsContinuation(CheckRun& r, std::int32_t b) {
+    if (r.w(b, 2) != 0 || r.w(b, 4) != 0) return false;
+    if (r.namedByTextLink.empty()) {
+        r.namedByTextLink.assign(r.blocks.size(), 0);
+        for (std::int32_t source = r.nParts + 2; source <= r.last; ++source) {
+            const std::int32_t named = r.w(source, 3);
+            if (r.isPostSlot(named) && named != source && !r.isFree(source) && !r.has(source, kFreeText)) {
+                r.namedByTextLink[static_cast<std::size_t>(named)] = 1;
+            }
+        }
+    }
+    return r.namedByTextLink[r.at(b)] != 0;
+}
+
 }  // namespace
 
 // Walks part p's chain from `post`, which `holder` (the part head or a post) names in word 1.
@@ -172,7 +202,7 @@ int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
         }
         const bool usable = r.isPostSlot(post) && r.owner(post) == kNotMet && !r.isFree(post) &&
                             !r.entry(post).wordsAllZero() && !isContinuationOfItsPost(r, post) &&
-                            !belongsElsewhere(r, p, holder, post);
+                            !isNamedAsContinuation(r, post) && !belongsElsewhere(r, p, holder, post);
         if (!usable) {
             if (r.isPostSlot(post) && r.owner(post) == p) r.warnings.emplace_back("Uendelig l\xF8kke i Databasen - afsk\xE6res");
             r.cuts.push_back({p, holder, post});
@@ -181,6 +211,7 @@ int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
             break;
         }
         r.owner(post) = p;
+        r.entry(post).flags |= kChainPost;
         r.chains.at(static_cast<std::size_t>(p)).push_back(post);
         ++taken;
         walkContinuations(r, p, post);
@@ -269,12 +300,14 @@ bool spliceBetweenNeighbours(CheckRun& r, std::int32_t b) {
     const int p = r.partOfMarker(prev) != 0 ? r.partOfMarker(prev) : (r.isPostSlot(prev) ? r.owner(prev) : 0);
     if (p < 1) return false;
     const std::int32_t holder = prev < 0 ? p + 1 : prev;
+    if (holder != p + 1 && !r.has(holder, kChainPost)) return false;  // a continuation block holds no next
     const std::int32_t next = r.w(b, 1);
     const bool nextInPart = next == -(p + 1) ? r.w(holder, 1) <= 0 : r.isPostSlot(next) && r.owner(next) == p;
     if (!nextInPart || r.w(holder, 1) != (next < 0 ? r.w(holder, 1) : next)) return false;
     r.w(holder, 1) = b;
     r.mark(holder);
     r.owner(b) = p;
+    r.entry(b).flags |= kChainPost;
     // In the part's chain right after its holder (first, after the head); a holder that is no
     // post of the chain leaves b out of it, as it leaves it out of the links from the head.
     std::vector<std::int32_t>& chain = r.chains.at(static_cast<std::size_t>(p));
@@ -353,11 +386,7 @@ bool takeCutOffRun(CheckRun& r, std::int32_t post, std::int32_t holder, std::int
     std::int32_t c = first;
     while (isCutOffContinuation(r, c, post) && chain.size() <= kMaxContinuationBlocks) {
         r.owner(c) = r.owner(post);
-        if (r.w(c, 2) != 0 || r.w(c, 4) != 0) {
-            r.w(c, 2) = 0;
-            r.w(c, 4) = 0;
-            r.mark(c);
-        }
+        makeContinuationOf(r, c, post);
         chain.push_back(c);
         holder = c;
         c = r.w(c, 3);
@@ -407,6 +436,59 @@ bool rejoinCutOffBlocks(CheckRun& r, std::int32_t post, const std::vector<std::i
     return took;
 }
 
+// A block no chain took that has a continuation block's words (all 0 but its owner word and its
+// next continuation link) and is no free block: a continuation block whose owner word was damaged.
+bool isOrphanedContinuation(CheckRun& r, std::int32_t b) {
+    const std::array<std::int32_t, kBlockWordCount>& words = r.entry(b).words;
+    return r.owner(b) == kNotMet && !r.isFree(b) && !r.has(b, kFreeText) && words[1] == 0 && words[3] == 0 &&
+           words[4] == 0 && words[5] == 0;
+}
+
+// The post whose text block b is (b itself, or the post its owner word names), when b is a
+// block of a post's text in a part's chain; 0 otherwise.
+std::int32_t postOfTextBlock(CheckRun& r, std::int32_t b) {
+    if (!r.isPostSlot(b) || r.owner(b) < 1) return 0;
+    if (r.has(b, kChainPost)) return b;
+    const std::int32_t post = r.w(b, 1);
+    return r.isPostSlot(post) && r.has(post, kChainPost) && r.owner(post) == r.owner(b) ? post : 0;
+}
+
+// Takes orphaned continuation block b into the text chain of a post, when the chain can have it:
+// b's own next continuation link names a continuation block of the chain (b goes back right
+// before it), or else b lies right after the chain's last block in the file while the text lacks
+// its end and b's owner word names no other post (b goes back at the end). True when it did.
+bool takeOrphanedContinuation(CheckRun& r, std::int32_t b, std::set<std::int32_t>& joined) {
+    std::int32_t post = 0;
+    std::int32_t holder = 0;
+    const std::int32_t next = r.w(b, 3);
+    if (const std::int32_t byLink = next != b ? postOfTextBlock(r, next) : 0; byLink != 0 && byLink != next) {
+        const std::vector<std::int32_t> chain = textChainOf(r, byLink);
+        const auto at = std::find(chain.begin() + 1, chain.end(), next);
+        if (at == chain.end() || chain.size() > kMaxContinuationBlocks) return false;
+        post = byLink;
+        holder = *(at - 1);
+    } else if (const std::int32_t byPlace = postOfTextBlock(r, b - 1); byPlace != 0) {
+        const std::vector<std::int32_t> chain = textChainOf(r, byPlace);
+        const std::int32_t named = r.w(b, 1);
+        const bool namesOtherPost = named != byPlace && r.isPostSlot(named) && r.owner(named) != kNotMet;
+        if (chain.back() != b - 1 || chain.size() > kMaxContinuationBlocks || namesOtherPost || holdsTextEnd(r, chain)) {
+            return false;
+        }
+        post = byPlace;
+        holder = b - 1;
+        r.w(b, 3) = 0;
+    } else {
+        return false;
+    }
+    r.w(holder, 3) = b;
+    r.mark(holder);
+    r.owner(b) = r.owner(post);
+    makeContinuationOf(r, b, post);
+    r.mark(b);
+    joined.insert(post);
+    return true;
+}
+
 }  // namespace
 
 // A damaged continuation link (one that names a part head, another post's block, a block past
@@ -419,8 +501,10 @@ bool rejoinCutOffBlocks(CheckRun& r, std::int32_t post, const std::vector<std::i
 // What stays cut is logged as text cut off; what came back as text joined again.
 void rejoinContinuations(CheckRun& r) {
     std::map<std::int32_t, std::vector<std::int32_t>> cutOffByPost;
+    std::vector<std::int32_t> orphaned;
     for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
         if (r.isPostSlot(r.w(b, 1)) && isCutOffContinuation(r, b, r.w(b, 1))) cutOffByPost[r.w(b, 1)].push_back(b);
+        if (isOrphanedContinuation(r, b)) orphaned.push_back(b);
     }
     std::set<std::int32_t> joined;
     if (!cutOffByPost.empty()) {
@@ -429,6 +513,15 @@ void rejoinContinuations(CheckRun& r) {
             if (posts.at(static_cast<std::size_t>(post)) == 0) continue;
             std::vector<std::int32_t> chain = textChainOf(r, post);
             if (rejoinCutOffBlocks(r, post, cutOff, chain)) joined.insert(post);
+        }
+    }
+    // A continuation block whose owner word was damaged too (0, or naming a block whose text does
+    // not take it) is taken back where its own link or its place says; each one taken may be where
+    // the next one's link leads, so the blocks are gone through again until none is taken.
+    for (bool took = !orphaned.empty(); took;) {
+        took = false;
+        for (std::int32_t b : orphaned) {
+            if (r.owner(b) == kNotMet && takeOrphanedContinuation(r, b, joined)) took = true;
         }
     }
     auto logText = [&](std::int32_t post, const char* what) {

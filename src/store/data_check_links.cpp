@@ -1,9 +1,10 @@
 // The renumbering and the cross references of the whole-file check, once the chains are final:
 //   checkSequence   prev links, seq-#s 1, 2, ..., the head's link and lk_last follow the chain;
+//   mendChildLinks  a child whose parent is no post of the parent part loses its link, or gets
+//                   back the parent of the children around it; both are logged;
 //   checkParents    a parent's first-child link must name a child that names it back;
 //   checkChildren   each run of children naming one parent is numbered 1, 2, ...; the parent's
-//                   first-child link and count follow the run; a child whose parent is no post
-//                   of the parent part loses its link, which is logged.
+//                   first-child link and count follow one of its runs.
 // Example: part 1 with posts in blocks 9 -> 4 -> 12: block 9 gets prev -2 and seq-# 1, block 4
 // prev 9 and seq-# 2, block 12 prev 4, seq-# 3 and next -2; the head's lk_last becomes 12.
 // Relies on: the chains as data_check_chains.cpp left them, and the form's group links.
@@ -97,17 +98,31 @@ void checkParents(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
 
 namespace {
 
-void detachChild(CheckRun& r, int p, int parentPart, std::int32_t post) {
+// A line of the log that tells of a wrong reference; the first one of the check comes after the
+// heading line that names the file.
+void logReferenceError(CheckRun& r, const std::string& text) {
     if (r.errorLinePending) {
         logLine(r, "Fejl fundet ved datakontrol af databasen: " + r.name + ".vdb");
         r.errorLinePending = false;
     }
-    logLine(r, r.title(p) + " - L\xF8" "be nr. " + seqText(r.w(post, 4)) +
-                   " mister forbindelsen p\xE5 grund af forkert reference til " + r.title(parentPart));
+    logLine(r, text);
+}
+
+void detachChild(CheckRun& r, int p, int parentPart, std::int32_t post) {
+    logReferenceError(r, r.title(p) + " - L\xF8" "be nr. " + seqText(r.w(post, 4)) +
+                             " mister forbindelsen p\xE5 grund af forkert reference til " + r.title(parentPart));
     r.w(post, 5) = 0;
     r.w(post, 6) = 0;
     r.mark(post);
     ++r.detached;
+}
+
+void giveParentBack(CheckRun& r, int p, int parentPart, std::int32_t post, std::int32_t parent) {
+    logReferenceError(r, r.title(p) + " - L\xF8" "be nr. " + seqText(r.w(post, 4)) + " f\xE5r forbindelsen til " +
+                             r.title(parentPart) + " L\xF8" "be nr. " + seqText(r.w(parent, 4)) +
+                             " igen ligesom posterne f\xF8r og efter (forkert reference rettet)");
+    r.w(post, 5) = parent;
+    r.mark(post);
 }
 
 // True when `wanted` lies in the run of posts naming `parent` that starts at posts[from].
@@ -121,16 +136,48 @@ bool runHolds(CheckRun& r, const std::vector<std::int32_t>& posts, std::size_t f
 
 }  // namespace
 
-// Children: each run of posts naming one parent is numbered 1, 2, ...; the parent's first-child
-// link names the run's first post and its count the run's length. A child whose parent is no
-// post of the parent part, or whose parent's children lie elsewhere, loses the link.
+// A child keeps the parent its own link names when that is a post of the parent part, whatever
+// its neighbours name. A link that names anything else (a continuation block, a free block, a
+// post of another part, a block outside the file) is wrong for that child alone: a stretch of
+// such children that lies between two children of one parent gets that parent back, as the
+// children of one parent lie together; any other loses the link and keeps its values. Both are
+// logged.
+//   persons 31 .. 35 of household 11, person 33's link := -5: 33 gets household 11 back, and
+//   34 and 35 keep it.
+void mendChildLinks(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
+    const int parentPart = linkedPart(r, p, false);
+    if (parentPart == 0) return;
+    const auto wrong = [&](std::int32_t post) { return r.w(post, 5) != 0 && !r.belongsTo(r.w(post, 5), parentPart); };
+    for (std::size_t k = 0; k < posts.size(); ++k) {
+        if (!wrong(posts[k])) continue;
+        std::size_t end = k;
+        while (end < posts.size() && wrong(posts[end])) ++end;
+        const std::int32_t before = k > 0 ? r.w(posts[k - 1], 5) : 0;
+        const std::int32_t after = end < posts.size() ? r.w(posts[end], 5) : 0;
+        for (; k < end; ++k) {
+            if (before != 0 && before == after) {
+                giveParentBack(r, p, parentPart, posts[k], before);
+            } else {
+                detachChild(r, p, parentPart, posts[k]);
+            }
+        }
+        k = end - 1;
+    }
+}
+
+// Children: each run of posts naming one parent is numbered 1, 2, ... A parent's first-child link
+// and count follow one of its runs: the one its first-child link names (its first post), else the
+// first in chain order. The children of a second run keep their parent; only the parent's words
+// follow one run, as the program follows the run its first-child link names.
+// Relies on mendChildLinks: every child's parent is 0 or a post of the parent part.
 void checkChildren(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
     const int parentPart = linkedPart(r, p, false);
     if (parentPart == 0) return;
     std::int32_t runParent = 0;
     std::int32_t n = 0;
+    bool parentFollowsRun = false;
     auto closeRun = [&] {
-        if (n > 0 && r.belongsTo(runParent, parentPart) && r.w(runParent, 6) != n) {
+        if (n > 0 && parentFollowsRun && r.w(runParent, 6) != n) {
             r.w(runParent, 6) = n;
             r.mark(runParent);
         }
@@ -141,6 +188,7 @@ void checkChildren(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
         if (parent != runParent) {
             closeRun();
             n = 0;
+            parentFollowsRun = false;
         }
         runParent = parent;
         if (parent == 0) {
@@ -150,17 +198,15 @@ void checkChildren(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
             }
             continue;
         }
-        if (!r.belongsTo(parent, parentPart)) {
-            detachChild(r, p, parentPart, post);
-            continue;
-        }
-        if (n == 0 && r.w(parent, 5) != post) {
-            if (r.w(parent, 5) != 0 && !runHolds(r, posts, k, parent, r.w(parent, 5))) {
-                detachChild(r, p, parentPart, post);
-                continue;
+        if (n == 0) {
+            const std::int32_t first = r.w(parent, 5);
+            const bool namesOtherRun = first != post && !runHolds(r, posts, k, parent, first) &&
+                                       r.belongsTo(first, p) && r.w(first, 5) == parent;
+            parentFollowsRun = !namesOtherRun;
+            if (parentFollowsRun && first != post) {
+                r.w(parent, 5) = post;
+                r.mark(parent);
             }
-            r.w(parent, 5) = post;
-            r.mark(parent);
         }
         ++n;
         if (r.w(post, 6) != n) {

@@ -57,6 +57,7 @@ enum BlockFlag : unsigned char {
     kEndFound = 16,    // the labelling has followed the block's next links to their end
     kJoinedToNext = 32,  // the labelling joined the block's run to its next, whose prev names it
     kJoinedToPrev = 64,  // the labelling joined the block's run to its prev, whose next names it
+    kChainPost = 128,    // the walks took the block into a part's chain as a post's first block
 };
 
 // All the check knows of block b, in one entry of 48 bytes: the walks follow links from block
@@ -96,6 +97,8 @@ struct CheckRun {
     int level = 3;        // format level of the file
 
     std::vector<BlockEntry> blocks;    // [b]: all the check knows of block b
+    std::vector<char> namedByTextLink; // [b]: a block that is no free block names b as its next continuation;
+                                       // found on first need (isNamedAsContinuation), empty till then
     std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty)
     std::vector<std::vector<std::int32_t>> chains;  // [p]: the posts of part p's chain in chain order, as
                                                     // the walks take them in (chainOf, without walking)
@@ -143,7 +146,10 @@ struct CheckRun {
     // A link word that may follow a post: a post block, a part's end marker, or 0.
     bool plausibleLink(std::int32_t link) const { return link == 0 || isPostSlot(link) || partOfMarker(link) != 0; }
     bool isPostSlot(std::int32_t b) const { return b > nParts + 1 && b <= last; }
-    bool belongsTo(std::int32_t b, int part) { return isPostSlot(b) && owner(b) == part; }
+    // A post of part `part`'s chain: a cross reference may name it, a continuation block never.
+    bool belongsTo(std::int32_t b, int part) { return isPostSlot(b) && owner(b) == part && has(b, kChainPost); }
+    // A continuation block of a post of part `part`'s chain.
+    bool isContinuationIn(std::int32_t b, int part) { return isPostSlot(b) && owner(b) == part && !has(b, kChainPost); }
     std::string title(int part) const {
         return part >= 1 && part <= kMaxGroups ? std::string(trimRight(form.group(part).groupTitle)) : std::string();
     }
@@ -209,6 +215,7 @@ std::vector<std::int32_t> chainOf(CheckRun& r, int p);
 bool clearUnusedWords(CheckRun& r, std::int32_t b);
 void checkSequence(CheckRun& r, int p, const std::vector<std::int32_t>& posts);
 int linkedPart(const CheckRun& r, int p, bool parentOf);
+void mendChildLinks(CheckRun& r, int p, const std::vector<std::int32_t>& posts);
 void checkParents(CheckRun& r, int p, const std::vector<std::int32_t>& posts);
 void checkChildren(CheckRun& r, int p, const std::vector<std::int32_t>& posts);
 

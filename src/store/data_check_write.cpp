@@ -42,7 +42,7 @@ void reportReadFailure(const Status& s) { IOSTAT_ERROR(unit::kDatabase, s.ioStat
 void stripLeadingValues(const BlockStore& blocks, CheckRun& r, int p, std::int32_t post, int leading,
                         WriteOutcome& outcome) {
     std::vector<std::int32_t> chain = {post};
-    for (std::int32_t c = r.w(post, 3); r.belongsTo(c, p) && chain.size() <= kMaxContinuationBlocks; c = r.w(c, 3)) {
+    for (std::int32_t c = r.w(post, 3); r.isContinuationIn(c, p) && chain.size() <= kMaxContinuationBlocks; c = r.w(c, 3)) {
         chain.push_back(c);
     }
     std::vector<RecordBlock> chainBlocks(chain.size());

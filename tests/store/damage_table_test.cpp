@@ -1,11 +1,13 @@
 // Damage to a transcription the store wrote itself, kind by kind and seeded at random: after
 // open, read-all, check, reopen, read-all and a second check, every record whose blocks are whole
 // is still in its own part with its whole text, no record is made of another's continuation block,
-// the second check approves the file and writes nothing. A record is whole when the text of its
-// blocks and the words that tie them together (the first block's lk_data, each continuation's
-// owner and next) are as the store wrote them but for one; its next, prev, seq-# and cross
-// references may be damaged. The read-all before the check reads no record twice, whatever
-// loops the damage made, in mode O as in mode R.
+// every person whose house link the damage left alone keeps that house while it is a house, no
+// continuation block holds a cross reference or is named by one, and the second check approves
+// the file and writes nothing. A record is whole when the text of its blocks and the words that
+// tie them together (the first block's lk_data, each continuation's owner and next) are as the
+// store wrote them but for one, or but for one link and one owner word; its next, prev, seq-#
+// and cross references may be damaged. The read-all before the check reads no record twice,
+// whatever loops the damage made, in mode O as in mode R.
 //
 // The table runs on a small transcription (49 records) and a larger one; VURN_DAMAGE_RECORDS
 // sets the larger one's size (the figures of a 100,000-record run are printed the same way).
@@ -40,6 +42,8 @@ struct Record {
     int part = 0;
     std::vector<std::int32_t> blocks;  // first block, then its continuation blocks
     std::string text;                  // the PostText of all its blocks, trailing blanks dropped
+    std::int32_t lkX = 0;              // its cross reference: a person's house, a house's first person
+    std::int32_t nrX = 0;
 };
 
 // The records of a sound file, part by part in list order, and its free blocks.
@@ -72,6 +76,33 @@ struct Layout {
         }
         throw std::logic_error("the transcription has no record of four blocks");
     }
+    // The first record of the part with a continuation block.
+    const Record& longOf(int part) const {
+        for (std::size_t k : byPart.at(part)) {
+            if (records.at(k).blocks.size() > 1) return records.at(k);
+        }
+        throw std::logic_error("the part has no long record");
+    }
+    // A person between two persons of its house: the second of a house of three.
+    const Record& middleOfThreeChildren() const {
+        for (std::size_t k : byPart.at(kPersons)) {
+            if (records.at(k).nrX == 2 && byBlock(records.at(k).lkX).nrX == 3) return records.at(k);
+        }
+        throw std::logic_error("no house has three persons");
+    }
+    // The first person of a house of two persons or more.
+    const Record& firstOfSeveralChildren() const {
+        for (std::size_t k : byPart.at(kPersons)) {
+            if (records.at(k).nrX == 1 && byBlock(records.at(k).lkX).nrX >= 2) return records.at(k);
+        }
+        throw std::logic_error("no house has two persons");
+    }
+    const Record& byBlock(std::int32_t b) const {
+        for (const Record& record : records) {
+            if (record.blocks.front() == b) return record;
+        }
+        throw std::logic_error("no record begins in block " + decimal(b));
+    }
     bool isContinuationBlock(std::int32_t b) const {
         return std::any_of(records.begin(), records.end(), [b](const Record& r) {
             return std::find(r.blocks.begin() + 1, r.blocks.end(), b) != r.blocks.end();
@@ -86,7 +117,7 @@ Layout layoutOf(const std::string& bytes) {
     auto at = [&](std::int32_t b) -> const RecordBlock& { return blocks.at(static_cast<std::size_t>(b - 1)); };
     for (int p = 1; p <= blocks[0].nParts(); ++p) {
         for (std::int32_t b = at(p + 1).link(); b > 0; b = at(b).next()) {
-            Record record{p, {b}, std::string(at(b).textView())};
+            Record record{p, {b}, std::string(at(b).textView()), at(b).lkX(), at(b).nrX()};
             for (std::int32_t c = at(b).lkData(); c > 0; c = at(c).nextContinuation()) {
                 record.blocks.push_back(c);
                 record.text += at(c).textView();
@@ -114,10 +145,13 @@ std::int32_t word(const std::string& bytes, std::int32_t b, int n) {
 
 // True when the damaged file still holds the record's text and at most one of the words that tie
 // its blocks together (the links from block to block, the continuation blocks' owner words and
-// words 2 to 6) is damaged: the blocks' own words then still say which text is the record's and
-// in which order.
+// words 2 to 6) is damaged, or two: one link from block to block and one owner word. The blocks'
+// own words, and their places in the file, then still say which text is the record's and in
+// which order.
 bool isWhole(const Record& record, const std::string& sound, const std::string& damaged) {
-    int damagedTies = 0;
+    int links = 0;
+    int owners = 0;
+    int others = 0;
     for (std::size_t k = 0; k < record.blocks.size(); ++k) {
         const std::int32_t b = record.blocks[k];
         const std::size_t at = static_cast<std::size_t>(b - 1) * kBlockSize;
@@ -126,10 +160,11 @@ bool isWhole(const Record& record, const std::string& sound, const std::string& 
             return false;
         }
         for (int n = k == 0 ? 3 : 1; n <= (k == 0 ? 3 : kBlockWordCount); ++n) {
-            damagedTies += word(damaged, b, n) != word(sound, b, n) ? 1 : 0;
+            if (word(damaged, b, n) == word(sound, b, n)) continue;
+            ++(n == 3 ? links : n == 1 ? owners : others);
         }
     }
-    return damagedTies <= 1;
+    return links + owners + others <= 1 || (links == 1 && owners == 1 && others == 0);
 }
 
 struct Damage {
@@ -164,6 +199,23 @@ std::vector<Damage> damageKinds() {
             const std::vector<std::int32_t>& blocks = l.fourBlocksLong().blocks;
             return k == 0 ? blocks.back() : blocks.at(k);
         };
+    };
+    auto middleOfThree = [](const Layout& l) { return l.middleOfThreeChildren().blocks[0]; };
+    // Damage to words of the blocks of the first record of four blocks or more: block k of the
+    // record (0 its first, -1 its last, -2 the one before), word n := value.
+    struct WordOfFourBlocks {
+        int k;
+        int n;
+        std::function<std::int32_t(const Layout&, std::int32_t)> value;
+    };
+    auto onWords = [](const char* name, std::vector<WordOfFourBlocks> changes) {
+        return Damage{name, [=](std::string& bytes, const Layout& l) {
+                          const std::vector<std::int32_t>& blocks = l.fourBlocksLong().blocks;
+                          for (const WordOfFourBlocks& change : changes) {
+                              const auto k = static_cast<std::size_t>(change.k >= 0 ? change.k : static_cast<int>(blocks.size()) + change.k);
+                              setWord(bytes, blocks.at(k), change.n, change.value(l, word(bytes, blocks.at(k), change.n)));
+                          }
+                      }};
     };
     return {
         onWord("next zeroed", target, 1, to(0)),
@@ -224,6 +276,47 @@ std::vector<Damage> damageKinds() {
              setWord(bytes, l.middle(kPersons).blocks[0], 1, record.blocks.at(2));
              setWord(bytes, record.blocks[0], 3, l.last + 7);
          }},
+        onWord("a person's house link is -5 between two persons of its house", middleOfThree, 5, to(-5)),
+        onWord("a person's house link names a house's continuation block between two persons of its house",
+               middleOfThree, 5, [](const Layout& l, std::int32_t) { return l.longOf(kHouses).blocks.at(1); }),
+        onWord("a first person's house link names a house's continuation block",
+               [](const Layout& l) { return l.firstOfSeveralChildren().blocks[0]; }, 5,
+               [](const Layout& l, std::int32_t) { return l.longOf(kHouses).blocks.at(1); }),
+        onWord("a house's first-person link names a house's continuation block",
+               [](const Layout& l) { return l.byBlock(l.firstOfSeveralChildren().lkX).blocks[0]; }, 5,
+               [](const Layout& l, std::int32_t) { return l.longOf(kHouses).blocks.at(1); }),
+        {"a next names a house's continuation block whose owner word is zeroed",
+         [](std::string& bytes, const Layout& l) {
+             const std::int32_t continuation = l.longOf(kHouses).blocks.at(1);
+             setWord(bytes, l.middle(kPersons).blocks[0], 1, continuation);
+             setWord(bytes, continuation, 1, 0);
+         }},
+        // The houses' chain is walked before the persons' texts are met.
+        {"a house's next names a person's continuation block whose owner word is zeroed",
+         [](std::string& bytes, const Layout& l) {
+             const std::int32_t continuation = l.longest(kPersons).blocks.at(1);
+             setWord(bytes, l.middle(kHouses).blocks[0], 1, continuation);
+             setWord(bytes, continuation, 1, 0);
+         }},
+        {"a house's next names a person's continuation block whose owner word names that house",
+         [](std::string& bytes, const Layout& l) {
+             const std::int32_t continuation = l.longest(kPersons).blocks.at(1);
+             setWord(bytes, l.middle(kHouses).blocks[0], 1, continuation);
+             setWord(bytes, continuation, 1, l.middle(kHouses).blocks[0]);
+         }},
+        onWords("the link to a middle continuation block leaves the file, and its owner word is zeroed",
+                {{1, 3, pastEnd}, {2, 1, to(0)}}),
+        onWords("the link to a middle continuation block names its own block, and its owner word names a note",
+                {{1, 3, [](const Layout& l, std::int32_t) { return l.fourBlocksLong().blocks.at(1); }},
+                 {2, 1, middleOf(kNotes)}}),
+        onWords("the first continuation link is zeroed, and the first continuation's owner word too",
+                {{0, 3, to(0)}, {1, 1, to(0)}}),
+        onWords("the first continuation link names the post itself, and the first continuation's owner word is -3",
+                {{0, 3, [](const Layout& l, std::int32_t) { return l.fourBlocksLong().blocks.at(0); }}, {1, 1, to(-3)}}),
+        onWords("the link to the last continuation block is zeroed, and its owner word too",
+                {{-2, 3, to(0)}, {-1, 1, to(0)}}),
+        onWords("a continuation link skips a block whose owner word is zeroed",
+                {{0, 3, [](const Layout& l, std::int32_t) { return l.fourBlocksLong().blocks.at(2); }}, {1, 1, to(0)}}),
         onWord("header count one lower", header, 1, [](const Layout&, std::int32_t w) { return w - 1; }),
         onWord("header count one higher", header, 1, [](const Layout&, std::int32_t w) { return w + 1; }),
         onWord("header free names a post", header, 2, [](const Layout& l, std::int32_t) { return l.middle(kPersons).blocks[0]; }),
@@ -369,6 +462,8 @@ protected:
         bool modesAgree = true;      // ... and met as many loops in mode O as in mode R
         std::string verdict;  // the first check's verdict
         bool approvedAfter = false;  // the second check approved the file and wrote nothing
+        std::string parentLinksChanged;  // persons whose whole house link the repair changed
+        std::string crossReferences;     // cross references the repair left wrong
     };
 
     Outcome damageAndRepair(const std::string& sound, const Layout& layout, const std::string& damaged) {
@@ -390,6 +485,8 @@ protected:
                                                        [&](std::int32_t b) { return layout.isContinuationBlock(b); }));
         }
         const std::string repaired = fileBytes();
+        o.parentLinksChanged = test::changedParentLinks(sound, damaged, repaired, kHouses, kPersons);
+        o.crossReferences = test::crossReferenceProblems(repaired, kHouses, kPersons);
         status.shown.clear();
         DATACHECK(host.transcription);
         o.approvedAfter = !status.shown.empty() && status.shown.back() == "Databasen 12345678 er godkendt" &&
@@ -423,6 +520,8 @@ protected:
             EXPECT_FALSE(o.readTwice) << "reading the damaged file read a record twice";
             EXPECT_TRUE(o.modesAgree) << "reading the damaged file met other loops in mode O than in mode R";
             EXPECT_TRUE(o.approvedAfter) << "the second check did not approve the repaired file";
+            EXPECT_EQ(o.parentLinksChanged, "") << "a person lost the house its own link names";
+            EXPECT_EQ(o.crossReferences, "");
         }
     }
 
@@ -491,6 +590,8 @@ TEST_F(Damaged, SeededDamageToWordsBytesAndHeadersLosesNoWholeRecord) {
         ASSERT_EQ(o.madeUp, 0) << changed;
         ASSERT_FALSE(o.readTwice) << changed;
         ASSERT_TRUE(o.approvedAfter) << changed;
+        ASSERT_EQ(o.parentLinksChanged, "") << changed;
+        ASSERT_EQ(o.crossReferences, "") << changed;
     }
     std::cout << seeds << " seeds: " << damagedFiles << " damaged files opened and repaired, " << wholeRecords
               << " whole records all kept whole in their own part, " << damagedRecords << " records damaged\n";

@@ -251,6 +251,15 @@ TEST_F(DataCheck, EachKindOfDamage) {
          },
          {}, true, {kRejoinedBox, kRepairedBox}, {" Gruppe 1 - L\xF8" "be nr. 1 tekst sat sammen igen"}, kRepaired,
          {{longestText, post("B"), post("C")}, {}}},
+        {"a cut link to a continuation block whose owner word is 0 costs no text",
+         [&] {
+             return withLongestFirst([](StoreFileBuilder& f) {
+                 f.block(5).word(3) = 99;
+                 f.block(6).word(1) = 0;
+             });
+         },
+         {}, true, {kRepairedBox}, {" Gruppe 1 - L\xF8" "be nr. 1 tekst sat sammen igen"}, kRepaired,
+         {{longestText, post("B"), post("C")}, {}}},
         {"a truncated last block",
          [] {
              std::string bytes = partOneOf({4, 5, 6}).bytes();
@@ -385,10 +394,14 @@ protected:
     ChildCheck() {
         host.formDefinition = test::makeForm({{"Hus", {{"Adresse", "", ""}}, 2}, {"Person", {{"Navn", "", ""}}, -1}});
     }
-    // House 4 (and 5); persons 6, 7, 8 naming house 4 as its children 1, 2, 3.
+    // House 4 (and 5, whose long text goes on in block 9); persons 6, 7, 8 naming house 4 as its
+    // children 1, 2, 3.
     static StoreFileBuilder family() {
         StoreFileBuilder f(2);
-        f.list(1, {4, 5}, {postText({"Ribe"}), postText({"Varde"})});
+        const std::string varde = postText({"Varde " + std::string(600, 'v')});
+        f.list(1, {4, 5}, {postText({"Ribe"}), varde});
+        f.block(5).lkData() = 9;
+        f.continuation(9, 5, 0, varde.substr(kBlockTextSize));
         f.list(2, {6, 7, 8}, {postText({"Ane"}), postText({"Bo"}), postText({"Per"})});
         f.block(4).lkX() = 6;
         f.block(4).nrX() = 3;
@@ -410,6 +423,10 @@ TEST_F(ChildCheck, RunsOfChildrenAndTheirParents) {
     auto detached = [](const char* seq) {
         return " Person - L\xF8" "be nr. " + std::string(seq) + " mister forbindelsen p\xE5 grund af forkert reference til Hus";
     };
+    auto givenBack = [](const char* seq) {
+        return " Person - L\xF8" "be nr. " + std::string(seq) +
+               " f\xE5r forbindelsen til Hus L\xF8" "be nr. 1 igen ligesom posterne f\xF8r og efter (forkert reference rettet)";
+    };
     struct Words {
         std::int32_t block, lkX, nrX;
     };
@@ -418,23 +435,35 @@ TEST_F(ChildCheck, RunsOfChildrenAndTheirParents) {
         std::vector<Words> changes;  // cross references set in the family's blocks
         std::vector<std::string> boxes;
         std::vector<std::string> log;
-        std::vector<std::pair<std::int32_t, std::int32_t>> refsOfPosts;  // (lk_x, nr_x) of blocks 4..8
+        std::vector<std::pair<std::int32_t, std::int32_t>> refsOfPosts;  // (lk_x, nr_x) of blocks 4..9
     };
-    const std::vector<std::pair<std::int32_t, std::int32_t>> sound = {{6, 3}, {0, 0}, {4, 1}, {4, 2}, {4, 3}};
+    const std::vector<std::pair<std::int32_t, std::int32_t>> sound = {{6, 3}, {0, 0}, {4, 1}, {4, 2}, {4, 3}, {0, 0}};
     const std::vector<Case> cases = {
         {"sound", {}, {}, {}, sound},
         {"a child whose parent is a part head loses the link and keeps its values", {{8, 2, 3}},
-         {kDetachedBox, kRepairedBox}, {firstError, detached("3")}, {{6, 2}, {0, 0}, {4, 1}, {4, 2}, {0, 0}}},
+         {kDetachedBox, kRepairedBox}, {firstError, detached("3")}, {{6, 2}, {0, 0}, {4, 1}, {4, 2}, {0, 0}, {0, 0}}},
         {"a child whose parent lies outside the file", {{6, 40, 1}}, {kDetachedBox, kRepairedBox},
-         {firstError, detached("1")}, {{7, 2}, {0, 0}, {0, 0}, {4, 1}, {4, 2}}},
+         {firstError, detached("1")}, {{7, 2}, {0, 0}, {0, 0}, {4, 1}, {4, 2}, {0, 0}}},
+        {"a child whose parent is another house's continuation block loses the link; the block gets none",
+         {{8, 9, 3}}, {kDetachedBox, kRepairedBox}, {firstError, detached("3")},
+         {{6, 2}, {0, 0}, {4, 1}, {4, 2}, {0, 0}, {0, 0}}},
+        {"a child between two children of its parent whose link is wrong gets the parent back", {{7, -5, 2}},
+         {kRepairedBox}, {firstError, givenBack("2")}, sound},
+        {"... also when its link names a continuation block", {{7, 9, 2}}, {kRepairedBox}, {firstError, givenBack("2")},
+         sound},
         {"a child with no parent (lk_x 0) is kept as it is", {{8, 0, 0}}, {kRepairedBox}, {},
-         {{6, 2}, {0, 0}, {4, 1}, {4, 2}, {0, 0}}},
+         {{6, 2}, {0, 0}, {4, 1}, {4, 2}, {0, 0}, {0, 0}}},
+        {"a child with no parent between two children of one parent is kept as it is", {{7, 0, 0}}, {kRepairedBox},
+         {}, {{6, 1}, {0, 0}, {4, 1}, {0, 0}, {4, 1}, {0, 0}}},
         {"a parent whose first-child word is 0 gets its run", {{4, 0, 0}}, {kRepairedBox}, {}, sound},
         {"a parent whose first-child word names its second child", {{4, 7, 3}}, {kRepairedBox}, {}, sound},
         {"a parent whose first child names another parent", {{5, 6, 1}}, {kRepairedBox}, {}, sound},
+        {"a parent whose first child is its own continuation block", {{5, 9, 1}}, {kRepairedBox}, {}, sound},
         {"children numbered wrongly and a wrong count", {{7, 4, 1}, {4, 6, 9}}, {kRepairedBox}, {}, sound},
-        {"a second run of the same parent loses its link", {{7, 5, 1}, {5, 7, 1}}, {kDetachedBox, kRepairedBox},
-         {firstError, detached("3")}, {{6, 1}, {7, 1}, {4, 1}, {5, 1}, {0, 0}}},
+        {"a child in a second run of its parent keeps its link; the parent follows its first run", {{7, 5, 1}, {5, 7, 1}},
+         {kRepairedBox}, {}, {{6, 1}, {7, 1}, {4, 1}, {5, 1}, {4, 1}, {0, 0}}},
+        {"... or the run its first-child link names", {{7, 5, 1}, {5, 7, 1}, {4, 8, 1}}, {kRepairedBox}, {},
+         {{8, 1}, {7, 1}, {4, 1}, {5, 1}, {4, 1}, {0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -451,6 +480,7 @@ TEST_F(ChildCheck, RunsOfChildrenAndTheirParents) {
         EXPECT_EQ(std::vector(refs.begin() + 3, refs.end()), c.refsOfPosts);
         EXPECT_EQ(test::partTexts(fileBytes(), 2), (std::vector<std::string>{postText({"Ane"}), postText({"Bo"}),
                                                                             postText({"Per"})}));
+        EXPECT_EQ(test::decodeFile(fileBytes()).at(8).owner(), 5) << "the continuation block keeps its post";
         EXPECT_TRUE(check());
         EXPECT_EQ(status.shown.back(), kApproved);
     }

@@ -3,7 +3,9 @@
 // Whatever it meets, it must not crash, hang, or write outside the file. The whole-file check
 // repairs whatever damage lets the file open, keeping every post the store could read, and the
 // whole text of each one whose text and continuation links the damage left alone (whatever it
-// did to the owner words of its continuation blocks).
+// did to the owner words of its continuation blocks) or damaged in no more than two words that
+// tie it (a link and an owner word). Every person whose house link the damage left alone keeps
+// that house while it is a house, and no continuation block holds or gets a cross reference.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,35 +166,49 @@ protected:
         return chain;
     }
 
-    // How the damage met the text of a sound post: whole when its blocks' texts and the links
-    // between them (its continuation link, each continuation block's words 2 to 6) are left
-    // alone and no damaged link of another block names one of its blocks (a block whose owner
-    // word is damaged too could then be either post's: no check can tell); and how many of its
-    // continuation blocks' owner words it changed.
+    // How the damage met the text of a sound post: whole when its blocks' texts are left alone,
+    // and so are the words that tie them together, but for the owner words of its continuation
+    // blocks; or, damage in two words that tie its text: one link from block to block (its
+    // continuation link, or a continuation block's next) and one owner word, or one of these and
+    // another post's next that names one of its continuation blocks. Words 2, 4, 5 and 6 of its
+    // continuation blocks must be left alone, and no other damaged link may name one of its
+    // blocks (a block whose owner word is damaged too could then be either post's: no check can
+    // tell). ownerWords: how many owner words of its continuation blocks the damage changed.
     struct TextDamage {
         bool linksWhole = true;
         int ownerWords = 0;
     };
     static TextDamage textDamage(const std::vector<RecordBlock>& sound, const std::vector<RecordBlock>& damaged,
                                  std::int32_t post) {
-        TextDamage damage;
         const std::vector<std::int32_t> chain = textBlocks(sound, post);
+        int links = 0;
+        int owners = 0;
         for (std::size_t k = 0; k < chain.size(); ++k) {
             const auto at = static_cast<std::size_t>(chain[k] - 1);
             if (at >= damaged.size() || damaged[at].text != sound[at].text) return {false, 0};
-            for (int n = k == 0 ? 3 : 2; n <= (k == 0 ? 3 : kBlockWordCount); ++n) {
-                if (damaged[at].word(n) != sound[at].word(n)) return {false, 0};
+            for (int n = k == 0 ? 3 : 1; n <= (k == 0 ? 3 : kBlockWordCount); ++n) {
+                if (damaged[at].word(n) == sound[at].word(n)) continue;
+                if (n == 3) {
+                    ++links;
+                } else if (n == 1) {
+                    ++owners;
+                } else {
+                    return {false, 0};
+                }
             }
-            if (k > 0 && damaged[at].word(1) != sound[at].word(1)) ++damage.ownerWords;
         }
+        int nexts = 0;  // damaged nexts of other posts that name one of its continuation blocks
         for (std::size_t b = 0; b < damaged.size() && b < sound.size(); ++b) {
             if (std::find(chain.begin(), chain.end(), static_cast<std::int32_t>(b + 1)) != chain.end()) continue;
             for (int n : {1, 3}) {
                 const std::int32_t link = damaged[b].word(n);
-                if (link != sound[b].word(n) && std::find(chain.begin(), chain.end(), link) != chain.end()) return {false, 0};
+                if (link == sound[b].word(n) || std::find(chain.begin(), chain.end(), link) == chain.end()) continue;
+                if (n == 3 || link == post || !isPostShaped(sound[b])) return {false, 0};
+                ++nexts;
             }
         }
-        return damage;
+        const bool whole = (links == 0 && nexts == 0) || (links + owners + nexts <= 2 && links <= 1);
+        return {whole, owners};
     }
 
     int opened = 0;  // opens that succeeded
@@ -255,6 +271,8 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
                 ownerWordsMet += damage.ownerWords > 0 ? 1 : 0;
             }
         }
+        EXPECT_EQ(test::changedParentLinks(sound, bytes, after, 1, 2), "") << "a person lost the house its own link names";
+        EXPECT_EQ(test::crossReferenceProblems(after, 1, 2), "");
         ASSERT_TRUE(DATACHECK(host.transcription));
         EXPECT_EQ(status.shown.back(), "Databasen 12345678 er godkendt");
         EXPECT_EQ(fileBytes(), after);

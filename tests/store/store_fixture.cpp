@@ -1,5 +1,7 @@
 #include "store/store_fixture.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "core/installed_state.h"
@@ -271,6 +273,73 @@ std::string fileProblems(const std::string& bytes, bool allowUnused) {
         }
     }
     return problems;
+}
+
+namespace {
+
+// The first blocks of part p's posts in list order, as far as the list holds blocks of the file
+// that no earlier post of it used.
+std::vector<std::int32_t> postsOfPart(const std::vector<RecordBlock>& blocks, int p) {
+    std::vector<std::int32_t> posts;
+    const std::int32_t nParts = blocks[0].nParts();
+    const auto last = static_cast<std::int32_t>(blocks.size());
+    std::set<std::int32_t> met;
+    for (std::int32_t b = blocks.at(static_cast<std::size_t>(p)).link(); b > nParts + 1 && b <= last && met.insert(b).second;
+         b = blocks[static_cast<std::size_t>(b - 1)].next()) {
+        posts.push_back(b);
+    }
+    return posts;
+}
+
+}  // namespace
+
+std::string crossReferenceProblems(const std::string& bytes, int parentPart, int childPart) {
+    const std::vector<RecordBlock> blocks = decodeFile(bytes);
+    const auto at = [&](std::int32_t b) -> const RecordBlock& { return blocks.at(static_cast<std::size_t>(b - 1)); };
+    const auto last = static_cast<std::int32_t>(blocks.size());
+    std::map<int, std::set<std::int32_t>> posts;
+    std::string problems;
+    for (int p = 1; p <= blocks[0].nParts(); ++p) {
+        for (std::int32_t post : postsOfPart(blocks, p)) {
+            posts[p].insert(post);
+            std::set<std::int32_t> met;
+            for (std::int32_t c = at(post).lkData(); c > 0 && c <= last && met.insert(c).second; c = at(c).nextContinuation()) {
+                for (int n : {2, 4, 5, 6}) {
+                    if (at(c).word(n) != 0) problems += "continuation " + decimal(c) + " word " + decimal(n) + "; ";
+                }
+            }
+        }
+    }
+    for (const auto& [part, other] : {std::pair{childPart, parentPart}, std::pair{parentPart, childPart}}) {
+        for (std::int32_t post : posts[part]) {
+            const std::int32_t link = at(post).lkX();
+            if (link != 0 && posts[other].count(link) == 0) {
+                problems += "post " + decimal(post) + " of part " + decimal(part) + " names " + decimal(link) + "; ";
+            }
+        }
+    }
+    return problems;
+}
+
+std::string changedParentLinks(const std::string& sound, const std::string& damaged, const std::string& repaired,
+                               int parentPart, int childPart) {
+    const std::vector<RecordBlock> before = decodeFile(sound);
+    const std::vector<RecordBlock> broken = decodeFile(damaged);
+    const std::vector<RecordBlock> after = decodeFile(repaired);
+    const std::vector<std::int32_t> children = postsOfPart(after, childPart);
+    const std::vector<std::int32_t> parents = postsOfPart(after, parentPart);
+    std::string changes;
+    for (std::int32_t child : postsOfPart(before, childPart)) {
+        const auto at = static_cast<std::size_t>(child - 1);
+        const std::int32_t parent = before[at].lkX();
+        if (at >= broken.size() || at >= after.size() || broken[at].lkX() != parent || after[at].lkX() == parent ||
+            std::find(children.begin(), children.end(), child) == children.end() ||
+            std::find(parents.begin(), parents.end(), parent) == parents.end()) {
+            continue;
+        }
+        changes += "child " + decimal(child) + " named " + decimal(parent) + ", now " + decimal(after[at].lkX()) + "; ";
+    }
+    return changes;
 }
 
 StoreTest::StoreTest() {

@@ -144,6 +144,17 @@ std::vector<std::string> partTexts(const std::string& bytes, int part);
 // allowUnused.
 std::string fileProblems(const std::string& bytes, bool allowUnused = false);
 
+// The cross references of a file whose part `parentPart` is the parent of part `childPart` ("" when
+// sound): a continuation block of a list that holds a word other than its owner and next link
+// ("continuation 47 word 5; "), a child whose parent link names no post of the parent part, a
+// parent whose first-child link names no post of the child part.
+std::string crossReferenceProblems(const std::string& bytes, int parentPart, int childPart);
+// The children whose parent link the damage left as it was (`sound` and `damaged` hold the same
+// link), that are still posts of the child part after the repair and whose parent is still a post
+// of the parent part, yet whose link the repair changed ("" when none): "child 103 named 99, now 0; ".
+std::string changedParentLinks(const std::string& sound, const std::string& damaged, const std::string& repaired,
+                               int parentPart, int childPart);
+
 // A test with its own StoreState on an in-memory file system, installed while it runs.
 // Saves the store's current values as a record of group g at the group's current post, as `kind`
 // says, and reports as the window's save does; the status word, 0 when saved.
