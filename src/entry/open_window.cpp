@@ -179,6 +179,7 @@ bool keepRecordOnLeaving(int g, bool& droppedAppend) {
         droppedAppend = appending;
         return true;
     }
+    if (openDatabaseShownOnly()) return true;
     int missing = 0;
     bool passed = CHECKOBLIGATORIC(g, missing);
     if (storeState().cursors.at(g).modified) passed = ACCEPT_DATA();
@@ -216,7 +217,9 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     tableViewState().RangeTo = 0;
     if (t > 1) setPageTitle(t);
     const int parent = -formDefinition().group(t).groupLink;
-    if (parent >= 1 && parent <= kMaxGroups) {
+    if (openDatabaseShownOnly()) {
+        // nothing can be saved in a file only shown: no new record begins, an empty group stays empty
+    } else if (parent >= 1 && parent <= kMaxGroups) {
         const GroupCursor& parentCursor = store.cursors.at(parent);
         const bool appending = entry.EditMode.at(parent) == RecordMode::append || (droppedAppend && parent == current);
         if (parentCursor.seq > 0 && parentCursor.currentPost > 0 && appending) {
