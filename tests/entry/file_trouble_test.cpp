@@ -248,8 +248,9 @@ TEST_F(FileTrouble, AfterGivingWayTheNextOpeningReachesTheFileThePathNames) {
     ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
     ASSERT_TRUE(program.runMessageLoop());
     const auto typePersonByKeys = [&](const std::string& name) {
-        program.typeAndLeave(kPersons1801, kNameField, name);
-        program.typeAndLeave(kPersons1801, kAgeField, "40");
+        for (const auto& [field, text] : RecordFields{{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, name}, {kAgeField, "40"}}) {
+            program.typeAndLeave(kPersons1801, field, text);
+        }
         altKey(Qt::Key_G);
     };
     typePersonByKeys("Hans Jensen");

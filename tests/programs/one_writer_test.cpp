@@ -132,9 +132,6 @@ TEST_P(ShownOnlyCopy, SaysSoOnceOffersNothingThatWritesAndLeavesTheNamesFileToTh
     ASSERT_TRUE(holding.waitForStartPage()) << holding.why().toStdString();
     ASSERT_TRUE(holding.createUser("amb", "Anna Marie Berg Holm")) << holding.why().toStdString();
     ASSERT_TRUE(holding.documentTranscription(kRibe1845)) << holding.why().toStdString();
-    ASSERT_TRUE(holding.openForEntry(kHouseholds)) << holding.why().toStdString();
-    ASSERT_TRUE(holding.typeRecord(kHouseholds, {{4, "1845"}, {5, "Aholdersted"}, {6, "1"}})) << holding.why().toStdString();
-    const std::string databaseHeld = readFile(database);
 
     const auto copy = startedIn(secondCensusEdition(), folder, copySettings);
     ASSERT_TRUE(copy);
@@ -143,10 +140,11 @@ TEST_P(ShownOnlyCopy, SaysSoOnceOffersNothingThatWritesAndLeavesTheNamesFileToTh
     ASSERT_TRUE(showing.createUser("amb", "Anna Marie Berg Holm")) << showing.why().toStdString();
     SourceDocumentation ownWay = kRibe1845;
     ownWay.archiveMark = "FT-1845 Ribe 13";
-    ASSERT_TRUE(showing.openDocumentationPage() && showing.fillDocumentation(ownWay) && showing.pressKey("Alt+G"))
-        << showing.why().toStdString();
-    boxesAnswered(*copy);
-    ASSERT_TRUE(copy->waitForFocus(QStringLiteral("c%1").arg(dlg142::Brugerdata)));
+    ASSERT_TRUE(showing.documentTranscription(ownWay)) << showing.why().toStdString();
+
+    ASSERT_TRUE(holding.openForEntry(kHouseholds)) << holding.why().toStdString();
+    ASSERT_TRUE(holding.typeRecord(kHouseholds, {{4, "1845"}, {5, "Aholdersted"}, {6, "1"}})) << holding.why().toStdString();
+    const std::string databaseHeld = readFile(database);
 
     ASSERT_TRUE(copy->click(QStringLiteral("c%1").arg(dlg142::IndtastningEtc)));
     const QStringList told = boxesAnswered(*copy);
