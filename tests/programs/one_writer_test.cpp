@@ -110,8 +110,8 @@ QStringList boxesAnswered(DrivenProgram& program) {
 }
 
 // VURN_cenA holds K1845 for entry with a household typed (its place, "Aholdersted", in a
-// remember list) when VURN_cenB, beside it in the same folder, documents K1845 in its own way
-// and opens it. The copy that only shows the file says so once, writes nothing into it at its
+// remember list) when VURN_cenB, beside it in the same folder with K1845 documented in its own
+// way, opens it; the holder then types another ("Alatersted"). The copy that only shows the file says so once, writes nothing into it at its
 // opening (its documentation differs from what group 1 holds), offers no command that writes,
 // and never writes the names file beside it, however much it learned from what was typed into
 // its form, whichever program ends first: the file belongs to the program that holds the
@@ -158,10 +158,13 @@ TEST_P(ShownOnlyCopy, SaysSoOnceOffersNothingThatWritesAndLeavesTheNamesFileToTh
     for (const int id : {dlg101::Ny, dlg101::Ret, dlg101::Slet, dlg101::Indsaet, dlg101::Gem}) {
         EXPECT_FALSE(copy->read(QStringLiteral("c%1").arg(id))["enabled"].toBool()) << id;
     }
-    // What is typed into the form of a copy that only shows the file is learned for this run.
+    // Typed over the record shown, nothing is saved, and nothing stops the way back.
     ASSERT_TRUE(showing.typeFields(kHouseholds, {{5, "Bshownsted"}}) && showing.pressKey("Tab")) << showing.why().toStdString();
     EXPECT_TRUE(copy->box().isEmpty()) << copy->box()["text"].toString().toStdString();
     EXPECT_EQ(readFile(database), databaseHeld);
+    // The holder goes on: its lists now hold what the copy's never saw.
+    ASSERT_TRUE(holding.typeRecord(kHouseholds, {{4, "1845"}, {5, "Alatersted"}, {6, "2"}})) << holding.why().toStdString();
+    const std::string databaseHeldLater = readFile(database);
 
     const auto holderEnds = [&] {
         ASSERT_TRUE(holding.leaveNewRecord() && holding.backToStartPage() && holding.exitProgram()) << holding.why().toStdString();
@@ -174,17 +177,17 @@ TEST_P(ShownOnlyCopy, SaysSoOnceOffersNothingThatWritesAndLeavesTheNamesFileToTh
         holderEnds();
         const std::string holdersNames = readFile(names);
         const std::string databaseLeft = readFile(database);
-        EXPECT_NE(holdersNames.find("\r\nAholdersted\r\n"), std::string::npos) << holdersNames;
+        EXPECT_NE(holdersNames.find("\r\nAlatersted\r\nAholdersted\r\n"), std::string::npos) << holdersNames;
         copyEnds();
         EXPECT_EQ(readFile(names), holdersNames);
         EXPECT_EQ(readFile(database), databaseLeft);
     } else {
         copyEnds();
         EXPECT_FALSE(std::filesystem::exists(names));  // the holder writes it when it leaves the entry
-        EXPECT_EQ(readFile(database), databaseHeld);
+        EXPECT_EQ(readFile(database), databaseHeldLater);
         holderEnds();
         const std::string holdersNames = readFile(names);
-        EXPECT_NE(holdersNames.find("\r\nAholdersted\r\n"), std::string::npos) << holdersNames;
+        EXPECT_NE(holdersNames.find("\r\nAlatersted\r\nAholdersted\r\n"), std::string::npos) << holdersNames;
         EXPECT_EQ(holdersNames.find("Bshownsted"), std::string::npos) << holdersNames;
     }
 }
