@@ -5,6 +5,8 @@
 #include "core/message_boxes.h"
 #include "dialogs/d223.h"
 #include "entry/entry_state.h"
+#include "entry/project/project_texts.h"
+#include "store/file_in_place.h"
 
 namespace vurn {
 
@@ -15,6 +17,10 @@ std::string EntryAidsLink::dataFolder() const { return installed<EntryState>().D
 std::string EntryAidsLink::transcriptionNumber() const { return installed<EntryState>().TranscriptionNumber; }
 
 std::string EntryAidsLink::parishListPath() const { return installed<EntryState>().ParishListPath; }
+
+bool EntryAidsLink::transcriptionWritable(std::string_view number, std::string_view dataFolder) {
+    return mayWriteDatabaseFile(installed<StoreState>(), transcriptionDatabasePath(dataFolder, number));
+}
 
 ColumnWidthTable& EntryAidsLink::columnWidths() { return installed<EntryState>().ColumnWidths; }
 

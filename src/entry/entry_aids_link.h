@@ -13,6 +13,7 @@ public:
     std::string dataFolder() const override;
     std::string transcriptionNumber() const override;
     std::string parishListPath() const override;
+    bool transcriptionWritable(std::string_view number, std::string_view dataFolder) override;
     ColumnWidthTable& columnWidths() override;
     ColumnChoiceTable& columnChoice() override;
     bool chooseParishLine(const std::vector<std::string>& lines, std::string& chosen) override;

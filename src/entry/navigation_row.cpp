@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d164.h"
+#include "entry/commands/database_files.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/editing/edit_modes.h"
@@ -76,6 +77,7 @@ void SETUP_NAVIGATION(int g) {
     inputs.mode = inGroups ? entry.EditMode.at(g) : RecordMode::browse;
     inputs.seq = inGroups ? storeState().cursors.at(g).seq : 0;
     inputs.count = inGroups ? storeState().cursors.at(g).recordCount : 0;
+    inputs.writable = !openDatabaseShownOnly();
     const NavigationRow row = navigationRow(inputs);
 
     showControl(frame, dlg101::StopKontrol, row.groupButtonsShown);

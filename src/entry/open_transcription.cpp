@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
+#include "entry/commands/database_files.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/commands/new_data.h"
@@ -32,6 +33,8 @@ void keepGroupOneInStepWithDocumentation() {
     StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     GroupCursor& cursor = store.cursors.at(1);
+    // A file only shown keeps what it holds: nothing could be saved, and the user did not ask.
+    const bool shownOnly = openDatabaseShownOnly();
     bool focusPending = true;
     bool changed = false;
     for (int f = 1; f <= fieldCountOf(1); ++f) {
@@ -44,6 +47,7 @@ void keepGroupOneInStepWithDocumentation() {
             }
             continue;
         }
+        if (shownOnly) continue;
         const std::string* itemValue = itemText(entry.Doc, item);
         const std::string source(trimRight(itemValue != nullptr ? *itemValue : entry.TranscriptionNumber));
         if (!sameText(trimLeft(fieldText(1, f)), source)) {
@@ -86,8 +90,9 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
     const int g = tab >= 1 && tab <= kMaxGroups ? shell.formWindows.tabs.GroupOfTab.at(tab) : 0;
     if (g < 1) return;
     showGroupPage(shell.formHost, g);
+    letGoOfTranscriptionShownOnly();
     OPENWINDOW(g);
-    if (recordCountOf(g) == 0) {
+    if (recordCountOf(g) == 0 && !openDatabaseShownOnly()) {
         store.values.current.fill(std::string());
         if (g != 1) NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
     }

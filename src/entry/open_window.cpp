@@ -179,16 +179,41 @@ bool keepRecordOnLeaving(int g, bool& droppedAppend) {
         droppedAppend = appending;
         return true;
     }
+    if (openDatabaseShownOnly()) return true;
     int missing = 0;
     bool passed = CHECKOBLIGATORIC(g, missing);
     if (storeState().cursors.at(g).modified) passed = ACCEPT_DATA();
     return passed;
 }
 
+namespace {
+
+// Group t made current from group `left`: a child group follows its parent still being appended
+// (also one whose untyped new record was just dropped) with the next child, and an empty group
+// starts its first record at once.
+void beginRecordOnArrival(int t, int left, bool droppedAppend) {
+    StoreState& store = storeState();
+    const int parent = -formDefinition().group(t).groupLink;
+    if (parent >= 1 && parent <= kMaxGroups) {
+        const GroupCursor& parentCursor = store.cursors.at(parent);
+        const bool appending = entryState().EditMode.at(parent) == RecordMode::append || (droppedAppend && parent == left);
+        if (parentCursor.seq > 0 && parentCursor.currentPost > 0 && appending) {
+            prepareNextChild(t, parentCursor.currentPost);
+        } else if (store.cursors.at(t).recordCount == 0) {
+            // an empty child group shows no empty page: its first record starts at once
+            prepareChildOfCurrentParent(t);
+        }
+    } else if (store.cursors.at(t).recordCount == 0) {
+        store.values.current.fill(std::string());
+        NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
+    }
+}
+
+}  // namespace
+
 void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const int current = entry.currentGroup;
     if (entry.EditorOpen) {
         selectTabOf(current);
@@ -215,20 +240,8 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     tableViewState().RangeFrom = 1;
     tableViewState().RangeTo = 0;
     if (t > 1) setPageTitle(t);
-    const int parent = -formDefinition().group(t).groupLink;
-    if (parent >= 1 && parent <= kMaxGroups) {
-        const GroupCursor& parentCursor = store.cursors.at(parent);
-        const bool appending = entry.EditMode.at(parent) == RecordMode::append || (droppedAppend && parent == current);
-        if (parentCursor.seq > 0 && parentCursor.currentPost > 0 && appending) {
-            prepareNextChild(t, parentCursor.currentPost);
-        } else if (store.cursors.at(t).recordCount == 0) {
-            // an empty child group shows no empty page: its first record starts at once
-            prepareChildOfCurrentParent(t);
-        }
-    } else if (store.cursors.at(t).recordCount == 0) {
-        store.values.current.fill(std::string());
-        NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
-    }
+    // Nothing can be saved in a file only shown: no new record begins, an empty group stays empty.
+    if (!openDatabaseShownOnly()) beginRecordOnArrival(t, current, droppedAppend);
     SETUP_NAVIGATION(t);
 }
 

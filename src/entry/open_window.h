@@ -38,7 +38,9 @@ void prepareNextChild(int childGroup, std::int32_t parentPost);
 // Before group g is left (another tab, or the entry view), what the user typed in its record is
 // kept: a record changed with its mandatory fields filled is saved by its mode, a new record
 // nobody typed into is dropped (droppedAppend := it was appended). False, with the message that
-// says why, when the record can be neither saved nor dropped: g must stay current.
+// says why, when the record can be neither saved nor dropped: g must stay current. In a file
+// only shown nothing can be saved, as the user was told when it opened: what was typed over the
+// record shown is left with it, and the group is left as it stands.
 bool keepRecordOnLeaving(int g, bool& droppedAppend);
 // Prepares, in child group g, the next child of the parent group's current record (a person of
 // the household shown last). Without a current parent record nothing is prepared and the user

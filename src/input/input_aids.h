@@ -26,6 +26,9 @@ public:
     virtual std::string dataFolder() const = 0;           // the transcriptions' folder, ends with its separator
     virtual std::string transcriptionNumber() const = 0;  // 8 characters: the current transcription
     virtual std::string parishListPath() const = 0;       // the parish list the project setup found
+    // True when this program may write transcription `number`'s database file in `dataFolder`
+    // (it holds it for writing, or nobody does): its names file lies beside it and belongs to it.
+    virtual bool transcriptionWritable(std::string_view number, std::string_view dataFolder) = 0;
     // The table view's column widths and columns, which the names file keeps with the names.
     virtual ColumnWidthTable& columnWidths() = 0;
     virtual ColumnChoiceTable& columnChoice() = 0;
@@ -40,11 +43,15 @@ public:
 // the transcription all the same, so that what it learns is saved under its own number. A
 // damaged file: what could be read, and a message saying what was damaged. A file that cannot
 // be read: a message, and the tables belong to no transcription, so the file is never written
-// over with less than it holds.
+// over with less than it holds. A transcription this program only shows (another program holds
+// its database, or it cannot be written): the tables are read, and never written back.
 void LOAD_NAMESLIST();
 // Writes the tables into the owner's names file, in the owner's data folder as it was when the
 // file was read, through a temporary file and a rename, and clears NamesChanged; a failed write
-// is reported and leaves the old file as it was. Nothing is written when the tables have no owner.
+// is reported and leaves the old file as it was. Nothing is written when the tables have no owner,
+// nor when this program may not write the owner's database: the names file belongs to the
+// program that holds it, and what was typed where nothing could be saved stays out of it. The
+// tables are then only shown, until the next opening reads the file again.
 void SAVE_NAMESLIST();
 // The current transcription is now `number` with its files in `dataFolder`: when the tables in
 // hand changed and belong to another transcription (another number, or the same number in
@@ -52,7 +59,8 @@ void SAVE_NAMESLIST();
 // (SAVE_NAMESLIST), so that nothing learned waits for an exit under a transcription the user
 // has left. They stay in hand until the next transcription's names file is read.
 void keepNamesOfTranscriptionLeft(std::string_view number, std::string_view dataFolder);
-// True when the tables in hand were read for transcription `number` with its files in `dataFolder`.
+// True when the tables in hand were read for transcription `number` with its files in `dataFolder`
+// and may be written back there (false for tables only shown).
 bool namesFileInHand(std::string_view number, std::string_view dataFolder);
 
 // The sex letter for the first names (given blank-padded to 100 characters), from the

@@ -53,6 +53,9 @@ struct InputState {
     // that transcription's data folder when its names file was read, ending with its separator:
     // the tables are written there, beside its database file, whichever transcription is current
     std::string NamesFileFolder;
+    // the tables belong to a transcription this program only shows (it may not write its
+    // database): they are never written, and the next opening reads the file again
+    bool NamesFileShownOnly = false;
     bool NamesChanged = false;                      // the learned names, remember lists or table columns changed
     LearnedNameTable NameSexTable;                  // the first names learned with their sex, at most 2000
     int currentRememberList = 0;                    // ActiveList: the remember list of the field that last had a list key, 0: none

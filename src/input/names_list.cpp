@@ -43,7 +43,7 @@ void tellUnreadable(const std::string& path) {
 
 bool namesFileInHand(std::string_view number, std::string_view dataFolder) {
     const InputState& input = installed<InputState>();
-    return sameText(input.NamesFileOwner, number) && input.NamesFileFolder == dataFolder;
+    return sameText(input.NamesFileOwner, number) && input.NamesFileFolder == dataFolder && !input.NamesFileShownOnly;
 }
 
 void keepNamesOfTranscriptionLeft(std::string_view number, std::string_view dataFolder) {
@@ -60,6 +60,7 @@ void LOAD_NAMESLIST() {
     emptyNamesAndLists(tables);
     const std::string path = namesFilePath(folder, transcription);
     input.NamesFileFolder = folder;
+    input.NamesFileShownOnly = !isBlank(transcription) && !host.transcriptionWritable(transcription, folder);
     std::error_code error;
     if (isBlank(transcription) || (!std::filesystem::exists(path, error) && !error)) {
         keepTables(std::move(tables), input, host);
@@ -89,6 +90,10 @@ void SAVE_NAMESLIST() {
     InputState& input = installed<InputState>();
     EntryAidsHost& host = *input.entryHost;
     if (isBlank(input.NamesFileOwner)) return;
+    if (input.NamesFileShownOnly || !host.transcriptionWritable(input.NamesFileOwner, input.NamesFileFolder)) {
+        input.NamesFileShownOnly = true;
+        return;
+    }
     const std::string path = namesFilePath(input.NamesFileFolder, input.NamesFileOwner);
     const Status written = replaceFileContents(path, namesFileText(host.form(), currentTables(input, host)));
     if (!written.ok()) {

@@ -191,6 +191,24 @@ Status replaceOpenDatabase(StoreState& store, const std::string& newVersion) {
     return s;
 }
 
+bool mayWriteDatabaseFile(StoreState& store, const std::string& path) {
+    OpenDatabase& db = store.database;
+    if (db.file && db.path == path) {
+        if (db.readOnly) return false;
+        FileIdentity open;
+        FileIdentity named;
+        if (!db.file->identity(open).ok() || !store.fileSystem->pathIdentity(path, named).ok() || named == open) {
+            return true;
+        }
+        // Another file stands at the path: ours again only when nobody holds that one (the
+        // guard then puts the open file back at the next save or close).
+    }
+    std::unique_ptr<BlockFile> probe;
+    const bool heldElsewhere = !holdForReplacement(store, path, probe).ok();
+    if (probe) probe->close().ignoreError();  // opened only to learn whether another program holds it
+    return !heldElsewhere;
+}
+
 bool keepOpenDatabaseInPlace() {
     Notices notices;
     const Status s = keepDatabaseInPlace(storeState(), notices);

@@ -46,6 +46,14 @@ Status keepDatabaseInPlace(StoreState& store, Notices& notices);
 // database is closed (no file connected).
 Status replaceOpenDatabase(StoreState& store, const std::string& newVersion);
 
+// True when this program may write the database file at `path`, and so the files that lie beside
+// it and belong to it (its names file): the open database when it is that file, held for
+// writing and still the file the path names; otherwise the file at the path when no other
+// program holds it for writing (or there is none yet). A database shown for reading only (held
+// by another program, write-protected, or the copy the store kept aside when it gave way) is
+// not this program's to write.
+bool mayWriteDatabaseFile(StoreState& store, const std::string& path);
+
 // keepDatabaseInPlace on the installed store, its messages shown; false when the file could
 // not be put back.
 bool keepOpenDatabaseInPlace();

@@ -132,6 +132,7 @@ public:
     std::string dataFolder() const override { return folder.path().string() + "/"; }
     std::string transcriptionNumber() const override;
     std::string parishListPath() const override { return (folder / "sogne.csv").string(); }
+    bool transcriptionWritable(std::string_view, std::string_view) override { return true; }
     ColumnWidthTable& columnWidths() override { return widths_; }
     ColumnChoiceTable& columnChoice() override { return columns_; }
     bool chooseParishLine(const std::vector<std::string>&, std::string&) override { return false; }

@@ -191,6 +191,7 @@ TEST(EditModes, TheBottomRowFollowsTheModeTheRecordAndTheGroup) {
         int seq;
         int count;
         bool first, last, insert, remove, add, change, save, browsing;
+        bool writable = true;  // false: the group's file is only shown
     };
     // Groups: 1..4 data groups, 5 user, 6 documentation, 7 import documentation.
     const Case cases[] = {
@@ -202,10 +203,14 @@ TEST(EditModes, TheBottomRowFollowsTheModeTheRecordAndTheGroup) {
         {2, RecordMode::insert, -2, 3, false, false, false, false, false, false, true, false},
         {6, RecordMode::browse, 0, 0, false, false, false, false, true, false, true, true},  // documentation page
         {5, RecordMode::append, 1, 0, false, false, false, false, false, false, true, false},
+        // a file only shown: moving on, and nothing that writes
+        {2, RecordMode::browse, 2, 3, true, true, false, false, false, false, false, true, false},
+        {2, RecordMode::proofBrowse, 2, 3, true, true, false, false, false, false, false, true, false},
+        {2, RecordMode::append, 4, 3, false, false, false, false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
-        const NavigationRow row = navigationRow({c.group, 4, 6, 5, 7, c.mode, c.seq, c.count});
-        SCOPED_TRACE(std::to_string(c.group) + " '" + static_cast<char>(c.mode) + "'");
+        const NavigationRow row = navigationRow({c.group, 4, 6, 5, 7, c.mode, c.seq, c.count, c.writable});
+        SCOPED_TRACE(std::to_string(c.group) + " '" + static_cast<char>(c.mode) + "'" + (c.writable ? "" : " shown only"));
         EXPECT_TRUE(row.recordButtonsShown);
         EXPECT_EQ(row.first, c.first);
         EXPECT_EQ(row.last, c.last);

@@ -3,7 +3,9 @@
 // as it is, with a message naming it, instead of looking empty.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
+#include <QTest>
 #include <cerrno>
 #include <filesystem>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include "dialogs/d142.h"
 #include "entry_program.h"
 #include "platform/qt_text.h"
+#include "platform/window_handles.h"
 #include "store/block_file.h"
 #include "store/block_format.h"
 #include "support/modal_answer.h"
@@ -82,13 +85,28 @@ protected:
         EXPECT_EQ(program.boxes.texts(), Names{told});
         EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, count);
         EXPECT_EQ(program.text(kPersons1801, kNameField), lastName);  // the last record, as always
+        expectNoCommandThatWrites();
 
+        // A road past the greyed buttons meets the refusal.
         program.boxes.clear();
         program.pressFrame(dlg101::Ny);
         typePerson("Niels Nielsen");
         EXPECT_EQ(program.boxes.texts(),
                   Names{"Jeg kan ikke gemme i " + database() + ": " + why + ".\rPosten er ikke gemt."});
         EXPECT_EQ(program.text(kPersons1801, kNameField), "Niels Nielsen");  // still there to be saved later
+    }
+    // A file only shown offers no command that writes: "&Ny", "&Ret", "Slet", "&Indsæt" and
+    // "&Gem" are greyed.
+    void expectNoCommandThatWrites() {
+        for (const int id : {dlg101::Ny, dlg101::Ret, dlg101::Slet, dlg101::Indsaet, dlg101::Gem}) {
+            EXPECT_FALSE(program.enabled(program.frame(), id)) << id;
+        }
+    }
+    // Alt and a letter, as the user presses it in the window in front.
+    void altKey(Qt::Key letter) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, letter, Qt::AltModifier);
     }
     // The start page's restore list as the dialog shows it, left with "Fortryd".
     std::vector<std::string> restoreList() {
@@ -219,6 +237,69 @@ TEST_F(FileTrouble, ATranscriptionAnotherProgramWritesIsShownWithThatProgramName
     typePerson("Niels Nielsen");
     EXPECT_EQ(program.boxes.texts(), Names{});
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Niels Nielsen"}));
+}
+
+// Another program renames its own file over the transcription's path and holds it while this
+// program has the transcription open: the next save gives way, keeps the program's file aside
+// as K1801.vdk and shows that copy for the rest of this opening, offering nothing that writes.
+// The next opening ("Til&bage", then Alt+I on the start page) reaches the file the path names:
+// shown, and told so, while the other program holds it; for writing once it has let go.
+TEST_F(FileTrouble, AfterGivingWayTheNextOpeningReachesTheFileThePathNames) {
+    ASSERT_TRUE(program.startEntryInGroup("k1801", "CEN-1801", kPersons1801));
+    ASSERT_TRUE(program.runMessageLoop());
+    const auto typePersonByKeys = [&](const std::string& name) {
+        for (const auto& [field, text] : RecordFields{{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, name}, {kAgeField, "40"}}) {
+            program.typeAndLeave(kPersons1801, field, text);
+        }
+        altKey(Qt::Key_G);
+    };
+    typePersonByKeys("Hans Jensen");
+    const std::string othersFile = readFile(database());  // the other program's copy: Hans alone
+    typePersonByKeys("Maren Hansdatter");
+    writeFile(folder() / "K1801.incoming", othersFile);
+    fs::rename(folder() / "K1801.incoming", database());
+    std::unique_ptr<BlockFile> other;
+    ASSERT_TRUE(posixFileSystem().open(database(), OpenMode::ReadWrite, other).ok());
+
+    program.boxes.clear();
+    typePersonByKeys("Niels Nielsen");
+    const std::string kept = (folder() / "K1801.vdk").string();
+    const std::string holder = "(" + thisProgramAsHolder() + ")";
+    ASSERT_EQ(program.boxes.texts().size(), 2u) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_NE(program.boxes.texts()[0].find("er gemt som " + kept + "."), std::string::npos);
+    altKey(Qt::Key_B);  // "Af&bryd" of the person not saved
+    ASSERT_TRUE(waitUntil([&] { return program.entry().EditMode.at(kPersons1801) == RecordMode::browse; }));
+    EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 2);  // the copy kept aside
+    expectNoCommandThatWrites();
+    EXPECT_EQ(program.storedColumn("K1801.vdk", kPersons1801, kStoredName), (Names{"Hans Jensen", "Maren Hansdatter"}));
+
+    const auto openAgain = [&] {
+        program.boxes.clear();
+        altKey(Qt::Key_B);  // "Til&bage" to the start page
+        ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup == 0; }));
+        altKey(Qt::Key_I);  // "&Indtastning etc."
+        ASSERT_TRUE(waitUntil([&] { return program.entry().currentGroup > 0; }));
+        program.selectTab(kPersons1801);
+    };
+    openAgain();
+    EXPECT_EQ(program.boxes.texts(),
+              Names{"Databasen " + database() + " er i brug af et andet program " + holder +
+                    ".\rJeg viser, hvad den indeholder, men intet kan gemmes i den, f\xF8r det andet program har "
+                    "lukket den."});
+    EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 1);  // the file the path names
+    expectNoCommandThatWrites();
+    EXPECT_EQ(readFile(database()), othersFile);
+
+    ASSERT_TRUE(other->close().ok());
+    openAgain();
+    EXPECT_EQ(program.boxes.texts(), Names{});
+    EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 1);
+    EXPECT_TRUE(program.enabled(program.frame(), dlg101::Ny));
+    altKey(Qt::Key_N);
+    typePersonByKeys("Niels Nielsen");
+    EXPECT_EQ(program.boxes.texts(), Names{});
+    EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Niels Nielsen"}));
+    EXPECT_EQ(program.storedColumn("K1801.vdk", kPersons1801, kStoredName), (Names{"Hans Jensen", "Maren Hansdatter"}));
 }
 
 // The first opening in a run mends a broken chain end; in a file that cannot be written the

@@ -31,6 +31,7 @@ public:
     std::string dataFolder() const override { return folder.path().string() + "/" + subfolder; }
     std::string transcriptionNumber() const override { return transcription; }
     std::string parishListPath() const override { return (folder / "sogne.csv").string(); }
+    bool transcriptionWritable(std::string_view, std::string_view) override { return writable; }
     ColumnWidthTable& columnWidths() override { return widths; }
     ColumnChoiceTable& columnChoice() override { return columns; }
     bool chooseParishLine(const std::vector<std::string>& lines, std::string& chosen) override {
@@ -43,6 +44,7 @@ public:
     FormDefinition definition;
     test::TempFolder folder;
     std::string transcription = fixedWidth("K1234", 8);
+    bool writable = true;   // false: another program holds the transcription's database
     std::string subfolder;  // the current transcription's folder below `folder` ("E1845/"); empty: `folder`
     ColumnWidthTable widths{};
     ColumnChoiceTable columns{};
@@ -92,6 +94,43 @@ TEST_F(EntryAids, TheNamesFileKeepsTheHostsColumnsAndBelongsToItsOwner) {
     EXPECT_EQ(host.widths.at(1)[1], 80);
     EXPECT_EQ(host.widths.at(1)[2], 120);
     EXPECT_EQ(host.columns.at(1), (std::vector<int>{2, 1}));
+    EXPECT_TRUE(boxes.texts().empty());
+}
+
+// The names file belongs to the program that may write its transcription's database. A program
+// that only shows it (read while another program held it, or the holder changed since) never
+// writes the file, however much it learned; once it may write again, its next opening reads the
+// file as the holder left it.
+TEST_F(EntryAids, ATranscriptionOnlyShownNeverHasItsNamesFileWritten) {
+    const std::filesystem::path names = host.folder / "K1234.nam";
+    LOAD_NAMESLIST();
+    REMEMBER_IT(1, "Kolding");
+    SAVE_NAMESLIST();
+    const std::string holders = test::readFile(names);
+
+    struct Case {
+        const char* what;
+        bool writableAtTheReading;
+    };
+    for (const Case& c : {Case{"read while held elsewhere", false}, Case{"held elsewhere since the reading", true}}) {
+        SCOPED_TRACE(c.what);
+        host.writable = c.writableAtTheReading;
+        LOAD_NAMESLIST();
+        host.writable = false;
+        REMEMBER_IT(1, "Horsens");
+        SET_SEX("Ida Marie", 'K');
+        SAVE_NAMESLIST();  // at "Tilbage" and at the exit
+        EXPECT_EQ(test::readFile(names), holders);
+        EXPECT_FALSE(namesFileInHand(host.transcription, host.dataFolder()));
+
+        host.writable = true;  // the other program has ended: written only after a new reading
+        SAVE_NAMESLIST();
+        EXPECT_EQ(test::readFile(names), holders);
+        LOAD_NAMESLIST();
+        EXPECT_EQ(trimRight(input.RememberLists.at(1)[0]), "Kolding");
+        EXPECT_EQ(sexOf("Ida"), ' ');
+        EXPECT_TRUE(namesFileInHand(host.transcription, host.dataFolder()));
+    }
     EXPECT_TRUE(boxes.texts().empty());
 }
 

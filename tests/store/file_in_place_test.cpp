@@ -156,5 +156,39 @@ TEST_F(DatabaseInPlace, AReplacedFileAnotherProgramHoldsIsNeverRenamedOverAndThe
     EXPECT_FALSE(fs::exists(host.data + "12345678.vdk2"));
 }
 
+// Whether the program may write the database file at a path, and so the files beside it that
+// belong to it: the file it holds, while the path names it; a file nobody holds; never a file
+// another program holds, nor one the program only shows (opened for reading, or its own kept
+// aside after it gave way).
+TEST_F(DatabaseInPlace, TheProgramMayWriteOnlyADatabaseFileNoOtherProgramHolds) {
+    EXPECT_TRUE(mayWriteDatabaseFile(store, path()));  // held by this program
+
+    // A file renamed over the path that nobody holds: the guard puts the open file back there.
+    renameOver(path(), test::StoreFileBuilder(3).bytes());
+    EXPECT_TRUE(mayWriteDatabaseFile(store, path()));
+    std::unique_ptr<BlockFile> secondCopy;
+    ASSERT_TRUE(posixFileSystem().open(path(), OpenMode::ReadWrite, secondCopy).ok());
+    EXPECT_FALSE(mayWriteDatabaseFile(store, path()));
+
+    // The store gives way at the next save and shows its copy kept aside.
+    store.values.current.at(1) = "Hans";
+    store.values.currentCount = 1;
+    EXPECT_NE(test::saveCurrentValues(store, 1, SaveKind::append), 0);
+    ASSERT_TRUE(store.database.readOnly);
+    EXPECT_FALSE(mayWriteDatabaseFile(store, path()));
+    ASSERT_TRUE(secondCopy->close().ok());
+    EXPECT_FALSE(mayWriteDatabaseFile(store, path()));  // shown from the copy until it is opened again
+
+    // Closed: the file at the path is free, and nothing is left held by asking.
+    EXPECT_TRUE(CLOSE_BASE(3));
+    EXPECT_TRUE(mayWriteDatabaseFile(store, path()));
+    ASSERT_TRUE(posixFileSystem().open(path(), OpenMode::ReadWrite, secondCopy).ok());
+    EXPECT_FALSE(mayWriteDatabaseFile(store, path()));
+    ASSERT_TRUE(secondCopy->close().ok());
+    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "R"));
+    EXPECT_FALSE(mayWriteDatabaseFile(store, path()));  // opened for reading only
+    EXPECT_TRUE(mayWriteDatabaseFile(store, host.data + "87654321.vdb"));  // none there yet
+}
+
 }  // namespace
 }  // namespace vurn

@@ -92,6 +92,15 @@ bool openTranscriptionFile() {
     return openDatabase(storeState(), entry.TranscriptionNumber, false);
 }
 
+bool openDatabaseShownOnly() {
+    const OpenDatabase& db = storeState().database;
+    return db.isOpen && db.readOnly;
+}
+
+void letGoOfTranscriptionShownOnly() {
+    if (openDatabaseShownOnly() && !isProjectBaseOpen(storeState())) CLOSE_BASE(3);
+}
+
 bool isProjectBaseOpen(const StoreState& store) {
     const OpenDatabase& db = store.database;
     return db.isOpen && sameText(db.openName, entryState().ProjectBaseName);

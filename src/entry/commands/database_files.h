@@ -21,6 +21,14 @@ bool openProjectBase(StoreState& store);
 // message) when its number cannot name a file in the data folder, or without one when no
 // transcription is chosen or the file cannot be opened.
 bool openTranscriptionFile();
+// True while the open database is open for reading only: held by another program, write-protected,
+// or the copy the store kept aside when it gave way to another program. Nothing can be saved in
+// it, so the entry offers no command that writes.
+bool openDatabaseShownOnly();
+// Closes the current transcription's database when it is open for reading only, so that the
+// next opening reaches the file its path names: for writing once nobody else holds it, shown
+// and told while another program does.
+void letGoOfTranscriptionShownOnly();
 // True while the project base is the open database.
 bool isProjectBaseOpen(const StoreState& store);
 // The current transcription's database file path, when its number can name a file.

@@ -44,11 +44,13 @@ NavigationRow navigationRow(const NavigationInputs& in) {
     const bool b = row.browsing;
     row.first = b && in.seq > 1;
     row.last = b && in.seq < in.count;
-    row.insert = b && in.count > 0 && g > 1 && dataGroup;
-    row.remove = b && in.count > 0 && g > 1;
-    row.add = b && g > 1;
-    row.change = b && in.count > 0;
-    row.save = in.mode != RecordMode::browse || g == in.documentationGroup || g == in.userGroup;
+    // A file only shown offers no command that writes: each would end in a refusal.
+    const bool w = in.writable;
+    row.insert = w && b && in.count > 0 && g > 1 && dataGroup;
+    row.remove = w && b && in.count > 0 && g > 1;
+    row.add = w && b && g > 1;
+    row.change = w && b && in.count > 0;
+    row.save = (w && in.mode != RecordMode::browse) || g == in.documentationGroup || g == in.userGroup;
     row.table = b && in.count > 0;
     row.number = b;
     return row;

@@ -48,6 +48,7 @@ struct NavigationInputs {
     RecordMode mode = RecordMode::browse;  // EditMode(g)
     int seq = 0;               // the group's sequence number
     int count = 0;             // the group's record count
+    bool writable = true;      // the group's database can take a save (false: it is only shown)
 };
 struct NavigationRow {
     bool recordButtonsShown = false;  // the counter and the record buttons are shown at all
