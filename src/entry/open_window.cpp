@@ -112,11 +112,14 @@ void checkAtFirstOpening(int g) {
     if (def.docGroup > 0 && g >= def.docGroup) entry.GroupScanned.at(g) = true;
 }
 
-// The title line of a data group's page: "CEN-1845 - K1234: (Ribe, Ribe herred, Ribe amt)".
+// The title line of a data group's page: "CEN-1845 - K1234: (Ribe, Ribe herred, Ribe amt)". A
+// place the documentation leaves empty is left out with its comma: no hundred gives
+// "(Ribe, Ribe amt)", never "(Ribe, , Ribe amt)".
 void setPageTitle(int g) {
     const EntryState& entry = entryState();
     std::string places;
     for (const std::string* item : {&entry.Doc.Sogn, &entry.Doc.Herred, &entry.Doc.Amt}) {
+        if (isBlank(*item)) continue;
         if (!places.empty()) places += ", ";
         places += std::string(trim(*item));
     }

@@ -106,6 +106,15 @@ void giveFocusTo(int group, int field) {
 
 }  // namespace
 
+void focusFirstTypedField(int group) {
+    const FormDefinition& def = formDefinition();
+    for (int f = 1; f <= fieldCountOf(group); ++f) {
+        if (isComputedKeyword(def.field(group, f).keyword)) continue;
+        giveFocusTo(group, f);
+        return;
+    }
+}
+
 const FormDefinition& EntryStoreLink::form() const { return formDefinition(); }
 
 std::string EntryStoreLink::groupId(int group) const {

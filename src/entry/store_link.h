@@ -26,6 +26,11 @@ std::string imageReferenceAsShown(std::string_view value);
 // image it can show; field (the "AOopsl" field) is the strip's reference field from now on.
 void handImageReferenceToStrip(std::string_view reference, int field);
 
+// The focus into the field the showing of a record of `group` gives it (the first field the user
+// types), its text selected: for the form shown again without a read, as on the way back from
+// the table view, so that Tab, Ctrl+1..9 and the field keys work at once.
+void focusFirstTypedField(int group);
+
 class EntryStoreLink : public StoreHost, public RecordShower {
 public:
     const FormDefinition& form() const override;

@@ -74,6 +74,9 @@ QSize popupSize(const QListWidget& list) {
 void placePopup(WindowHandle field) {
     auto* list = qobject_cast<QListWidget*>(dialogControl(popupDialog(), dlg229::ListBox));
     if (list == nullptr) return;
+    // The lines in the font of the field they are picked for: the form's font size ("Stor")
+    // reaches the popup too.
+    if (const QWidget* fieldWidget = widgetOf(field)) list->setFont(fieldWidget->font());
     const QRect fieldRect = screenRect(field);
     const QRect frameRect = screenRect(shellState().FrameWindow);
     const QSize size = popupSize(*list);

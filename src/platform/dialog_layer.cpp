@@ -369,7 +369,9 @@ int DLGRUNMODAL(DialogRecord& dialog) {
     ModalScope modal;
     QWidget* owner = QApplication::activeWindow();
     if (owner == d) owner = nullptr;
-    d->setParent(owner, Qt::Dialog);
+    // Above the windows that stay on top (the image strip), as the message boxes and file
+    // dialogs are: a modal dialog takes every key and click, so all of it must be in view.
+    d->setParent(owner, Qt::Dialog | Qt::WindowStaysOnTopHint);
     d->setWindowModality(Qt::ApplicationModal);
     dialog.window = registerWindow(d);
     dialog.result = 0;

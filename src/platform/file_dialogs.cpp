@@ -46,6 +46,9 @@ void runFileDialog(FileDialogKind kind, WindowHandle owner, std::string& name, c
     ModalScope modal;
     QFileDialog dialog(widgetOf(owner), toQString(trimRight(title)));
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    // Above the windows that stay on top (the image strip over the lower part of the screen), as
+    // the message boxes are: the user must reach every button of a dialog that waits for them.
+    dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowStaysOnTopHint);
     dialog.setAcceptMode(kind == FileDialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(kind == FileDialogKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (kind == FileDialogKind::SaveWithoutQuestion) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);

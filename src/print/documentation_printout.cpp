@@ -198,10 +198,12 @@ void printDocumentation(PrintPage& page, const DocumentationPrintout& doc, const
         }
         const bool remark = isRemark(field.name);
         if (remark) {
+            // a block of its own under its label, from the left margin across the page
             w.nextLine();
             w.left(page.indent, field.label);
             w.font(-1, "Normal");
-            w.paragraphs(w.valueColumn, field.value);
+            w.nextLine();
+            w.paragraphs(page.left, field.value);
         } else {
             w.emptyLineIfPending();
             w.left(page.indent, field.label);

@@ -2,8 +2,9 @@
 // The documentation of a transcription on paper: a title block (form title; where and what),
 // then every field of the documentation with its label. The parts field becomes the number of
 // records of each part in use, "Poster" the total, a remark a paragraph block one point smaller
-// in the value column like every value (its lines wrap there too), set off by an empty line
-// before and after, and the transcriber and proof-reader the details of their user profiles.
+// that starts on the line below its label at the left margin (its lines wrap there too), set off
+// by an empty line before and after, and the transcriber and proof-reader the details of their
+// user profiles.
 // Values are printed whole; a page that is full goes on on the next one.
 #include <functional>
 #include <optional>

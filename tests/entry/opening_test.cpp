@@ -1,6 +1,7 @@
 // Opening a transcription, making groups current and the start page's own commands: group 1 kept
 // in step with the documentation, proof-reading, the names file, the first-open check of a
-// group's chain, a tab change that a missing field stops, and the window font size.
+// group's chain, a tab change that a missing field stops, the window font size, and the places
+// a data page's title names.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,8 +9,10 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include "app/form_windows/tab_host.h"
@@ -18,6 +21,7 @@
 #include "dialogs/d101.h"
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
+#include "dialogs/d229.h"
 #include "entry/commands/record_storing.h"
 #include "input/input_state.h"
 #include "input/remember_lists.h"
@@ -293,6 +297,79 @@ TEST_F(Opening, TheWindowFontSizeIsChosenAndTheFormLaidOutAgain) {
             EXPECT_LE(metrics.horizontalAdvance(QString(line).remove(QLatin1Char('&'))), button->width())
                 << line.toStdString();
         }
+    }
+}
+
+// At the large font the table view's buttons and the F8 pick list are in the form's font too:
+// each button as wide as its caption and clear of the next one, the pick list's lines in the
+// font of the field they are picked for.
+TEST_F(Opening, AtTheLargeFontTheTableViewsButtonsAndThePickListTakeIt) {
+    constexpr int kPlace = 3;  // "Sted" of the persons of 1801, remember list 1
+    answerNextModal([](QWidget* dialog) {
+        dialog->findChild<QAbstractButton*>(QStringLiteral("c1223"))->click();  // "Stor"
+        clickControl(dialog, 1);
+    });
+    program.press(program.startPage(), 4);
+    ASSERT_TRUE(waitUntil([] { return !isTimerArmed(TimerSlot::Relayout); }));
+    const int large = widgetOf(program.shell().formWindows.input.at(2).at(kPlace))->font().pixelSize();
+    ASSERT_EQ(large, 16);
+
+    QList<QPushButton*> buttons = dialogWidget(program.shell().dialogs.tableView)->findChildren<QPushButton*>();
+    ASSERT_FALSE(buttons.empty());
+    std::sort(buttons.begin(), buttons.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    for (qsizetype k = 0; k < buttons.size(); ++k) {
+        const QPushButton* button = buttons[k];
+        const QString caption = QString(button->text()).remove(QLatin1Char('&'));
+        EXPECT_EQ(button->font().pixelSize(), large) << caption.toStdString();
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(caption), button->width()) << caption.toStdString();
+        if (k + 1 < buttons.size()) {
+            EXPECT_LE(button->geometry().right(), buttons[k + 1]->x()) << caption.toStdString();
+        }
+    }
+
+    program.openForEntry();
+    program.selectTab(2);
+    ASSERT_TRUE(program.runMessageLoop());
+    for (const char* place : {"Aarhus", "Ribe"}) REMEMBER_IT(1, place);
+    QWidget* place = widgetOf(program.shell().formWindows.input.at(2).at(kPlace));
+    place->setFocus();
+    QTest::keyClick(place, Qt::Key_F8);
+    auto* lines = qobject_cast<QListWidget*>(dialogControl(program.shell().dialogs.rememberPopup, dlg229::ListBox));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_TRUE(lines->isVisible());
+    EXPECT_EQ(lines->font().pixelSize(), large);
+    EXPECT_GE(lines->viewport()->width(), lines->sizeHintForColumn(0)) << "a line is cut";
+    QTest::keyClick(place, Qt::Key_Escape);
+}
+
+// A data page's title names the places of the documentation, and a place left empty is left out
+// with its comma: never "(Ribe, , Ribe amt)".
+TEST_F(Opening, ThePageTitleLeavesOutAPlaceTheDocumentationLeavesEmpty) {
+    constexpr int kHundred = 5, kCounty = 6;  // of the documentation page, after "Sogn" and "Sognekode"
+    struct Places {
+        const char* hundred;
+        const char* county;
+        const char* title;
+    };
+    const Places cases[] = {
+        {"", "", "CEN-1801 - K1801: (Ribe)"},
+        {"", "Ribe amt", "CEN-1801 - K1801: (Ribe, Ribe amt)"},
+        {"G\xF8rding herred", "", "CEN-1801 - K1801: (Ribe, G\xF8rding herred)"},
+        {"G\xF8rding herred", "Ribe amt", "CEN-1801 - K1801: (Ribe, G\xF8rding herred, Ribe amt)"},
+    };
+    const int d = program.form().docGroup;
+    for (const Places& places : cases) {
+        SCOPED_TRACE(places.title);
+        program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+        program.pressFrame(dlg101::Ret);
+        program.type(d, kHundred, places.hundred);
+        program.type(d, kCounty, places.county);
+        program.pressFrame(dlg101::Gem);
+        program.openForEntry();
+        program.selectTab(2);
+        EXPECT_EQ(windowText(program.shell().formWindows.title.at(2)), places.title);
+        program.pressFrame(dlg101::Tilbage);
+        ASSERT_EQ(program.entry().currentGroup, 0);
     }
 }
 

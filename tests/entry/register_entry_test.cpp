@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "dialogs/d101.h"
+#include "dialogs/d139.h"
 #include "dialogs/d142.h"
 #include "dialogs/d197.h"
 #include "dialogs/d231.h"
@@ -217,6 +218,7 @@ TEST_F(RegisterEntry, BogtypeShowsItsCodesWholeAndTheEntryLetterLabelStandsClear
 // and the program's message loop running; from here the user works by keys.
 class RegisterByKeys : public ::testing::Test {
 protected:
+    explicit RegisterByKeys(const char* edition = "VURN_reg") : program(edition) {}
     static constexpr int kBookType = 8;  // "Bogtype" of the main record
     static constexpr int kRemarks = 7;   // the marriages' last field
     const char* const kFile = "Kb1850.vdb";
@@ -264,7 +266,13 @@ protected:
     }
     bool hasFocus(int g, int f) { return QApplication::focusWidget() == widgetOf(program.shell().formWindows.input.at(g).at(f)); }
 
-    EntryProgram program{"VURN_reg"};
+    EntryProgram program;
+};
+
+// The same in each register edition.
+class RegisterEditionByKeys : public RegisterByKeys, public ::testing::WithParamInterface<const char*> {
+protected:
+    RegisterEditionByKeys() : RegisterByKeys(GetParam()) {}
 };
 
 // A font change rebuilds the windows and changes no value: the main record opened after it shows
@@ -356,6 +364,37 @@ TEST_F(RegisterByKeys, AtTheLargeFontTheParentsShowFromTheirStart) {
     ASSERT_EQ(box->text(), QStringLiteral("Hans Jensen Smed og Maren Olsdatter"));
     EXPECT_TRUE(showsItsStart()) << "read from the file";
 }
+
+// Back from the table with "Til&bage" (clicked), the form has the focus in the first field the
+// user types, not in "Løbenr.", which takes no keys: Ctrl+2 goes to the baptisms at once, as
+// after "Af&bryd".
+TEST_P(RegisterEditionByKeys, BackFromTheTableTheFocusIsInTheFirstTypedFieldWhereCtrlDigitsWork) {
+    openByAltI();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+    ASSERT_EQ(program.entry().currentGroup, kMarriages);
+    ASSERT_TRUE(hasFocus(kMarriages, kBetrothal));
+    typeThen("3 maj 1850");
+    typeThen("1 jun 1850");
+    typeThen("");
+    typeThen("jens nielsen");
+    typeThen("else madsdatter");
+    typeThen("", Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return program.store().cursors.at(kMarriages).recordCount == 1; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // "Af&bryd": the saved record shows
+    ASSERT_TRUE(hasFocus(kMarriages, kBetrothal));
+    const std::string before = fileBytes();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);  // "Tabe&l visning"
+    ASSERT_TRUE(program.entry().TableMode);
+    QTest::mouseClick(dialogControl(program.shell().dialogs.tableView, dlg139::Tilbage), Qt::LeftButton);
+    ASSERT_FALSE(program.entry().TableMode);
+    EXPECT_TRUE(hasFocus(kMarriages, kBetrothal));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(program.entry().currentGroup, kBaptisms);
+    EXPECT_TRUE(fileBytes() == before) << "looking at the table changed the transcription's file";
+    EXPECT_TRUE(program.boxes.texts().empty()) << program.boxes.texts().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(RegisterEditions, RegisterEditionByKeys, ::testing::Values("VURN_reg", "VURN_regA", "VURN_regB"));
 
 }  // namespace
 }  // namespace vurn::test

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include <QApplication>
 #include <QDialog>
 #include <QFontInfo>
 #include <QHeaderView>
@@ -39,6 +40,7 @@
 #include "person_file.h"
 #include "platform/qt_text.h"
 #include "support/modal_answer.h"
+#include "support/temp_folder.h"
 
 namespace vurn::test {
 namespace {
@@ -553,6 +555,33 @@ TEST_F(LargeTableView, AClickedRowIsSelectedAloneAndEnkeltPostOpensIt) {
     EXPECT_EQ(program.text(kPersonPart, 6), "Person 600");
 }
 
+// A column is as wide as the widest value of every row, not only of the rows near the view: a
+// longer name far down the part, typed in the form, is shown whole when the table opens on the
+// first record.
+TEST_F(LargeTableView, AColumnIsAsWideAsTheWidestValueOfEveryRow) {
+    QTest::mouseClick(dialogControl(table(), dlg139::Tilbage), Qt::LeftButton);
+    auto* number = qobject_cast<QLineEdit*>(dialogControl(program.frame(), dlg101::RecordNumber));
+    ASSERT_NE(number, nullptr);
+    QTest::mouseClick(number, Qt::LeftButton);
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("600"));
+    QTest::keyClick(number, Qt::Key_Return);
+    ASSERT_EQ(currentSeq(), 600);
+    program.clickFrame(dlg101::Ret);
+    program.typeAndLeave(kPersonPart, 6, "Karen Nr600 Olesdatter Bjerg");
+    program.clickFrame(dlg101::Gem);
+    ASSERT_EQ(program.storedColumn("K1801.vdb", kPersonPart, 5)[599], "Karen Nr600 Olesdatter Bjerg");
+    program.clickFrame(dlg101::First);
+    program.clickFrame(dlg101::TabelVisning);
+    ASSERT_EQ(LISTVIEW_GETNEXTITEM(listHandle(), -1, kNextSelected), 0);
+
+    const QModelIndex karen = list()->model()->index(599, 4);
+    ASSERT_EQ(karen.data().toString(), QStringLiteral("Karen Nr600 Olesdatter Bjerg"));
+    EXPECT_GE(list()->columnWidth(4), list()->sizeHintForIndex(karen).width());
+    // and no wider than the value needs: the margins of a cell and a pixel or two of rounding
+    EXPECT_LE(list()->columnWidth(4), list()->sizeHintForIndex(karen).width() + 4);
+}
+
 // The rows an owner is asked for: 100,000 rows shown, scrolled and a column fitted to its
 // contents read only the rows in view and the 50 nearest them.
 TEST_F(LargeTableView, AnOwnerDataListAsksItsOwnerOnlyForTheRowsNearTheView) {
@@ -720,6 +749,35 @@ TEST_F(LinkedRecordsList, TheHouseholdTableShowsFirstPersonAndCountFromTheLinks)
     }
     EXPECT_EQ(shown, (std::vector<Texts>{{"41", "1", "2"}, {"42", "3", "1"}}));  // Ole is person 3
 }
+
+// Back from the table with "Til&bage" (clicked), the form has the focus in the first field the
+// user types, not in "Løbenr.", which takes no keys: Ctrl+1 goes to the main record's tab at
+// once, as after "Af&bryd". In both census editions.
+class BackFromTheTable : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BackFromTheTable, PutsTheFocusInTheFirstTypedFieldWhereCtrlDigitsWork) {
+    constexpr int kFirstTypedField = 2;  // "Tællingsår" after the record's running number
+    EntryProgram program(GetParam());
+    ASSERT_TRUE(program.startWithPersons(5));
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(dlg101::Previous);  // the last record was shown
+    const std::filesystem::path file = program.startFolderPath() / "K1801.vdb";
+    const std::string before = readFile(file);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);  // "Tabe&l visning"
+    ASSERT_TRUE(program.entry().TableMode);
+    DialogRecord& table = program.shell().dialogs.tableView;
+    QTest::mouseClick(dialogControl(table, dlg139::Tilbage), Qt::LeftButton);
+    ASSERT_FALSE(program.entry().TableMode);
+    EXPECT_EQ(program.store().cursors.at(kPersonPart).seq, 4);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, widgetOf(program.shell().formWindows.input.at(kPersonPart).at(kFirstTypedField)));
+    QTest::keyClick(focus, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(program.entry().currentGroup, 1);
+    EXPECT_TRUE(program.boxes.shown().empty());
+    EXPECT_TRUE(readFile(file) == before) << "looking at the table changed the transcription's file";
+}
+
+INSTANTIATE_TEST_SUITE_P(CensusEditions, BackFromTheTable, ::testing::Values("VURN_cenA", "VURN_cenB"));
 
 }  // namespace
 }  // namespace vurn::test

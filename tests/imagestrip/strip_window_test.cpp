@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -394,6 +395,28 @@ TEST_F(StripWindow, DocumentationsImageFolderIsTheScanFolderUpToData) {
     ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Den udpegede fil kan ikke bruges - forkert mappestruktur"});
     EXPECT_EQ(strip().AO_Root, "");
+}
+
+// The strip stays on top of the program's windows; the file dialog of the image button, opened
+// while the strip is shown, stays on top too and so comes above it, its "Annuller" within reach.
+TEST_F(StripWindow, TheImageButtonsFileDialogComesAboveTheShownStrip) {
+    ASSERT_NO_FATAL_FAILURE(showScanOfSavedPerson(kScans + "IMG0001.jpg"));
+    QWidget* stripWindow = widgetOf(stripDialog().window);
+    ASSERT_TRUE(stripWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    program.clickFrame(dlg101::Ret);
+    QWidget* button = widgetOf(program.shell().formWindows.button.at(kPersons).at(kImageField));
+    ASSERT_TRUE(button->isVisible());
+    bool aboveTheStrip = false;
+    answerNextModal([&](QWidget* dialog) {
+        aboveTheStrip = stripWindow->isVisible() && dialog->isWindow() && dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    EXPECT_TRUE(aboveTheStrip);
+    EXPECT_EQ(program.text(kPersons, kImageField), kScans + "IMG0001.jpg");  // "Annuller" changed nothing
 }
 
 TEST_F(StripWindow, EscapeInTheStripHidesIt) {

@@ -432,18 +432,10 @@ TEST_F(PrintWindows, LineBreaksTypedInRemarksArePrintedAsLineBreaks) {
         << documentationText.toStdString();
 }
 
-// The column at which text begins on the printed line that holds `words`, as pdftotext lays the
-// page out; -1 when no line holds them.
-int columnOf(const QString& text, const QString& words) {
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (const int at = line.indexOf(words); at >= 0) return at;
-    }
-    return -1;
-}
-
-// The documentation's source remark, typed on two lines of which the second wraps, is printed
-// in the value column, every line of it: not under the label, not at the margin.
-TEST_F(PrintWindows, ARemarkOfTheDocumentationIsPrintedInTheValueColumn) {
+// The documentation's source remark, typed on two lines of which the second wraps, is a block
+// of its own: its label alone on its line, the remark from the next line on at the left margin,
+// every line of it, left of the label.
+TEST_F(PrintWindows, ARemarkOfTheDocumentationIsPrintedBelowItsLabelAtTheLeftMargin) {
     program.createUserAndDocumentation("k1801", "CEN-1801");
     program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
     ASSERT_TRUE(program.runMessageLoop());
@@ -452,21 +444,26 @@ TEST_F(PrintWindows, ARemarkOfTheDocumentationIsPrintedInTheValueColumn) {
     wrapped += " slutord";
     typeSourceRemark({"Forste linje.", wrapped});
     const QString text = printDocumentationPage("documentation.pdf");
-    const int valueColumn = columnOf(text, QStringLiteral("C 123"));  // "Arkivsignatur"
-    ASSERT_GT(valueColumn, columnOf(text, QStringLiteral("Arkivsignatur"))) << text.toStdString();
-    // The first line of the remark shares the label's line; the wrapped lines stay in the column.
-    EXPECT_EQ(columnOf(text, QString::fromUtf8("Kildebem\u00e6rkninger           Forste linje.")), 0) << text.toStdString();
-    for (const char* words : {"Forste linje.", "andet ord1 "}) {
-        EXPECT_EQ(columnOf(text, QString::fromLatin1(words)), valueColumn) << words << "\n" << text.toStdString();
-    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QString label = QString::fromUtf8("Kildebem\u00e6rkninger");
+    const auto labelLine = std::find_if(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(label); });
+    ASSERT_NE(labelLine, lines.end()) << text.toStdString();
+    EXPECT_EQ(labelLine->trimmed(), label) << "the remark shares its label's line:\n" << text.toStdString();
+    const auto labelColumn = labelLine->indexOf(label);
+    // the remark begins on the line below (pdftotext may keep or drop a blank line between)
+    const auto first = std::find_if(labelLine, lines.end(), [](const QString& line) { return line.contains(QStringLiteral("Forste linje.")); });
+    ASSERT_NE(first, lines.end()) << text.toStdString();
+    EXPECT_LE(first - labelLine, 2) << text.toStdString();
+    const auto margin = first->indexOf(QStringLiteral("Forste linje."));
+    EXPECT_LT(margin, labelColumn) << text.toStdString();
     int remarkLines = 0;
-    const QRegularExpression remarkWord(QStringLiteral("\\bord\\d+\\b|\\bslutord\\b"));
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
+    const QRegularExpression remarkWord(QStringLiteral("\\bandet\\b|\\bord\\d+\\b|\\bslutord\\b"));
+    for (const QString& line : lines) {
         if (!line.contains(remarkWord)) continue;
         ++remarkLines;
-        EXPECT_EQ(line.indexOf(QRegularExpression(QStringLiteral("\\S"))), valueColumn) << line.toStdString();
+        EXPECT_EQ(line.indexOf(QRegularExpression(QStringLiteral("\\S"))), margin) << line.toStdString();
     }
-    EXPECT_GE(remarkLines, 3) << text.toStdString();
+    EXPECT_GE(remarkLines, 2) << text.toStdString();
 }
 
 // A printer queue that does not take jobs ("not accepting jobs") would drop the printout without

@@ -269,6 +269,14 @@ protected:
         const std::filesystem::path table = folderA_ / "personer.pdf";
         ASSERT_TRUE(steps().printTable(QString::fromStdString(table.string()))) << why();
         ASSERT_TRUE(steps().closeTableView()) << why();
+        // Back from the table the focus is in the first field of a person the transcriber types
+        // (the name: the running number, the links and the household's copied values come
+        // before it), where Ctrl+2 goes to the second tab, the households, at once.
+        EXPECT_TRUE(program().waitFor([&] { return steps().focusedField(kPersons) == kName; }))
+            << program().focusedControl().toStdString();
+        ASSERT_TRUE(steps().pressKey("Ctrl+2")) << why();
+        EXPECT_TRUE(program().waitFor([&] { return steps().focusedField(kHouseholds) > 0; }))
+            << program().focusedControl().toStdString();
         ASSERT_TRUE(steps().backToStartPage()) << why();
         ASSERT_TRUE(steps().openDocumentationPage()) << why();
         const std::filesystem::path documentation = folderA_ / "dokumentation.pdf";

@@ -21,13 +21,11 @@
 namespace vurn {
 namespace {
 
-// The frame's bottom row, in the form's normal font, left to right in the order of the template.
-// Each control is as wide as its template makes it, or wider where its caption needs more in the
-// chosen font (the boxes whose text changes, the record number, the count and the status letter,
-// grow with the font instead); and it stands after the one before it with the template's gap.
-// So at the large font "Tabe&l visning" is not cut and nothing covers the next control.
-enum class RowWidth { Caption, Scaled };
-constexpr std::pair<int, RowWidth> kBottomRowControls[] = {
+// The frame's bottom row, left to right in the order of the template. The boxes whose text
+// changes (the record number, the count, the status letter) grow with the font; the record number
+// sits 3 pixels lower than the buttons. So at the large font "Tabe&l visning" is not cut and
+// nothing covers the next control.
+constexpr RowControl kBottomRowControls[] = {
     {dlg101::Post, RowWidth::Caption},     {dlg101::RecordNumber, RowWidth::Scaled}, {dlg101::Af, RowWidth::Caption},
     {dlg101::RecordCount, RowWidth::Scaled}, {dlg101::First, RowWidth::Caption},    {dlg101::Previous, RowWidth::Caption},
     {dlg101::Next, RowWidth::Caption},     {dlg101::Last, RowWidth::Caption},        {dlg101::Indsaet, RowWidth::Caption},
@@ -48,8 +46,8 @@ void moveKeepingSize(DialogRecord& dialog, int controlId, int x, int y, int heig
     if (QWidget* w = dialogControl(dialog, controlId)) w->setGeometry(x, y, w->width(), height < 0 ? w->height() : height);
 }
 
-// The width a control of the bottom row needs in its font; never less than in the template.
-int bottomRowWidth(QWidget* w, int controlId, RowWidth rule, const QRect& place, int fontSize) {
+// The width a control of a row needs in its font; never less than in the template.
+int rowControlWidth(QWidget* w, int controlId, RowWidth rule, const QRect& place, int fontSize) {
     int needed = place.width() * fontSize / kTemplateFontSize;
     if (rule == RowWidth::Caption) {
         if (auto* button = qobject_cast<QPushButton*>(w)) {
@@ -65,27 +63,17 @@ int bottomRowWidth(QWidget* w, int controlId, RowWidth rule, const QRect& place,
 }
 
 void layOutBottomRow(DialogRecord& frame, int cw, int ch, int fontSize) {
-    const QFont font = formFont(FormFontRole::Normal, fontSize);
-    int right = 0;          // the right edge of the control before, as laid out
-    int templateRight = 0;  // ... and in the template
-    for (const auto& [id, rule] : kBottomRowControls) {
-        QWidget* w = dialogControl(frame, id);
-        if (w == nullptr) continue;
-        const QRect place = templateGeometry(w);
-        w->setFont(font);
-        const int x = std::max(place.x(), right + place.x() - templateRight);
-        const int width = bottomRowWidth(w, id, rule, place, fontSize);
-        // the number box sits 3 pixels lower than the buttons and grows upwards with its font
-        const int height = id == dlg101::RecordNumber ? std::max(place.height(), QFontMetrics(font).height() + 4) : place.height();
-        const int y = id == dlg101::RecordNumber ? ch - 22 - (height - place.height()) : ch - 25;
-        w->setGeometry(x, y, width, height);
-        right = x + width;
-        templateRight = place.x() + place.width();
+    layOutControlRow(frame, kBottomRowControls, ch - 25, fontSize);
+    if (QWidget* number = dialogControl(frame, dlg101::RecordNumber)) {
+        // the number box grows upwards with its font
+        const QRect place = templateGeometry(number);
+        const int height = std::max(place.height(), QFontMetrics(number->font()).height() + 4);
+        number->setGeometry(number->x(), ch - 22 - (height - place.height()), number->width(), height);
     }
     if (QWidget* stop = dialogControl(frame, dlg101::StopKontrol)) {
         const QRect place = templateGeometry(stop);
-        stop->setFont(font);
-        const int width = bottomRowWidth(stop, dlg101::StopKontrol, RowWidth::Caption, place, fontSize);
+        stop->setFont(formFont(FormFontRole::Normal, fontSize));
+        const int width = rowControlWidth(stop, dlg101::StopKontrol, RowWidth::Caption, place, fontSize);
         stop->setGeometry(cw - width - 4, ch - 25, width, place.height());
     }
 }
@@ -205,6 +193,24 @@ void relayoutWhenRestored(FormHost& host, QWidget* frame) {
 }
 
 }  // namespace
+
+void layOutControlRow(DialogRecord& dialog, std::span<const RowControl> controls, int y, int winFontSize) {
+    const int fontSize = usableFontSize(winFontSize);
+    const QFont font = formFont(FormFontRole::Normal, fontSize);
+    int right = 0;          // the right edge of the control before, as laid out
+    int templateRight = 0;  // ... and in the template
+    for (const auto& [id, rule] : controls) {
+        QWidget* w = dialogControl(dialog, id);
+        if (w == nullptr) continue;
+        const QRect place = templateGeometry(w);
+        w->setFont(font);
+        const int x = std::max(place.x(), right + place.x() - templateRight);
+        const int width = rowControlWidth(w, id, rule, place, fontSize);
+        w->setGeometry(x, y, width, place.height());
+        right = x + width;
+        templateRight = place.x() + place.width();
+    }
+}
 
 FrameMinimum frameMinimum(int fontSize) {
     if (fontSize <= 8) return {800, 450};

@@ -10,6 +10,8 @@
 //                         and after the window font size changed;
 //   VURN_TABSETUP(...)    (tab_host.h) from the tab host's INIT: the first build;
 //   stopFormTimers()      at shutdown, before the FormHost goes away.
+#include <span>
+
 #include "app/form_windows/form_host.h"
 
 namespace vurn {
@@ -39,6 +41,18 @@ void ICON_TIMER(FormHost& host);
 
 // Kills the relayout and frame-icon timers.
 void stopFormTimers();
+
+// A row of controls along the bottom of a page, at y, left to right in the order given, in the
+// form's normal font of fontSize. Each is as wide as its template makes it, or wider where it
+// needs more: a button or a fixed label as its caption on one line (Caption), a box whose text
+// changes in proportion to the font (Scaled); each stands after the one before it with the
+// template's gap, so that a wider control pushes the rest right instead of covering them.
+enum class RowWidth { Caption, Scaled };
+struct RowControl {
+    int id;
+    RowWidth width;
+};
+void layOutControlRow(DialogRecord& dialog, std::span<const RowControl> controls, int y, int fontSize);
 
 // The smallest client size the frame may have at a window font size.
 struct FrameMinimum {

@@ -5,14 +5,19 @@
 
 #include "app/form/start_page_layout.h"
 #include "app/form_windows/form_fonts.h"
+#include "app/form_windows/relayout.h"
 #include "dialogs/d139.h"
 #include "dialogs/d142.h"
 
 namespace vurn {
 namespace {
-constexpr int kTableBottomRow[] = {dlg139::Feltopsaetning, dlg139::Reset,      dlg139::Fra,       dlg139::Til,
-                                   dlg139::Print,          dlg139::StatusText, dlg139::Label1092, dlg139::Label1155,
-                                   dlg139::Tilbage,        dlg139::EnkeltPost};
+// The status texts change while the table is shown: they grow with the font.
+constexpr RowControl kTableBottomRow[] = {
+    {dlg139::Feltopsaetning, RowWidth::Caption}, {dlg139::Reset, RowWidth::Caption},
+    {dlg139::Fra, RowWidth::Caption},            {dlg139::Til, RowWidth::Caption},
+    {dlg139::Print, RowWidth::Caption},          {dlg139::StatusText, RowWidth::Scaled},
+    {dlg139::Label1092, RowWidth::Scaled},       {dlg139::Label1155, RowWidth::Scaled},
+    {dlg139::Tilbage, RowWidth::Caption},        {dlg139::EnkeltPost, RowWidth::Caption}};
 
 }  // namespace
 
@@ -45,9 +50,7 @@ void layOutTableView(DialogRecord& tableView, int clientWidth, int clientHeight,
         list->setGeometry(0, 40, clientWidth - 4, clientHeight - 72);
         list->setFont(formFont(FormFontRole::Normal, winFontSize));
     }
-    for (const int id : kTableBottomRow) {
-        if (QWidget* control = dialogControl(tableView, id)) control->move(control->x(), clientHeight - 25);
-    }
+    layOutControlRow(tableView, kTableBottomRow, clientHeight - 25, winFontSize);
 }
 
 }  // namespace vurn

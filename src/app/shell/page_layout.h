@@ -10,7 +10,7 @@ namespace vurn {
 void layOutStartPage(DialogRecord& startPage, int clientWidth, int clientHeight, int winFontSize);
 
 // The table view fills the frame: its title on top, its list below it, its buttons in the
-// bottom row at their own x and size.
+// bottom row in the form's normal font, each at least as wide as its caption needs.
 void layOutTableView(DialogRecord& tableView, int clientWidth, int clientHeight, int winFontSize);
 
 }  // namespace vurn

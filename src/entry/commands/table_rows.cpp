@@ -1,6 +1,7 @@
 #include "entry/commands/table_rows.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "core/number_text.h"
@@ -35,6 +36,33 @@ bool crossReferenceText(const BlockStore& blocks, const RecordBlock& post, const
     return true;
 }
 
+double textWidth(std::string_view text, const CharacterWidths& widths) {
+    double width = 0;
+    for (const char c : trim(text)) width += widths[static_cast<unsigned char>(c)];
+    return width;
+}
+
+// The most any whole number from 0 to `largest` can take: as many of the widest digit.
+double numberWidth(std::int32_t largest, const CharacterWidths& widths) {
+    double digit = 0;
+    for (char d = '0'; d <= '9'; ++d) digit = std::max(digit, widths[static_cast<unsigned char>(d)]);
+    return digit * static_cast<double>(decimal(std::max(largest, 0)).size());
+}
+
+// The records of the part a cross reference of group g names: the parent's or the child's, by
+// the group's link; without a link, the most any part holds.
+std::int32_t linkedRecordCount(int group) {
+    const int linked = std::abs(formDefinition().group(group).groupLink);
+    if (linked >= 1 && linked <= kMaxGroups) return recordCountOf(linked);
+    std::int32_t most = 0;
+    for (int g = 1; g <= kMaxGroups; ++g) most = std::max(most, recordCountOf(g));
+    return most;
+}
+
+void widen(WidestText& widest, double width, int row) {
+    if (width > widest.width) widest = {width, row};
+}
+
 }  // namespace
 
 const std::vector<std::string>& TableRowTexts::row(int item, std::span<const int> columnFields) {
@@ -60,6 +88,65 @@ const std::vector<std::string>& TableRowTexts::row(int item, std::span<const int
         texts[i] = std::string(trim(text));
     }
     return texts;
+}
+
+std::vector<WidestText> TableRowTexts::widestTexts(std::span<const int> columnFields, const CharacterWidths& widths) const {
+    std::vector<WidestText> widest(columnFields.size());
+    OpenDatabase& db = storeState().database;
+    if (!db.isOpen || posts_.empty()) return widest;
+    const FormDefinition& def = formDefinition();
+    const int firstStored = firstStoredField(def, group_, db.formatLevel);
+    const int lastRow = static_cast<int>(posts_.size()) - 1;
+    // The columns the pass measures: a stored value by field, a run number ("X+nr") by column.
+    std::vector<std::vector<std::size_t>> columnsOfField(static_cast<std::size_t>(kMaxFields) + 1);
+    std::vector<std::size_t> runNumberColumns;
+    int lastStoredColumnField = 0;
+    for (std::size_t i = 1; i < columnFields.size(); ++i) {
+        const int f = columnFields[i];
+        if (f < 1 || f > fieldCountOf(group_)) continue;
+        const std::string& keyword = def.field(group_, f).keyword;
+        if (startsWith(keyword, "X+ref") || startsWith(keyword, "X-ref")) {
+            widest[i] = {std::max(textWidth("---", widths), numberWidth(linkedRecordCount(group_), widths)), lastRow};
+        } else if (startsWith(keyword, "X+nr") || startsWith(keyword, "X-nr")) {
+            runNumberColumns.push_back(i);
+        } else if (f < firstStored) {
+            const double width = isAutoKeyword(keyword) ? numberWidth(lastRow + 1, widths) : textWidth(keyword, widths);
+            widest[i] = {width, lastRow};
+        } else {
+            columnsOfField[static_cast<std::size_t>(f)].push_back(i);
+            lastStoredColumnField = std::max(lastStoredColumnField, f);
+        }
+    }
+    if (lastStoredColumnField == 0 && runNumberColumns.empty()) return widest;
+    // A value no wider than the widest so far even in its widest characters is not summed: after
+    // the first rows most values are passed over by their length alone.
+    const double widestCharacter = *std::max_element(widths.begin(), widths.end());
+    const BlockStore blocks = databaseBlocks(db);
+    BatchedBlocks batch(blocks);
+    RecordBlock post;
+    for (int r = 0; r <= lastRow; ++r) {
+        const std::int32_t b = posts_[static_cast<std::size_t>(r)];
+        if (!blocks.isPostBlock(b) || !batch.readPost(b, post).ok()) continue;
+        if (!runNumberColumns.empty()) {
+            const double width = textWidth(runNumberText(post.nrX()), widths);
+            for (const std::size_t i : runNumberColumns) widen(widest[i], width, r);
+        }
+        // the values in packing order, as unpackFields splits them, without copying one
+        const std::string_view text = post.textView();
+        std::size_t position = 0;
+        for (int f = firstStored; f <= lastStoredColumnField; ++f) {
+            const std::size_t nul = text.find('\0', position);
+            if (nul == std::string_view::npos) break;
+            const std::vector<std::size_t>& columns = columnsOfField[static_cast<std::size_t>(f)];
+            const double atMost = static_cast<double>(nul - position) * widestCharacter;
+            if (!columns.empty() && atMost > widest[columns.front()].width) {
+                const double width = textWidth(text.substr(position, nul - position), widths);
+                for (const std::size_t i : columns) widen(widest[i], width, r);
+            }
+            position = nul + 1;
+        }
+    }
+    return widest;
 }
 
 std::vector<std::int32_t> tablePosts(int group, const std::function<void(std::int32_t, std::int32_t)>& progress) {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/character_widths.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -27,6 +28,12 @@ public:
     // column's text is left empty). A post that cannot be read gives empty texts; a linked post
     // that cannot be read leaves the rest of its row empty. item must be below rowCount().
     const std::vector<std::string>& row(int item, std::span<const int> columnFields);
+    // The widest text of each of columnFields (the mark column's, first, is left at none) over
+    // every row, as row() gives the texts: each post's first block read once, in runs of adjacent
+    // blocks, and no text made. A computed column is measured by what it can show: an "Auto"
+    // field the last row's number, a cross reference the linked part's largest number. A post
+    // that cannot be read counts as empty.
+    std::vector<WidestText> widestTexts(std::span<const int> columnFields, const CharacterWidths& widths) const;
 
 private:
     int group_;

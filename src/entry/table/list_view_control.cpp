@@ -213,7 +213,9 @@ bool LISTVIEW_SETCOLUMNWIDTH(WindowHandle h, int column, int width) {
     } else if (auto* tree = qobject_cast<QTreeView*>(list)) {
         tree->resizeColumnToContents(column);
     }
-    headings->resizeSection(column, std::max(headings->sectionSize(column), heading));
+    int fit = std::max(headings->sectionSize(column), heading);
+    if (OwnerDataList* rows = dataListOf(h)) fit = std::max(fit, rows->widestCellWidth(column));
+    headings->resizeSection(column, fit);
     return true;
 }
 

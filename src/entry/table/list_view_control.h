@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "core/character_widths.h"
 #include "platform/window_handles.h"
 
 namespace vurn {
@@ -61,7 +62,8 @@ bool LISTVIEW_GETCOLUMN(WindowHandle h, int column, ListViewColumn& record);
 bool LISTVIEW_SETCOLUMN(WindowHandle h, int column, const ListViewColumn& record);
 int LISTVIEW_GETCOLUMNWIDTH(WindowHandle h, int column);
 // width kFitContents: the widest of the heading and the cells (in an owner-data list, those of
-// the rows in view and the nearest others, 50 rows in all: the rest are not read).
+// the rows in view and the nearest others, 50 rows in all, and the widest its owner knows of
+// every row).
 bool LISTVIEW_SETCOLUMNWIDTH(WindowHandle h, int column, int width);
 // Inserts a row before record.item (at the end when that is past it) with record.text in
 // column 0; answers the new row's index. Refused (-1) in an owner-data list.
@@ -105,6 +107,14 @@ class ListViewOwnerData {
 public:
     virtual ~ListViewOwnerData() = default;
     virtual std::string cellText(int item, int subItem) = 0;
+    // The widest text of column subItem over every row, by the widths of the list's font: so
+    // LISTVIEW_SETCOLUMNWIDTH's kFitContents sizes the column to every row, not only to those
+    // around the view. Row -1: the owner cannot tell.
+    virtual WidestText widestText(int subItem, const CharacterWidths& widths) {
+        (void)subItem;
+        (void)widths;
+        return {};
+    }
 };
 // Gives owner-data list h this owner (replacing the one before; the list keeps it). Refused
 // (false) by an ordinary list.

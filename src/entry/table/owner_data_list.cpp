@@ -1,9 +1,12 @@
 #include "entry/table/owner_data_list.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/qt_text.h"
@@ -11,8 +14,8 @@
 namespace vurn {
 namespace {
 
-// The rows whose cells a fit of a column to its contents measures: those in view and the nearest
-// others, up to this many; the rest of the records are not read.
+// The rows whose cells a fit of a column to its contents draws to measure them: those in view and
+// the nearest others, up to this many (the owner tells the widest of the others).
 constexpr int kFitRows = 50;
 // Above and below the text of a row, together.
 constexpr int kRowMargin = 4;
@@ -117,6 +120,26 @@ void OwnerDataList::setColumn(int column, const ListViewColumn& record) {
     view_->setColumnWidth(column, std::max(record.width, 0));
     emit headerDataChanged(Qt::Horizontal, column, column);
     view_->viewport()->update();
+}
+
+int OwnerDataList::widestCellWidth(int column) {
+    if (owner_ == nullptr || column < 0 || column >= columns() || count_ == 0) return 0;
+    const QFont font = view_->font();
+    if (widthsFont_ != font) {
+        const QFontMetricsF metrics(font);
+        for (std::size_t c = 0; c < widths_.size(); ++c) {
+            widths_[c] = metrics.horizontalAdvance(qs(std::string(1, static_cast<char>(c))));
+        }
+        widthsFont_ = font;
+    }
+    const WidestText widest = owner_->widestText(column, widths_);
+    if (widest.row < 0 || widest.row >= count_) return 0;
+    // The margins around a cell's text, as the view measures the cell that holds the widest.
+    const QModelIndex cell = index(widest.row, column);
+    const int measured = view_->sizeHintForIndex(cell).width();
+    const int margins = measured - QFontMetrics(font).horizontalAdvance(text(widest.row, column));
+    const int grid = view_->showGrid() ? 1 : 0;
+    return std::max(measured, static_cast<int>(std::ceil(widest.width)) + margins) + grid;
 }
 
 void OwnerDataList::setText(int row, int column, const QString& text) {

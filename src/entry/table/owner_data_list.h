@@ -9,10 +9,12 @@
 //   rows->setOwner(std::make_shared<TableRows>(g, posts));
 //   rows->setCount(static_cast<int>(posts.size()));
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QHash>
 #include <QPair>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "entry/table/list_view_control.h"
@@ -40,6 +42,9 @@ public:
     void deleteColumn(int column);
     ListViewColumn column(int column) const;
     void setColumn(int column, const ListViewColumn& record);
+    // The width column needs for the widest text its owner knows of every row, with the margins
+    // the view gives a cell's text (and its grid line); 0 when the owner cannot tell.
+    int widestCellWidth(int column);
     // A text shown in the cell instead of the owner's until the next setCount.
     void setText(int row, int column, const QString& text);
     QString text(int row, int column) const;
@@ -66,6 +71,8 @@ private:
     std::vector<Column> columns_;
     std::shared_ptr<ListViewOwnerData> owner_;
     QHash<QPair<int, int>, QString> ownTexts_;  // by (row, column)
+    CharacterWidths widths_{};                  // of widthsFont_, made when a width is first asked
+    std::optional<QFont> widthsFont_;
 };
 
 // The Qt alignment of a list-view column's, and back.

@@ -25,13 +25,34 @@ public:
         if (item < 0 || static_cast<std::size_t>(item) >= rows_.rowCount()) return {};
         const TableViewState& table = tableViewState();
         if (subItem == 0) return rangeMark(item + 1, table.RangeFrom, table.RangeTo);
-        const auto columns = static_cast<std::size_t>(std::max(table.TableColumnCount, 1));
-        const std::vector<std::string>& texts = rows_.row(item, std::span<const int>(table.ColumnFields).first(columns));
+        const std::vector<std::string>& texts = rows_.row(item, columnFields());
         return subItem < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(subItem)] : std::string();
+    }
+    // The field columns measured over every row in one pass, kept while the columns and the font
+    // stay (a fit asks column by column); the mark column is left to the list.
+    WidestText widestText(int subItem, const CharacterWidths& widths) override {
+        const std::span<const int> fields = columnFields();
+        if (!std::ranges::equal(fields, measuredFields_) || widths != measuredWidths_) {
+            widest_ = rows_.widestTexts(fields, widths);
+            measuredFields_.assign(fields.begin(), fields.end());
+            measuredWidths_ = widths;
+        }
+        if (subItem < 1 || subItem >= static_cast<int>(widest_.size())) return {};
+        return widest_[static_cast<std::size_t>(subItem)];
     }
 
 private:
+    // The field of each column (0 for the mark column) as the table shows them now.
+    static std::span<const int> columnFields() {
+        const TableViewState& table = tableViewState();
+        const auto columns = static_cast<std::size_t>(std::max(table.TableColumnCount, 1));
+        return std::span<const int>(table.ColumnFields).first(columns);
+    }
+
     TableRowTexts rows_;
+    std::vector<WidestText> widest_;   // by column, for measuredFields_ in measuredWidths_
+    std::vector<int> measuredFields_;
+    CharacterWidths measuredWidths_{};
 };
 
 }  // namespace vurn

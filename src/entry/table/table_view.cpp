@@ -22,6 +22,7 @@
 #include "entry/field_windows.h"
 #include "entry/navigation_row.h"
 #include "entry/print_commands.h"
+#include "entry/store_link.h"
 #include "entry/table/column_chooser.h"
 #include "entry/table/list_view_control.h"
 #include "entry/table/table_rows.h"
@@ -86,7 +87,11 @@ void leaveTable(bool single) {
     showWindow(shell.dialogs.columnChooser.window, false);
     entry.TableMode = false;
     entry.currentGroup = g;
-    if (r > 0) readDataAndReport(storeState().ioStatus, g, r);
+    if (r > 0) {
+        readDataAndReport(storeState().ioStatus, g, r);
+    } else {
+        focusFirstTypedField(g);
+    }
     SETUP_NAVIGATION(g);
 }
 
