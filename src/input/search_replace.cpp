@@ -345,7 +345,13 @@ public:
     // Whether the hit at (record, field) lies further round than every hit before it.
     bool goesOn(int record, int field) {
         int lap = ((record - begin_) % span_ + span_) % span_;
-        if (lap == 0 && leftBegin_) lap = span_;
+        if (lap == 0 && leftBegin_) {
+            // back in the record it began at: the field replaced there from its first occurrence
+            // on holds no occurrence left to replace (a hit there lies in a replacement that
+            // holds the search text)
+            if (beginReplacedWhole_) return false;
+            lap = span_;
+        }
         if (lap > 0 && lap < span_) leftBegin_ = true;
         const long long key = static_cast<long long>(lap) * (fields_ + 1) + field;
         if (key <= lastKey_) return false;
@@ -353,11 +359,18 @@ public:
         return true;
     }
 
+    // A hit in `record` was replaced, and every occurrence after it in the field; `first`: it
+    // was the field's first occurrence.
+    void replaced(int record, bool first) {
+        if (record == begin_ && !leftBegin_ && first) beginReplacedWhole_ = true;
+    }
+
 private:
     int begin_;
     int span_;
     int fields_;
     bool leftBegin_ = false;  // a hit in another record came since the start
+    bool beginReplacedWhole_ = false;  // the begin record's field was replaced from its first occurrence on
     long long lastKey_ = -1;
 };
 
@@ -429,8 +442,9 @@ int REPLACE(bool replaceAll) {
         const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(s.selectionStart), text.size());
         const std::size_t fieldLength = static_cast<std::size_t>(formDefinition().field(g, keyField).fieldLength);
         const std::string changedText = replacedText(text, at, replacement, replaceAll, fieldLength);
+        if (replaceAll) lap.replaced(record, lowered(text).find(lowered(s.text.substr(0, s.length))) >= at);
         setFieldText(g, keyField, changedText);
-        storeState().values.current.at(keyField) = changedText;
+        takeFieldTexts(g);
         storeState().cursors.at(g).modified = false;
         std::int32_t status = 0;
         WRITE_DATA(status, 0, entryState().EditMode.at(g));
