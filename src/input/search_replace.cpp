@@ -149,8 +149,15 @@ public:
         return k < texts_.size() ? texts_[k] : std::string();
     }
     // The form shows the record visited last, as it would after showing every record visited.
-    void showCurrent() const {
+    void showCurrent() {
+        endQuickReads();
         if (visited_ > 0) showRecord(visited_);
+    }
+    // No record is read quickly any more (and no reading goes on ahead of the step): the step
+    // ends, and READ_DATA alone reaches the file.
+    void endQuickReads() {
+        quick_.reset();
+        readQuickly_ = false;
     }
 
 private:
@@ -287,7 +294,10 @@ bool FIND_NEXT() {
     const Position origin{standsOnStart ? f0 : firstField, start};
     Position at = origin;
     bool visitOrigin = !standsOnStart;
-    VisitedTexts texts(g, quickRecordTexts(g, comparedFields(g), s.backward));
+    // the records the step visits in turn, which the quick reads read ahead where they may
+    const int afterStart = !s.backward ? (start < range.to ? start + 1 : range.from) : (start > range.from ? start - 1 : range.to);
+    const RecordRound round{standsOnStart ? afterStart : start, range.from, range.to};
+    VisitedTexts texts(g, quickRecordTexts(g, comparedFields(g), s.backward, round));
     RecordWalk walk(range.to - range.from + 1);
     while (std::exchange(visitOrigin, false) || (nextPosition(g, at, origin, range) && !(at == origin))) {
         if (skippedField(g, at.field) && !s.oneFieldOnly) continue;
@@ -297,6 +307,7 @@ bool FIND_NEXT() {
                 // field it looked at last (the next F3 goes on from there). The form shows that
                 // record as the file holds it: one a replace-all saved a moment ago is then no
                 // correction that the next command or the exit offers to save.
+                texts.endQuickReads();
                 if (shown >= 1) showRecord(shown);
                 s.selectionStart = -1;
                 SETUP_NAVIGATION(g);
@@ -318,6 +329,7 @@ bool FIND_NEXT() {
         return true;
     }
     if (shown != start) {
+        texts.endQuickReads();
         showRecord(start);
     } else {
         texts.showCurrent();
