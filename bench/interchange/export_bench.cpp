@@ -1,7 +1,9 @@
 // Speed of the export on a real file (POSIX, in the system's temporary folder) of one
-// household record and a part of 100,000 persons of ten fields:
+// household record and a part of 100,000 persons of ten fields, with the program's progress
+// window shown (offscreen) as the start page's "Eksport" shows it:
 //   BM_ExportZip          the whole package as one zip file: every post read through the store
-//                         (READ_DATA's way, by sequence number), rendered and deflated
+//                         (READ_DATA's way, by sequence number), rendered and deflated, and
+//                         every record a step of the progress window
 //   BM_ExportSingleFiles  the same package as single files
 //   BM_ReadEveryPost      every post of the part read through the store as the export reads it,
 //                         nothing rendered or written: the store's share of the export
@@ -24,14 +26,15 @@
 #include "census_form.h"
 #include "cpu_time.h"
 #include "folder_host.h"
-#include "median_table.h"
 #include "read_every_block.h"
+#include "interchange/export_progress_window.h"
 #include "interchange/export_run.h"
 #include "store/base_io.h"
 #include "store/block_format.h"
 #include "store/block_io.h"
 #include "store/read_record.h"
 #include "store/store_state.h"
+#include "window_bench_main.h"
 
 namespace vurn {
 namespace {
@@ -93,7 +96,7 @@ void writeTranscription(const StoreHost& host, const std::string& path, std::int
 
 // The store's file read post by post, as the export reads it (one part after the other, in runs
 // of blocks).
-class StoreSource : public ExportSource, public ExportProgress {
+class StoreSource : public ExportSource {
 public:
     explicit StoreSource(StoreState& store) : store_(store), reads_(store) {}
     bool userProfile(const std::string&, FieldValues&) override { return false; }
@@ -108,10 +111,6 @@ public:
         crossLinkSeq = 0;
         return s;
     }
-    void start(const std::string&, const std::string&) override {}
-    void status(const std::string&) override {}
-    void step(std::int32_t, std::int32_t) override {}
-    void end() override {}
 
 private:
     StoreState& store_;
@@ -147,11 +146,13 @@ public:
     // The package's files as single files in that folder, left there.
     bool exportFilesTo(const std::string& folder) {
         StoreSource source(store_);
-        return exportPackage(settings_, source, source, folder, false).written;
+        ExportProgressWindow progress;
+        return exportPackage(settings_, source, progress, folder, false).written;
     }
     bool exportTo(const std::string& target, bool zip) {
         StoreSource source(store_);
-        const ExportOutcome out = exportPackage(settings_, source, source, target, zip);
+        ExportProgressWindow progress;
+        const ExportOutcome out = exportPackage(settings_, source, progress, target, zip);
         const bool written = out.written && std::filesystem::file_size(zip ? target : folder_ + "K1234.csv") > 100000;
         std::filesystem::remove(folder_ + "K1234.zip");
         std::filesystem::remove(folder_ + "K1234dok.csv");
@@ -246,4 +247,4 @@ void printTable(const MedianTable& t) {
 }  // namespace
 }  // namespace vurn
 
-int main(int argc, char** argv) { return vurn::runBenchWithTable(argc, argv, vurn::printTable); }
+int main(int argc, char** argv) { return vurn::runWindowBench(argc, argv, {nullptr, nullptr, vurn::printTable}); }

@@ -11,10 +11,19 @@ int progressPercent(std::int64_t step, std::int64_t total) {
     return static_cast<int>(std::clamp<std::int64_t>(p, 1, 100));
 }
 
-std::int64_t elapsedSeconds(std::int64_t startSecondOfDay, std::int64_t nowSecondOfDay) {
-    constexpr std::int64_t kDay = 24 * 3600;
-    if (nowSecondOfDay < startSecondOfDay) nowSecondOfDay += kDay;
-    return nowSecondOfDay - startSecondOfDay;
+void ClockLooks::looked(std::chrono::milliseconds now) {
+    if (last_) {
+        const std::chrono::milliseconds apart = now - *last_;
+        if (apart < kApart) {
+            stride_ = std::min(stride_ * 2, kMaxStride);
+        } else if (apart > 4 * kApart) {
+            // the steps have slowed down: the next look comes after the steps that take
+            // 2 * kApart at the pace just seen
+            stride_ = std::max<std::int64_t>(stride_ * (2 * kApart) / apart, 1);
+        }
+    }
+    last_ = now;
+    stepsLeft_ = stride_;
 }
 
 ProgressTimes estimateTimes(std::int64_t step, std::int64_t total, std::int64_t elapsed) {

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 
 #include "app/shell/shell_state.h"
 #include "core/cp1252.h"
@@ -47,10 +48,17 @@ namespace {
 
 // A character every field window keeps as it is: printable, no non-breaking or soft hyphen
 // (which a multi-line edit may give back otherwise), and one that comes back as the same byte.
+// Settled once for each byte: a search asks it of every character it compares.
 bool keptAsItIs(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F || byte == 0xA0 || byte == 0xAD) return false;
-    return unicodeToCp1252(cp1252ToUnicode(byte)) == byte;
+    static const std::array<bool, 256> kept = [] {
+        std::array<bool, 256> table{};
+        for (int byte = 0x20; byte < 256; ++byte) {
+            const auto b = static_cast<unsigned char>(byte);
+            table[b] = b != 0x7F && b != 0xA0 && b != 0xAD && unicodeToCp1252(cp1252ToUnicode(b)) == b;
+        }
+        return table;
+    }();
+    return kept[static_cast<unsigned char>(c)];
 }
 
 }  // namespace

@@ -149,8 +149,15 @@ public:
         return k < texts_.size() ? texts_[k] : std::string();
     }
     // The form shows the record visited last, as it would after showing every record visited.
-    void showCurrent() const {
+    void showCurrent() {
+        endQuickReads();
         if (visited_ > 0) showRecord(visited_);
+    }
+    // No record is read quickly any more (and no reading goes on ahead of the step): the step
+    // ends, and READ_DATA alone reaches the file.
+    void endQuickReads() {
+        quick_.reset();
+        readQuickly_ = false;
     }
 
 private:
@@ -287,7 +294,10 @@ bool FIND_NEXT() {
     const Position origin{standsOnStart ? f0 : firstField, start};
     Position at = origin;
     bool visitOrigin = !standsOnStart;
-    VisitedTexts texts(g, quickRecordTexts(g, comparedFields(g), s.backward));
+    // the records the step visits in turn, which the quick reads read ahead where they may
+    const int afterStart = !s.backward ? (start < range.to ? start + 1 : range.from) : (start > range.from ? start - 1 : range.to);
+    const RecordRound round{standsOnStart ? afterStart : start, range.from, range.to};
+    VisitedTexts texts(g, quickRecordTexts(g, comparedFields(g), s.backward, round));
     RecordWalk walk(range.to - range.from + 1);
     while (std::exchange(visitOrigin, false) || (nextPosition(g, at, origin, range) && !(at == origin))) {
         if (skippedField(g, at.field) && !s.oneFieldOnly) continue;
@@ -297,6 +307,7 @@ bool FIND_NEXT() {
                 // field it looked at last (the next F3 goes on from there). The form shows that
                 // record as the file holds it: one a replace-all saved a moment ago is then no
                 // correction that the next command or the exit offers to save.
+                texts.endQuickReads();
                 if (shown >= 1) showRecord(shown);
                 s.selectionStart = -1;
                 SETUP_NAVIGATION(g);
@@ -318,6 +329,7 @@ bool FIND_NEXT() {
         return true;
     }
     if (shown != start) {
+        texts.endQuickReads();
         showRecord(start);
     } else {
         texts.showCurrent();
@@ -345,7 +357,13 @@ public:
     // Whether the hit at (record, field) lies further round than every hit before it.
     bool goesOn(int record, int field) {
         int lap = ((record - begin_) % span_ + span_) % span_;
-        if (lap == 0 && leftBegin_) lap = span_;
+        if (lap == 0 && leftBegin_) {
+            // back in the record it began at: the field replaced there from its first occurrence
+            // on holds no occurrence left to replace (a hit there lies in a replacement that
+            // holds the search text)
+            if (beginReplacedWhole_) return false;
+            lap = span_;
+        }
         if (lap > 0 && lap < span_) leftBegin_ = true;
         const long long key = static_cast<long long>(lap) * (fields_ + 1) + field;
         if (key <= lastKey_) return false;
@@ -353,11 +371,18 @@ public:
         return true;
     }
 
+    // A hit in `record` was replaced, and every occurrence after it in the field; `first`: it
+    // was the field's first occurrence.
+    void replaced(int record, bool first) {
+        if (record == begin_ && !leftBegin_ && first) beginReplacedWhole_ = true;
+    }
+
 private:
     int begin_;
     int span_;
     int fields_;
     bool leftBegin_ = false;  // a hit in another record came since the start
+    bool beginReplacedWhole_ = false;  // the begin record's field was replaced from its first occurrence on
     long long lastKey_ = -1;
 };
 
@@ -429,8 +454,9 @@ int REPLACE(bool replaceAll) {
         const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(s.selectionStart), text.size());
         const std::size_t fieldLength = static_cast<std::size_t>(formDefinition().field(g, keyField).fieldLength);
         const std::string changedText = replacedText(text, at, replacement, replaceAll, fieldLength);
+        if (replaceAll) lap.replaced(record, lowered(text).find(lowered(s.text.substr(0, s.length))) >= at);
         setFieldText(g, keyField, changedText);
-        storeState().values.current.at(keyField) = changedText;
+        takeFieldTexts(g);
         storeState().cursors.at(g).modified = false;
         std::int32_t status = 0;
         WRITE_DATA(status, 0, entryState().EditMode.at(g));

@@ -137,7 +137,7 @@ std::string escapeText(std::string_view text, bool doubleQuotes, std::size_t lim
     return out;
 }
 
-std::string escapeValue(std::string_view value) { return escapeText(trimRight(value), true, kValueSize); }
+std::string escapeValue(std::string_view value) { return escapeText(trim(value), true, kValueSize); }
 
 RenderedValue renderDataValue(std::string_view value, std::string_view typeCode, std::string_view keyword,
                               std::string_view imageRoot, int currentYear) {

@@ -38,8 +38,9 @@ DateForm dataDate(std::string_view value, int currentYear);
 // The date of a documentation value: a year alone is taken, and an unknown month becomes 00.
 DateForm documentationDate(std::string_view value);
 
-// The escaping of a record value over its text without trailing blanks: "\" doubled, a line break
-// (CR LF, or a lone CR or LF) as "\n", a double quote doubled. The result holds at most 2000 characters and is never cut inside an
+// The escaping of a record value over its text without leading and trailing blanks (the import
+// trims every value it reads, so a blank kept here would make the next export differ):
+// "\" doubled, a line break (CR LF, or a lone CR or LF) as "\n", a double quote doubled. The result holds at most 2000 characters and is never cut inside an
 // escape pair, so that a reader never takes the next field's first character into an escape.
 std::string escapeValue(std::string_view value);
 // The same character rules over the whole text (nothing trimmed, nothing cut), with or without

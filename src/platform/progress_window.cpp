@@ -1,7 +1,6 @@
 #include "platform/progress_window.h"
 
 #include <QDialog>
-#include <QTime>
 #include <memory>
 #include <vector>
 
@@ -18,15 +17,17 @@ constexpr int kMaxWindows = 6;
 // start after a nested level has ended.
 struct ProgressLevel {
     DialogRecord dialog;
-    std::int64_t startSecond = 0;      // seconds since midnight at this level's start
-    std::int64_t lastClockSecond = -1; // the clock second of the last estimate (-1: none yet)
-    std::int64_t estimateDrawn = 0;    // the estimated total last drawn
+    std::chrono::milliseconds start{0};  // the monotonic clock at this level's start
+    std::int64_t lastSecond = 0;         // the whole second of the run at the last estimate (-1: none)
+    std::int64_t estimateDrawn = 0;      // the estimated total last drawn
+    int percentShown = 0;                // the bar's value
+    ClockLooks looks;                    // when the next step looks at the clock
 };
 
 struct ProgressState {
     std::vector<std::unique_ptr<ProgressLevel>> levels;  // bottom first; the last is on top
     int startsBeyondLimit = 0;  // starts past kMaxWindows that share the top window
-    std::function<std::int64_t()> clock;
+    std::function<std::chrono::milliseconds()> clock;
 };
 
 ProgressState& state() {
@@ -34,10 +35,11 @@ ProgressState& state() {
     return s;
 }
 
-std::int64_t nowSecondOfDay() {
+// A monotonic clock: the elapsed time of a run is neither moved by a change of the time of day
+// nor costs a look at the local time zone.
+std::chrono::milliseconds now() {
     if (state().clock) return state().clock();
-    const QTime t = QTime::currentTime();
-    return 3600 * t.hour() + 60 * t.minute() + t.second();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
 ProgressLevel* top() { return state().levels.empty() ? nullptr : state().levels.back().get(); }
@@ -58,8 +60,8 @@ void start() {
     DLGSETTEXT(level->dialog, dlg155::PROGRESS1, " ");
     DLGSETTEXT(level->dialog, dlg155::PROGRESS2, " ");
     DLGSETNUMBER(level->dialog, dlg155::Bar, 0);
-    level->startSecond = nowSecondOfDay();
-    level->lastClockSecond = level->startSecond % 60;
+    level->start = now();
+    level->looks.looked(level->start);
     s.levels.push_back(std::move(level));
 }
 
@@ -75,18 +77,30 @@ void finish() {
     s.levels.pop_back();
 }
 
+// A step of a run: the bar follows the percentage at once; the clock is looked at once in many
+// quick steps (ClockLooks) and whenever the percentage moves, and the times change when the
+// run's whole second has.
 void update(std::int32_t step, std::int32_t total) {
     ProgressLevel* level = top();
     if (level == nullptr) return;
     if (total <= 0) {
-        level->lastClockSecond = -1;
+        level->lastSecond = -1;
         return;
     }
-    DLGSETNUMBER(level->dialog, dlg155::Bar, progressPercent(step, total));
-    const std::int64_t now = nowSecondOfDay();
-    if (step <= 10 || now % 60 == level->lastClockSecond) return;
-    level->lastClockSecond = now % 60;
-    const ProgressTimes times = estimateTimes(step, total, elapsedSeconds(level->startSecond, now));
+    const int percent = progressPercent(step, total);
+    const bool moved = percent != level->percentShown;
+    if (moved) {
+        DLGSETNUMBER(level->dialog, dlg155::Bar, percent);
+        level->percentShown = percent;
+    }
+    if (step <= 10) return;
+    if (!level->looks.due() && !moved) return;
+    const std::chrono::milliseconds at = now();
+    level->looks.looked(at);
+    const std::int64_t second = std::chrono::duration_cast<std::chrono::seconds>(at - level->start).count();
+    if (second == level->lastSecond) return;
+    level->lastSecond = second;
+    const ProgressTimes times = estimateTimes(step, total, second);
     if (times.worthShowing()) {
         DLGSETTEXT(level->dialog, dlg155::Elapsed, minutesSeconds(times.elapsed));
         DLGSETTEXT(level->dialog, dlg155::Remaining, minutesSeconds(times.remaining()));
@@ -126,7 +140,7 @@ bool ProgressPacer::due() {
     return true;
 }
 
-void setProgressClock(std::function<std::int64_t()> secondsOfDay) { state().clock = std::move(secondsOfDay); }
+void setProgressClock(std::function<std::chrono::milliseconds()> clock) { state().clock = std::move(clock); }
 
 int progressLevels() { return static_cast<int>(state().levels.size()); }
 

@@ -10,6 +10,9 @@
 //
 // Calls while no window is shown change nothing. Up to six windows stack (the first and five
 // nested levels); deeper starts share the top window and are ended in turn.
+// A step costs little, so a loop may report every one: the bar is set when its percentage moves,
+// and the elapsed and remaining times come from a monotonic clock looked at once in many quick
+// steps (ClockLooks, core/progress_estimate.h) and whenever the percentage moves.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -23,9 +26,9 @@ void P_STATUS(const std::string& text);
 void P_STEP(const std::string& text);
 void P_OF(const std::string& text);
 
-// Paces the updates of a long loop: due() is true at its first call and then at most once every
-// 100 ms, so a walk of 100,000 posts draws its window a few dozen times a second instead of at
-// every post (each drawing reads the time of day, which looks up the local time zone).
+// Paces what a long loop does besides its steps (drawing, looking for Esc): due() is true at its
+// first call and then at most once every 100 ms, so a walk of 100,000 posts does it a few dozen
+// times a second instead of at every post.
 //
 //   ProgressPacer pacer;
 //   for (int i = 1; i <= n; ++i) if (pacer.due()) PROGRESS(i, n);
@@ -39,8 +42,9 @@ private:
     bool started_ = false;
 };
 
-// The clock the estimates read, in seconds since midnight (tests replace it).
-void setProgressClock(std::function<std::int64_t()> secondsOfDay);
+// The monotonic clock the elapsed and remaining times are read from (tests replace it; nullptr:
+// the system's steady clock).
+void setProgressClock(std::function<std::chrono::milliseconds()> clock);
 // The number of progress windows shown now.
 int progressLevels();
 

@@ -15,22 +15,18 @@
 // Relies on: the block store's readRange for whole blocks, called from the reading threads only
 // (no other use of the file meanwhile); a read that fails stops the check, and so does a system
 // that gives no thread to read with.
-// Threads: a reading thread touches only the file, its buffer, the slot of the piece it took (and
-// block 2's text, in piece 0), handed over with the counts under the mutex; the tables are the
-// check's thread's alone.
+// Threads: a reading thread touches only the file, its buffer, the piece it took (and block 2's
+// text, in piece 0), handed over under PiecesAhead's mutex; the tables are the check's thread's
+// alone.
 // Changes no block.
 #include "store/data_check_tables.h"
+#include "store/pieces_ahead.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <climits>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <stop_token>
-#include <system_error>
 #include <thread>
 
 namespace vurn::whole_file_check {
@@ -135,130 +131,29 @@ unsigned readingThreads(bool parallel, std::int32_t pieces) {
     return std::clamp(static_cast<unsigned>(std::max(pieces, 0)), 1U, wanted);
 }
 
-// The pieces of the file (kBlocksPerPiece blocks each, from block 1 to last) read and taken in
-// by the reading threads, each taking the next piece not yet taken, up to two pieces for each
-// thread ahead of the check. Piece k's entries lie in slot k % slots until the check releases
-// it. The pieces are taken in order and none after one whose read failed, so every piece before
-// a failure is read and the check, which takes the pieces in order, meets the failure before
-// any gap.
-//   thread A: piece 0 | piece 4 | ...       (whichever thread is free takes the next piece)
-//   thread B: piece 1 | piece 3 | ...
-//   thread C: piece 2 | piece 5 | ...
-//   check:              piece 0 into the tables, joined | piece 1 ... | piece 2 ...
-class PieceReader {
-public:
-    PieceReader(const BlockStore& blocks, std::int32_t last) : blocks_(blocks), nParts_(blocks.nParts()), last_(last) {
-        const unsigned threads = readingThreads(blocks.allowsParallelReads(), piecesOf(last));
-        slots_.resize(2 * threads);
-        threads_.reserve(threads);
-        // A system out of threads reads with those it gave; with none, the first piece fails.
-        for (unsigned t = 0; t < threads; ++t) {
-            try {
-                threads_.emplace_back([this](std::stop_token stop) { readAll(stop); });
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        if (threads_.empty()) {
-            slots_.front().status = Status::ioError(EAGAIN, "no thread to read the file with");
-            slots_.front().piece = 0;
-            failedPiece_ = 0;
-        }
-    }
-    ~PieceReader() {
-        for (std::jthread& thread : threads_) thread.request_stop();
-    }
-
-    // Waits for piece k; its entries stay in `entries` until release(k).
-    Status wait(std::int32_t k, const std::vector<BlockEntry>*& entries) {
-        Slot& slot = slotOf(k);
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return slot.piece == k; });
-        entries = &slot.entries;
-        return slot.status;
-    }
-    // The check is done with piece k: its slot may take the piece slots.size() further on.
-    void release(std::int32_t k) {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = k + 1;
-        }
-        changed_.notify_all();
-    }
-    // Block 2's text, once piece 0 has been waited for.
-    const std::string& partOneHeadText() const { return partOneHeadText_; }
-
-private:
-    struct Slot {
-        std::int32_t piece = -1;  // the piece whose entries the slot holds; -1 none yet
-        Status status;            // its read
-        std::vector<BlockEntry> entries;
-    };
-    Slot& slotOf(std::int32_t k) { return slots_[static_cast<std::size_t>(k) % slots_.size()]; }
-
-    void readAll(std::stop_token stop) {
-        std::vector<unsigned char> bytes;
-        const auto slots = static_cast<std::int32_t>(slots_.size());
-        while (true) {
-            std::int32_t k = 0;
-            {
-                std::unique_lock lock(mutex_);
-                if (!changed_.wait(lock, stop, [&] { return taken_ - released_ < slots; }) || stop.stop_requested()) return;
-                if (taken_ > failedPiece_ || taken_ >= piecesOf(last_)) return;
-                k = taken_++;
-            }
-            const std::int32_t first = k * kBlocksPerPiece + 1;
-            Slot& slot = slotOf(k);
-            Status s = readPieceOrSayWhy(first, std::min(kBlocksPerPiece, last_ - first + 1), bytes, slot.entries);
-            const bool failed = !s.ok();
-            {
-                std::lock_guard lock(mutex_);
-                slot.status = std::move(s);
-                slot.piece = k;
-                if (failed) failedPiece_ = std::min(failedPiece_, k);
-            }
-            changed_.notify_all();
-            if (failed) return;
-        }
-    }
-
-    // A thread's failure is its piece's: memory that runs out while a piece is read stops the
-    // check with a message, as a failed read does, and ends no program.
-    Status readPieceOrSayWhy(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes,
-                             std::vector<BlockEntry>& entries) {
-        try {
-            return readPiece(first, count, bytes, entries);
-        } catch (const std::bad_alloc&) {
-            return Status::ioError(ENOMEM, "no memory to read blocks " + std::to_string(first) + " on");
-        }
-    }
-
-    Status readPiece(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes,
-                     std::vector<BlockEntry>& entries) {
-        Status s = blocks_.readRange(first, count, bytes);
+// Piece k of the file (kBlocksPerPiece blocks from block k * kBlocksPerPiece + 1, up to last)
+// read and taken in on a reading thread: its entries, and block 2's text, in piece 0. A thread's
+// failure is its piece's: memory that runs out while a piece is read stops the check with a
+// message, as a failed read does, and ends no program.
+Status readPiece(const BlockStore& blocks, std::int32_t k, std::int32_t last, std::vector<unsigned char>& bytes,
+                 std::vector<BlockEntry>& entries, std::string& partOneHeadText) {
+    const std::int32_t first = k * kBlocksPerPiece + 1;
+    const std::int32_t count = std::min(kBlocksPerPiece, last - first + 1);
+    try {
+        Status s = blocks.readRange(first, count, bytes);
         if (!s.ok()) return s;
         entries.clear();
-        for (std::int32_t k = 0; k < count; ++k) {
-            const unsigned char* block = bytes.data() + static_cast<std::size_t>(k) * kBlockSize;
-            const std::int32_t b = first + k;
-            entries.push_back(takeIn(block, b, nParts_, last_));
-            if (b == 2) partOneHeadText_.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
+        for (std::int32_t i = 0; i < count; ++i) {
+            const unsigned char* block = bytes.data() + static_cast<std::size_t>(i) * kBlockSize;
+            const std::int32_t b = first + i;
+            entries.push_back(takeIn(block, b, blocks.nParts(), last));
+            if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
         }
         return Status::okStatus();
+    } catch (const std::bad_alloc&) {
+        return Status::ioError(ENOMEM, "no memory to read blocks " + std::to_string(first) + " on");
     }
-
-    const BlockStore& blocks_;
-    std::int32_t nParts_;
-    std::int32_t last_;
-    std::string partOneHeadText_;  // written by the thread of piece 0 before it hands it over
-    std::vector<Slot> slots_;
-    std::mutex mutex_;          // guards the slots' pieces and statuses and the counts
-    std::condition_variable_any changed_;
-    std::int32_t taken_ = 0;                    // pieces a reading thread has taken
-    std::int32_t released_ = 0;                 // pieces the check is done with
-    std::int32_t failedPiece_ = INT32_MAX;      // the first piece whose read failed
-    std::vector<std::jthread> threads_;         // last: stopped and joined before the rest goes
-};
+}
 
 }  // namespace
 
@@ -269,8 +164,18 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
     r.blocks.clear();
     r.blocks.reserve(static_cast<std::size_t>(r.last) + 1);
     r.blocks.emplace_back();
-    PieceReader reader(blocks, r.last);
-    for (std::int32_t piece = 0; piece < piecesOf(r.last); ++piece) {
+    // The pieces are read by a few reading threads side by side, up to two pieces for each
+    // thread ahead of the check (PiecesAhead); block 2's text is written by the thread of piece
+    // 0 before it hands that piece over.
+    const std::int32_t last = r.last;
+    const std::int32_t pieces = piecesOf(last);
+    std::string headText;
+    PiecesAhead<std::vector<BlockEntry>> reader(
+        pieces, readingThreads(blocks.allowsParallelReads(), pieces),
+        [&blocks, last, &headText](std::int32_t k, std::vector<unsigned char>& bytes, std::vector<BlockEntry>& entries) {
+            return readPiece(blocks, k, last, bytes, entries, headText);
+        });
+    for (std::int32_t piece = 0; piece < pieces; ++piece) {
         const std::int32_t first = piece * kBlocksPerPiece + 1;
         const std::vector<BlockEntry>* entries = nullptr;
         Status s = reader.wait(piece, entries);
@@ -278,7 +183,7 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
         r.blocks.insert(r.blocks.end(), entries->begin(), entries->end());
         const auto count = static_cast<std::int32_t>(entries->size());
         reader.release(piece);
-        if (piece == 0) partOneHeadText = reader.partOneHeadText();
+        if (piece == 0) partOneHeadText = headText;
         joinRunsOfPosts(r, first, first + count);
     }
     return Status::okStatus();

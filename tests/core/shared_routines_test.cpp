@@ -57,12 +57,11 @@ TEST(IostatError, TextsForOpenAndUnopenedUnits) {
               (std::vector<std::string>{"File 3 is not opened", "File 3 - IOSTAT error #-1 in ReadRecord"}));
 }
 
-TEST(ProgressEstimate, PercentTimesAndMidnight) {
+TEST(ProgressEstimate, PercentAndTimes) {
     EXPECT_EQ(progressPercent(5, 10), 50);
     EXPECT_EQ(progressPercent(1, 1000), 1);
     EXPECT_EQ(progressPercent(12, 10), 100);
     EXPECT_EQ(progressPercent(3'000'000'000LL, 4'000'000'000LL), 75);
-    EXPECT_EQ(elapsedSeconds(23 * 3600 + 59 * 60 + 50, 20), 30);
 
     const ProgressTimes t = estimateTimes(100, 1000, 20);
     EXPECT_EQ(t.estimatedTotal, 200);
@@ -72,6 +71,53 @@ TEST(ProgressEstimate, PercentTimesAndMidnight) {
     EXPECT_EQ(minutesSeconds(185), "3:05");
     EXPECT_FALSE(estimateTimes(100, 1000, 1).worthShowing());  // estimate of 10 s
     EXPECT_EQ(estimateTimes(2'000'000'000, 2'000'000'000, 3600).estimatedTotal, 3600);
+}
+
+// The looks at the clock of a loop whose steps take `stepMs` each (a fake clock): the steps that
+// looked.
+std::vector<std::int64_t> stepsThatLook(std::int64_t steps, double stepMs) {
+    ClockLooks looks;
+    std::vector<std::int64_t> looked;
+    for (std::int64_t step = 1; step <= steps; ++step) {
+        if (!looks.due()) continue;
+        looks.looked(std::chrono::milliseconds(static_cast<std::int64_t>(static_cast<double>(step) * stepMs)));
+        looked.push_back(step);
+    }
+    return looked;
+}
+
+// Quick steps look seldom, and never further apart than a few times kApart once the pace is
+// known; slow steps look at each step; a loop that slows down looks at its new pace from its
+// first look after the change.
+TEST(ProgressEstimate, TheClockIsLookedAtOnceInManyQuickSteps) {
+    const std::vector<std::int64_t> quick = stepsThatLook(100'000, 0.005);
+    EXPECT_EQ(quick.front(), 1);
+    EXPECT_LT(quick.size(), 100u);
+    for (std::size_t k = 20; k < quick.size(); ++k) {
+        const double apartMs = static_cast<double>(quick[k] - quick[k - 1]) * 0.005;
+        EXPECT_GE(apartMs, 5.0) << k;
+        EXPECT_LE(apartMs, 45.0) << k;
+    }
+    EXPECT_EQ(stepsThatLook(1'000, 50).size(), 1'000u);
+
+    // 1 microsecond a step, then 1 ms a step: from the first look at the slow pace on, the
+    // looks are 10 to 40 ms apart again
+    ClockLooks looks;
+    std::int64_t micros = 0;
+    std::vector<int> slowLooks;
+    for (int step = 0; step < 90'000; ++step) {
+        const bool slow = step >= 50'000;
+        if (looks.due()) {
+            looks.looked(std::chrono::milliseconds(micros / 1000));
+            if (slow) slowLooks.push_back(step);
+        }
+        micros += slow ? 1000 : 1;
+    }
+    ASSERT_GT(slowLooks.size(), 2u);
+    for (std::size_t k = 2; k < slowLooks.size(); ++k) {
+        EXPECT_GE(slowLooks[k] - slowLooks[k - 1], 10) << k;
+        EXPECT_LE(slowLooks[k] - slowLooks[k - 1], 40) << k;
+    }
 }
 
 }  // namespace

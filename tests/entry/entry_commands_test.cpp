@@ -299,7 +299,7 @@ TEST_F(QuickWalkTest, TheRecordsTextsAreReadInEitherDirectionAsTheWindowsWouldSh
     for (const char* name : {"Ane", "Bodil", "Carl"}) append(1, {name, ""});
 
     for (const bool backward : {false, true}) {
-        const std::unique_ptr<QuickRecordTexts> quick = quickRecordTexts(1, {1, 2}, backward);
+        const std::unique_ptr<QuickRecordTexts> quick = quickRecordTexts(1, {1, 2}, backward, RecordRound{backward ? 3 : 1, 1, 3});
         ASSERT_NE(quick, nullptr);
         std::vector<std::string> names;
         for (std::int32_t seq = 1; seq <= 3; ++seq) {
@@ -328,9 +328,9 @@ TEST_F(QuickWalkTest, NyMovesTheImageReferenceFiftyPixelsDownAndTheStripWithIt) 
 
 TEST_F(QuickWalkTest, ItServesNoWalkWhoseRecordsTheEntryWindowDoesNotShow) {
     append(1, {"Ane", ""});
-    EXPECT_EQ(quickRecordTexts(1, {3}, false), nullptr);  // a field the group lacks
+    EXPECT_EQ(quickRecordTexts(1, {3}, false, RecordRound{1, 1, 1}), nullptr);  // a field the group lacks
     shell.recordsShown = false;
-    EXPECT_EQ(quickRecordTexts(1, {1}, false), nullptr);
+    EXPECT_EQ(quickRecordTexts(1, {1}, false, RecordRound{1, 1, 1}), nullptr);
 }
 
 // The table view's rows: a house and its persons, the person's "X-ref" column showing the

@@ -6,12 +6,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 #include "dialogs/d101.h"
@@ -19,6 +21,8 @@
 #include "dialogs/d142.h"
 #include "dialogs/d197.h"
 #include "dialogs/d231.h"
+#include "dialogs/d233.h"
+#include "dialogs/d234.h"
 #include "app/form_windows/form_windows.h"
 #include "entry/entry_partner.h"
 #include "entry_program.h"
@@ -395,6 +399,79 @@ TEST_P(RegisterEditionByKeys, BackFromTheTableTheFocusIsInTheFirstTypedFieldWher
 }
 
 INSTANTIATE_TEST_SUITE_P(RegisterEditions, RegisterEditionByKeys, ::testing::Values("VURN_reg", "VURN_regA", "VURN_regB"));
+
+// A replace writes the values the entry writes. Six baptisms typed and saved by the entry, then,
+// while proof-reading, Ctrl+H in "Forældre" and "&Erstat alle" of "hansdatter" by "Hansdatter
+// Bjerg" in records 2 to 5: each of those posts holds the entry's values with the parents
+// changed, no value more, and the posts outside the range are as the entry saved them.
+class RegisterReplace : public ::testing::TestWithParam<const char*> {
+protected:
+    EntryProgram program{GetParam()};
+};
+
+TEST_P(RegisterReplace, ReplaceAllWritesTheValuesTheEntrySaves) {
+    ASSERT_TRUE(program.start());
+    documentRegister(program, "r1850", "");
+    program.openForEntry();
+    program.selectTab(kBaptisms);
+    ASSERT_TRUE(program.runMessageLoop());
+    const char* const parents[] = {"jens hansen og ane hansdatter", "peder olsen og maren hansdatter",
+                                   "ole madsen og kirsten hansdatter", "niels berg og karen hansdatter",
+                                   "hans lund og mette hansdatter", "jens bro og else hansdatter"};
+    for (const char* p : parents) {
+        program.typeAndLeave(kBaptisms, kBaptismDate, "3 maj 1850");
+        program.typeAndLeave(kBaptisms, kChild, "hans");
+        program.typeAndLeave(kBaptisms, kParents, p);
+        program.clickFrame(dlg101::Gem);
+    }
+    const std::vector<StoredPost> saved = program.storedPosts(kDatabase, kBaptisms);
+    ASSERT_EQ(saved.size(), std::size(parents));
+    program.pressFrame(dlg101::Tilbage);
+    program.pressFrame(dlg101::Tilbage);
+    ASSERT_EQ(program.entry().currentGroup, 0);
+    program.press(program.startPage(), dlg142::Korrektur);
+    program.selectTab(kBaptisms);
+    ASSERT_TRUE(program.runMessageLoop());
+    program.clickFrame(dlg101::First);
+    program.boxes.clear();
+
+    answerNextModal([](QWidget* dialog) {
+        const auto retype = [dialog](int id, const QString& text) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("c%1").arg(id));
+            ASSERT_NE(edit, nullptr) << id;
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, text);
+        };
+        retype(dlg234::Edit1199, QStringLiteral("hansdatter"));
+        retype(dlg234::Replacement, QStringLiteral("Hansdatter Bjerg"));
+        retype(dlg234::Edit1226, QStringLiteral("2"));
+        retype(dlg234::Edit1228, QStringLiteral("5"));
+        clickControl(dialog, dlg234::ErstatAlle);
+    });
+    QWidget* parentsField = widgetOf(program.shell().formWindows.input.at(kBaptisms).at(kParents));
+    ASSERT_NE(parentsField, nullptr);
+    QTest::mouseClick(parentsField, Qt::LeftButton);
+    QTest::keyClick(parentsField, Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
+    EXPECT_NE(program.boxes.texts().back().find("4 v\xE6rdier er \xE6ndret"), std::string::npos)
+        << program.boxes.texts().back();
+
+    const std::vector<StoredPost> after = program.storedPosts(kDatabase, kBaptisms);
+    ASSERT_EQ(after.size(), saved.size());
+    for (std::size_t k = 0; k < saved.size(); ++k) {
+        std::vector<std::string> expected = saved[k].values;
+        if (k >= 1 && k <= 4) {
+            std::string& value = expected.at(kParents - 2);
+            const std::size_t at = value.find("Hansdatter");
+            ASSERT_NE(at, std::string::npos) << value;
+            value.replace(at, 10, "Hansdatter Bjerg");
+        }
+        EXPECT_EQ(after[k].values, expected) << "baptism " << k + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RegisterEditions, RegisterReplace, ::testing::Values("VURN_reg", "VURN_regA"));
 
 }  // namespace
 }  // namespace vurn::test

@@ -129,6 +129,9 @@ TEST_F(SearchEntry, ReplaceAllChangesEveryHitInTheFieldSavesThemAndTellsHowMany)
               "Jeg kan ikke finde flere \"hans\"\ri feltet: Navn\r2 v\xE6rdier er \xE6ndret");
     EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons, kStoredName),
               (std::vector<std::string>{"Ane", "Jens", "Maren", "Jens Peder", "Ole"}));
+    // a replaced post holds the values the entry's save wrote for the others, no value more
+    const std::vector<StoredPost> posts = program.storedPosts("K1801.vdb", kPersons);
+    for (const StoredPost& post : posts) EXPECT_EQ(post.values.size(), posts[0].values.size());
 }
 
 // "&Erstat alle" replaces every occurrence in the range, the one in the record the user stands

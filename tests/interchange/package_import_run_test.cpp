@@ -12,6 +12,7 @@
 #include "interchange/package_fixture.h"
 #include "interchange/package_import.h"
 #include "store/base_io.h"
+#include "store/field_packing.h"
 #include "store/store_fixture.h"
 #include "store/write_record.h"
 #include "support/temp_folder.h"
@@ -191,6 +192,42 @@ TEST_F(PackageImportRun, ADataFileWithACutCheckLineIsImportedAndToldDamaged) {
     ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
     EXPECT_NE(texts[0].find("K1234dab.csv er beskadigede - kun de f\xF8rste "), std::string::npos) << texts[0];
     EXPECT_EQ(passingPosts(2).size(), 3u);
+}
+
+// A package made of what an import stored is the package it came from: values that held blanks
+// before their first character are written as the import reads them back (every value
+// trimmed), so a second export of the imported transcription gives the same bytes.
+TEST_F(PackageImportRun, ExportImportExportGivesTheSameFiles) {
+    fixture.records[2].push_back({{1, "4"}, {3, " Gert"}, {5, "  12a"}});
+    fixture.records[2].push_back({{1, "5"}, {3, "  Ane Kirstine"}, {5, " linje 1\r\nlinje 2 "}});
+    std::filesystem::remove(folder / "K1234.zip");
+    ASSERT_TRUE(fixture.exportTo(folder / "K1234.zip", true).written);
+    const ZipContents first = readZip(folder / "K1234.zip");
+    ASSERT_TRUE(first.readable);
+    ASSERT_TRUE(import()) << ::testing::PrintToString(boxes.texts());
+
+    // The imported baptisms become the records the second export reads.
+    const std::vector<std::string> posts = passingPosts(2);
+    ASSERT_EQ(posts.size(), fixture.records[2].size());
+    std::vector<std::map<int, std::string>> imported;
+    for (std::size_t k = 0; k < posts.size(); ++k) {
+        FieldValues values;
+        std::int32_t count = 0;
+        unpackFields(posts[k], fixture.form, 2, 3, static_cast<std::int32_t>(k + 1), values, count);
+        std::map<int, std::string>& record = imported.emplace_back();
+        for (int f = 1; f <= count; ++f) record[f] = values.at(f);
+    }
+    EXPECT_EQ(imported[3].at(3), "Gert");
+    fixture.records[2] = imported;
+    std::filesystem::create_directory(folder / "igen");
+    ASSERT_TRUE(fixture.exportTo(folder / "igen" / "K1234.zip", true).written);
+    const ZipContents second = readZip(folder / "igen" / "K1234.zip");
+    ASSERT_TRUE(second.readable);
+    ASSERT_EQ(second.members.size(), first.members.size());
+    for (std::size_t m = 0; m < first.members.size(); ++m) {
+        EXPECT_EQ(second.members[m].name, first.members[m].name);
+        EXPECT_EQ(second.members[m].bytes, first.members[m].bytes) << first.members[m].name;
+    }
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ TEST(ListTabStops, AColumnStartsAtTheFirstStopPastTheColumnBeforeIt) {
 class ProgressWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        clock = 12 * 3600;
+        clock = std::chrono::hours(12);
         setProgressClock([this] { return clock; });
     }
     void TearDown() override {
@@ -213,7 +213,7 @@ protected:
     }
     static int bar() { return topWindow()->findChild<QProgressBar*>(QStringLiteral("c1141"))->value(); }
     static QString label(int id) { return topWindow()->findChild<QLabel*>(QStringLiteral("c%1").arg(id))->text(); }
-    std::int64_t clock;
+    std::chrono::milliseconds clock{0};
 };
 
 TEST_F(ProgressWindow, BarAndTimes) {
@@ -223,7 +223,7 @@ TEST_F(ProgressWindow, BarAndTimes) {
     EXPECT_EQ(label(dlg155::Elapsed), QString());  // no times before step 10
     PROGRESS(1, 1000);
     EXPECT_EQ(bar(), 1);
-    clock += 20;
+    clock += std::chrono::seconds(20);
     PROGRESS(100, 1000);
     EXPECT_EQ(label(dlg155::Elapsed), QStringLiteral("0:20"));
     EXPECT_EQ(label(dlg155::Remaining), QStringLiteral("3:00"));
@@ -231,12 +231,23 @@ TEST_F(ProgressWindow, BarAndTimes) {
     EXPECT_EQ(bar(), 10);
 }
 
-TEST_F(ProgressWindow, ARunPastMidnightShowsThePositiveTime) {
-    clock = 23 * 3600 + 59 * 60 + 50;
+// A run of 100,000 quick steps (half a millisecond each on the clock) reports every step: the
+// clock is looked at a few hundred times, and the times shown are those of the step at which
+// the bar moved.
+TEST_F(ProgressWindow, AQuickRunLooksAtTheClockSeldomAndShowsTheTimesOfItsSteps) {
+    constexpr std::int32_t kSteps = 100'000;
+    std::int32_t step = 0;
+    int looks = 0;
+    setProgressClock([&] {
+        ++looks;
+        return clock + std::chrono::milliseconds(step / 2);
+    });
     PROGRESS(0, 0);
-    clock = 20;
-    PROGRESS(100, 1000);
-    EXPECT_EQ(label(dlg155::Elapsed), QStringLiteral("0:30"));
+    for (step = 1; step <= kSteps / 2; ++step) PROGRESS(step, kSteps);
+    EXPECT_EQ(bar(), 50);
+    EXPECT_EQ(label(dlg155::Elapsed), QStringLiteral("0:25"));
+    EXPECT_EQ(label(dlg155::Remaining), QStringLiteral("0:25"));
+    EXPECT_LT(looks, 1000);
 }
 
 TEST_F(ProgressWindow, NestedWindowsStackAndGiveTheOuterOneBack) {

@@ -2,9 +2,12 @@
 // sees what it wrote at once, and fails where single reads fail.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "core/io_status.h"
 #include "core/text.h"
 #include "store/base_io.h"
+#include "store/pieces_ahead.h"
 #include "store/read_ahead.h"
 #include "store/read_record.h"
 #include "store/store_fixture.h"
@@ -194,6 +197,51 @@ TEST_F(ReadAhead, ReadingInOrderGivesWhatReadDataGivesAndRenumbers) {
         EXPECT_EQ(store.cursors.at(1).currentPost, posts[static_cast<std::size_t>(s - 1)]);
     }
     for (int k : {40, 41, 200}) EXPECT_EQ(seqOnDisk(posts[static_cast<std::size_t>(k - 1)]), k);
+}
+
+// Pieces read by reading threads ahead of the pass: the pass gets every piece in its order,
+// whatever the threads and the depth; a failed read is met at its own piece, after every piece
+// before it; a pass that stops early ends the reading without waiting for the rest.
+TEST(PiecesAhead, ThePassTakesEveryPieceInOrderAndMeetsAFailureAtItsPiece) {
+    struct Case {
+        unsigned threads;
+        unsigned depth;
+        std::int32_t failing;  // -1: none
+    };
+    for (const Case c : {Case{1, 2, -1}, Case{3, 2, -1}, Case{1, 16, -1}, Case{3, 2, 40}, Case{1, 16, 40}}) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, depth " << c.depth << ", failing " << c.failing);
+        constexpr std::int32_t kPieces = 100;
+        PiecesAhead<std::vector<std::int32_t>> ahead(
+            kPieces, c.threads,
+            [&c](std::int32_t k, std::vector<unsigned char>&, std::vector<std::int32_t>& piece) {
+                if (k == c.failing) return Status::ioError(5, "read failed");
+                piece.assign(3, k);
+                return Status::okStatus();
+            },
+            c.depth);
+        std::int32_t k = 0;
+        for (; k < kPieces; ++k) {
+            const std::vector<std::int32_t>* piece = nullptr;
+            const Status s = ahead.wait(k, piece);
+            if (!s.ok()) break;
+            ASSERT_EQ(*piece, std::vector<std::int32_t>(3, k));
+            ahead.release(k);
+        }
+        EXPECT_EQ(k, c.failing < 0 ? kPieces : c.failing);
+    }
+
+    std::atomic<int> reads = 0;
+    {
+        PiecesAhead<int> ahead(1'000'000, 2, [&reads](std::int32_t k, std::vector<unsigned char>&, int& piece) {
+            ++reads;
+            piece = k;
+            return Status::okStatus();
+        });
+        const int* piece = nullptr;
+        ASSERT_TRUE(ahead.wait(0, piece).ok());
+        EXPECT_EQ(*piece, 0);
+    }
+    EXPECT_LE(reads.load(), 4);  // no more than the slots ahead were read
 }
 
 }  // namespace

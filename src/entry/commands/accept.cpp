@@ -134,6 +134,17 @@ void WRITE_DATA(std::int32_t& status, std::int32_t, RecordMode mode) {
     saveCurrentRecord(status, entryState().currentGroup, mode, store.values.current, store.values.currentCount);
 }
 
+void takeFieldTexts(int group) {
+    StoreState& store = storeState();
+    const FormDefinition& def = formDefinition();
+    for (int f = 1; f <= fieldCountOf(group); ++f) {
+        std::string text = fieldText(group, f);
+        if (startsWith(def.field(group, f).keyword, "Auto")) text = withoutAutoMark(group, f, text);
+        store.values.current.at(f) = std::string(trimRight(text));
+    }
+    store.values.currentCount = fieldCountOf(group);
+}
+
 bool ACCEPT_DATA() {
     EntryState& entry = entryState();
     StoreState& store = storeState();
@@ -148,13 +159,7 @@ bool ACCEPT_DATA() {
         return false;
     }
     if (acceptEmptyRecord(g)) return true;
-    const FormDefinition& def = formDefinition();
-    for (int f = 1; f <= fieldCountOf(g); ++f) {
-        std::string text = fieldText(g, f);
-        if (startsWith(def.field(g, f).keyword, "Auto")) text = withoutAutoMark(g, f, text);
-        store.values.current.at(f) = std::string(trimRight(text));
-    }
-    store.values.currentCount = fieldCountOf(g);
+    takeFieldTexts(g);
     std::int32_t& status = store.ioStatus;
     status = 0;
     GroupCursor& cursor = store.cursors.at(g);

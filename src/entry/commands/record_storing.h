@@ -45,6 +45,13 @@ void WRITERECORD(std::int32_t& status, std::int32_t n);
 bool writeGroupRecord(int group, std::int32_t n);
 void WRITE_DATA(std::int32_t& status, std::int32_t unused, RecordMode mode);
 
+// The field texts of group g into the record values as the entry saves them: each without its
+// trailing blanks, an "Auto" field without a trailing "*" (its window too), and one value for
+// each field of the group. A command that changes a field of a record READ_DATA read (whose
+// values hold one more, empty, for the NUL that ends the stored text) saves these, so the record
+// on the disk holds what the entry's own save would write.
+void takeFieldTexts(int group);
+
 // True: saved, or nothing to save; the caller may leave the record. False: a mandatory field
 // is empty (told, focused) or the store failed; the record stays as it is, still modified.
 bool ACCEPT_DATA();

@@ -1,6 +1,7 @@
 #include "entry/commands/record_text_walk.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/text.h"
 #include "core/installed_state.h"
@@ -16,6 +17,12 @@ namespace vurn {
 namespace {
 
 constexpr std::int32_t kRunBlocks = 64;
+// The runs a reading thread reads ahead of the walk: longer, and up to kRunsAhead of them (2 MiB)
+// ready, so the walk seldom waits for one even when the system keeps the thread waiting.
+constexpr std::int32_t kRunBlocksAhead = 256;
+constexpr unsigned kRunsAhead = 16;
+// A round of fewer runs is read by the walk itself: it ends before a reading thread pays.
+constexpr std::size_t kRunsWorthReadingAhead = 4;
 
 // A keyword whose showing changes state beyond the record shown (see the header).
 bool showingChangesState(std::string_view keyword) {
@@ -26,7 +33,8 @@ bool isImageReferenceKeyword(std::string_view keyword) { return startsWith(keywo
 
 }  // namespace
 
-std::unique_ptr<QuickRecordTexts> quickRecordTexts(int group, const std::vector<int>& fields, bool backward) {
+std::unique_ptr<QuickRecordTexts> quickRecordTexts(int group, const std::vector<int>& fields, bool backward,
+                                                   RecordRound round) {
     StoreState& store = storeState();
     OpenDatabase& db = store.database;
     const FormDefinition& form = formDefinition();
@@ -45,30 +53,86 @@ std::unique_ptr<QuickRecordTexts> quickRecordTexts(int group, const std::vector<
         if (isComputedKeyword(keyword) && !isImageReferenceKeyword(keyword)) return nullptr;
     }
     const int firstStored = firstStoredField(form, group, db.formatLevel);
-    return std::make_unique<RecordTextWalk>(group, index.posts, databaseBlocks(db), firstStored, backward);
+    return std::make_unique<RecordTextWalk>(group, index.posts, databaseBlocks(db), firstStored, backward, round);
 }
 
-bool RecordTextWalk::readRunOf(std::int32_t seq) {
+RecordTextWalk::RecordTextWalk(int group, const std::vector<std::int32_t>& posts, BlockStore blocks, int firstStored,
+                               bool backward, RecordRound round)
+    : group_(group), posts_(posts), blocks_(blocks), firstStored_(firstStored), backward_(backward) {
+    if (blocks_.allowsParallelReads()) readRoundAhead(round);
+}
+
+RecordTextWalk::Run RecordTextWalk::runFrom(std::int32_t seq, std::int32_t most) const {
     const auto k = static_cast<std::size_t>(seq - 1);
     const std::int32_t b = posts_[k];
-    // the posts next to it in the walk's direction that lie in the blocks next to it
+    const std::int32_t limit = most;
     std::int32_t n = 1;
     if (backward_) {
-        while (n < kRunBlocks && n <= static_cast<std::int32_t>(k) && posts_[k - static_cast<std::size_t>(n)] == b - n &&
+        while (n < limit && n <= static_cast<std::int32_t>(k) && posts_[k - static_cast<std::size_t>(n)] == b - n &&
                blocks_.isPostBlock(b - n)) {
             ++n;
         }
-        runFirst_ = b - n + 1;
-    } else {
-        while (n < kRunBlocks && k + static_cast<std::size_t>(n) < posts_.size() &&
-               posts_[k + static_cast<std::size_t>(n)] == b + n && blocks_.isPostBlock(b + n)) {
-            ++n;
-        }
-        runFirst_ = b;
+        return Run{b - n + 1, n, seq};
     }
+    while (n < limit && k + static_cast<std::size_t>(n) < posts_.size() && posts_[k + static_cast<std::size_t>(n)] == b + n &&
+           blocks_.isPostBlock(b + n)) {
+        ++n;
+    }
+    return Run{b, n, seq};
+}
+
+void RecordTextWalk::readRoundAhead(RecordRound round) {
+    const std::int32_t from = std::max(round.from, 1);
+    const std::int32_t to = std::min(round.to, static_cast<std::int32_t>(posts_.size()));
+    if (from > to || round.first < from || round.first > to) return;
+    // a run ends at the range's end, where the walk goes on at its other end
+    std::int32_t seq = round.first;
+    for (std::int32_t left = to - from + 1; left > 0;) {
+        const std::int32_t toTheEnd = backward_ ? seq - from + 1 : to - seq + 1;
+        const std::int32_t taken =
+            blocks_.isPostBlock(posts_[static_cast<std::size_t>(seq - 1)])
+                ? round_.emplace_back(runFrom(seq, std::min({left, toTheEnd, kRunBlocksAhead}))).count
+                : 1;  // a post the walk reads by READ_DATA: the reading ahead ends there
+        left -= taken;
+        seq = backward_ ? (seq - taken < from ? to : seq - taken) : (seq + taken > to ? from : seq + taken);
+    }
+    if (round_.size() < kRunsWorthReadingAhead) return;
+    ahead_ = std::make_unique<PiecesAhead<std::vector<unsigned char>>>(
+        static_cast<std::int32_t>(round_.size()), 1,
+        [this](std::int32_t k, std::vector<unsigned char>&, std::vector<unsigned char>& run) {
+            const Run& r = round_[static_cast<std::size_t>(k)];
+            return blocks_.readRange(r.first, r.count, run);
+        },
+        kRunsAhead);
+}
+
+bool RecordTextWalk::takeNextRun(std::int32_t seq) {
+    if (ahead_ == nullptr) return false;
+    const auto next = static_cast<std::size_t>(nextRun_);
+    const std::vector<unsigned char>* bytes = nullptr;
+    if (next < round_.size() && round_[next].seq == seq) {
+        if (nextRun_ > 0) ahead_->release(nextRun_ - 1);
+        if (ahead_->wait(nextRun_, bytes).ok()) {
+            runFirst_ = round_[next].first;
+            runCount_ = round_[next].count;
+            runBytes_ = bytes->data();
+            ++nextRun_;
+            return true;
+        }
+    }
+    // out of the round's order, or a run that could not be read: the walk reads on by itself
+    ahead_.reset();
     runCount_ = 0;
-    if (!blocks_.readRange(runFirst_, n, run_).ok()) return false;
-    runCount_ = n;
+    return false;
+}
+
+bool RecordTextWalk::readRunOf(std::int32_t seq) {
+    const Run run = runFrom(seq, kRunBlocks);
+    runCount_ = 0;
+    if (!blocks_.readRange(run.first, run.count, run_).ok()) return false;
+    runFirst_ = run.first;
+    runCount_ = run.count;
+    runBytes_ = run_.data();
     return true;
 }
 
@@ -76,17 +140,21 @@ bool RecordTextWalk::read(std::int32_t seq) {
     if (seq < 1 || static_cast<std::size_t>(seq) > posts_.size()) return false;
     const std::int32_t b = posts_[static_cast<std::size_t>(seq - 1)];
     if (!blocks_.isPostBlock(b)) return false;
-    if ((b < runFirst_ || b >= runFirst_ + runCount_) && !readRunOf(seq)) return false;
-    post_ = decodeBlock(run_.data() + static_cast<std::size_t>(b - runFirst_) * kBlockSize);
+    if ((b < runFirst_ || b >= runFirst_ + runCount_) && !takeNextRun(seq) && !readRunOf(seq)) return false;
+    // the words alone are decoded; the text is compared where the run holds it
+    const unsigned char* block = runBytes_ + static_cast<std::size_t>(b - runFirst_) * kBlockSize;
+    const std::array<std::int32_t, kBlockWordCount> words = decodeWords(block);
+    const std::int32_t next = words[0];
     // READ_DATA trusts the index only while the post's next link agrees with it
     const bool last = static_cast<std::size_t>(seq) == posts_.size();
-    if (last ? post_.next() > 0 : post_.next() != posts_[static_cast<std::size_t>(seq)]) return false;
-    if (post_.lkData() > 0) {
+    if (last ? next > 0 : next != posts_[static_cast<std::size_t>(seq)]) return false;
+    if (words[2] > 0) {  // lkData: the text goes on in continuation blocks
+        const RecordBlock post = decodeBlock(block);
         RecordBlock work;
-        if (!continuePostText(blocks_, post_, b, work, postText_).ok()) return false;
+        if (!continuePostText(blocks_, post, b, work, postText_).ok()) return false;
         packed_ = postText_;
     } else {
-        packed_ = post_.textView();
+        packed_ = std::string_view(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
     }
     return true;
 }

@@ -15,8 +15,8 @@
 #include "entry/open_window.h"
 #include "entry/user_profiles.h"
 #include "imagestrip/image_strip_state.h"
+#include "interchange/export_progress_window.h"
 #include "interchange/export_run.h"
-#include "platform/progress_window.h"
 #include "store/read_record.h"
 #include "store/write_record.h"
 
@@ -77,18 +77,6 @@ private:
     ReadingInOrder reads_{storeState()};
     int openGroup_ = 0;               // the group the store was last opened on
     bool projectBaseOpened_ = false;  // a user lookup made the project base the open file
-};
-
-class ProgressWindowAdapter : public ExportProgress {
-public:
-    void start(const std::string& message, const std::string& status) override {
-        PROGRESS(0, 0);
-        P_MESSAGE(message);
-        P_STATUS(status);
-    }
-    void status(const std::string& text) override { P_STATUS(text); }
-    void step(std::int32_t done, std::int32_t total) override { PROGRESS(done, total); }
-    void end() override { PROGRESS(-1, 0); }
 };
 
 // The field of group g whose keyword is "Eksporttidspunkt" (0: none).
@@ -164,7 +152,7 @@ void EXPORT(const std::string& target, bool zip) {
     settings.log = [&shell](const std::string& line) { shell.log.writeLine(line); };
 
     StoreExportSource source;
-    ProgressWindowAdapter progress;
+    ExportProgressWindow progress;
     const ExportOutcome outcome = exportPackage(settings, source, progress, target, zip);
 
     entry.EditMode.fill(RecordMode::browse);
