@@ -70,6 +70,14 @@ const SourceCase kSource = {"semicolon",
                             "Carl;5;;;;m",
                             "S\xF8rensen; \xC6gir"};
 constexpr int kDataLines = 4;
+
+// Persons enough for several runs of the import's blocks, each a line of its own.
+constexpr int kMany = 6000;
+std::string manyPersons() {
+    std::string source = "Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n\r\n";
+    for (int k = 1; k <= kMany; ++k) source += "Person " + std::to_string(k) + ";30;;Smed;Ribe;m\r\n";
+    return source;
+}
 // A disk that refuses, once, the write that reaches block `block` of a new file: a run of the
 // import's records written together is lost, the runs before and after it are written.
 class TroubledDisk : public BlockFileSystem {
@@ -111,6 +119,46 @@ private:
     };
     BlockFileSystem& disk_ = posixFileSystem();
     std::int32_t failingBlock_;
+};
+
+// A disk on which another program puts a file of its own at the new database's path, by a
+// rename, as the import's writes reach block `block`.
+class ReplacingDisk : public BlockFileSystem {
+public:
+    ReplacingDisk(std::filesystem::path other, std::int32_t block) : other_(std::move(other)), block_(block) {}
+
+    Status fileSize(const std::string& path, std::int64_t& bytes) override { return disk_.fileSize(path, bytes); }
+    Status pathIdentity(const std::string& path, FileIdentity& id) override { return disk_.pathIdentity(path, id); }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
+        if (mode != OpenMode::Replace) return disk_.open(path, mode, file);
+        std::unique_ptr<BlockFile> real;
+        const Status opened = disk_.open(path, mode, real);
+        if (opened.ok()) file = std::make_unique<File>(std::move(real), *this, path);
+        return opened;
+    }
+    bool replaced = false;
+
+private:
+    class File : public RunForwardingBlockFile {
+    public:
+        File(std::unique_ptr<BlockFile> real, ReplacingDisk& disk, std::string path)
+            : RunForwardingBlockFile(std::move(real)), disk_(disk), path_(std::move(path)) {}
+        Status writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) override {
+            const Status s = inner().writeBlocks(first, count, bytes);
+            if (!disk_.replaced && first + count > disk_.block_) {
+                std::filesystem::rename(disk_.other_, path_);
+                disk_.replaced = true;
+            }
+            return s;
+        }
+
+    private:
+        ReplacingDisk& disk_;
+        std::string path_;
+    };
+    BlockFileSystem& disk_ = posixFileSystem();
+    std::filesystem::path other_;
+    std::int32_t block_;
 };
 
 class ForeignImportRun : public ::testing::Test {
@@ -253,11 +301,8 @@ TEST_F(ForeignImportRun, AnExistingDatabaseAnotherProgramWritesIsNotReplaced) {
 
 // The disk refuses one run of the records, halfway: the records of that run are counted and told,
 // and the start page that follows opens a sound database that holds the records told.
-TEST_F(ForeignImportRun, ARefusedRunIsCountedAndTheStartPageChecksTheDatabase) {
-    constexpr int kMany = 6000;
-    std::string source = "Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n\r\n";
-    for (int k = 1; k <= kMany; ++k) source += "Person " + std::to_string(k) + ";30;;Smed;Ribe;m\r\n";
-    prepare(source, kMany);
+TEST_F(ForeignImportRun, ARefusedRunIsCountedAndTheStartPageOpensASoundDatabase) {
+    prepare(manyPersons(), kMany);
     TroubledDisk failing(kMany / 2);
     clickOkOn(failing);
     const std::string log = logText();
@@ -274,6 +319,27 @@ TEST_F(ForeignImportRun, ARefusedRunIsCountedAndTheStartPageChecksTheDatabase) {
     EXPECT_TRUE(shown(std::to_string(written) + " poster er importeret til CEN-1845-Personer"));
     EXPECT_TRUE(wholeFileIsSound(database, program.form()));
     EXPECT_EQ(column(kName).size(), static_cast<std::size_t>(written));
+}
+
+// Another program puts a file of its own at the database's path while the import writes it: the
+// look at the next run finds it, keeps it as the newest backup copy, puts the import's file back
+// and says so; every record is in the file at the path.
+TEST_F(ForeignImportRun, ADatabaseReplacedDuringTheImportIsPutBackAtTheNextRun) {
+    prepare(manyPersons(), kMany);
+    const fs::path other = program.startFolderPath() / "other.vdb";
+    writeFile(other, "another program's file");
+    ReplacingDisk replacing(other, kMany / 2);
+    clickOkOn(replacing);
+    ASSERT_TRUE(replacing.replaced);
+    const std::vector<std::string> texts = program.boxes.texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [this](const std::string& text) {
+        return startsWith(text, "Databasen " + database.string() + " er blevet erstattet af en anden fil");
+    })) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(shown(std::to_string(kMany) + " poster er importeret til CEN-1845-Personer"))
+        << ::testing::PrintToString(texts);
+    EXPECT_EQ(readFile(program.startFolderPath() / "K2000.vd1"), "another program's file");
+    EXPECT_TRUE(wholeFileIsSound(database, program.form()));
+    EXPECT_EQ(column(kName).size(), static_cast<std::size_t>(kMany));
 }
 
 }  // namespace
