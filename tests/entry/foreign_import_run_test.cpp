@@ -78,54 +78,15 @@ std::string manyPersons() {
     for (int k = 1; k <= kMany; ++k) source += "Person " + std::to_string(k) + ";30;;Smed;Ribe;m\r\n";
     return source;
 }
-// A disk that refuses, once, the write that reaches block `block` of a new file: a run of the
-// import's records written together is lost, the runs before and after it are written.
+// A disk on which something happens to a new file once the import's writes reach block `block`:
+// the disk refuses that write, once (a run of the records written together is lost, the runs
+// before and after it are written), or another program renames a file of its own over the path.
 class TroubledDisk : public BlockFileSystem {
 public:
-    explicit TroubledDisk(std::int32_t block) : failingBlock_(block) {}
-
-    Status fileSize(const std::string& path, std::int64_t& bytes) override { return disk_.fileSize(path, bytes); }
-    Status pathIdentity(const std::string& path, FileIdentity& id) override { return disk_.pathIdentity(path, id); }
-    Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
-        if (mode != OpenMode::Replace) return disk_.open(path, mode, file);
-        std::unique_ptr<BlockFile> real;
-        const Status opened = disk_.open(path, mode, real);
-        if (opened.ok()) file = std::make_unique<File>(std::move(real), failingBlock_);
-        return opened;
+    static TroubledDisk refusingOnce(std::int32_t block) { return TroubledDisk(block, {}); }
+    static TroubledDisk replacingWith(fs::path other, std::int32_t block) {
+        return TroubledDisk(block, std::move(other));
     }
-
-private:
-    class File : public RunForwardingBlockFile {
-    public:
-        File(std::unique_ptr<BlockFile> real, std::int32_t failing)
-            : RunForwardingBlockFile(std::move(real)), failing_(failing) {}
-        Status writeBlock(std::int32_t n, const BlockBytes& bytes) override {
-            if (refuses(n, 1)) return Status::ioError(28, "write: No space left on device");
-            return inner().writeBlock(n, bytes);
-        }
-        Status writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) override {
-            if (refuses(first, count)) return Status::ioError(28, "write: No space left on device");
-            return inner().writeBlocks(first, count, bytes);
-        }
-
-    private:
-        bool refuses(std::int32_t first, std::int32_t count) {
-            if (refused_ || first + count <= failing_) return false;
-            refused_ = true;
-            return true;
-        }
-        std::int32_t failing_;
-        bool refused_ = false;
-    };
-    BlockFileSystem& disk_ = posixFileSystem();
-    std::int32_t failingBlock_;
-};
-
-// A disk on which another program puts a file of its own at the new database's path, by a
-// rename, as the import's writes reach block `block`.
-class ReplacingDisk : public BlockFileSystem {
-public:
-    ReplacingDisk(std::filesystem::path other, std::int32_t block) : other_(std::move(other)), block_(block) {}
 
     Status fileSize(const std::string& path, std::int64_t& bytes) override { return disk_.fileSize(path, bytes); }
     Status pathIdentity(const std::string& path, FileIdentity& id) override { return disk_.pathIdentity(path, id); }
@@ -136,29 +97,38 @@ public:
         if (opened.ok()) file = std::make_unique<File>(std::move(real), *this, path);
         return opened;
     }
-    bool replaced = false;
+    bool happened = false;
 
 private:
+    TroubledDisk(std::int32_t block, fs::path other) : block_(block), other_(std::move(other)) {}
+
     class File : public RunForwardingBlockFile {
     public:
-        File(std::unique_ptr<BlockFile> real, ReplacingDisk& disk, std::string path)
+        File(std::unique_ptr<BlockFile> real, TroubledDisk& disk, std::string path)
             : RunForwardingBlockFile(std::move(real)), disk_(disk), path_(std::move(path)) {}
+        Status writeBlock(std::int32_t n, const BlockBytes& bytes) override {
+            return refuses(n, 1) ? full() : inner().writeBlock(n, bytes);
+        }
         Status writeBlocks(std::int32_t first, std::int32_t count, std::span<const unsigned char> bytes) override {
-            const Status s = inner().writeBlocks(first, count, bytes);
-            if (!disk_.replaced && first + count > disk_.block_) {
-                std::filesystem::rename(disk_.other_, path_);
-                disk_.replaced = true;
-            }
-            return s;
+            return refuses(first, count) ? full() : inner().writeBlocks(first, count, bytes);
         }
 
     private:
-        ReplacingDisk& disk_;
+        static Status full() { return Status::ioError(28, "write: No space left on device"); }
+        // Whether this write is refused; a file put at the path is put there before the write.
+        bool refuses(std::int32_t first, std::int32_t count) {
+            if (disk_.happened || first + count <= disk_.block_) return false;
+            disk_.happened = true;
+            if (disk_.other_.empty()) return true;
+            std::filesystem::rename(disk_.other_, path_);
+            return false;
+        }
+        TroubledDisk& disk_;
         std::string path_;
     };
     BlockFileSystem& disk_ = posixFileSystem();
-    std::filesystem::path other_;
     std::int32_t block_;
+    fs::path other_;
 };
 
 class ForeignImportRun : public ::testing::Test {
@@ -303,8 +273,9 @@ TEST_F(ForeignImportRun, AnExistingDatabaseAnotherProgramWritesIsNotReplaced) {
 // and the start page that follows opens a sound database that holds the records told.
 TEST_F(ForeignImportRun, ARefusedRunIsCountedAndTheStartPageOpensASoundDatabase) {
     prepare(manyPersons(), kMany);
-    TroubledDisk failing(kMany / 2);
+    TroubledDisk failing = TroubledDisk::refusingOnce(kMany / 2);
     clickOkOn(failing);
+    ASSERT_TRUE(failing.happened);
     const std::string log = logText();
     const std::size_t counted = log.rfind(" poster importeret - ");
     ASSERT_NE(counted, std::string::npos) << ::testing::PrintToString(program.boxes.texts());
@@ -328,9 +299,9 @@ TEST_F(ForeignImportRun, ADatabaseReplacedDuringTheImportIsPutBackAtTheNextRun) 
     prepare(manyPersons(), kMany);
     const fs::path other = program.startFolderPath() / "other.vdb";
     writeFile(other, "another program's file");
-    ReplacingDisk replacing(other, kMany / 2);
+    TroubledDisk replacing = TroubledDisk::replacingWith(other, kMany / 2);
     clickOkOn(replacing);
-    ASSERT_TRUE(replacing.replaced);
+    ASSERT_TRUE(replacing.happened);
     const std::vector<std::string> texts = program.boxes.texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [this](const std::string& text) {
         return startsWith(text, "Databasen " + database.string() + " er blevet erstattet af en anden fil");
