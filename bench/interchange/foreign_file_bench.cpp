@@ -62,10 +62,10 @@ GroupDefinition benchGroup() {
 // The database's writer, counting what it is given.
 class CountingSink : public ForeignRecordSink {
 public:
-    bool writeRecord(const FieldValues& values, int) override {
+    int writeRecord(const FieldValues& values, int) override {
         bytes += values.at(kColumns).size();
         ++records;
-        return true;
+        return 0;
     }
     void log(const std::string&) override {}
     std::size_t bytes = 0;

@@ -188,7 +188,7 @@ void setPostValues(StoreState& store, std::int64_t k) {
 std::int32_t saveInGroupOne(StoreState& store, SaveKind kind) {
     std::int32_t status = 0;
     const RecordSave save{1, kind, store.cursors.at(1).currentPost};
-    saveRecordAndReport(status, save, store.values.current, store.values.currentCount, "Write_Data");
+    saveRecordAndReport(store, status, save, store.values.current, store.values.currentCount, "Write_Data");
     return status;
 }
 

@@ -9,7 +9,9 @@
 #include "interchange/foreign_records.h"
 #include "store/backup.h"
 #include "store/base_io.h"
+#include "store/file_in_place.h"
 #include "store/read_record.h"
+#include "store/store_messages.h"
 #include "store/sync_at_close.h"
 #include "store/write_record.h"
 
@@ -109,19 +111,27 @@ bool appendSetupLog(const ForeignImportSettings& settings, const ForeignImport& 
 // existing file of that name be replaced. Asked once: a "Yes" to the data question at "Udfør"
 // covers the file it named. Nothing when the number names no file, or the user keeps the file;
 // the user was told or asked.
-std::optional<std::string> databaseToMake(ForeignImportHost& host, const ForeignImport& run) {
+std::optional<std::string> databaseToMake(StoreState& store, ForeignImportHost& host, const ForeignImport& run) {
     const std::optional<std::string> path = host.transcriptionFile();
     if (!path) return std::nullopt;
-    if (fileExists(*path) && *path != run.replaceAgreed && !ASK_YN2(*path + " findes allerede - m\xE5 den overskrives"))
+    if (store.fileOps->fileExists(*path) && *path != run.replaceAgreed &&
+        !ASK_YN2(*path + " findes allerede - m\xE5 den overskrives")) {
         return std::nullopt;
+    }
     return path;
 }
 
-// The transcription's new database at path, with its group 1 record; a copy of a file it
-// replaces is kept. False when it cannot be made, after the user was told.
+// The transcription's new database at path, with its group 1 record; a file it replaces is kept
+// as its newest backup copy. False when it cannot be made, after the user was told.
 bool createImportDatabase(const ForeignImportSettings& settings, ForeignImportHost& host, const std::string& path) {
-    if (storeState().database.isOpen) CLOSE_BASE(3);
-    if (fileExists(path)) BACKUP(settings.dataFolder, settings.transcriptionNumber);
+    StoreState& store = *settings.store;
+    if (store.database.isOpen) closeBase(store);
+    if (store.fileOps->fileExists(path)) {
+        std::string folder;
+        std::string name;
+        splitDatabasePath(path, folder, name);
+        backupDatabaseAndReport(*store.fileOps, folder, name);
+    }
     switch (host.createDatabase()) {
         case NewTranscription::Created: return true;
         case NewTranscription::NotCreated:
@@ -134,42 +144,82 @@ bool createImportDatabase(const ForeignImportSettings& settings, ForeignImportHo
     return false;
 }
 
-// The import's database, written under SyncAtCloseFileSystem, closed - its one sync - and opened
-// again as every transcription is, so that the saves after the import are durable one at a time
-// again. Nothing to do when the import left no database open. False when the writes could not be
-// made durable (then nothing may be told as imported) or the file cannot be opened again, after
-// the user was told.
-bool reopenDurably(const std::string& path) {
-    StoreState& store = storeState();
+// The import's database, written under SyncAtCloseFileSystem, closed - its last run written and
+// its one sync - and opened again as every transcription is, so that the saves after the import
+// are durable one at a time again. Nothing to do when the import left no database open. False
+// when the writes could not be made durable, or the file they left cannot be opened again (a
+// refused run held its first blocks), after the user was told: then nothing may be told as
+// imported.
+bool reopenDurably(StoreState& store, const std::string& path) {
     if (!store.database.isOpen) return true;
     const std::string name = store.database.openName;
-    if (!CLOSE_BASE(3)) {
-        WARN("Fejl ved skrivning af importerede data - den nye database " + path + " kunne ikke skrives f\xE6rdig");
-        return false;
-    }
-    return OPEN_BASE(3, name, false, "O");
+    if (closeBase(store) && openBase(store, unit::kDatabase, name, false, "O")) return true;
+    WARN("Fejl ved skrivning af importerede data - den nye database " + path + " kunne ikke skrives f\xE6rdig");
+    return false;
 }
 
 // The records go to the target group of the open database; the log gets what the import says.
-// The first record the disk refuses is told in its box; the import goes on with the next record
-// and counts the refusals after it, which its end tells in one line, so that a full disk does not
-// show one box for every line left.
+// The store's writes are held and go out together, in a run, when enough are held and at the
+// close (SyncAtCloseFileSystem): a record costs no system call of its own. Once in each run the
+// sink looks whether the path still names the database, as a save does before each record.
+//
+// A run the disk refuses takes with it every record whose blocks it held: the records written
+// since the last run went out and the one being written are refused together. The first refusal
+// is told in its box; the import goes on with the next record and counts the refusals after it,
+// which its end tells in one line, so that a full disk does not show one box for every line left.
+// A database that could not be kept at its path (it was removed or replaced, and could not be
+// put back) holds nothing that would last: every record is refused from then on, those taken
+// before included.
 class DatabaseSink : public ForeignRecordSink {
 public:
-    DatabaseSink(ForeignImportHost& host, int group) : host_(host), group_(group) {}
-    bool writeRecord(const FieldValues& values, int fieldCount) override {
-        const bool saved = saveRecordAndReport(storeState().ioStatus, RecordSave{group_, SaveKind::append, 0}, values,
-                                               fieldCount, "WriteRecord",
-                                               diskFailureTold_ ? DiskFailure::countedOnly : DiskFailure::told);
-        if (!saved) diskFailureTold_ = true;
-        return saved;
+    DatabaseSink(ForeignImportHost& host, StoreState& store, const SyncAtCloseFileSystem& disk, int group)
+        : host_(host), store_(store), disk_(disk), group_(group) {}
+    int writeRecord(const FieldValues& values, int fieldCount) override {
+        if (lost_) return 1;
+        if (!lookedInRun_ || *lookedInRun_ != disk_.flushes()) {
+            lookedInRun_ = disk_.flushes();
+            if (!databaseInPlace()) {
+                lost_ = true;
+                return refuse(taken_);
+            }
+        }
+        const std::uint64_t flushes = disk_.flushes();
+        const std::uint64_t failedFlushes = disk_.failedFlushes();
+        const bool saved = appendToDatabaseBeingBuilt(store_, group_, values, fieldCount,
+                                                      diskFailureTold_ ? DiskFailure::countedOnly : DiskFailure::told);
+        if (!saved) return refuse(disk_.failedFlushes() != failedFlushes ? notOut_ : 0);
+        // A run that went out during this record took the records before it to the file; this
+        // one's last blocks may wait for the next.
+        notOut_ = disk_.flushes() != flushes ? 1 : notOut_ + 1;
+        ++taken_;
+        return 0;
     }
     void log(const std::string& line) override { host_.log(line); }
 
 private:
+    // The record being written refused, with `takenBack` records taken before it.
+    int refuse(int takenBack) {
+        diskFailureTold_ = true;
+        taken_ -= takenBack;
+        notOut_ = 0;
+        return takenBack + 1;
+    }
+    bool databaseInPlace() {
+        Notices notices;
+        const Status inPlace = keepDatabaseInPlace(store_, notices);
+        showNotices(notices);
+        return inPlace.ok();
+    }
+
     ForeignImportHost& host_;
+    StoreState& store_;
+    const SyncAtCloseFileSystem& disk_;
     int group_;
+    std::optional<std::uint64_t> lookedInRun_;  // the run last looked in, by the count of runs gone out
+    int taken_ = 0;                             // records taken and not refused since
+    int notOut_ = 0;                            // records taken whose blocks may still be held
     bool diskFailureTold_ = false;
+    bool lost_ = false;
 };
 
 // The documentation of the imported transcription names its source and the import, in its
@@ -179,13 +229,13 @@ void noteImportInDocumentation(const ForeignImportSettings& settings, ForeignImp
     if (doc < 1) return;
     const std::optional<std::int32_t> post = host.openDocumentation();
     if (!post || run.importRemarkField <= 0) return;
-    StoreState& store = storeState();
-    readRecordAndReport(store.ioStatus, doc, *post);
+    StoreState& store = *settings.store;
+    readRecordAndReport(store, store.ioStatus, doc, *post);
     if (store.ioStatus != 0) return;
     if (run.importSourceField > 0) store.values.current.at(run.importSourceField) = run.sourceDescription;
     store.values.current.at(run.importRemarkField) = run.importRemark;
-    if (!saveRecordAndReport(store.ioStatus, recordSaveAt(doc, *post), store.values.current, store.values.currentCount,
-                             "WriteRecord")) {
+    if (!saveRecordAndReport(store, store.ioStatus, recordSaveAt(doc, *post), store.values.current,
+                             store.values.currentCount, "WriteRecord")) {
         WARN("Dokumentationen for " + settings.transcriptionNumber + " kunne ikke opdateres");
     }
 }
@@ -240,7 +290,7 @@ bool runForeignImport(const ForeignImportSettings& settings, ForeignImportHost& 
     if (!question.empty() && !ASK_YN2(question)) return false;
     const std::vector<std::string> unlinkable = unlinkableColumnLines(form, rules.dataType, rules);
     if (!unlinkable.empty() && !ASK_YN2(linesOf(unlinkable) + "\rForts\xE6t alligevel?")) return false;
-    const std::optional<std::string> database = databaseToMake(host, run);
+    const std::optional<std::string> database = databaseToMake(*settings.store, host, run);
     if (!database) return false;
     // The source is read before anything is written: a file gone since the scan costs nothing.
     MemberBuffer source;
@@ -253,22 +303,23 @@ bool runForeignImport(const ForeignImportSettings& settings, ForeignImportHost& 
         return false;
     }
     host.phaseReached(7);
+    StoreState& store = *settings.store;
     RecordImportResult result;
     Status imported;
     bool made = false;
     {
         // The new database is nobody's until the import has ended: its records are written without
         // a sync each (two syncs a record made an import of 10,000 lines take over a minute), and
-        // the file is made durable once, at its close below. No block is held back: each write
-        // reaches the file at once, so that a record whose write fails is counted as it fails, and
-        // every record counted as written is in the file when the close has synced it.
-        SyncAtCloseFileSystem syncAtClose(*storeState().fileSystem, 0);
-        const FileSystemSwap swap(storeState(), syncAtClose);
+        // the file is made durable once, at its close below, before the count is told. Its blocks
+        // go out in runs (see DatabaseSink): every record counted as written is in the file when
+        // the close has written the last run and synced it.
+        SyncAtCloseFileSystem syncAtClose(*store.fileSystem);
+        const FileSystemSwap swap(store, syncAtClose);
         made = createImportDatabase(settings, host, *database);
         if (made) {
             host.writingRecords(true);
             SourceProgress progress(host, "Import fra " + std::string(trim(run.sourceDescription)), run.scan.recordCount);
-            DatabaseSink sink(host, rules.dataType);
+            DatabaseSink sink(host, store, syncAtClose, rules.dataType);
             if (reading.utf8) sink.log(textReadingNote(reading));
             for (const std::string& line : unlinkable) sink.log(line);
             imported = importForeignRecords(rules, rules.recordsToSkip, run.scan.recordCount, group, source, sink, result,
@@ -276,7 +327,7 @@ bool runForeignImport(const ForeignImportSettings& settings, ForeignImportHost& 
         }
         host.writingRecords(false);
     }
-    if (!reopenDurably(*database) || !made) return false;
+    if (!reopenDurably(store, *database) || !made) return false;
     if (!imported.ok()) {
         WARN("Fejl ved l\xE6sning af import-data: " + imported.message());
         return false;

@@ -7,14 +7,15 @@
 //
 // runForeignImport asks about unmapped obligatory fields and columns that cannot link, appends the
 // set-up log, creates the transcription's new database with its group 1 record, writes every
-// record of the import file into the target group through the store, makes the database durable
-// once at its close, tells the count and notes the import in the transcription's documentation.
+// record of the import file into the target group through the store in runs of blocks, makes
+// the database durable once at its close, tells the count and notes the import in the
+// transcription's documentation.
 //
 // The window half (entry/import/foreign_import_run.h) gives it the program through a
 // ForeignImportHost: the panel's phase, the progress window, the transcription's files and its
 // documentation in the project base. Every message is shown on the way, through the message boxes.
 //
-//   ForeignImportSettings settings{&form, "/data/", "VURN_cenA", "K2000"};
+//   ForeignImportSettings settings{&form, &store, "/data/", "VURN_cenA", "K2000"};
 //   if (runForeignImport(settings, host, foreignImport(), importRules().rules)) ... the start page
 #include <cstddef>
 #include <cstdint>
@@ -62,7 +63,8 @@ public:
 // The program, as the run needs it.
 struct ForeignImportSettings {
     const FormDefinition* form = nullptr;
-    std::string dataFolder;           // ends with "/": the set-up log and the copy of a replaced database
+    StoreState* store = nullptr;      // the store the new database is written through
+    std::string dataFolder;           // ends with "/": where the set-up log is kept
     std::string programName;          // names the set-up log: "<dataFolder><programName>.imp"
     std::string transcriptionNumber;  // trimmed: the transcription the records go into, and the
                                       // one the import rules file is written for

@@ -144,11 +144,9 @@ Status importForeignRecords(const ImportRuleSet& rules, int skipCount, int recor
             foreignRecordValues(group, flags, rules.mapping, record, k, values, dateErrors);
             for (const std::string& line : dateErrors) sink.log(line);
             result.dateErrors += static_cast<int>(dateErrors.size());
-            if (sink.writeRecord(values, group.fieldCount)) {
-                ++result.written;
-            } else {
-                ++result.writeErrors;
-            }
+            const int refused = sink.writeRecord(values, group.fieldCount);
+            result.written += 1 - refused;
+            result.writeErrors += refused;
             if (progress) progress(source.consumed, source.bytes.size());
         }
         result.dropped = reader.dropped();

@@ -64,14 +64,16 @@ void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& 
 class ForeignRecordSink {
 public:
     virtual ~ForeignRecordSink() = default;
-    // Appends one record of the target group; false when it could not be written.
-    virtual bool writeRecord(const FieldValues& values, int fieldCount) = 0;
+    // Appends one record of the target group. Returns how many records the write refused: 0
+    // when it took the record, 1 when it refused it, more when the refusal took with it records
+    // it had taken before (written out together with this one, they did not reach the file).
+    virtual int writeRecord(const FieldValues& values, int fieldCount) = 0;
     virtual void log(const std::string& line) = 0;
 };
 
 struct RecordImportResult {
     int written = 0;
-    int writeErrors = 0;       // records that could not be written (the import goes on)
+    int writeErrors = 0;       // records that could not be written, taken back ones included (the import goes on)
     int dateErrors = 0;        // dates kept as imported, each with its line in the log
     int dropped = 0;           // data lines that are no record
     int leftOut = 0;           // records after the first recordLimit, not imported

@@ -604,7 +604,7 @@ private:
         const CheckedParts checked = CHECKIMPORT(partText_, names);
         if (checked.translated && partListPosition_ > 0) docValues_.at(partListPosition_) = checked.list;
         docValues_.at(1) = made_.importNumber;
-        if (store_.database.isOpen) CLOSE_BASE(3);
+        if (store_.database.isOpen) closeBase(store_);
         std::error_code error;
         std::filesystem::remove(passingPath(), error);
         SyncAtCloseFileSystem syncAtClose(*store_.fileSystem, kHeldBlocks);
@@ -631,7 +631,7 @@ private:
             if (left.size() > kUntakenNamed) list += "\r... og " + decimal(static_cast<long long>(left.size() - kUntakenNamed)) + " filer mere";
             WARN("Pakken indeholder datafiler, som dokumentationens liste over dele ikke n\xE6vner, og som ikke er importeret:" + list);
         }
-        const bool closed = CLOSE_BASE(3);
+        const bool closed = closeBase(store_);
         if (!closed) WARN("Den nye database " + passingPath() + " kunne ikke skrives f\xE6rdig - importen opgives");
         made_.reported = made_.reported || !closed;
         return closed;

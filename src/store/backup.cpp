@@ -199,9 +199,20 @@ void restoreAndCheck(StoreState& store, const std::string& folder, const std::st
     if (!dataCheck(store, name)) WARN(message::kRestoredNotRepaired);
 }
 
-void BACKUP(const std::string& folder, const std::string& name) {
-    const Status s = backupDatabase(*storeState().fileOps, folder, name);
+void splitDatabasePath(const std::string& path, std::string& folder, std::string& name) {
+    const std::size_t slash = path.find_last_of('/');
+    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    name = path.substr(folder.size());
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".vdb") == 0) name.resize(name.size() - 4);
+}
+
+void backupDatabaseAndReport(FileOperations& files, const std::string& folder, const std::string& name) {
+    const Status s = backupDatabase(files, folder, name);
     if (!s.ok()) WARN(s.message());
+}
+
+void BACKUP(const std::string& folder, const std::string& name) {
+    backupDatabaseAndReport(*storeState().fileOps, folder, name);
 }
 
 }  // namespace vurn

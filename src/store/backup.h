@@ -78,6 +78,10 @@ Status restoreBackupCopy(StoreState& store, std::string_view folder, std::string
 // ("Fejl i Databasen er ikke blevet korrigeret" when the check could not be done).
 void restoreAndCheck(StoreState& store, const std::string& folder, const std::string& name, int copy);
 
+// "/data/12345678.vdb" -> folder "/data/" and name "12345678", as the backup copies are named.
+void splitDatabasePath(const std::string& path, std::string& folder, std::string& name);
+// backupDatabase with its failure shown; BACKUP on the installed store's files.
+void backupDatabaseAndReport(FileOperations& files, const std::string& folder, const std::string& name);
 void BACKUP(const std::string& folder, const std::string& name);
 
 }  // namespace vurn

@@ -43,14 +43,6 @@ Status copyBlocksTo(BlockFileSystem& fileSystem, BlockFile& from, const std::str
     return s;
 }
 
-// "/data/12345678.vdb" -> folder "/data/" and name "12345678", as the backup copies are named.
-void splitDatabasePath(const std::string& path, std::string& folder, std::string& name) {
-    const std::size_t slash = path.find_last_of('/');
-    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    name = path.substr(folder.size());
-    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".vdb") == 0) name.resize(name.size() - 4);
-}
-
 // Opens the file at the open database's path again, in the mode it was open in, and lets the
 // old handle go: from now on the store reads and writes the file the path names.
 Status reopenAtPath(StoreState& store) {

@@ -469,8 +469,8 @@ void readDataRoutine(const ReadSource& source, std::int32_t& status, int group, 
 
 }  // namespace
 
-void readRecordAndReport(std::int32_t& status, int group, std::int32_t block) {
-    readRecordRoutine(databaseSource(storeState()), status, group, block);
+void readRecordAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t block) {
+    readRecordRoutine(databaseSource(store), status, group, block);
 }
 
 void readDataAndReport(std::int32_t& status, int group, std::int32_t seq) {

@@ -89,7 +89,7 @@ private:
 // the status word (0: read; READ_DATA: -1 when the part's list loops), a failure is reported
 // under the routine's name, and every READ_DATA of a group ends at the installed RecordShower.
 // READRECORD unpacks by the fields of group g and makes block the group's current post.
-void readRecordAndReport(std::int32_t& status, int group, std::int32_t block);
+void readRecordAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t block);
 void readDataAndReport(std::int32_t& status, int group, std::int32_t seq);
 // The same on the second database of an extract.
 void READRECORD_X(std::int32_t& status, int group, std::int32_t block);

@@ -5,8 +5,9 @@
 
 namespace vurn {
 
-SyncAtCloseFileSystem::File::File(std::unique_ptr<BlockFile> inner, std::size_t heldBlocks)
-    : ForwardingBlockFile(std::move(inner)), heldBlocks_(heldBlocks) {
+SyncAtCloseFileSystem::File::File(std::unique_ptr<BlockFile> inner, std::size_t heldBlocks,
+                                  std::shared_ptr<FlushCount> count)
+    : ForwardingBlockFile(std::move(inner)), count_(std::move(count)), heldBlocks_(heldBlocks) {
     if (heldBlocks_ == 0) return;
     std::size_t slots = 1;
     while (slots < 2 * heldBlocks_) slots *= 2;
@@ -78,6 +79,7 @@ Status SyncAtCloseFileSystem::File::close() {
 }
 
 Status SyncAtCloseFileSystem::File::writeHeld() {
+    if (held_.empty()) return Status::okStatus();
     std::vector<std::size_t> order(held_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return heldNumbers_[a] < heldNumbers_[b]; });
@@ -96,6 +98,8 @@ Status SyncAtCloseFileSystem::File::writeHeld() {
     heldNumbers_.clear();
     std::fill(slotBlock_.begin(), slotBlock_.end(), 0);
     highestHeld_ = 0;
+    ++count_->flushes;
+    if (!s.ok()) ++count_->failed;
     return s;
 }
 

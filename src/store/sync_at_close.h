@@ -29,9 +29,15 @@
 namespace vurn {
 
 class SyncAtCloseFileSystem : public BlockFileSystem {
+    // Shared by the file system and its files: a file may be closed after the file system is gone.
+    struct FlushCount {
+        std::uint64_t flushes = 0;
+        std::uint64_t failed = 0;
+    };
+
     class File : public ForwardingBlockFile {
     public:
-        File(std::unique_ptr<BlockFile> inner, std::size_t heldBlocks);
+        File(std::unique_ptr<BlockFile> inner, std::size_t heldBlocks, std::shared_ptr<FlushCount> count);
         Status readBlock(std::int32_t n, BlockBytes& bytes) override;
         Status readBlocks(std::int32_t first, std::int32_t count, std::vector<unsigned char>& bytes) override;
         Status writeBlock(std::int32_t n, const BlockBytes& bytes) override;
@@ -47,6 +53,7 @@ class SyncAtCloseFileSystem : public BlockFileSystem {
         // one where n goes.
         std::size_t slotOf(std::int32_t n) const;
 
+        std::shared_ptr<FlushCount> count_;
         std::size_t heldBlocks_;                  // how many written blocks may wait (0: none)
         std::vector<BlockBytes> held_;            // written blocks not yet in the file
         std::vector<std::int32_t> heldNumbers_;   // their numbers, in the same order
@@ -72,15 +79,23 @@ public:
     Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
         std::unique_ptr<BlockFile> opened;
         const Status s = inner_.open(path, mode, opened);
-        if (s.ok()) file = std::make_unique<File>(std::move(opened), heldBlocks_);
+        if (s.ok()) file = std::make_unique<File>(std::move(opened), heldBlocks_, count_);
         return s;
     }
     Status pathIdentity(const std::string& path, FileIdentity& id) override { return inner_.pathIdentity(path, id); }
     std::string writerOf(const std::string& path) override { return inner_.writerOf(path); }
 
+    // How often the held blocks of its files went out to the disk (a flush), and how often that
+    // failed. A writer of records learns from them where one run of its records ends: a record
+    // written before a flush is in the file, unless that flush failed; a failed flush takes
+    // with it every record whose blocks it held.
+    std::uint64_t flushes() const { return count_->flushes; }
+    std::uint64_t failedFlushes() const { return count_->failed; }
+
 private:
     BlockFileSystem& inner_;
     std::size_t heldBlocks_;
+    std::shared_ptr<FlushCount> count_ = std::make_shared<FlushCount>();
 };
 
 // The store opens its files through another file system while one of these lives.

@@ -549,9 +549,8 @@ bool finishWrite(StoreState& store, const Status& status, std::int32_t& statusWo
 
 }  // namespace
 
-bool saveRecordAndReport(std::int32_t& status, const RecordSave& save, const FieldValues& values,
+bool saveRecordAndReport(StoreState& store, std::int32_t& status, const RecordSave& save, const FieldValues& values,
                          std::int32_t valueCount, std::string_view routine, DiskFailure diskFailure) {
-    StoreState& store = storeState();
     if (save.group < 1 || save.group > kMaxGroups) {
         const Status noGroup = Status::invalidArgument(std::string(routine) + ": ingen gruppe er valgt");
         return finishWrite(store, noGroup, status, {}, routine);
@@ -562,10 +561,11 @@ bool saveRecordAndReport(std::int32_t& status, const RecordSave& save, const Fie
     return finishWrite(store, s, status, notices, routine, diskFailure);
 }
 
-bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount) {
+bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount,
+                                DiskFailure diskFailure) {
     Notices notices;
     const Status s = saveRecord(store, RecordSave{group, SaveKind::append, 0}, values, valueCount, notices);
-    return finishWrite(store, s, store.ioStatus, notices, "WriteRecord");
+    return finishWrite(store, s, store.ioStatus, notices, "WriteRecord", diskFailure);
 }
 
 bool deleteDataAndReport(int group, std::int32_t seq) {

@@ -67,15 +67,16 @@ enum class DiskFailure { told, countedOnly };
 // any failure shown (a save that failed on the disk says so, unless diskFailure is countedOnly:
 // the callers only test the status); routine names the save in those messages ("WriteRecord",
 // "Write_Data"). Status is 0 once the record is on the disk; returns whether it is.
-bool saveRecordAndReport(std::int32_t& status, const RecordSave& save, const FieldValues& values,
+bool saveRecordAndReport(StoreState& store, std::int32_t& status, const RecordSave& save, const FieldValues& values,
                          std::int32_t valueCount, std::string_view routine,
                          DiskFailure diskFailure = DiskFailure::told);
 
-// The append of saveRecordAndReport, for a database being built under a passing name, which no
-// other program knows of yet: without the look, before each record, at whether the path still
-// names the open file (a system call or two per record); CLOSE_BASE looks once, when the file is
-// done. The status word is the store's ioStatus.
-bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount);
+// The append of saveRecordAndReport, for a database being built, which no other program writes
+// yet: without the look, before each record, at whether the path still names the open file (a
+// system call or two per record); the builder looks when it sees fit (once per run of blocks
+// written), and CLOSE_BASE looks when the file is done. The status word is the store's ioStatus.
+bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount,
+                                DiskFailure diskFailure = DiskFailure::told);
 
 // writeRecord for group g with the store's current values: packs them (refused when the packed
 // text would pass 5000 characters) and appends (n = 0), inserts before post -n (n < 0) or writes over post n

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <functional>
+#include <set>
 
 #include "core/text.h"
 #include "dialogs/d101.h"
@@ -272,12 +274,69 @@ TEST_F(ForeignImportRoad, AZipMemberIsChosenAndCancelReadsNothing) {
     EXPECT_EQ(program.text(importGroup(), 1), "K1851");
 }
 
-TEST_F(ForeignImportRoad, AFileWithoutAHeaderIsToldAndTheStartPageComesBack) {
-    importForeign(personsFile("tom.csv", ""));
-    EXPECT_TRUE(shown("L\xE6sefejl - importen opgives")) << ::testing::PrintToString(program.boxes.texts());
-    EXPECT_EQ(program.entry().ImportPhase, 1);
-    EXPECT_TRUE(isWindowVisible(program.startPage().window));
-    EXPECT_FALSE(isWindowVisible(panel().window));
+// The check sum of every member of a package spoilt, in its local header and in the central
+// directory: the member unpacks, but to bytes the package does not vouch for.
+void spoilCheckSums(const std::filesystem::path& zip) {
+    std::string bytes = readFile(zip);
+    const std::pair<std::string, std::size_t> checkSums[] = {{std::string("PK\x03\x04", 4), 14},   // local header
+                                                             {std::string("PK\x01\x02", 4), 16}};  // central directory
+    for (const auto& [signature, crcOffset] : checkSums) {
+        for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+            bytes[at + crcOffset] = static_cast<char>(bytes[at + crcOffset] ^ 0x5A);
+        }
+    }
+    writeFile(zip, bytes);
+}
+
+std::set<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
+    std::set<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.insert(entry.path());
+    return files;
+}
+
+// A source with nothing to import ends the import at the box that says why: the start page is
+// back with the keyboard on it, the panel gone, and the folder of the source holds what it held
+// before (no rules file).
+TEST_F(ForeignImportRoad, ASourceThatCannotBeReadEndsTheImportAtItsFirstBox) {
+    struct RefusedCase {
+        const char* what;
+        std::function<std::filesystem::path()> source;
+        std::string told;
+    };
+    const std::filesystem::path zip = program.startFolderPath() / "pakke.zip";
+    const std::vector<RefusedCase> cases = {
+        {"a file without a header", [this] { return personsFile("tom.csv", ""); }, "L\xE6sefejl - importen opgives"},
+        {"a package whose member does not unpack",
+         [&] {
+             writeZip(zip, {{"K1851liste.csv", kPersonsFile}});
+             spoilCheckSums(zip);
+             return zip;
+         },
+         "Error calling unzReadCurrentFile\rZip-filen " + zip.string() + " er beskadiget: K1851liste.csv har en forkert kontrolsum"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path source = c.source();
+        const std::set<std::filesystem::path> before = filesIn(source.parent_path());
+        program.boxes.clear();
+        importForeign(source);
+        EXPECT_EQ(program.boxes.texts(),
+                  (std::vector<std::string>{"Import af VURN-data (ja) eller andre formater (nej)", c.told}));
+        EXPECT_EQ(program.entry().ImportPhase, 1);
+        EXPECT_TRUE(isWindowVisible(program.startPage().window));
+        EXPECT_FALSE(isWindowVisible(panel().window));
+        // The import is over: the space bar on "Import" starts a new one, which Cancel ends at once.
+        QWidget* importButton = dialogControl(program.startPage(), dlg142::Import);
+        activate(importButton);
+        importButton->setFocus();
+        program.boxes.clear();
+        program.boxes.answer(BoxAnswer::Cancel);
+        QTest::keyClick(importButton, Qt::Key_Space);
+        EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Import af VURN-data (ja) eller andre formater (nej)"});
+        EXPECT_TRUE(isWindowVisible(program.startPage().window));
+        EXPECT_FALSE(isWindowVisible(panel().window));
+        EXPECT_EQ(filesIn(source.parent_path()), before);
+    }
 }
 
 TEST_F(ForeignImportRoad, UdfoerTakesTheNumberAndWithoutASelectionLaterOnlyWarns) {

@@ -112,13 +112,13 @@ TEST(ForeignRecordValues, MissingObligatoryQuestion) {
 // Keeps what an import writes; the writes numbered in failWrites fail.
 class RecordingSink : public ForeignRecordSink {
 public:
-    bool writeRecord(const FieldValues& values, int fieldCount) override {
+    int writeRecord(const FieldValues& values, int fieldCount) override {
         ++attempts;
-        if (std::find(failWrites.begin(), failWrites.end(), attempts) != failWrites.end()) return false;
+        if (std::find(failWrites.begin(), failWrites.end(), attempts) != failWrites.end()) return 1;
         std::vector<std::string> record;
         for (int f = 1; f <= fieldCount; ++f) record.push_back(values.at(f));
         records.push_back(record);
-        return true;
+        return 0;
     }
     void log(const std::string& line) override { logLines.push_back(line); }
 

@@ -99,7 +99,7 @@ protected:
             for (std::int32_t s : {1, 2, 3, 4, 2, 9, 1}) readValues(group, s);
         }
         host.group = 2;
-        for (std::int32_t b = 1; b <= last + 1; ++b) readRecordAndReport(store.ioStatus, host.group, b);
+        for (std::int32_t b = 1; b <= last + 1; ++b) readRecordAndReport(store, store.ioStatus, host.group, b);
         if (mode == "O") {
             std::int32_t status = 0;
             readValues(2, 2);

@@ -284,12 +284,12 @@ TEST_F(ReadData, AFailedReadIsReportedOnceAndStopsTheWalk) {
 TEST_F(ReadData, ReadRecordTakesTheBlockAndKeepsTheSequenceNumber) {
     openFile(tenPosts().bytes());
     store.cursors.at(1).seq = 4;
-    readRecordAndReport(store.ioStatus, host.group, 9);
+    readRecordAndReport(store, store.ioStatus, host.group, 9);
     EXPECT_EQ(store.ioStatus, 0);
     EXPECT_EQ(shownFirstValue(), "Post 5");
     EXPECT_EQ(store.cursors.at(1).currentPost, 9);
     EXPECT_EQ(store.cursors.at(1).seq, 4);
-    readRecordAndReport(store.ioStatus, host.group, 3);
+    readRecordAndReport(store, store.ioStatus, host.group, 3);
     EXPECT_NE(store.ioStatus, 0);
     EXPECT_EQ(boxes.texts().back(), "Problem i databasen - henvisning til blok 3, som ikke er en post (i ReadRecord)");
 }

@@ -373,7 +373,7 @@ void StoreTest::setValues(int group, const std::vector<std::string>& values) {
 std::int32_t saveCurrentValues(StoreState& store, int group, SaveKind kind) {
     std::int32_t status = 0;
     const RecordSave save{group, kind, store.cursors.at(group).currentPost};
-    saveRecordAndReport(status, save, store.values.current, store.values.currentCount, "Write_Data");
+    saveRecordAndReport(store, status, save, store.values.current, store.values.currentCount, "Write_Data");
     return status;
 }
 

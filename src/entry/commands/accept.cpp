@@ -94,15 +94,15 @@ bool acceptEmptyRecord(int group) {
 
 bool appendRecordValues(int group, const FieldValues& values) {
     StoreState& store = storeState();
-    return saveRecordAndReport(store.ioStatus, RecordSave{group, SaveKind::append, 0}, values, fieldCountOf(group),
-                               "WriteRecord");
+    return saveRecordAndReport(store, store.ioStatus, RecordSave{group, SaveKind::append, 0}, values,
+                               fieldCountOf(group), "WriteRecord");
 }
 
 namespace {
 
 bool writeCurrentValues(std::int32_t& status, int group, std::int32_t n) {
-    const StoreState& store = storeState();
-    return saveRecordAndReport(status, recordSaveAt(group, n), store.values.current, store.values.currentCount,
+    StoreState& store = storeState();
+    return saveRecordAndReport(store, status, recordSaveAt(group, n), store.values.current, store.values.currentCount,
                                "WriteRecord");
 }
 
@@ -124,7 +124,7 @@ RecordSave currentRecordSave(int group, RecordMode mode) {
 // WRITE_DATA of group g with the given values.
 void saveCurrentRecord(std::int32_t& status, int group, RecordMode mode, const FieldValues& values,
                        std::int32_t count) {
-    saveRecordAndReport(status, currentRecordSave(group, mode), values, count, "Write_Data");
+    saveRecordAndReport(storeState(), status, currentRecordSave(group, mode), values, count, "Write_Data");
 }
 
 }  // namespace

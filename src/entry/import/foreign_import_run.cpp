@@ -74,7 +74,7 @@ private:
 
 ForeignImportSettings programSettings() {
     const EntryState& entry = entryState();
-    return ForeignImportSettings{&formDefinition(), std::string(trim(entry.DataFolder)),
+    return ForeignImportSettings{&formDefinition(), &storeState(), std::string(trim(entry.DataFolder)),
                                  std::string(trim(shellState().identity.ProgramName)),
                                  std::string(trim(entry.TranscriptionNumber))};
 }

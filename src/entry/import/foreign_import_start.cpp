@@ -184,14 +184,12 @@ bool startForeignImport() {
     }
     showPanelAndPage(panel, state);
 
+    // A source that cannot be read (too large, a package member that does not unpack) and one
+    // that ends before its header have nothing to import: the import ends at the box that said
+    // why, before any step could write a rules file beside the source.
     MemberBuffer source;
-    if (loadSource(state, source)) {
-        // A file that ends before its header has nothing to import.
-        if (!scanSource(source, state)) return false;
-        fillFirstColumnList(state.scan);
-    } else {
-        LISTVIEW_DELETEALLITEMS(panelList(dlg160::List1157));
-    }
+    if (!loadSource(state, source) || !scanSource(source, state)) return false;
+    fillFirstColumnList(state.scan);
     startRules(state.scan);
     DLGSETTEXT(panel, dlg160::Label1182, decimal(state.scan.recordCount));
 
