@@ -56,9 +56,9 @@ void endListAt(OpenDatabase& db, int part, std::int32_t b) {
 }
 
 // The post of part `part`'s list, from post b (read into `post`) on, whose next link names a
-// post of another part's list or a block that is no post; 0 when the list stays in its part to its end. A deletion follows
-// the list on from the post it deletes (it links the posts around it and renumbers those after
-// it): it must not go on into another part.
+// post of another part's list or a block that is no post; 0 when the list stays in its part to
+// its end. A deletion follows the list on from the post it deletes (it links the posts around it
+// and renumbers those after it): it must not go on into another part.
 std::int32_t postLeavingThePart(OpenDatabase& db, int part, std::int32_t b, RecordBlock post) {
     const BlockStore blocks = databaseBlocks(db);
     WalkGuard guard(blocks.last());
