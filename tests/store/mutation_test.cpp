@@ -305,7 +305,8 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
     int ownerWordsMet = 0;  // posts whose text kept its links while owner words were damaged
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         SCOPED_TRACE(seed);
-        const std::vector<RecordBlock> damaged = test::decodeFile(putDamagedCopy(sound, seed));
+        const std::string bytes = putDamagedCopy(sound, seed);
+        const std::vector<RecordBlock> damaged = test::decodeFile(bytes);
         const std::map<std::int32_t, std::string> before = readablePosts();
         const int levelBefore = store.database.formatLevel;
         if (!DATACHECK(host.transcription) || status.shown.back().find("indeholder fejl") != std::string::npos) continue;
