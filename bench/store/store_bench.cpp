@@ -24,6 +24,14 @@
 //                     the process's CPU time, the check's reading threads included
 //   BM_DataCheckAfterInsertsAndDeletes  the same on the file as a long day of inserts and deletes
 //                     leaves it: the posts in no block order, one block in eleven free
+//   BM_FirstDataCheckInAProcess/N  the check a user meets, the first in a new process (at every
+//                     start, at every opening of another transcription): each round runs this
+//                     program anew on a sound file of N posts; the run reads the file whole (its
+//                     floor) and then checks it, once. Counters: floor_ms and x_floor, the check's
+//                     multiple of the floor in that process (aim: at most 2); faults, the minor
+//                     page faults of the check; process_cpu_ms, the CPU time of the whole run less
+//                     its floor (a process that only checks), beside cat_cpu_ms, `cat` of the same
+//                     file run the same way, and x_cat_cpu (aim: at most 3)
 //   BM_ReadEveryBlock the same file read once from start to end, one block at a time through
 //                     the store's BlockFile: the yardstick of the check (aim: at most twice this)
 //   BM_ReadWholeFile  the same file read once in 1 MiB pieces with read(2), for comparison
@@ -31,18 +39,23 @@
 //                     holds a tenth more blocks: the floor of its check
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <random>
 #include <string>
-#include <unistd.h>
+#include <string_view>
+#include <vector>
 
 #include "cpu_time.h"
 #include "folder_host.h"
@@ -158,6 +171,7 @@ public:
     bool open() { return OPEN_BASE(3, "12345678", false, "O"); }
     StoreState& store() { return store_; }
     std::string path() const { return folder_ + "12345678.vdb"; }
+    const std::string& folder() const { return folder_; }
 
 private:
     std::string folder_;
@@ -431,6 +445,120 @@ void BM_DataCheckBrokenChain(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
 }
 
+// The argument that makes a run of this program the new process of BM_FirstDataCheckInAProcess.
+constexpr std::string_view kCheckOnce = "--check-once";
+
+double minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
+double cpuMsOf(const rusage& usage) {
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The new process: the file in `folder` read whole, then checked, once; on its output
+// "floor_ms check_ms floor_cpu_ms check_cpu_ms faults approved".
+int checkOnceInThisProcess(const std::string& folder) {
+    std::unique_ptr<FolderHost> host = personsHost(folder);
+    StoreState store;
+    store.host = host.get();
+    VerdictSpy spy;
+    store.statusLine = &spy;
+    install<StoreState>(&store);
+    using Clock = std::chrono::steady_clock;
+    std::vector<char> buffer(1 << 20);
+    const double cpuAtStart = processCpuMs();
+    const Clock::time_point start = Clock::now();
+    const int fd = ::open((folder + "12345678.vdb").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 1;
+    while (::read(fd, buffer.data(), buffer.size()) > 0) benchmark::DoNotOptimize(buffer.data());
+    ::close(fd);
+    const Clock::time_point read = Clock::now();
+    const double cpuAtRead = processCpuMs();
+    const double faultsAtRead = minorFaults();
+    const bool checked = DATACHECK("12345678");
+    const Clock::time_point done = Clock::now();
+    const double cpuAtDone = processCpuMs();
+    const double faults = minorFaults() - faultsAtRead;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::printf("%f %f %f %f %f %d\n", ms(read - start), ms(done - read), cpuAtRead - cpuAtStart, cpuAtDone - cpuAtRead,
+                faults, checked && spy.verdict == "Databasen 12345678 er godkendt" ? 1 : 0);
+    return 0;
+}
+
+// Runs the command (a program's path, then its arguments), its output read whole, or sent to
+// /dev/null when `output` is null (as `cat file > /dev/null`); its CPU time in cpuMs. False when
+// it could not be run or did not end well.
+bool runProcess(const std::vector<std::string>& command, std::string* output, double& cpuMs) {
+    int out[2];
+    if (::pipe(out) != 0) return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ::dup2(output != nullptr ? out[1] : nowhere, STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    char chunk[1 << 16];
+    for (ssize_t got; (got = ::read(out[0], chunk, sizeof chunk)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        if (output != nullptr) output->append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return false;
+    cpuMs = cpuMsOf(usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_FirstDataCheckInAProcess(benchmark::State& state) {
+    BenchStore bench(static_cast<std::int32_t>(state.range(0)));
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    double floorMs = 0, checkMs = 0, processCpuMs = 0, catCpuMs = 0, faults = 0;
+    for (auto _ : state) {
+        std::string output;
+        double runCpuMs = 0;
+        if (!runProcess({self, std::string(kCheckOnce), bench.folder()}, &output, runCpuMs)) {
+            state.SkipWithError("the check's process failed");
+            break;
+        }
+        double floor = 0, check = 0, floorCpu = 0, checkCpu = 0, checkFaults = 0;
+        int approved = 0;
+        if (std::sscanf(output.c_str(), "%lf %lf %lf %lf %lf %d", &floor, &check, &floorCpu, &checkCpu, &checkFaults,
+                        &approved) != 6 ||
+            approved != 1) {
+            state.SkipWithError("the check did not approve the file");
+            break;
+        }
+        state.SetIterationTime(check / 1000.0);
+        floorMs += floor;
+        checkMs += check;
+        faults += checkFaults;
+        processCpuMs += runCpuMs - floorCpu;
+        double catCpu = 0;
+        if (!runProcess({"/bin/cat", bench.path()}, nullptr, catCpu)) state.SkipWithError("cat failed");
+        catCpuMs += catCpu;
+    }
+    const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["floor_ms"] = floorMs / rounds;
+    state.counters["x_floor"] = floorMs > 0 ? checkMs / floorMs : 0.0;
+    state.counters["faults"] = faults / rounds;
+    state.counters["process_cpu_ms"] = processCpuMs / rounds;
+    state.counters["cat_cpu_ms"] = catCpuMs / rounds;
+    state.counters["x_cat_cpu"] = catCpuMs > 0 ? processCpuMs / catCpuMs : 0.0;
+}
+
 void BM_ReadEveryBlock(benchmark::State& state) {
     BenchStore bench(static_cast<std::int32_t>(state.range(0)));
     for (auto _ : state) readEveryBlockOnce(state, bench.path());
@@ -463,6 +591,7 @@ BENCHMARK(BM_Open)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCheck)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCheckAfterInsertsAndDeletes)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataCheckBrokenChain)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstDataCheckInAProcess)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryBlock)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWholeFile)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWholeFileAfterInsertsAndDeletes)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -470,4 +599,12 @@ BENCHMARK(BM_ReadWholeFileAfterInsertsAndDeletes)->Arg(100000)->Unit(benchmark::
 }  // namespace
 }  // namespace vurn
 
-BENCHMARK_MAIN();
+// A run with --check-once and a folder is the new process of BM_FirstDataCheckInAProcess.
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == vurn::kCheckOnce) return vurn::checkOnceInThisProcess(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

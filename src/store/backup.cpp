@@ -58,8 +58,17 @@ std::string newVersionPathFor(std::string_view file) {
 }
 
 void removeLeftoverFiles(FileOperations& files, std::string_view folder, std::string_view name) {
+    std::vector<std::string> leftovers;
     for (std::string_view extension : {kBackupAsideExtension, kRestoreAsideExtension, kNewVersionExtension}) {
-        const std::string leftover = siblingFileName(folder, name, extension);
+        leftovers.push_back(siblingFileName(folder, name, extension));
+    }
+    // A database reached through a link gets its new version beside the file the link leads to.
+    std::string target;
+    if (files.replacementTarget(backupCopyName(folder, name, 0), target).ok()) {
+        leftovers.push_back(newVersionPathFor(target));
+        leftovers.push_back(temporaryPathFor(target));
+    }
+    for (const std::string& leftover : leftovers) {
         // A leftover that cannot be removed now is tried again at the next check.
         if (files.fileExists(leftover)) files.removeFile(leftover).ignoreError();
     }

@@ -51,7 +51,9 @@ inline constexpr std::string_view kNewVersionExtension = ".vd$";
 std::string newVersionPathFor(std::string_view file);
 // The files a backup, a restore, a conversion or a level-1 check leaves behind when the program
 // is stopped half-way (12345678.vd1.tmp, .vdb.tmp, .vd$): none of them is the database or one of
-// its copies, and they may be as large as the database. Removed once the database has opened.
+// its copies, and they may be as large as the database. Removed once the database has opened;
+// for a database reached through a link, also the new version and the restore's copy beside the
+// file the link leads to, where they are made.
 void removeLeftoverFiles(FileOperations& files, std::string_view folder, std::string_view name);
 
 // One rolling backup; the Status message is the warning to show when it failed.

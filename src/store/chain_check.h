@@ -7,6 +7,12 @@
 //     transcription already seen is deleted with a warning;
 //   - a post whose next link is neither a post block nor the part's end marker (-(part + 1)) is
 //     given the end marker and the walk ends there, with a warning;
+//   - a post whose next link names a post of another part's list, or a block that is no post (a
+//     continuation or a free block), is given the end marker in the same way: the walk never
+//     goes on into another part, so nothing of that part is deleted, counted or written; and
+//     before a deletion the rest of the list is made to end in its part, as the deletion
+//     follows it on. A head that names such a block stops the walk before it, and nothing is
+//     written (the whole-file check finds where the part's own posts lie);
 //   - the head's record count is set to the posts walked, silently.
 // After a deletion the walk starts over at the head; a deletion that fails is told and the walk
 // goes on. The warnings go out as they are met (WARN), the deletion's own messages with them.

@@ -24,6 +24,7 @@
 #include "core/text.h"
 #include "store/block_format.h"
 #include "store/block_io.h"
+#include "store/large_table_memory.h"
 #include "store/store_state.h"
 
 namespace vurn::whole_file_check {
@@ -96,7 +97,9 @@ struct CheckRun {
     std::int32_t last;    // the file's whole blocks
     int level = 3;        // format level of the file
 
-    std::vector<BlockEntry> blocks;    // [b]: all the check knows of block b
+    // [b]: all the check knows of block b; in huge pages where the system gives them
+    // (large_table_memory.h): a first check in a process meets a few faults, not a thousand
+    std::vector<BlockEntry, LargeTableAllocator<BlockEntry>> blocks;
     std::vector<char> namedByTextLink; // [b]: a block that is no free block names b as its next continuation;
                                        // found on first need (isNamedAsContinuation), empty till then
     std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty)

@@ -142,10 +142,14 @@ bool writeNewVersion(StoreState& store, const std::string& folder, const std::st
                      WriteOutcome& outcome) {
     FileOperations& files = *store.fileOps;
     const std::string database = store.database.path;
-    const std::string newVersion = siblingFileName(folder, name, kNewVersionExtension);
+    // Built beside the file the database's path leads to, which it replaces by a rename: a
+    // database reached through a link to another disk is converted in its own folder there.
+    std::string target;
+    Status s = files.replacementTarget(database, target);
+    const std::string newVersion = newVersionPathFor(s.ok() ? target : database);
     OpenDatabase copy;
     copy.header = store.database.header;
-    Status s = files.copyFile(database, newVersion);
+    if (s.ok()) s = files.copyFile(database, newVersion);
     if (s.ok()) s = store.fileSystem->open(newVersion, OpenMode::ReadWrite, copy.file);
     bool written = true;
     if (s.ok()) {

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace vurn {
 namespace {
@@ -25,6 +27,48 @@ Status syncPath(const fs::path& path, bool folder) {
     ::close(fd);
     if (synced != 0) return failure(std::error_code(error, std::generic_category()), "fsync " + path.string());
     return Status::okStatus();
+}
+
+Status systemFailure(const std::string& what) { return failure(std::error_code(errno, std::generic_category()), what); }
+
+// Writes all of `bytes` to the descriptor.
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The copy of the open file `source` written to `to` through one descriptor: created writable
+// for its owner, filled, given the source's modification time, synced, and only then given the
+// source's permissions. A database without write permission (mode 444) is copied as well as any
+// other: the copy is never opened again for writing, which its mode would refuse.
+Status copyOpenFile(int source, const std::string& from, const std::string& to) {
+    struct stat original {};
+    if (::fstat(source, &original) != 0) return systemFailure("stat " + from);
+    const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (target < 0) return systemFailure("open " + to);
+    Status s = Status::okStatus();
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (s.ok()) {
+        const ssize_t got = ::read(source, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) s = systemFailure("read " + from);
+        if (got <= 0) break;
+        if (!writeAll(target, buffer.data(), static_cast<std::size_t>(got))) s = systemFailure("write " + to);
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, original.st_mtim};
+    if (s.ok() && ::futimens(target, times) != 0) s = systemFailure("futimens " + to);
+    if (s.ok() && ::fsync(target) != 0) s = systemFailure("fsync " + to);
+    // The permissions are kept where the file system keeps them: one that has none of its own
+    // (a memory stick's) refuses the change, and the copy is whole all the same.
+    if (s.ok()) static_cast<void>(::fchmod(target, original.st_mode & 07777));
+    if (::close(target) != 0 && s.ok()) s = systemFailure("close " + to);
+    return s;
 }
 
 fs::path folderOf(const fs::path& path) {
@@ -63,12 +107,10 @@ public:
     }
 
     Status copyFile(const std::string& from, const std::string& to) override {
-        std::error_code error;
-        const fs::file_time_type time = fs::last_write_time(from, error);
-        if (!error) fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-        if (!error) fs::last_write_time(to, time, error);
-        if (error) return failure(error, "copy " + from);
-        Status s = syncPath(to, false);
+        const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+        if (source < 0) return systemFailure("open " + from);
+        Status s = copyOpenFile(source, from, to);
+        ::close(source);
         return s.ok() ? syncPath(folderOf(to), true) : s;
     }
 

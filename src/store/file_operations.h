@@ -26,7 +26,8 @@ public:
     // Gives the file the name `to` in one step, replacing a file of that name.
     virtual Status renameFile(const std::string& from, const std::string& to) = 0;
     // Copies the file to `to` (replacing it), makes the copy durable and gives it the
-    // modification time of the original: the backup rotation compares the two times.
+    // modification time and the permissions of the original: the backup rotation compares the
+    // two times. A file without write permission is copied as any other.
     virtual Status copyFile(const std::string& from, const std::string& to) = 0;
     // The file a whole-file replacement of `path` must take the place of, so that a symbolic
     // link stays a link and the file it leads to gets the new version: the path itself, or

@@ -110,6 +110,17 @@ bool claimsEarlierPlace(const RecordBlock& post, std::int32_t t) {
     return isPostShaped(post) && post.seq() >= 1 && post.seq() < t;
 }
 
+// The same turn seen from the other side: a step along next from post `from` that reaches a
+// post whose prev names another block. In a sound list every post names the one before it, so
+// the step may have gone back to a post already read; the search from the part head decides.
+// This holds whatever the stored seq-#s say, which a file open for reading only cannot mend: its
+// list may count on past the turn, so the post met again claims the very place the step gives it.
+//   posts 1..8, post 8's next names post 3, stored as 9: reading post 9 from post 8 reaches post
+//   3, whose prev names post 2; the search from the head meets post 3 a second time and stops.
+bool reachedAgainstItsPrev(const RecordBlock& post, std::int32_t from) {
+    return isPostShaped(post) && post.prev() != from;
+}
+
 Status applyRepairs(const BlockStore& blocks, const SeqRepairs& repairs) {
     RecordBlock post;
     for (const auto& [block, seq] : repairs) {
@@ -132,6 +143,7 @@ Status walkFromCurrentPost(StoreState& store, const ReadSource& source, int grou
     std::int32_t b = store.cursors.at(group).currentPost;
     Status st = blocks.readPost(b, a);
     if (!st.ok()) return st;
+    std::int32_t from = b;  // the block of the post in A; 0 while A holds none (after the head)
     bool aHoldsPost = true;
     std::int32_t t = a.seq();
     if (!plausibleSeq(blocks, t)) return seqOutOfRange(b, t);
@@ -152,6 +164,7 @@ Status walkFromCurrentPost(StoreState& store, const ReadSource& source, int grou
         }
         st = blocks.readPost(b, a);
         if (!st.ok()) return st;
+        from = b;
         t = a.seq();
         if (!plausibleSeq(blocks, t)) return seqOutOfRange(b, t);
         if (t > 1 && t != s) b = a.prev();
@@ -167,6 +180,7 @@ Status walkFromCurrentPost(StoreState& store, const ReadSource& source, int grou
             if (!st.ok()) return st;
             t = 0;
             b = head.link();
+            from = 0;
             aHoldsPost = false;
             forward.restart();
         }
@@ -178,7 +192,9 @@ Status walkFromCurrentPost(StoreState& store, const ReadSource& source, int grou
         st = blocks.readPost(b, a);
         if (!st.ok()) return st;
         if (claimsEarlierPlace(a, t)) return seqOutOfRange(b, a.seq());
+        if (from > 0 && reachedAgainstItsPrev(a, from)) return seqOutOfRange(b, a.seq());
         numberAs(b, t, a, repairs);
+        from = b;
         aHoldsPost = true;
         if (t == s) break;
         b = a.next();

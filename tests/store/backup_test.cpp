@@ -2,8 +2,13 @@
 // restore of a chosen copy.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "core/installed_state.h"
 #include "core/text.h"
@@ -67,6 +72,47 @@ TEST_F(DiskBackups, TwelveSavesAndExitsKeepTheNineNewestWithTheirTimes) {
     EXPECT_EQ(test::readFile(copy(1)), "version 12");
     EXPECT_EQ(test::readFile(copy(2)), "version 11");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 10);
+}
+
+// Runs `work` as a user who owns the folder and its files and is no superuser (the superuser
+// writes a file without write permission all the same): in a child process that drops to the
+// user "nobody" when this one is the superuser, else here. True when work returned true.
+bool asOrdinaryUser(const fs::path& folder, const std::function<bool()>& work) {
+    if (::geteuid() != 0) return work();
+    constexpr uid_t kNobody = 65534;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) return false;
+    }
+    if (::chown(folder.c_str(), kNobody, kNobody) != 0) return false;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+        ::_exit(dropped && work() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A database without write permission (mode 444) is backed up at every exit, and its copies
+// keep its mode and time (before, the copy took the mode first and was then opened for writing
+// to be made durable, which failed: "Problemer med sikkerhedskopien - LastError= 13").
+TEST_F(DiskBackups, ADatabaseWithoutWritePermissionIsBackedUpAtEveryExit) {
+    const auto exitWith = [&](const std::string& content, std::chrono::sys_seconds time) {
+        save(content, time);
+        fs::permissions(copy(0), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        return asOrdinaryUser(folder_.path(), [&] { return backupDatabase(diskFileOperations(), folder(), "12345678").ok(); });
+    };
+    ASSERT_TRUE(exitWith("version 1", kOctober3));
+    ASSERT_TRUE(exitWith("version 2", kOctober3 + 1min));
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (int k : {1, 2}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(test::readFile(copy(k)), "version " + decimal(3 - k));
+        EXPECT_EQ(timeOf(k), nanosecondsOf(kOctober3 + std::chrono::minutes(2 - k)));
+        EXPECT_EQ(fs::status(copy(k)).permissions(), readOnly);
+    }
+    // Nothing was left aside.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 3);
 }
 
 TEST_F(DiskBackups, NothingToKeepWithoutADatabase) {

@@ -83,6 +83,74 @@ TEST_F(ChainCheck, ABrokenEndIsMarkedAndTheCountFollowsTheWalk) {
     }
 }
 
+// A link into another part's list: the walk stops where it leaves its own part, mends that
+// post's next alone and says so once; no post of the other part is deleted, renumbered or
+// written (before, group 1's walk took the persons for its own second records and deleted them
+// one by one). Every block but the one mended keeps its bytes.
+TEST_F(ChainCheck, ALinkIntoAnotherPartEndsTheWalkThereAndTouchesNothingOfThatPart) {
+    struct Case {
+        const char* name;
+        int group;
+        std::int32_t block;      // the block whose link is damaged
+        std::int32_t link;       // its next (its head link, for a part head) becomes this
+        std::int32_t mended;     // the post whose next becomes the end marker; 0: nothing is written
+        std::vector<std::string> boxes;
+        std::vector<std::string> partOne;
+        std::vector<std::string> partTwo;
+    };
+    const std::vector<std::string> sogn = {postText({"Sogn"})};
+    const std::vector<std::string> persons = {postText({"A"}), postText({"B"}), postText({"C"})};
+    const Case cases[] = {
+        {"group 1's record names the first person", 1, 5, 6, 5, {"Slutmarkering repareret"}, sogn, persons},
+        {"group 1's record names the last person", 1, 5, 8, 5, {"Slutmarkering repareret"}, sogn, persons},
+        {"a person names group 1's record", 2, 7, 5, 7, {"Slutmarkering repareret"}, sogn,
+         {postText({"A"}), postText({"B"})}},
+        {"group 1's head names the first person: left to the whole-file check", 1, 2, 6, 0, {}, persons, persons},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFileBuilder file = transcription();
+        if (c.block <= 4) {
+            file.head(c.block - 1).link() = c.link;
+        } else {
+            file.block(c.block).next() = c.link;
+        }
+        const std::vector<RecordBlock> before = test::decodeFile(file.bytes());
+        boxes.clear();
+        openFile(file.bytes());
+        check(c.group);
+        EXPECT_EQ(boxes.texts(), c.boxes);
+        const std::vector<RecordBlock> after = test::decodeFile(fileBytes());
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t k = 0; k < after.size(); ++k) {
+            const auto b = static_cast<std::int32_t>(k + 1);
+            if (b == c.mended) {
+                EXPECT_EQ(after[k].next(), -(partOfGroup(host.formDefinition, c.group) + 1));
+                continue;
+            }
+            // A count the walk corrected in its own head is the one other change allowed.
+            if (b == partOfGroup(host.formDefinition, c.group) + 1) continue;
+            EXPECT_EQ(after[k].words, before[k].words) << "block " << b;
+            EXPECT_EQ(after[k].text, before[k].text) << "block " << b;
+        }
+        EXPECT_EQ(texts(1), c.partOne);
+        EXPECT_EQ(texts(2), c.partTwo);
+        CLOSE_BASE(3);
+    }
+}
+
+// A post whose prev alone is damaged names no other part's post: it is the part's own, and the
+// walk goes on through it as through any other.
+TEST_F(ChainCheck, APostWhosePrevAloneIsDamagedStaysInItsPart) {
+    StoreFileBuilder file = transcription();
+    file.block(7).prev() = 5;
+    openFile(file.bytes());
+    check(2);
+    EXPECT_TRUE(boxes.texts().empty());
+    EXPECT_EQ(fileBytes(), file.bytes());
+    EXPECT_EQ(store.cursors.at(2).recordCount, 3);
+}
+
 TEST_F(ChainCheck, AWrongCountInTheHeadIsCorrectedSilently) {
     StoreFileBuilder file = transcription();
     file.head(2).nSeq() = 5;

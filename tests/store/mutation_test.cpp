@@ -17,6 +17,7 @@
 
 #include "core/text.h"
 #include "store/base_io.h"
+#include "store/chain_check.h"
 #include "store/data_check.h"
 #include "store/list_check.h"
 #include "store/read_record.h"
@@ -88,6 +89,15 @@ protected:
                 }
             }
         }
+    }
+
+    // The sound file with the damage of one seed, put in the database's place.
+    std::string putDamagedCopy(const std::string& sound, unsigned seed) {
+        std::mt19937 random(seed);
+        std::string bytes = sound;
+        mutate(bytes, random);
+        files.putFile(dataPath(), bytes);
+        return bytes;
     }
 
     // Everything a transcriber's day does to a file, on whatever the file holds.
@@ -232,6 +242,58 @@ TEST_F(Mutation, DamagedFilesNeverCrashHangOrGrowBeyondTheirSaves) {
     EXPECT_GT(opened, 1000);  // most damage still lets the file open
 }
 
+// The chain check of each group at its first opening, on the damaged file open for update:
+// whatever it deletes or mends in its own part, it leaves every post of another part as it was.
+// Another part's posts here are those its head still reaches along next through its own posts
+// of the sound file: the blocks no damage has taken from that part. The groups are unlinked
+// for the check, as a transcription's group 1 is linked to no other: its walk deletes every
+// record after its first here, which would otherwise take their persons with them.
+TEST_F(Mutation, TheChainCheckAtFirstOpeningLeavesEveryOtherPartAsItWas) {
+    struct NoProgress : ChainCheckProgress {
+        void walked(int, int) override {}
+    } progress;
+    const std::string sound = soundFile();
+    for (int g = 1; g <= 3; ++g) host.formDefinition.group(g).groupLink = 0;
+    const std::vector<RecordBlock> soundBlocks = test::decodeFile(sound);
+    std::map<std::int32_t, int> soundPart;  // block -> its part in the sound file
+    for (int p = 1; p <= 3; ++p) {
+        for (std::int32_t b = soundBlocks[static_cast<std::size_t>(p)].link(); b > 4;
+             b = soundBlocks[static_cast<std::size_t>(b - 1)].next()) {
+            soundPart[b] = p;
+        }
+    }
+    int checked = 0;
+    for (unsigned seed = 1; seed <= 1500; ++seed) {
+        SCOPED_TRACE(seed);
+        putDamagedCopy(sound, seed);
+        if (!OPEN_BASE(3, host.transcription, false, "O")) continue;
+        for (int group = 1; group <= 3; ++group) {
+            SCOPED_TRACE(group);
+            const std::vector<RecordBlock> before = test::decodeFile(fileBytes());
+            const auto last = static_cast<std::int32_t>(before.size());
+            std::set<std::int32_t> others;
+            for (int q = 1; q <= 3 && last > 4; ++q) {
+                if (q == group) continue;
+                for (std::int32_t b = before[static_cast<std::size_t>(q)].link();
+                     b > 4 && b <= last && soundPart.count(b) != 0 && soundPart[b] == q && others.insert(b).second;
+                     b = before[static_cast<std::size_t>(b - 1)].next()) {
+                }
+            }
+            checkGroupChain(group, progress);
+            ++checked;
+            const std::vector<RecordBlock> after = test::decodeFile(fileBytes());
+            for (std::int32_t b : others) {
+                const auto k = static_cast<std::size_t>(b - 1);
+                ASSERT_LT(k, after.size());
+                EXPECT_EQ(after[k].words, before[k].words) << "block " << b << " of another part";
+                EXPECT_EQ(after[k].text, before[k].text) << "block " << b << " of another part";
+            }
+        }
+        CLOSE_BASE(3);
+    }
+    EXPECT_GT(checked, 3000);
+}
+
 TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
     test::LogCollector log;
     test::StatusSpy status;
@@ -243,10 +305,7 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
     int ownerWordsMet = 0;  // posts whose text kept its links while owner words were damaged
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         SCOPED_TRACE(seed);
-        std::mt19937 random(seed);
-        std::string bytes = sound;
-        mutate(bytes, random);
-        files.putFile(dataPath(), bytes);
+        const std::string bytes = putDamagedCopy(sound, seed);
         const std::vector<RecordBlock> damaged = test::decodeFile(bytes);
         const std::map<std::int32_t, std::string> before = readablePosts();
         const int levelBefore = store.database.formatLevel;

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/text.h"
@@ -242,6 +245,95 @@ TEST_F(OnDisk, ADatabaseReachedThroughALinkIsReplacedInTheFileTheLinkLeadsTo) {
         stillTheLink();
         EXPECT_EQ(test::partTexts(test::readFile(target), 1).size(), 4u);
     }
+}
+
+// The whole-file copies the store makes on disk, each destination noted.
+class NotedCopies : public FileOperations {
+public:
+    bool fileExists(const std::string& path) override { return disk_.fileExists(path); }
+    Status modifiedTime(const std::string& path, std::int64_t& nanoseconds) override {
+        return disk_.modifiedTime(path, nanoseconds);
+    }
+    Status removeFile(const std::string& path) override { return disk_.removeFile(path); }
+    Status renameFile(const std::string& from, const std::string& to) override { return disk_.renameFile(from, to); }
+    Status copyFile(const std::string& from, const std::string& to) override {
+        copiedTo.push_back(to);
+        return disk_.copyFile(from, to);
+    }
+    Status replacementTarget(const std::string& path, std::string& target) override {
+        return disk_.replacementTarget(path, target);
+    }
+
+    std::vector<fs::path> copiedTo;
+
+private:
+    FileOperations& disk_ = diskFileOperations();
+};
+
+// A folder on another file system than the test's temporary folder: on the memory disk where
+// the machine has one, else (the test then shows where the new version is built, not the
+// crossing) a folder beside the data folder. Removed with everything in it.
+class FolderOnAnotherDisk {
+public:
+    explicit FolderOnAnotherDisk(const fs::path& beside) {
+        std::string pattern = "/dev/shm/vurn-test-XXXXXX";
+        struct stat shm {};
+        struct stat here {};
+        if (::stat("/dev/shm", &shm) == 0 && ::stat(beside.c_str(), &here) == 0 && shm.st_dev != here.st_dev &&
+            ::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+            crossesDisks_ = true;
+        } else {
+            path_ = beside / "archive";
+            fs::create_directory(path_);
+        }
+    }
+    ~FolderOnAnotherDisk() { fs::remove_all(path_); }
+    FolderOnAnotherDisk(const FolderOnAnotherDisk&) = delete;
+    FolderOnAnotherDisk& operator=(const FolderOnAnotherDisk&) = delete;
+
+    const fs::path& path() const { return path_; }
+    bool crossesDisks() const { return crossesDisks_; }
+
+private:
+    fs::path path_;
+    bool crossesDisks_ = false;
+};
+
+// A file of the first format level reached through a link to another disk: the check builds its
+// new version beside the file the link leads to and renames it over that file, which a rename
+// can do, where a version built in the data folder could never cross (before, every check ended
+// in "Skrivefejl under reparationen" and the file stayed at level 1).
+TEST_F(OnDisk, AFileOfLevelOneOnAnotherDiskIsConvertedBesideTheFileTheLinkLeadsTo) {
+    host.formDefinition = housesAndNotes();
+    host.ids = {"HUS", "NOT"};
+    NotedCopies copies;
+    store.fileOps = &copies;
+    const FolderOnAnotherDisk archive(folder.path());
+    SCOPED_TRACE(archive.crossesDisks() ? "on another disk" : "in another folder");
+    const fs::path target = archive.path() / "K1845.vdb";
+    const std::string levelOne = levelOneHousesAndNotes();
+    test::writeFile(target, levelOne);
+    fs::create_symlink(target, path());
+
+    boxes.answer(BoxAnswer::Ok);
+    EXPECT_TRUE(check());
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen 12345678 konverteres til version 2"});
+    EXPECT_EQ(status.shown.back(), "Databasen 12345678 er godkendt");
+    EXPECT_TRUE(fs::is_symlink(path()));
+    const std::string converted = test::readFile(target);
+    EXPECT_EQ(test::fileProblems(converted), "");
+    EXPECT_EQ(test::partTexts(converted, 1), (std::vector<std::string>{postText({"Ribe"}), postText({"Varde"})}));
+    EXPECT_EQ(this->copies(), std::vector<std::string>{levelOne});
+    // The new version was built in the folder of the file it replaced, and nothing is left there.
+    EXPECT_NE(std::find(copies.copiedTo.begin(), copies.copiedTo.end(), archive.path() / "K1845.vd$"),
+              copies.copiedTo.end());
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(archive.path()), fs::directory_iterator()),
+              std::vector<fs::path>{target});
+
+    EXPECT_TRUE(check());
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
+    EXPECT_EQ(test::readFile(target), converted);
 }
 
 // A file that may not grow refuses every save that needs a new block, and the header's last

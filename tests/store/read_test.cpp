@@ -239,6 +239,43 @@ TEST_F(ReadData, ReadingALoopedListPostByPostStopsAtThePostAlreadyRead) {
     }
 }
 
+// The same loop, its stored numbers counting on past the turn as a walk round it would have
+// numbered them: post 3, which post 8's next names, is stored as 9. Read post by post, each post
+// is shown once, under its place from the head, and the read of post 9 meets post 3 again and
+// ends with "Looping during Read_Data" in both modes (before, a file open for reading only
+// showed post 3 a second time as record 9). A file open for reading only keeps its bytes.
+TEST_F(ReadData, ALoopWhoseNumbersCountOnPastTheTurnShowsNoPostTwice) {
+    struct Case {
+        const char* numbers;
+        std::int32_t firstRenumbered;  // blocks from here up to the eighth post's hold 9, 10, ...
+        std::int32_t lastRenumbered;
+    };
+    const Case cases[] = {{"post 3 stored as 9", 7, 7}, {"posts 3..8 stored as 9..14", 7, 12}};
+    for (const char* mode : {"R", "O"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(mode) + ": " + c.numbers);
+            StoreFileBuilder file = tenPosts();
+            file.block(12).next() = 7;
+            for (std::int32_t b = c.firstRenumbered; b <= c.lastRenumbered; ++b) file.block(b).seq() = b + 2;
+            openFile(file.bytes(), mode);
+            const std::string before = fileBytes();
+            boxes.clear();
+            for (std::int32_t s = 1; s <= 8; ++s) {
+                EXPECT_EQ(readValues(1, s)[0], "Post " + decimal(s));
+                EXPECT_EQ(store.ioStatus, 0);
+            }
+            readValues(1, 9);
+            EXPECT_EQ(store.ioStatus, -1);
+            EXPECT_EQ(store.cursors.at(1).seq, 8);
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Looping during Read_Data"});
+            if (std::string(mode) == "R") {
+                EXPECT_EQ(fileBytes(), before);
+            }
+            EXPECT_TRUE(disconnectDatabase(store.database).ok());
+        }
+    }
+}
+
 TEST_F(ReadData, DamagedLinksGiveAClearMessage) {
     struct Case {
         const char* damage;
