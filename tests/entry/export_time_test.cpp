@@ -101,7 +101,7 @@ TEST_P(ExportTime, TheExportTimeStaysInGroupOneThroughTheExitTheStartAndTheOpeni
     EXPECT_EQ(program.text(1, kGroupOneExportTime), stamp);
     program.pressFrame(dlg101::Tilbage);
     EXPECT_EQ(storedExportTime(), std::vector<std::string>{stamp});
-    EXPECT_EQ(readFile(file()), before);
+    EXPECT_TRUE(readFile(file()) == before) << "the opening wrote into " << file();
     EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
 }
 
