@@ -214,7 +214,8 @@ void backCommand() {
         strip.StripShown = false;
         DLGSETTEXT(shell.dialogs.frame, dlg101::VisAO, "Vis &AO");
     }
-    if (installed<InputState>().NamesChanged) SAVE_NAMESLIST();
+    // The names file is written when the entry is left (showStartPageAgain), once: "Af&bryd"
+    // only drops the record being typed, and a file that cannot be written is told once a press.
     if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
     if (g == 0) {
         VURN_SETUP(shell.dialogs.startPage, dlg142::Brugerdata, CLICKED);
