@@ -30,6 +30,7 @@ struct EntryState {
     std::string TranscriptionCheckLeft;                   // 8: the transcription whose whole-file check waits for the start's first drawing; empty: none
     bool NewUserProfile = false;                          // the user page holds a new profile not yet stored
     bool NewDocumentation = false;                        // the documentation page holds a new record not yet stored
+    std::string TranscriptionBeforeNew = fixedWidth("", 8);  // 8: the transcription current when "&Ny" began that record; "Af&bryd" makes it current again
     bool AnonymousImport = false;                         // "Anonym Import" was chosen in the user list
     std::string SelectMode = fixedWidth("", 10);          // 10: what the selection list (223) lists: "User", "Sogn"
     int UserCount = 0;                                    // user profiles, as the last lookup or list counted them

@@ -26,12 +26,15 @@ namespace vurn {
 namespace {
 
 // Group 1 repeats items of the documentation: each field that differs from its item gets the
-// item, and the record is saved when anything changed. The first field the user types gets the
-// focus.
+// item, and the record is saved when anything changed. An item the documentation page has no
+// field for is no item of this transcription: group 1 keeps its own value (the register's
+// documentation keeps no export time, so its group 1 holds the only record of the last export;
+// blanking it would lose it at every opening). The first field the user types gets the focus.
 void keepGroupOneInStepWithDocumentation() {
     EntryState& entry = entryState();
     StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
+    const GroupDefinition& documentation = def.group(def.docGroup);
     GroupCursor& cursor = store.cursors.at(1);
     // A file only shown keeps what it holds: nothing could be saved, and the user did not ask.
     const bool shownOnly = openDatabaseShownOnly();
@@ -47,7 +50,7 @@ void keepGroupOneInStepWithDocumentation() {
             }
             continue;
         }
-        if (shownOnly) continue;
+        if (shownOnly || !documentationGives(documentation, item)) continue;
         const std::string* itemValue = itemText(entry.Doc, item);
         const std::string source(trimRight(itemValue != nullptr ? *itemValue : entry.TranscriptionNumber));
         if (!sameText(trimLeft(fieldText(1, f)), source)) {

@@ -214,7 +214,8 @@ void backCommand() {
         strip.StripShown = false;
         DLGSETTEXT(shell.dialogs.frame, dlg101::VisAO, "Vis &AO");
     }
-    if (installed<InputState>().NamesChanged) SAVE_NAMESLIST();
+    // The names file is written when the entry is left (showStartPageAgain), once: "Af&bryd"
+    // only drops the record being typed, and a file that cannot be written is told once a press.
     if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
     if (g == 0) {
         VURN_SETUP(shell.dialogs.startPage, dlg142::Brugerdata, CLICKED);
@@ -223,7 +224,9 @@ void backCommand() {
     if (g < 0 || g > kMaxGroups) return;
     const RecordMode mode = entry.EditMode.at(g);
     const bool leaving = recordCountOf(g) == 0 || isBrowsing(mode);
-    if (!leaving) {
+    if (!leaving && g == def.docGroup) {
+        dropDocumentationPageEdit(g);
+    } else if (!leaving) {
         readShown(g, std::abs(cursorOf(g).seq));
     } else {
         if (!isBrowsing(mode)) entry.EditMode.at(g) = RecordMode::browse;
@@ -247,6 +250,8 @@ void backCommand() {
             [](const std::string& number) { return takeStoredDocumentation(storeState(), number); });
         showCurrentTranscription();
         if (entry.DocFound) DLGSETTEXT(shell.dialogs.startPage, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
+        // the overview lists the documentation records: with the last one deleted there is none
+        DLGSETFLAG(shell.dialogs.startPage, dlg142::OversigtDokumentation, recordCountOf(g) > 0);
     } else if (g == def.docGroup) {
         DLGSETTEXT(shell.dialogs.startPage, dlg142::VRNnrVdb,
                    std::string(trim(entry.DataFolder)) + std::string(trim(entry.TranscriptionNumber)) + ".vdb");

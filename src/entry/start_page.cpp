@@ -124,6 +124,7 @@ void newProjectRecord() {
         entry.UserId = fixedWidth("", 6);
         entry.NewUserProfile = true;
     } else {
+        entry.TranscriptionBeforeNew = entry.TranscriptionNumber;
         entry.TranscriptionNumber = fixedWidth("", 8);
         entry.NewDocumentation = true;
     }

@@ -125,12 +125,15 @@ void rightClick(const PendingClickRecord& click) {
     }
 }
 
-// "Sti": the data folder, by the database file the user points out.
+// "Sti": the data folder, by the database file the user points out: the transcription's file
+// where it lies, or its name typed in a folder that has none yet. Only the folder is taken and
+// no file is written, so the dialog asks nothing ("K1845.vdb findes allerede. Vil du erstatte
+// den?" would promise a replacement that never comes).
 void dataFolderPicker(int g, int f) {
     InputState& state = input();
     std::string chosen = state.ProposedBasePath;
     state.FileDialogBusy = true;
-    SAVE_FILEW_EXT(kNoWindow, chosen, "Udpeg Datafolder ", "VURN_datafolder|*.vdb||", "vdb");
+    SAVE_FILEW_O(kNoWindow, chosen, "Udpeg Datafolder ", "VURN_datafolder|*.vdb||");
     state.FileDialogBusy = false;
     if (isBlank(chosen)) return;
     std::string folder = std::filesystem::path(std::string(trimRight(chosen))).parent_path().string();

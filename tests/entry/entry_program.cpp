@@ -26,6 +26,7 @@
 #include "dialogs/d101.h"
 #include "dialogs/d141.h"
 #include "dialogs/d142.h"
+#include "dialogs/d231.h"
 
 namespace vurn::test {
 namespace {
@@ -195,6 +196,27 @@ void EntryProgram::createUserAndDocumentation(const std::string& number, const s
     pressFrame(dlg101::Gem);
     press(startPage(), dlg142::DokumentationAfIndtastning);
     fillDocumentation(number, part);
+}
+
+void EntryProgram::createUserAndRegister(const std::string& number, const std::string& bookKind) {
+    press(startPage(), dlg142::Brugerdata);
+    type(form().userGroup, 2, "Anna Marie Berg Holm");
+    pressFrame(dlg101::Gem);
+    press(startPage(), dlg142::DokumentationAfIndtastning);
+    const int d = form().docGroup;
+    type(d, 1, number);
+    answerNextModal([](QWidget* dialog) {
+        clickControl(dialog, dlg231::VaelgAlle);
+        clickControl(dialog, dlg231::OK);
+    });
+    WindowHandle parts = shell().formWindows.input.at(d).at(2);
+    ASK_DELE(parts, false, true);
+    type(d, 3, "Ribe");
+    type(d, 7, "1850-1891");
+    type(d, 8, "KB 12");
+    if (!bookKind.empty()) type(d, 9, bookKind);
+    type(d, 10, "AMB");
+    pressFrame(dlg101::Gem);
 }
 
 void EntryProgram::addDocumentation(const std::string& number, const std::string& part, const std::string& dataFolder) {

@@ -91,6 +91,9 @@ public:
     // user "Anna Marie Berg Holm", transcription K1234 of the census part chosen (the persons
     // of 1845 bring their households along), parish Ribe.
     void createUserAndDocumentation(const std::string& number = "k1234", const std::string& part = "CEN-1845-Personer");
+    // The same on a register edition: register `number` of Ribe with every part ("D\xE5b Vielser
+    // Begravelser"); "Bogtype" typed when bookKind is not empty.
+    void createUserAndRegister(const std::string& number, const std::string& bookKind = "");
     // The first start in an empty folder up to entry: a user, the documentation of transcription
     // `number` with `part`, opened for entry with the tab of `group` current; the boxes shown
     // on the way are cleared. False when the program did not start or the group is not current.

@@ -45,36 +45,13 @@ constexpr int kBetrothal = 2, kWedding = 3, kEntryLetter = 4;
 constexpr int kPrintField = 13;  // the documentation's "Udskriv"
 const char* const kDatabase = "R1850.vdb";
 
-// A user and the documentation of register `number` of Ribe with every part ("Dåb Vielser
-// Begravelser"), made through the pages; "Bogtype" is typed when bookKind is not empty.
-void documentRegister(EntryProgram& program, const std::string& number, const std::string& bookKind) {
-    program.press(program.startPage(), dlg142::Brugerdata);
-    program.type(program.form().userGroup, 2, "Anna Marie Berg Holm");
-    program.pressFrame(dlg101::Gem);
-    program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
-    const int d = program.form().docGroup;
-    program.type(d, 1, number);
-    answerNextModal([](QWidget* dialog) {
-        clickControl(dialog, dlg231::VaelgAlle);
-        clickControl(dialog, dlg231::OK);
-    });
-    WindowHandle parts = program.shell().formWindows.input.at(d).at(2);
-    ASK_DELE(parts, false, true);
-    program.type(d, 3, "Ribe");
-    program.type(d, 7, "1850-1891");
-    program.type(d, 8, "KB 12");
-    if (!bookKind.empty()) program.type(d, 9, bookKind);
-    program.type(d, 10, "AMB");
-    program.pressFrame(dlg101::Gem);
-}
-
 // Register r1850 of Ribe with every part, documented through the pages; open for entry on the
 // baptisms with the program's message loop running.
 class RegisterEntry : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(program.start());
-        documentRegister(program, "r1850", "");
+        program.createUserAndRegister("r1850");
         program.openForEntry();
         program.selectTab(kBaptisms);
         ASSERT_EQ(program.entry().currentGroup, kBaptisms);
@@ -230,7 +207,7 @@ protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(startAndDocument()); }
     void startAndDocument() {
         ASSERT_TRUE(program.start());
-        documentRegister(program, "kb1850", "KMB");
+        program.createUserAndRegister("kb1850", "KMB");
         ASSERT_EQ(program.entry().currentGroup, 0) << ::testing::PrintToString(program.boxes.texts());
         ASSERT_TRUE(program.runMessageLoop());
         program.boxes.clear();
@@ -411,7 +388,7 @@ protected:
 
 TEST_P(RegisterReplace, ReplaceAllWritesTheValuesTheEntrySaves) {
     ASSERT_TRUE(program.start());
-    documentRegister(program, "r1850", "");
+    program.createUserAndRegister("r1850");
     program.openForEntry();
     program.selectTab(kBaptisms);
     ASSERT_TRUE(program.runMessageLoop());

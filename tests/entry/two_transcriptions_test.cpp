@@ -7,11 +7,17 @@
 // page, the settings written at the exit and the next start name that one. The frame's Alt+I
 // opens nothing while "&Indtastning etc." is greyed, and nothing writes into the deleted
 // transcription's file. The names file of each transcription lies beside its own database file,
-// whichever transcription is current when it is written.
+// whichever transcription is current when it is written. A new documentation record begun and
+// dropped ("&Ny", "Af&bryd") leaves the transcription that was current the current one, and the
+// data folder's picker takes an existing file's folder without offering to replace the file.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/shell/registry.h"
@@ -23,6 +29,7 @@
 #include "input/input_aids.h"
 #include "input/input_state.h"
 #include "platform/window_handles.h"
+#include "support/modal_answer.h"
 #include "support/temp_folder.h"
 
 namespace vurn::test {
@@ -95,6 +102,17 @@ protected:
         QTest::keyClick(frame, Qt::Key_I, Qt::AltModifier);
         QApplication::processEvents();
     }
+    // Alt+key on the field of the frame that has the focus, through the program's message loop
+    // and its filters.
+    void altOnFocus(Qt::Key key) {
+        QWidget* frame = widgetOf(program.shell().FrameWindow);
+        ASSERT_NE(frame, nullptr);
+        QApplication::setActiveWindow(frame->window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window()));
+        QWidget* focus = frame->window()->focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : frame, key, Qt::AltModifier);
+        QApplication::processEvents();
+    }
     // "Afslut programmet" with the message loop's filter gone first (a run that ends with it
     // installed leaves the next run's modal windows unable to open).
     void exitProgram() {
@@ -151,6 +169,77 @@ TEST_F(TwoTranscriptions, AfterADeletedDocumentationTheTranscriptionShownIsCurre
     EXPECT_EQ(readFile(otherFile()), otherBefore);
 }
 
+// "&Ny" (Alt+N) on the documentation page, then "Af&bryd" and "Til&bage" (Alt+B twice): the
+// transcription that was shown and current stays current, whichever record is first or last:
+// the start page, Alt+I's entry and the settings name it, with its own data folder.
+TEST_F(TwoTranscriptions, NyThenAfbrydKeepsTheTranscriptionShownCurrent) {
+    ASSERT_TRUE(program.runMessageLoop());
+    for (const std::string shown : {"E1845", "K1845"}) {
+        SCOPED_TRACE(shown);
+        chooseTranscription(shown);
+        const fs::path file = shown == "E1845" ? otherFile() : ownFile();
+        program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
+        ASSERT_EQ(program.text(program.form().docGroup, 1), shown);
+        altOnFocus(Qt::Key_N);
+        ASSERT_EQ(program.text(program.form().docGroup, 1), "");
+        altOnFocus(Qt::Key_B);
+        EXPECT_EQ(program.text(program.form().docGroup, 1), shown);
+        EXPECT_EQ(number(), shown);
+        altOnFocus(Qt::Key_B);
+
+        ASSERT_TRUE(isWindowVisible(program.startPage().window));
+        EXPECT_EQ(number(), shown);
+        EXPECT_EQ(program.entry().DataFolder, file.parent_path().string() + "/");
+        EXPECT_EQ(status(), readyForEntryStatus(shown));
+        EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), file.string());
+        altI();
+        ASSERT_EQ(program.entry().currentGroup, 1);
+        EXPECT_EQ(program.text(1, 1), shown);
+        program.pressFrame(dlg101::Tilbage);
+        EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+    }
+    exitProgram();
+    EXPECT_EQ(storedSetting("Doc_ID"), "K1845");
+}
+
+// "Gennemse..." of the data folder on E1845's documentation, whose file lies in that folder: the
+// file dialog proposes the file, Enter takes its folder, and no question offers to replace a
+// file that nothing replaces.
+TEST_F(TwoTranscriptions, TheDataFolderPickerTakesAnExistingFilesFolderWithoutAQuestion) {
+    ASSERT_TRUE(program.runMessageLoop());
+    browseTo("E1845");
+    const std::string before = readFile(otherFile());
+    QString proposed;
+    QString question;
+    answerNextModal([&proposed, &question](QWidget* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) proposed = files->selectedFiles().value(0);
+        // a question the dialog asks is taken down, answered "Nej", and the dialog left
+        QPointer<QWidget> picker(dialog);
+        QTimer::singleShot(200, [&question, picker] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            question = box->text();
+            box->reject();
+            QTimer::singleShot(0, [picker] {
+                if (picker) picker->close();
+            });
+        });
+        pressKey(dialog, Qt::Key_Return);
+    });
+    const int d = program.form().docGroup;
+    QWidget* button = widgetOf(program.shell().formWindows.button.at(d).at(kDocumentationDataFolder));
+    ASSERT_NE(button, nullptr);
+    QApplication::setActiveWindow(button->window());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(question.toStdString(), "");
+    EXPECT_EQ(proposed.toStdString(), otherFile().string());
+    EXPECT_EQ(program.text(d, kDocumentationDataFolder), otherFolder().string() + "/");
+    EXPECT_EQ(readFile(otherFile()), before);
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+}
+
 // Both documentations deleted: no transcription is current, the status line asks for a
 // documentation, "&Indtastning etc." is greyed and its Alt+I opens nothing; neither file changes,
 // and the settings and the next start name no transcription either.
@@ -169,7 +258,8 @@ TEST_F(TwoTranscriptions, WithEveryDocumentationDeletedNothingOpensAndNoneIsCurr
     EXPECT_EQ(status(), kFillInDocumentationStatus);
     EXPECT_EQ(program.caption(program.startPage(), dlg142::IndtastningEtc), kEntryCaptionUnnamed);
     EXPECT_TRUE(isBlank(program.caption(program.startPage(), dlg142::VRNnrVdb)));
-    for (const int id : {dlg142::IndtastningEtc, dlg142::Korrektur, dlg142::Statistik, dlg142::Eksport}) {
+    for (const int id : {dlg142::IndtastningEtc, dlg142::Korrektur, dlg142::Statistik, dlg142::Eksport,
+                         dlg142::OversigtDokumentation}) {
         EXPECT_FALSE(program.enabled(program.startPage(), id)) << id;
     }
 

@@ -43,10 +43,7 @@ TEST(OneWriter, VURNlensRewritesNoBlockOfATranscriptionTheProgramHasOpenAndSaysW
                            .configHome = QString::fromStdString(settings.path().string())});
     ASSERT_TRUE(program.start()) << program.lastError().toStdString();
     TranscriberSteps steps(program);
-    ASSERT_TRUE(steps.waitForStartPage()) << steps.why().toStdString();
-    ASSERT_TRUE(steps.createUser("amb", "Anna Marie Berg Holm")) << steps.why().toStdString();
-    ASSERT_TRUE(steps.documentTranscription(kRibe1845)) << steps.why().toStdString();
-    ASSERT_TRUE(steps.openForEntry(kHouseholds)) << steps.why().toStdString();
+    ASSERT_TRUE(steps.firstTranscriptionOpened(kRibe1845, kHouseholds)) << steps.why().toStdString();
     ASSERT_TRUE(steps.typeRecord(kHouseholds, {{4, "1845"}, {5, "Ribe"}, {6, "1"}})) << steps.why().toStdString();
 
     const std::filesystem::path database = folder.path() / "K1845.vdb";

@@ -62,6 +62,11 @@ bool TranscriberSteps::createUser(const QString& id, const QString& name) {
     return true;
 }
 
+bool TranscriberSteps::firstTranscriptionOpened(const SourceDocumentation& source, int group) {
+    return waitForStartPage() && createUser("amb", "Anna Marie Berg Holm") && documentTranscription(source) &&
+           openForEntry(group);
+}
+
 bool TranscriberSteps::documentTranscription(const SourceDocumentation& source) {
     return openDocumentationPage() && fillDocumentation(source) && saveDocumentation();
 }

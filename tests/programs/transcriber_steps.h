@@ -53,6 +53,9 @@ public:
     // "&Brugerdata": a new user profile typed and saved with Alt+G.
     bool createUser(const QString& id, const QString& name);
 
+    // The first morning in an empty folder: the start page, user "amb" (Anna Marie Berg Holm),
+    // the documentation of `source`, and its entry opened on the tab of `group`.
+    bool firstTranscriptionOpened(const SourceDocumentation& source, int group);
     // "&Dokumentation": the first documentation typed, the part chosen, saved.
     bool documentTranscription(const SourceDocumentation& source);
     // "&Dokumentation" on the start page: the documentation page with field 1 focused.

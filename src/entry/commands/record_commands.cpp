@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/installed_state.h"
@@ -143,6 +144,19 @@ void readShown(int g, int s) {
         return;
     }
     readDataAndReport(store.ioStatus, g, std::clamp(s, 1, recordCountOf(g)));
+}
+
+void dropDocumentationPageEdit(int d) {
+    EntryState& entry = entryState();
+    StoreState& store = storeState();
+    const bool wasNew = std::exchange(entry.NewDocumentation, false);
+    entry.EditMode.at(d) = RecordMode::browse;
+    if (wasNew && lookupDocumentation(store, entry.TranscriptionBeforeNew)) {
+        entry.TranscriptionNumber = documentationNumber(entry.TranscriptionBeforeNew);
+        return;
+    }
+    readShown(d, std::abs(cursorOf(d).seq));
+    if (recordCountOf(d) > 0 && store.ioStatus == 0) takeShownDocumentation(d);
 }
 
 bool proofReadingCorrected(int g) {

@@ -52,5 +52,10 @@ bool offerProofReadingCorrections(int group);
 bool settlePendingRecord(int group);
 // Record s of group g read and shown (clamped to 1..count); an empty group shows blank fields.
 void readShown(int group, int s);
+// "Af&bryd" on the documentation page (group d): a new record begun with "&Ny" is dropped and
+// the transcription that was current then is shown and current again, with its own data folder;
+// a correction is dropped and the record read again. E1845 current and shown, "&Ny", "Af&bryd":
+// E1845 is shown and current, whichever record is last in the project base.
+void dropDocumentationPageEdit(int d);
 
 }  // namespace vurn

@@ -57,6 +57,16 @@ std::string* itemText(DocumentationRecord& record, DocItem item) {
     return nullptr;
 }
 
+bool documentationGives(const GroupDefinition& docGroup, DocItem item) {
+    if (item == DocItem::TranscriptionNumber) return true;
+    for (int f = 1; f <= std::min(docGroup.fieldCount, kMaxFields); ++f) {
+        const std::string& keyword = docGroup.fields.at(f).keyword;
+        if (documentationPageItem(keyword) == item) return true;
+        if (item == DocItem::BookKind && startsWith(keyword, "Skema ")) return true;
+    }
+    return false;
+}
+
 bool isPostCountKeyword(std::string_view keyword) { return startsWith(fixedWidth(keyword, 50), "Poster "); }
 
 DocumentedData documentedData(const GroupDefinition& docGroup, const FieldValues& values) {

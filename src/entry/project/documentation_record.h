@@ -59,6 +59,14 @@ DocItem groupOneItem(std::string_view keyword);
 // The record's text of an item (None and TranscriptionNumber have none: nullptr).
 std::string* itemText(DocumentationRecord& record, DocItem item);
 
+// Whether the documentation page (the fields of docGroup) gives `item` a value: a field fills it
+// (documentationPageItem), or, for the BookKind, a census form field ("Skema ...") from which the
+// form type takes it. The transcription number is always given. A definition whose
+// documentation keeps no export time (no "Eksporttidspunkt" field) gives no Eksporttidspunkt:
+// the record's slot says nothing of the transcription then, and group 1's "Eksporteret" is the
+// only place the time of its last export is kept.
+bool documentationGives(const GroupDefinition& docGroup, DocItem item);
+
 // The documentation field that counts the transcription's records ("Antal poster"): its keyword
 // is "Poster", alone or followed by a blank and more ("Poster", "Poster x"; not "Posterne").
 bool isPostCountKeyword(std::string_view keyword);
