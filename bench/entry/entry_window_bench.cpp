@@ -13,6 +13,8 @@
 //   FirstOpeningOfTheTable      the table button up to its shown rows, the list's rows made anew as
 //                               at the first opening in a run; rss_KiB the memory it adds
 //   ReopenTheTableOfTheGroup    the same with the rows of the opening before kept
+//   TableWidenedToEveryRow      the table button up to its columns widened to the widest value of
+//                               every row (measured on the event loop after the rows are shown)
 //   StatisticsCounting          the counting of "Statistik" on its own read-only handle
 //   WholeFileCheck              DATACHECK of the same file: the yardstick of the whole-part commands
 //   SearchWithoutAHit           F3 for a text no person's name holds, over every person, one field
@@ -38,6 +40,7 @@
 #include "entry/open_window.h"
 #include "entry/project_setup.h"
 #include "entry/table/list_view_control.h"
+#include "entry/table/owner_data_list.h"
 #include "entry/table/table_state.h"
 #include "entry_program.h"
 #include "input/input_state.h"
@@ -246,6 +249,24 @@ void openTheTable(benchmark::State& state, Transcription& t, bool rowsMadeAnew) 
     state.counters["file_KiB"] = t.fileKiB();
 }
 
+// The first opening up to the end of the measure of every row, which widens the columns.
+void TableWidenedToEveryRow(benchmark::State& state, Transcription& t) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        LISTVIEW_DELETEALLITEMS(tableViewState().TableListView);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        t.program.pressFrame(dlg101::TabelVisning);
+        const OwnerDataList* rows = OwnerDataList::of(widgetOf(tableViewState().TableListView));
+        do {
+            QCoreApplication::processEvents();
+        } while (rows->widening());
+        state.PauseTiming();
+        t.program.press(t.program.shell().dialogs.tableView, dlg101::Tilbage);
+        state.ResumeTiming();
+    }
+}
+
 // The list holds no rows before the table's first opening in a run: each opening here makes
 // them, as that one does.
 void FirstOpeningOfTheTable(benchmark::State& state, Transcription& t) { openTheTable(state, t, true); }
@@ -304,6 +325,7 @@ const Registered kCases[] = {
     {"FirstOpeningOfTheGroupInARun", FirstOpeningOfTheGroupInARun, 5},
     {"FirstOpeningOfTheTable", FirstOpeningOfTheTable, 5},
     {"ReopenTheTableOfTheGroup", ReopenTheTableOfTheGroup, 5},
+    {"TableWidenedToEveryRow", TableWidenedToEveryRow, 5},
     {"StatisticsCounting", StatisticsCounting, 0},
     {"WholeFileCheck", WholeFileCheck, 3},
     {"SearchWithoutAHit", SearchWithoutAHit, 2},
@@ -321,6 +343,8 @@ void printTable(const MedianTable& t) {
                           [&](int n) { return t.ms("FirstOpeningOfTheTable", n); });
     MedianTable::printRow("table view, reopening, to its rows (ms)", "<= 16", sizes,
                           [&](int n) { return t.ms("ReopenTheTableOfTheGroup", n); });
+    MedianTable::printRow("table view, to its columns widened (ms)", "", sizes,
+                          [&](int n) { return t.ms("TableWidenedToEveryRow", n); });
     MedianTable::printRow("table view memory / file", "<= 0.5", sizes, [&](int n) {
         const double added = t.counter("FirstOpeningOfTheTable", "rss_KiB", n);
         const double file = t.counter("FirstOpeningOfTheTable", "file_KiB", n);

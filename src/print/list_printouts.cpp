@@ -1,5 +1,7 @@
 #include "print/list_printouts.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 #include "print/text_output.h"
 
@@ -15,6 +17,35 @@ struct PageHeader {
     int number = 0;
 };
 
+// The header line of a page: the title at stop 1, "side N" ending on stop 4, and the subtitle (a
+// database's path) centred on stop 3 where it clears both by two blanks, else moved clear of
+// them. A subtitle too long for the room between them stands whole on the lines under the
+// header line instead, from the left margin, wrapped where a line is full: no text is drawn over
+// another and no part of the path is lost. page.y ends on the header's last line.
+//
+//   VURN Database            /data/K1801               side 3
+//
+//   VURN Database                                      side 3
+//   /home/anna/transcriptions/1801/ribe/amt/.../K1801
+void printPageHeader(PrintPage& page, const PageHeader& header) {
+    const TabStops& stops = page.tabStops;
+    const std::string pageNumber = "side " + decimal(header.number);
+    const std::string_view subtitle = trim(header.subtitle);
+    const int clearance = 2 * textWidth(page, " ");
+    const int from = isBlank(header.title) ? stops.x[0] : stops.x[0] + textWidth(page, trimRight(header.title)) + clearance;
+    const int to = stops.x[3] - textWidth(page, pageNumber) - clearance;
+    const int width = textWidth(page, subtitle);
+    const bool onTheLine = width <= to - from;
+    LINE_OUT(page, {header.title, " ", " ", " "});
+    if (onTheLine) PRINT_TXT(page, std::clamp(stops.x[2] - width / 2, from, to - width), 'L', subtitle);
+    PRINT_TXT(page, stops.x[3], stops.kind[3], pageNumber);
+    if (onTheLine) return;
+    for (const std::string& piece : wrappedPieces(page, subtitle, page.left, page.right, page.left)) {
+        page.y += page.lineHeight;
+        PRINT_TXT(page, page.left, 'L', piece);
+    }
+}
+
 // Prints one text line at the left margin under the page check, wrapping it onto further
 // lines where it is wider than the page.
 void printWrappedLine(PrintPage& page, PageHeader& header, std::string_view line) {
@@ -25,7 +56,7 @@ void printWrappedLine(PrintPage& page, PageHeader& header, std::string_view line
         CHECKPAGE(page, 0, "N");
         if (page.y <= page.top) {
             ++header.number;
-            LINE_OUT(page, {header.title, " ", header.subtitle, "side " + decimal(header.number)});
+            printPageHeader(page, header);
             page.y += 2 * page.lineHeight;
         }
         int x = page.left;

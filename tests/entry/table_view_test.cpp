@@ -33,6 +33,7 @@
 #include "entry/entry_partner.h"
 #include "entry/open_window.h"
 #include "entry/table/list_view_control.h"
+#include "entry/table/owner_data_list.h"
 #include "entry/table/table_state.h"
 #include "entry/table/linked_records_list.h"
 #include "entry/table/table_view.h"
@@ -577,9 +578,26 @@ TEST_F(LargeTableView, AColumnIsAsWideAsTheWidestValueOfEveryRow) {
 
     const QModelIndex karen = list()->model()->index(599, 4);
     ASSERT_EQ(karen.data().toString(), QStringLiteral("Karen Nr600 Olesdatter Bjerg"));
-    EXPECT_GE(list()->columnWidth(4), list()->sizeHintForIndex(karen).width());
+    const int needed = list()->sizeHintForIndex(karen).width();
+    // the rows are measured on the event loop once the table is drawn, and the column widens then
+    EXPECT_TRUE(waitUntil([&] { return list()->columnWidth(4) >= needed; })) << list()->columnWidth(4);
     // and no wider than the value needs: the margins of a cell and a pixel or two of rounding
-    EXPECT_LE(list()->columnWidth(4), list()->sizeHintForIndex(karen).width() + 4);
+    EXPECT_LE(list()->columnWidth(4), needed + 4);
+}
+
+// A column the user sizes before every row is measured keeps the width the user gave it: "Navn",
+// fitted to "Person 1" .. "Person 50" around the view, is not widened to "Person 700" over it.
+TEST_F(LargeTableView, AColumnSizedBeforeEveryRowIsMeasuredKeepsItsWidth) {
+    QTest::mouseClick(dialogControl(table(), dlg139::Tilbage), Qt::LeftButton);
+    program.clickFrame(dlg101::TabelVisning);  // the table is not drawn yet: no row is measured
+    OwnerDataList* rows = OwnerDataList::of(list());
+    ASSERT_TRUE(rows->widening());
+    const QModelIndex widest = list()->model()->index(kRecords - 1, 4);
+    ASSERT_EQ(widest.data().toString(), QStringLiteral("Person 700"));
+    ASSERT_LT(list()->columnWidth(4), list()->sizeHintForIndex(widest).width());
+    list()->horizontalHeader()->resizeSection(4, 30);  // the user narrows "Navn"
+    ASSERT_TRUE(waitUntil([&] { return !rows->widening(); }));
+    EXPECT_EQ(list()->columnWidth(4), 30);
 }
 
 // The rows an owner is asked for: 100,000 rows shown, scrolled and a column fitted to its

@@ -563,6 +563,24 @@ protected:
     }
 };
 
+// The header of a printed page as pdftotext gives it back: its first line ("VURN Database", the
+// path where it fits between, "side N") and all its lines up to the first empty one, joined
+// without their ends' blanks (a path too long for the first line stands whole under it, wrapped
+// where a line is full).
+struct PrintedHeader {
+    QString firstLine;
+    QString text;
+};
+PrintedHeader printedHeader(const QString& page) {
+    const QStringList lines = page.trimmed().split(QLatin1Char('\n'));
+    PrintedHeader header{lines.front().trimmed(), {}};
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty()) break;
+        header.text += line.trimmed();
+    }
+    return header;
+}
+
 // A listed line as pdftotext gives it back: its words in order, the blanks between them free
 // (a long line is wrapped at a blank). A start of a line is matched when it ends its last word.
 QRegularExpression printedLine(const QString& line, bool wholeLine = true) {
@@ -597,10 +615,10 @@ TEST_F(LensPrintTest, PrintWritesEveryListedLineOnNumberedPages) {
     const QString heading = QString::fromStdString((folder / "12345678").string());
     QString all;
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        const QString header = pages[p].trimmed().section(QLatin1Char('\n'), 0, 0);
-        EXPECT_TRUE(header.startsWith(QStringLiteral("VURN Database"))) << header.toStdString();
-        EXPECT_TRUE(header.contains(heading)) << header.toStdString();
-        EXPECT_TRUE(header.endsWith(QStringLiteral("side %1").arg(p + 1))) << header.toStdString();
+        const PrintedHeader header = printedHeader(pages[p]);
+        EXPECT_TRUE(header.firstLine.startsWith(QStringLiteral("VURN Database"))) << header.firstLine.toStdString();
+        EXPECT_TRUE(header.firstLine.endsWith(QStringLiteral("side %1").arg(p + 1))) << header.firstLine.toStdString();
+        EXPECT_TRUE(header.text.contains(heading)) << header.text.toStdString();
         all += pages[p];
     }
     for (const QString& line : listed()) {
@@ -665,7 +683,7 @@ TEST_F(LensPrintTest, EscInTheProgressWindowStopsThePrintAndKeepsThePagesDone) {
     const std::vector<QString> pages = pdfPages(pdf());
     ASSERT_EQ(pages.size(), 5u);
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        EXPECT_TRUE(pages[p].trimmed().section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral("side %1").arg(p + 1)));
+        EXPECT_TRUE(printedHeader(pages[p]).firstLine.endsWith(QStringLiteral("side %1").arg(p + 1))) << p;
     }
     EXPECT_FALSE(pages.back().contains(QStringLiteral("Person 300|")));
 }

@@ -96,6 +96,65 @@ TEST_F(Printout, AFormFeedStartsANewPageWithWhatFollowsItAndNothingIsPrintedTwic
     }
 }
 
+// The header of a text printout (a database's path between the title and the page number) on
+// every page: the path centred, moved clear of its neighbours, on a line of its own under them,
+// or wrapped over two such lines, as its length asks; never drawn over another text, always whole,
+// and above the page's first line of text. The room between the neighbours is 201 characters
+// (118 + 130 + 20 to 2362 - 60 - 20), a whole line 224.
+TEST_F(Printout, ATextPrintoutsHeaderDrawsNoTextOverAnotherAndKeepsALongPathWhole) {
+    const struct {
+        std::size_t length;
+        int linesUnder;  // the lines the path takes under the header line (0: on it)
+    } cases[] = {{20, 0}, {198, 0}, {210, 1}, {300, 2}};
+    std::string text;
+    for (int k = 1; k <= 8; ++k) text += "linje " + std::to_string(k) + "\r\n";
+    for (const auto& c : cases) {
+        log = {};
+        page = {};
+        open({300, 300, 2480, 700});  // up to 8 lines a page
+        const std::string path = "/" + std::string(c.length - 1, 'd');
+        printTextLines(page, "VURN Database", path, text, kFont);
+        ASSERT_GE(log.pages, 2) << c.length;
+        for (int p = 1; p <= log.pages; ++p) {
+            std::vector<DrawnText> drawn;
+            for (const DrawnText& d : log.drawn) {
+                if (d.page == p) drawn.push_back(d);
+            }
+            ASSERT_GE(drawn.size(), 3u) << c.length << " page " << p;
+            const int headerY = drawn.front().y;
+            EXPECT_EQ(drawn.front().text, "VURN Database") << c.length;
+            std::string pieces;
+            int onHeaderLine = 0;
+            int under = 0;
+            int lastPieceY = headerY;
+            for (const DrawnText& d : drawn) {
+                if (d.text.front() == '/' || d.text.front() == 'd') {
+                    pieces += d.text;
+                    (d.y == headerY ? onHeaderLine : under) += 1;
+                    lastPieceY = d.y;
+                } else if (d.text.starts_with("linje")) {
+                    EXPECT_GT(d.y, lastPieceY) << c.length << " " << d.text;
+                } else {
+                    EXPECT_EQ(d.y, headerY) << c.length << " " << d.text;
+                }
+            }
+            EXPECT_EQ(pieces, path) << c.length << " page " << p;
+            EXPECT_EQ(onHeaderLine, c.linesUnder == 0 ? 1 : 0) << c.length;
+            EXPECT_EQ(under, c.linesUnder) << c.length;
+            EXPECT_EQ(count("side " + std::to_string(p)), 1) << c.length;
+            // the texts of one line, left to right, each ending before the next begins
+            std::vector<DrawnText> line;
+            std::copy_if(drawn.begin(), drawn.end(), std::back_inserter(line), [&](const DrawnText& d) { return d.y == headerY; });
+            std::ranges::sort(line, {}, &DrawnText::x);
+            for (std::size_t i = 1; i < line.size(); ++i) {
+                EXPECT_LT(line[i - 1].x + 10 * static_cast<int>(line[i - 1].text.size()), line[i].x)
+                    << c.length << ": \"" << line[i - 1].text.substr(0, 20) << "\" runs into \"" << line[i].text.substr(0, 20) << "\"";
+            }
+        }
+        expectAllWithinMargins();
+    }
+}
+
 TEST(RegisterParts, TheGroupsWithRecordsFromTheSecondOnAreJoinedWithOgBeforeTheLast) {
     const std::vector<std::string> titles{"Hoved", "A 1801", "B (drenge) 1834", "X 1840", "C 1845"};
     EXPECT_EQ(registerPartsText(titles, {1, 4, 2, 0, 7}), "A, B (drenge) og C");

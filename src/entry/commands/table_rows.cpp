@@ -90,55 +90,65 @@ const std::vector<std::string>& TableRowTexts::row(int item, std::span<const int
     return texts;
 }
 
-std::vector<WidestText> TableRowTexts::widestTexts(std::span<const int> columnFields, const CharacterWidths& widths) const {
-    std::vector<WidestText> widest(columnFields.size());
+void TableRowTexts::startMeasuring(std::span<const int> columnFields, const CharacterWidths& widths) {
+    measure_ = Measure{};
+    measure_.widest.assign(columnFields.size(), WidestText{});
+    measure_.widths = widths;
+    measure_.widestCharacter = *std::max_element(widths.begin(), widths.end());
     OpenDatabase& db = storeState().database;
-    if (!db.isOpen || posts_.empty()) return widest;
+    if (!db.isOpen || posts_.empty()) return;
     const FormDefinition& def = formDefinition();
-    const int firstStored = firstStoredField(def, group_, db.formatLevel);
+    measure_.firstStoredField = firstStoredField(def, group_, db.formatLevel);
+    measure_.columnsOfField.resize(static_cast<std::size_t>(kMaxFields) + 1);
     const int lastRow = static_cast<int>(posts_.size()) - 1;
-    // The columns the pass measures: a stored value by field, a run number ("X+nr") by column.
-    std::vector<std::vector<std::size_t>> columnsOfField(static_cast<std::size_t>(kMaxFields) + 1);
-    std::vector<std::size_t> runNumberColumns;
-    int lastStoredColumnField = 0;
     for (std::size_t i = 1; i < columnFields.size(); ++i) {
         const int f = columnFields[i];
         if (f < 1 || f > fieldCountOf(group_)) continue;
         const std::string& keyword = def.field(group_, f).keyword;
         if (startsWith(keyword, "X+ref") || startsWith(keyword, "X-ref")) {
-            widest[i] = {std::max(textWidth("---", widths), numberWidth(linkedRecordCount(group_), widths)), lastRow};
+            measure_.widest[i] = {std::max(textWidth("---", widths), numberWidth(linkedRecordCount(group_), widths)),
+                                  lastRow};
         } else if (startsWith(keyword, "X+nr") || startsWith(keyword, "X-nr")) {
-            runNumberColumns.push_back(i);
-        } else if (f < firstStored) {
+            measure_.runNumberColumns.push_back(i);
+        } else if (f < measure_.firstStoredField) {
             const double width = isAutoKeyword(keyword) ? numberWidth(lastRow + 1, widths) : textWidth(keyword, widths);
-            widest[i] = {width, lastRow};
+            measure_.widest[i] = {width, lastRow};
         } else {
-            columnsOfField[static_cast<std::size_t>(f)].push_back(i);
-            lastStoredColumnField = std::max(lastStoredColumnField, f);
+            measure_.columnsOfField[static_cast<std::size_t>(f)].push_back(i);
+            measure_.lastStoredColumnField = std::max(measure_.lastStoredColumnField, f);
         }
     }
-    if (lastStoredColumnField == 0 && runNumberColumns.empty()) return widest;
-    // A value no wider than the widest so far even in its widest characters is not summed: after
-    // the first rows most values are passed over by their length alone.
-    const double widestCharacter = *std::max_element(widths.begin(), widths.end());
+}
+
+bool TableRowTexts::measureRows(int rows) {
+    const int rowCount = static_cast<int>(posts_.size());
+    if (measure_.lastStoredColumnField == 0 && measure_.runNumberColumns.empty()) measure_.nextRow = rowCount;
+    OpenDatabase& db = storeState().database;
+    if (!db.isOpen) measure_.nextRow = rowCount;
+    if (measure_.nextRow >= rowCount) return true;
+    const CharacterWidths& widths = measure_.widths;
+    std::vector<WidestText>& widest = measure_.widest;
     const BlockStore blocks = databaseBlocks(db);
     BatchedBlocks batch(blocks);
     RecordBlock post;
-    for (int r = 0; r <= lastRow; ++r) {
+    const int end = std::min(rowCount, measure_.nextRow + std::max(rows, 1));
+    for (int r = measure_.nextRow; r < end; ++r) {
         const std::int32_t b = posts_[static_cast<std::size_t>(r)];
         if (!blocks.isPostBlock(b) || !batch.readPost(b, post).ok()) continue;
-        if (!runNumberColumns.empty()) {
+        if (!measure_.runNumberColumns.empty()) {
             const double width = textWidth(runNumberText(post.nrX()), widths);
-            for (const std::size_t i : runNumberColumns) widen(widest[i], width, r);
+            for (const std::size_t i : measure_.runNumberColumns) widen(widest[i], width, r);
         }
         // the values in packing order, as unpackFields splits them, without copying one
         const std::string_view text = post.textView();
         std::size_t position = 0;
-        for (int f = firstStored; f <= lastStoredColumnField; ++f) {
+        for (int f = measure_.firstStoredField; f <= measure_.lastStoredColumnField; ++f) {
             const std::size_t nul = text.find('\0', position);
             if (nul == std::string_view::npos) break;
-            const std::vector<std::size_t>& columns = columnsOfField[static_cast<std::size_t>(f)];
-            const double atMost = static_cast<double>(nul - position) * widestCharacter;
+            const std::vector<std::size_t>& columns = measure_.columnsOfField[static_cast<std::size_t>(f)];
+            // A value no wider than the widest so far even in its widest characters is not
+            // summed: after the first rows most values are passed over by their length alone.
+            const double atMost = static_cast<double>(nul - position) * measure_.widestCharacter;
             if (!columns.empty() && atMost > widest[columns.front()].width) {
                 const double width = textWidth(text.substr(position, nul - position), widths);
                 for (const std::size_t i : columns) widen(widest[i], width, r);
@@ -146,7 +156,8 @@ std::vector<WidestText> TableRowTexts::widestTexts(std::span<const int> columnFi
             position = nul + 1;
         }
     }
-    return widest;
+    measure_.nextRow = end;
+    return end >= rowCount;
 }
 
 std::vector<std::int32_t> tablePosts(int group, const std::function<void(std::int32_t, std::int32_t)>& progress) {

@@ -29,17 +29,39 @@ public:
     // that cannot be read leaves the rest of its row empty. item must be below rowCount().
     const std::vector<std::string>& row(int item, std::span<const int> columnFields);
     // The widest text of each of columnFields (the mark column's, first, is left at none) over
-    // every row, as row() gives the texts: each post's first block read once, in runs of adjacent
-    // blocks, and no text made. A computed column is measured by what it can show: an "Auto"
-    // field the last row's number, a cross reference the linked part's largest number. A post
-    // that cannot be read counts as empty.
-    std::vector<WidestText> widestTexts(std::span<const int> columnFields, const CharacterWidths& widths) const;
+    // every row, as row() gives the texts, measured a run of rows at a time: startMeasuring
+    // begins at the first row, each measureRows goes on over the next `rows` rows and answers
+    // whether every row is measured now, widestMeasured gives the widest of the rows measured
+    // so far. Each post's first block is read once, in runs of adjacent blocks, and no text is
+    // made. A computed column is measured by what it can show: an "Auto" field the last row's
+    // number, a cross reference the linked part's largest number. A post that cannot be read
+    // counts as empty; with no file open every row counts as empty.
+    //
+    //   rows.startMeasuring(columns, widths);
+    //   while (!rows.measureRows(1024)) { /* the event loop runs between the runs */ }
+    //   rows.widestMeasured()[1]   // the widest text of the first field column
+    void startMeasuring(std::span<const int> columnFields, const CharacterWidths& widths);
+    bool measureRows(int rows);
+    const std::vector<WidestText>& widestMeasured() const { return measure_.widest; }
 
 private:
     int group_;
     std::vector<std::int32_t> posts_;
     std::unordered_map<int, std::vector<std::string>> lately_;  // the rows read lately, by row
     FieldValues values_;                                         // the unpacked post being read
+
+    // The measure of the widest texts under way.
+    struct Measure {
+        std::vector<WidestText> widest;                    // by column
+        std::vector<std::vector<std::size_t>> columnsOfField;  // the columns of a stored value, by field
+        std::vector<std::size_t> runNumberColumns;          // the "X+nr"/"X-nr" columns
+        int firstStoredField = 0;
+        int lastStoredColumnField = 0;  // 0: no stored value is measured
+        CharacterWidths widths{};
+        double widestCharacter = 0;
+        int nextRow = 0;  // the first row not measured yet
+    };
+    Measure measure_;
 };
 
 // The posts of group g's part in list order, for the table's rows: the part's index when it

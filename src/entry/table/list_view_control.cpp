@@ -213,9 +213,8 @@ bool LISTVIEW_SETCOLUMNWIDTH(WindowHandle h, int column, int width) {
     } else if (auto* tree = qobject_cast<QTreeView*>(list)) {
         tree->resizeColumnToContents(column);
     }
-    int fit = std::max(headings->sectionSize(column), heading);
-    if (OwnerDataList* rows = dataListOf(h)) fit = std::max(fit, rows->widestCellWidth(column));
-    headings->resizeSection(column, fit);
+    headings->resizeSection(column, std::max(headings->sectionSize(column), heading));
+    if (OwnerDataList* rows = dataListOf(h)) rows->widenToEveryRow(column);
     return true;
 }
 

@@ -20,6 +20,7 @@
 //
 //   LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(g, posts));
 //   LISTVIEW_SETITEMCOUNT(list, static_cast<int>(posts.size()));
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -61,9 +62,11 @@ bool LISTVIEW_DELETECOLUMN(WindowHandle h, int column);
 bool LISTVIEW_GETCOLUMN(WindowHandle h, int column, ListViewColumn& record);
 bool LISTVIEW_SETCOLUMN(WindowHandle h, int column, const ListViewColumn& record);
 int LISTVIEW_GETCOLUMNWIDTH(WindowHandle h, int column);
-// width kFitContents: the widest of the heading and the cells (in an owner-data list, those of
-// the rows in view and the nearest others, 50 rows in all, and the widest its owner knows of
-// every row).
+// width kFitContents: the widest of the heading and the cells. An owner-data list is fitted at
+// once to the rows in view and the nearest others, 50 rows in all; when it has more rows, its
+// owner measures every row on the event loop once the list is drawn, in slices that hold up no
+// key, and the column is widened to the widest of them when that is done (unless its width was
+// set meanwhile).
 bool LISTVIEW_SETCOLUMNWIDTH(WindowHandle h, int column, int width);
 // Inserts a row before record.item (at the end when that is past it) with record.text in
 // column 0; answers the new row's index. Refused (-1) in an owner-data list.
@@ -107,12 +110,20 @@ class ListViewOwnerData {
 public:
     virtual ~ListViewOwnerData() = default;
     virtual std::string cellText(int item, int subItem) = 0;
-    // The widest text of column subItem over every row, by the widths of the list's font: so
-    // LISTVIEW_SETCOLUMNWIDTH's kFitContents sizes the column to every row, not only to those
-    // around the view. Row -1: the owner cannot tell.
-    virtual WidestText widestText(int subItem, const CharacterWidths& widths) {
-        (void)subItem;
+    // The widest text of each column over every row, by the widths of the list's font, measured
+    // a slice at a time so that LISTVIEW_SETCOLUMNWIDTH's kFitContents widens a column to every
+    // row, not only to those around the view: each call goes on for about `slice` from where the
+    // one before stopped (from the first row when the widths or the columns changed) and answers
+    // whether every row is measured now. An owner that cannot tell is done at once.
+    virtual bool measureRows(const CharacterWidths& widths, std::chrono::microseconds slice) {
         (void)widths;
+        (void)slice;
+        return true;
+    }
+    // The widest text of column subItem over the rows measured; row -1: none, or the owner
+    // cannot tell.
+    virtual WidestText widestText(int subItem) {
+        (void)subItem;
         return {};
     }
 };

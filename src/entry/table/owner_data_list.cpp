@@ -19,6 +19,9 @@ namespace {
 constexpr int kFitRows = 50;
 // Above and below the text of a row, together.
 constexpr int kRowMargin = 4;
+// The owner's measure of every row goes on for this long before the event loop runs again: a
+// key pressed meanwhile waits no longer, well within a frame.
+constexpr std::chrono::microseconds kMeasureSlice{2000};
 
 // The one height of every row, by the view's font.
 void fixRowHeight(QTableView& view) {
@@ -68,20 +71,29 @@ OwnerDataList::OwnerDataList(QTableView* view) : QAbstractTableModel(view), view
     view->setTabKeyNavigation(false);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    slices_.setInterval(0);
+    connect(&slices_, &QTimer::timeout, this, [this] { measureSlice(); });
 }
 
 bool OwnerDataList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_ && event->type() == QEvent::FontChange) fixRowHeight(*view_);
+    // the measure of every row begins once the rows fitted are shown
+    if (watched == view_->viewport() && event->type() == QEvent::Paint && !widening_.empty() && !slices_.isActive()) {
+        slices_.start();
+    }
     return false;
 }
 
 void OwnerDataList::setOwner(std::shared_ptr<ListViewOwnerData> owner) {
     owner_ = std::move(owner);
+    widening_.clear();
     view_->viewport()->update();
 }
 
 void OwnerDataList::setCount(int count) {
     ownTexts_.clear();
+    widening_.clear();
     if (count < count_) {
         beginRemoveRows({}, count, count_ - 1);
         count_ = count;
@@ -97,6 +109,7 @@ void OwnerDataList::setCount(int count) {
 void OwnerDataList::insertColumn(int at, const ListViewColumn& record) {
     // the owner answers by column: the texts set on cells would stand in the wrong column
     ownTexts_.clear();
+    widening_.clear();
     beginInsertColumns({}, at, at);
     columns_.insert(columns_.begin() + at, {qs(record.text), alignmentOf(record.align)});
     endInsertColumns();
@@ -105,6 +118,7 @@ void OwnerDataList::insertColumn(int at, const ListViewColumn& record) {
 
 void OwnerDataList::deleteColumn(int column) {
     ownTexts_.clear();
+    widening_.clear();
     beginRemoveColumns({}, column, column);
     columns_.erase(columns_.begin() + column);
     endRemoveColumns();
@@ -117,13 +131,34 @@ ListViewColumn OwnerDataList::column(int column) const {
 
 void OwnerDataList::setColumn(int column, const ListViewColumn& record) {
     columns_.at(static_cast<std::size_t>(column)) = {qs(record.text), alignmentOf(record.align)};
+    widening_.erase(column);
     view_->setColumnWidth(column, std::max(record.width, 0));
     emit headerDataChanged(Qt::Horizontal, column, column);
     view_->viewport()->update();
 }
 
-int OwnerDataList::widestCellWidth(int column) {
-    if (owner_ == nullptr || column < 0 || column >= columns() || count_ == 0) return 0;
+void OwnerDataList::widenToEveryRow(int column) {
+    if (owner_ == nullptr || column < 0 || column >= columns() || count_ <= kFitRows) return;
+    widening_[column] = view_->columnWidth(column);
+    view_->viewport()->update();
+}
+
+void OwnerDataList::measureSlice() {
+    // a hidden list goes on at its next paint
+    if (widening_.empty() || owner_ == nullptr || !view_->isVisible()) {
+        slices_.stop();
+        return;
+    }
+    if (!owner_->measureRows(characterWidths(), kMeasureSlice)) return;
+    slices_.stop();
+    for (const auto& [column, fitted] : std::exchange(widening_, {})) {
+        if (column >= columns() || view_->columnWidth(column) != fitted) continue;  // set meanwhile
+        const int widest = widestCellWidth(column);
+        if (widest > fitted) view_->setColumnWidth(column, widest);
+    }
+}
+
+const CharacterWidths& OwnerDataList::characterWidths() {
     const QFont font = view_->font();
     if (widthsFont_ != font) {
         const QFontMetricsF metrics(font);
@@ -132,12 +167,16 @@ int OwnerDataList::widestCellWidth(int column) {
         }
         widthsFont_ = font;
     }
-    const WidestText widest = owner_->widestText(column, widths_);
+    return widths_;
+}
+
+int OwnerDataList::widestCellWidth(int column) {
+    const WidestText widest = owner_->widestText(column);
     if (widest.row < 0 || widest.row >= count_) return 0;
     // The margins around a cell's text, as the view measures the cell that holds the widest.
     const QModelIndex cell = index(widest.row, column);
     const int measured = view_->sizeHintForIndex(cell).width();
-    const int margins = measured - QFontMetrics(font).horizontalAdvance(text(widest.row, column));
+    const int margins = measured - QFontMetrics(view_->font()).horizontalAdvance(text(widest.row, column));
     const int grid = view_->showGrid() ? 1 : 0;
     return std::max(measured, static_cast<int>(std::ceil(widest.width)) + margins) + grid;
 }

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QPair>
 #include <QString>
+#include <QTimer>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,9 +44,13 @@ public:
     void deleteColumn(int column);
     ListViewColumn column(int column) const;
     void setColumn(int column, const ListViewColumn& record);
-    // The width column needs for the widest text its owner knows of every row, with the margins
-    // the view gives a cell's text (and its grid line); 0 when the owner cannot tell.
-    int widestCellWidth(int column);
+    // Column, just fitted to the rows around the view, is widened to the widest text of every
+    // row once the owner has measured them: in slices on the event loop from the list's next
+    // paint on, paused while the list is hidden. A column whose width is set meanwhile, or a new
+    // owner, count or column layout, drops the widening. Nothing to do when the fit saw every row.
+    void widenToEveryRow(int column);
+    // Whether a column waits for the owner's measure of every row.
+    bool widening() const { return !widening_.empty(); }
     // A text shown in the cell instead of the owner's until the next setCount.
     void setText(int row, int column, const QString& text);
     QString text(int row, int column) const;
@@ -61,6 +67,13 @@ protected:
 private:
     explicit OwnerDataList(QTableView* view);
 
+    // One slice of the owner's measure; at its end the columns waiting are widened.
+    void measureSlice();
+    // The width column needs for the widest text the owner measured, with the margins the view
+    // gives a cell's text (and its grid line); 0 when the owner cannot tell.
+    int widestCellWidth(int column);
+    const CharacterWidths& characterWidths();
+
     struct Column {
         QString heading;
         Qt::Alignment alignment;
@@ -73,6 +86,8 @@ private:
     QHash<QPair<int, int>, QString> ownTexts_;  // by (row, column)
     CharacterWidths widths_{};                  // of widthsFont_, made when a width is first asked
     std::optional<QFont> widthsFont_;
+    std::map<int, int> widening_;               // the width each column waiting was fitted to, by column
+    QTimer slices_;                             // the owner's measure, a slice at each timeout
 };
 
 // The Qt alignment of a list-view column's, and back.

@@ -6,6 +6,7 @@
 //   LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(g, posts));
 //   LISTVIEW_SETITEMCOUNT(list, static_cast<int>(posts.size()));
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,17 +29,27 @@ public:
         const std::vector<std::string>& texts = rows_.row(item, columnFields());
         return subItem < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(subItem)] : std::string();
     }
-    // The field columns measured over every row in one pass, kept while the columns and the font
-    // stay (a fit asks column by column); the mark column is left to the list.
-    WidestText widestText(int subItem, const CharacterWidths& widths) override {
+    // The field columns measured over every row together, a run of rows at a time between
+    // looks at the clock; the columns or the font changed start the measure anew. The mark
+    // column is left to the list.
+    bool measureRows(const CharacterWidths& widths, std::chrono::microseconds slice) override {
         const std::span<const int> fields = columnFields();
-        if (!std::ranges::equal(fields, measuredFields_) || widths != measuredWidths_) {
-            widest_ = rows_.widestTexts(fields, widths);
+        if (!measuring_ || !std::ranges::equal(fields, measuredFields_) || widths != measuredWidths_) {
+            rows_.startMeasuring(fields, widths);
             measuredFields_.assign(fields.begin(), fields.end());
             measuredWidths_ = widths;
+            measuring_ = true;
         }
-        if (subItem < 1 || subItem >= static_cast<int>(widest_.size())) return {};
-        return widest_[static_cast<std::size_t>(subItem)];
+        const auto until = std::chrono::steady_clock::now() + slice;
+        while (!rows_.measureRows(kRowsBetweenClockLooks)) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+        }
+        return true;
+    }
+    WidestText widestText(int subItem) override {
+        const std::vector<WidestText>& widest = rows_.widestMeasured();
+        if (subItem < 1 || subItem >= static_cast<int>(widest.size())) return {};
+        return widest[static_cast<std::size_t>(subItem)];
     }
 
 private:
@@ -49,8 +60,11 @@ private:
         return std::span<const int>(table.ColumnFields).first(columns);
     }
 
+    // About a millisecond of reading on a quiet machine.
+    static constexpr int kRowsBetweenClockLooks = 2048;
+
     TableRowTexts rows_;
-    std::vector<WidestText> widest_;   // by column, for measuredFields_ in measuredWidths_
+    bool measuring_ = false;  // rows_ measures measuredFields_ in measuredWidths_
     std::vector<int> measuredFields_;
     CharacterWidths measuredWidths_{};
 };
