@@ -5,16 +5,17 @@
 //   text "Hansen\0Jens\0\0   ..."  holds the end (kHoldsEnd), after 2 values;
 //   text "...Smed\0"               ends with a NUL (kEndsWithNul): the end may lie across it
 //                                  and the next block, if that one starts with a NUL.
-// The file is read in pieces of 2048 blocks (1 MiB) by a few reading threads side by side, each
-// taking the blocks of its piece in as soon as it has read them, while the check's own thread
-// adds the pieces' entries to its tables in block order and joins the runs of posts each piece
-// closes (joinRunsOfPosts, data_check_runs.cpp): reading a file from the system's cache is
-// copying memory, which several cores do faster than one, and the reading and the joins go on
-// at once. A file whose reads may not be made from several threads at once
-// (BlockFile::allowsParallelReads) is read by one reading thread, its pieces in order; a file
-// of up to kPiecesReadByTheCheck pieces by the check's own thread, without a reading thread.
-// Relies on: the block store's readRange for whole blocks, called from the reading threads only
-// (no other use of the file meanwhile); a read that fails stops the check, and so does a system
+// The file is read in pieces of 2048 blocks (1 MiB); each piece's blocks are taken in, added to
+// the tables in block order, and the runs of posts the piece closes are joined
+// (joinRunsOfPosts, data_check_runs.cpp). A file of up to kPiecesReadByTheCheck pieces (nearly
+// every file) is read so by the check's own thread. A larger one is read by a few reading
+// threads side by side, each taking the blocks of its piece in as soon as it has read them,
+// while the check's thread adds the pieces and joins the runs: copying from the system's cache
+// on several cores, with the joins going on at once. A file whose reads may not be made from
+// several threads at once (BlockFile::allowsParallelReads) is then read by one reading thread,
+// its pieces in order.
+// Relies on: the block store's readRange for whole blocks, called from the reading threads, or
+// the check's thread when it reads the file itself (no other use of the file meanwhile); a read that fails stops the check, and so does a system
 // that gives no thread to read with.
 // Threads: a reading thread touches only the file, its buffer, the piece it took (and block 2's
 // text, in piece 0), handed over under PiecesAhead's mutex; the tables are the check's thread's
@@ -127,12 +128,13 @@ constexpr std::int32_t kBlocksPerPiece = 2048;
 // reading the megabyte itself; a buffer of an eighth of it costs 32, and the calls stay few.
 constexpr std::int32_t kBlocksPerRead = 256;
 
-// Files of at most this many pieces (32 MiB, some 60,000 posts) are read on the check's own
+// Files of at most this many pieces (128 MiB, some 250,000 posts) are read on the check's own
 // thread: below it the reading threads cost more than the copying they share out, above all in
-// the first check of a process, where each thread's stack, heap and slots are fresh memory
-// (measured: a file of 40,000 posts checked in about half the time and two thirds of the CPU
-// time, read by the check alone). Only a larger file gains from reading side by side.
-constexpr std::int32_t kPiecesReadByTheCheck = 32;
+// the first check of a process, where each thread's stack, heap and slots are fresh memory.
+// Measured on a machine busy with other work: a file of 100,000 posts read by the check alone
+// was checked in three fifths of the time and half the CPU time as the first check of a
+// process, and a little faster in a process that had checked before.
+constexpr std::int32_t kPiecesReadByTheCheck = 128;
 
 // The pieces of a file of `last` blocks.
 std::int32_t piecesOf(std::int32_t last) { return last < 1 ? 0 : (last - 1) / kBlocksPerPiece + 1; }

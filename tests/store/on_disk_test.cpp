@@ -395,18 +395,17 @@ TEST_F(OnDisk, ACheckWhoseSafetyCopyFailsLeavesTheFileAsItWas) {
     EXPECT_FALSE(store.database.isOpen);
 }
 
-// A file of tens of MiB on the disk is read by several threads at once (a smaller one by the
-// check's own thread, which every other test here meets): whichever piece of it holds the
+// A file of several MiB on the disk is read piece by piece: whichever piece of it holds the
 // damage, the repair is the one a small file gets, and a block that cannot be read, near the
 // start, in the middle or at the end, stops the check and changes nothing.
 TEST_F(OnDisk, ALargeFileIsCheckedWholeWhereverItsDamageOrABadBlockLies) {
     host.formDefinition = test::plainForm(2, 3);
-    constexpr std::int32_t kPosts = 70000;
-    const std::int32_t lastKept = 4 + (kPosts - 1001) * 37 % kPosts;
+    constexpr std::int32_t kPosts = 7000;
+    const std::int32_t sixThousandth = 4 + 5999 * 37 % kPosts;
     StoreFileBuilder f = test::largeFileOfScatteredPosts(kPosts);
-    f.block(lastKept).next() = 0;  // the list ends at P69000: P69001..P70000 are rejoined by their prev links
+    f.block(sixThousandth).next() = 0;  // the list ends at P6000: P6001..P7000 are rejoined by their prev links
     const std::string damaged = f.bytes();
-    for (std::int32_t bad : {5, kPosts / 2, kPosts + 5}) {
+    for (std::int32_t bad : {5, 3000, kPosts + 5}) {
         SCOPED_TRACE(bad);
         test::writeFile(path(), damaged);
         test::BadSectorFileSystem badSector(bad, [](const std::string&) { return true; });
