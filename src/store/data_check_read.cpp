@@ -5,15 +5,17 @@
 //   text "Hansen\0Jens\0\0   ..."  holds the end (kHoldsEnd), after 2 values;
 //   text "...Smed\0"               ends with a NUL (kEndsWithNul): the end may lie across it
 //                                  and the next block, if that one starts with a NUL.
-// The file is read in pieces of 2048 blocks (1 MiB) by a few reading threads side by side, each
-// taking the blocks of its piece in as soon as it has read them, while the check's own thread
-// adds the pieces' entries to its tables in block order and joins the runs of posts each piece
-// closes (joinRunsOfPosts, data_check_runs.cpp): reading a file from the system's cache is
-// copying memory, which several cores do faster than one, and the reading and the joins go on
-// at once. A file whose reads may not be made from several threads at once
-// (BlockFile::allowsParallelReads) is read by one reading thread, its pieces in order.
-// Relies on: the block store's readRange for whole blocks, called from the reading threads only
-// (no other use of the file meanwhile); a read that fails stops the check, and so does a system
+// The file is read in pieces of 2048 blocks (1 MiB); each piece's blocks are taken in, added to
+// the tables in block order, and the runs of posts the piece closes are joined
+// (joinRunsOfPosts, data_check_runs.cpp). A file of up to kPiecesReadByTheCheck pieces (nearly
+// every file) is read so by the check's own thread. A larger one is read by a few reading
+// threads side by side, each taking the blocks of its piece in as soon as it has read them,
+// while the check's thread adds the pieces and joins the runs: copying from the system's cache
+// on several cores, with the joins going on at once. A file whose reads may not be made from
+// several threads at once (BlockFile::allowsParallelReads) is then read by one reading thread,
+// its pieces in order.
+// Relies on: the block store's readRange for whole blocks, called from the reading threads, or
+// the check's thread when it reads the file itself (no other use of the file meanwhile); a read that fails stops the check, and so does a system
 // that gives no thread to read with.
 // Threads: a reading thread touches only the file, its buffer, the piece it took (and block 2's
 // text, in piece 0), handed over under PiecesAhead's mutex; the tables are the check's thread's
@@ -117,8 +119,22 @@ BlockEntry takeIn(const unsigned char* block, std::int32_t b, std::int32_t nPart
     return entry;
 }
 
-// Blocks a reading thread reads and takes in at a time (1 MiB).
+// Blocks a reading thread takes in and hands over at a time (1 MiB).
 constexpr std::int32_t kBlocksPerPiece = 2048;
+
+// Blocks read in one call (128 KiB), into a buffer each reader keeps from piece to piece: fresh
+// memory costs a trap into the system at the first touch of each 4 KiB page, so a reader's
+// buffer of a whole piece cost 256 traps before its first block was taken in, more than
+// reading the megabyte itself; a buffer of an eighth of it costs 32, and the calls stay few.
+constexpr std::int32_t kBlocksPerRead = 256;
+
+// Files of at most this many pieces (128 MiB, some 250,000 posts) are read on the check's own
+// thread: below it the reading threads cost more than the copying they share out, above all in
+// the first check of a process, where each thread's stack, heap and slots are fresh memory.
+// Measured on a machine busy with other work: a file of 100,000 posts read by the check alone
+// was checked in three fifths of the time and half the CPU time as the first check of a
+// process, and a little faster in a process that had checked before.
+constexpr std::int32_t kPiecesReadByTheCheck = 128;
 
 // The pieces of a file of `last` blocks.
 std::int32_t piecesOf(std::int32_t last) { return last < 1 ? 0 : (last - 1) / kBlocksPerPiece + 1; }
@@ -132,7 +148,7 @@ unsigned readingThreads(bool parallel, std::int32_t pieces) {
 }
 
 // Piece k of the file (kBlocksPerPiece blocks from block k * kBlocksPerPiece + 1, up to last)
-// read and taken in on a reading thread: its entries, and block 2's text, in piece 0. A thread's
+// read and taken in (on a reading thread, or the check's own): its entries, and block 2's text, in piece 0. A thread's
 // failure is its piece's: memory that runs out while a piece is read stops the check with a
 // message, as a failed read does, and ends no program.
 Status readPiece(const BlockStore& blocks, std::int32_t k, std::int32_t last, std::vector<unsigned char>& bytes,
@@ -140,14 +156,19 @@ Status readPiece(const BlockStore& blocks, std::int32_t k, std::int32_t last, st
     const std::int32_t first = k * kBlocksPerPiece + 1;
     const std::int32_t count = std::min(kBlocksPerPiece, last - first + 1);
     try {
-        Status s = blocks.readRange(first, count, bytes);
-        if (!s.ok()) return s;
         entries.clear();
-        for (std::int32_t i = 0; i < count; ++i) {
-            const unsigned char* block = bytes.data() + static_cast<std::size_t>(i) * kBlockSize;
-            const std::int32_t b = first + i;
-            entries.push_back(takeIn(block, b, blocks.nParts(), last));
-            if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
+        entries.reserve(static_cast<std::size_t>(count));
+        for (std::int32_t done = 0; done < count;) {
+            const std::int32_t n = std::min(kBlocksPerRead, count - done);
+            Status s = blocks.readRange(first + done, n, bytes);
+            if (!s.ok()) return s;
+            for (std::int32_t i = 0; i < n; ++i) {
+                const unsigned char* block = bytes.data() + static_cast<std::size_t>(i) * kBlockSize;
+                const std::int32_t b = first + done + i;
+                entries.push_back(takeIn(block, b, blocks.nParts(), last));
+                if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
+            }
+            done += n;
         }
         return Status::okStatus();
     } catch (const std::bad_alloc&) {
@@ -164,11 +185,23 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
     r.blocks.clear();
     r.blocks.reserve(static_cast<std::size_t>(r.last) + 1);
     r.blocks.emplace_back();
-    // The pieces are read by a few reading threads side by side, up to two pieces for each
-    // thread ahead of the check (PiecesAhead); block 2's text is written by the thread of piece
-    // 0 before it hands that piece over.
     const std::int32_t last = r.last;
     const std::int32_t pieces = piecesOf(last);
+    if (pieces <= kPiecesReadByTheCheck) {
+        std::vector<unsigned char> bytes;
+        std::vector<BlockEntry> entries;
+        for (std::int32_t piece = 0; piece < pieces; ++piece) {
+            const std::int32_t first = piece * kBlocksPerPiece + 1;
+            Status s = readPiece(blocks, piece, last, bytes, entries, partOneHeadText);
+            if (!s.ok()) return s;
+            r.blocks.insert(r.blocks.end(), entries.begin(), entries.end());
+            joinRunsOfPosts(r, first, first + static_cast<std::int32_t>(entries.size()));
+        }
+        return Status::okStatus();
+    }
+    // A larger file's pieces are read by a few reading threads side by side, up to two pieces
+    // for each thread ahead of the check (PiecesAhead); block 2's text is written by the thread
+    // of piece 0 before it hands that piece over.
     std::string headText;
     PiecesAhead<std::vector<BlockEntry>> reader(
         pieces, readingThreads(blocks.allowsParallelReads(), pieces),

@@ -136,6 +136,10 @@ private:
         const std::int32_t posts = std::clamp(head[3], 0, std::max(budget, 0));
         firstHalf = posts - posts / 2;
         secondHalf = posts / 2;
+        // The road from the head becomes the part's road, the road from the tail joined to it:
+        // taken at their sizes (bounded by the file's post slots), neither is moved as it grows.
+        fromHead.reserve(static_cast<std::size_t>(posts));
+        fromTail.reserve(static_cast<std::size_t>(secondHalf));
     }
     CheckRun& r;
     std::int32_t budget;  // the post slots not yet on a road

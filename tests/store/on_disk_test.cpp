@@ -395,9 +395,9 @@ TEST_F(OnDisk, ACheckWhoseSafetyCopyFailsLeavesTheFileAsItWas) {
     EXPECT_FALSE(store.database.isOpen);
 }
 
-// A file of several MiB on the disk is read by several threads at once: whichever piece of it
-// holds the damage, the repair is the one a small file gets, and a block that cannot be read,
-// near the start, in the middle or at the end, stops the check and changes nothing.
+// A file of several MiB on the disk is read piece by piece: whichever piece of it holds the
+// damage, the repair is the one a small file gets, and a block that cannot be read, near the
+// start, in the middle or at the end, stops the check and changes nothing.
 TEST_F(OnDisk, ALargeFileIsCheckedWholeWhereverItsDamageOrABadBlockLies) {
     host.formDefinition = test::plainForm(2, 3);
     constexpr std::int32_t kPosts = 7000;
