@@ -77,7 +77,7 @@ void SETUP_NAVIGATION(int g) {
     inputs.mode = inGroups ? entry.EditMode.at(g) : RecordMode::browse;
     inputs.seq = inGroups ? storeState().cursors.at(g).seq : 0;
     inputs.count = inGroups ? storeState().cursors.at(g).recordCount : 0;
-    inputs.writable = !openDatabaseShownOnly();
+    inputs.writable = !openDatabaseShownOnly(storeState());
     const NavigationRow row = navigationRow(inputs);
 
     showControl(frame, dlg101::StopKontrol, row.groupButtonsShown);

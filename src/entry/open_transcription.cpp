@@ -37,7 +37,7 @@ void keepGroupOneInStepWithDocumentation() {
     const GroupDefinition& documentation = def.group(def.docGroup);
     GroupCursor& cursor = store.cursors.at(1);
     // A file only shown keeps what it holds: nothing could be saved, and the user did not ask.
-    const bool shownOnly = openDatabaseShownOnly();
+    const bool shownOnly = openDatabaseShownOnly(store);
     bool focusPending = true;
     bool changed = false;
     for (int f = 1; f <= fieldCountOf(1); ++f) {
@@ -76,8 +76,8 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
     // transcription's own documentation (deleted, never saved) it would be written over with
     // another's items or with none ("???"), so nothing opens; the start page asks for one.
     if (!entry.DocFound) return;
-    if (!databaseAtHand()) return;
     StoreState& store = storeState();
+    if (!databaseAtHand(store)) return;
     FormDefinition& def = formDefinition();
     def.CensusFormFlag = isSingleCensusForm(def);
     entry.PartInUse = partsInUseAtOpening(entry.Doc.SourceForm, def, def.CensusFormFlag);
@@ -93,9 +93,9 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
     const int g = tab >= 1 && tab <= kMaxGroups ? shell.formWindows.tabs.GroupOfTab.at(tab) : 0;
     if (g < 1) return;
     showGroupPage(shell.formHost, g);
-    letGoOfTranscriptionShownOnly();
+    letGoOfTranscriptionShownOnly(store);
     OPENWINDOW(g);
-    if (recordCountOf(g) == 0 && !openDatabaseShownOnly()) {
+    if (recordCountOf(store, g) == 0 && !openDatabaseShownOnly(store)) {
         store.values.current.fill(std::string());
         if (g != 1) NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
     }
