@@ -4,7 +4,7 @@
 // the work, which takes its store as an argument, as a database handle is passed. The contracts
 // are those of the functions named beside each.
 //
-//   if (!ACCEPT_DATA()) return;   // acceptData(storeState()): the record typed, checked and saved
+//   if (!ACCEPT_DATA()) return;   // acceptData on the installed store: the record typed, checked and saved
 #include <cstdint>
 #include <string>
 
