@@ -30,9 +30,8 @@ namespace {
 // field for is no item of this transcription: group 1 keeps its own value (the register's
 // documentation keeps no export time, so its group 1 holds the only record of the last export;
 // blanking it would lose it at every opening). The first field the user types gets the focus.
-void keepGroupOneInStepWithDocumentation() {
+void keepGroupOneInStepWithDocumentation(StoreState& store) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     const GroupDefinition& documentation = def.group(def.docGroup);
     GroupCursor& cursor = store.cursors.at(1);
@@ -99,7 +98,7 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
         store.values.current.fill(std::string());
         if (g != 1) NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
     }
-    if (g == 1) keepGroupOneInStepWithDocumentation();
+    if (g == 1) keepGroupOneInStepWithDocumentation(store);
     if (proofReading && store.database.isOpen) {
         const int parts = std::min({store.database.header.nParts(), def.dataGroupCount, kMaxGroups});
         for (int later = 2; later <= parts; ++later) entry.EditMode.at(later) = RecordMode::proofBrowse;

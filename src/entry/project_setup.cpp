@@ -86,9 +86,8 @@ void showCurrentTranscription() {
     for (const int id : {dlg142::IndtastningEtc, dlg142::Korrektur}) DLGSETFLAG(start, id, entry.DocFound);
 }
 
-bool documentCurrentOrFirstTranscription(const std::function<bool(const std::string&)>& lookUp) {
+bool documentCurrentOrFirstTranscription(StoreState& store, const std::function<bool(const std::string&)>& lookUp) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const int d = formDefinition().docGroup;
     if (lookUp(entry.TranscriptionNumber)) return true;
     if (recordCountOf(store, d) == 0) return false;
@@ -159,7 +158,8 @@ void PROJECTSETUP(TranscriptionCheck check) {
             entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
         }
         DLGSETTEXT(start, dlg142::ProjektVdb, store.database.path);
-        entry.DocFound = documentCurrentOrFirstTranscription(LOOKUPDOC);
+        entry.DocFound = documentCurrentOrFirstTranscription(
+            store, [&store](const std::string& number) { return lookupDocumentation(store, number); });
         showCurrentTranscription();
         if (entry.DocFound) {
             DLGSETTEXT(

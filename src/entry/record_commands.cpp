@@ -246,7 +246,7 @@ void backCommand() {
         // one (a new record not saved) the first documented transcription is taken, as the
         // next start takes it, so that the page and the settings written at the exit agree.
         entry.DocFound = documentCurrentOrFirstTranscription(
-            [&store](const std::string& number) { return takeStoredDocumentation(store, number); });
+            store, [&store](const std::string& number) { return takeStoredDocumentation(store, number); });
         showCurrentTranscription();
         if (entry.DocFound) DLGSETTEXT(shell.dialogs.startPage, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
         // the overview lists the documentation records: with the last one deleted there is none

@@ -155,7 +155,8 @@ void saveUserPage() {
     DLGSETFLAG(start, dlg142::OversigtBrugere, entry.AnyProjectRecords);
     // The page shows what a start shows once the project base holds a record, also after the
     // first profile of a new folder: its path, and the transcription or the request for one.
-    entry.DocFound = documentCurrentOrFirstTranscription(LOOKUPDOC);
+    entry.DocFound = documentCurrentOrFirstTranscription(
+        store, [&store](const std::string& number) { return lookupDocumentation(store, number); });
     DLGSETTEXT(start, dlg142::ProjektVdb, store.database.path);
     showCurrentTranscription();
     if (entry.DocFound && ANYDATA()) DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
