@@ -49,18 +49,18 @@ std::optional<int> typedRecordNumber(DialogRecord& dialog) {
     return static_cast<int>(*n);
 }
 
-void runRecordCommand(DialogRecord& dialog, int id, int eventKind, bool searching, bool noGroup) {
+void runRecordCommand(StoreState& store, DialogRecord& dialog, int id, int eventKind, bool searching, bool noGroup) {
     const EntryState& entry = entryState();
     const int g = entry.currentGroup;
-    const int seq = g >= 1 && g <= kMaxGroups ? std::abs(storeState().cursors.at(g).seq) : 0;
-    const int count = recordCountOf(g);
+    const int seq = g >= 1 && g <= kMaxGroups ? std::abs(store.cursors.at(g).seq) : 0;
+    const int count = recordCountOf(store, g);
     if (searching) return;
     switch (id) {
         case dlg101::Indsaet:
-            if (!entry.TableMode) insertCommand();
+            if (!entry.TableMode) insertCommand(store);
             return;
         case dlg101::Slet:
-            if (!noGroup) deleteCommand();
+            if (!noGroup) deleteCommand(store);
             return;
         case dlg101::Tilbage:
             backCommand();
@@ -71,22 +71,22 @@ void runRecordCommand(DialogRecord& dialog, int id, int eventKind, bool searchin
     if (noGroup) return;
     switch (id) {
         case dlg101::First:
-            goToRecord(1);
+            goToRecord(store, 1);
             break;
         case dlg101::Previous:
-            goToRecord(std::max(seq - 1, 1));
+            goToRecord(store, std::max(seq - 1, 1));
             break;
         case dlg101::Next:
-            goToRecord(std::min(seq + 1, count));
+            goToRecord(store, std::min(seq + 1, count));
             break;
         case dlg101::Last:
-            goToRecord(count);
+            goToRecord(store, count);
             break;
         case dlg101::Ny:
             newRecordCommand(eventKind);
             break;
         case dlg101::Ret:
-            changeCommand();
+            changeCommand(store);
             break;
         case dlg101::Gem:
             saveCommand(dialog, eventKind);
@@ -103,11 +103,12 @@ std::string notProgrammed(const std::string& what, int number) {
 }  // namespace
 
 void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
+    StoreState& store = storeState();
     if (eventKind == UPDATE) {
         if (controlId != dlg101::RecordNumber) {
             WARN(notProgrammed("ID", controlId));
         } else if (const std::optional<int> typed = typedRecordNumber(dialog)) {
-            goToRecord(*typed);
+            goToRecord(store, *typed);
         }
         return;
     }
@@ -119,7 +120,7 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     const bool searching = installed<InputState>().SearchActive;
     const bool noGroup = entry.currentGroup == 0;
     if (isRecordCommand(controlId)) {
-        runRecordCommand(dialog, controlId, eventKind, searching, noGroup);
+        runRecordCommand(store, dialog, controlId, eventKind, searching, noGroup);
     } else if (controlId == dlg142::GenerelHjaelp) {
         HELP(1, 0);
     } else if (controlId == dlg142::AfslutProgrammet || controlId == dlg101::Cancel) {

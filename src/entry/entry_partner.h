@@ -3,7 +3,7 @@
 // the entry window: the one header of the entry window's own commands through which the input
 // handling and the image strip, which sit above it, reach it. They also read and change what
 // entry/commands/ gives (the states, the field texts, the storing of a record), the field
-// windows of field_windows.h and the check of update_field.h, and press the dispatchers of
+// windows of field_windows.h, the upper-case command routines of command_routines.h, and press the dispatchers of
 // entry_dispatchers.h. The entry window reaches only the pure entry aids below it
 // (input/input_aids.h), and the image strip only through the RecordImageView below, which the
 // strip implements and the start-up installs.
@@ -15,6 +15,7 @@
 
 #include "app/shell/shell_state.h"
 #include "core/text.h"
+#include "entry/command_routines.h"
 #include "platform/dialog_layer.h"
 #include "platform/window_handles.h"
 

@@ -5,6 +5,7 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "entry/commands/entry_states.h"
+#include "entry/command_routines.h"
 #include "entry/commands/record_storing.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/entry_state.h"

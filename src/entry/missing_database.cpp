@@ -39,7 +39,7 @@ void offerBackupCopies() {
 
 // "Nej": the file chosen where it lies. Its folder is stored as the documentation's data folder,
 // so that every later road to this transcription finds it there too.
-void lookInAnotherFolder() {
+void lookInAnotherFolder(StoreState& store) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     const std::string number(trim(entry.TranscriptionNumber));
@@ -51,30 +51,30 @@ void lookInAnotherFolder() {
         WARN(databaseNotInFolderMessage(folder, number));
         return;
     }
-    if (!storeDocumentationFolder(number, folder)) {
+    if (!storeDocumentationFolder(store, number, folder)) {
         WARN("Datamappen " + folder + " kunne ikke gemmes i dokumentationen af " + number);
         return;
     }
-    entry.DocFound = LOOKUPDOC(number);
+    entry.DocFound = lookupDocumentation(store, number);
     DLGSETTEXT(shell.dialogs.startPage, dlg142::VRNnrVdb, transcriptionDatabasePath(entry.DataFolder, number));
 }
 
 }  // namespace
 
-bool databaseAtHand() {
+bool databaseAtHand(StoreState& store) {
     EntryState& entry = entryState();
     for (;;) {
         // A number that names no file is the opening's to tell.
         const std::optional<std::string> path = transcriptionFile();
         if (!path || fileExists(*path)) return true;
-        DocumentedData data = storedDocumentedData(entry.TranscriptionNumber);
+        DocumentedData data = storedDocumentedData(store, entry.TranscriptionNumber);
         data.backupCopies = backupCopiesLie(entry.DataFolder, trim(entry.TranscriptionNumber));
         if (!data.holdsData()) return true;
         const std::string answer = ASK_YNC(missingDatabaseQuestion(*path, entry.TranscriptionNumber, data));
         if (answer == "Yes") {
             offerBackupCopies();
         } else if (answer == "No") {
-            lookInAnotherFolder();
+            lookInAnotherFolder(store);
         } else {
             return false;
         }

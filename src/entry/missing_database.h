@@ -12,10 +12,12 @@
 //   "Annuller" back to the start page; nothing is made
 //
 // The question comes again until the file is there or the user cancels.
+#include "store/store_state.h"
+
 namespace vurn {
 
 // True when the opening may go on: the file exists, or nothing was typed into the transcription
 // yet (the opening then makes the file).
-bool databaseAtHand();
+bool databaseAtHand(StoreState& store);
 
 }  // namespace vurn

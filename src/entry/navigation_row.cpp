@@ -27,7 +27,7 @@ constexpr int kRecordCounter[] = {dlg101::Post, dlg101::RecordNumber, dlg101::Af
 std::string leftIn8(int n) { return fixedWidth(decimal(n), 8); }
 
 // The per-field buttons and the "Import " fields of group g.
-void showFieldButtons(int g, RecordMode mode, const ImageStripState& strip) {
+void showFieldButtons(const StoreState& store, int g, RecordMode mode, const ImageStripState& strip) {
     const FormDefinition& def = formDefinition();
     FormWindows& windows = shellState().formWindows;
     const std::string& kinds = windows.buttonKind.at(g);
@@ -44,7 +44,7 @@ void showFieldButtons(int g, RecordMode mode, const ImageStripState& strip) {
             } else if (kind == 'E') {
                 showWindow(button, editing);
             } else if (kind == 'L') {
-                showWindow(button, storeState().blockA.nrX() > 0);
+                showWindow(button, store.blockA.nrX() > 0);
             } else if (firstWord == "Sti" || firstWord == "Dele") {
                 if (editing) showWindow(button, true);
             }
@@ -64,6 +64,7 @@ void showFieldButtons(int g, RecordMode mode, const ImageStripState& strip) {
 void SETUP_NAVIGATION(int g) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
+    const StoreState& store = storeState();
     const FormDefinition& def = shell.definition;
     DialogRecord& frame = shell.dialogs.frame;
     const ImageStripState& strip = installed<ImageStripState>();
@@ -75,9 +76,9 @@ void SETUP_NAVIGATION(int g) {
     inputs.userGroup = def.userGroup;
     inputs.importDocumentationGroup = def.importDocGroup;
     inputs.mode = inGroups ? entry.EditMode.at(g) : RecordMode::browse;
-    inputs.seq = inGroups ? storeState().cursors.at(g).seq : 0;
-    inputs.count = inGroups ? storeState().cursors.at(g).recordCount : 0;
-    inputs.writable = !openDatabaseShownOnly();
+    inputs.seq = inGroups ? store.cursors.at(g).seq : 0;
+    inputs.count = inGroups ? store.cursors.at(g).recordCount : 0;
+    inputs.writable = !openDatabaseShownOnly(store);
     const NavigationRow row = navigationRow(inputs);
 
     showControl(frame, dlg101::StopKontrol, row.groupButtonsShown);
@@ -118,7 +119,7 @@ void SETUP_NAVIGATION(int g) {
     setCaption(frame, dlg101::RecordCount, leftIn8(inputs.count));
     setCaption(frame, dlg101::StatusLetter, std::string(1, letterOf(inputs.mode)));
 
-    if (inGroups) showFieldButtons(g, inputs.mode, strip);
+    if (inGroups) showFieldButtons(store, g, inputs.mode, strip);
     if (g == def.docGroup) {
         enableControl(shell.dialogs.documentationPage, dlg164::OutputDok,
                       inputs.mode == RecordMode::browse && inputs.count > 0);

@@ -30,14 +30,13 @@ namespace {
 // field for is no item of this transcription: group 1 keeps its own value (the register's
 // documentation keeps no export time, so its group 1 holds the only record of the last export;
 // blanking it would lose it at every opening). The first field the user types gets the focus.
-void keepGroupOneInStepWithDocumentation() {
+void keepGroupOneInStepWithDocumentation(StoreState& store) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     const GroupDefinition& documentation = def.group(def.docGroup);
     GroupCursor& cursor = store.cursors.at(1);
     // A file only shown keeps what it holds: nothing could be saved, and the user did not ask.
-    const bool shownOnly = openDatabaseShownOnly();
+    const bool shownOnly = openDatabaseShownOnly(store);
     bool focusPending = true;
     bool changed = false;
     for (int f = 1; f <= fieldCountOf(1); ++f) {
@@ -76,8 +75,8 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
     // transcription's own documentation (deleted, never saved) it would be written over with
     // another's items or with none ("???"), so nothing opens; the start page asks for one.
     if (!entry.DocFound) return;
-    if (!databaseAtHand()) return;
     StoreState& store = storeState();
+    if (!databaseAtHand(store)) return;
     FormDefinition& def = formDefinition();
     def.CensusFormFlag = isSingleCensusForm(def);
     entry.PartInUse = partsInUseAtOpening(entry.Doc.SourceForm, def, def.CensusFormFlag);
@@ -93,13 +92,13 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
     const int g = tab >= 1 && tab <= kMaxGroups ? shell.formWindows.tabs.GroupOfTab.at(tab) : 0;
     if (g < 1) return;
     showGroupPage(shell.formHost, g);
-    letGoOfTranscriptionShownOnly();
+    letGoOfTranscriptionShownOnly(store);
     OPENWINDOW(g);
-    if (recordCountOf(g) == 0 && !openDatabaseShownOnly()) {
+    if (recordCountOf(store, g) == 0 && !openDatabaseShownOnly(store)) {
         store.values.current.fill(std::string());
         if (g != 1) NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
     }
-    if (g == 1) keepGroupOneInStepWithDocumentation();
+    if (g == 1) keepGroupOneInStepWithDocumentation(store);
     if (proofReading && store.database.isOpen) {
         const int parts = std::min({store.database.header.nParts(), def.dataGroupCount, kMaxGroups});
         for (int later = 2; later <= parts; ++later) entry.EditMode.at(later) = RecordMode::proofBrowse;

@@ -81,9 +81,9 @@ private:
 // The check of group g's chain at its first opening in this run, under the wait cursor and the
 // progress window. Returns when the walk is through; a repair that fails is told and the walk
 // goes on.
-void checkChainAtFirstOpening(int g) {
+void checkChainAtFirstOpening(StoreState& store, int g) {
     const FormDefinition& def = formDefinition();
-    if (chainCheckPart(storeState(), g) == 0) return;
+    if (chainCheckPart(store, g) == 0) return;
     WaitCursor wait;
     ChainCheckWindow progress("Jeg kontrollerer " + std::string(trim(def.group(g).groupTitle)));
     if (g == def.docGroup) installed<ImageStripState>().rememberedReference = fixedWidth("", 260);
@@ -93,22 +93,22 @@ void checkChainAtFirstOpening(int g) {
 
 // The database file group g is stored in made the open one: the project base for the user and
 // documentation groups, the transcription's own file for the data groups (none for g <= 0).
-void openDatabaseOfGroup(int g) {
+void openDatabaseOfGroup(StoreState& store, int g) {
     if (isProjectGroup(g)) {
-        openProjectBase();
+        openProjectBase(store);
     } else if (g > 0) {
-        openTranscriptionFile();
+        openTranscriptionFile(store);
     }
 }
 
 // Group g's chain checked when it is opened the first time in this run (never the import
 // documentation's, which the import fills on its page); the documentation group and the special
 // groups after it count as checked once opened.
-void checkAtFirstOpening(int g) {
+void checkAtFirstOpening(StoreState& store, int g) {
     EntryState& entry = entryState();
     const FormDefinition& def = formDefinition();
-    if (g < 1 || g > kMaxGroups || !storeState().database.isOpen) return;
-    if (g != def.importDocGroup && !entry.GroupScanned.at(g)) checkChainAtFirstOpening(g);
+    if (g < 1 || g > kMaxGroups || !store.database.isOpen) return;
+    if (g != def.importDocGroup && !entry.GroupScanned.at(g)) checkChainAtFirstOpening(store, g);
     if (def.docGroup > 0 && g >= def.docGroup) entry.GroupScanned.at(g) = true;
 }
 
@@ -145,8 +145,9 @@ ChildRun childRunOf(std::int32_t firstChild, std::int32_t parent, int titleGroup
 }  // namespace
 
 void openGroupFile(int g) {
-    openDatabaseOfGroup(g);
-    checkAtFirstOpening(g);
+    StoreState& store = storeState();
+    openDatabaseOfGroup(store, g);
+    checkAtFirstOpening(store, g);
 }
 
 void showCurrentRecord(int g) {
@@ -163,9 +164,10 @@ void showCurrentRecord(int g) {
 }
 
 void OPENWINDOW(int g) {
-    openDatabaseOfGroup(g);
+    StoreState& store = storeState();
+    openDatabaseOfGroup(store, g);
     entryState().currentGroup = g;
-    checkAtFirstOpening(g);
+    checkAtFirstOpening(store, g);
     showCurrentRecord(g);
 }
 
@@ -175,17 +177,17 @@ void selectTabOf(int g) {
     DLGSETNUMBER(shellState().dialogs.tabHost, dlg141::TabBar, windows.tabs.TabOfGroup.at(g), SELECTION);
 }
 
-bool keepRecordOnLeaving(int g, bool& droppedAppend) {
+bool keepRecordOnLeaving(StoreState& store, int g, bool& droppedAppend) {
     const bool appending = entryState().EditMode.at(g) == RecordMode::append;
     droppedAppend = false;
-    if (dropUntypedNewRecord(g)) {
+    if (dropUntypedNewRecord(store, g)) {
         droppedAppend = appending;
         return true;
     }
-    if (openDatabaseShownOnly()) return true;
+    if (openDatabaseShownOnly(store)) return true;
     int missing = 0;
-    bool passed = CHECKOBLIGATORIC(g, missing);
-    if (storeState().cursors.at(g).modified) passed = ACCEPT_DATA();
+    bool passed = checkObligatoric(store, g, missing);
+    if (store.cursors.at(g).modified) passed = acceptData(store);
     return passed;
 }
 
@@ -217,6 +219,7 @@ void beginRecordOnArrival(int t, int left, bool droppedAppend) {
 void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
+    StoreState& store = storeState();
     const int current = entry.currentGroup;
     if (entry.EditorOpen) {
         selectTabOf(current);
@@ -231,7 +234,7 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     // one's persons, because the transcriber went on to the persons tab. The persons follow the
     // household shown again, as they follow a household that is still being appended.
     bool droppedAppend = false;
-    if (current >= 1 && current <= kMaxGroups && t != current && !keepRecordOnLeaving(current, droppedAppend)) {
+    if (current >= 1 && current <= kMaxGroups && t != current && !keepRecordOnLeaving(store, current, droppedAppend)) {
         selectTabOf(current);
         return;
     }
@@ -244,7 +247,7 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     tableViewState().RangeTo = 0;
     if (t > 1) setPageTitle(t);
     // Nothing can be saved in a file only shown: no new record begins, an empty group stays empty.
-    if (!openDatabaseShownOnly()) beginRecordOnArrival(t, current, droppedAppend);
+    if (!openDatabaseShownOnly(store)) beginRecordOnArrival(t, current, droppedAppend);
     SETUP_NAVIGATION(t);
 }
 
@@ -325,7 +328,7 @@ void LINKDOWN(int& a, int& b, int& s) {
 void LINKUP(int& a, int& b, int& s) {
     StoreState& store = storeState();
     EntryState& entry = entryState();
-    if (s <= 0 || s > recordCountOf(a)) return;
+    if (s <= 0 || s > recordCountOf(store, a)) return;
     readDataAndReport(store.ioStatus, a, s);
     if (store.ioStatus != 0) return;
     const std::int32_t child = store.cursors.at(a).currentPost;

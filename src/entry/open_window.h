@@ -13,8 +13,8 @@
 // write a group's records without showing its page (export, printing, extract, the imports)
 // open its file with openGroupFile and leave the current group as it is:
 //
-//   openGroupFile(form.docGroup);                     // the project base, the group checked
-//   appendRecordValues(form.docGroup, documentation); // written to the group named
+//   openGroupFile(form.docGroup);                            // the project base, the group checked
+//   appendRecordValues(store, form.docGroup, documentation); // written to the group named
 #include "entry/commands/database_files.h"
 #include "platform/dialog_layer.h"
 #include "store/store_state.h"
@@ -41,7 +41,7 @@ void prepareNextChild(int childGroup, std::int32_t parentPost);
 // says why, when the record can be neither saved nor dropped: g must stay current. In a file
 // only shown nothing can be saved, as the user was told when it opened: what was typed over the
 // record shown is left with it, and the group is left as it stands.
-bool keepRecordOnLeaving(int g, bool& droppedAppend);
+bool keepRecordOnLeaving(StoreState& store, int g, bool& droppedAppend);
 // Prepares, in child group g, the next child of the parent group's current record (a person of
 // the household shown last). Without a current parent record nothing is prepared and the user
 // is told which record to type or choose first; false then.

@@ -86,12 +86,11 @@ void showCurrentTranscription() {
     for (const int id : {dlg142::IndtastningEtc, dlg142::Korrektur}) DLGSETFLAG(start, id, entry.DocFound);
 }
 
-bool documentCurrentOrFirstTranscription(const std::function<bool(const std::string&)>& lookUp) {
+bool documentCurrentOrFirstTranscription(StoreState& store, const std::function<bool(const std::string&)>& lookUp) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const int d = formDefinition().docGroup;
     if (lookUp(entry.TranscriptionNumber)) return true;
-    if (recordCountOf(d) == 0) return false;
+    if (recordCountOf(store, d) == 0) return false;
     store.cursors.at(d).currentPost = 0;
     readDataAndReport(store.ioStatus, d, 1);
     entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
@@ -144,10 +143,10 @@ void PROJECTSETUP(TranscriptionCheck check) {
         openGroupFile(g);
         showCurrentRecord(g);
     }
-    const int users = recordCountOf(def.userGroup);
+    const int users = recordCountOf(store, def.userGroup);
     for (int k = 1; k <= users; ++k) readDataAndReport(store.ioStatus, def.userGroup, k);
 
-    const int documents = recordCountOf(def.docGroup);
+    const int documents = recordCountOf(store, def.docGroup);
     entry.AnyProjectRecords = documents > 0 || users > 0;
     DLGSETFLAG(start, dlg142::DokumentationAfIndtastning, entry.AnyProjectRecords);
     DLGSETFLAG(start, dlg142::OversigtBrugere, users > 0);
@@ -159,7 +158,8 @@ void PROJECTSETUP(TranscriptionCheck check) {
             entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
         }
         DLGSETTEXT(start, dlg142::ProjektVdb, store.database.path);
-        entry.DocFound = documentCurrentOrFirstTranscription(LOOKUPDOC);
+        entry.DocFound = documentCurrentOrFirstTranscription(
+            store, [&store](const std::string& number) { return lookupDocumentation(store, number); });
         showCurrentTranscription();
         if (entry.DocFound) {
             DLGSETTEXT(
@@ -176,7 +176,7 @@ void PROJECTSETUP(TranscriptionCheck check) {
         }
     }
     entry.currentGroup = 0;
-    DLGSETFLAG(start, dlg142::OversigtDokumentation, recordCountOf(def.docGroup) > 0);
+    DLGSETFLAG(start, dlg142::OversigtDokumentation, recordCountOf(store, def.docGroup) > 0);
     SETUP_NAVIGATION(0);
 }
 

@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+#include "store/store_state.h"
+
 namespace vurn {
 
 enum class TranscriptionCheck { Now, AfterTheFirstDrawing };
@@ -51,7 +53,7 @@ void showCurrentTranscription();
 // record's transcription becomes the current one and is looked up: as a start chooses, so that
 // the start page, the settings written at the exit and the next start name the same one. True
 // when a documentation was found; false with no documentation at all.
-bool documentCurrentOrFirstTranscription(const std::function<bool(const std::string&)>& lookUp);
+bool documentCurrentOrFirstTranscription(StoreState& store, const std::function<bool(const std::string&)>& lookUp);
 
 // The start page's commands on the current transcription's records follow them as a new start
 // would show them: "Statistik" once its documentation is found, "Eksport" once it holds data

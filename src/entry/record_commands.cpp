@@ -49,12 +49,9 @@ namespace vurn {
 namespace {
 int currentGroupNumber() { return entryState().currentGroup; }
 
-GroupCursor& cursorOf(int g) { return storeState().cursors.at(g); }
-
 // "&Gem" in proof-reading: the image reference of the next record, from the strip's remembered
 // reference when blank, from the previous record when it is "-".
-void takeImageReferenceOfNextRecord(int g) {
-    StoreState& store = storeState();
+void takeImageReferenceOfNextRecord(StoreState& store, int g) {
     const FormDefinition& def = formDefinition();
     for (int f = 1; f <= fieldCountOf(g); ++f) {
         if (!startsWith(def.field(g, f).keyword, "AOopsl")) continue;
@@ -64,7 +61,7 @@ void takeImageReferenceOfNextRecord(int g) {
         } else if (trim(value) == "-") {
             value = store.values.prevValues.at(g).at(f);
             setFieldText(g, f, value);
-            if (entryState().EditMode.at(g) != RecordMode::browse) cursorOf(g).modified = true;
+            if (entryState().EditMode.at(g) != RecordMode::browse) store.cursors.at(g).modified = true;
         }
         handImageReferenceToStrip(value, f);
         return;
@@ -100,7 +97,7 @@ void goToLinkedRecords() {
     int parent = link > 0 ? g : -link;
     int child = link > 0 ? link : g;
     if (link == 0 || parent < 1 || parent > kMaxGroups || child < 1 || child > kMaxGroups) return;
-    int seq = cursorOf(parent).seq;
+    int seq = storeState().cursors.at(parent).seq;
     if (child != g) {
         selectTabOf(child);
         CHANGETAB(shell.dialogs.tabHost, dlg141::TabBar, SELCHANGE);
@@ -123,16 +120,16 @@ void newRecordCommand(int eventKind) {
         const RecordMode mode = entry.EditMode.at(g);
         bool saved = true;
         if (mode == RecordMode::proofBrowse) {
-            saved = offerProofReadingCorrections(g);
-        } else if (cursorOf(g).modified || (!isBrowsing(mode) && pendingRecordTyped(g))) {
-            saved = ACCEPT_DATA();
+            saved = offerProofReadingCorrections(store, g);
+        } else if (store.cursors.at(g).modified || (!isBrowsing(mode) && pendingRecordTyped(g))) {
+            saved = acceptData(store);
         }
         if (!saved) {
             WARN("Fejl ved gemning af rettede data");
         } else if (isBrowsing(entry.EditMode.at(g))) {
             if (isChildGroup(g)) {
                 std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
-                LISTCHECK(cursorOf(g).currentPost, first, last, parent, parentSeq, count);
+                LISTCHECK(store.cursors.at(g).currentPost, first, last, parent, parentSeq, count);
                 // the first record of an empty child group, or one the shown record has no run
                 // for, belongs to the parent group's current record
                 if (last > 0) {
@@ -142,7 +139,7 @@ void newRecordCommand(int eventKind) {
                 }
             } else {
                 store.values.current.fill(std::string());
-                NEW_DATA(store.ioStatus, recordCountOf(g) + 1, 0, 0, RecordMode::append);
+                newData(store, store.ioStatus, recordCountOf(store, g) + 1, 0, 0, RecordMode::append);
             }
         }
     }
@@ -152,6 +149,7 @@ void newRecordCommand(int eventKind) {
 
 void saveCommand(DialogRecord& dialog, int eventKind) {
     EntryState& entry = entryState();
+    StoreState& store = storeState();
     const int g = currentGroupNumber();
     entry.currentField = 0;
     if (isProjectGroup(g)) {
@@ -160,15 +158,15 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
         return;
     }
     if (g < 1 || g > kMaxGroups) return;
-    GroupCursor& cursor = cursorOf(g);
+    GroupCursor& cursor = store.cursors.at(g);
     const RecordMode mode = entry.EditMode.at(g);
     if (mode == RecordMode::proofBrowse) {
-        if (!ACCEPT_DATA()) {
+        if (!acceptData(store)) {
             SETUP_NAVIGATION(g);
             return;
         }
-        readShown(g, std::abs(cursor.seq) + 1);
-        takeImageReferenceOfNextRecord(g);
+        readShown(store, g, std::abs(cursor.seq) + 1);
+        takeImageReferenceOfNextRecord(store, g);
         installed<EntryShell>().followRecordImage();
         SETUP_NAVIGATION(g);
         return;
@@ -182,14 +180,14 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
         int next = field;
         UPDATEFIELD(field, fieldGroup, next, false);
     }
-    if (!ACCEPT_DATA()) {
+    if (!acceptData(store)) {
         SETUP_NAVIGATION(g);
         return;
     }
     const RecordMode after = entry.EditMode.at(g);
     if (after != RecordMode::appendChild) {
         const int seq = std::abs(cursor.seq);
-        readShown(g, entry.EmptyRecord.at(g) ? std::max(seq - 1, 1) : seq);
+        readShown(store, g, entry.EmptyRecord.at(g) ? std::max(seq - 1, 1) : seq);
         if (after == RecordMode::append) VURN_APPLY(dialog, dlg101::Ny, eventKind);
     }
     SETUP_NAVIGATION(g);
@@ -198,6 +196,7 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
 void backCommand() {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
+    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     const int g = currentGroupNumber();
     if (g > 0 && g == def.importDocGroup) {
@@ -223,11 +222,11 @@ void backCommand() {
     }
     if (g < 0 || g > kMaxGroups) return;
     const RecordMode mode = entry.EditMode.at(g);
-    const bool leaving = recordCountOf(g) == 0 || isBrowsing(mode);
+    const bool leaving = recordCountOf(store, g) == 0 || isBrowsing(mode);
     if (!leaving && g == def.docGroup) {
-        dropDocumentationPageEdit(g);
+        dropDocumentationPageEdit(store, g);
     } else if (!leaving) {
-        readShown(g, std::abs(cursorOf(g).seq));
+        readShown(store, g, std::abs(store.cursors.at(g).seq));
     } else {
         if (!isBrowsing(mode)) entry.EditMode.at(g) = RecordMode::browse;
         DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, 1, SELECTION);
@@ -247,11 +246,11 @@ void backCommand() {
         // one (a new record not saved) the first documented transcription is taken, as the
         // next start takes it, so that the page and the settings written at the exit agree.
         entry.DocFound = documentCurrentOrFirstTranscription(
-            [](const std::string& number) { return takeStoredDocumentation(storeState(), number); });
+            store, [&store](const std::string& number) { return takeStoredDocumentation(store, number); });
         showCurrentTranscription();
         if (entry.DocFound) DLGSETTEXT(shell.dialogs.startPage, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
         // the overview lists the documentation records: with the last one deleted there is none
-        DLGSETFLAG(shell.dialogs.startPage, dlg142::OversigtDokumentation, recordCountOf(g) > 0);
+        DLGSETFLAG(shell.dialogs.startPage, dlg142::OversigtDokumentation, recordCountOf(store, g) > 0);
     } else if (g == def.docGroup) {
         DLGSETTEXT(shell.dialogs.startPage, dlg142::VRNnrVdb,
                    std::string(trim(entry.DataFolder)) + std::string(trim(entry.TranscriptionNumber)) + ".vdb");
@@ -265,7 +264,7 @@ void leaveEntryView() {
     DialogRecord& frame = shellState().dialogs.frame;
     const int g = currentGroupNumber();
     bool droppedAppend = false;
-    if (g >= 1 && g <= kMaxGroups && !keepRecordOnLeaving(g, droppedAppend)) return;
+    if (g >= 1 && g <= kMaxGroups && !keepRecordOnLeaving(storeState(), g, droppedAppend)) return;
     entry.EditMode.fill(RecordMode::browse);
     showStartPageAgain(g);
     for (const int id : {dlg101::First, dlg101::Previous, dlg101::Next, dlg101::Last, dlg101::Indsaet, dlg101::Slet,

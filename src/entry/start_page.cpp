@@ -57,10 +57,10 @@ void openUserPage(DialogRecord& calling) {
         cursor.seq = 1;
     }
     OPENWINDOW(u);
-    SETUP_USER();
-    if (recordCountOf(u) == 0) {
+    setupUser(store);
+    if (recordCountOf(store, u) == 0) {
         store.values.current.fill(std::string());
-        NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
+        newData(store, store.ioStatus, 1, 0, 0, RecordMode::append);
     }
     SETUP_NAVIGATION(u);
 }
@@ -85,10 +85,10 @@ void openDocumentationPage(DialogRecord& calling) {
     }
     showDatabasePath();
     showReadyStatus();
-    SETUP_DOC();
-    if (recordCountOf(d) == 0) {
+    setupDocumentation(store);
+    if (recordCountOf(store, d) == 0) {
         store.values.current.fill(std::string());
-        NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
+        newData(store, store.ioStatus, 1, 0, 0, RecordMode::append);
     }
     SETUP_NAVIGATION(d);
     DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, 1, SELECTION);
@@ -144,18 +144,20 @@ void returnToStartPage(DialogRecord& page) {
 void saveUserPage() {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
+    StoreState& store = storeState();
     DialogRecord& start = shell.dialogs.startPage;
     const FormDefinition& def = formDefinition();
-    if (!ACCEPT_USER()) return;
+    if (!acceptUser(store)) return;
     returnToStartPage(shell.dialogs.userPage);
     SETUP_NAVIGATION(entry.currentGroup);
-    entry.AnyProjectRecords = recordCountOf(def.docGroup) > 0 || recordCountOf(def.userGroup) > 0;
+    entry.AnyProjectRecords = recordCountOf(store, def.docGroup) > 0 || recordCountOf(store, def.userGroup) > 0;
     DLGSETFLAG(start, dlg142::DokumentationAfIndtastning, entry.AnyProjectRecords);
     DLGSETFLAG(start, dlg142::OversigtBrugere, entry.AnyProjectRecords);
     // The page shows what a start shows once the project base holds a record, also after the
     // first profile of a new folder: its path, and the transcription or the request for one.
-    entry.DocFound = documentCurrentOrFirstTranscription(LOOKUPDOC);
-    DLGSETTEXT(start, dlg142::ProjektVdb, storeState().database.path);
+    entry.DocFound = documentCurrentOrFirstTranscription(
+        store, [&store](const std::string& number) { return lookupDocumentation(store, number); });
+    DLGSETTEXT(start, dlg142::ProjektVdb, store.database.path);
     showCurrentTranscription();
     if (entry.DocFound && ANYDATA()) DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
     entry.currentGroup = 0;
@@ -165,11 +167,12 @@ void saveUserPage() {
 void saveDocumentationPage() {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
+    StoreState& store = storeState();
     DialogRecord& start = shell.dialogs.startPage;
     const FormDefinition& def = formDefinition();
-    if (!ACCEPT_DOC()) return;
+    if (!acceptDocumentation(store)) return;
     returnToStartPage(shell.dialogs.documentationPage);
-    entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
+    entry.DocFound = lookupDocumentation(store, entry.TranscriptionNumber);
     if (entry.DocFound) {
         showTranscriptionCaptions();
         showReadyStatus();
@@ -178,7 +181,7 @@ void saveDocumentationPage() {
     for (const int id : {dlg142::IndtastningEtc, dlg142::Statistik}) DLGSETFLAG(start, id, entry.DocFound);
     // DocFound keeps telling whether the current transcription is documented: the opening of
     // the entry relies on it.
-    const bool anyDocumentation = recordCountOf(def.docGroup) > 0;
+    const bool anyDocumentation = recordCountOf(store, def.docGroup) > 0;
     DLGSETFLAG(start, dlg142::OversigtDokumentation, anyDocumentation);
     DLGSETFLAG(start, dlg142::Korrektur, anyDocumentation);
     DLGSETFLAG(start, dlg142::Eksport, ANYDATA());

@@ -46,8 +46,8 @@ std::string countColumn(std::int32_t count) {
     return digits.size() >= 6 ? digits : std::string(6 - digits.size(), ' ') + digits;
 }
 
-void clearModifiedFlags() {
-    for (GroupCursor& cursor : storeState().cursors) cursor.modified = false;
+void clearModifiedFlags(StoreState& store) {
+    for (GroupCursor& cursor : store.cursors) cursor.modified = false;
 }
 
 // The text after the first tab of a chosen line; the id before it (at most width characters).
@@ -60,16 +60,16 @@ std::string beforeTab(const std::string& line, std::size_t width) {
 }
 
 // The stored values of each post of project group g, in list order; unreadable posts left out.
-std::vector<FieldValues> projectRecords(int g) {
+std::vector<FieldValues> projectRecords(StoreState& store, int g) {
     std::vector<FieldValues> records;
     std::int32_t count = 0;
-    walkProjectPart(storeState(), formDefinition(), entryState().ProjectBaseName, g, count,
+    walkProjectPart(store, formDefinition(), entryState().ProjectBaseName, g, count,
                     [&](std::int32_t post, const RecordBlock& first) {
                         std::string text;
-                        if (!wholePostText(storeState(), post, first, text)) return true;
+                        if (!wholePostText(store, post, first, text)) return true;
                         FieldValues values;
                         std::int32_t valueCount = 0;
-                        unpackFields(text, formDefinition(), g, storeState().database.formatLevel, first.seq(), values,
+                        unpackFields(text, formDefinition(), g, store.database.formatLevel, first.seq(), values,
                                      valueCount);
                         records.push_back(values);
                         return true;
@@ -77,7 +77,7 @@ std::vector<FieldValues> projectRecords(int g) {
     return records;
 }
 
-void statistics(bool withWindow) {
+void statistics(StoreState& store, bool withWindow) {
     EntryState& entry = entryState();
     FormDefinition& form = formDefinition();
     entry.PostCounts.fill(0);
@@ -87,8 +87,8 @@ void statistics(bool withWindow) {
         return;
     }
     // Counting alone (ANYDATA) runs while a record may be pending: only the window clears the flags.
-    if (withWindow) clearModifiedFlags();
-    if (!countTranscriptionPosts(*path)) return;
+    if (withWindow) clearModifiedFlags(store);
+    if (!countTranscriptionPosts(store, *path)) return;
     DialogRecord& list = shellState().dialogs.smallList;
     DLGSETNUMBER(list, dlg132::List, 0, ITEMCOUNT);
     const int parts = std::min<int>(form.dataGroupCount, kMaxGroups);
@@ -188,14 +188,14 @@ void makeCurrentTranscription() {
 
 // Opens project group g's file and lists its records in `list` under the header, one line each
 // as lineOf makes it. False, the modified flags cleared, when the group holds no readable record.
-bool listProjectRecords(int g, DialogRecord& list, const std::string& header,
+bool listProjectRecords(StoreState& store, int g, DialogRecord& list, const std::string& header,
                         const std::function<std::string(const FieldValues&)>& lineOf) {
     openGroupFile(g);
     DLGSETNUMBER(list, dlg132::List, 0, ITEMCOUNT);
     DLGSETTEXT(list, dlg132::List, header, APPEND);
-    const std::vector<FieldValues> records = projectRecords(g);
+    const std::vector<FieldValues> records = projectRecords(store, g);
     for (const FieldValues& values : records) DLGSETTEXT(list, dlg132::List, lineOf(values), APPEND);
-    if (records.empty()) clearModifiedFlags();
+    if (records.empty()) clearModifiedFlags(store);
     entryState().chosenLine = fixedWidth("", 200);
     return !records.empty();
 }
@@ -203,7 +203,7 @@ bool listProjectRecords(int g, DialogRecord& list, const std::string& header,
 // A chosen line that names a record: the header and a blank choice begin with a blank.
 bool namesARecord(const std::string& chosenLine) { return !chosenLine.empty() && chosenLine[0] != ' '; }
 
-void documentationOverview() {
+void documentationOverview(StoreState& store) {
     EntryState& entry = entryState();
     ShellState& shell = shellState();
     const int d = formDefinition().docGroup;
@@ -212,16 +212,16 @@ void documentationOverview() {
     const GroupDefinition& group = formDefinition().group(d);
     const DocumentationColumns columns = documentationColumns(group);
     const auto lineOf = [&](const FieldValues& values) { return documentationLine(group, columns, values); };
-    if (!listProjectRecords(d, list, documentationHeader(columns), lineOf)) return;
+    if (!listProjectRecords(store, d, list, documentationHeader(columns), lineOf)) return;
     const int result = DLGRUNMODAL(list);
     if (result != dlg132::OK && result != dlg132::Vaelg) {
-        clearModifiedFlags();
+        clearModifiedFlags(store);
         return;
     }
     if (!namesARecord(entry.chosenLine)) return;
     entry.TranscriptionNumber = beforeTab(entry.chosenLine, 8);
-    if (!LOOKUPDOC(entry.TranscriptionNumber)) {
-        clearModifiedFlags();
+    if (!lookupDocumentation(store, entry.TranscriptionNumber)) {
+        clearModifiedFlags(store);
         return;
     }
     shell.formWindows.RebuildTabs = true;
@@ -232,7 +232,7 @@ void documentationOverview() {
     }
 }
 
-void userOverview() {
+void userOverview(StoreState& store) {
     EntryState& entry = entryState();
     ShellState& shell = shellState();
     const int u = formDefinition().userGroup;
@@ -246,15 +246,15 @@ void userOverview() {
         }
         return line;
     };
-    if (!listProjectRecords(u, list, " ID\tNavn", lineOf)) return;
+    if (!listProjectRecords(store, u, list, " ID\tNavn", lineOf)) return;
     if (DLGRUNMODAL(list) != dlg132::OK) {
-        clearModifiedFlags();
+        clearModifiedFlags(store);
         return;
     }
     if (!namesARecord(entry.chosenLine)) return;
-    clearModifiedFlags();
+    clearModifiedFlags(store);
     entry.UserId = beforeTab(entry.chosenLine, 6);
-    if (LOOKUPUSER(entry.UserId)) VURN_SETUP(shell.dialogs.startPage, dlg142::Brugerdata, CLICKED);
+    if (lookupUser(store, entry.UserId)) VURN_SETUP(shell.dialogs.startPage, dlg142::Brugerdata, CLICKED);
 }
 
 struct ListLook {
@@ -286,18 +286,19 @@ ListLook listLook(int mode, int entries) {
 }  // namespace
 
 void STATISTICS(DialogRecord& /*dialog*/, int controlId, int eventKind) {
+    StoreState& store = storeState();
     entryState().ListMode = controlId;
     switch (controlId) {
         case dlg142::Statistik:
-            statistics(eventKind == CLICKED);
+            statistics(store, eventKind == CLICKED);
             return;
         case dlg142::OversigtDokumentation:
-            documentationOverview();
+            documentationOverview(store);
             return;
         case dlg142::OversigtBrugere:
-            userOverview();
+            userOverview(store);
             return;
-        default: clearModifiedFlags(); return;
+        default: clearModifiedFlags(store); return;
     }
 }
 

@@ -66,7 +66,7 @@ struct RecordRange {
 };
 RecordRange searchRange(int g) {
     TableViewState& table = tableViewState();
-    const int count = recordCountOf(g);
+    const int count = recordCountOf(storeState(), g);
     table.RangeFrom = std::clamp(table.RangeFrom, 1, std::max(count, 1));
     table.RangeTo = table.RangeTo <= 0 ? count : std::min(table.RangeTo, count);
     table.RangeTo = std::max(table.RangeTo, table.RangeFrom);
@@ -297,7 +297,7 @@ bool FIND_NEXT() {
     // the records the step visits in turn, which the quick reads read ahead where they may
     const int afterStart = !s.backward ? (start < range.to ? start + 1 : range.from) : (start > range.from ? start - 1 : range.to);
     const RecordRound round{standsOnStart ? afterStart : start, range.from, range.to};
-    VisitedTexts texts(g, quickRecordTexts(g, comparedFields(g), s.backward, round));
+    VisitedTexts texts(g, quickRecordTexts(storeState(), g, comparedFields(g), s.backward, round));
     RecordWalk walk(range.to - range.from + 1);
     while (std::exchange(visitOrigin, false) || (nextPosition(g, at, origin, range) && !(at == origin))) {
         if (skippedField(g, at.field) && !s.oneFieldOnly) continue;
@@ -456,7 +456,7 @@ int REPLACE(bool replaceAll) {
         const std::string changedText = replacedText(text, at, replacement, replaceAll, fieldLength);
         if (replaceAll) lap.replaced(record, lowered(text).find(lowered(s.text.substr(0, s.length))) >= at);
         setFieldText(g, keyField, changedText);
-        takeFieldTexts(g);
+        takeFieldTexts(storeState(), g);
         storeState().cursors.at(g).modified = false;
         std::int32_t status = 0;
         WRITE_DATA(status, 0, entryState().EditMode.at(g));
@@ -513,7 +513,7 @@ void takeDialogValues(DialogRecord& dialog) {
         // spins up to the last record keep "to the last record" (0): the records saved after
         // this search are searched by the next one
         tableViewState().RangeFrom = from;
-        tableViewState().RangeTo = to >= recordCountOf(entryState().currentGroup) ? 0 : to;
+        tableViewState().RangeTo = to >= recordCountOf(storeState(), entryState().currentGroup) ? 0 : to;
     }
 }
 
@@ -555,7 +555,7 @@ void searchDialog(int g) {
         }
         if (button == dlg233::AllePoster) {
             tableViewState().RangeFrom = 1;
-            tableViewState().RangeTo = recordCountOf(g);
+            tableViewState().RangeTo = recordCountOf(storeState(), g);
             continue;
         }
         takeDialogValues(dialog);
@@ -596,7 +596,7 @@ void replaceDialog(int g) {
         }
         if (button == dlg233::AllePoster) {
             tableViewState().RangeFrom = 1;
-            tableViewState().RangeTo = recordCountOf(g);
+            tableViewState().RangeTo = recordCountOf(storeState(), g);
             continue;
         }
         if (button != dlg234::Erstat && button != dlg234::ErstatAlle) return;
@@ -740,7 +740,7 @@ void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
         const RecordRange range = searchRange(g);
         for (const int spin : {dlg233::FromSpin, dlg233::ToSpin}) {
             DLGSETNUMBER(dialog, spin, 1, RANGEMIN);
-            DLGSETNUMBER(dialog, spin, std::max(recordCountOf(g), 1), RANGEMAX);
+            DLGSETNUMBER(dialog, spin, std::max(recordCountOf(storeState(), g), 1), RANGEMAX);
         }
         DLGSETNUMBER(dialog, dlg233::FromSpin, range.from);
         DLGSETNUMBER(dialog, dlg233::ToSpin, range.to);

@@ -42,14 +42,14 @@ protected:
     // Value v (1-based) of each stored profile.
     Texts storedColumn(int value) {
         Texts out;
-        for (std::int32_t s = 1; s <= recordCountOf(user()); ++s) out.push_back(readValues(user(), s).at(value - 1));
+        for (std::int32_t s = 1; s <= recordCountOf(store, user()); ++s) out.push_back(readValues(user(), s).at(value - 1));
         return out;
     }
 };
 
 TEST_F(CensusUserPage, EachCheckOfAUserProfile) {
     typeNewProfile({{1, "AMB"}, {2, "Anna Berg"}});
-    ASSERT_TRUE(ACCEPT_USER());
+    ASSERT_TRUE(acceptUser(store));
     ASSERT_EQ(storedColumn(1), (Texts{"AMB"}));
 
     struct Case {
@@ -73,7 +73,7 @@ TEST_F(CensusUserPage, EachCheckOfAUserProfile) {
         SCOPED_TRACE(c.name);
         boxes.clear();
         typeNewProfile(c.typed);
-        ACCEPT_USER();
+        acceptUser(store);
         EXPECT_EQ(boxes.texts(), c.messages);
         EXPECT_EQ(storedColumn(1), c.ids);
     }
@@ -108,9 +108,9 @@ protected:
 TEST_F(CensusDocumentationLookup, TheDocumentationLookupFoldsTheFirstCharacterAndCountsItsOwnRecords) {
     const int d = host.formDefinition.docGroup;
     entry.PostCounts.at(kPersons1801) = 99;  // as another transcription's statistics left them
-    EXPECT_TRUE(LOOKUPDOC("k1234"));
+    EXPECT_TRUE(lookupDocumentation(store, "k1234"));
     EXPECT_EQ(windows.fieldText(d, kPosts), "1");  // "Poster": this transcription's record
-    EXPECT_FALSE(LOOKUPDOC("k9"));
+    EXPECT_FALSE(lookupDocumentation(store, "k9"));
     EXPECT_EQ(entry.Doc.SourceForm, fixedWidth("???", 200));
 }
 

@@ -27,12 +27,12 @@ protected:
     // The next person at the end, as "&Ny" prepares it after a save.
     void startNext() {
         store.values.current.fill(std::string());
-        startNewRecord(kPersons1801, recordCountOf(kPersons1801) + 1, RecordMode::append);
+        startNewRecord(kPersons1801, recordCountOf(store, kPersons1801) + 1, RecordMode::append);
     }
     // The texts typed into the new person's fields, saved, and the next person begun.
     void savePerson(const std::vector<std::pair<int, std::string>>& fields) {
         for (const auto& [field, text] : fields) windows.texts[{kPersons1801, field}] = text;
-        ASSERT_TRUE(ACCEPT_DATA());
+        ASSERT_TRUE(acceptData(store));
         startNext();
     }
     std::string shown(int field) { return windows.fieldText(kPersons1801, field); }
@@ -44,9 +44,9 @@ TEST_F(CensusRecords, ANewRecordCopiesThePersonBeforeItAndThePreviousOccupation)
     EXPECT_EQ(shown(13), " Smed");         // "Kopi: 11F7": the occupation saved last
     savePerson({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, "Maren"}, {kAgeField, "38"}});
     EXPECT_EQ(shown(12), " Maren");
-    goToRecord(1);
-    goToRecord(2);
-    insertCommand();  // inserted before Maren: the record before it is Hans
+    goToRecord(store, 1);
+    goToRecord(store, 2);
+    insertCommand(store);  // inserted before Maren: the record before it is Hans
     EXPECT_EQ(shown(12), " Hans Jensen");
 }
 

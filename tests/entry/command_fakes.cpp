@@ -56,7 +56,7 @@ void EntryCommandsTest::startNewRecord(int group, std::int32_t seq, RecordMode m
                                        std::int32_t linkNumber) {
     entry.currentGroup = group;
     std::int32_t status = 0;
-    NEW_DATA(status, seq, parentReference, linkNumber, mode);
+    newData(store, status, seq, parentReference, linkNumber, mode);
     ASSERT_EQ(status, 0);
 }
 

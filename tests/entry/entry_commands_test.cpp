@@ -45,13 +45,13 @@ TEST_F(AcceptTest, AnEmptyMandatoryFieldIsToldAndFocusedAndNothingIsSaved) {
     windows.texts[{1, 3}] = "4";
     windows.focus = {1, 3};
 
-    EXPECT_FALSE(ACCEPT_DATA());
+    EXPECT_FALSE(acceptData(store));
 
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Manglende obligatoriske data - felt nr.  2 - Adresse"});
     EXPECT_EQ(windows.focus, (Field{1, 2}));
     EXPECT_EQ(entry.currentField, 2);
     EXPECT_TRUE(windows.steps.empty());
-    EXPECT_EQ(recordCountOf(1), 0);
+    EXPECT_EQ(recordCountOf(store, 1), 0);
     EXPECT_TRUE(store.cursors.at(1).modified);  // what was typed is kept for the next try
     EXPECT_EQ(entry.EditMode.at(1), RecordMode::append);
     EXPECT_EQ(partTexts(fileBytes(), 1), std::vector<std::string>{});
@@ -63,11 +63,11 @@ TEST_F(AcceptTest, TheTypedTextsAreSavedAndTheFirstRecordUpdatesTheDocumentation
     windows.texts[{1, 2}] = "Algade 3   ";
     windows.texts[{1, 3}] = "4";
 
-    EXPECT_TRUE(ACCEPT_DATA());
+    EXPECT_TRUE(acceptData(store));
 
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(shown(1), (std::vector<std::string>{"1", "Algade 3   ", "4"}));
-    EXPECT_EQ(recordCountOf(1), 1);
+    EXPECT_EQ(recordCountOf(store, 1), 1);
     EXPECT_FALSE(store.cursors.at(1).modified);
     EXPECT_EQ(windows.steps, (std::vector<std::string>{"navigation 1", "documentation"}));
     EXPECT_EQ(readValues(1, 1), (std::vector<std::string>{"1", "Algade 3", "4"}));
@@ -77,11 +77,11 @@ TEST_F(AcceptTest, TheTypedTextsAreSavedAndTheFirstRecordUpdatesTheDocumentation
 TEST_F(AcceptTest, ANewRecordLeftEmptyIsGivenUpWithoutASave) {
     startNewRecord(1, 1, RecordMode::append);
 
-    EXPECT_TRUE(ACCEPT_DATA());
+    EXPECT_TRUE(acceptData(store));
 
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(entry.EditMode.at(1), RecordMode::browse);
-    EXPECT_EQ(recordCountOf(1), 0);
+    EXPECT_EQ(recordCountOf(store, 1), 0);
     EXPECT_TRUE(windows.steps.empty());
 }
 
@@ -91,7 +91,7 @@ TEST_F(AcceptTest, ARecordTheDiskRefusesStaysModifiedAndTheCallerKeepsIt) {
     windows.texts[{1, 2}] = "Algade 5";
     files.plan({.failWrite = 1, .failLaterWrites = true});
 
-    EXPECT_FALSE(ACCEPT_DATA());
+    EXPECT_FALSE(acceptData(store));
 
     EXPECT_FALSE(boxes.texts().empty());  // the store's own message of the failed save
     EXPECT_TRUE(store.cursors.at(1).modified);
@@ -145,7 +145,7 @@ protected:
     }
     std::vector<std::string> streets() {
         std::vector<std::string> out;
-        for (std::int32_t s = 1; s <= recordCountOf(2); ++s) out.push_back(readValues(2, s).at(0));
+        for (std::int32_t s = 1; s <= recordCountOf(store, 2); ++s) out.push_back(readValues(2, s).at(0));
         return out;
     }
 };
@@ -154,7 +154,7 @@ TEST_F(RecordCommandsTest, SletAnsweredNejChangesNothing) {
     const std::string before = fileBytes();
     boxes.answer(BoxAnswer::No);
 
-    deleteCommand();
+    deleteCommand(store);
 
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Vil du virkelig slette denne post?"});
     EXPECT_EQ(fileBytes(), before);
@@ -165,7 +165,7 @@ TEST_F(RecordCommandsTest, SletAnsweredNejChangesNothing) {
 TEST_F(RecordCommandsTest, SletAnsweredJaDeletesTheRecordAndShowsTheOneBefore) {
     boxes.answer(BoxAnswer::Yes);
 
-    deleteCommand();
+    deleteCommand(store);
 
     EXPECT_EQ(shower.lastValues.at(1).substr(0, 6), "Algade");
     EXPECT_EQ(store.cursors.at(2).seq, 1);
@@ -176,10 +176,10 @@ TEST_F(RecordCommandsTest, SletAnsweredJaDeletesTheRecordAndShowsTheOneBefore) {
 TEST_F(RecordCommandsTest, SletAsksNothingWhereTheRowAllowsNoDelete) {
     const std::string before = fileBytes();
     entry.EditMode.at(2) = RecordMode::correct;  // a record being corrected
-    deleteCommand();
+    deleteCommand(store);
     entry.EditMode.at(2) = RecordMode::browse;
     entry.currentGroup = 1;  // the main window's single record
-    deleteCommand();
+    deleteCommand(store);
 
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(fileBytes(), before);
@@ -188,16 +188,16 @@ TEST_F(RecordCommandsTest, SletAsksNothingWhereTheRowAllowsNoDelete) {
 TEST_F(RecordCommandsTest, GoingToAnotherRecordFromATypedNewOneAsksAndSavesItOnlyOnJa) {
     for (const BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Yes}) {
         const bool saved = answer == BoxAnswer::Yes;
-        startNewRecord(2, recordCountOf(2) + 1, RecordMode::append);
+        startNewRecord(2, recordCountOf(store, 2) + 1, RecordMode::append);
         windows.texts[{2, 1}] = "Vestergade";
         windows.focus = {2, 1};
         windows.steps.clear();
         boxes.answer(answer);
 
-        goToRecord(1);
+        goToRecord(store, 1);
 
         EXPECT_EQ(boxes.texts().back(), "Skal den nye post gemmes?");
-        EXPECT_EQ(recordCountOf(2), saved ? 4 : 3);
+        EXPECT_EQ(recordCountOf(store, 2), saved ? 4 : 3);
         EXPECT_EQ(entry.EditMode.at(2), RecordMode::browse);
         EXPECT_EQ(store.cursors.at(2).seq, 1);
         EXPECT_EQ(shower.lastValues.at(1).substr(0, 6), "Algade");
@@ -209,12 +209,12 @@ TEST_F(RecordCommandsTest, GoingToAnotherRecordFromATypedNewOneAsksAndSavesItOnl
 }
 
 TEST_F(RecordCommandsTest, IndsaetPutsTheSavedRecordBeforeTheCurrentOneWhichMovesOn) {
-    insertCommand();
+    insertCommand(store);
     EXPECT_EQ(entry.EditMode.at(2), RecordMode::insert);
     EXPECT_EQ(store.cursors.at(2).seq, -2);  // the number it takes, negative until it is saved
     windows.texts[{2, 1}] = "Bakken";
 
-    EXPECT_TRUE(ACCEPT_DATA());
+    EXPECT_TRUE(acceptData(store));
 
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(streets(), (std::vector<std::string>{"Algade", "Bakken", "Bygade", "Torvet"}));
@@ -224,17 +224,17 @@ TEST_F(RecordCommandsTest, IndsaetOnTheStartPageOpensTheEntryOfADocumentedTransc
     entry.currentGroup = 0;
     for (const bool documented : {false, true}) {
         entry.DocFound = documented;
-        insertCommand();
+        insertCommand(store);
     }
     EXPECT_EQ(shell.steps, std::vector<std::string>{"start page " + decimal(dlg142::IndtastningEtc)});
-    EXPECT_EQ(recordCountOf(2), 3);
+    EXPECT_EQ(recordCountOf(store, 2), 3);
 }
 
 TEST_F(RecordCommandsTest, RetOpensTheShownRecordForCorrectionWithTheFocusKept) {
     windows.texts[{2, 1}] = "Bygade";
     windows.focus = {2, 1};
 
-    changeCommand();
+    changeCommand(store);
 
     EXPECT_EQ(entry.EditMode.at(2), RecordMode::correct);
     EXPECT_TRUE(store.cursors.at(2).modified);
@@ -258,12 +258,12 @@ TEST_F(ProjectPageTest, AnOverLongTextIsCutWithTheWarningAndTheCutTextIsStoredAn
     windows.texts[{user(), 1}] = "MH";
     windows.texts[{user(), 2}] = "Maren Hansdatter";
 
-    EXPECT_TRUE(storeProjectPage(user(), true));
+    EXPECT_TRUE(storeProjectPage(store, user(), true));
 
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_TRUE(startsWith(boxes.texts()[0], "Teksten er for lang - alt efter * droppes")) << boxes.texts()[0];
     EXPECT_EQ(shown(user()), (std::vector<std::string>{"MH", "Maren Ha"}));
-    EXPECT_EQ(recordCountOf(user()), 1);
+    EXPECT_EQ(recordCountOf(store, user()), 1);
     EXPECT_EQ(readValues(user(), 1), (std::vector<std::string>{"MH", "Maren Ha"}));
     EXPECT_EQ(entry.EditMode.at(user()), RecordMode::browse);
 }
@@ -278,7 +278,7 @@ TEST_F(ProjectPageTest, ANewProfileWithoutAnIdGetsOneFromTheNamesInitialsThatNoO
         windows.texts[{user(), 1}] = "";
         windows.texts[{user(), 2}] = name;
 
-        EXPECT_TRUE(ACCEPT_USER()) << name;
+        EXPECT_TRUE(acceptUser(store)) << name;
     }
 
     EXPECT_TRUE(boxes.texts().empty());
@@ -299,7 +299,7 @@ TEST_F(QuickWalkTest, TheRecordsTextsAreReadInEitherDirectionAsTheWindowsWouldSh
     for (const char* name : {"Ane", "Bodil", "Carl"}) append(1, {name, ""});
 
     for (const bool backward : {false, true}) {
-        const std::unique_ptr<QuickRecordTexts> quick = quickRecordTexts(1, {1, 2}, backward, RecordRound{backward ? 3 : 1, 1, 3});
+        const std::unique_ptr<QuickRecordTexts> quick = quickRecordTexts(store, 1, {1, 2}, backward, RecordRound{backward ? 3 : 1, 1, 3});
         ASSERT_NE(quick, nullptr);
         std::vector<std::string> names;
         for (std::int32_t seq = 1; seq <= 3; ++seq) {
@@ -328,9 +328,9 @@ TEST_F(QuickWalkTest, NyMovesTheImageReferenceFiftyPixelsDownAndTheStripWithIt) 
 
 TEST_F(QuickWalkTest, ItServesNoWalkWhoseRecordsTheEntryWindowDoesNotShow) {
     append(1, {"Ane", ""});
-    EXPECT_EQ(quickRecordTexts(1, {3}, false, RecordRound{1, 1, 1}), nullptr);  // a field the group lacks
+    EXPECT_EQ(quickRecordTexts(store, 1, {3}, false, RecordRound{1, 1, 1}), nullptr);  // a field the group lacks
     shell.recordsShown = false;
-    EXPECT_EQ(quickRecordTexts(1, {1}, false, RecordRound{1, 1, 1}), nullptr);
+    EXPECT_EQ(quickRecordTexts(store, 1, {1}, false, RecordRound{1, 1, 1}), nullptr);
 }
 
 // The table view's rows: a house and its persons, the person's "X-ref" column showing the
@@ -347,16 +347,16 @@ TEST_F(TableRowsTest, EachRowShowsTheFieldsOfItsColumnsAndALinkAsTheLinkedRecord
     startNewRecord(2, 1, RecordMode::firstChild, house, 1);
     windows.texts[{2, 4}] = "Ole";
     store.cursors.at(2).modified = true;
-    ASSERT_TRUE(ACCEPT_DATA());
+    ASSERT_TRUE(acceptData(store));
 
     std::vector<std::int32_t> progress;
-    TableRowTexts houses(1, tablePosts(1, [&](std::int32_t found, std::int32_t) { progress.push_back(found); }));
+    TableRowTexts houses(store, 1, tablePosts(store, 1, [&](std::int32_t found, std::int32_t) { progress.push_back(found); }));
     ASSERT_EQ(houses.rowCount(), 2u);
     const std::vector<int> houseColumns = {0, 4, 1};
     EXPECT_EQ(houses.row(1, houseColumns), (std::vector<std::string>{"", "Algade 5", "2"}));
     EXPECT_TRUE(progress.empty());  // the part's index serves: no walk to report
 
-    TableRowTexts persons(2, tablePosts(2, [](std::int32_t, std::int32_t) {}));
+    TableRowTexts persons(store, 2, tablePosts(store, 2, [](std::int32_t, std::int32_t) {}));
     ASSERT_EQ(persons.rowCount(), 1u);
     const std::vector<int> personColumns = {0, 4, 2};
     EXPECT_EQ(persons.row(0, personColumns), (std::vector<std::string>{"", "Ole", "1"}));
@@ -395,7 +395,7 @@ protected:
     bool leave(int g, int f, const std::string& typed, int& next, bool interactive = false) {
         windows.texts[{g, f}] = typed;
         int field = f, group = g;
-        return UPDATEFIELD(field, group, next, interactive);
+        return updateField(store, field, group, next, interactive);
     }
     int doc() const { return host.formDefinition.docGroup; }
 

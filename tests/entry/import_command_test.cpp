@@ -180,7 +180,7 @@ TEST_F(ImportCommand, AKnownUserComesBackUnderTheIdTheUserHas) {
     ASSERT_TRUE(LOOKUPDOC("K1845a"));
     EXPECT_EQ(std::string(trim(program.store().values.current.at(kTranscriber))), "MLA");
     std::vector<std::string> ids;
-    for (const std::string& id : storedUserIds()) ids.emplace_back(trim(id));
+    for (const std::string& id : storedUserIds(program.store())) ids.emplace_back(trim(id));
     EXPECT_EQ(ids, (std::vector<std::string>{"AMB", "MLA"}));
 }
 

@@ -42,7 +42,7 @@ protected:
     bool leaveWithNext(int g, int f, const std::string& text, int& next) {
         windows.texts[{g, f}] = text;
         int field = f, group = g;
-        return UPDATEFIELD(field, group, next, false);
+        return updateField(store, field, group, next, false);
     }
     std::string text(int g, int f) { return windows.fieldText(g, f); }
 

@@ -242,11 +242,11 @@ TEST_F(Opening, AShortChainIsCheckedWithoutAProgressWindow) {
 
 TEST_F(Opening, ASecondMainRecordAndADoubleDocumentationAreRemovedWithAMessage) {
     program.openForEntry();
-    writeGroupRecord(1, 0);  // a second record of "Hovedvinduet"
+    writeGroupRecord(program.store(), 1, 0);  // a second record of "Hovedvinduet"
     ASSERT_EQ(program.storedPosts("K1801.vdb", 1).size(), 2u);
     program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), dlg142::DokumentationAfIndtastning);
-    writeGroupRecord(program.form().docGroup, 0);  // the same documentation once more
+    writeGroupRecord(program.store(), program.form().docGroup, 0);  // the same documentation once more
     ASSERT_EQ(program.storedPosts("cenA_Projekt.vdb", 2).size(), 2u);
     program.pressFrame(dlg101::Tilbage);
     restart();

@@ -11,7 +11,7 @@
 
 #include "core/text.h"
 #include "dialogs/d101.h"
-#include "entry/commands/update_field.h"
+#include "entry/command_routines.h"
 #include "entry_program.h"
 #include "platform/timers.h"
 #include "support/modal_answer.h"

@@ -57,7 +57,7 @@ void updateDocumentationKeepingGroupOne(StoreState& store) {
     const FieldValues values = store.values.current;
     const std::int32_t count = store.values.currentCount;
     windows().updateDocumentation();
-    if (!openTranscriptionFile()) return;
+    if (!openTranscriptionFile(store)) return;
     const int dataGroups = formDefinition().dataGroupCount;
     for (int g = 1; g <= dataGroups && g <= kMaxGroups; ++g) store.cursors.at(g) = cursors.at(g);
     store.values.current = values;
@@ -66,11 +66,10 @@ void updateDocumentationKeepingGroupOne(StoreState& store) {
 
 }  // namespace
 
-bool CHECKOBLIGATORIC(int group, int& field) {
+bool checkObligatoric(StoreState& store, int group, int& field) {
     field = 0;
     if (group <= 0 || group > kMaxGroups) return true;
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const MandatoryCheck check = checkMandatoryFields(formDefinition().group(group), groupTexts(group),
                                                       store.values.current);
     entry.EmptyRecord.at(group) = check.empty;
@@ -92,50 +91,49 @@ bool acceptEmptyRecord(int group) {
     return true;
 }
 
-bool appendRecordValues(int group, const FieldValues& values) {
-    StoreState& store = storeState();
-    return saveRecordAndReport(store, store.ioStatus, RecordSave{group, SaveKind::append, 0}, values,
-                               fieldCountOf(group), "WriteRecord");
+bool appendRecordValues(StoreState& store, int group, const FieldValues& values) {
+    return saveRecordAndReport(store, store.ioStatus, RecordSave{group, SaveKind::append, 0}, values, fieldCountOf(group),
+                               "WriteRecord");
 }
 
 namespace {
 
-bool writeCurrentValues(std::int32_t& status, int group, std::int32_t n) {
-    StoreState& store = storeState();
+bool writeCurrentValues(StoreState& store, std::int32_t& status, int group, std::int32_t n) {
     return saveRecordAndReport(store, status, recordSaveAt(group, n), store.values.current, store.values.currentCount,
                                "WriteRecord");
 }
 
 }  // namespace
 
-void WRITERECORD(std::int32_t& status, std::int32_t n) { writeCurrentValues(status, entryState().currentGroup, n); }
+void writeCurrentRecord(StoreState& store, std::int32_t& status, std::int32_t n) {
+    writeCurrentValues(store, status, entryState().currentGroup, n);
+}
 
-bool writeGroupRecord(int group, std::int32_t n) { return writeCurrentValues(storeState().ioStatus, group, n); }
+bool writeGroupRecord(StoreState& store, int group, std::int32_t n) {
+    return writeCurrentValues(store, store.ioStatus, group, n);
+}
 
 namespace {
 
 // The save of group g's current record in edit mode `mode`: at the group's current post.
-RecordSave currentRecordSave(int group, RecordMode mode) {
-    const StoreState& store = storeState();
+RecordSave currentRecordSave(const StoreState& store, int group, RecordMode mode) {
     const std::int32_t post = group >= 1 && group <= kMaxGroups ? store.cursors.at(group).currentPost : 0;
     return RecordSave{group, saveKindOf(mode), post};
 }
 
 // WRITE_DATA of group g with the given values.
-void saveCurrentRecord(std::int32_t& status, int group, RecordMode mode, const FieldValues& values,
-                       std::int32_t count) {
-    saveRecordAndReport(storeState(), status, currentRecordSave(group, mode), values, count, "Write_Data");
+void saveCurrentRecord(StoreState& store, std::int32_t& status, int group, RecordMode mode,
+                       const FieldValues& values, std::int32_t count) {
+    saveRecordAndReport(store, status, currentRecordSave(store, group, mode), values, count, "Write_Data");
 }
 
 }  // namespace
 
-void WRITE_DATA(std::int32_t& status, std::int32_t, RecordMode mode) {
-    const StoreState& store = storeState();
-    saveCurrentRecord(status, entryState().currentGroup, mode, store.values.current, store.values.currentCount);
+void writeData(StoreState& store, std::int32_t& status, RecordMode mode) {
+    saveCurrentRecord(store, status, entryState().currentGroup, mode, store.values.current, store.values.currentCount);
 }
 
-void takeFieldTexts(int group) {
-    StoreState& store = storeState();
+void takeFieldTexts(StoreState& store, int group) {
     const FormDefinition& def = formDefinition();
     for (int f = 1; f <= fieldCountOf(group); ++f) {
         std::string text = fieldText(group, f);
@@ -145,28 +143,27 @@ void takeFieldTexts(int group) {
     store.values.currentCount = fieldCountOf(group);
 }
 
-bool ACCEPT_DATA() {
+bool acceptData(StoreState& store) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const int g = entry.currentGroup;
     if (g < 1 || g > kMaxGroups) return true;
     RecordMode& mode = entry.EditMode.at(g);
     if (mode == RecordMode::browse) return true;
     int missing = 0;
-    if (!CHECKOBLIGATORIC(g, missing)) {
+    if (!checkObligatoric(store, g, missing)) {
         entry.currentField = missing;
         reportMissingField(g, missing);
         return false;
     }
     if (acceptEmptyRecord(g)) return true;
-    takeFieldTexts(g);
+    takeFieldTexts(store, g);
     std::int32_t& status = store.ioStatus;
     status = 0;
     GroupCursor& cursor = store.cursors.at(g);
     if (cursor.modified) {
         const RecordMode m = mode;
         const std::int32_t s = cursor.seq;
-        saveCurrentRecord(status, g, m, store.values.current, store.values.currentCount);
+        saveCurrentRecord(store, status, g, m, store.values.current, store.values.currentCount);
         if (status == 0) {
             switch (m) {
                 case RecordMode::append:

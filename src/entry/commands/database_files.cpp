@@ -66,39 +66,37 @@ bool openDatabase(StoreState& store, const std::string& name, bool projectBase) 
 
 bool openProjectBase(StoreState& store) { return openDatabase(store, entryState().ProjectBaseName, true); }
 
-bool openProjectBase() { return openProjectBase(storeState()); }
-
 std::optional<std::string> transcriptionFile() {
     const EntryState& entry = entryState();
     if (!isUsableTranscriptionNumber(entry.TranscriptionNumber)) return std::nullopt;
     return transcriptionDatabasePath(entry.DataFolder, entry.TranscriptionNumber);
 }
 
-bool countTranscriptionPosts(const std::string& path) {
-    return countPartPosts(*storeState().fileSystem, path, entryState().PostCounts);
+bool countTranscriptionPosts(const StoreState& store, const std::string& path) {
+    return countPartPosts(*store.fileSystem, path, entryState().PostCounts);
 }
 
-bool openTranscriptionFile() {
+bool openTranscriptionFile(StoreState& store) {
     const EntryState& entry = entryState();
     if (isBlank(entry.TranscriptionNumber)) {
-        if (storeState().database.isOpen) CLOSE_BASE(3);
+        if (store.database.isOpen) closeBase(store);
         return false;
     }
     if (!isUsableTranscriptionNumber(entry.TranscriptionNumber)) {
-        if (storeState().database.isOpen) CLOSE_BASE(3);
+        if (store.database.isOpen) closeBase(store);
         WARN(unusableNumberMessage(entry.TranscriptionNumber));
         return false;
     }
-    return openDatabase(storeState(), entry.TranscriptionNumber, false);
+    return openDatabase(store, entry.TranscriptionNumber, false);
 }
 
-bool openDatabaseShownOnly() {
-    const OpenDatabase& db = storeState().database;
+bool openDatabaseShownOnly(const StoreState& store) {
+    const OpenDatabase& db = store.database;
     return db.isOpen && db.readOnly;
 }
 
-void letGoOfTranscriptionShownOnly() {
-    if (openDatabaseShownOnly() && !isProjectBaseOpen(storeState())) CLOSE_BASE(3);
+void letGoOfTranscriptionShownOnly(StoreState& store) {
+    if (openDatabaseShownOnly(store) && !isProjectBaseOpen(store)) closeBase(store);
 }
 
 bool isProjectBaseOpen(const StoreState& store) {

@@ -41,8 +41,8 @@ std::string postSum() {
 }
 
 // The value a version field shows: the program's or the definition's version, cut at its "-".
-std::string versionValue(const std::string& keyword) {
-    if (keywordIs(keyword, "Version_VURN")) return versionBeforeDash(fixedWidth(storeState().host->programVersion(), 60));
+std::string versionValue(const StoreState& store, const std::string& keyword) {
+    if (keywordIs(keyword, "Version_VURN")) return versionBeforeDash(fixedWidth(store.host->programVersion(), 60));
     return versionBeforeDash(fixedWidth(formDefinition().DefinitionVersion, 40));
 }
 bool isVersionField(const std::string& keyword) {
@@ -51,7 +51,7 @@ bool isVersionField(const std::string& keyword) {
 
 // The documentation page shows record values and fills the DocumentationRecord and the
 // settings its fields name.
-void takeDocumentationValues(int d, FieldValues& values) {
+void takeDocumentationValues(StoreState& store, int d, FieldValues& values) {
     EntryState& entry = entryState();
     FormDefinition& def = formDefinition();
     entry.Doc.SourceForm = fixedWidth("???", 200);
@@ -65,13 +65,13 @@ void takeDocumentationValues(int d, FieldValues& values) {
             value = std::string(trimRight(withCensusHyphen(fixedWidth(value, kValueSize))));
             entry.SkemaWord = fixedWidth(skemaWord(keyword), 40);
         } else if (keywordIs(keyword, "Sti")) {
-            entry.DataFolder = documentationDataFolder(value);
+            entry.DataFolder = documentationDataFolder(store, value);
         } else if (keywordIs(keyword, "CorrID")) {
             entry.proofReading = !isBlank(value);
         } else if (isImageRootKeyword(keyword)) {
             shell().setImageRoot(imageRootOf(trimRight(value)));
         } else if (isVersionField(keyword)) {
-            value = versionValue(keyword);
+            value = versionValue(store, keyword);
         }
         const DocItem item = documentationPageItem(keyword);
         if (std::string* slot = itemText(entry.Doc, item)) *slot = fixedWidth(value, slot->size());
@@ -83,7 +83,7 @@ void takeDocumentationValues(int d, FieldValues& values) {
     // belong to another transcription.
     const std::string number = fixedWidth(values.at(1), 8);
     if (!isUsableTranscriptionNumber(number) ||
-        !countTranscriptionPosts(transcriptionDatabasePath(entry.DataFolder, number))) {
+        !countTranscriptionPosts(store, transcriptionDatabasePath(entry.DataFolder, number))) {
         entry.PostCounts.fill(0);
     }
     for (int f = 1; f <= fieldCountOf(d); ++f) {
@@ -126,8 +126,6 @@ bool findDocumentation(StoreState& store, const std::string& number, StoredDocum
 
 std::string documentationNumber(const std::string& typed) { return firstUpper(fixedWidth(typed, 8)); }
 
-bool LOOKUPDOC(const std::string& number) { return lookupDocumentation(storeState(), number); }
-
 bool lookupDocumentation(StoreState& store, const std::string& number) {
     if (!takeStoredDocumentation(store, number)) return false;
     focusField(formDefinition().docGroup, 1);
@@ -150,39 +148,37 @@ bool takeStoredDocumentation(StoreState& store, const std::string& number) {
     if (!read) return false;
     store.values.current = found.values;
     store.values.currentCount = found.valueCount;
-    takeDocumentationValues(d, store.values.current);
+    takeDocumentationValues(store, d, store.values.current);
     entry.FoundDocSeq = found.first.seq();
     store.cursors.at(d).currentPost = found.post;
     store.cursors.at(d).seq = found.first.seq();
     return true;
 }
 
-bool documentationExists(const std::string& number) {
+bool documentationExists(StoreState& store, const std::string& number) {
     StoredDocumentation found;
     std::int32_t count = 0;
-    findDocumentation(storeState(), number, found, count);
+    findDocumentation(store, number, found, count);
     return found.post != 0;  // found, whether or not the rest of its text reads
 }
 
-std::string documentationDataFolder(const std::string& stiValue) {
-    if (isBlank(stiValue)) return storeState().host->startFolder();
+std::string documentationDataFolder(const StoreState& store, const std::string& stiValue) {
+    if (isBlank(stiValue)) return store.host->startFolder();
     return dataFolderText(stiValue);
 }
 
-void takeBrowsedDocumentation() {
-    StoreState& store = storeState();
-    takeDocumentationValues(formDefinition().docGroup, store.values.current);
+void takeBrowsedDocumentation(StoreState& store) {
+    takeDocumentationValues(store, formDefinition().docGroup, store.values.current);
 }
 
-DocumentedData storedDocumentedData(const std::string& number) {
+DocumentedData storedDocumentedData(StoreState& store, const std::string& number) {
     StoredDocumentation found;
     std::int32_t count = 0;
-    if (!findDocumentation(storeState(), number, found, count)) return {};
+    if (!findDocumentation(store, number, found, count)) return {};
     return documentedData(formDefinition().group(formDefinition().docGroup), found.values);
 }
 
-bool storeDocumentationFolder(const std::string& number, const std::string& folder) {
-    StoreState& store = storeState();
+bool storeDocumentationFolder(StoreState& store, const std::string& number, const std::string& folder) {
     const FormDefinition& def = formDefinition();
     const int d = def.docGroup;
     StoredDocumentation found;
@@ -198,24 +194,23 @@ bool storeDocumentationFolder(const std::string& number, const std::string& fold
     store.values.currentCount = fieldCountOf(d);
     store.cursors.at(d).currentPost = found.post;
     store.cursors.at(d).seq = found.first.seq();
-    return writeGroupRecord(d, found.post);
+    return writeGroupRecord(store, d, found.post);
 }
 
-void SETUP_DOC() {
+void setupDocumentation(StoreState& store) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     const int d = def.docGroup;
     store.values.current.fill(std::string());
     if (store.database.isOpen && sameText(store.database.openName, entry.ProjectBaseName)) {
         entry.NewUserProfile = false;
         entry.NewDocumentation = false;
-        if (!LOOKUPDOC(entry.TranscriptionNumber)) {
+        if (!lookupDocumentation(store, entry.TranscriptionNumber)) {
             entry.TranscriptionNumber = fixedWidth("", 8);
             for (int f = 1; f <= fieldCountOf(d); ++f) {
                 const std::string& keyword = def.field(d, f).keyword;
                 std::string value;
-                if (isVersionField(keyword)) value = versionValue(keyword);
+                if (isVersionField(keyword)) value = versionValue(store, keyword);
                 if (isPostCountKeyword(keyword)) value = postSum();
                 store.values.current.at(f) = value;
                 setFieldText(d, f, value);
@@ -225,13 +220,12 @@ void SETUP_DOC() {
     focusField(d, 1);
 }
 
-bool ACCEPT_DOC() {
+bool acceptDocumentation(StoreState& store) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     const int d = def.docGroup;
     int missing = 0;
-    if (!CHECKOBLIGATORIC(d, missing)) {
+    if (!checkObligatoric(store, d, missing)) {
         reportMissingField(d, missing);
         return false;
     }
@@ -248,7 +242,7 @@ bool ACCEPT_DOC() {
                 return false;
             }
             if (number != typed) cursor.modified = true;
-            if (entry.NewDocumentation && documentationExists(number)) {
+            if (entry.NewDocumentation && documentationExists(store, number)) {
                 WARN("Der findes allerede en dokumentation for " + std::string(trim(number)));
                 focusField(d, f);
                 return false;
@@ -256,18 +250,17 @@ bool ACCEPT_DOC() {
             entry.TranscriptionNumber = number;
             setFieldText(d, f, number);
         } else if (startsWith(keyword, "Sti  ")) {
-            entry.DataFolder = documentationDataFolder(fixedWidth(fieldText(d, f), 260));
+            entry.DataFolder = documentationDataFolder(store, fixedWidth(fieldText(d, f), 260));
         }
     }
     if (!entry.NewDocumentation && !cursor.modified) return true;
-    if (!storeProjectPage(d, entry.NewDocumentation)) return false;
+    if (!storeProjectPage(store, d, entry.NewDocumentation)) return false;
     entry.NewDocumentation = false;
     return true;
 }
 
-void UPDATE_DOC() {
+void updateDocumentationRemarks(StoreState& store) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     std::string code;
     std::string sourceRemarks;
@@ -287,7 +280,7 @@ void UPDATE_DOC() {
             transcriberRemarks = value;
         }
     }
-    if (!changed || !LOOKUPDOC(entry.TranscriptionNumber)) return;
+    if (!changed || !lookupDocumentation(store, entry.TranscriptionNumber)) return;
     const int d = def.docGroup;
     for (int f = 1; f <= fieldCountOf(d); ++f) {
         const std::string& keyword = def.field(d, f).keyword;
@@ -296,12 +289,12 @@ void UPDATE_DOC() {
         if (startsWith(keyword, "Indtasterbem")) store.values.current.at(f) = transcriberRemarks;
     }
     store.values.currentCount = fieldCountOf(d);
-    if (writeGroupRecord(d, store.cursors.at(d).currentPost)) {
+    if (writeGroupRecord(store, d, store.cursors.at(d).currentPost)) {
         entry.Doc.IdCode = fixedWidth(code, 6);
         entry.Doc.Kildebem = fixedWidth(sourceRemarks, kValueSize);
         entry.Doc.Indtasterbem = fixedWidth(transcriberRemarks, kValueSize);
     }
-    CLOSE_BASE(3);
+    closeBase(store);
 }
 
 }  // namespace vurn

@@ -26,9 +26,9 @@ bool isChildGroup(int group) {
     return group >= 1 && group <= std::min(def.groupCount, kMaxGroups) && def.group(group).groupLink < 0;
 }
 
-int recordCountOf(int group) {
+int recordCountOf(const StoreState& store, int group) {
     if (group < 1 || group > kMaxGroups) return 0;
-    return storeState().cursors.at(group).recordCount;
+    return store.cursors.at(group).recordCount;
 }
 
 }  // namespace vurn

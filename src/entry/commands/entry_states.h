@@ -20,6 +20,6 @@ bool isProjectGroup(int group);
 // True for a data group with a parent (its group link is negative).
 bool isChildGroup(int group);
 // The group's record count and sequence number as the store keeps them (0 outside 1..50).
-int recordCountOf(int group);
+int recordCountOf(const StoreState& store, int group);
 
 }  // namespace vurn

@@ -10,9 +10,8 @@
 
 namespace vurn {
 
-void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReference, std::int32_t linkNumber,
-              RecordMode mode) {
-    StoreState& store = storeState();
+void newData(StoreState& store, std::int32_t& status, std::int32_t seq, std::int32_t parentReference,
+             std::int32_t linkNumber, RecordMode mode) {
     EntryState& entry = entryState();
     const int g = entry.currentGroup;
     if (g < 1 || g > kMaxGroups) return;

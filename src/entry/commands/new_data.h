@@ -5,17 +5,20 @@
 // the previous record's text kept, the links to the parent, a copied value, or nothing. The
 // first field the user types gets the focus. A new record counts as not modified.
 //
-//   NEW_DATA(status, count + 1, 0, 0, RecordMode::append)          a new record after the last one
-//   NEW_DATA(status, 4, parentSeq, 2, RecordMode::appendChild)     the second child of a parent, as record 4
+//   newData(store, status, count + 1, 0, 0, RecordMode::append)       a new record after the last one
+//   newData(store, status, 4, parentSeq, 2, RecordMode::appendChild)  the second child of a parent, as record 4
+//
+// NEW_DATA, over the installed store, is in the window half (entry/command_routines.h).
 #include <cstdint>
 
 #include "entry/editing/edit_modes.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
 // status: the I/O status of the reads made here. seq: the new record's sequence number.
 // parentReference and linkNumber fill "X-ref" and "X-nr" fields (0 when not linked).
-void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReference, std::int32_t linkNumber,
-              RecordMode mode);
+void newData(StoreState& store, std::int32_t& status, std::int32_t seq, std::int32_t parentReference,
+             std::int32_t linkNumber, RecordMode mode);
 
 }  // namespace vurn

@@ -30,11 +30,10 @@ FieldValues groupOneValues(const GroupDefinition& groupOne, const DocumentationR
     return values;
 }
 
-NewTranscription createTranscriptionDatabase(const std::string& fileName, const std::string& number,
+NewTranscription createTranscriptionDatabase(StoreState& store, const std::string& fileName, const std::string& number,
                                              const DocumentationRecord& doc) {
-    StoreState& store = storeState();
-    if (store.database.isOpen) CLOSE_BASE(3);
-    if (!OPEN_BASE(3, fileName, false, "N")) {
+    if (store.database.isOpen) closeBase(store);
+    if (!openBase(store, 3, fileName, false, "N")) {
         // A transcription another program writes is not replaced under it.
         if (store.ioStatus == kFileInUseStatus) {
             WARN(databaseInUseMessage(store, databasePath(*store.host, fileName),
@@ -45,7 +44,7 @@ NewTranscription createTranscriptionDatabase(const std::string& fileName, const 
     for (GroupCursor& cursor : store.cursors) cursor = GroupCursor{};
     store.values.current = groupOneValues(formDefinition().group(1), doc, number);
     store.values.currentCount = fieldCountOf(1);
-    return writeGroupRecord(1, 0) ? NewTranscription::Created : NewTranscription::GroupOneNotWritten;
+    return writeGroupRecord(store, 1, 0) ? NewTranscription::Created : NewTranscription::GroupOneNotWritten;
 }
 
 }  // namespace vurn

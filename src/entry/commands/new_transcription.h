@@ -24,7 +24,7 @@ FieldValues groupOneValues(const GroupDefinition& groupOne, const DocumentationR
 // Closes the open database, creates `fileName` (without ".vdb") in the data folder, replacing a
 // file of that name, and appends the group 1 record of `number`. Every group's cursor starts
 // afresh. The caller asks before it lets an existing file be replaced.
-NewTranscription createTranscriptionDatabase(const std::string& fileName, const std::string& number,
+NewTranscription createTranscriptionDatabase(StoreState& store, const std::string& fileName, const std::string& number,
                                              const DocumentationRecord& doc);
 
 }  // namespace vurn

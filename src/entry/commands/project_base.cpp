@@ -10,8 +10,7 @@
 
 namespace vurn {
 
-bool storeProjectPage(int group, bool asNew) {
-    StoreState& store = storeState();
+bool storeProjectPage(StoreState& store, int group, bool asNew) {
     EntryState& entry = entryState();
     const FormDefinition& def = formDefinition();
     for (int f = 1; f <= fieldCountOf(group); ++f) {
@@ -24,7 +23,7 @@ bool storeProjectPage(int group, bool asNew) {
     }
     store.values.currentCount = fieldCountOf(group);
     GroupCursor& cursor = store.cursors.at(group);
-    if (!writeGroupRecord(group, asNew ? 0 : cursor.currentPost)) return false;
+    if (!writeGroupRecord(store, group, asNew ? 0 : cursor.currentPost)) return false;
     entry.EditMode.at(group) = RecordMode::browse;
     return true;
 }

@@ -15,6 +15,6 @@ namespace vurn {
 // each field's text cut to the field's length (with the warning "Teksten er for lang - alt efter
 // * droppes"), then appended (asNew) or written over the group's current post. True when the
 // store wrote it; the page then holds a stored record again (browse, not modified).
-bool storeProjectPage(int group, bool asNew);
+bool storeProjectPage(StoreState& store, int group, bool asNew);
 
 }  // namespace vurn

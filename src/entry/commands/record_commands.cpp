@@ -29,8 +29,6 @@ namespace vurn {
 namespace {
 constexpr std::size_t kCompareWidth = 300;
 
-GroupCursor& cursorOf(int g) { return storeState().cursors.at(g); }
-
 bool isProgramField(const std::string& keyword) {
     return startsWith(keyword, "ZRV") || startsWith(keyword, "Kopi") || startsWith(keyword, "Auto") ||
            startsWith(keyword, "X");
@@ -62,8 +60,7 @@ void walkProofReadingCorrections(int g, OnCorrection onCorrection) {
 }
 
 // After a read of a child record its parent post is the parent group's current post.
-void followParentOf(int g) {
-    StoreState& store = storeState();
+void followParentOf(StoreState& store, int g) {
     const int parent = -formDefinition().group(g).groupLink;
     if (parent < 1 || parent > kMaxGroups || store.blockA.lkX() <= 0) return;
     const BlockStore blocks = databaseBlocks(store.database);
@@ -77,9 +74,8 @@ void followParentOf(int g) {
 // whether it is being proof-read; its documentation and its data folder become the current ones
 // with it, so that "Tilbage" and "Indtastning" open that transcription's own file (a record
 // browsed to after an extract does not take the extract's folder along).
-void takeShownDocumentation(int d) {
+void takeShownDocumentation(StoreState& store, int d) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     for (int f = 1; f <= fieldCountOf(d); ++f) {
         const std::string& keyword = def.field(d, f).keyword;
@@ -91,18 +87,17 @@ void takeShownDocumentation(int d) {
             }
         }
     }
-    takeBrowsedDocumentation();
+    takeBrowsedDocumentation(store);
 }
 
 // A deleted documentation takes its transcription out of the program's hands: the record shown
 // after the deletion becomes the current transcription, as browsing to it does, so that the start
 // page, the settings written at the exit and the next start all name one that exists. With the
 // last record gone no transcription is current, and its files are looked for in the start folder.
-void takeDocumentationLeftAfterDeletion(int d) {
+void takeDocumentationLeftAfterDeletion(StoreState& store, int d) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
-    if (recordCountOf(d) > 0 && store.ioStatus == 0) {
-        takeShownDocumentation(d);
+    if (recordCountOf(store, d) > 0 && store.ioStatus == 0) {
+        takeShownDocumentation(store, d);
         return;
     }
     entry.TranscriptionNumber = fixedWidth("", 8);
@@ -112,51 +107,49 @@ void takeDocumentationLeftAfterDeletion(int d) {
 
 }  // namespace
 
-bool offerProofReadingCorrections(int g) {
+bool offerProofReadingCorrections(StoreState& store, int g) {
     bool saved = true;
-    walkProofReadingCorrections(g, [&saved] {
+    walkProofReadingCorrections(g, [&store, &saved] {
         if (!ASK_YN("Skal rettelsen gemmes?")) return true;
-        saved = ACCEPT_DATA();
+        saved = acceptData(store);
         return false;
     });
     return saved;
 }
 
-bool settlePendingRecord(int g) {
+bool settlePendingRecord(StoreState& store, int g) {
     RecordMode& mode = entryState().EditMode.at(g);
-    if (mode == RecordMode::proofBrowse) return offerProofReadingCorrections(g);
+    if (mode == RecordMode::proofBrowse) return offerProofReadingCorrections(store, g);
     if (!isBrowsing(mode) && pendingRecordTyped(g)) {
         const std::string question =
             mode == RecordMode::correct ? "Skal rettelsen gemmes?" : "Skal den nye post gemmes?";
-        if (ASK_YN(question) && !ACCEPT_DATA()) return false;
+        if (ASK_YN(question) && !acceptData(store)) return false;
     }
     if (mode != RecordMode::proofBrowse) mode = RecordMode::browse;
     return true;
 }
 
-void readShown(int g, int s) {
-    StoreState& store = storeState();
-    if (recordCountOf(g) <= 0) {
+void readShown(StoreState& store, int g, int s) {
+    if (recordCountOf(store, g) <= 0) {
         clearFieldTexts(g);
-        cursorOf(g).seq = 0;
+        store.cursors.at(g).seq = 0;
         entryState().EditMode.at(g) =
             entryState().EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofBrowse : RecordMode::browse;
         return;
     }
-    readDataAndReport(store.ioStatus, g, std::clamp(s, 1, recordCountOf(g)));
+    readDataAndReport(store.ioStatus, g, std::clamp(s, 1, recordCountOf(store, g)));
 }
 
-void dropDocumentationPageEdit(int d) {
+void dropDocumentationPageEdit(StoreState& store, int d) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const bool wasNew = std::exchange(entry.NewDocumentation, false);
     entry.EditMode.at(d) = RecordMode::browse;
     if (wasNew && lookupDocumentation(store, entry.TranscriptionBeforeNew)) {
         entry.TranscriptionNumber = documentationNumber(entry.TranscriptionBeforeNew);
         return;
     }
-    readShown(d, std::abs(cursorOf(d).seq));
-    if (recordCountOf(d) > 0 && store.ioStatus == 0) takeShownDocumentation(d);
+    readShown(store, d, std::abs(store.cursors.at(d).seq));
+    if (recordCountOf(store, d) > 0 && store.ioStatus == 0) takeShownDocumentation(store, d);
 }
 
 bool proofReadingCorrected(int g) {
@@ -177,26 +170,25 @@ bool pendingRecordTyped(int g) {
     return false;
 }
 
-bool dropUntypedNewRecord(int g) {
+bool dropUntypedNewRecord(StoreState& store, int g) {
     const RecordMode mode = entryState().EditMode.at(g);
     const bool newRecord = saveKindOf(mode) != SaveKind::overwrite;
     if (!newRecord || pendingRecordTyped(g)) return false;
-    readShown(g, std::abs(cursorOf(g).seq));
+    readShown(store, g, std::abs(store.cursors.at(g).seq));
     return true;
 }
 
-void goToRecord(int s) {
+void goToRecord(StoreState& store, int s) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     EntryWindows& windows = installed<EntryWindows>();
     const int g = entry.currentGroup;
     if (g < 1 || g > kMaxGroups) return;
-    if (!settlePendingRecord(g)) {
+    if (!settlePendingRecord(store, g)) {
         windows.showNavigation(g);
         return;
     }
     windows.keepFocusedField();
-    const int count = recordCountOf(g);
+    const int count = recordCountOf(store, g);
     bool read = false;
     if (count > 0) {
         READ_DATA(store.ioStatus, std::clamp(s, 1, count));
@@ -204,19 +196,18 @@ void goToRecord(int s) {
         if (!read) WARN("L\xE6sefejl i databasen");
     }
     if (read && g == formDefinition().docGroup) {
-        takeShownDocumentation(g);
+        takeShownDocumentation(store, g);
     } else if (read) {
         installed<EntryShell>().followRecordImage();
     }
     windows.showNavigation(g);
-    if (read && isChildGroup(g)) followParentOf(g);
+    if (read && isChildGroup(g)) followParentOf(store, g);
     windows.refreshLinkedRecords();
     windows.focusKeptField();
 }
 
-void insertCommand() {
+void insertCommand(StoreState& store) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     const int g = entry.currentGroup;
     if (g == 0) {
@@ -229,13 +220,13 @@ void insertCommand() {
         return;
     }
     const RecordMode mode = entry.EditMode.at(g);
-    if (!isBrowsing(mode) || recordCountOf(g) == 0) return;
-    if (cursorOf(g).modified && !ACCEPT_DATA()) {
+    if (!isBrowsing(mode) || recordCountOf(store, g) == 0) return;
+    if (store.cursors.at(g).modified && !acceptData(store)) {
         WARN("Fejl ved gemning af rettede data");
         installed<EntryWindows>().showNavigation(g);
         return;
     }
-    GroupCursor& cursor = cursorOf(g);
+    GroupCursor& cursor = store.cursors.at(g);
     if (isChildGroup(g)) {
         std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
         LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
@@ -247,21 +238,21 @@ void insertCommand() {
             blocks.readPost(cursor.currentPost, current).ok()) {
             store.cursors.at(parentGroup).currentPost = parent;
             store.cursors.at(parentGroup).seq = parentBlock.seq();
-            NEW_DATA(store.ioStatus, current.seq(), parentBlock.seq(), current.nrX(), RecordMode::insertChild);
+            newData(store, store.ioStatus, current.seq(), parentBlock.seq(), current.nrX(), RecordMode::insertChild);
         }
     } else {
-        NEW_DATA(store.ioStatus, std::abs(cursor.seq), 0, 0,
+        newData(store, store.ioStatus, std::abs(cursor.seq), 0, 0,
                  entry.EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofInsert : RecordMode::insert);
     }
     installed<EntryWindows>().showNavigation(g);
 }
 
-void changeCommand() {
+void changeCommand(StoreState& store) {
     EntryState& entry = entryState();
     const int g = entry.currentGroup;
     if (isProjectGroup(g)) installed<EntryShell>().pressProjectPageButton(g, dlg101::Ret);
     if (g < 1 || g > kMaxGroups) return;
-    cursorOf(g).modified = true;
+    store.cursors.at(g).modified = true;
     if (entry.EditMode.at(g) == RecordMode::browse) {
         entry.EditMode.at(g) = RecordMode::correct;
         entry.PendingStartTexts = groupTexts(g);
@@ -284,13 +275,13 @@ void advanceImageReference(int g) {
     }
 }
 
-void deleteCommand() {
+void deleteCommand(StoreState& store) {
     EntryState& entry = entryState();
     const FormDefinition& def = formDefinition();
     const int g = entry.currentGroup;
     if (g < 1 || g > kMaxGroups) return;
     const bool browsing = isBrowsing(entry.EditMode.at(g));
-    if (!browsing || recordCountOf(g) == 0 || g == 1) return;
+    if (!browsing || recordCountOf(store, g) == 0 || g == 1) return;
     std::string question = "Vil du virkelig slette denne post?";
     if (g == def.docGroup) {
         question = "Hvis du sletter dokumentationen kan du miste hele indtastningen.\rVil du slette den alligevel?";
@@ -299,10 +290,10 @@ void deleteCommand() {
                    "Vil du alligevel slette denne bruger?";
     }
     if (!ASK_YN2(question)) return;
-    const int s = std::abs(cursorOf(g).seq);
+    const int s = std::abs(store.cursors.at(g).seq);
     if (DELETE_DATA(s)) {
-        readShown(g, std::max(s - 1, 1));
-        if (g == def.docGroup) takeDocumentationLeftAfterDeletion(g);
+        readShown(store, g, std::max(s - 1, 1));
+        if (g == def.docGroup) takeDocumentationLeftAfterDeletion(store, g);
     } else {
         WARN("Sletningen lykkedes ikke");
     }

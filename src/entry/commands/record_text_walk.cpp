@@ -33,9 +33,8 @@ bool isImageReferenceKeyword(std::string_view keyword) { return startsWith(keywo
 
 }  // namespace
 
-std::unique_ptr<QuickRecordTexts> quickRecordTexts(int group, const std::vector<int>& fields, bool backward,
-                                                   RecordRound round) {
-    StoreState& store = storeState();
+std::unique_ptr<QuickRecordTexts> quickRecordTexts(StoreState& store, int group, const std::vector<int>& fields,
+                                                   bool backward, RecordRound round) {
     OpenDatabase& db = store.database;
     const FormDefinition& form = formDefinition();
     if (!installed<EntryShell>().showsRecordsOf(store) || !db.isOpen) return nullptr;

@@ -5,7 +5,7 @@
 // ahead), and only the field asked for is taken out of a post and made into the text its window
 // would show.
 //
-//   std::unique_ptr<QuickRecordTexts> quick = quickRecordTexts(g, {6}, false, {1, 1, count});
+//   std::unique_ptr<QuickRecordTexts> quick = quickRecordTexts(store, g, {6}, false, {1, 1, count});
 //   if (quick && quick->read(17)) text = quick->text(6);   // else: readRecordTexts(17, texts)
 //
 // It serves only where that gives what READ_DATA and showing the record would: the part's index
@@ -51,8 +51,8 @@ struct RecordRound {
 
 // nullptr where it does not serve a walk of group g comparing these fields; backward: the walk
 // goes down the records; round: the records it will visit, in their order.
-std::unique_ptr<QuickRecordTexts> quickRecordTexts(int group, const std::vector<int>& fields, bool backward,
-                                                   RecordRound round);
+std::unique_ptr<QuickRecordTexts> quickRecordTexts(StoreState& store, int group, const std::vector<int>& fields,
+                                                   bool backward, RecordRound round);
 
 class RecordTextWalk : public QuickRecordTexts {
 public:

@@ -51,11 +51,11 @@ double numberWidth(std::int32_t largest, const CharacterWidths& widths) {
 
 // The records of the part a cross reference of group g names: the parent's or the child's, by
 // the group's link; without a link, the most any part holds.
-std::int32_t linkedRecordCount(int group) {
+std::int32_t linkedRecordCount(const StoreState& store, int group) {
     const int linked = std::abs(formDefinition().group(group).groupLink);
-    if (linked >= 1 && linked <= kMaxGroups) return recordCountOf(linked);
+    if (linked >= 1 && linked <= kMaxGroups) return recordCountOf(store, linked);
     std::int32_t most = 0;
-    for (int g = 1; g <= kMaxGroups; ++g) most = std::max(most, recordCountOf(g));
+    for (int g = 1; g <= kMaxGroups; ++g) most = std::max(most, recordCountOf(store, g));
     return most;
 }
 
@@ -70,7 +70,7 @@ const std::vector<std::string>& TableRowTexts::row(int item, std::span<const int
     if (lately_.size() >= kRowsKept) lately_.clear();
     std::vector<std::string>& texts = lately_[item];
     texts.assign(std::max<std::size_t>(columnFields.size(), 1), std::string());
-    OpenDatabase& db = storeState().database;
+    OpenDatabase& db = store_.database;
     if (!db.isOpen) return texts;
     const BlockStore blocks = databaseBlocks(db);
     RecordBlock post;
@@ -95,7 +95,7 @@ void TableRowTexts::startMeasuring(std::span<const int> columnFields, const Char
     measure_.widest.assign(columnFields.size(), WidestText{});
     measure_.widths = widths;
     measure_.widestCharacter = *std::max_element(widths.begin(), widths.end());
-    OpenDatabase& db = storeState().database;
+    OpenDatabase& db = store_.database;
     if (!db.isOpen || posts_.empty()) return;
     const FormDefinition& def = formDefinition();
     measure_.firstStoredField = firstStoredField(def, group_, db.formatLevel);
@@ -106,7 +106,7 @@ void TableRowTexts::startMeasuring(std::span<const int> columnFields, const Char
         if (f < 1 || f > fieldCountOf(group_)) continue;
         const std::string& keyword = def.field(group_, f).keyword;
         if (startsWith(keyword, "X+ref") || startsWith(keyword, "X-ref")) {
-            measure_.widest[i] = {std::max(textWidth("---", widths), numberWidth(linkedRecordCount(group_), widths)),
+            measure_.widest[i] = {std::max(textWidth("---", widths), numberWidth(linkedRecordCount(store_, group_), widths)),
                                   lastRow};
         } else if (startsWith(keyword, "X+nr") || startsWith(keyword, "X-nr")) {
             measure_.runNumberColumns.push_back(i);
@@ -123,7 +123,7 @@ void TableRowTexts::startMeasuring(std::span<const int> columnFields, const Char
 bool TableRowTexts::measureRows(int rows) {
     const int rowCount = static_cast<int>(posts_.size());
     if (measure_.lastStoredColumnField == 0 && measure_.runNumberColumns.empty()) measure_.nextRow = rowCount;
-    OpenDatabase& db = storeState().database;
+    OpenDatabase& db = store_.database;
     if (!db.isOpen) measure_.nextRow = rowCount;
     if (measure_.nextRow >= rowCount) return true;
     const CharacterWidths& widths = measure_.widths;
@@ -160,15 +160,16 @@ bool TableRowTexts::measureRows(int rows) {
     return end >= rowCount;
 }
 
-std::vector<std::int32_t> tablePosts(int group, const std::function<void(std::int32_t, std::int32_t)>& progress) {
-    OpenDatabase& db = storeState().database;
+std::vector<std::int32_t> tablePosts(StoreState& store, int group,
+                                     const std::function<void(std::int32_t, std::int32_t)>& progress) {
+    OpenDatabase& db = store.database;
     const int part = partOfGroup(formDefinition(), group);
     if (!db.isOpen || part < 1 || part > db.header.nParts()) return {};
     const BlockStore blocks = databaseBlocks(db);
     RecordBlock& head = db.partHeads.at(part);
     if (!blocks.read(part + 1, head).ok()) return {};
     if (ensurePartIndex(db, part)) return db.index.at(part).posts;
-    const std::int32_t records = recordCountOf(group);
+    const std::int32_t records = recordCountOf(store, group);
     std::vector<std::int32_t> posts;
     WalkGuard guard(blocks.last());
     RecordBlock post;

@@ -6,7 +6,7 @@
 // gives): values that continue past it show cut or empty; an "X+ref"/"X-ref" column shows the
 // linked post's sequence number, an "X+nr"/"X-nr" column the post's place in its run.
 //
-//   TableRowTexts rows(g, tablePosts(g, progress));
+//   TableRowTexts rows(store, g, tablePosts(store, g, progress));
 //   rows.row(0, columns)[1]   // the first record's text in the table's first field column
 #include <cstdint>
 #include <functional>
@@ -22,7 +22,9 @@ namespace vurn {
 
 class TableRowTexts {
 public:
-    TableRowTexts(int group, std::vector<std::int32_t> posts) : group_(group), posts_(std::move(posts)) {}
+    // The rows of group g's posts in the store's open database; the store outlives the rows.
+    TableRowTexts(StoreState& store, int group, std::vector<std::int32_t> posts)
+        : store_(store), group_(group), posts_(std::move(posts)) {}
     std::size_t rowCount() const { return posts_.size(); }
     // The texts of row `item`, one for each of columnFields (the field of each column; the mark
     // column's text is left empty). A post that cannot be read gives empty texts; a linked post
@@ -45,6 +47,7 @@ public:
     const std::vector<WidestText>& widestMeasured() const { return measure_.widest; }
 
 private:
+    StoreState& store_;
     int group_;
     std::vector<std::int32_t> posts_;
     std::unordered_map<int, std::vector<std::string>> lately_;  // the rows read lately, by row
@@ -68,6 +71,6 @@ private:
 // can be trusted, else a walk from the head that ends at the first post that cannot be read,
 // telling `progress` (posts found, the group's record count) every 100 posts. Empty when the
 // file is not open or the head cannot be read.
-std::vector<std::int32_t> tablePosts(int group, const std::function<void(std::int32_t, std::int32_t)>& progress);
+std::vector<std::int32_t> tablePosts(StoreState& store, int group, const std::function<void(std::int32_t, std::int32_t)>& progress);
 
 }  // namespace vurn

@@ -34,8 +34,9 @@ namespace {
 
 EntryShell& shell() { return installed<EntryShell>(); }
 
-// The field being left: its place and definition, and the group's window texts.
+// The field being left: the store its record is in, its place and definition.
 struct LeftField {
+    StoreState& store;
     int g = 0;
     int f = 0;
     const FieldDefinition& def;
@@ -58,7 +59,7 @@ CalendarDate systemDate() {
 class ProjectBaseAside {
 public:
     explicit ProjectBaseAside(const LeftField& at)
-        : at_(at), active_(at.g >= 1 && at.g <= formDefinition().dataGroupCount), main_(storeState()) {
+        : at_(at), active_(at.g >= 1 && at.g <= formDefinition().dataGroupCount), main_(at.store) {
         if (!active_) return;
         aside_.fileSystem = main_.fileSystem;
         aside_.host = main_.host;
@@ -99,7 +100,7 @@ FieldEnding nameStep(const LeftField& at, const std::string& text) {
         char sex = ' ';
         FIND_SEX(sex, fixedWidth(name.firstName, 100));
         setFieldText(at.g, at.f + 1, std::string(1, sex));
-        if (sex != ' ') storeState().values.prevValues.at(at.g).at(at.f + 1) = std::string(1, sex);
+        if (sex != ' ') at.store.values.prevValues.at(at.g).at(at.f + 1) = std::string(1, sex);
     }
     return FieldEnding::Remember;
 }
@@ -268,9 +269,9 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
         setFieldText(at.g, at.f, "---");
     }
     // The page shows the documentation found; a data group keeps its own record's values.
-    if (lookup.found && !dataGroup && LOOKUPDOC(typed.number)) {
+    if (lookup.found && !dataGroup && lookupDocumentation(at.store, typed.number)) {
         for (int f = 1; f <= fieldCountOf(at.g); ++f)
-            setFieldText(at.g, f, trimRight(storeState().values.current.at(f)));
+            setFieldText(at.g, f, trimRight(at.store.values.current.at(f)));
     }
     return FieldEnding::Remember;
 }
@@ -279,7 +280,7 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
 void remember(const LeftField& at) {
     const std::string finalText = fieldText(at.g, at.f);
     const RememberStep step = rememberStep(at.def.keyword, finalText);
-    if (step.keepAsPrevious) storeState().values.prevValues.at(at.g).at(at.f) = fixedWidth(finalText, 2000);
+    if (step.keepAsPrevious) at.store.values.prevValues.at(at.g).at(at.f) = fixedWidth(finalText, 2000);
     if (step.rememberList) REMEMBER_IT(*step.rememberList, finalText);
 }
 
@@ -289,7 +290,7 @@ FieldEnding runRule(const LeftField& at, const std::string& cut, int& nextField,
     const bool dataGroup = at.g >= 1 && at.g <= form.dataGroupCount;
     switch (chooseFieldRule(at.def, text, dataGroup)) {
         case FieldRule::PreviousValue:
-            setFieldText(at.g, at.f, trimRight(storeState().values.prevValues.at(at.g).at(at.f)));
+            setFieldText(at.g, at.f, trimRight(at.store.values.prevValues.at(at.g).at(at.f)));
             return FieldEnding::Remember;
         case FieldRule::UserId: return userIdStep(at, text);
         case FieldRule::DocId: return docIdStep(at, text);
@@ -316,8 +317,7 @@ FieldEnding runRule(const LeftField& at, const std::string& cut, int& nextField,
 // The field's text becomes the record's value. A text that differs from the value marks the
 // record changed: once committed, the save could no longer see that it was typed, and a
 // correction would be dropped as unchanged.
-void commitFieldText(int group, int field) {
-    StoreState& store = storeState();
+void commitFieldText(StoreState& store, int group, int field) {
     std::string& value = store.values.current.at(field);
     const std::string text = fieldText(group, field);
     if (!sameText(text, value)) store.cursors.at(group).modified = true;
@@ -326,10 +326,10 @@ void commitFieldText(int group, int field) {
 
 }  // namespace
 
-bool UPDATEFIELD(int& field, int& group, int& nextField, bool interactive) {
+bool updateField(StoreState& store, int& field, int& group, int& nextField, bool interactive) {
     if (field < 1 || field > fieldCountOf(group)) return true;
     const FormDefinition& form = formDefinition();
-    const LeftField at{group, field, form.field(group, field), form.group(group)};
+    const LeftField at{store, group, field, form.field(group, field), form.group(group)};
     if (entryState().EditMode.at(group) == RecordMode::browse) {
         remember(at);
         return true;
@@ -341,7 +341,7 @@ bool UPDATEFIELD(int& field, int& group, int& nextField, bool interactive) {
     }
     const FieldEnding ending = runRule(at, work.text, nextField, interactive);
     if (ending == FieldEnding::Remember) remember(at);
-    if (group == entryState().currentGroup) commitFieldText(group, field);
+    if (group == entryState().currentGroup) commitFieldText(store, group, field);
     return ending != FieldEnding::KeepFocus;
 }
 

@@ -6,8 +6,12 @@
 // to the last field it filled. interactive: the keyboard left the field (the data folder may
 // then be chosen in a dialog). True: the focus may leave the field; false: it stays.
 
+//
+// UPDATEFIELD, over the installed store, is in the window half (entry/command_routines.h).
+#include "store/store_state.h"
+
 namespace vurn {
 
-bool UPDATEFIELD(int& field, int& group, int& nextField, bool interactive);
+bool updateField(StoreState& store, int& field, int& group, int& nextField, bool interactive);
 
 }  // namespace vurn

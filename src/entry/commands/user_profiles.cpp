@@ -26,8 +26,8 @@ int idField() {
     return 0;
 }
 
-bool idIsTaken(const std::string& id) {
-    for (const std::string& stored : storedUserIds()) {
+bool idIsTaken(StoreState& store, const std::string& id) {
+    for (const std::string& stored : storedUserIds(store)) {
         if (sameText(stored, id)) return true;
     }
     return false;
@@ -35,18 +35,16 @@ bool idIsTaken(const std::string& id) {
 
 }  // namespace
 
-std::vector<std::string> storedUserIds() {
+std::vector<std::string> storedUserIds(StoreState& store) {
     std::vector<std::string> ids;
     std::int32_t count = 0;
-    walkProjectPart(storeState(), formDefinition(), entryState().ProjectBaseName, formDefinition().userGroup, count,
+    walkProjectPart(store, formDefinition(), entryState().ProjectBaseName, formDefinition().userGroup, count,
                     [&](std::int32_t, const RecordBlock& first) {
                         ids.push_back(postIdentifier(first, "???"));
                         return true;
                     });
     return ids;
 }
-
-bool LOOKUPUSER(const std::string& id) { return lookupUser(storeState(), id); }
 
 bool lookupUser(StoreState& store, const std::string& id) {
     EntryState& entry = entryState();
@@ -81,29 +79,28 @@ bool lookupUser(StoreState& store, const std::string& id) {
     return true;
 }
 
-void SETUP_USER() {
+void setupUser(StoreState& store) {
     EntryState& entry = entryState();
-    if (isProjectBaseOpen(storeState())) {
+    if (isProjectBaseOpen(store)) {
         entry.NewUserProfile = false;
         CAPS(entry.UserId);
-        if (!LOOKUPUSER(entry.UserId)) entry.UserId = fixedWidth("", 6);
+        if (!lookupUser(store, entry.UserId)) entry.UserId = fixedWidth("", 6);
     }
     focusField(formDefinition().userGroup, 1);
 }
 
-bool ACCEPT_USER() {
+bool acceptUser(StoreState& store) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     const int u = def.userGroup;
     int missing = 0;
-    bool passed = CHECKOBLIGATORIC(u, missing);
+    bool passed = checkObligatoric(store, u, missing);
     if (!passed && missing < fieldCountOf(u) && keywordIs(def.field(u, missing).keyword, "UserID") &&
         !isBlank(store.values.current.at(missing + 1))) {
         const std::string initials = userIdFromName(store.values.current.at(missing + 1));
         if (!isBlank(initials)) {
-            setFieldText(u, missing, unusedUserId(initials, idIsTaken));
-            passed = CHECKOBLIGATORIC(u, missing);
+            setFieldText(u, missing, unusedUserId(initials, [&store](const std::string& taken) { return idIsTaken(store, taken); }));
+            passed = checkObligatoric(store, u, missing);
         }
     }
     if (!passed) {
@@ -115,12 +112,12 @@ bool ACCEPT_USER() {
     if (!entry.NewUserProfile && !cursor.modified) return true;
     const int id = idField();
     const std::string typedId = id > 0 ? fixedWidth(trimLeft(fieldText(u, id)), 6) : fixedWidth("", 6);
-    if (entry.NewUserProfile && id > 0 && idIsTaken(typedId)) {
+    if (entry.NewUserProfile && id > 0 && idIsTaken(store, typedId)) {
         WARN(kUsedIdWarning);
         focusField(u, id);
         return false;
     }
-    if (!storeProjectPage(u, entry.NewUserProfile)) return false;
+    if (!storeProjectPage(store, u, entry.NewUserProfile)) return false;
     entry.NewUserProfile = false;
     if (id > 0) entry.UserId = fixedWidth(trimLeft(fieldText(u, id)), 6);
     return true;

@@ -2,10 +2,14 @@
 // The user profiles: posts of the user part of the project base, entered on the user page (the
 // fields of the group tagged "-USER-"). The current user is identified by a 6-character id.
 //
-//   LOOKUPUSER("AMB")   the profile AMB shown on the page (while the page holds a new profile,
-//                       a found id is taken: the page is emptied)
-//   SETUP_USER()        the page prepared when the start page opens it
-//   ACCEPT_USER()       the page checked and saved; a missing id is made from the name's initials
+//   lookupUser(store, "AMB")  the profile AMB shown on the page (while the page holds a new
+//                             profile, a found id is taken: the page is emptied) (LOOKUPUSER)
+//   setupUser(store)          the page prepared when the start page opens it (SETUP_USER)
+//   acceptUser(store)         the page checked and saved; a missing id is made from the name's
+//                             initials (ACCEPT_USER)
+//
+// The upper-case routines are one-line wrappers over the installed store, in the window half
+// (entry/command_routines.h).
 //
 // A registered user is picked from the selection list (dialog 223) by SELECTUSER
 // (entry/user_profiles.h).
@@ -16,15 +20,13 @@
 
 namespace vurn {
 
-bool LOOKUPUSER(const std::string& id);
-// LOOKUPUSER reading the project base through the store state given: a look-up typed in a data
-// group reads it through a state of its own, while the transcription's file stays open in the
-// program's.
+// The project base is read through the store state given: a look-up typed in a data group reads
+// it through a state of its own, while the transcription's file stays open in the program's.
 bool lookupUser(StoreState& store, const std::string& id);
-void SETUP_USER();
-bool ACCEPT_USER();
+void setupUser(StoreState& store);
+bool acceptUser(StoreState& store);
 
 // The ids of the stored profiles, in order (8 characters each, as a profile is identified).
-std::vector<std::string> storedUserIds();
+std::vector<std::string> storedUserIds(StoreState& store);
 
 }  // namespace vurn

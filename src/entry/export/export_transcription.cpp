@@ -89,20 +89,19 @@ int exportTimeField(int group) {
 }
 
 // The long stamp written into the current record of group g at its export-time field.
-bool stampCurrentRecord(int group, const std::string& stamp) {
-    StoreState& store = storeState();
+bool stampCurrentRecord(StoreState& store, int group, const std::string& stamp) {
     const int f = exportTimeField(group);
     if (f == 0) return true;
     store.values.current.at(f) = stamp;
     store.values.currentCount = fieldCountOf(group);
-    return writeGroupRecord(group, store.cursors.at(group).currentPost);
+    return writeGroupRecord(store, group, store.cursors.at(group).currentPost);
 }
 
 void writeExportTimeBack(const std::string& number, const std::string& stamp) {
     EntryState& entry = entryState();
     StoreState& store = storeState();
     const int d = formDefinition().docGroup;
-    if (!LOOKUPDOC(number) || !stampCurrentRecord(d, stamp)) {
+    if (!LOOKUPDOC(number) || !stampCurrentRecord(store, d, stamp)) {
         WARN("Eksporttidspunktet kunne ikke skrives i dokumentationen for " + std::string(trim(number)));
         return;
     }
@@ -110,7 +109,7 @@ void writeExportTimeBack(const std::string& number, const std::string& stamp) {
     openGroupFile(1);
     if (store.cursors.at(1).recordCount > 0) {
         readDataAndReport(store.ioStatus, 1, 1);
-        if (store.ioStatus != 0 || !stampCurrentRecord(1, stamp)) {
+        if (store.ioStatus != 0 || !stampCurrentRecord(store, 1, stamp)) {
             WARN("Eksporttidspunktet kunne ikke skrives i indtastningen " + std::string(trim(number)));
         }
     }

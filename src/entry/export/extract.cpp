@@ -161,7 +161,7 @@ private:
         DocumentationRecord doc = entry_.Doc;
         doc.Kildebem = fixedWidth(plan_.description, doc.Kildebem.size());
         doc.Eksporttidspunkt = fixedWidth("", doc.Eksporttidspunkt.size());
-        const NewTranscription made = createTranscriptionDatabase(plan_.newNumber + std::string(kPassingSuffix),
+        const NewTranscription made = createTranscriptionDatabase(store_, plan_.newNumber + std::string(kPassingSuffix),
                                                                   plan_.newNumber, doc);
         if (made == NewTranscription::NotCreated) return cannotCreate("");
         passingMade_ = true;
@@ -236,7 +236,7 @@ private:
 
     bool writeDocumentation() {
         openGroupFile(form_.docGroup);
-        if (appendRecordValues(form_.docGroup, documentation_)) return true;
+        if (appendRecordValues(store_, form_.docGroup, documentation_)) return true;
         WARN("Dokumentationen for " + plan_.newNumber + " kunne ikke gemmes - ekstraktet er ikke gemt");
         return false;
     }

@@ -66,11 +66,11 @@ struct PartChoice {
 };
 
 // The parts with records and the one the user takes; group 0 when none was taken.
-PartChoice choosePart(const std::string& sourcePath) {
+PartChoice choosePart(const StoreState& store, const std::string& sourcePath) {
     EntryState& entry = entryState();
     const FormDefinition& form = formDefinition();
     PostCounts counts;
-    if (!countPartPosts(*storeState().fileSystem, sourcePath, counts)) {
+    if (!countPartPosts(*store.fileSystem, sourcePath, counts)) {
         WARN("Fejl ved l\xE6sning af databasen");
         return {};
     }
@@ -116,7 +116,7 @@ void chooseRun(ExtractPlan& plan, std::int32_t count, const std::string& label, 
 }
 
 // Asks for the new number until an unused one is typed; false when the user cancelled.
-bool askNewNumber(ExtractPlan& plan, const std::string& question) {
+bool askNewNumber(StoreState& store, ExtractPlan& plan, const std::string& question) {
     DialogRecord& query = shellState().dialogs.query;
     DLGSETTEXT(query, dlg204::Edit1227, "");
     DLGSETTEXT(query, dlg204::Label1228, question);
@@ -137,7 +137,7 @@ bool askNewNumber(ExtractPlan& plan, const std::string& question) {
         }
         openGroupFile(formDefinition().docGroup);
         plan.newNumber = number;
-        if (documentationExists(answer)) {
+        if (documentationExists(store, answer)) {
             WARN("Indtastningen " + number + " findes allerede\rV\xE6lg et andet indtastningsnummer til eksporten");
             continue;
         }
@@ -158,10 +158,9 @@ bool isOwnToTheExtract(const std::string& keyword) {
 
 // The import documentation page, filled from the documentation just looked up, and the panel
 // with only the extract's texts and its two buttons.
-void showExtractPage(ExtractPlan& plan) {
+void showExtractPage(StoreState& store, ExtractPlan& plan) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& form = formDefinition();
     const int page = form.importDocGroup;
     DialogRecord& panel = shell.dialogs.importPanel;
@@ -244,21 +243,21 @@ bool prepareExtract() {
         return false;
     }
     if (!findPageFields(plan)) return false;
-    const PartChoice part = choosePart(plan.sourcePath);
+    const PartChoice part = choosePart(store, plan.sourcePath);
     if (part.group == 0) return false;
     plan.group = part.group;
     std::string question;
     chooseRun(plan, part.count, partLabel(formDefinition().group(part.group)), question);
-    if (!askNewNumber(plan, question)) return false;
+    if (!askNewNumber(store, plan, question)) return false;
     const std::string source(trim(entry.TranscriptionNumber));
-    if (!LOOKUPDOC(entry.TranscriptionNumber)) {
+    if (!lookupDocumentation(store, entry.TranscriptionNumber)) {
         WARN("Jeg kan ikke (gen)finde dokumentationen for indtastningen " + source + "\rJeg opgiver eksporten");
         return false;
     }
     // The extract works beside the file it listed: the new folder is made in that file's folder.
     entry.DataFolder = plan.sourceDataFolder;
     entry.Extract = plan;
-    showExtractPage(entry.Extract);
+    showExtractPage(store, entry.Extract);
     entry.ImportPhase = -1;
     entry.ExportFlag = true;
     return true;

@@ -22,7 +22,7 @@ namespace {
 // window, the log file, and the transcription's files through the entry commands.
 class ProgramForeignImportHost : public ForeignImportHost {
 public:
-    explicit ProgramForeignImportHost(DialogRecord& panel) : panel_(panel) {}
+    explicit ProgramForeignImportHost(DialogRecord& panel) : panel_(panel), store_(storeState()) {}
 
     void phaseReached(int phase) override {
         entryState().ImportPhase = phase;
@@ -37,14 +37,14 @@ public:
     NewTranscription createDatabase() override {
         EntryState& entry = entryState();
         const std::string number(trim(entry.TranscriptionNumber));
-        entry.DocFound = LOOKUPDOC(number);
-        return createTranscriptionDatabase(number, number, entry.Doc);
+        entry.DocFound = lookupDocumentation(store_, number);
+        return createTranscriptionDatabase(store_, number, number, entry.Doc);
     }
     std::optional<std::int32_t> openDocumentation() override {
         EntryState& entry = entryState();
-        entry.DocFound = LOOKUPDOC(entry.TranscriptionNumber);
+        entry.DocFound = lookupDocumentation(store_, entry.TranscriptionNumber);
         if (!entry.DocFound) return std::nullopt;
-        return storeState().cursors.at(formDefinition().docGroup).currentPost;
+        return store_.cursors.at(formDefinition().docGroup).currentPost;
     }
     void writingRecords(bool writing) override { entryState().ImportRunning = writing; }
     // The bar counts thousandths of the source's bytes.
@@ -69,6 +69,7 @@ public:
 private:
     static constexpr std::int32_t kBarSteps = 1000;
     DialogRecord& panel_;
+    StoreState& store_;  // the program's store, which the import fills
     ProgressPacer pacer_;
 };
 

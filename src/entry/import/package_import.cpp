@@ -29,18 +29,19 @@ constexpr std::size_t kKeywordSize = 50;
 // window's look-ups, the question through ASK_YN2, the progress window, the log file.
 class ProgramImportHost : public PackageImportHost {
 public:
+    explicit ProgramImportHost(StoreState& store) : store_(store) {}
     void openDocumentation() override { openGroupFile(formDefinition().docGroup); }
-    bool documentationExists(const std::string& number) override { return LOOKUPDOC(number); }
+    bool documentationExists(const std::string& number) override { return lookupDocumentation(store_, number); }
     bool mayReplace(const std::string& number) override {
         return ASK_YN2("Indtastningen " + number + " findes allerede i databasen\rM\xE5 den overskrives?");
     }
     std::vector<std::string> userIds() override {
-        if (!openProjectBase()) return {};
-        return storedUserIds();
+        if (!openProjectBase(store_)) return {};
+        return storedUserIds(store_);
     }
     bool userProfile(const std::string& id, FieldValues& values) override {
-        if (!LOOKUPUSER(id)) return false;
-        values = storeState().values.current;
+        if (!lookupUser(store_, id)) return false;
+        values = store_.values.current;
         return true;
     }
     NewTranscription createDatabase(const std::string& folder, const std::string& fileName, const std::string& number,
@@ -52,7 +53,7 @@ public:
         fillDocumentationRecord(documentation, entry.Doc);
         entry.DataFolder = folder;
         period = entry.Doc.Periode;
-        return createTranscriptionDatabase(fileName, number, entry.Doc);
+        return createTranscriptionDatabase(store_, fileName, number, entry.Doc);
     }
     void progressStart() override { PROGRESS(0, 0); }
     void progressPhase(const std::string& message, const std::string& status) override {
@@ -64,6 +65,8 @@ public:
     void log(const std::string& line) override { shellState().log.writeLine(line); }
 
 private:
+    StoreState& store_;  // the program's store, which the import fills
+
     // The documentation record as LOOKUPDOC fills it, from the documentation values.
     static void fillDocumentationRecord(const FieldValues& documentation, DocumentationRecord& doc) {
         const FormDefinition& form = formDefinition();
@@ -77,13 +80,12 @@ private:
 
 // The new database under its own name, the transcription it replaces (if the user let it) kept
 // as a backup with its documentation deleted, then the new profiles and the documentation stored.
-bool commit(ImportedPackage& made) {
-    StoreState& store = storeState();
+bool commit(StoreState& store, ImportedPackage& made) {
     const FormDefinition& form = formDefinition();
     const std::string finalPath = made.finalPath();
     // The transcription the package replaces is held from here to the rename: one that
     // another program writes is left as it is, and so is its documentation.
-    if (store.database.isOpen && store.database.path == finalPath) CLOSE_BASE(3);
+    if (store.database.isOpen && store.database.path == finalPath) closeBase(store);
     std::unique_ptr<BlockFile> held;
     if (!holdForReplacement(store, finalPath, held).ok()) {
         WARN(databaseInUseMessage(store, finalPath,
@@ -95,13 +97,13 @@ bool commit(ImportedPackage& made) {
     if (made.replaceExisting) {
         if (fileExists(finalPath)) BACKUP(made.packageFolder, made.importNumber);
         openGroupFile(form.docGroup);
-        if (LOOKUPDOC(made.importNumber) && !DELETE_RECORD(store.cursors.at(form.docGroup).currentPost, form.docGroup)) {
+        if (lookupDocumentation(store, made.importNumber) && !DELETE_RECORD(store.cursors.at(form.docGroup).currentPost, form.docGroup)) {
             TELL("Den gamle dokumentation kunne ikke slettes - Importen opgives");
             made.reported = true;
             return false;
         }
     }
-    if (store.database.isOpen) CLOSE_BASE(3);
+    if (store.database.isOpen) closeBase(store);
     std::error_code error;
     std::filesystem::rename(made.passingPath(), finalPath, error);
     // Opened only to hold the file that was replaced; nothing was written to it.
@@ -115,12 +117,12 @@ bool commit(ImportedPackage& made) {
     openGroupFile(form.userGroup);
     for (const ImportedProfile& profile : made.newProfiles) {
         TELL("Brugerdata inds\xE6ttes for " + profile.id);
-        if (!appendRecordValues(form.userGroup, profile.values)) {
+        if (!appendRecordValues(store, form.userGroup, profile.values)) {
             shellState().log.writeLine("Import: brugerdata for " + profile.id + " kunne ikke gemmes");
         }
     }
     openGroupFile(form.docGroup);
-    if (!appendRecordValues(form.docGroup, made.documentation)) {
+    if (!appendRecordValues(store, form.docGroup, made.documentation)) {
         WARN("Dokumentationen for " + made.importNumber + " kunne ikke gemmes - databasen " + finalPath +
              " er importeret");
         made.reported = true;
@@ -130,9 +132,9 @@ bool commit(ImportedPackage& made) {
 }
 
 // A failed import's database under its passing name, removed.
-void removePassingFile(const ImportedPackage& made) {
+void removePassingFile(StoreState& store, const ImportedPackage& made) {
     if (!made.databaseMade) return;
-    if (storeState().database.isOpen) CLOSE_BASE(3);
+    if (store.database.isOpen) closeBase(store);
     std::error_code error;
     std::filesystem::remove(made.passingPath(), error);
 }
@@ -148,15 +150,16 @@ bool VURN_IMPORT(const PackageChoice& choice, bool& reported, std::string& impor
     const DocumentationRecord docBefore = entry.Doc;
     PackageImportSettings settings;
     settings.form = &formDefinition();
-    settings.store = &storeState();
+    StoreState& store = storeState();
+    settings.store = &store;
     settings.programName = shellState().identity.ProgramName;
     settings.partIds = shellState().formWindows.groupId;
-    ProgramImportHost host;
+    ProgramImportHost host(store);
     ImportedPackage made;
-    const bool ok = readAndWritePackage(settings, host, choice, made) && commit(made);
+    const bool ok = readAndWritePackage(settings, host, choice, made) && commit(store, made);
     reported = made.reported;
     if (!ok) {
-        removePassingFile(made);
+        removePassingFile(store, made);
         entry.DataFolder = dataFolderBefore;
         entry.TranscriptionNumber = numberBefore;
         entry.Doc = docBefore;

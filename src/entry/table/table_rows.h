@@ -3,7 +3,7 @@
 // rows read from the file (entry/commands/table_rows.h), with the range mark in column 0 (from
 // the marks in TableViewState) and the fields of ColumnFields in the columns after it.
 //
-//   LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(g, posts));
+//   LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(store, g, posts));
 //   LISTVIEW_SETITEMCOUNT(list, static_cast<int>(posts.size()));
 #include <algorithm>
 #include <chrono>
@@ -21,7 +21,8 @@ namespace vurn {
 
 class TableRows : public ListViewOwnerData {
 public:
-    TableRows(int group, std::vector<std::int32_t> posts) : rows_(group, std::move(posts)) {}
+    TableRows(StoreState& store, int group, std::vector<std::int32_t> posts)
+        : rows_(store, group, std::move(posts)) {}
     std::string cellText(int item, int subItem) override {
         if (item < 0 || static_cast<std::size_t>(item) >= rows_.rowCount()) return {};
         const TableViewState& table = tableViewState();

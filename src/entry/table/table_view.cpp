@@ -191,12 +191,13 @@ void FILL_TABLE(int group) {
     const WaitCursor hourglass;
     PROGRESS(0, 0);
     P_MESSAGE("Jeg opbygger tabellen");
-    std::vector<std::int32_t> posts = tablePosts(group, [](std::int32_t found, std::int32_t records) {
+    StoreState& store = storeState();
+    std::vector<std::int32_t> posts = tablePosts(store, group, [](std::int32_t found, std::int32_t records) {
         PROGRESS(found, records);
         P_STATUS(decimal(found) + " / " + decimal(records));
     });
     const auto rows = static_cast<int>(posts.size());
-    LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(group, std::move(posts)));
+    LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(store, group, std::move(posts)));
     LISTVIEW_SETITEMCOUNT(list, rows);
     PROGRESS(-1, 0);
 }

@@ -1,0 +1,39 @@
+#pragma once
+// The upper-case routines of the entry commands (entry/commands/) as the window half calls them:
+// each is a one-line wrapper that hands the installed store to the lower-case function that does
+// the work, which takes its store as an argument, as a database handle is passed. The contracts
+// are those of the functions named beside each.
+//
+//   if (!ACCEPT_DATA()) return;   // acceptData on the installed store: the record typed, checked and saved
+#include <cstdint>
+#include <string>
+
+#include "entry/editing/edit_modes.h"
+
+namespace vurn {
+
+// record_storing.h
+bool CHECKOBLIGATORIC(int group, int& field);                        // checkObligatoric
+void WRITERECORD(std::int32_t& status, std::int32_t n);              // writeCurrentRecord
+void WRITE_DATA(std::int32_t& status, std::int32_t unused, RecordMode mode);  // writeData
+bool ACCEPT_DATA();                                                  // acceptData
+
+// new_data.h
+void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReference, std::int32_t linkNumber,
+              RecordMode mode);                                      // newData
+
+// update_field.h
+bool UPDATEFIELD(int& field, int& group, int& nextField, bool interactive);  // updateField
+
+// documentation.h
+void SETUP_DOC();                                                    // setupDocumentation
+bool ACCEPT_DOC();                                                   // acceptDocumentation
+bool LOOKUPDOC(const std::string& number);                           // lookupDocumentation
+void UPDATE_DOC();                                                   // updateDocumentationRemarks
+
+// user_profiles.h
+bool LOOKUPUSER(const std::string& id);                              // lookupUser
+void SETUP_USER();                                                   // setupUser
+bool ACCEPT_USER();                                                  // acceptUser
+
+}  // namespace vurn
