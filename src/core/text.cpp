@@ -35,6 +35,16 @@ std::string_view trim(std::string_view text) { return trimLeft(trimRight(text));
 
 bool isBlank(std::string_view text) { return trimRight(text).empty(); }
 
+std::string placesText(std::string_view parish, std::string_view hundred, std::string_view county) {
+    std::string places;
+    for (const std::string_view place : {parish, hundred, county}) {
+        if (isBlank(place)) continue;
+        if (!places.empty()) places += ", ";
+        places += trim(place);
+    }
+    return places;
+}
+
 bool sameText(std::string_view a, std::string_view b) { return trimRight(a) == trimRight(b); }
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }

@@ -25,5 +25,8 @@ bool sameText(std::string_view a, std::string_view b);
 bool startsWith(std::string_view text, std::string_view prefix);
 // The decimal digits of n, minimal width, with a minus sign when negative: 3 -> "3", -1 -> "-1".
 std::string decimal(long long n);
+// Parish, hundred and county as one text, each trimmed, with ", " between them; a place left
+// blank is left out with its comma: ("Ribe", "", "Ribe amt") -> "Ribe, Ribe amt".
+std::string placesText(std::string_view parish, std::string_view hundred, std::string_view county);
 
 }  // namespace vurn

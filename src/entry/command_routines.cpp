@@ -26,8 +26,6 @@ bool UPDATEFIELD(int& field, int& group, int& nextField, bool interactive) {
     return updateField(storeState(), field, group, nextField, interactive);
 }
 
-void SETUP_DOC() { setupDocumentation(storeState()); }
-
 bool ACCEPT_DOC() { return acceptDocumentation(storeState()); }
 
 bool LOOKUPDOC(const std::string& number) { return lookupDocumentation(storeState(), number); }
@@ -35,8 +33,6 @@ bool LOOKUPDOC(const std::string& number) { return lookupDocumentation(storeStat
 void UPDATE_DOC() { updateDocumentationRemarks(storeState()); }
 
 bool LOOKUPUSER(const std::string& id) { return lookupUser(storeState(), id); }
-
-void SETUP_USER() { setupUser(storeState()); }
 
 bool ACCEPT_USER() { return acceptUser(storeState()); }
 

@@ -26,14 +26,12 @@ void NEW_DATA(std::int32_t& status, std::int32_t seq, std::int32_t parentReferen
 bool UPDATEFIELD(int& field, int& group, int& nextField, bool interactive);  // updateField
 
 // documentation.h
-void SETUP_DOC();                                                    // setupDocumentation
 bool ACCEPT_DOC();                                                   // acceptDocumentation
 bool LOOKUPDOC(const std::string& number);                           // lookupDocumentation
 void UPDATE_DOC();                                                   // updateDocumentationRemarks
 
 // user_profiles.h
 bool LOOKUPUSER(const std::string& id);                              // lookupUser
-void SETUP_USER();                                                   // setupUser
 bool ACCEPT_USER();                                                  // acceptUser
 
 }  // namespace vurn

@@ -117,12 +117,7 @@ void checkAtFirstOpening(StoreState& store, int g) {
 // "(Ribe, Ribe amt)", never "(Ribe, , Ribe amt)".
 void setPageTitle(int g) {
     const EntryState& entry = entryState();
-    std::string places;
-    for (const std::string* item : {&entry.Doc.Sogn, &entry.Doc.Herred, &entry.Doc.Amt}) {
-        if (isBlank(*item)) continue;
-        if (!places.empty()) places += ", ";
-        places += std::string(trim(*item));
-    }
+    const std::string places = placesText(entry.Doc.Sogn, entry.Doc.Herred, entry.Doc.Amt);
     setWindowText(shellState().formWindows.title.at(g), std::string(trim(formDefinition().group(g).groupTitle)) +
                                                             " - " + std::string(trim(entry.TranscriptionNumber)) +
                                                             ": (" + places + ")");

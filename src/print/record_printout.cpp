@@ -181,8 +181,7 @@ private:
         if (p_.edition == PrintEdition::Register) {
             subtitle += std::string(trimRight(p_.parish)) + "  (" + std::string(trimRight(p_.period)) + ")";
         } else {
-            subtitle += std::string(trimRight(p_.parish)) + ", " + std::string(trimRight(p_.hundred)) + ", " +
-                        std::string(trimRight(p_.county));
+            subtitle += placesText(p_.parish, p_.hundred, p_.county);
         }
         const std::string_view group = trimRight(p_.groupTitle);
         subtitle += " - " + std::string(group.substr(0, group.find(' ')));

@@ -15,9 +15,9 @@
 // several threads at once (BlockFile::allowsParallelReads) is then read by one reading thread,
 // its pieces in order.
 // Relies on: the block store's readRange for whole blocks, called from the reading threads, or
-// the check's thread when it reads the file itself (no other use of the file meanwhile); a read that fails stops the check, and so does a system
-// that gives no thread to read with.
-// Threads: a reading thread touches only the file, its buffer, the piece it took (and block 2's
+// from the check's thread when it reads the file itself (no other use of the file meanwhile); a
+// read that fails stops the check, and so does a system that gives no thread to read with.
+// Threads (a file past kPiecesReadByTheCheck pieces): a reading thread touches only the file, its buffer, the piece it took (and block 2's
 // text, in piece 0), handed over under PiecesAhead's mutex; the tables are the check's thread's
 // alone.
 // Changes no block.

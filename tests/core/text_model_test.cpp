@@ -80,6 +80,13 @@ TEST(FixedWidthText, CutsPadsAndTrims) {
     EXPECT_FALSE(sameText(" Ribe", "Ribe"));
 }
 
+TEST(FixedWidthText, PlacesLeaveOutABlankPlaceWithItsComma) {
+    EXPECT_EQ(placesText("Ribe  ", "Ribe herred ", "Ribe amt"), "Ribe, Ribe herred, Ribe amt");
+    EXPECT_EQ(placesText("Ribe", "   ", "Ribe amt"), "Ribe, Ribe amt");
+    EXPECT_EQ(placesText("", "Gørding", ""), "Gørding");
+    EXPECT_EQ(placesText("", "", ""), "");
+}
+
 struct IntegerCase {
     const char* text;
     std::optional<std::int32_t> value;

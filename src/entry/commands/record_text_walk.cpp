@@ -64,16 +64,15 @@ RecordTextWalk::RecordTextWalk(int group, const std::vector<std::int32_t>& posts
 RecordTextWalk::Run RecordTextWalk::runFrom(std::int32_t seq, std::int32_t most) const {
     const auto k = static_cast<std::size_t>(seq - 1);
     const std::int32_t b = posts_[k];
-    const std::int32_t limit = most;
     std::int32_t n = 1;
     if (backward_) {
-        while (n < limit && n <= static_cast<std::int32_t>(k) && posts_[k - static_cast<std::size_t>(n)] == b - n &&
+        while (n < most && n <= static_cast<std::int32_t>(k) && posts_[k - static_cast<std::size_t>(n)] == b - n &&
                blocks_.isPostBlock(b - n)) {
             ++n;
         }
         return Run{b - n + 1, n, seq};
     }
-    while (n < limit && k + static_cast<std::size_t>(n) < posts_.size() && posts_[k + static_cast<std::size_t>(n)] == b + n &&
+    while (n < most && k + static_cast<std::size_t>(n) < posts_.size() && posts_[k + static_cast<std::size_t>(n)] == b + n &&
            blocks_.isPostBlock(b + n)) {
         ++n;
     }

@@ -18,7 +18,7 @@
 // rows have one fixed height, so a table of 100,000 records is laid out as fast as one of ten and
 // reads the records as they scroll into view.
 //
-//   LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(g, posts));
+//   LISTVIEW_SETOWNERDATA(list, std::make_shared<TableRows>(store, g, posts));
 //   LISTVIEW_SETITEMCOUNT(list, static_cast<int>(posts.size()));
 #include <chrono>
 #include <memory>

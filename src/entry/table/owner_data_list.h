@@ -6,7 +6,7 @@
 // cost what a screenful costs. The list-view wrappers (list_view_control.h) are its only callers.
 //
 //   OwnerDataList* rows = OwnerDataList::of(widgetOf(h));  // nullptr: an ordinary list view
-//   rows->setOwner(std::make_shared<TableRows>(g, posts));
+//   rows->setOwner(std::make_shared<TableRows>(store, g, posts));
 //   rows->setCount(static_cast<int>(posts.size()));
 #include <QAbstractTableModel>
 #include <QFont>
