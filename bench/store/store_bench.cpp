@@ -225,7 +225,7 @@ void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
 // Makes the post at `seq` the group's current post, and the values those of census post k.
 void prepareAt(benchmark::State& state, std::int32_t seq, BenchStore& bench, std::int64_t k) {
     std::int32_t status = 0;
-    readDataAndReport(status, 1, seq);
+    readDataAndReport(bench.store(), status, 1, seq);
     if (status != 0) state.SkipWithError("read failed");
     setPostValues(bench.store(), k);
 }
@@ -270,7 +270,7 @@ void BM_DeleteInTheMiddle(benchmark::State& state) {
     BenchStore bench(n);
     if (!opened(state, bench)) return;
     for (auto _ : state) {
-        if (!deleteDataAndReport(1, n / 2)) state.SkipWithError("delete failed");
+        if (!deleteDataAndReport(bench.store(), 1, n / 2)) state.SkipWithError("delete failed");
         state.PauseTiming();
         prepareAt(state, n / 2, bench, n / 2);
         save(state, bench, SaveKind::insertBefore);
@@ -355,7 +355,7 @@ void BM_ReadBySeq(benchmark::State& state) {
     std::mt19937 random(7);
     for (auto _ : state) {
         std::int32_t status = 0;
-        readDataAndReport(status, 1, 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(n)));
+        readDataAndReport(bench.store(), status, 1, 1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(n)));
         if (status != 0) state.SkipWithError("read failed");
     }
 }

@@ -1,10 +1,15 @@
 #include "entry/command_routines.h"
 
+#include <cstdlib>
+
 #include "entry/commands/documentation.h"
+#include "entry/commands/entry_states.h"
 #include "entry/commands/new_data.h"
 #include "entry/commands/record_storing.h"
 #include "entry/commands/update_field.h"
 #include "entry/commands/user_profiles.h"
+#include "store/list_check.h"
+#include "store/read_record.h"
 #include "store/store_state.h"
 
 namespace vurn {
@@ -35,5 +40,20 @@ void UPDATE_DOC() { updateDocumentationRemarks(storeState()); }
 bool LOOKUPUSER(const std::string& id) { return lookupUser(storeState(), id); }
 
 bool ACCEPT_USER() { return acceptUser(storeState()); }
+
+void READ_DATA(std::int32_t& status, std::int32_t seq) {
+    readDataAndReport(storeState(), status, entryState().currentGroup, seq);
+}
+
+void LISTCHECK(std::int32_t post, std::int32_t& first, std::int32_t& last, std::int32_t& parent,
+               std::int32_t& parentSeq, std::int32_t& count) {
+    ListCheckResult result{first, last, parent, parentSeq, count};
+    listCheckAndReport(storeState(), post, std::abs(entryState().currentGroup), result);
+    first = result.first;
+    last = result.last;
+    parent = result.parent;
+    parentSeq = result.parentSeq;
+    count = result.count;
+}
 
 }  // namespace vurn

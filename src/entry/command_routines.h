@@ -34,4 +34,12 @@ void UPDATE_DOC();                                                   // updateDo
 bool LOOKUPUSER(const std::string& id);                              // lookupUser
 bool ACCEPT_USER();                                                  // acceptUser
 
+// store/read_record.h and store/list_check.h, on the group the entry window shows (as WRITE_DATA
+// saves its record there). Code that means a particular group calls the store with that group
+// instead, whichever group the window shows. A current group that is none (0) or the table view
+// (negative) reads nothing and is told ("ingen gruppe er valgt").
+void READ_DATA(std::int32_t& status, std::int32_t seq);              // readDataAndReport
+void LISTCHECK(std::int32_t post, std::int32_t& first, std::int32_t& last, std::int32_t& parent,
+               std::int32_t& parentSeq, std::int32_t& count);        // listCheckAndReport
+
 }  // namespace vurn

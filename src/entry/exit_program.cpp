@@ -50,7 +50,7 @@ void exitProgram() {
     const InputState& input = installed<InputState>();
     // A database removed or replaced while it was open is put back before its backup; when that
     // fails the program keeps running, because what was saved lives only in the open file.
-    if (!keepOpenDatabaseInPlace()) return;
+    if (!keepOpenDatabaseInPlace(storeState())) return;
     WRITEREGISTRY(registryKey(shell.identity.ProgramName));
     if (shell.seams.BACKUP) shell.seams.BACKUP(entry.DataFolder, entry.TranscriptionNumber);
     if (input.NamesChanged) SAVE_NAMESLIST();  // beside its own transcription's file, whichever is current

@@ -87,7 +87,7 @@ void checkChainAtFirstOpening(StoreState& store, int g) {
     WaitCursor wait;
     ChainCheckWindow progress("Jeg kontrollerer " + std::string(trim(def.group(g).groupTitle)));
     if (g == def.docGroup) installed<ImageStripState>().rememberedReference = fixedWidth("", 260);
-    checkGroupChain(g, progress);
+    checkGroupChain(store, g, progress);
     entryState().GroupScanned.at(g) = true;
 }
 
@@ -133,7 +133,7 @@ struct ChildRun {
 ChildRun childRunOf(std::int32_t firstChild, std::int32_t parent, int titleGroup) {
     ListCheckResult check;
     check.parent = parent;
-    listCheckAndReport(firstChild, titleGroup, check);
+    listCheckAndReport(storeState(), firstChild, titleGroup, check);
     return ChildRun{check.first, check.last, check.count};
 }
 
@@ -152,7 +152,7 @@ void showCurrentRecord(int g) {
     if (cursor.seq <= 0) cursor.seq = cursor.recordCount;
     clearFieldTexts(g);
     if (cursor.seq > 0 && store.database.isOpen) {
-        readDataAndReport(store.ioStatus, g, cursor.seq);
+        readDataAndReport(store, store.ioStatus, g, cursor.seq);
     } else if (g <= formDefinition().dataGroupCount) {
         cursor.modified = false;
     }
@@ -291,7 +291,7 @@ void LINKDOWN(int& a, int& b, int& s) {
     if (s <= 0) return;
     EntryState& entry = entryState();
     StoreState& store = storeState();
-    readDataAndReport(store.ioStatus, a, s);
+    readDataAndReport(store, store.ioStatus, a, s);
     if (store.ioStatus != 0) return;
     const std::int32_t parentPost = store.cursors.at(a).currentPost;
     const std::int32_t firstChild = store.blockA.lkX();
@@ -314,7 +314,7 @@ void LINKDOWN(int& a, int& b, int& s) {
         shown = last.seq() - run.count + k;
     }
     cursor.currentPost = 0;
-    readDataAndReport(store.ioStatus, b, shown);
+    readDataAndReport(store, store.ioStatus, b, shown);
     cursor.seq = shown;
     entry.LinkedRowChoice = 0;
     (void)parentSeq;
@@ -324,12 +324,12 @@ void LINKUP(int& a, int& b, int& s) {
     StoreState& store = storeState();
     EntryState& entry = entryState();
     if (s <= 0 || s > recordCountOf(store, a)) return;
-    readDataAndReport(store.ioStatus, a, s);
+    readDataAndReport(store, store.ioStatus, a, s);
     if (store.ioStatus != 0) return;
     const std::int32_t child = store.cursors.at(a).currentPost;
     const std::int32_t parentPost = store.blockA.lkX();
     ListCheckResult run;
-    listCheckAndReport(child, a, run);
+    listCheckAndReport(store, child, a, run);
     const std::int32_t first = run.first;
     entry.currentGroup = b;
     const BlockStore blocks = databaseBlocks(store.database);
@@ -347,7 +347,7 @@ void LINKUP(int& a, int& b, int& s) {
     for (int f = 1; f <= fieldCountOf(b); ++f) {
         if (!startsWith(def.field(b, f).keyword, "Auto")) continue;
         store.cursors.at(b).currentPost = 0;
-        readDataAndReport(store.ioStatus, b, parentBlock.seq());
+        readDataAndReport(store, store.ioStatus, b, parentBlock.seq());
         setFieldText(b, f, decimal(parentBlock.seq()));
         SETUP_NAVIGATION(b);
     }

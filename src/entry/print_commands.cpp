@@ -97,7 +97,7 @@ public:
         if (openGroup_ == group_) return;
         turnTo(group_);
         std::int32_t status = 0;
-        readDataAndReport(status, group_, last);
+        readDataAndReport(storeState(), status, group_, last);
     }
 
 private:
@@ -110,7 +110,7 @@ private:
     static bool read(int g, int n, std::vector<std::string>& values) {
         StoreState& store = storeState();
         std::int32_t status = 0;
-        readDataAndReport(status, g, n);
+        readDataAndReport(store, status, g, n);
         if (status != 0) return false;
         values.clear();
         for (int f = 1; f <= fieldCountOf(g); ++f) values.push_back(store.values.current.at(f));

@@ -92,7 +92,7 @@ bool documentCurrentOrFirstTranscription(StoreState& store, const std::function<
     if (lookUp(entry.TranscriptionNumber)) return true;
     if (recordCountOf(store, d) == 0) return false;
     store.cursors.at(d).currentPost = 0;
-    readDataAndReport(store.ioStatus, d, 1);
+    readDataAndReport(store, store.ioStatus, d, 1);
     entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
     return lookUp(entry.TranscriptionNumber);
 }
@@ -144,7 +144,7 @@ void PROJECTSETUP(TranscriptionCheck check) {
         showCurrentRecord(g);
     }
     const int users = recordCountOf(store, def.userGroup);
-    for (int k = 1; k <= users; ++k) readDataAndReport(store.ioStatus, def.userGroup, k);
+    for (int k = 1; k <= users; ++k) readDataAndReport(store, store.ioStatus, def.userGroup, k);
 
     const int documents = recordCountOf(store, def.docGroup);
     entry.AnyProjectRecords = documents > 0 || users > 0;

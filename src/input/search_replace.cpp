@@ -100,7 +100,7 @@ void warnUnreadable(int seq) {
 
 bool showRecord(int seq) {
     std::int32_t status = 0;
-    readDataAndReport(status, entryState().currentGroup, seq);
+    readDataAndReport(storeState(), status, entryState().currentGroup, seq);
     if (status == 0) return true;
     warnUnreadable(seq);
     return false;

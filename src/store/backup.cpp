@@ -16,10 +16,9 @@
 namespace vurn {
 namespace {
 
-// Where the database is copied before the copies move up, and where a chosen copy is copied
-// before it replaces the database: a failed copy never touches the files that count.
+// Where the database is copied before the copies move up: a failed copy never touches the files
+// that count. (A chosen copy is copied to temporaryPathFor of the file it replaces.)
 constexpr std::string_view kBackupAsideExtension = ".vd1.tmp";
-constexpr std::string_view kRestoreAsideExtension = ".vdb.tmp";
 
 constexpr std::array<const char*, 12> kMonths = {"-jan-", "-feb-", "-mar-", "-apr-", "-may-", "-jun-",
                                                  "-jul-", "-aug-", "-sep-", "-oct-", "-nov-", "-dec-"};
@@ -58,15 +57,16 @@ std::string newVersionPathFor(std::string_view file) {
 }
 
 void removeLeftoverFiles(FileOperations& files, std::string_view folder, std::string_view name) {
-    std::vector<std::string> leftovers;
-    for (std::string_view extension : {kBackupAsideExtension, kRestoreAsideExtension, kNewVersionExtension}) {
-        leftovers.push_back(siblingFileName(folder, name, extension));
-    }
-    // A database reached through a link gets its new version beside the file the link leads to.
+    std::vector<std::string> leftovers{siblingFileName(folder, name, kBackupAsideExtension)};
+    // A conversion's new version and a restore's copy lie beside the file they replace: the
+    // database, and for a database reached through a link the file the link leads to as well.
+    const std::string database = backupCopyName(folder, name, 0);
+    std::vector<std::string> replaced{database};
     std::string target;
-    if (files.replacementTarget(backupCopyName(folder, name, 0), target).ok()) {
-        leftovers.push_back(newVersionPathFor(target));
-        leftovers.push_back(temporaryPathFor(target));
+    if (files.replacementTarget(database, target).ok() && target != database) replaced.push_back(target);
+    for (const std::string& file : replaced) {
+        leftovers.push_back(newVersionPathFor(file));
+        leftovers.push_back(temporaryPathFor(file));
     }
     for (const std::string& leftover : leftovers) {
         // A leftover that cannot be removed now is tried again at the next check.
@@ -218,10 +218,6 @@ void splitDatabasePath(const std::string& path, std::string& folder, std::string
 void backupDatabaseAndReport(FileOperations& files, const std::string& folder, const std::string& name) {
     const Status s = backupDatabase(files, folder, name);
     if (!s.ok()) WARN(s.message());
-}
-
-void BACKUP(const std::string& folder, const std::string& name) {
-    backupDatabaseAndReport(*storeState().fileOps, folder, name);
 }
 
 }  // namespace vurn

@@ -541,7 +541,7 @@ bool openBase(StoreState& store, int unitNumber, const std::string& name, bool p
                 s = Status::cancelled();
             } else if (store.converter == nullptr) {
                 s = Status::invalidArgument(std::string(message::kCannotConvert));
-            } else if (!store.converter->convertBase(unitNumber, name, db.censusCode)) {
+            } else if (!store.converter->convertBase(store, unitNumber, name, db.censusCode)) {
                 // The file still does not fit the form: writing to it would put records into
                 // the wrong parts. The conversion has said why.
                 s = Status::cancelled();
@@ -582,27 +582,19 @@ bool closeBase(StoreState& store) {
     return s.ok();
 }
 
-bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const std::string& mode) {
-    return openBase(storeState(), unitNumber, name, projectBase, mode);
-}
-
-bool INIT_BASE(int unitNumber, bool projectBase, const std::string& name) {
-    StoreState& store = storeState();
+bool initBaseAndIndex(StoreState& store, bool projectBase) {
     const Status s = initBase(store.database, *store.host, projectBase);
     if (s.ok()) buildAllPartIndexes(store.database);
     store.ioStatus = s.ioStatus();
     return s.ok();
 }
 
-bool LOAD_BASE(int unitNumber, bool projectBase) {
-    StoreState& store = storeState();
+bool loadBaseAndReport(StoreState& store, bool projectBase) {
     Notices notices;
     Status s = loadBase(store.database, *store.host, projectBase, notices);
     if (s.ok()) s = writeRepairedHeader(store, notices);
     if (s.ok()) buildAllPartIndexes(store.database);
     return finish(store, s, notices, "Load_Base");
 }
-
-bool CLOSE_BASE(int unitNumber) { return closeBase(storeState()); }
 
 }  // namespace vurn

@@ -106,7 +106,12 @@ Status detachExtractFile(StoreState& store);
 bool openBase(StoreState& store, int unitNumber, const std::string& name, bool projectBase, const std::string& mode,
               bool indexLists = true);
 bool closeBase(StoreState& store);
+// INIT_BASE and LOAD_BASE on the given store: initBase and loadBase on its open file, then the
+// part indexes built; the status word in store.ioStatus, loadBase's notices and failure shown.
+bool initBaseAndIndex(StoreState& store, bool projectBase);
+bool loadBaseAndReport(StoreState& store, bool projectBase);
 
+// The four above on the installed store.
 bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const std::string& mode);
 bool INIT_BASE(int unitNumber, bool projectBase, const std::string& name);
 bool LOAD_BASE(int unitNumber, bool projectBase);

@@ -81,8 +81,7 @@ int chainCheckPart(const StoreState& store, int group) {
     return part >= 1 && part <= store.database.header.nParts() ? part : 0;
 }
 
-void checkGroupChain(int g, ChainCheckProgress& progress) {
-    StoreState& store = storeState();
+void checkGroupChain(StoreState& store, int g, ChainCheckProgress& progress) {
     const int part = chainCheckPart(store, g);
     if (part == 0) return;
     OpenDatabase& db = store.database;
@@ -137,7 +136,7 @@ void checkGroupChain(int g, ChainCheckProgress& progress) {
                     if (!posts.forget().ok()) break;
                 }
                 WARN(duplicateWarning);
-                if (deleteDataAndReport(g, walked)) {
+                if (deleteDataAndReport(store, g, walked)) {
                     restart = true;
                     break;
                 }

@@ -36,9 +36,9 @@ public:
 // part of the open file (nothing to check).
 int chainCheckPart(const StoreState& store, int group);
 
-// The check of group g's chain in the installed store's open file, as above. Sets the group's
-// record count (cursor) to the posts walked. Returns when the walk is through; nothing happens
-// when chainCheckPart gives 0.
-void checkGroupChain(int group, ChainCheckProgress& progress);
+// The check of group g's chain in the store's open file, as above. Sets the group's record
+// count (cursor) to the posts walked. Returns when the walk is through; nothing happens when
+// chainCheckPart gives 0.
+void checkGroupChain(StoreState& store, int group, ChainCheckProgress& progress);
 
 }  // namespace vurn

@@ -352,10 +352,9 @@ Status convertDatabase(StoreState& store, const std::string& name, const std::st
     return s;
 }
 
-bool CONVERT_BASE(int unitNumber, const std::string& name, const std::string& censusType) {
+bool convertBaseAndReport(StoreState& store, const std::string& name, const std::string& censusType) {
     bool converted = false;
     Notices notices;
-    StoreState& store = storeState();
     // Every failure is among the notices; the shared status word says which.
     store.ioStatus = convertDatabase(store, name, censusType, converted, notices).ioStatus();
     showNotices(notices);

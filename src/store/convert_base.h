@@ -37,14 +37,17 @@ std::int32_t NEW_FREE(RecordBlock& newHeader);
 Status convertDatabase(StoreState& store, const std::string& name, const std::string& censusType, bool& converted,
                        Notices& notices);
 
-// CONVERT_BASE on the installed store; true when the database file is the converted one.
+// The conversion with its notices shown and its status word in store.ioStatus; true when the
+// database file is the converted one.
+bool convertBaseAndReport(StoreState& store, const std::string& name, const std::string& censusType);
+// CONVERT_BASE: convertBaseAndReport on the installed store.
 bool CONVERT_BASE(int unitNumber, const std::string& name, const std::string& censusType);
 
 // The conversion as OPEN_BASE calls it: install one in StoreState::converter.
 class CurrentLayoutConverter : public DatabaseConverter {
 public:
-    bool convertBase(int unitNumber, const std::string& name, const std::string& censusCode) override {
-        return CONVERT_BASE(unitNumber, name, censusCode);
+    bool convertBase(StoreState& store, int, const std::string& name, const std::string& censusCode) override {
+        return convertBaseAndReport(store, name, censusCode);
     }
 };
 

@@ -231,7 +231,4 @@ bool dataCheck(StoreState& store, const std::string& name) {
     return true;
 }
 
-bool DATACHECK(const std::string& name) { return dataCheck(storeState(), name); }
-
-
 }  // namespace vurn

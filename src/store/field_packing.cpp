@@ -79,21 +79,18 @@ std::string_view storedValue(std::string_view text, int firstStored, int field) 
     }
 }
 
-void PACKFIELDS(int group, std::string& text, std::int32_t& packedLength, bool keepAll) {
-    StoreState& store = storeState();
+void packCurrentFields(StoreState& store, int group, std::string& text, std::int32_t& packedLength, bool keepAll) {
     const FormDefinition& form = store.host->form();
     const int first = keepAll ? 1 : firstStoredField(form, group, store.database.formatLevel);
     packedLength = packFields(store.values.current, first, store.values.currentCount, text);
 }
 
-void UNPACKFIELDS(int group, const std::string& text) {
-    StoreState& store = storeState();
+void unpackCurrentFields(StoreState& store, int group, const std::string& text) {
     unpackFields(text, store.host->form(), group, store.database.formatLevel, store.blockA.seq(), store.values.current,
                  store.values.currentCount);
 }
 
-void UNPACKFIELDS_X(int group, const std::string& text) {
-    StoreState& store = storeState();
+void unpackSecondFields(StoreState& store, int group, const std::string& text) {
     unpackFields(text, store.host->form(), group, store.database.formatLevel, store.blockB.seq(),
                  store.values.second, store.values.secondCount);
 }

@@ -43,8 +43,14 @@ void unpackFields(std::string_view text, const FormDefinition& form, int group, 
 //   storedValue("A\0B\0\0   ", 1, 2) == "B"
 std::string_view storedValue(std::string_view text, int firstStored, int field);
 
-// The upper routines on the installed StoreState for the fields of group g: current values (the
-// second values for UNPACKFIELDS_X), the format level of the open file.
+// The fields of group g packed from or unpacked into the store's values by the format level of
+// its open file: the current values (unpackSecondFields: the second values, numbered by working
+// block B's seq-#; the current ones by working block A's). keepAll packs the computed leading
+// fields too.
+void packCurrentFields(StoreState& store, int group, std::string& text, std::int32_t& packedLength, bool keepAll);
+void unpackCurrentFields(StoreState& store, int group, const std::string& text);
+void unpackSecondFields(StoreState& store, int group, const std::string& text);
+// PACKFIELDS, UNPACKFIELDS and UNPACKFIELDS_X: the three above on the installed store.
 void PACKFIELDS(int group, std::string& text, std::int32_t& packedLength, bool keepAll);
 void UNPACKFIELDS(int group, const std::string& text);
 void UNPACKFIELDS_X(int group, const std::string& text);

@@ -201,9 +201,9 @@ bool mayWriteDatabaseFile(StoreState& store, const std::string& path) {
     return !heldElsewhere;
 }
 
-bool keepOpenDatabaseInPlace() {
+bool keepOpenDatabaseInPlace(StoreState& store) {
     Notices notices;
-    const Status s = keepDatabaseInPlace(storeState(), notices);
+    const Status s = keepDatabaseInPlace(store, notices);
     showNotices(notices);
     return s.ok();
 }

@@ -54,8 +54,7 @@ Status replaceOpenDatabase(StoreState& store, const std::string& newVersion);
 // not this program's to write.
 bool mayWriteDatabaseFile(StoreState& store, const std::string& path);
 
-// keepDatabaseInPlace on the installed store, its messages shown; false when the file could
-// not be put back.
-bool keepOpenDatabaseInPlace();
+// keepDatabaseInPlace with its messages shown; false when the file could not be put back.
+bool keepOpenDatabaseInPlace(StoreState& store);
 
 }  // namespace vurn

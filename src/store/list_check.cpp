@@ -100,8 +100,7 @@ Status listCheck(StoreState& store, std::int32_t post, int titleGroup, ListCheck
     return s;
 }
 
-void listCheckAndReport(std::int32_t post, int titleGroup, ListCheckResult& result) {
-    StoreState& store = storeState();
+void listCheckAndReport(StoreState& store, std::int32_t post, int titleGroup, ListCheckResult& result) {
     Notices notices;
     const Status s = listCheck(store, post, titleGroup, result, notices);
     store.ioStatus = s.ioStatus();

@@ -21,6 +21,6 @@ namespace vurn {
 Status listCheck(StoreState& store, std::int32_t post, int titleGroup, ListCheckResult& result, Notices& notices);
 
 // listCheck's upper contract: the status word in store.ioStatus, the notices shown.
-void listCheckAndReport(std::int32_t post, int titleGroup, ListCheckResult& result);
+void listCheckAndReport(StoreState& store, std::int32_t post, int titleGroup, ListCheckResult& result);
 
 }  // namespace vurn

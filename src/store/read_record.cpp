@@ -304,19 +304,29 @@ Status copyValue(RuleContext& rule, const std::string& keyword, std::string& val
     return status;
 }
 
+// The first field of group g that the user types (no value computed): the entry window's focus.
+// 0 when every field is computed.
+int firstTypedField(const FormDefinition& form, int g) {
+    const GroupDefinition& group = form.group(g);
+    for (int f = 1; f <= group.fieldCount && f <= kMaxFields; ++f) {
+        if (!isComputedKeyword(group.fields.at(f).keyword)) return f;
+    }
+    return 0;
+}
+
 // The values of the computed fields, in field order, and what the entry window needs besides.
 Status computeFieldValues(RuleContext& rule, std::int32_t seqShown, ShownRecordLayout& layout, bool& modified) {
     StoreState& store = rule.store;
     const FormDefinition& form = store.host->form();
     const GroupDefinition& group = form.group(rule.group);
     const RecordBlock& post = rule.post;
+    layout.focusField = firstTypedField(form, rule.group);
     for (int f = 1; f <= group.fieldCount && f <= kMaxFields; ++f) {
         const std::string& keyword = group.fields.at(f).keyword;
+        if (!isComputedKeyword(keyword)) continue;
         std::string& value = store.values.current.at(f);
         Status status;
-        if (!isComputedKeyword(keyword)) {
-            if (layout.focusField == 0) layout.focusField = f;
-        } else if (isAutoKeyword(keyword)) {
+        if (isAutoKeyword(keyword)) {
             autoValue(value, seqShown, modified);
         } else if (startsWith(keyword, "X+ref") || startsWith(keyword, "X-ref")) {
             if (startsWith(keyword, "X-ref")) {
@@ -441,9 +451,7 @@ Status readData(StoreState& store, const ReadSource& source, int group, std::int
     } else {
         store.values.current.fill(std::string());
         store.values.currentCount = 0;
-        for (int f = 1; f <= form.group(group).fieldCount && layout.focusField == 0; ++f) {
-            if (!isComputedKeyword(form.field(group, f).keyword)) layout.focusField = f;
-        }
+        layout.focusField = firstTypedField(form, group);
     }
     if (store.shower != nullptr && store.shower->showRecord(group, store.values.current, layout)) modified = true;
     if (modified) cursor.modified = true;
@@ -467,15 +475,14 @@ Status ReadingInOrder::readData(int group, std::int32_t s, bool& quietFailure) {
 
 namespace {
 
-void readRecordRoutine(const ReadSource& source, std::int32_t& status, int group, std::int32_t block) {
-    StoreState& store = storeState();
+void readRecordRoutine(StoreState& store, const ReadSource& source, std::int32_t& status, int group,
+                       std::int32_t block) {
     const Status s = readRecord(store, source, block, group, group);
     status = s.ioStatus();
     reportFailure(s, source.unitNumber, source.readRecordName);
 }
 
-void readDataRoutine(const ReadSource& source, std::int32_t& status, int group, std::int32_t seq) {
-    StoreState& store = storeState();
+void readDataRoutine(StoreState& store, const ReadSource& source, std::int32_t& status, int group, std::int32_t seq) {
     bool quiet = false;
     const Status s = readData(store, source, group, seq, quiet);
     status = isLooping(s) ? -1 : s.ioStatus();
@@ -486,19 +493,19 @@ void readDataRoutine(const ReadSource& source, std::int32_t& status, int group, 
 }  // namespace
 
 void readRecordAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t block) {
-    readRecordRoutine(databaseSource(store), status, group, block);
+    readRecordRoutine(store, databaseSource(store), status, group, block);
 }
 
-void readDataAndReport(std::int32_t& status, int group, std::int32_t seq) {
-    readDataRoutine(databaseSource(storeState()), status, group, seq);
+void readDataAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t seq) {
+    readDataRoutine(store, databaseSource(store), status, group, seq);
 }
 
-void READRECORD_X(std::int32_t& status, int group, std::int32_t block) {
-    readRecordRoutine(extractSource(storeState()), status, group, block);
+void readExtractRecordAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t block) {
+    readRecordRoutine(store, extractSource(store), status, group, block);
 }
 
-void READ_DATA_X(std::int32_t& status, int group, std::int32_t seq) {
-    readDataRoutine(extractSource(storeState()), status, group, seq);
+void readExtractDataAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t seq) {
+    readDataRoutine(store, extractSource(store), status, group, seq);
 }
 
 }  // namespace vurn

@@ -4,7 +4,7 @@
 // READRECORD_X / READ_DATA_X on the second database of an extract (unit 8). The store is told
 // the group of every read: it asks the window above it for none.
 //
-//   readDataAndReport(store.ioStatus, 2, 7);  // post 7 of group 2, shown in the entry window
+//   readDataAndReport(store, store.ioStatus, 2, 7);  // post 7 of group 2, shown in the entry window
 //   if (store.ioStatus != 0) ...              // not found: the cursor's current post is <= nParts+1
 //
 // READ_DATA finds a post through the part's index when it is trusted; otherwise it walks the
@@ -90,8 +90,11 @@ private:
 // under the routine's name, and every READ_DATA of a group ends at the installed RecordShower.
 // READRECORD unpacks by the fields of group g and makes block the group's current post.
 void readRecordAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t block);
-void readDataAndReport(std::int32_t& status, int group, std::int32_t seq);
+void readDataAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t seq);
 // The same on the second database of an extract.
+void readExtractRecordAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t block);
+void readExtractDataAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t seq);
+// READRECORD_X and READ_DATA_X: the two above on the installed store.
 void READRECORD_X(std::int32_t& status, int group, std::int32_t block);
 void READ_DATA_X(std::int32_t& status, int group, std::int32_t seq);
 

@@ -120,13 +120,16 @@ public:
     virtual void readDataEnded(int group) = 0;
 };
 
+struct StoreState;
+
 class DatabaseConverter {
 public:
     virtual ~DatabaseConverter() = default;
-    // Rebuilds the closed database file `name` for the current form; census code as found.
-    // True when the database file now is the converted one; false when it is still the file
-    // as it was (the conversion said why).
-    virtual bool convertBase(int unitNumber, const std::string& name, const std::string& censusCode) = 0;
+    // Rebuilds the closed database file `name` of the store for the current form; census code as
+    // found. True when the database file now is the converted one; false when it is still the
+    // file as it was (the conversion said why).
+    virtual bool convertBase(StoreState& store, int unitNumber, const std::string& name,
+                             const std::string& censusCode) = 0;
 };
 
 // The program's log file as the store writes to it (the whole-file check, the conversion).

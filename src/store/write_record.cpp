@@ -568,8 +568,7 @@ bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues&
     return finishWrite(store, s, store.ioStatus, notices, "WriteRecord", diskFailure);
 }
 
-bool deleteDataAndReport(int group, std::int32_t seq) {
-    StoreState& store = storeState();
+bool deleteDataAndReport(StoreState& store, int group, std::int32_t seq) {
     if (group < 1 || group > kMaxGroups) return false;
     GroupCursor& cursor = store.cursors.at(group);
     Notices notices;
@@ -578,22 +577,20 @@ bool deleteDataAndReport(int group, std::int32_t seq) {
         return false;
     }
     cursor.currentPost = 0;
-    readDataAndReport(store.ioStatus, group, seq);
+    readDataAndReport(store, store.ioStatus, group, seq);
     if (store.ioStatus != 0 || !databaseBlocks(store.database).isPostBlock(cursor.currentPost)) return false;
     const Status s = deletePostAndChildren(store, group, cursor.currentPost, notices);
     return finishWrite(store, s, store.ioStatus, notices, "Delete_Data");
 }
 
-bool DELETE_RECORD(std::int32_t post, std::int32_t group) {
-    StoreState& store = storeState();
+bool deleteRecordAndReport(StoreState& store, std::int32_t post, int group) {
     Notices notices;
     Status s = keepDatabaseInPlace(store, notices);
     if (s.ok()) s = deleteRecord(store, post, group, notices);
     return finishWrite(store, s, store.ioStatus, notices, "Delete_Record");
 }
 
-void FREE_RECORD(std::int32_t& status, std::int32_t block) {
-    StoreState& store = storeState();
+void freeRecord(StoreState& store, std::int32_t& status, std::int32_t block) {
     OpenDatabase& db = store.database;
     const Status s = status == 0 ? freeBlocks(db, block, 0, store.blockB) : databaseBlocks(db).write(1, db.header);
     status = s.ioStatus();

@@ -95,7 +95,14 @@ Status deletePostAndChildren(StoreState& store, int group, std::int32_t post, No
 // DELETE_DATA for group g: reads post seq of the group (shown as READ_DATA shows it), then
 // deletes it with its children; the status word in store.ioStatus, notices and failures shown.
 // True when the post is gone.
-bool deleteDataAndReport(int group, std::int32_t seq);
+bool deleteDataAndReport(StoreState& store, int group, std::int32_t seq);
+// deleteRecord's upper contract: the status word in store.ioStatus, notices and failures shown.
+// True when the post is gone.
+bool deleteRecordAndReport(StoreState& store, std::int32_t post, int group);
+// Status 0: the chain of blocks from `block` put on the free list; any other status: the header
+// written back. status becomes the outcome's status word.
+void freeRecord(StoreState& store, std::int32_t& status, std::int32_t block);
+// DELETE_RECORD and FREE_RECORD: the two above on the installed store.
 bool DELETE_RECORD(std::int32_t post, std::int32_t group);
 void FREE_RECORD(std::int32_t& status, std::int32_t block);
 

@@ -6,7 +6,6 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "entry/commands/new_data.h"
-#include "entry/commands/store_routines.h"
 #include "store/base_io.h"
 
 namespace vurn::test {

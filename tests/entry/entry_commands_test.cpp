@@ -21,12 +21,12 @@
 #include "entry/commands/record_commands.h"
 #include "entry/commands/record_storing.h"
 #include "entry/commands/record_text_walk.h"
-#include "entry/commands/store_routines.h"
 #include "entry/commands/table_rows.h"
 #include "entry/commands/update_field.h"
 #include "entry/commands/user_profiles.h"
 #include "input/input_state.h"
 #include "store/base_io.h"
+#include "store/read_record.h"
 #include "support/temp_folder.h"
 
 namespace vurn::test {
@@ -141,7 +141,7 @@ protected:
         shower.shown = 0;
         store.ioStatus = 0;
         std::int32_t status = 0;
-        READ_DATA(status, 2);  // "Bygade" shown
+        readDataAndReport(store, status, 2, 2);  // "Bygade" shown
     }
     std::vector<std::string> streets() {
         std::vector<std::string> out;

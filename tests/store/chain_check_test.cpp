@@ -37,7 +37,7 @@ protected:
         file.list(2, {6, 7, 8}, {postText({"A"}), postText({"B"}), postText({"C"})});
         return file;
     }
-    void check(int group) { checkGroupChain(group, progress); }
+    void check(int group) { checkGroupChain(store, group, progress); }
     std::vector<std::string> texts(int part) const { return test::partTexts(fileBytes(), part); }
 
     ProgressSpy progress;

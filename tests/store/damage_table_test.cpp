@@ -406,8 +406,8 @@ protected:
         append(kNotes, {"Slettes 2"});
         host.group = kNotes;
         const std::int32_t notes = store.cursors.at(kNotes).recordCount;
-        EXPECT_TRUE(deleteDataAndReport(host.group, notes));
-        EXPECT_TRUE(deleteDataAndReport(host.group, notes - 1));
+        EXPECT_TRUE(deleteDataAndReport(store, host.group, notes));
+        EXPECT_TRUE(deleteDataAndReport(store, host.group, notes - 1));
         EXPECT_TRUE(CLOSE_BASE(3));
         EXPECT_TRUE(DATACHECK(host.transcription));
         EXPECT_EQ(test::fileProblems(fileBytes()), "");

@@ -35,7 +35,7 @@ protected:
                                      std::string(700, 'e')}) {
             append(1, {v, "1", "2"});
         }
-        EXPECT_TRUE(deleteDataAndReport(host.group, 3));
+        EXPECT_TRUE(deleteDataAndReport(store, host.group, 3));
         append(2, {"x"});
         append(2, {"y"});
         EXPECT_TRUE(CLOSE_BASE(3));
@@ -51,7 +51,7 @@ protected:
 
     std::int32_t deleteAt(int group, std::int32_t seq) {
         host.group = group;
-        return deleteDataAndReport(host.group, seq) ? 0 : 1;
+        return deleteDataAndReport(store, host.group, seq) ? 0 : 1;
     }
 
     std::vector<std::vector<std::string>> allTexts() const {
@@ -445,7 +445,7 @@ TEST_F(CutDuringRenumbering, TheCheckRepairsTheNumbersAndNoPostIsLost) {
              setValues(1, {"Ny"});
              return save(SaveKind::insertBefore) == 0;
          }},
-        {"delete the second post", [this] { return deleteDataAndReport(host.group, 2); }},
+        {"delete the second post", [this] { return deleteDataAndReport(store, host.group, 2); }},
     };
     test::LogCollector log;
     store.log = &log;

@@ -23,7 +23,7 @@ protected:
     ListCheckResult check(std::int32_t post, std::int32_t parent = 0) {
         ListCheckResult r;
         r.parent = parent;
-        listCheckAndReport(post, host.group, r);
+        listCheckAndReport(store, post, host.group, r);
         return r;
     }
 
@@ -90,7 +90,7 @@ TEST_F(ListCheck, NothingHappensWithoutAPostOrWithoutAnyParent) {
     open();
     const std::string before = fileBytes();
     ListCheckResult r{11, 12, 0, 14, 15};
-    listCheckAndReport(0, host.group, r);
+    listCheckAndReport(store, 0, host.group, r);
     EXPECT_EQ(r.first, 11);
     EXPECT_EQ(r.count, 15);
     r = check(9);
@@ -113,7 +113,7 @@ TEST_F(ListCheck, ADeletionsWarningNamesTheGroupDeletedFrom) {
     for (const Case& c : cases) {
         open();
         boxes.clear();
-        EXPECT_TRUE(deleteDataAndReport(c.group, c.seq));
+        EXPECT_TRUE(deleteDataAndReport(store, c.group, c.seq));
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.warning}) << c.group;
         EXPECT_EQ(test::fileProblems(fileBytes()), "") << c.group;
         ASSERT_TRUE(CLOSE_BASE(3));

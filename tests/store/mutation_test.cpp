@@ -45,12 +45,12 @@ protected:
             for (int k = 0; k < 2 - h; ++k) {
                 const std::int32_t post = append(2, {"", "", "", "P" + decimal(++person) + std::string(700, 'p')});
                 ListCheckResult run;
-                listCheckAndReport(post, host.group, run);
+                listCheckAndReport(store, post, host.group, run);
             }
         }
         for (int k = 0; k < 4; ++k) append(3, {"Note " + decimal(k) + std::string(static_cast<std::size_t>(k * 500), 'n')});
         host.group = 3;
-        EXPECT_TRUE(deleteDataAndReport(host.group, 2));
+        EXPECT_TRUE(deleteDataAndReport(store, host.group, 2));
         EXPECT_TRUE(CLOSE_BASE(3));
         EXPECT_EQ(test::fileProblems(fileBytes()), "");
         return fileBytes();
@@ -121,9 +121,9 @@ protected:
             setValues(1, {"", "", "", "Sidst"});
             status = save(SaveKind::append);
             host.group = 1;
-            deleteDataAndReport(host.group, 2);
+            deleteDataAndReport(store, host.group, 2);
             host.group = 3;
-            deleteDataAndReport(host.group, 1);
+            deleteDataAndReport(store, host.group, 1);
             readValues(3, 2);
             FREE_RECORD(status, store.cursors.at(3).currentPost);
         }
@@ -279,7 +279,7 @@ TEST_F(Mutation, TheChainCheckAtFirstOpeningLeavesEveryOtherPartAsItWas) {
                      b = before[static_cast<std::size_t>(b - 1)].next()) {
                 }
             }
-            checkGroupChain(group, progress);
+            checkGroupChain(store, group, progress);
             ++checked;
             const std::vector<RecordBlock> after = test::decodeFile(fileBytes());
             for (std::int32_t b : others) {

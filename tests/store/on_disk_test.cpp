@@ -502,7 +502,7 @@ TEST_F(OnDisk, AnInsertOrADeleteInTheMiddleIsWholeForEveryOtherReaderAtOnce) {
     EXPECT_EQ(test::fileProblems(onDisk()), "");
     EXPECT_EQ(test::partTexts(onDisk(), 1), expected);
 
-    ASSERT_TRUE(deleteDataAndReport(host.group, 10));
+    ASSERT_TRUE(deleteDataAndReport(store, host.group, 10));
     expected.erase(expected.begin() + 9);
     EXPECT_EQ(test::fileProblems(onDisk()), "");
     EXPECT_EQ(test::partTexts(onDisk(), 1), expected);

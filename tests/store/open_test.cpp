@@ -276,7 +276,7 @@ TEST_F(OpenBase, FormatLevelComesFromPartOneHead) {
 
 class ConvertSpy : public DatabaseConverter {
 public:
-    bool convertBase(int unitNumber, const std::string& name, const std::string& censusCode) override {
+    bool convertBase(StoreState&, int unitNumber, const std::string& name, const std::string& censusCode) override {
         ++calls;
         lastName = name;
         lastCode = censusCode;

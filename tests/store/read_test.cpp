@@ -34,7 +34,7 @@ protected:
     void walkTo(std::int32_t s) {
         store.database.index.at(1) = PartIndex{};
         store.database.index.at(1).unsound = true;
-        readDataAndReport(store.ioStatus, host.group, s);
+        readDataAndReport(store, store.ioStatus, host.group, s);
     }
     std::vector<std::int32_t> storedSeqs() {
         std::vector<std::int32_t> seqs;
@@ -159,7 +159,7 @@ TEST_F(ReadData, BeyondTheEndShowsTheLastPostAndLeavesTheEndMarker) {
         if (walk) {
             walkTo(20);
         } else {
-            readDataAndReport(store.ioStatus, host.group, 20);
+            readDataAndReport(store, store.ioStatus, host.group, 20);
         }
         EXPECT_EQ(store.ioStatus, 0);
         EXPECT_EQ(store.cursors.at(1).currentPost, -2);

@@ -392,7 +392,7 @@ std::vector<std::string> StoreTest::currentValues(int n) const {
 
 std::vector<std::string> StoreTest::readValues(int group, std::int32_t s) {
     host.group = group;
-    readDataAndReport(store.ioStatus, host.group, s);
+    readDataAndReport(store, store.ioStatus, host.group, s);
     return currentValues(host.formDefinition.group(group).fieldCount);
 }
 

@@ -44,7 +44,7 @@ TEST_F(WritePosts, AppendsUseNewBlocksAndADeletedBlockIsUsedAgain) {
     EXPECT_EQ(blockAt(5).next(), -2);
     EXPECT_EQ(store.cursors.at(1).recordCount, 3);
 
-    EXPECT_TRUE(deleteDataAndReport(host.group, 2));
+    EXPECT_TRUE(deleteDataAndReport(store, host.group, 2));
     EXPECT_EQ(texts(), (std::vector<std::string>{postText({"A", ""}), postText({"C", ""})}));
     EXPECT_EQ(blockAt(1).free(), 4);
     EXPECT_EQ(blockAt(5).seq(), 2);
@@ -59,7 +59,7 @@ TEST_F(WritePosts, DeletingTheOnlyPostLeavesTheEndMarkerAndAppendStartsAgain) {
     create();
     append(1, {"A"});
     store.cursors.at(1).recordCount = 1;
-    EXPECT_TRUE(deleteDataAndReport(host.group, 1));
+    EXPECT_TRUE(deleteDataAndReport(store, host.group, 1));
     EXPECT_EQ(blockAt(2).link(), -2);
     EXPECT_EQ(blockAt(2).lkLast(), -2);
     EXPECT_EQ(blockAt(2).nSeq(), 1);
@@ -77,7 +77,7 @@ TEST_F(WritePosts, DeleteFirstMiddleAndLast) {
         SCOPED_TRACE(victim);
         create();
         for (const char* v : {"A", "B", "C"}) append(1, {v});
-        EXPECT_TRUE(deleteDataAndReport(host.group, victim));
+        EXPECT_TRUE(deleteDataAndReport(store, host.group, victim));
         std::vector<std::string> expected;
         for (const char* v : {"A", "B", "C"}) {
             if (std::string(v) != std::string(1, static_cast<char>('A' + victim - 1))) expected.push_back(postText({v, ""}));
@@ -86,7 +86,7 @@ TEST_F(WritePosts, DeleteFirstMiddleAndLast) {
         expectSound();
         EXPECT_TRUE(CLOSE_BASE(3));
     }
-    EXPECT_FALSE(deleteDataAndReport(host.group, 0));
+    EXPECT_FALSE(deleteDataAndReport(store, host.group, 0));
 }
 
 TEST_F(WritePosts, InsertAtFirstMiddleAndLastPosition) {
@@ -281,7 +281,7 @@ TEST_F(WritePosts, IndexStaysRightThroughRandomChanges) {
             ASSERT_EQ(write(SaveKind::overwrite, {value}), 0);
             model[static_cast<std::size_t>(at - 1)] = value;
         } else {
-            ASSERT_TRUE(deleteDataAndReport(host.group, at));
+            ASSERT_TRUE(deleteDataAndReport(store, host.group, at));
             model.erase(model.begin() + (at - 1));
         }
         ASSERT_TRUE(store.database.index.at(1).trusted) << step;
@@ -303,15 +303,15 @@ TEST_F(WritePosts, ParentWithThreeChildrenIsDeletedWithThem) {
     append(1, {"Ribe"});
     for (const char* name : {"Hansen", "Jensen", "Madsen"}) append(2, {name});
     ListCheckResult run;
-    listCheckAndReport(store.cursors.at(2).currentPost, host.group, run);
+    listCheckAndReport(store, store.cursors.at(2).currentPost, host.group, run);
     EXPECT_EQ(run.count, 3);
     const std::int32_t ho = append(1, {"Ho"});
     const std::int32_t olsen = append(2, {"Olsen"});
     run.parent = 0;
-    listCheckAndReport(olsen, host.group, run);
+    listCheckAndReport(store, olsen, host.group, run);
 
     host.group = 1;
-    EXPECT_TRUE(deleteDataAndReport(host.group, 1));
+    EXPECT_TRUE(deleteDataAndReport(store, host.group, 1));
     EXPECT_EQ(test::partTexts(fileBytes(), 1), std::vector<std::string>{postText({"Ho"})});
     EXPECT_EQ(test::partTexts(fileBytes(), 2), std::vector<std::string>{postText({"Olsen"})});
     EXPECT_EQ(blockAt(ho).lkX(), olsen);

@@ -107,7 +107,7 @@ TEST_F(WriterLock, AFileAnotherProgramHoldsIsNeitherCheckedNorRestoredOver) {
 class ProbingConverter : public DatabaseConverter {
 public:
     ProbingConverter(test::MemoryFileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
-    bool convertBase(int unitNumber, const std::string& name, const std::string& censusCode) override {
+    bool convertBase(StoreState&, int unitNumber, const std::string& name, const std::string& censusCode) override {
         std::unique_ptr<BlockFile> file;
         heldDuringConversion = files_.open(path_, OpenMode::ReadWrite, file).ioStatus() == kFileInUseStatus;
         return CONVERT_BASE(unitNumber, name, censusCode);

@@ -170,15 +170,15 @@ bool acceptData(StoreState& store) {
                     windows().showNavigation(g);
                     break;
                 case RecordMode::appendChild: {
-                    readDataAndReport(status, g, cursor.seq);
+                    readDataAndReport(store, status, g, cursor.seq);
                     ListCheckResult run;
-                    listCheckAndReport(cursor.currentPost, g, run);
+                    listCheckAndReport(store, cursor.currentPost, g, run);
                     windows().showNavigation(g);
                     if (status == 0 && g > 1) pressNew();
                     break;
                 }
                 case RecordMode::firstChild:
-                    readDataAndReport(status, g, cursor.seq);
+                    readDataAndReport(store, status, g, cursor.seq);
                     if (status == 0) status = linkParentToFirstChild(store, g);
                     windows().showNavigation(g);
                     if (status == 0 && g > 1) {

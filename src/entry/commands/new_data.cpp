@@ -16,7 +16,7 @@ void newData(StoreState& store, std::int32_t& status, std::int32_t seq, std::int
     const int g = entry.currentGroup;
     if (g < 1 || g > kMaxGroups) return;
     GroupCursor& cursor = store.cursors.at(g);
-    if (mode == RecordMode::append && cursor.recordCount > 0) readDataAndReport(status, g, cursor.recordCount);
+    if (mode == RecordMode::append && cursor.recordCount > 0) readDataAndReport(store, status, g, cursor.recordCount);
     const std::int32_t previousPost = postBeforeNewRecord(store, formDefinition(), g, mode);
     store.values.current.fill(std::string());
     const FormDefinition& def = formDefinition();

@@ -18,12 +18,12 @@
 #include "entry/commands/field_texts.h"
 #include "entry/commands/new_data.h"
 #include "entry/commands/record_storing.h"
-#include "entry/commands/store_routines.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/editing/new_record.h"
 #include "store/block_io.h"
 #include "store/list_check.h"
 #include "store/read_record.h"
+#include "store/write_record.h"
 
 namespace vurn {
 namespace {
@@ -137,7 +137,7 @@ void readShown(StoreState& store, int g, int s) {
             entryState().EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofBrowse : RecordMode::browse;
         return;
     }
-    readDataAndReport(store.ioStatus, g, std::clamp(s, 1, recordCountOf(store, g)));
+    readDataAndReport(store, store.ioStatus, g, std::clamp(s, 1, recordCountOf(store, g)));
 }
 
 void dropDocumentationPageEdit(StoreState& store, int d) {
@@ -191,7 +191,7 @@ void goToRecord(StoreState& store, int s) {
     const int count = recordCountOf(store, g);
     bool read = false;
     if (count > 0) {
-        READ_DATA(store.ioStatus, std::clamp(s, 1, count));
+        readDataAndReport(store, store.ioStatus, g, std::clamp(s, 1, count));
         read = store.ioStatus == 0;
         if (!read) WARN("L\xE6sefejl i databasen");
     }
@@ -228,8 +228,9 @@ void insertCommand(StoreState& store) {
     }
     GroupCursor& cursor = store.cursors.at(g);
     if (isChildGroup(g)) {
-        std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
-        LISTCHECK(cursor.currentPost, first, last, parent, parentSeq, count);
+        ListCheckResult run;
+        listCheckAndReport(store, cursor.currentPost, g, run);
+        const std::int32_t parent = run.parent;
         const int parentGroup = -def.group(g).groupLink;
         const BlockStore blocks = databaseBlocks(store.database);
         RecordBlock parentBlock;
@@ -291,7 +292,7 @@ void deleteCommand(StoreState& store) {
     }
     if (!ASK_YN2(question)) return;
     const int s = std::abs(store.cursors.at(g).seq);
-    if (DELETE_DATA(s)) {
+    if (deleteDataAndReport(store, g, s)) {
         readShown(store, g, std::max(s - 1, 1));
         if (g == def.docGroup) takeDocumentationLeftAfterDeletion(store, g);
     } else {

@@ -108,7 +108,7 @@ void writeExportTimeBack(const std::string& number, const std::string& stamp) {
     entry.Doc.Eksporttidspunkt = fixedWidth(stamp, entry.Doc.Eksporttidspunkt.size());
     openGroupFile(1);
     if (store.cursors.at(1).recordCount > 0) {
-        readDataAndReport(store.ioStatus, 1, 1);
+        readDataAndReport(store, store.ioStatus, 1, 1);
         if (store.ioStatus != 0 || !stampCurrentRecord(store, 1, stamp)) {
             WARN("Eksporttidspunktet kunne ikke skrives i indtastningen " + std::string(trim(number)));
         }

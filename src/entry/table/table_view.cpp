@@ -88,7 +88,7 @@ void leaveTable(bool single) {
     entry.TableMode = false;
     entry.currentGroup = g;
     if (r > 0) {
-        readDataAndReport(storeState().ioStatus, g, r);
+        readDataAndReport(storeState(), storeState().ioStatus, g, r);
     } else {
         focusFirstTypedField(g);
     }
