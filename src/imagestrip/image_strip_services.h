@@ -5,8 +5,8 @@
 //   AO_STRIP_SUB(frame, 1010, CLICKED)       show the current record's image, or hide the strip
 //   strip.StripShown = false; AO_STRIP_SUB(frame, 1010, CLICKED)     reload after a new file
 //   AO_STRIP()                               render at the stored position, zoom and gamma
-//   AO_KEY(...)                              the strip's Ctrl keys, from the key filter
-//   NEXT_AO('+', ...)                        the record's image reference to the next scan
+//   AO_KEY(store, ...)                       the strip's Ctrl keys, from the key filter
+//   NEXT_AO(store, '+', ...)                 the record's image reference to the next scan
 //
 // The strip's state is ImageStripState (image_strip_state.h). The entry window, below the strip,
 // reaches it through the RecordImageView of entry/entry_partner.h that StripRecordImageView gives.
