@@ -251,6 +251,7 @@ void offerSavedRules(DialogRecord& panel, const std::string& loadedText) {
 void IMPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
     DialogRecord& panel = importPanel();
     const bool exporting = entryState().ExportFlag;
+    // The panel's INIT, when the start-up makes it, only lays out its lists: it needs no store.
     if (!exporting && controlId == dlg160::Template && eventKind == INIT) {
         initPanel(panel);
         return;
