@@ -74,7 +74,7 @@ void PackageImport(benchmark::State& state) {
         state.ResumeTiming();
         bool reported = false;
         std::string imported;
-        const bool ok = VURN_IMPORT(PackageChoice{t.package().string(), true}, reported, imported);
+        const bool ok = VURN_IMPORT(t.program.store(), PackageChoice{t.package().string(), true}, reported, imported);
         state.PauseTiming();
         peak = std::max(peak, peakResidentKiB() - before);
         if (!ok || imported != "K1801a") state.SkipWithError("the import failed");

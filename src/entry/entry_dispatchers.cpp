@@ -132,11 +132,11 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     } else if (controlId == dlg157::PrintLogfilen) {
         endLogViewerForPrint(dialog);
     } else if (controlId == dlg142::Import) {
-        IMPORT();
+        IMPORT(store);
     } else if (controlId == dlg101::RecordNumber && dialog.templateId == dlg144::Template) {
         if (!searching) goToLinkedRecords();
     } else if (controlId == dlg142::Eksport) {
-        exportCommand();
+        exportCommand(store);
     } else if (controlId == dlg101::Setup) {
         leaveEntryView();
     } else {

@@ -18,6 +18,7 @@
 #include "entry/command_routines.h"
 #include "platform/dialog_layer.h"
 #include "platform/window_handles.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
@@ -84,7 +85,7 @@ void appendNamingValues(std::string& caption, int g, TextOf textOf) {
 bool importListRelease(WindowHandle window);
 // The linked-records list (dialog 144): the rows of child group g for the current record of
 // group g-1.
-void FILL_SUBLIST(int& group);
+void FILL_SUBLIST(StoreState& store, int& group);
 
 // The image strip as the entry window sees it. The strip sits above the entry window: it reads
 // and writes the shown record's image reference, and the entry window, which shows another

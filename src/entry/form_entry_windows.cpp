@@ -105,7 +105,7 @@ void FormEntryWindows::showNavigation(int group) { SETUP_NAVIGATION(group); }
 
 void FormEntryWindows::pressButton(int controlId) { VURN_APPLY(shellState().dialogs.tabHost, controlId, CLICKED); }
 
-void FormEntryWindows::refreshLinkedRecords() { vurn::refreshLinkedRecords(); }
+void FormEntryWindows::refreshLinkedRecords(StoreState& store) { vurn::refreshLinkedRecords(store); }
 
 void FormEntryWindows::updateDocumentation() { UPDATE_DOC(); }
 

@@ -26,7 +26,7 @@ public:
     void enableLinkButton(int group, bool enable) override;
     void showNavigation(int group) override;
     void pressButton(int controlId) override;
-    void refreshLinkedRecords() override;
+    void refreshLinkedRecords(StoreState& store) override;
     void updateDocumentation() override;
 };
 

@@ -73,13 +73,13 @@ std::string documentationLabel(int d, int f) {
 // current record shown when the printout turns to it (the first time, or from the other group).
 class StoreRecordSource : public RecordSource {
 public:
-    StoreRecordSource(int group, int linkedGroup)
-        : group_(group), linkedGroup_(linkedGroup), openGroup_(entryState().currentGroup) {}
+    StoreRecordSource(StoreState& store, int group, int linkedGroup)
+        : store_(store), group_(group), linkedGroup_(linkedGroup), openGroup_(entryState().currentGroup) {}
 
     bool record(int n, std::vector<std::string>& values, int& linkedCount) override {
         turnTo(group_);
         if (!read(group_, n, values)) return false;
-        linkedCount = storeState().blockA.nrX();
+        linkedCount = store_.blockA.nrX();
         return true;
     }
     bool linkedRecord(int n, std::vector<std::string>& values) override {
@@ -90,14 +90,14 @@ public:
     int linkedRecordCount() override {
         if (linkedGroup_ < 1) return 0;
         turnTo(linkedGroup_);
-        return storeState().cursors.at(linkedGroup_).recordCount;
+        return store_.cursors.at(linkedGroup_).recordCount;
     }
     // The printed group's record last read shown again, when the printout turned from it.
     void finish(int last) {
         if (openGroup_ == group_) return;
         turnTo(group_);
         std::int32_t status = 0;
-        readDataAndReport(storeState(), status, group_, last);
+        readDataAndReport(store_, status, group_, last);
     }
 
 private:
@@ -107,15 +107,15 @@ private:
         showCurrentRecord(g);
         openGroup_ = g;
     }
-    static bool read(int g, int n, std::vector<std::string>& values) {
-        StoreState& store = storeState();
+    bool read(int g, int n, std::vector<std::string>& values) {
         std::int32_t status = 0;
-        readDataAndReport(store, status, g, n);
+        readDataAndReport(store_, status, g, n);
         if (status != 0) return false;
         values.clear();
-        for (int f = 1; f <= fieldCountOf(g); ++f) values.push_back(store.values.current.at(f));
+        for (int f = 1; f <= fieldCountOf(g); ++f) values.push_back(store_.values.current.at(f));
         return true;
     }
+    StoreState& store_;  // the program's store, for the one printout
     int group_;
     int linkedGroup_;
     int openGroup_;  // the group last turned to; at first the current group (the table view's: negative)
@@ -123,12 +123,11 @@ private:
 
 }  // namespace
 
-void PRINT_DOCUMENTATION() {
+void PRINT_DOCUMENTATION(StoreState& store) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& form = formDefinition();
     const int d = form.docGroup;
-    if (d < 1 || !LOOKUPDOC(entry.TranscriptionNumber)) return;
+    if (d < 1 || !lookupDocumentation(store, entry.TranscriptionNumber)) return;
     DocumentationPrintout doc;
     const FieldValues values = store.values.current;
     doc.formTitle = form.FormTitle;
@@ -141,10 +140,10 @@ void PRINT_DOCUMENTATION() {
     for (int f = 1; f <= fieldCountOf(d); ++f) doc.fields.push_back({documentationLabel(d, f), form.field(d, f).keyword, values.at(f)});
     const int u = form.userGroup;
     for (int f = 1; u >= 1 && f <= fieldCountOf(u); ++f) doc.userFields.push_back({form.field(u, f).label, form.field(u, f).keyword, ""});
-    doc.lookupUser = [u](const std::string& id) -> std::optional<std::vector<std::string>> {
-        if (!LOOKUPUSER(id)) return std::nullopt;
+    doc.lookupUser = [&store, u](const std::string& id) -> std::optional<std::vector<std::string>> {
+        if (!lookupUser(store, id)) return std::nullopt;
         std::vector<std::string> user;
-        for (int f = 1; f <= fieldCountOf(u); ++f) user.push_back(storeState().values.current.at(f));
+        for (int f = 1; f <= fieldCountOf(u); ++f) user.push_back(store.values.current.at(f));
         return user;
     };
     STATISTICS(shellState().dialogs.startPage, dlg142::Statistik, 0);
@@ -155,15 +154,15 @@ void PRINT_DOCUMENTATION() {
         printDocumentation(printPage(), doc, printFont());
     }
     STOPPRINT(printPage());
-    LOOKUPDOC(entry.TranscriptionNumber);
+    lookupDocumentation(store, entry.TranscriptionNumber);
 }
 
-void PRINT_DATA(int first, int last, const PrintOptions& options) {
+void PRINT_DATA(StoreState& store, int first, int last, const PrintOptions& options) {
     EntryState& entry = entryState();
     const FormDefinition& form = formDefinition();
     const int g = std::abs(entry.currentGroup);
     if (g < 1 || g > form.dataGroupCount) return;
-    if (storeState().cursors.at(g).recordCount < last || first < 1 || first > last) {
+    if (store.cursors.at(g).recordCount < last || first < 1 || first > last) {
         WARN("Intern fejl - udvalget svarer ikke til de indtastede data");
         return;
     }
@@ -192,7 +191,7 @@ void PRINT_DATA(int first, int last, const PrintOptions& options) {
         p.linkedFields.push_back({field.label, field.keyword, false, true});
     }
     if (STARTPRINT(shellState().dialogs.documentationPage.window, recordDocumentName(p), entry.DataFolder)) {
-        StoreRecordSource source(g, linked);
+        StoreRecordSource source(store, g, linked);
         PrintProgressWindow progress(printPage());
         printRecords(printPage(), p, source, printFont());
         source.finish(last);
@@ -200,7 +199,7 @@ void PRINT_DATA(int first, int last, const PrintOptions& options) {
     STOPPRINT(printPage());
 }
 
-void printTableRange() {
+void printTableRange(StoreState& store) {
     EntryState& entry = entryState();
     const FormDefinition& form = formDefinition();
     const TableViewState& table = tableViewState();
@@ -214,7 +213,7 @@ void printTableRange() {
         break;
     }
     DLGSETTEXT(options, dlg192::Fremhaeves, automatic + " fremh\xE6ves");
-    const int count = storeState().cursors.at(g).recordCount;
+    const int count = store.cursors.at(g).recordCount;
     installed<PrintState>().selection = {LISTVIEW_GETITEMCOUNT(table.TableListView), table.RangeFrom, table.RangeTo};
     if (DLGRUNMODAL(options) != 1) return;
     PrintOptions chosen;
@@ -234,7 +233,7 @@ void printTableRange() {
     } else if (table.RangeTo > 0) {
         to = table.RangeTo;
     }
-    PRINT_DATA(from, to, chosen);
+    PRINT_DATA(store, from, to, chosen);
 }
 
 }  // namespace vurn

@@ -255,7 +255,7 @@ void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
             openTranscription(dialog, controlId == dlg142::Korrektur);
             break;
         case dlg164::OutputDok:
-            PRINT_DOCUMENTATION();
+            PRINT_DOCUMENTATION(storeState());
             break;
         case dlg101::Ny:
             newProjectRecord();

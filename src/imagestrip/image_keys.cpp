@@ -71,7 +71,7 @@ void toggleMagnifier(QSize picture) {
 
 }  // namespace
 
-bool AO_KEY(const MessageRecord& message, int /*field*/, int /*group*/, std::string& workText, bool& handled) {
+bool AO_KEY(StoreState& store, const MessageRecord& message, int /*field*/, int /*group*/, std::string& workText, bool& handled) {
     const WindowHandle focus = focusWindow();
     ImageStripState& s = strip();
     bool enabled = false;
@@ -85,7 +85,7 @@ bool AO_KEY(const MessageRecord& message, int /*field*/, int /*group*/, std::str
     switch (static_cast<int>(message.wParam)) {
         case vk::Plus:
         case vk::Minus:
-            NEXT_AO(message.wParam == vk::Plus ? '+' : '-', s.referenceField, entryState().currentGroup, workText, handled);
+            NEXT_AO(store, message.wParam == vk::Plus ? '+' : '-', s.referenceField, entryState().currentGroup, workText, handled);
             break;
         case vk::Left: scrollBy(dlg232::HorizontalBar, -(shift ? page.width() : kHorizontalStep) / 2); break;
         case vk::Right: scrollBy(dlg232::HorizontalBar, (shift ? page.width() : kHorizontalStep) / 2); break;
@@ -111,7 +111,7 @@ bool AO_KEY(const MessageRecord& message, int /*field*/, int /*group*/, std::str
     return true;
 }
 
-void NEXT_AO(char direction, int field, int group, std::string& workText, bool& handled) {
+void NEXT_AO(StoreState& store, char direction, int field, int group, std::string& workText, bool& handled) {
     if (direction != '+' && direction != '-') return;
     if (group < 1 || field < 1 || field > fieldCountOf(group)) return;
     ImageStripState& s = strip();
@@ -135,7 +135,7 @@ void NEXT_AO(char direction, int field, int group, std::string& workText, bool& 
     }
     const std::string position(trimRight(s.positionText));
     setFieldText(group, field, position.empty() ? step.lastTried : step.lastTried + " " + position);
-    if (entryState().EditMode.at(group) != RecordMode::browse) storeState().cursors.at(group).modified = true;
+    if (entryState().EditMode.at(group) != RecordMode::browse) store.cursors.at(group).modified = true;
     s.currentImageFile = fileOf(step.lastTried);
     if (s.StripShown) {
         s.StripShown = false;

@@ -5,8 +5,8 @@
 //   AO_STRIP_SUB(frame, 1010, CLICKED)       show the current record's image, or hide the strip
 //   strip.StripShown = false; AO_STRIP_SUB(frame, 1010, CLICKED)     reload after a new file
 //   AO_STRIP()                               render at the stored position, zoom and gamma
-//   AO_KEY(...)                              the strip's Ctrl keys, from the key filter
-//   NEXT_AO('+', ...)                        the record's image reference to the next scan
+//   AO_KEY(store, ...)                       the strip's Ctrl keys, from the key filter
+//   NEXT_AO(store, '+', ...)                 the record's image reference to the next scan
 //
 // The strip's state is ImageStripState (image_strip_state.h). The entry window, below the strip,
 // reaches it through the RecordImageView of entry/entry_partner.h that StripRecordImageView gives.
@@ -28,13 +28,14 @@ void RESIZE_AO_STRIP();
 void armStripRedraw();
 
 // The strip's Ctrl keys while it is shown; true when the key was one of them (it is consumed).
-bool AO_KEY(const MessageRecord& message, int field, int group, std::string& workText, bool& handled);
+bool AO_KEY(StoreState& store, const MessageRecord& message, int field, int group, std::string& workText, bool& handled);
 // Steps the image reference in field `field` of group `group` ('+' next, '-' previous; any other
 // direction does nothing), writes it into the field when the file exists, and reloads the strip
 // when it is shown. When it does not exist, the shown strip tells so and keeps its page.
 // workText receives the path tried last. A reference relative to the image root
-// ("./b1/IMG0002.jpg") is looked for under the root and stays relative in the field.
-void NEXT_AO(char direction, int field, int group, std::string& workText, bool& handled);
+// ("./b1/IMG0002.jpg") is looked for under the root and stays relative in the field. A
+// reference written into a record being edited leaves it modified in the store.
+void NEXT_AO(StoreState& store, char direction, int field, int group, std::string& workText, bool& handled);
 
 // "Jeg kan ikke finde billedfilen: <path>".
 void warnImageFileMissing(std::string_view path);
@@ -46,9 +47,11 @@ void keepStripClearOf(WindowHandle focused);
 
 // The mouse filter's part for the strip. stripWheel: a wheel turn while the strip is shown
 // scrolls the picture (Shift: sideways, walking a pinned lens first), or with Ctrl moves the
-// strip window; true: the turn is consumed. stripMouse: the mouse over the strip's window moves,
-// pins and frees the lens; true when the message was the strip's (it goes on all the same).
-bool stripWheel(const MessageRecord& message);
+// strip window; a turn that scrolls the picture leaves the current record, when it is being
+// edited, modified in the store (its image position follows the picture); true: the turn is
+// consumed. stripMouse: the mouse over the strip's window moves, pins and frees the lens; true
+// when the message was the strip's (it goes on all the same).
+bool stripWheel(StoreState& store, const MessageRecord& message);
 bool stripMouse(const MessageRecord& message);
 
 // The strip's side of the entry window's view of it; the start-up installs one for the run.

@@ -91,7 +91,7 @@ void setMagnifierCaption(bool pinned) { DLGSETTEXT(stripDialog(), dlg232::Lup, p
 
 }  // namespace
 
-bool stripWheel(const MessageRecord& message) {
+bool stripWheel(StoreState& store, const MessageRecord& message) {
     ImageStripState& s = strip();
     if (message.message != msg::WM_MOUSEWHEEL || !s.StripShown) return false;
     const auto delta = static_cast<std::int16_t>((message.wParam >> 16) & 0xFFFF);
@@ -114,7 +114,7 @@ bool stripWheel(const MessageRecord& message) {
             AO_STRIP_SUB(stripDialog(), dlg232::VerticalBar, CLICKED);
             const int g = entryState().currentGroup;
             if (g >= 1 && g <= kMaxGroups && entryState().EditMode.at(g) != RecordMode::browse)
-                storeState().cursors.at(g).modified = true;
+                store.cursors.at(g).modified = true;
         } else {
             wheelSideways(delta <= 0, step, controlWidth);
         }

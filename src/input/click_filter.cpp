@@ -110,7 +110,7 @@ void showLinkedRecords(int listGroup, const std::string& caption) {
     }
     showWindow(list.window, true);
     int shown = listGroup;
-    FILL_SUBLIST(shown);
+    FILL_SUBLIST(storeState(), shown);
 }
 
 // "X+nr" in group g: the child records (group g + 1) of the current record.

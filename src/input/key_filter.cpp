@@ -440,7 +440,7 @@ bool imageReferenceKey(const KeyMessage& key) {
     if (key.character != '+' && key.character != '-') return false;
     std::string tried;
     bool handled = false;
-    NEXT_AO(key.character, key.field, key.group, tried, handled);
+    NEXT_AO(storeState(), key.character, key.field, key.group, tried, handled);
     installed<ImageStripState>().referenceField = key.field;
     return true;
 }
@@ -450,7 +450,7 @@ bool imageStripKey(const KeyMessage& key) {
     if (!installed<ImageStripState>().StripShown) return false;
     std::string tried;
     bool handled = false;
-    return AO_KEY(key.message, key.field, key.group, tried, handled);
+    return AO_KEY(storeState(), key.message, key.field, key.group, tried, handled);
 }
 
 bool isMovementKey(int key) {

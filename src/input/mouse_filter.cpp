@@ -111,7 +111,7 @@ QPoint pointOf(std::intptr_t lParam) {
 bool CHECKMOUSEACTION(MessageRecord& message) {
     InputState& state = installed<InputState>();
     if (state.FileDialogBusy) return false;
-    if (stripWheel(message)) return true;
+    if (stripWheel(storeState(), message)) return true;
     DialogRecord& chooser = shellState().dialogs.columnChooser;
     if (chooser.window != kNoWindow && message.window == chooser.window) {
         if (message.message == msg::WM_LBUTTONDOWN) columnChooserPress(chooser, pointOf(message.lParam));

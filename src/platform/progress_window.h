@@ -26,12 +26,17 @@ void P_STATUS(const std::string& text);
 void P_STEP(const std::string& text);
 void P_OF(const std::string& text);
 
-// Paces what a long loop does besides its steps (drawing, looking for Esc): due() is true at its
-// first call and then at most once every 100 ms, so a walk of 100,000 posts does it a few dozen
-// times a second instead of at every post.
+// Paces what a long loop does at its steps that costs more than a step (a text set, the event
+// loop run to see Esc): due() is true at its first call and then at most once every kInterval
+// (100 ms), so a walk of 100,000 posts does it at most ten times a second instead of at every
+// post, and always at the first.
 //
 //   ProgressPacer pacer;
-//   for (int i = 1; i <= n; ++i) if (pacer.due()) PROGRESS(i, n);
+//   for (std::int32_t i = 1; i <= n; ++i) {
+//       if (!pacer.due()) continue;
+//       P_MESSAGE(decimal(i) + " af " + decimal(n));
+//       PROGRESS(i, n);
+//   }
 class ProgressPacer {
 public:
     static constexpr std::chrono::milliseconds kInterval{100};

@@ -53,7 +53,7 @@ public:
     void enableLinkButton(int group, bool enable) override { linkButtonEnabled[group] = enable; }
     void showNavigation(int group) override;
     void pressButton(int controlId) override;
-    void refreshLinkedRecords() override { steps.push_back("linked records"); }
+    void refreshLinkedRecords(StoreState&) override { steps.push_back("linked records"); }
     void updateDocumentation() override { steps.push_back("documentation"); }
 
     std::map<Field, std::string> texts;

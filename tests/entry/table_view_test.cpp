@@ -672,7 +672,7 @@ protected:
         tableViewState().SubListTitle = "Husstand";
         DLGSHOWMODELESS(program.shell().dialogs.linkedRecords, 1);
         int group = kPersons;
-        FILL_SUBLIST(group);
+        FILL_SUBLIST(program.store(), group);
     }
 
     EntryProgram program;

@@ -30,12 +30,11 @@ std::string withTrailingSlash(std::string folder) {
 }
 
 // The settings of the owners, in their exchange form.
-UserSettings gatherSettings() {
+UserSettings gatherSettings(const StoreState& store) {
     const ShellState& shell = installed<ShellState>();
     const EntryState& entry = installed<EntryState>();
     const ImageStripState& strip = installed<ImageStripState>();
     const PrintState& print = installed<PrintState>();
-    const StoreState& store = storeState();
     UserSettings settings;
     settings.WinFontSize = shell.WinFontSize;
     settings.Data_Path = entry.DataFolder;
@@ -57,12 +56,11 @@ UserSettings gatherSettings() {
 }
 
 // Hands every setting to its owner.
-void scatterSettings(const UserSettings& settings) {
+void scatterSettings(StoreState& store, const UserSettings& settings) {
     ShellState& shell = installed<ShellState>();
     EntryState& entry = installed<EntryState>();
     ImageStripState& strip = installed<ImageStripState>();
     PrintState& print = installed<PrintState>();
-    StoreState& store = storeState();
     shell.WinFontSize = settings.WinFontSize;
     entry.DataFolder = withTrailingSlash(settings.Data_Path);
     strip.AO_Root = settings.AO_Root;
@@ -173,10 +171,11 @@ void READREGISTRY(const std::string& key, bool windowPlacement) {
     context.fontKnown = [](const std::string& family) {
         return QFontDatabase::families().contains(toQString(family), Qt::CaseInsensitive);
     };
-    UserSettings values = gatherSettings();
+    StoreState& store = storeState();
+    UserSettings values = gatherSettings(store);
     const StoredValue stored = [&settings](std::string_view name) { return storedText(settings, name); };
     for (const std::string& problem : readSettingsValues(stored, context, values)) shell.log.writeLine(problem);
-    scatterSettings(values);
+    scatterSettings(store, values);
 }
 
 void WRITEREGISTRY(const std::string& key) {
@@ -186,7 +185,7 @@ void WRITEREGISTRY(const std::string& key) {
     QSettings settings(path, QSettings::IniFormat);
     settings.clear();
     const int groupCount = shell.definition.groupCount;
-    for (const SettingsValueText& value : settingsValueTexts(gatherSettings(), framePlacement(), groupCount)) {
+    for (const SettingsValueText& value : settingsValueTexts(gatherSettings(storeState()), framePlacement(), groupCount)) {
         settings.setValue(QString::fromLatin1(value.name.c_str()), toQString(value.text));
     }
     settings.sync();

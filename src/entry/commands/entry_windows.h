@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "store/store_state.h"
+
 namespace vurn {
 
 class EntryWindows {
@@ -49,8 +51,8 @@ public:
     // A button of the entry window's frame pressed as a click presses it (its dispatcher runs).
     virtual void pressButton(int controlId) = 0;
     // The linked-records list, when it is open, refilled for the current record of the parent
-    // group.
-    virtual void refreshLinkedRecords() = 0;
+    // group, as the store holds it.
+    virtual void refreshLinkedRecords(StoreState& store) = 0;
     // The documentation updated from the values of record 1 of group 1 (UPDATE_DOC), which
     // opens the project base.
     virtual void updateDocumentation() = 0;

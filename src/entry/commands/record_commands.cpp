@@ -202,7 +202,7 @@ void goToRecord(StoreState& store, int s) {
     }
     windows.showNavigation(g);
     if (read && isChildGroup(g)) followParentOf(store, g);
-    windows.refreshLinkedRecords();
+    windows.refreshLinkedRecords(store);
     windows.focusKeptField();
 }
 

@@ -45,6 +45,8 @@ public:
     void startMeasuring(std::span<const int> columnFields, const CharacterWidths& widths);
     bool measureRows(int rows);
     const std::vector<WidestText>& widestMeasured() const { return measure_.widest; }
+    // The character widths of the measure begun last (startMeasuring).
+    const CharacterWidths& measuredWidths() const { return measure_.widths; }
 
 private:
     StoreState& store_;

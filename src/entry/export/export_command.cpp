@@ -38,7 +38,7 @@ std::string askSaveName(const std::string& proposal, const std::string& filter) 
 
 }  // namespace
 
-void exportCommand() {
+void exportCommand(StoreState& store) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     if (entry.TableMode || entry.ImportRunning || entry.ExportRunning) return;
@@ -69,12 +69,12 @@ void exportCommand() {
             break;
         case dlg196::Ekstrakt:
             // A prepared extract goes on in the import panel, which ends the export.
-            if (prepareExtract()) return;
+            if (prepareExtract(store)) return;
             break;
         default:
             break;
     }
-    if (!target.empty()) EXPORT(target, zip);
+    if (!target.empty()) EXPORT(store, target, zip);
     entry.ExportRunning = false;
 }
 

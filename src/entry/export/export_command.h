@@ -7,8 +7,10 @@
 //   "Default Eksport"            data folder + number + ".zip"
 //   "Alternativ mappe"           a zip file chosen in the save dialog (".zip" added when the name has no extension)
 //   "Eksportér som enkeltfiler"  the folder of the file chosen in the save dialog
+#include "store/store_state.h"
+
 namespace vurn {
 
-void exportCommand();
+void exportCommand(StoreState& store);
 
 }  // namespace vurn

@@ -29,11 +29,13 @@ namespace {
 // the store (a group opened, a user looked up) ends the run first.
 class StoreExportSource : public ExportSource {
 public:
+    explicit StoreExportSource(StoreState& store) : store_(store), reads_{store} {}
+
     bool userProfile(const std::string& id, FieldValues& values) override {
         reads_.forget();
         projectBaseOpened_ = true;
-        if (!LOOKUPUSER(id)) return false;
-        values = storeState().values.current;
+        if (!lookupUser(store_, id)) return false;
+        values = store_.values.current;
         return true;
     }
 
@@ -41,7 +43,7 @@ public:
         reads_.forget();
         openGroupFile(group);
         openGroup_ = group;
-        return storeState().cursors.at(group).recordCount;
+        return store_.cursors.at(group).recordCount;
     }
 
     Status readRecord(int group, std::int32_t seq, FieldValues& values, std::int32_t& crossLinkSeq) override {
@@ -51,7 +53,7 @@ public:
             openGroup_ = group;
             projectBaseOpened_ = false;
         }
-        StoreState& store = storeState();
+        StoreState& store = store_;
         RecordShower* shower = store.shower;
         store.shower = nullptr;
         bool quiet = false;
@@ -74,7 +76,8 @@ public:
     }
 
 private:
-    ReadingInOrder reads_{storeState()};
+    StoreState& store_;  // the program's store, for the one export
+    ReadingInOrder reads_;
     int openGroup_ = 0;               // the group the store was last opened on
     bool projectBaseOpened_ = false;  // a user lookup made the project base the open file
 };
@@ -97,11 +100,10 @@ bool stampCurrentRecord(StoreState& store, int group, const std::string& stamp) 
     return writeGroupRecord(store, group, store.cursors.at(group).currentPost);
 }
 
-void writeExportTimeBack(const std::string& number, const std::string& stamp) {
+void writeExportTimeBack(StoreState& store, const std::string& number, const std::string& stamp) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const int d = formDefinition().docGroup;
-    if (!LOOKUPDOC(number) || !stampCurrentRecord(store, d, stamp)) {
+    if (!lookupDocumentation(store, number) || !stampCurrentRecord(store, d, stamp)) {
         WARN("Eksporttidspunktet kunne ikke skrives i dokumentationen for " + std::string(trim(number)));
         return;
     }
@@ -124,7 +126,7 @@ ExportTime localTimeNow() {
     return ExportTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
-void EXPORT(const std::string& target, bool zip) {
+void EXPORT(StoreState& store, const std::string& target, bool zip) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     const FormDefinition& form = formDefinition();
@@ -134,13 +136,13 @@ void EXPORT(const std::string& target, bool zip) {
     const std::string number = entry.TranscriptionNumber;
     openGroupFile(form.docGroup);
     entry.TranscriptionNumber = number;
-    if (!LOOKUPDOC(number)) {
+    if (!lookupDocumentation(store, number)) {
         WARN("Jeg kan ikke finde den aktuelle Dokumentation");
         return;
     }
     settings.form = &form;
     settings.number = std::string(trim(number));
-    settings.documentation = storeState().values.current;
+    settings.documentation = store.values.current;
     settings.sourceTypeCode = entry.Doc.BookKind;
     settings.imageRoot = std::string(trim(installed<ImageStripState>().AO_Root));
     settings.programStamp = std::string(trim(shell.ProgramStamp));
@@ -150,7 +152,7 @@ void EXPORT(const std::string& target, bool zip) {
     settings.currentYear = shell.identity.CurrentYear;
     settings.log = [&shell](const std::string& line) { shell.log.writeLine(line); };
 
-    StoreExportSource source;
+    StoreExportSource source(store);
     ExportProgressWindow progress;
     const ExportOutcome outcome = exportPackage(settings, source, progress, target, zip);
 
@@ -158,7 +160,7 @@ void EXPORT(const std::string& target, bool zip) {
     if (outcome.written && outcome.dateErrors > 0) {
         WARN("Eksporten er afsluttet med " + decimal(outcome.dateErrors) + " fejl\rSe detailler i logfilen");
     } else if (outcome.written) {
-        writeExportTimeBack(number, longStamp(settings.time));
+        writeExportTimeBack(store, number, longStamp(settings.time));
     }
     if (outcome.written) {
         DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusLine,

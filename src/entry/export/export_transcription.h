@@ -8,12 +8,13 @@
 #include <string>
 
 #include "interchange/package_format.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
 // The local time now, as the export stamps take it.
 ExportTime localTimeNow();
 
-void EXPORT(const std::string& target, bool zip);
+void EXPORT(StoreState& store, const std::string& target, bool zip);
 
 }  // namespace vurn

@@ -89,8 +89,8 @@ void showWhereItGoes(DialogRecord& panel) {
 // Step 2: the new transcription written, or nothing of it left behind.
 class ExtractWriter {
 public:
-    ExtractWriter()
-        : entry_(entryState()), store_(storeState()), form_(formDefinition()), plan_(entry_.Extract) {}
+    explicit ExtractWriter(StoreState& store)
+        : entry_(entryState()), store_(store), form_(formDefinition()), plan_(entry_.Extract) {}
 
     bool run() {
         takeDocumentation();
@@ -264,13 +264,13 @@ private:
 };
 
 // The extract is written: the new transcription is the current one, in its own folder.
-void finishExtract() {
+void finishExtract(StoreState& store) {
     EntryState& entry = entryState();
     const ExtractPlan& plan = entry.Extract;
     entry.ImportPhase = 0;
     endExtract();
     openGroupFile(formDefinition().docGroup);
-    if (!LOOKUPDOC(plan.newNumber)) {
+    if (!lookupDocumentation(store, plan.newNumber)) {
         WARN("Jeg kan ikke (gen)finde dokumentationen for indtastningen " + plan.newNumber + "\rJeg opgiver eksporten");
     }
     entry.DataFolder = plan.newFolder();
@@ -279,11 +279,11 @@ void finishExtract() {
     returnToStartPage();
 }
 
-void nextStep(DialogRecord& panel) {
+void nextStep(StoreState& store, DialogRecord& panel) {
     EntryState& entry = entryState();
     const int page = formDefinition().importDocGroup;
     int missing = 0;
-    if (!CHECKOBLIGATORIC(page, missing)) {
+    if (!checkObligatoric(store, page, missing)) {
         // The label as the page shows it (a label of alternatives shows the one chosen).
         const std::string label(trim(windowText(shellState().formWindows.label.at(page).at(missing))));
         WARN("Manglende obligatoriske data - felt nr. " + decimal(missing) + " - " + fixedWidth(label, 80));
@@ -295,7 +295,7 @@ void nextStep(DialogRecord& panel) {
             showWhereItGoes(panel);
             return;
         case -2:
-            if (ExtractWriter().run()) finishExtract();
+            if (ExtractWriter(store).run()) finishExtract(store);
             return;
         default:
             WARN("Export_Setup - Step " + std::string(1, static_cast<char>('0' - entry.ImportPhase)));
@@ -306,7 +306,7 @@ void nextStep(DialogRecord& panel) {
 
 }  // namespace
 
-void EXPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
+void EXPORT_SETUP(StoreState& store, DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind == INIT) {
         installed<ForeignImport>().worked = false;
         const QFont bold = formFont(FormFontRole::Bold, shellState().WinFontSize);
@@ -320,7 +320,7 @@ void EXPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
         returnToStartPage();
         endExtract();
     } else if (controlId == dlg160::Udfoer) {
-        nextStep(dialog);
+        nextStep(store, dialog);
     } else {
         WARN("Export_Setup - more to come");
     }

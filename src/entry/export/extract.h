@@ -16,9 +16,10 @@
 // is its folder. A failure says what failed and leaves the project base, the data folder, the
 // current transcription and the folders as they were, so "Gem" may be pressed again.
 #include "platform/dialog_layer.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
-void EXPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind);
+void EXPORT_SETUP(StoreState& store, DialogRecord& dialog, int controlId, int eventKind);
 
 }  // namespace vurn

@@ -231,9 +231,8 @@ void giveBackImportPanel() {
     if (page > 0) setWindowText(shell.formWindows.title.at(page), plan.pageTitle);
 }
 
-bool prepareExtract() {
+bool prepareExtract(StoreState& store) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     ExtractPlan plan;
     plan.sourceDataFolder = entry.DataFolder;
     plan.sourcePath = transcriptionDatabasePath(entry.DataFolder, entry.TranscriptionNumber);

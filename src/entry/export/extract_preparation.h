@@ -12,9 +12,11 @@
 //
 // True when the panel is shown and waits for the user (ImportPhase -1, the export flag set);
 // false when the user cancelled or the preparation stopped with a message.
+#include "store/store_state.h"
+
 namespace vurn {
 
-bool prepareExtract();
+bool prepareExtract(StoreState& store);
 
 // The extract is over: the import panel gets back the captions, title and controls it had
 // before the extract borrowed it.

@@ -22,7 +22,7 @@ namespace {
 // window, the log file, and the transcription's files through the entry commands.
 class ProgramForeignImportHost : public ForeignImportHost {
 public:
-    explicit ProgramForeignImportHost(DialogRecord& panel) : panel_(panel), store_(storeState()) {}
+    ProgramForeignImportHost(StoreState& store, DialogRecord& panel) : panel_(panel), store_(store) {}
 
     void phaseReached(int phase) override {
         entryState().ImportPhase = phase;
@@ -73,9 +73,9 @@ private:
     ProgressPacer pacer_;
 };
 
-ForeignImportSettings programSettings() {
+ForeignImportSettings programSettings(StoreState& store) {
     const EntryState& entry = entryState();
-    return ForeignImportSettings{&formDefinition(), &storeState(), std::string(trim(entry.DataFolder)),
+    return ForeignImportSettings{&formDefinition(), &store, std::string(trim(entry.DataFolder)),
                                  std::string(trim(shellState().identity.ProgramName)),
                                  std::string(trim(entry.TranscriptionNumber))};
 }
@@ -83,15 +83,15 @@ ForeignImportSettings programSettings() {
 }  // namespace
 
 // The conversion leaves the panel as it was: it has nothing to show there.
-void convertImportFile(DialogRecord& panel) {
-    ProgramForeignImportHost host(panel);
-    runForeignConversion(programSettings(), host, foreignImport(), importRules().rules);
+void convertImportFile(StoreState& store, DialogRecord& panel) {
+    ProgramForeignImportHost host(store, panel);
+    runForeignConversion(programSettings(store), host, foreignImport(), importRules().rules);
 }
 
 // Back to the start page, which names the imported transcription.
-void importForeignFile(DialogRecord& panel) {
-    ProgramForeignImportHost host(panel);
-    if (!runForeignImport(programSettings(), host, foreignImport(), importRules().rules)) return;
+void importForeignFile(StoreState& store, DialogRecord& panel) {
+    ProgramForeignImportHost host(store, panel);
+    if (!runForeignImport(programSettings(store), host, foreignImport(), importRules().rules)) return;
     showWindow(panel.window, false);
     showStartPageAfterImport();
 }

@@ -6,10 +6,11 @@
 // convertImportFile (phase 8) runs the conversion; importForeignFile (phase 5) runs the import
 // and returns to the start page.
 #include "platform/dialog_layer.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
-void convertImportFile(DialogRecord& panel);
-void importForeignFile(DialogRecord& panel);
+void convertImportFile(StoreState& store, DialogRecord& panel);
+void importForeignFile(StoreState& store, DialogRecord& panel);
 
 }  // namespace vurn

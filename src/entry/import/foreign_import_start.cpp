@@ -117,7 +117,7 @@ void startRules(const ForeignScan& scan) {
 }
 
 // The import documentation page, new and empty, with the panel's controls for the first steps.
-void showPanelAndPage(DialogRecord& panel, const ForeignImport& state) {
+void showPanelAndPage(StoreState& store, DialogRecord& panel, const ForeignImport& state) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     const int g = formDefinition().importDocGroup;
@@ -135,8 +135,8 @@ void showPanelAndPage(DialogRecord& panel, const ForeignImport& state) {
     if (g < 1 || g > kMaxGroups) return;
     entry.currentGroup = g;
     std::int32_t status = 0;
-    NEW_DATA(status, 1, 0, 0, RecordMode::browse);
-    storeState().values.current.fill(std::string());
+    newData(store, status, 1, 0, 0, RecordMode::browse);
+    store.values.current.fill(std::string());
     SETUP_NAVIGATION(g);
     DLGSETTEXT(panel, dlg160::ImportFileChoice, state.importFilePath);
 }
@@ -165,7 +165,7 @@ bool isZipPath(const std::string& path) {
     return dot != std::string::npos && path.find('/', dot) == std::string::npos && lowcase(path.substr(dot)) == ".zip";
 }
 
-bool startForeignImport() {
+bool startForeignImport(StoreState& store) {
     DialogRecord& panel = importPanel();
     ForeignImport& state = foreignImport();
     DLGSETNUMBER(panel, dlg160::SkipCountSpin, 0);
@@ -182,7 +182,7 @@ bool startForeignImport() {
         if (!member) return false;
         state.memberName = *member;
     }
-    showPanelAndPage(panel, state);
+    showPanelAndPage(store, panel, state);
 
     // A source that cannot be read (too large, a package member that does not unpack) and one
     // that ends before its header have nothing to import: the import ends at the box that said

@@ -22,7 +22,7 @@ namespace {
 // The own-package road: the package chosen and imported. False when no package was chosen;
 // otherwise the start page is set up anew for the imported transcription, or after a failure
 // for the one the import left current.
-bool importOwnPackage() {
+bool importOwnPackage(StoreState& store) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     DLGSETTEXT(shell.dialogs.startPage, dlg142::StatusText, std::string(trimRight(entry.DataFolder)) + "*.zip");
@@ -35,7 +35,7 @@ bool importOwnPackage() {
     bool reported = false;
     std::string imported;
     entry.ImportRunning = true;
-    const bool ok = VURN_IMPORT(choice, reported, imported);
+    const bool ok = VURN_IMPORT(store, choice, reported, imported);
     entry.ImportRunning = false;
     if (ok) {
         TELL("Import gennemf\xF8rt");
@@ -54,9 +54,9 @@ bool importOwnPackage() {
 
 // What every import starts from: nothing modified, the documentation's parts unknown, no
 // target group and no skip flags, the panel at its first step.
-void resetImportState() {
+void resetImportState(StoreState& store) {
     EntryState& entry = entryState();
-    for (GroupCursor& cursor : storeState().cursors) cursor.modified = false;
+    for (GroupCursor& cursor : store.cursors) cursor.modified = false;
     entry.Doc.SourceForm = fixedWidth("???", entry.Doc.SourceForm.size());
     entry.Doc.BookKind = fixedWidth("", entry.Doc.BookKind.size());
     ImportRuleSet& rules = importRules().rules;
@@ -86,17 +86,17 @@ void showStartPageAfterImport() {
     shell.formWindows.RebuildTabs = true;
 }
 
-void IMPORT() {
+void IMPORT(StoreState& store) {
     EntryState& entry = entryState();
     if (entry.ImportRunning || entry.ExportRunning) return;
     foreignImport() = ForeignImport{};
     foreignImport().numberBeforeImport = entry.TranscriptionNumber;
-    resetImportState();
+    resetImportState(store);
     const std::string answer = ASK_YNC("Import af VURN-data (ja) eller andre formater (nej)");
-    if (answer == "Yes" && importOwnPackage()) return;
-    if (answer == "No" && startForeignImport()) return;
+    if (answer == "Yes" && importOwnPackage(store)) return;
+    if (answer == "No" && startForeignImport(store)) return;
     // Cancel, no file chosen, or a file that cannot be imported: nothing was imported.
-    abandonImport();
+    abandonImport(store);
 }
 
 }  // namespace vurn

@@ -6,8 +6,10 @@
 // ","-separated text file (or a member of a zip package), reads it once to learn its columns and
 // records, and leaves the import panel beside the import documentation page, where the panel's
 // steps (IMPORT_SETUP) carry the import on. Nothing happens while an import or an export runs.
+#include "store/store_state.h"
+
 namespace vurn {
 
-void IMPORT();
+void IMPORT(StoreState& store);
 
 }  // namespace vurn

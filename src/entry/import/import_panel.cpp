@@ -196,17 +196,17 @@ void showLoadedMapping() {
 // unknown ("???"), and "Udfør" may have looked up another number: the transcription the start
 // page still names is made current again with its own documentation, so that its next opening
 // copies the right form into its first record, not "???".
-void abandonImport() {
+void abandonImport(StoreState& store) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    if (storeState().database.isOpen) CLOSE_BASE(3);
+    if (store.database.isOpen) CLOSE_BASE(3);
     showWindow(shell.dialogs.startPage.window, true);
     showWindow(importPanel().window, false);
     entry.ExportFlag = false;
     entry.TranscriptionNumber = foreignImport().numberBeforeImport;
     // The transcription that was current comes back as LOOKUPDOC finds it, but the focus stays
     // on the start page the user returns to.
-    entry.DocFound = takeStoredDocumentation(storeState(), entry.TranscriptionNumber);
+    entry.DocFound = takeStoredDocumentation(store, entry.TranscriptionNumber);
     entry.currentGroup = 0;
     SETUP_NAVIGATION(0);
     if (entry.DocFound) showReadyStatus();
@@ -249,31 +249,34 @@ void offerSavedRules(DialogRecord& panel, const std::string& loadedText) {
 }
 
 void IMPORT_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
-    if (entryState().ExportFlag) {
-        EXPORT_SETUP(dialog, controlId, eventKind);
+    DialogRecord& panel = importPanel();
+    const bool exporting = entryState().ExportFlag;
+    // The panel's INIT, when the start-up makes it, only lays out its lists: it needs no store.
+    if (!exporting && controlId == dlg160::Template && eventKind == INIT) {
+        initPanel(panel);
         return;
     }
-    DialogRecord& panel = importPanel();
-    if (controlId == dlg160::Template && eventKind == INIT) {
-        initPanel(panel);
+    StoreState& store = storeState();
+    if (exporting) {
+        EXPORT_SETUP(store, dialog, controlId, eventKind);
         return;
     }
     const int phase = entryState().ImportPhase;
     switch (controlId) {
         case dlg160::Udfoer:
-            if (!takeTranscriptionNumber(panel)) return;
+            if (!takeTranscriptionNumber(store, panel)) return;
             break;
         case dlg160::OK:
             if (phase == 8) {
-                convertImportFile(panel);
+                convertImportFile(store, panel);
             } else if (phase == 5) {
-                importForeignFile(panel);
+                importForeignFile(store, panel);
             } else if (!acceptImportDocumentation(panel)) {
                 return;
             }
             break;
         case dlg160::Afbryd:  // also the frame's 1060 during an import
-            abandonImport();
+            abandonImport(store);
             return;
         case dlg160::Laenkning: linkByName(); break;
         case dlg160::Reset: resetMapping(); break;

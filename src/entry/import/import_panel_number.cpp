@@ -30,19 +30,18 @@ namespace {
 constexpr const char* kChooseFirst = "Du skal f\xF8rst udpege et felt nedenunder";
 
 // True when the transcription's database file exists and holds records.
-bool databaseHoldsData() {
+bool databaseHoldsData(const StoreState& store) {
     const std::optional<std::string> file = transcriptionFile();
     std::error_code error;
     if (!file || !std::filesystem::exists(*file, error)) return false;
-    if (storeState().database.isOpen) CLOSE_BASE(3);
+    if (store.database.isOpen) CLOSE_BASE(3);
     return ANYDATA();
 }
 
 // The documentation found: its values on the import documentation page, to be checked.
-void showFoundDocumentation(DialogRecord& panel, int g) {
+void showFoundDocumentation(StoreState& store, DialogRecord& panel, int g) {
     EntryState& entry = entryState();
-    if (LOOKUPDOC(entry.TranscriptionNumber)) {
-        const StoreState& store = storeState();
+    if (lookupDocumentation(store, entry.TranscriptionNumber)) {
         for (int f = 1; f <= fieldCountOf(g); ++f) setFieldText(g, f, trimRight(store.values.current.at(f)));
     }
     entry.NewDocumentation = false;
@@ -52,7 +51,7 @@ void showFoundDocumentation(DialogRecord& panel, int g) {
 
 }  // namespace
 
-bool takeTranscriptionNumber(DialogRecord& panel) {
+bool takeTranscriptionNumber(StoreState& store, DialogRecord& panel) {
     EntryState& entry = entryState();
     ForeignImport& state = foreignImport();
     const int g = formDefinition().importDocGroup;
@@ -87,9 +86,9 @@ bool takeTranscriptionNumber(DialogRecord& panel) {
         return false;
     }
     entry.TranscriptionNumber = number;
-    const bool found = LOOKUPDOC(number);
+    const bool found = lookupDocumentation(store, number);
     state.replaceAgreed.clear();
-    if (databaseHoldsData()) {
+    if (databaseHoldsData(store)) {
         if (!ASK_YN2("Der findes allerede data med dette indtastningsnummer - m\xE5 de overskrives?")) return false;
         state.replaceAgreed = transcriptionFile().value_or(std::string());
         TELL("Kontroll\xE9r Dokumentationen - slut med [OK]");
@@ -98,7 +97,7 @@ bool takeTranscriptionNumber(DialogRecord& panel) {
         TELL("Dokumentationen findes allerede.\rKontroll\xE9r indholdet - slut med [OK]");
     }
     if (found) {
-        showFoundDocumentation(panel, g);
+        showFoundDocumentation(store, panel, g);
     } else {
         entry.NewDocumentation = true;
         entry.EditMode.at(g) = RecordMode::append;

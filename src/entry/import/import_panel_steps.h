@@ -8,6 +8,7 @@
 #include "interchange/import_rules_state.h"
 #include "platform/dialog_layer.h"
 #include "platform/window_handles.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
@@ -26,7 +27,7 @@ bool isZipPath(const std::string& path);
 // The foreign road of the import command, after "Nej": the file chosen, the source scanned and
 // the panel left waiting for the transcription number (phase 2). False when it ended early; the
 // caller then leaves the import (abandonImport).
-bool startForeignImport();
+bool startForeignImport(StoreState& store);
 
 // The end of an import, of a package or of a foreign file: the project set up again, and the
 // start page naming the imported transcription with its commands enabled ("Eksport" when it
@@ -36,7 +37,7 @@ void showStartPageAfterImport();
 // The import left without importing: the start page shown again, the panel hidden, an open
 // database closed, and the transcription the start page named when the import command began
 // current again with its documentation. The phase stays as it was.
-void abandonImport();
+void abandonImport(StoreState& store);
 
 // SHOW_IMPORT: reads the source again with the panel's skip count, counts its records with the
 // rules' skip flags, rebuilds the helper fields and fills the 60 rows of the column list.
@@ -45,7 +46,7 @@ void SHOW_IMPORT(DialogRecord& panel);
 // "Udfør": the transcription number taken from the selected row of the column list or from the
 // page's first field, its documentation looked up (phase 2 to 3). False when the step ended
 // early (a warning, or No to the overwrite question).
-bool takeTranscriptionNumber(DialogRecord& panel);
+bool takeTranscriptionNumber(StoreState& store, DialogRecord& panel);
 
 // OK in phases 2 and 3: the documentation checked and saved, the target group found by the
 // part name, the field list filled, saved rules offered (to phase 5). False when the step ended

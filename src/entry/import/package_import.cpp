@@ -141,7 +141,7 @@ void removePassingFile(StoreState& store, const ImportedPackage& made) {
 
 }  // namespace
 
-bool VURN_IMPORT(const PackageChoice& choice, bool& reported, std::string& importedNumber) {
+bool VURN_IMPORT(StoreState& store, const PackageChoice& choice, bool& reported, std::string& importedNumber) {
     reported = false;
     importedNumber.clear();
     EntryState& entry = entryState();
@@ -150,7 +150,6 @@ bool VURN_IMPORT(const PackageChoice& choice, bool& reported, std::string& impor
     const DocumentationRecord docBefore = entry.Doc;
     PackageImportSettings settings;
     settings.form = &formDefinition();
-    StoreState& store = storeState();
     settings.store = &store;
     settings.programName = shellState().identity.ProgramName;
     settings.partIds = shellState().formWindows.groupId;

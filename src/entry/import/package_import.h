@@ -13,11 +13,12 @@
 #include <string>
 
 #include "interchange/package_import.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
 // True when every part was imported. reported: the import told the user itself why it stopped.
 // importedNumber: the number the new transcription has (blank when none was made).
-bool VURN_IMPORT(const PackageChoice& choice, bool& reported, std::string& importedNumber);
+bool VURN_IMPORT(StoreState& store, const PackageChoice& choice, bool& reported, std::string& importedNumber);
 
 }  // namespace vurn

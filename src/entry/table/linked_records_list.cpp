@@ -134,12 +134,11 @@ void INIT_SUBLIST(DialogRecord& dialog, int controlId, int eventKind) {
     }
 }
 
-void refreshLinkedRecords() {
+void refreshLinkedRecords(StoreState& store) {
     DialogRecord& dialog = shellState().dialogs.linkedRecords;
     TableViewState& table = tableViewState();
     const int g = table.SubListGroup;
     if (dialog.window == kNoWindow || widgetOf(dialog.window) == nullptr || g < 2 || g > kMaxGroups) return;
-    StoreState& store = storeState();
     std::string caption = std::string(trim(formDefinition().group(g).groupTitle)) + " for";
     const std::int32_t parent = store.cursors.at(g - 1).currentPost;
     const BlockStore blocks = databaseBlocks(store.database);
@@ -154,17 +153,16 @@ void refreshLinkedRecords() {
     table.SubListTitle = fixedWidth(caption, 100);
     showWindow(dialog.window, true);
     int shown = g;
-    FILL_SUBLIST(shown);
+    FILL_SUBLIST(store, shown);
 }
 
-void FILL_SUBLIST(int& group) {
+void FILL_SUBLIST(StoreState& store, int& group) {
     TableViewState& table = tableViewState();
     const WindowHandle list = table.SubListView;
     DLGSETCAPTION(shellState().dialogs.linkedRecords, std::string(trim(table.SubListTitle)));
     LISTVIEW_DELETEALLITEMS(list);
     table.SubListRowNumbers.clear();
     const int g = group;
-    StoreState& store = storeState();
     OpenDatabase& db = store.database;
     if (list == kNoWindow || g < 2 || g > kMaxGroups || !db.isOpen) return;
     const std::int32_t parent = store.cursors.at(g - 1).currentPost;

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "platform/dialog_layer.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
 // When the list is open: shown, and refilled for the current record of the parent group, under
 // the title of its group + " for" and the parent record's naming values (read from its post).
-void refreshLinkedRecords();
+void refreshLinkedRecords(StoreState& store);
 
 // INIT (the columns and the layout), SIZECHANGE (the layout) and DESTROY (the choice taken,
 // SubListView 0, SubListTitle "Deleted") of dialog 144.

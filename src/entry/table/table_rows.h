@@ -35,10 +35,9 @@ public:
     // column is left to the list.
     bool measureRows(const CharacterWidths& widths, std::chrono::microseconds slice) override {
         const std::span<const int> fields = columnFields();
-        if (!measuring_ || !std::ranges::equal(fields, measuredFields_) || widths != measuredWidths_) {
+        if (!measuring_ || !std::ranges::equal(fields, measuredFields_) || widths != rows_.measuredWidths()) {
             rows_.startMeasuring(fields, widths);
             measuredFields_.assign(fields.begin(), fields.end());
-            measuredWidths_ = widths;
             measuring_ = true;
         }
         const auto until = std::chrono::steady_clock::now() + slice;
@@ -65,9 +64,8 @@ private:
     static constexpr int kRowsBetweenClockLooks = 2048;
 
     TableRowTexts rows_;
-    bool measuring_ = false;  // rows_ measures measuredFields_ in measuredWidths_
+    bool measuring_ = false;  // rows_ measures measuredFields_ (in rows_.measuredWidths())
     std::vector<int> measuredFields_;
-    CharacterWidths measuredWidths_{};
 };
 
 }  // namespace vurn

@@ -74,7 +74,7 @@ void markSelectedRow(int& mark) {
 
 // "&Enkelt post" and "Til&bage": the widths remembered, the entry form back on the selected
 // record (single) or on the record that was current before.
-void leaveTable(bool single) {
+void leaveTable(StoreState& store, bool single) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     const int g = entry.TableGroup;
@@ -88,7 +88,7 @@ void leaveTable(bool single) {
     entry.TableMode = false;
     entry.currentGroup = g;
     if (r > 0) {
-        readDataAndReport(storeState(), storeState().ioStatus, g, r);
+        readDataAndReport(store, store.ioStatus, g, r);
     } else {
         focusFirstTypedField(g);
     }
@@ -115,13 +115,14 @@ void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     ShellState& shell = shellState();
     const int g = entry.currentGroup;
     if (controlId != dlg101::TabelVisning || eventKind != CLICKED || g < 1 || g > kMaxGroups) return;
-    if (entry.EditMode.at(g) == RecordMode::proofBrowse && !ACCEPT_DATA()) return;
+    StoreState& store = storeState();
+    if (entry.EditMode.at(g) == RecordMode::proofBrowse && !acceptData(store)) return;
     if (installed<ImageStripState>().StripShown) {
         if (DialogCallback strip = registeredCallback(shell.dialogs.frame, dlg101::VisAO)) {
             strip(shell.dialogs.frame, dlg101::VisAO, CLICKED);
         }
     }
-    const int s = storeState().cursors.at(g).seq;
+    const int s = store.cursors.at(g).seq;
     DialogRecord& tableDialog = shell.dialogs.tableView;
     showWindow(shell.dialogs.tabHost.window, false);
     showWindow(tableDialog.window, true);
@@ -220,6 +221,7 @@ void fitColumnsToValues(const std::map<int, int>& kept) {
 
 void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     if (eventKind != CLICKED) return;
+    StoreState& store = storeState();
     TableViewState& table = tableViewState();
     ShellState& shell = shellState();
     switch (controlId) {
@@ -237,11 +239,11 @@ void SHOW_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
             repaintMarks();
             return;
         case dlg139::Print:
-            printTableRange();
+            printTableRange(store);
             return;
         case dlg139::EnkeltPost:
         case dlg139::Tilbage:
-            leaveTable(controlId == dlg139::EnkeltPost);
+            leaveTable(store, controlId == dlg139::EnkeltPost);
             return;
         case dlg139::Feltopsaetning:
             showWindow(shell.dialogs.columnChooser.window, true);
