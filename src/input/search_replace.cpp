@@ -251,9 +251,11 @@ struct Position {
 bool nextPosition(int g, Position& at, Position start, RecordRange range) {
     const SearchState& s = search();
     const int fields = fieldCountOf(g);
+    // 0 where the round wraps to the record the search began at: the step ends there
     auto nextRecord = [&](int record) -> int {
-        if (!s.backward) return record < range.to ? record + 1 : (start.record == range.from ? 0 : range.from);
-        return record > range.from ? record - 1 : (start.record == range.to ? 0 : range.to);
+        const int next = nextInRound(record, 1, s.backward, range.from, range.to);
+        const bool wraps = s.backward ? record <= range.from : record >= range.to;
+        return wraps && start.record == next ? 0 : next;
     };
     if (!s.oneFieldOnly) {
         const int field = at.field + (s.backward ? -1 : 1);
@@ -295,7 +297,7 @@ bool FIND_NEXT() {
     Position at = origin;
     bool visitOrigin = !standsOnStart;
     // the records the step visits in turn, which the quick reads read ahead where they may
-    const int afterStart = !s.backward ? (start < range.to ? start + 1 : range.from) : (start > range.from ? start - 1 : range.to);
+    const int afterStart = nextInRound(start, 1, s.backward, range.from, range.to);
     const RecordRound round{standsOnStart ? afterStart : start, range.from, range.to};
     VisitedTexts texts(g, quickRecordTexts(storeState(), g, comparedFields(g), s.backward, round));
     RecordWalk walk(range.to - range.from + 1);
