@@ -127,12 +127,12 @@ void newRecordCommand(StoreState& store, int eventKind) {
             WARN("Fejl ved gemning af rettede data");
         } else if (isBrowsing(entry.EditMode.at(g))) {
             if (isChildGroup(g)) {
-                std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
-                LISTCHECK(store.cursors.at(g).currentPost, first, last, parent, parentSeq, count);
+                ListCheckResult run;
+                listCheckAndReport(store, store.cursors.at(g).currentPost, std::abs(entry.currentGroup), run);
                 // the first record of an empty child group, or one the shown record has no run
                 // for, belongs to the parent group's current record
-                if (last > 0) {
-                    prepareNextChild(store, g, parent);
+                if (run.last > 0) {
+                    prepareNextChild(store, g, run.parent);
                 } else {
                     prepareChildOfCurrentParent(store, g);
                 }

@@ -174,7 +174,7 @@ std::int32_t EntryStoreLink::readDataWithoutDrawing(std::int32_t seq, std::vecto
 std::int32_t readRecordTexts(StoreState& store, std::int32_t seq, std::vector<std::string>& texts) {
     if (auto* link = dynamic_cast<EntryStoreLink*>(store.shower)) return link->readDataWithoutDrawing(seq, texts);
     std::int32_t status = 0;
-    READ_DATA(status, seq);
+    readDataAndReport(store, status, entryState().currentGroup, seq);
     texts = groupTexts(entryState().currentGroup);
     return status;
 }

@@ -137,7 +137,7 @@ bool readParentOfCurrent(StoreState& store, int g) {
         IOSTAT_ERROR(3, status.ioStatus(), "Click_on");
         return false;
     }
-    UNPACKFIELDS_X(g - 1, std::string(post.textView()));
+    unpackSecondFields(store, g - 1, std::string(post.textView()));
     store.cursors.at(g - 1).currentPost = parent;
     store.cursors.at(g - 1).seq = post.seq();
     return true;

@@ -67,7 +67,7 @@ bool readDocumentationCopy(StoreState& store, const std::string& path, int g) {
     RecordBlock head;
     RecordBlock post;
     read = read && blocks.read(kFirstPartHead, head).ok() && blocks.readPost(head.words[0], post).ok();
-    if (read) UNPACKFIELDS_X(g, std::string(post.textView()));
+    if (read) unpackSecondFields(store, g, std::string(post.textView()));
     file->close().ignoreError();  // open for reading only
     return read;
 }
