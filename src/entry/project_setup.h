@@ -5,8 +5,8 @@
 // the parish list and shows its version, checks the project base (EditionCode + "Projekt.vdb"
 // in the start folder), makes the current transcription valid against the documentation
 // records (the documentation group's current record, else the first record), sets the start
-// page's texts and buttons and checks the current transcription's file. No group is current afterwards; the project base is the open
-// database.
+// page's texts and buttons and checks the current transcription's file. No group is current
+// afterwards; the project base is the open database.
 //
 // The start leaves that last check until its page has been drawn: the page shows at once
 // however large the transcription, and a warning about a damaged file comes over the drawn page.

@@ -1,8 +1,8 @@
 #pragma once
 // The entry window's record commands, pressed by the frame's buttons, the keys and the program
-// itself (VURN_APPLY in entry_dispatchers.h dispatches them, on the store it hands them): the navigation buttons and the
-// record-number box, "&Ny", "&Indsæt", "Slet", "&Ret", "&Gem" and "Til&bage" / "Af&bryd".
-// Each command updates the navigation row last.
+// itself (VURN_APPLY in entry_dispatchers.h dispatches them, on the store it hands them): the
+// navigation buttons and the record-number box, "&Ny", "&Indsæt", "Slet", "&Ret", "&Gem" and
+// "Til&bage" / "Af&bryd". Each command updates the navigation row last.
 //
 // A command that a button of the row would not allow does nothing when a key presses it
 // ("Slet" and "&Indsæt" outside browsing). Going to a record, "&Indsæt", "&Ret", "Slet" and the

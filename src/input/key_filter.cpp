@@ -244,7 +244,9 @@ void moveFocus(StoreState& store, int g, int t, bool enter) {
     enterDefault(g, t);
     int firstMissing = 0;
     const int link = formDefinition().group(g).groupLink;
-    if (checkObligatoric(store, g, firstMissing) && link != 0) enableWindow(shellState().formWindows.linkButton.at(g), true);
+    if (checkObligatoric(store, g, firstMissing) && link != 0) {
+        enableWindow(shellState().formWindows.linkButton.at(g), true);
+    }
     closePopup();
     keepStripClearOf(focusWindow());
     if (editModeOf(g) == RecordMode::browse) return;
