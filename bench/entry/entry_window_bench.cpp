@@ -71,7 +71,7 @@ struct Transcription {
 
     // The file open on the persons' tab, as after any command (the whole-file check closes it).
     void ready() {
-        if (!program.store().database.isOpen) OPENWINDOW(kPersons);
+        if (!program.store().database.isOpen) openWindow(program.store(), kPersons);
     }
     void goToNumber(int n) {
         auto* box = qobject_cast<QLineEdit*>(dialogControl(program.frame(), dlg101::RecordNumber));
@@ -224,7 +224,7 @@ void SaveRightAfterAnInsert(benchmark::State& state, Transcription& t) {
 void FirstOpeningOfTheGroupInARun(benchmark::State& state, Transcription& t) {
     for (auto _ : state) {
         t.program.entry().GroupScanned.at(kPersons) = false;
-        OPENWINDOW(kPersons);
+        openWindow(t.program.store(), kPersons);
     }
 }
 
@@ -301,7 +301,7 @@ void SearchWithoutAHit(benchmark::State& state, Transcription& t) {
     input.search.fillMode = false;
     for (auto _ : state) {
         input.KeyField = kNameField;
-        benchmark::DoNotOptimize(FIND_NEXT());
+        benchmark::DoNotOptimize(findNext(t.program.store()));
     }
     state.SetItemsProcessed(state.iterations() * (t.persons - 1));
 }

@@ -49,7 +49,7 @@ struct ExportedTranscription {
     void forgetImport() {
         std::filesystem::remove(program.startFolderPath() / "K1801a.vdb");
         const int d = program.form().docGroup;
-        OPENWINDOW(d);
+        openWindow(program.store(), d);
         if (LOOKUPDOC("K1801a")) DELETE_RECORD(program.store().cursors.at(d).currentPost, d);
         program.boxes.clear();
     }

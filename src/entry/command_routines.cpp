@@ -8,6 +8,7 @@
 #include "entry/commands/record_storing.h"
 #include "entry/commands/update_field.h"
 #include "entry/commands/user_profiles.h"
+#include "entry/entry_partner.h"
 #include "store/list_check.h"
 #include "store/read_record.h"
 #include "store/store_state.h"
@@ -54,6 +55,14 @@ void LISTCHECK(std::int32_t post, std::int32_t& first, std::int32_t& last, std::
     parent = result.parent;
     parentSeq = result.parentSeq;
     count = result.count;
+}
+
+void SETUP_NAVIGATION(int group) { setupNavigation(storeState(), group); }
+
+void PROJECTSETUP(TranscriptionCheck check) { projectSetup(storeState(), check); }
+
+void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog) {
+    askParts(storeState(), field, singlePart, forceDialog);
 }
 
 }  // namespace vurn

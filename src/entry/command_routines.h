@@ -1,14 +1,16 @@
 #pragma once
-// The upper-case routines of the entry commands (entry/commands/) as the window half calls them:
-// each is a one-line wrapper that hands the installed store to the lower-case function that does
-// the work, which takes its store as an argument, as a database handle is passed. The contracts
-// are those of the functions named beside each.
+// The upper-case routines of the entry commands (entry/commands/) and of the entry window as the
+// window half calls them: each is a one-line wrapper that hands the installed store to the
+// lower-case function that does the work, which takes its store as an argument, as a database
+// handle is passed. The contracts are those of the functions named beside each.
 //
 //   if (!ACCEPT_DATA()) return;   // acceptData on the installed store: the record typed, checked and saved
 #include <cstdint>
 #include <string>
 
 #include "entry/editing/edit_modes.h"
+#include "entry/project_setup.h"
+#include "platform/window_handles.h"
 
 namespace vurn {
 
@@ -41,5 +43,12 @@ bool ACCEPT_USER();                                                  // acceptUs
 void READ_DATA(std::int32_t& status, std::int32_t seq);              // readDataAndReport
 void LISTCHECK(std::int32_t post, std::int32_t& first, std::int32_t& last, std::int32_t& parent,
                std::int32_t& parentSeq, std::int32_t& count);        // listCheckAndReport
+
+// entry_partner.h
+void SETUP_NAVIGATION(int group);                                    // setupNavigation
+void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog);  // askParts
+
+// project_setup.h
+void PROJECTSETUP(TranscriptionCheck check = TranscriptionCheck::Now);  // projectSetup
 
 }  // namespace vurn

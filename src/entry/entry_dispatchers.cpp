@@ -18,13 +18,16 @@
 #include "dialogs/d223.h"
 #include "dialogs/d230.h"
 #include "entry/commands/entry_states.h"
+#include "entry/entry_partner.h"
 #include "entry/entry_state.h"
 #include "entry/exit_program.h"
 #include "entry/export/export_command.h"
 #include "entry/import/import_command.h"
 #include "entry/log_viewer.h"
+#include "entry/open_window.h"
 #include "entry/record_commands.h"
 #include "entry/selection_list.h"
+#include "entry/start_page.h"
 #include "entry/stop_setup.h"
 #include "entry/user_profiles.h"
 #include "input/input_state.h"
@@ -63,7 +66,7 @@ void runRecordCommand(StoreState& store, DialogRecord& dialog, int id, int event
             if (!noGroup) deleteCommand(store);
             return;
         case dlg101::Tilbage:
-            backCommand();
+            backCommand(store);
             return;
         default:
             break;
@@ -83,13 +86,13 @@ void runRecordCommand(StoreState& store, DialogRecord& dialog, int id, int event
             goToRecord(store, count);
             break;
         case dlg101::Ny:
-            newRecordCommand(eventKind);
+            newRecordCommand(store, eventKind);
             break;
         case dlg101::Ret:
             changeCommand(store);
             break;
         case dlg101::Gem:
-            saveCommand(dialog, eventKind);
+            saveCommand(store, dialog, eventKind);
             break;
         default: break;
     }
@@ -101,6 +104,10 @@ std::string notProgrammed(const std::string& what, int number) {
 }
 
 }  // namespace
+
+void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
+    startPageCommand(storeState(), dialog, controlId, eventKind);
+}
 
 void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     StoreState& store = storeState();
@@ -134,14 +141,22 @@ void VURN_APPLY(DialogRecord& dialog, int controlId, int eventKind) {
     } else if (controlId == dlg142::Import) {
         IMPORT(store);
     } else if (controlId == dlg101::RecordNumber && dialog.templateId == dlg144::Template) {
-        if (!searching) goToLinkedRecords();
+        if (!searching) goToLinkedRecords(store);
     } else if (controlId == dlg142::Eksport) {
         exportCommand(store);
     } else if (controlId == dlg101::Setup) {
-        leaveEntryView();
+        leaveEntryView(store);
     } else {
         WARN(notProgrammed("ID", controlId));
     }
+}
+
+void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) { changeTab(storeState(), eventKind); }
+
+void afterFormRelayout() {
+    StoreState& store = storeState();
+    applyFormType(store);
+    setupNavigation(store, entryState().currentGroup);
 }
 
 void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind) {

@@ -3,7 +3,9 @@
 // registers for the dialogs' controls (app/shell/dialog_setup.cpp), which other commands also
 // call to press a button by its id. "Import" tells that the import part does it; "Generel
 // hjælp" shows the general help, and "Afslut programmet" (and the frame's hidden Cancel, which
-// its close box and Esc press) end the program.
+// its close box and Esc press) end the program. Each reaches the installed store once and hands
+// it to the commands it runs (start_page.h, record_commands.h, open_window.h), which take it as
+// an argument.
 //
 //   VURN_APPLY(shellState().dialogs.tabHost, dlg101::Ny, CLICKED);   // as if "&Ny" were clicked
 #include "platform/dialog_layer.h"
@@ -28,6 +30,10 @@ void VURN_TABSETUP(DialogRecord& dialog, int controlId, int eventKind);
 // (a missing mandatory field keeps the old tab selected), then the chosen tab's group is made
 // current. With the event INIT only the save runs.
 void CHANGETAB(DialogRecord& dialog, int controlId, int eventKind);
+// What each relayout of the frame ends with (the form host's afterRelayout): the form type of the
+// documentation (SKEMA_TYPE, when its SourceForm is not blank) and the navigation row of the
+// current group.
+void afterFormRelayout();
 // The list dialogs' commands: 132 and 145 (statistics and overviews), 223 and 230.
 void VURN_SELECT(DialogRecord& dialog, int controlId, int eventKind);
 // The part-choice dialog (231): its INIT makes a button per data group, OK takes the checked

@@ -8,7 +8,7 @@
 // (input/input_aids.h), and the image strip only through the RecordImageView below, which the
 // strip implements and the start-up installs.
 //
-//   LINKDOWN(parent, child, seq);     // the children of the parent's current record shown
+//   linkDown(store, parent, child, seq);     // the children of the parent's current record shown
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,18 +22,19 @@
 
 namespace vurn {
 
-// The bottom row of the entry window's frame brought into line with group g and its EditMode
-// (navigation_row.h); g <= 0 (no group current) hides the whole row.
-void SETUP_NAVIGATION(int group);
+// The bottom row of the entry window's frame (navigation_row.cpp) brought into line with group g
+// and its EditMode, its record counter from the store's cursor of g; g <= 0 (no group current)
+// hides the whole row. SETUP_NAVIGATION does it on the installed store.
+void setupNavigation(const StoreState& store, int group);
 
-// Follows the link from parent record s of group a down to its children in group b: the
-// child group shows the record of the run that the linked-records list chose (the first when
-// none was chosen), or, when the parent has no children yet, a new first child (mode firstChild) whose
-// sequence number s receives.
-void LINKDOWN(int& parentGroup, int& childGroup, int& seq);
+// LINKDOWN: follows the link from parent record s of group a down to its children in group b:
+// the child group shows the record of the run that the linked-records list chose (the first
+// when none was chosen), or, when the parent has no children yet, a new first child (mode
+// firstChild) whose sequence number s receives.
+void linkDown(StoreState& store, int& parentGroup, int& childGroup, int& seq);
 
-// Follows the link from child record s of group a up to its parent in group b.
-void LINKUP(int& childGroup, int& parentGroup, int& seq);
+// LINKUP: follows the link from child record s of group a up to its parent in group b.
+void linkUp(StoreState& store, int& childGroup, int& parentGroup, int& seq);
 
 // Selects the tab of group g in the tab host without running the tab change.
 void selectTabOf(int group);
@@ -41,29 +42,27 @@ void selectTabOf(int group);
 // Opens the remark editor (dialog 138) on field f of group g, whose window is fieldWindow, with the field's text.
 void openRemarkEditor(WindowHandle fieldWindow, int g, int f);
 
-// id: the current user id, blank. True when an id was chosen (it becomes the current user id).
-bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl);
-
-// The choice of the parts (data groups) a transcription covers, from its parts field
-// (keyword "Del": one part, "Dele": several, "Skema": one census form). ASK_DELE reads which
-// parts already hold records (a read-only look at the transcription's file) and which the
-// field names; while no part after the first holds records it offers the part-choice dialog
-// (231), whose OK writes the chosen names back into the field; on the import documentation page
-// of a foreign import it does not read the file's records, as the import replaces that file.
-// The parts text that results is kept in SourceForm, which the opening of the transcription
-// reads.
-void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog);
+// ASK_DELE: the choice of the parts (data groups) a transcription covers, from its parts field
+// (keyword "Del": one part, "Dele": several, "Skema": one census form). It reads which parts
+// already hold records (a read-only look at the transcription's file through the store's file
+// system) and which the field names; while no part after the first holds records it offers the
+// part-choice dialog (231), whose OK writes the chosen names back into the field; on the import
+// documentation page of a foreign import it does not read the file's records, as the import
+// replaces that file. The parts text that results is kept in SourceForm, which the opening of
+// the transcription reads.
+void askParts(StoreState& store, WindowHandle& field, bool singlePart, bool forceDialog);
 
 // The documentation's form type from its SourceForm (SKEMA_TYPE), when that is not blank and
 // the transcription is one census form: a register's SourceForm is its list of parts, not a form.
-void applyFormType();
+// SKEMA_TYPE's status of the census year goes to the store's ioStatus.
+void applyFormType(StoreState& store);
 
 // READ_DATA of record seq of the current group as a walk over many records needs it: the record
 // becomes current and every rule of a shown record runs (the presentation keywords too), but
 // no window changes and no focus moves. texts[f - 1] is what fieldText(group, f) would give had
 // the record been shown; a window the record leaves as it is gives its text as it stands.
 // Returns READ_DATA's status. A walk shows the record it stops on with READ_DATA.
-std::int32_t readRecordTexts(std::int32_t seq, std::vector<std::string>& texts);
+std::int32_t readRecordTexts(StoreState& store, std::int32_t seq, std::vector<std::string>& texts);
 
 // The naming fields of list group g (the two numbers of its "L" code) appended to a caption:
 // " " + the first, " og " + the second, each text taken from `textOf(field)`.

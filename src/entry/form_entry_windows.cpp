@@ -155,7 +155,7 @@ void FormEntryShell::askToFinishImportDocumentation() {
 
 void FormEntryShell::hideImportButton() { showControl(shellState().dialogs.importPanel, dlg160::Udfoer, false); }
 
-void FormEntryShell::applyFormType() { vurn::applyFormType(); }
+void FormEntryShell::applyFormType(StoreState& store) { vurn::applyFormType(store); }
 
 void FormEntryShell::setImageRoot(const std::string& folder) { installed<ImageStripState>().AO_Root = folder; }
 

@@ -42,7 +42,7 @@ public:
     bool transcriptionHoldsData() override;
     void askToFinishImportDocumentation() override;
     void hideImportButton() override;
-    void applyFormType() override;
+    void applyFormType(StoreState& store) override;
     void setImageRoot(const std::string& folder) override;
     void followRecordImage() override;
     void setImagePosition(const std::string& position) override;

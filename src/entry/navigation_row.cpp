@@ -1,5 +1,8 @@
-#include "entry/navigation_row.h"
-
+// The bottom row of the entry window's frame (dialog 101): the record counter ("Post #" 1089,
+// the number box 1063, "af" 1090, the count 1062), the record buttons, "Tabe&l visning" (1065),
+// "Vis &AO" (1010), the status letter (1091) and "Stop kontrol" (1064). setupNavigation
+// (entry_partner.h; SETUP_NAVIGATION on the installed store) brings it into line with group g
+// and its EditMode; every command that changes the current record or the mode calls it last.
 #include <algorithm>
 
 #include "app/shell/shell_state.h"
@@ -61,10 +64,9 @@ void showFieldButtons(const StoreState& store, int g, RecordMode mode, const Ima
 
 }  // namespace
 
-void SETUP_NAVIGATION(int g) {
+void setupNavigation(const StoreState& store, int g) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    const StoreState& store = storeState();
     const FormDefinition& def = shell.definition;
     DialogRecord& frame = shell.dialogs.frame;
     const ImageStripState& strip = installed<ImageStripState>();
@@ -124,11 +126,6 @@ void SETUP_NAVIGATION(int g) {
         enableControl(shell.dialogs.documentationPage, dlg164::OutputDok,
                       inputs.mode == RecordMode::browse && inputs.count > 0);
     }
-}
-
-void afterFormRelayout() {
-    applyFormType();
-    SETUP_NAVIGATION(entryState().currentGroup);
 }
 
 }  // namespace vurn

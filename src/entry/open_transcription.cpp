@@ -13,7 +13,6 @@
 #include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
 #include "entry/missing_database.h"
-#include "entry/navigation_row.h"
 #include "entry/open_window.h"
 #include "entry/project/documentation_record.h"
 #include "input/input_aids.h"
@@ -62,20 +61,19 @@ void keepGroupOneInStepWithDocumentation(StoreState& store) {
     }
     if (!changed) return;
     store.values.currentCount = fieldCountOf(1);
-    WRITERECORD(store.ioStatus, std::max(cursor.currentPost, 0));
+    writeCurrentRecord(store, store.ioStatus, std::max(cursor.currentPost, 0));
     cursor.modified = false;
 }
 
 }  // namespace
 
-void openTranscription(DialogRecord& calling, bool proofReading) {
+void openTranscription(StoreState& store, DialogRecord& calling, bool proofReading) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     // Group 1 is brought in step with the documentation in hand: without the current
     // transcription's own documentation (deleted, never saved) it would be written over with
     // another's items or with none ("???"), so nothing opens; the start page asks for one.
     if (!entry.DocFound) return;
-    StoreState& store = storeState();
     if (!databaseAtHand(store)) return;
     FormDefinition& def = formDefinition();
     def.CensusFormFlag = isSingleCensusForm(def);
@@ -93,10 +91,10 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
     if (g < 1) return;
     showGroupPage(shell.formHost, g);
     letGoOfTranscriptionShownOnly(store);
-    OPENWINDOW(g);
+    openWindow(store, g);
     if (recordCountOf(store, g) == 0 && !openDatabaseShownOnly(store)) {
         store.values.current.fill(std::string());
-        if (g != 1) NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
+        if (g != 1) newData(store, store.ioStatus, 1, 0, 0, RecordMode::append);
     }
     if (g == 1) keepGroupOneInStepWithDocumentation(store);
     if (proofReading && store.database.isOpen) {
@@ -104,8 +102,8 @@ void openTranscription(DialogRecord& calling, bool proofReading) {
         for (int later = 2; later <= parts; ++later) entry.EditMode.at(later) = RecordMode::proofBrowse;
     }
     if (!namesFileInHand(entry.TranscriptionNumber, entry.DataFolder)) LOAD_NAMESLIST();
-    CHANGETAB(shell.dialogs.tabHost, dlg141::TabBar, SELCHANGE);
-    SETUP_NAVIGATION(entry.currentGroup);
+    changeTab(store, SELCHANGE);
+    setupNavigation(store, entry.currentGroup);
 }
 
 }  // namespace vurn

@@ -20,7 +20,6 @@
 #include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
-#include "entry/navigation_row.h"
 #include "entry/project/project_texts.h"
 #include "entry/record_commands.h"
 #include "entry/table/table_state.h"
@@ -130,23 +129,21 @@ struct ChildRun {
     std::int32_t last = 0;
     std::int32_t count = 0;
 };
-ChildRun childRunOf(std::int32_t firstChild, std::int32_t parent, int titleGroup) {
+ChildRun childRunOf(StoreState& store, std::int32_t firstChild, std::int32_t parent, int titleGroup) {
     ListCheckResult check;
     check.parent = parent;
-    listCheckAndReport(storeState(), firstChild, titleGroup, check);
+    listCheckAndReport(store, firstChild, titleGroup, check);
     return ChildRun{check.first, check.last, check.count};
 }
 
 }  // namespace
 
-void openGroupFile(int g) {
-    StoreState& store = storeState();
+void openGroupFile(StoreState& store, int g) {
     openDatabaseOfGroup(store, g);
     checkAtFirstOpening(store, g);
 }
 
-void showCurrentRecord(int g) {
-    StoreState& store = storeState();
+void showCurrentRecord(StoreState& store, int g) {
     if (g < 1 || g > kMaxGroups) return;
     GroupCursor& cursor = store.cursors.at(g);
     if (cursor.seq <= 0) cursor.seq = cursor.recordCount;
@@ -158,12 +155,11 @@ void showCurrentRecord(int g) {
     }
 }
 
-void OPENWINDOW(int g) {
-    StoreState& store = storeState();
+void openWindow(StoreState& store, int g) {
     openDatabaseOfGroup(store, g);
     entryState().currentGroup = g;
     checkAtFirstOpening(store, g);
-    showCurrentRecord(g);
+    showCurrentRecord(store, g);
 }
 
 void selectTabOf(int g) {
@@ -191,30 +187,28 @@ namespace {
 // Group t made current from group `left`: a child group follows its parent still being appended
 // (also one whose untyped new record was just dropped) with the next child, and an empty group
 // starts its first record at once.
-void beginRecordOnArrival(int t, int left, bool droppedAppend) {
-    StoreState& store = storeState();
+void beginRecordOnArrival(StoreState& store, int t, int left, bool droppedAppend) {
     const int parent = -formDefinition().group(t).groupLink;
     if (parent >= 1 && parent <= kMaxGroups) {
         const GroupCursor& parentCursor = store.cursors.at(parent);
         const bool appending = entryState().EditMode.at(parent) == RecordMode::append || (droppedAppend && parent == left);
         if (parentCursor.seq > 0 && parentCursor.currentPost > 0 && appending) {
-            prepareNextChild(t, parentCursor.currentPost);
+            prepareNextChild(store, t, parentCursor.currentPost);
         } else if (store.cursors.at(t).recordCount == 0) {
             // an empty child group shows no empty page: its first record starts at once
-            prepareChildOfCurrentParent(t);
+            prepareChildOfCurrentParent(store, t);
         }
     } else if (store.cursors.at(t).recordCount == 0) {
         store.values.current.fill(std::string());
-        NEW_DATA(store.ioStatus, 1, 0, 0, RecordMode::append);
+        newData(store, store.ioStatus, 1, 0, 0, RecordMode::append);
     }
 }
 
 }  // namespace
 
-void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
+void changeTab(StoreState& store, int eventKind) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const int current = entry.currentGroup;
     if (entry.EditorOpen) {
         selectTabOf(current);
@@ -235,19 +229,18 @@ void CHANGETAB(DialogRecord& /*tabHost*/, int /*controlId*/, int eventKind) {
     }
     if (t <= 0 || eventKind == INIT) return;
     showGroupPage(shell.formHost, t);
-    OPENWINDOW(t);
+    openWindow(store, t);
     // the range marks of the group left do not carry over: the whole group, whose last record
     // a "to" of 0 stands for (also the records saved after this)
     tableViewState().RangeFrom = 1;
     tableViewState().RangeTo = 0;
     if (t > 1) setPageTitle(t);
     // Nothing can be saved in a file only shown: no new record begins, an empty group stays empty.
-    if (!openDatabaseShownOnly(store)) beginRecordOnArrival(t, current, droppedAppend);
-    SETUP_NAVIGATION(t);
+    if (!openDatabaseShownOnly(store)) beginRecordOnArrival(store, t, current, droppedAppend);
+    setupNavigation(store, t);
 }
 
-void prepareNextChild(int childGroup, std::int32_t parentPost) {
-    StoreState& store = storeState();
+void prepareNextChild(StoreState& store, int childGroup, std::int32_t parentPost) {
     EntryState& entry = entryState();
     const BlockStore blocks = databaseBlocks(store.database);
     const int parentGroup = -formDefinition().group(childGroup).groupLink;
@@ -262,24 +255,24 @@ void prepareNextChild(int childGroup, std::int32_t parentPost) {
     entry.currentGroup = childGroup;
     GroupCursor& cursor = store.cursors.at(childGroup);
     const ChildRun run =
-        blocks.isPostBlock(parent.lkX()) ? childRunOf(parent.lkX(), parentPost, childGroup) : ChildRun{};
+        blocks.isPostBlock(parent.lkX()) ? childRunOf(store, parent.lkX(), parentPost, childGroup) : ChildRun{};
     RecordBlock last;
     if (run.count < 1 || !blocks.readPost(run.last, last).ok()) {
         cursor.currentPost = 0;
-        NEW_DATA(store.ioStatus, cursor.recordCount + 1, parent.seq(), 1, RecordMode::firstChild);
+        newData(store, store.ioStatus, cursor.recordCount + 1, parent.seq(), 1, RecordMode::firstChild);
         return;
     }
     cursor.currentPost = blocks.isPostBlock(last.next()) ? last.next() : 0;
-    NEW_DATA(store.ioStatus, last.seq() + 1, parent.seq(), run.count + 1, RecordMode::appendChild);
+    newData(store, store.ioStatus, last.seq() + 1, parent.seq(), run.count + 1, RecordMode::appendChild);
 }
 
-bool prepareChildOfCurrentParent(int childGroup) {
+bool prepareChildOfCurrentParent(StoreState& store, int childGroup) {
     const FormDefinition& def = formDefinition();
     const int parentGroup = -def.group(childGroup).groupLink;
     if (parentGroup < 1 || parentGroup > kMaxGroups) return false;
-    const GroupCursor& parentCursor = storeState().cursors.at(parentGroup);
+    const GroupCursor& parentCursor = store.cursors.at(parentGroup);
     if (parentCursor.seq > 0 && parentCursor.currentPost > 0) {
-        prepareNextChild(childGroup, parentCursor.currentPost);
+        prepareNextChild(store, childGroup, parentCursor.currentPost);
         return true;
     }
     WARN("V\xE6lg eller indtast f\xF8rst under " + std::string(trim(def.group(parentGroup).groupTitle)) +
@@ -287,10 +280,9 @@ bool prepareChildOfCurrentParent(int childGroup) {
     return false;
 }
 
-void LINKDOWN(int& a, int& b, int& s) {
+void linkDown(StoreState& store, int& a, int& b, int& s) {
     if (s <= 0) return;
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     readDataAndReport(store, store.ioStatus, a, s);
     if (store.ioStatus != 0) return;
     const std::int32_t parentPost = store.cursors.at(a).currentPost;
@@ -301,11 +293,11 @@ void LINKDOWN(int& a, int& b, int& s) {
     const BlockStore blocks = databaseBlocks(store.database);
     if (!blocks.isPostBlock(firstChild)) {
         s = cursor.recordCount + 1;
-        prepareNextChild(b, parentPost);
+        prepareNextChild(store, b, parentPost);
         entry.LinkedRowChoice = 0;
         return;
     }
-    const ChildRun run = childRunOf(firstChild, parentPost, b);
+    const ChildRun run = childRunOf(store, firstChild, parentPost, b);
     RecordBlock last;
     if (run.count < 1 || !blocks.readPost(run.last, last).ok()) return;
     std::int32_t shown = last.seq();
@@ -320,8 +312,7 @@ void LINKDOWN(int& a, int& b, int& s) {
     (void)parentSeq;
 }
 
-void LINKUP(int& a, int& b, int& s) {
-    StoreState& store = storeState();
+void linkUp(StoreState& store, int& a, int& b, int& s) {
     EntryState& entry = entryState();
     if (s <= 0 || s > recordCountOf(store, a)) return;
     readDataAndReport(store, store.ioStatus, a, s);
@@ -349,7 +340,7 @@ void LINKUP(int& a, int& b, int& s) {
         store.cursors.at(b).currentPost = 0;
         readDataAndReport(store, store.ioStatus, b, parentBlock.seq());
         setFieldText(b, f, decimal(parentBlock.seq()));
-        SETUP_NAVIGATION(b);
+        setupNavigation(store, b);
     }
 }
 

@@ -36,11 +36,11 @@ bool hasParentReference(int g) {
 
 // The parts of the transcription's file that hold records (only part 1 for one part); false
 // when some part after the first holds records.
-bool markPartsWithRecords(bool singlePart) {
+bool markPartsWithRecords(StoreState& store, bool singlePart) {
     EntryState& entry = entryState();
     const std::optional<std::string> path = transcriptionFile();
     std::unique_ptr<BlockFile> file;
-    if (!path || !storeState().fileSystem->open(*path, OpenMode::ReadOnly, file).ok()) return true;
+    if (!path || !store.fileSystem->open(*path, OpenMode::ReadOnly, file).ok()) return true;
     bool empty = true;
     BlockBytes bytes;
     if (file->readBlock(1, bytes).ok()) {
@@ -166,12 +166,12 @@ void takeChosenParts(DialogRecord& dialog) {
 
 }  // namespace
 
-void ASK_DELE(WindowHandle& field, bool singlePart, bool forceDialog) {
+void askParts(StoreState& store, WindowHandle& field, bool singlePart, bool forceDialog) {
     EntryState& entry = entryState();
     FormDefinition& def = formDefinition();
     std::string text = windowText(field).substr(0, kPartsTextWidth);
     entry.PartInUse.fill(false);
-    const bool empty = onForeignImportPage() || markPartsWithRecords(singlePart);
+    const bool empty = onForeignImportPage() || markPartsWithRecords(store, singlePart);
     const NamedParts named = partsNamedInText(text, def, singlePart);
     for (int g = 2; g <= lastDataGroup(); ++g) {
         if (named.named.at(g)) entry.PartInUse.at(g) = true;

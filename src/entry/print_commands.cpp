@@ -103,8 +103,8 @@ public:
 private:
     void turnTo(int g) {
         if (openGroup_ == g) return;
-        openGroupFile(g);
-        showCurrentRecord(g);
+        openGroupFile(store_, g);
+        showCurrentRecord(store_, g);
         openGroup_ = g;
     }
     bool read(int g, int n, std::vector<std::string>& values) {

@@ -14,7 +14,6 @@
 #include "entry/commands/entry_states.h"
 #include "entry/commands/documentation.h"
 #include "entry/entry_partner.h"
-#include "entry/navigation_row.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
 #include "store/block_file.h"
@@ -104,10 +103,9 @@ void offerTranscriptionRecords() {
     DLGSETFLAG(start, dlg142::Eksport, found && transcriptionHoldsData());
 }
 
-void PROJECTSETUP(TranscriptionCheck check) {
+void projectSetup(StoreState& store, TranscriptionCheck check) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = shell.definition;
     DialogRecord& start = shell.dialogs.startPage;
     const ProgramIdentity& identity = shell.identity;
@@ -140,8 +138,8 @@ void PROJECTSETUP(TranscriptionCheck check) {
 
     // The start page shows no group's page: the two groups' files are opened, not made current.
     for (const int g : {def.docGroup, def.userGroup}) {
-        openGroupFile(g);
-        showCurrentRecord(g);
+        openGroupFile(store, g);
+        showCurrentRecord(store, g);
     }
     const int users = recordCountOf(store, def.userGroup);
     for (int k = 1; k <= users; ++k) readDataAndReport(store, store.ioStatus, def.userGroup, k);
@@ -152,8 +150,8 @@ void PROJECTSETUP(TranscriptionCheck check) {
     DLGSETFLAG(start, dlg142::OversigtBrugere, users > 0);
     DLGSETFLAG(start, dlg142::OversigtDokumentation, false);
     if (entry.AnyProjectRecords) {
-        openGroupFile(def.docGroup);
-        showCurrentRecord(def.docGroup);
+        openGroupFile(store, def.docGroup);
+        showCurrentRecord(store, def.docGroup);
         if (isBlank(entry.TranscriptionNumber) && store.cursors.at(def.docGroup).seq > 0) {
             entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
         }
@@ -177,7 +175,7 @@ void PROJECTSETUP(TranscriptionCheck check) {
     }
     entry.currentGroup = 0;
     DLGSETFLAG(start, dlg142::OversigtDokumentation, recordCountOf(store, def.docGroup) > 0);
-    SETUP_NAVIGATION(0);
+    setupNavigation(store, 0);
 }
 
 void checkTranscriptionLeftForLater() {

@@ -29,10 +29,10 @@
 #include "entry/commands/entry_windows.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/editing/new_record.h"
-#include "entry/navigation_row.h"
 #include "entry/open_window.h"
 #include "entry/project/project_texts.h"
 #include "entry/project_setup.h"
+#include "entry/start_page.h"
 #include "entry/rules/identifier_rules.h"
 #include "entry/store_link.h"
 #include "imagestrip/image_paths.h"
@@ -85,7 +85,7 @@ void showStartPageAgain(int g) {
 
 }  // namespace
 
-void goToLinkedRecords() {
+void goToLinkedRecords(StoreState& store) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
@@ -97,22 +97,21 @@ void goToLinkedRecords() {
     int parent = link > 0 ? g : -link;
     int child = link > 0 ? link : g;
     if (link == 0 || parent < 1 || parent > kMaxGroups || child < 1 || child > kMaxGroups) return;
-    int seq = storeState().cursors.at(parent).seq;
+    int seq = store.cursors.at(parent).seq;
     if (child != g) {
         selectTabOf(child);
-        CHANGETAB(shell.dialogs.tabHost, dlg141::TabBar, SELCHANGE);
+        changeTab(store, SELCHANGE);
     }
-    LINKDOWN(parent, child, seq);
-    SETUP_NAVIGATION(entry.currentGroup);
+    linkDown(store, parent, child, seq);
+    setupNavigation(store, entry.currentGroup);
 }
 
-void newRecordCommand(int eventKind) {
+void newRecordCommand(StoreState& store, int eventKind) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     const int g = currentGroupNumber();
     if (isProjectGroup(g)) {
-        VURN_SETUP(projectPageOf(g), dlg101::Ny, eventKind);
+        startPageCommand(store, projectPageOf(g), dlg101::Ny, eventKind);
         if (g == def.docGroup) entry.DataFolder = shellState().identity.StartFolder;
     } else if (g == 1) {
         WARN("Hovedvinduet kan kun rumme en post");
@@ -128,14 +127,14 @@ void newRecordCommand(int eventKind) {
             WARN("Fejl ved gemning af rettede data");
         } else if (isBrowsing(entry.EditMode.at(g))) {
             if (isChildGroup(g)) {
-                std::int32_t first = 0, last = 0, parent = 0, parentSeq = 0, count = 0;
-                LISTCHECK(store.cursors.at(g).currentPost, first, last, parent, parentSeq, count);
+                ListCheckResult run;
+                listCheckAndReport(store, store.cursors.at(g).currentPost, std::abs(entry.currentGroup), run);
                 // the first record of an empty child group, or one the shown record has no run
                 // for, belongs to the parent group's current record
-                if (last > 0) {
-                    prepareNextChild(g, parent);
+                if (run.last > 0) {
+                    prepareNextChild(store, g, run.parent);
                 } else {
-                    prepareChildOfCurrentParent(g);
+                    prepareChildOfCurrentParent(store, g);
                 }
             } else {
                 store.values.current.fill(std::string());
@@ -143,18 +142,17 @@ void newRecordCommand(int eventKind) {
             }
         }
     }
-    SETUP_NAVIGATION(g);
+    setupNavigation(store, g);
     if (g > 1 && g <= kMaxGroups && !isProjectGroup(g)) advanceImageReference(g);
 }
 
-void saveCommand(DialogRecord& dialog, int eventKind) {
+void saveCommand(StoreState& store, DialogRecord& dialog, int eventKind) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const int g = currentGroupNumber();
     entry.currentField = 0;
     if (isProjectGroup(g)) {
         installed<EntryShell>().pressProjectPageButton(g, dlg101::Gem);
-        SETUP_NAVIGATION(entry.currentGroup);
+        setupNavigation(store, entry.currentGroup);
         return;
     }
     if (g < 1 || g > kMaxGroups) return;
@@ -162,26 +160,26 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
     const RecordMode mode = entry.EditMode.at(g);
     if (mode == RecordMode::proofBrowse) {
         if (!acceptData(store)) {
-            SETUP_NAVIGATION(g);
+            setupNavigation(store, g);
             return;
         }
         readShown(store, g, std::abs(cursor.seq) + 1);
         takeImageReferenceOfNextRecord(store, g);
         installed<EntryShell>().followRecordImage();
-        SETUP_NAVIGATION(g);
+        setupNavigation(store, g);
         return;
     }
     if (mode == RecordMode::browse) {
         showStartPageAgain(g);
-        SETUP_NAVIGATION(0);
+        setupNavigation(store, 0);
         return;
     }
     if (auto [fieldGroup, field] = focusedField(); field > 0) {
         int next = field;
-        UPDATEFIELD(field, fieldGroup, next, false);
+        updateField(store, field, fieldGroup, next, false);
     }
     if (!acceptData(store)) {
-        SETUP_NAVIGATION(g);
+        setupNavigation(store, g);
         return;
     }
     const RecordMode after = entry.EditMode.at(g);
@@ -190,13 +188,12 @@ void saveCommand(DialogRecord& dialog, int eventKind) {
         readShown(store, g, entry.EmptyRecord.at(g) ? std::max(seq - 1, 1) : seq);
         if (after == RecordMode::append) VURN_APPLY(dialog, dlg101::Ny, eventKind);
     }
-    SETUP_NAVIGATION(g);
+    setupNavigation(store, g);
 }
 
-void backCommand() {
+void backCommand(StoreState& store) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     const int g = currentGroupNumber();
     if (g > 0 && g == def.importDocGroup) {
@@ -217,7 +214,7 @@ void backCommand() {
     // only drops the record being typed, and a file that cannot be written is told once a press.
     if (shell.dialogs.linkedRecords.window != kNoWindow) DLGCLOSE(shell.dialogs.linkedRecords);
     if (g == 0) {
-        VURN_SETUP(shell.dialogs.startPage, dlg142::Brugerdata, CLICKED);
+        startPageCommand(store, shell.dialogs.startPage, dlg142::Brugerdata, CLICKED);
         return;
     }
     if (g < 0 || g > kMaxGroups) return;
@@ -230,11 +227,11 @@ void backCommand() {
     } else {
         if (!isBrowsing(mode)) entry.EditMode.at(g) = RecordMode::browse;
         DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, 1, SELECTION);
-        CHANGETAB(shell.dialogs.tabHost, dlg141::TabBar, INIT);
+        changeTab(store, INIT);
         int tab = 0;
         DLGGETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, tab, SELECTION);
         if (tab != 1 && g != 1 && shell.formWindows.tabs.TabOfGroup.at(g) > 0) {
-            SETUP_NAVIGATION(g);
+            setupNavigation(store, g);
             return;
         }
         entry.EditMode.fill(RecordMode::browse);
@@ -256,15 +253,15 @@ void backCommand() {
                    std::string(trim(entry.DataFolder)) + std::string(trim(entry.TranscriptionNumber)) + ".vdb");
         showTranscriptionCaptions();
     }
-    SETUP_NAVIGATION(entry.currentGroup);
+    setupNavigation(store, entry.currentGroup);
 }
 
-void leaveEntryView() {
+void leaveEntryView(StoreState& store) {
     EntryState& entry = entryState();
     DialogRecord& frame = shellState().dialogs.frame;
     const int g = currentGroupNumber();
     bool droppedAppend = false;
-    if (g >= 1 && g <= kMaxGroups && !keepRecordOnLeaving(storeState(), g, droppedAppend)) return;
+    if (g >= 1 && g <= kMaxGroups && !keepRecordOnLeaving(store, g, droppedAppend)) return;
     entry.EditMode.fill(RecordMode::browse);
     showStartPageAgain(g);
     for (const int id : {dlg101::First, dlg101::Previous, dlg101::Next, dlg101::Last, dlg101::Indsaet, dlg101::Slet,

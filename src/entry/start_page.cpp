@@ -21,7 +21,6 @@
 #include "entry/commands/documentation.h"
 #include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
-#include "entry/navigation_row.h"
 #include "entry/open_window.h"
 #include "entry/print_commands.h"
 #include "entry/project/documentation_record.h"
@@ -45,9 +44,8 @@ void leaveForPage(DialogRecord& calling, DialogRecord& page) {
     showWindow(page.window, true);
 }
 
-void openUserPage(DialogRecord& calling) {
+void openUserPage(StoreState& store, DialogRecord& calling) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const int u = formDefinition().userGroup;
     leaveForPage(calling, shellState().dialogs.userPage);
     CAPS(entry.UserId);
@@ -56,13 +54,13 @@ void openUserPage(DialogRecord& calling) {
         cursor.currentPost = 0;
         cursor.seq = 1;
     }
-    OPENWINDOW(u);
+    openWindow(store, u);
     setupUser(store);
     if (recordCountOf(store, u) == 0) {
         store.values.current.fill(std::string());
         newData(store, store.ioStatus, 1, 0, 0, RecordMode::append);
     }
-    SETUP_NAVIGATION(u);
+    setupNavigation(store, u);
 }
 
 // The start page's "Database" line: the file of the current transcription.
@@ -72,14 +70,13 @@ void showDatabasePath() {
     }
 }
 
-void openDocumentationPage(DialogRecord& calling) {
+void openDocumentationPage(StoreState& store, DialogRecord& calling) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     if (entry.TableMode) return;
     const int d = formDefinition().docGroup;
     leaveForPage(calling, shell.dialogs.documentationPage);
-    OPENWINDOW(d);
+    openWindow(store, d);
     if (isBlank(entry.TranscriptionNumber) && store.cursors.at(d).seq > 0) {
         entry.TranscriptionNumber = fixedWidth(store.values.current.at(1), 8);
     }
@@ -90,20 +87,19 @@ void openDocumentationPage(DialogRecord& calling) {
         store.values.current.fill(std::string());
         newData(store, store.ioStatus, 1, 0, 0, RecordMode::append);
     }
-    SETUP_NAVIGATION(d);
+    setupNavigation(store, d);
     DLGSETNUMBER(shell.dialogs.tabHost, dlg141::TabBar, 1, SELECTION);
     shell.formWindows.RebuildTabs = true;
 }
 
 // "&Ny" on a project page: an empty page for a new profile or documentation record.
-void newProjectRecord() {
+void newProjectRecord(StoreState& store) {
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     const FormDefinition& def = formDefinition();
     const int g = entry.currentGroup;
     if (g != def.userGroup && g != def.docGroup) {
         WARN("Setup append - Data window");
-        SETUP_NAVIGATION(g);
+        setupNavigation(store, g);
         return;
     }
     GroupCursor& cursor = store.cursors.at(g);
@@ -131,7 +127,7 @@ void newProjectRecord() {
     focusField(g, 1);
     entry.EditMode.at(g) = RecordMode::append;
     cursor.modified = false;
-    SETUP_NAVIGATION(g);
+    setupNavigation(store, g);
 }
 
 // Back to the start page after a project page was saved.
@@ -141,15 +137,14 @@ void returnToStartPage(DialogRecord& page) {
     showWindow(shell.dialogs.startPage.window, true);
 }
 
-void saveUserPage() {
+void saveUserPage(StoreState& store) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     DialogRecord& start = shell.dialogs.startPage;
     const FormDefinition& def = formDefinition();
     if (!acceptUser(store)) return;
     returnToStartPage(shell.dialogs.userPage);
-    SETUP_NAVIGATION(entry.currentGroup);
+    setupNavigation(store, entry.currentGroup);
     entry.AnyProjectRecords = recordCountOf(store, def.docGroup) > 0 || recordCountOf(store, def.userGroup) > 0;
     DLGSETFLAG(start, dlg142::DokumentationAfIndtastning, entry.AnyProjectRecords);
     DLGSETFLAG(start, dlg142::OversigtBrugere, entry.AnyProjectRecords);
@@ -161,13 +156,12 @@ void saveUserPage() {
     showCurrentTranscription();
     if (entry.DocFound && ANYDATA()) DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
     entry.currentGroup = 0;
-    SETUP_NAVIGATION(0);
+    setupNavigation(store, 0);
 }
 
-void saveDocumentationPage() {
+void saveDocumentationPage(StoreState& store) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    StoreState& store = storeState();
     DialogRecord& start = shell.dialogs.startPage;
     const FormDefinition& def = formDefinition();
     if (!acceptDocumentation(store)) return;
@@ -189,7 +183,7 @@ void saveDocumentationPage() {
     const std::optional<std::string> file = transcriptionFile();
     if (file && fileExists(*file)) checkWholeFile(entry.TranscriptionNumber);
     entry.currentGroup = 0;
-    SETUP_NAVIGATION(0);
+    setupNavigation(store, 0);
 }
 
 void changeProjectRecord() {
@@ -236,7 +230,7 @@ void chooseWindowFontSize() {
 
 }  // namespace
 
-void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
+void startPageCommand(StoreState& store, DialogRecord& dialog, int controlId, int eventKind) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
     const FormDefinition& def = formDefinition();
@@ -245,26 +239,26 @@ void VURN_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
     const bool projectPage = entry.currentGroup == def.userGroup || entry.currentGroup == def.docGroup;
     switch (controlId) {
         case dlg142::Brugerdata:
-            openUserPage(dialog);
+            openUserPage(store, dialog);
             break;
         case dlg142::DokumentationAfIndtastning:
-            openDocumentationPage(dialog);
+            openDocumentationPage(store, dialog);
             break;
         case dlg142::IndtastningEtc:
         case dlg142::Korrektur:
-            openTranscription(dialog, controlId == dlg142::Korrektur);
+            openTranscription(store, dialog, controlId == dlg142::Korrektur);
             break;
         case dlg164::OutputDok:
-            PRINT_DOCUMENTATION(storeState());
+            PRINT_DOCUMENTATION(store);
             break;
         case dlg101::Ny:
-            newProjectRecord();
+            newProjectRecord(store);
             break;
         case dlg101::Gem:
             if (entry.currentGroup == def.userGroup) {
-                saveUserPage();
+                saveUserPage(store);
             } else if (entry.currentGroup == def.docGroup) {
-                saveDocumentationPage();
+                saveDocumentationPage(store);
             } else {
                 WARN("Setup accept - Data window");
             }

@@ -190,7 +190,7 @@ void makeCurrentTranscription() {
 // as lineOf makes it. False, the modified flags cleared, when the group holds no readable record.
 bool listProjectRecords(StoreState& store, int g, DialogRecord& list, const std::string& header,
                         const std::function<std::string(const FieldValues&)>& lineOf) {
-    openGroupFile(g);
+    openGroupFile(store, g);
     DLGSETNUMBER(list, dlg132::List, 0, ITEMCOUNT);
     DLGSETTEXT(list, dlg132::List, header, APPEND);
     const std::vector<FieldValues> records = projectRecords(store, g);

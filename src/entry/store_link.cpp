@@ -27,7 +27,7 @@ namespace {
 constexpr std::size_t kPathWidth = kImagePathWidth;
 
 // "Skema ": the documentation's form and its form type; a census form gets its hyphen.
-bool showSourceForm(const std::string& keyword, std::string& value) {
+bool showSourceForm(StoreState& store, const std::string& keyword, std::string& value) {
     EntryState& entry = entryState();
     bool corrected = false;
     entry.Doc.SourceForm = fixedWidth(value, 200);
@@ -37,7 +37,7 @@ bool showSourceForm(const std::string& keyword, std::string& value) {
         entry.Doc.SourceForm = fixedWidth(value, 200);
         corrected = true;
     }
-    applyFormType();
+    applyFormType(store);
     return corrected;
 }
 
@@ -139,7 +139,8 @@ bool EntryStoreLink::showRecord(int group, FieldValues& values, const ShownRecor
         const std::string& keyword = def.field(group, f).keyword;
         std::string& value = values.at(f);
         if (startsWith(keyword, "Skema ")) {
-            corrected = showSourceForm(keyword, value) || corrected;
+            // the store hands its shower no store: the records shown are the installed one's
+            corrected = showSourceForm(storeState(), keyword, value) || corrected;
         } else if (isImageRootKeyword(keyword)) {
             showImageRoot(value);
         } else if (startsWith(keyword, "AOopsl")) {
@@ -170,10 +171,10 @@ std::int32_t EntryStoreLink::readDataWithoutDrawing(std::int32_t seq, std::vecto
     return status;
 }
 
-std::int32_t readRecordTexts(std::int32_t seq, std::vector<std::string>& texts) {
-    if (auto* link = dynamic_cast<EntryStoreLink*>(storeState().shower)) return link->readDataWithoutDrawing(seq, texts);
+std::int32_t readRecordTexts(StoreState& store, std::int32_t seq, std::vector<std::string>& texts) {
+    if (auto* link = dynamic_cast<EntryStoreLink*>(store.shower)) return link->readDataWithoutDrawing(seq, texts);
     std::int32_t status = 0;
-    READ_DATA(status, seq);
+    readDataAndReport(store, status, entryState().currentGroup, seq);
     texts = groupTexts(entryState().currentGroup);
     return status;
 }
@@ -183,7 +184,7 @@ void EntryStoreLink::readDataEnded(int group) {
     if (mode != RecordMode::proofBrowse) mode = RecordMode::browse;
 }
 
-void applyFormType() {
+void applyFormType(StoreState& store) {
     EntryState& entry = entryState();
     if (isBlank(entry.Doc.SourceForm)) return;
     // Only a census form is described by its SourceForm ("CEN-1845 Købstad": its kind of place
@@ -192,7 +193,7 @@ void applyFormType() {
     if (!isSingleCensusForm(formDefinition())) return;
     std::string& place = installed<InputState>().PlaceKind;
     if (place.empty()) place = "S";
-    SKEMA_TYPE(entry.Doc.SourceForm, entry.Doc.BookKind, entry.SkemaWord, place[0], storeState().ioStatus,
+    SKEMA_TYPE(entry.Doc.SourceForm, entry.Doc.BookKind, entry.SkemaWord, place[0], store.ioStatus,
                formDefinition(), shellState().formWindows);
 }
 

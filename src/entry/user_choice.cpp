@@ -34,10 +34,6 @@ std::string idOfLine(const std::string& line) { return fixedWidth(line.substr(0,
 
 }  // namespace
 
-bool SELECTUSER(const std::string& id, DialogRecord& list, int listControl) {
-    return selectUser(storeState(), id, list, listControl);
-}
-
 bool selectUser(StoreState& store, const std::string& id, DialogRecord& list, int listControl) {
     EntryState& entry = entryState();
     entry.UserCount = 0;

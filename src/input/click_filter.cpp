@@ -88,7 +88,7 @@ ClickedField findClickedField(WindowHandle clicked) {
 
 // Left-button release on another window than the field entered last, in a group that is being
 // edited: that field's rules run as when the keyboard leaves it (not interactive).
-void commitFieldBeingLeft(WindowHandle clicked) {
+void commitFieldBeingLeft(StoreState& store, WindowHandle clicked) {
     const int current = entryState().currentGroup;
     const WindowHandle last = input().LastField;
     if (current <= 0 || entryState().EditMode.at(current) == RecordMode::browse || last == kNoWindow) return;
@@ -96,11 +96,11 @@ void commitFieldBeingLeft(WindowHandle clicked) {
     auto [g, f] = fieldOfInput(shellState().formWindows, last);
     if (g != current || trimRight(fieldText(g, f)).empty()) return;
     int next = f;
-    UPDATEFIELD(f, g, next, false);
+    updateField(store, f, g, next, false);
 }
 
 // Shows the linked-records list of `listGroup` under the caption.
-void showLinkedRecords(int listGroup, const std::string& caption) {
+void showLinkedRecords(StoreState& store, int listGroup, const std::string& caption) {
     TableViewState& table = tableViewState();
     table.SubListGroup = listGroup;
     table.SubListTitle = fixedWidth(caption, kCaptionWidth);
@@ -110,22 +110,21 @@ void showLinkedRecords(int listGroup, const std::string& caption) {
     }
     showWindow(list.window, true);
     int shown = listGroup;
-    FILL_SUBLIST(storeState(), shown);
+    FILL_SUBLIST(store, shown);
 }
 
 // "X+nr" in group g: the child records (group g + 1) of the current record.
-void showChildRecords(int g) {
+void showChildRecords(StoreState& store, int g) {
     if (g >= formDefinition().groupCount) return;  // no group after the last one
     std::string caption = std::string(trimRight(formDefinition().group(g + 1).groupTitle)) + " for";
     appendNamingValues(caption, g, [g](int f) { return fieldText(g, f); });
-    showLinkedRecords(g + 1, caption);
+    showLinkedRecords(store, g + 1, caption);
 }
 
 // Reads the parent post of group g's current record into the second value set (as a record of
 // group g - 1) and makes it the parent group's current post. False when the record has no
 // parent or a read fails (reported).
-bool readParentOfCurrent(int g) {
-    StoreState& store = storeState();
+bool readParentOfCurrent(StoreState& store, int g) {
     const std::int32_t current = store.cursors.at(g).currentPost;
     if (!store.database.isOpen || current <= 0) return false;
     const BlockStore blocks = databaseBlocks(store.database);
@@ -138,7 +137,7 @@ bool readParentOfCurrent(int g) {
         IOSTAT_ERROR(3, status.ioStatus(), "Click_on");
         return false;
     }
-    UNPACKFIELDS_X(g - 1, std::string(post.textView()));
+    unpackSecondFields(store, g - 1, std::string(post.textView()));
     store.cursors.at(g - 1).currentPost = parent;
     store.cursors.at(g - 1).seq = post.seq();
     return true;
@@ -146,29 +145,29 @@ bool readParentOfCurrent(int g) {
 
 // "X-ref" in group g: the records under the same parent as the current one, with the parent's
 // caption fields read from the parent post.
-void showSiblingRecords(int g) {
+void showSiblingRecords(StoreState& store, int g) {
     std::string caption = std::string(trimRight(formDefinition().group(g).groupTitle)) + " for";
-    if (g > 1 && readParentOfCurrent(g)) {
-        const FieldValues& parent = storeState().values.second;
+    if (g > 1 && readParentOfCurrent(store, g)) {
+        const FieldValues& parent = store.values.second;
         appendNamingValues(caption, g, [&parent](int f) { return std::string(trimRight(parent.at(f))); });
     }
-    showLinkedRecords(g, caption);
+    showLinkedRecords(store, g, caption);
 }
 
 // "Skema": the census form of the transcription, chosen as its one part.
-void chooseFormType(int g, int f) {
+void chooseFormType(StoreState& store, int g, int f) {
     const std::string& keyword = formDefinition().field(g, f).keyword;
     entryState().SkemaWord = fixedWidth(skemaWord(keyword), 40);
     WindowHandle window = fieldWindow(g, f);
-    ASK_DELE(window, true, true);
+    askParts(store, window, true, true);
     entryState().SkemaWord = fixedWidth(skemaWord(keyword), 40);
-    applyFormType();
+    applyFormType(store);
 }
 
 // "Sti": the data folder. With a transcription the database file is chosen in a picker after
 // the click (the click handler); without one, a database whose documentation is imported. The
 // folder changes only when the user picks a file. True when the click was consumed.
-bool dataFolderButton(int g, int f) {
+bool dataFolderButton(StoreState& store, int g, int f) {
     const EntryState& entry = entryState();
     std::string folder(trimRight(fieldText(g, f)));
     if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -184,7 +183,7 @@ bool dataFolderButton(int g, int f) {
         deferFieldAction(g, f);
         return false;
     }
-    return importDocumentationFrom(g, f, proposed);
+    return importDocumentationFrom(store, g, f, proposed);
 }
 
 // The image pickers open a file dialog from the click filter itself; no filter runs meanwhile.
@@ -198,14 +197,14 @@ std::string pickImageFile(const std::string& proposal, const std::string& title)
 
 // "AO": the image folder of the transcription, by picking one of its scan files. The image root
 // is blank until a file under a "data" folder is picked.
-void imageFolderButton(int g, int f) {
+void imageFolderButton(StoreState& store, int g, int f) {
     ImageStripState& strip = installed<ImageStripState>();
     strip.AO_Root.clear();
     strip.rememberedReference = fixedWidth(fieldText(g, f), kImagePathWidth);
     const std::string chosen = pickImageFile(std::string(trimRight(strip.rememberedReference)), "Udpeg AO opslag nr. 1");
     if (chosen.empty()) return;
     setFieldText(g, f, chosen);
-    storeState().cursors.at(g).modified = true;
+    store.cursors.at(g).modified = true;
     if (!hasImageRoot(chosen)) {
         WARN("Den udpegede fil kan ikke bruges - forkert mappestruktur");
         return;
@@ -215,7 +214,7 @@ void imageFolderButton(int g, int f) {
 }
 
 // "AOopsl": the record's image, by picking its scan file; the strip shows it at once.
-void imageReferenceButton(int g, int f) {
+void imageReferenceButton(StoreState& store, int g, int f) {
     ImageStripState& strip = installed<ImageStripState>();
     const std::string current = splitReferenceText(fieldText(g, f).substr(0, kImagePathWidth)).reference;
     strip.currentImageFile = fixedWidth(current, kImagePathWidth);
@@ -229,35 +228,35 @@ void imageReferenceButton(int g, int f) {
         strip.StripShown = false;
         AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
     }
-    SETUP_NAVIGATION(g);
+    setupNavigation(store, g);
     setFocus(input().LastField);
 }
 
 // A click on the button of field f of group g, chosen by the field's button word. True when
 // the click was consumed.
-bool fieldButton(int g, int f) {
+bool fieldButton(StoreState& store, int g, int f) {
     const FieldDefinition& field = formDefinition().field(g, f);
     const std::string word = buttonWord(field.keyword);
     const bool linkedFirstField = f == 1 && formDefinition().group(g).groupLink != 0;
     // a button with a caption of its own ("Udskriv dokumentation") does what its hotkey does
     const std::string& kinds = shellState().formWindows.buttonKind.at(g);
     const bool captionButton = static_cast<std::size_t>(f) <= kinds.size() && kinds[static_cast<std::size_t>(f - 1)] == 'B';
-    if (word == "Sti") return dataFolderButton(g, f);
+    if (word == "Sti") return dataFolderButton(store, g, f);
     if (word == "Skema") {
-        chooseFormType(g, f);
+        chooseFormType(store, g, f);
     } else if (word == "Del" || word == "Dele") {
         WindowHandle window = fieldWindow(g, f);
-        ASK_DELE(window, word == "Del", true);
+        askParts(store, window, word == "Del", true);
     } else if (word == "AO") {
-        imageFolderButton(g, f);
+        imageFolderButton(store, g, f);
     } else if (startsWith(word, "AOopsl")) {
-        imageReferenceButton(g, f);
+        imageReferenceButton(store, g, f);
     } else if (linkedFirstField || field.typeCode == "Tekst   " || captionButton) {
         deferFieldAction(g, f);
     } else if (word == "X+nr") {
-        showChildRecords(g);
+        showChildRecords(store, g);
     } else if (word == "X-ref") {
-        showSiblingRecords(g);
+        showSiblingRecords(store, g);
     }
     return false;
 }
@@ -280,16 +279,17 @@ bool CLICKON(MessageRecord& message) {
         armClickHandler();
         return false;
     }
+    StoreState& store = storeState();
     const int shownGroup = std::abs(entryState().currentGroup);
     if (shownGroup >= 1 && shownGroup <= kMaxGroups && entryState().EditMode.at(shownGroup) == RecordMode::browse &&
         message.window == handleOf(dialogControl(shellState().dialogs.frame, dlg101::Tilbage))) {
-        if (storeState().database.isOpen) CLOSE_BASE(3);
+        if (store.database.isOpen) closeBase(store);
         return false;
     }
-    commitFieldBeingLeft(message.window);
+    commitFieldBeingLeft(store, message.window);
     const ClickedField hit = findClickedField(message.window);
     if (hit.group == 0) return false;
-    if (hit.onButton) return fieldButton(hit.group, hit.field);
+    if (hit.onButton) return fieldButton(store, hit.group, hit.field);
     if (popupOpen()) closePopup();
     state.LastField = fieldWindow(hit.group, hit.field);
     return false;

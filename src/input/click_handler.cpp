@@ -144,10 +144,10 @@ void dataFolderPicker(int g, int f) {
 
 // The jump from group g to its linked group (child or parent), refused while a mandatory field
 // of the record is empty: then the field is named and gets the focus.
-void linkJump(int g) {
+void linkJump(StoreState& store, int g) {
     EntryState& entry = entryState();
     int missing = 0;
-    if (!CHECKOBLIGATORIC(g, missing)) {
+    if (!checkObligatoric(store, g, missing)) {
         entry.currentField = missing;
         input().LastField = focusWindow();
         reportMissingField(g, missing);
@@ -155,21 +155,20 @@ void linkJump(int g) {
     }
     const int link = formDefinition().group(g).groupLink;
     int target = std::abs(link);
-    int seq = storeState().cursors.at(g).seq;
-    DialogRecord& tabHost = shellState().dialogs.tabHost;
+    int seq = store.cursors.at(g).seq;
     selectTabOf(target);
-    CHANGETAB(tabHost, dlg141::TabBar, SELCHANGE);
+    CHANGETAB(shellState().dialogs.tabHost, dlg141::TabBar, SELCHANGE);
     int from = g;
     if (link > 0) {
-        LINKDOWN(from, target, seq);
+        linkDown(store, from, target, seq);
     } else {
-        LINKUP(from, target, seq);
+        linkUp(store, from, target, seq);
     }
-    SETUP_NAVIGATION(entry.currentGroup);
+    setupNavigation(store, entry.currentGroup);
 }
 
 // The deferred action of the button of field f of group g.
-void deferredFieldAction(int g, int f) {
+void deferredFieldAction(StoreState& store, int g, int f) {
     const FormDefinition& form = formDefinition();
     if (g < 1 || g > form.groupCount || f < 1 || f > fieldCountOf(g)) return;
     const std::string& kinds = shellState().formWindows.buttonKind.at(g);
@@ -186,7 +185,7 @@ void deferredFieldAction(int g, int f) {
     } else if (field.typeCode == "Tekst   ") {
         openRemarkEditor(fieldWindow(g, f), g, f);
     } else if (group.groupLink != 0) {
-        linkJump(g);
+        linkJump(store, g);
     }
 }
 
@@ -205,7 +204,7 @@ void CLICK_HANDLER() {
     if (click.kind == msg::WM_RBUTTONDOWN) {
         rightClick(click);
     } else {
-        deferredFieldAction(click.group, click.field);
+        deferredFieldAction(storeState(), click.group, click.field);
     }
     // A hotkey or a click that replaced the data-folder deferral leaves no picker to clear it.
     input().FileDialogBusy = false;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/store_state.h"
+
 namespace vurn {
 
 // Arms the click timer (100 ms, CLICK_HANDLER); a second arming replaces the first.
@@ -28,6 +30,6 @@ std::string buttonWord(std::string_view keyword);
 // file is chosen (`proposed` is offered) and its documentation copy (the first record of group
 // 1) fills the fields of group g whose labels name the same thing. True when a file was chosen
 // (the click is then consumed), false when the choice was cancelled (nothing changed).
-bool importDocumentationFrom(int group, int field, const std::string& proposed);
+bool importDocumentationFrom(StoreState& store, int group, int field, const std::string& proposed);
 
 }  // namespace vurn

@@ -54,9 +54,9 @@ std::string pageLabelName(std::string_view label) {
 
 // Reads the first post of part 1 of the database file into the second value set, unpacked by
 // the fields of group g. False when the file cannot be opened (told) or read (closed quietly).
-bool readDocumentationCopy(const std::string& path, int g) {
+bool readDocumentationCopy(StoreState& store, const std::string& path, int g) {
     std::unique_ptr<BlockFile> file;
-    if (!storeState().fileSystem->open(path, OpenMode::ReadOnly, file).ok() || !file) {
+    if (!store.fileSystem->open(path, OpenMode::ReadOnly, file).ok() || !file) {
         WARN("Jeg kan ikke \xE5" "bne databasen " + entryState().TranscriptionNumber);
         return false;
     }
@@ -67,15 +67,15 @@ bool readDocumentationCopy(const std::string& path, int g) {
     RecordBlock head;
     RecordBlock post;
     read = read && blocks.read(kFirstPartHead, head).ok() && blocks.readPost(head.words[0], post).ok();
-    if (read) UNPACKFIELDS_X(g, std::string(post.textView()));
+    if (read) unpackSecondFields(store, g, std::string(post.textView()));
     file->close().ignoreError();  // open for reading only
     return read;
 }
 
 // Fills the obligatory fields of group g from the second value set, by label names.
-void fillMatchingFields(int g) {
+void fillMatchingFields(StoreState& store, int g) {
     const FormDefinition& form = formDefinition();
-    const FieldValues& values = storeState().values.second;
+    const FieldValues& values = store.values.second;
     for (int i = 1; i <= fieldCountOf(1); ++i) {
         const std::string source = sourceLabelName(form.field(1, i).label).substr(0, kComparedWidth);
         for (int j = 1; j <= fieldCountOf(g); ++j) {
@@ -84,7 +84,7 @@ void fillMatchingFields(int g) {
             setFieldText(g, j, trimRight(values.at(i)));
             if (keywordIs(form.field(1, i).keyword, "Del")) {
                 entryState().Doc.SourceForm = fixedWidth(values.at(i), 200);
-                applyFormType();
+                applyFormType(store);
             }
         }
     }
@@ -92,7 +92,7 @@ void fillMatchingFields(int g) {
 
 }  // namespace
 
-bool importDocumentationFrom(int g, int f, const std::string& proposed) {
+bool importDocumentationFrom(StoreState& store, int g, int f, const std::string& proposed) {
     InputState& input = installed<InputState>();
     std::string chosen = proposed;
     input.FileDialogBusy = true;
@@ -106,14 +106,14 @@ bool importDocumentationFrom(int g, int f, const std::string& proposed) {
     entryState().DataFolder = folder;
     setFieldText(g, f, folder);
     const std::string name = path.stem().string();
-    if (LOOKUPDOC(name)) {
+    if (lookupDocumentation(store, name)) {
         WARN("Der er allerede dokumentation for en database ved navn: " + name);
         clearFieldTexts(g);
         return true;
     }
     entryState().TranscriptionNumber = fixedWidth(name.substr(0, 8), 8);
     TELL("Jeg importerer databasen " + std::string(trimRight(entryState().TranscriptionNumber)) + " for dokumentation");
-    if (readDocumentationCopy(path.string(), g)) fillMatchingFields(g);
+    if (readDocumentationCopy(store, path.string(), g)) fillMatchingFields(store, g);
     for (int j = 1; j <= fieldCountOf(g); ++j) {
         if (startsWith(formDefinition().field(g, j).keyword, "Import ")) setFieldText(g, j, " ");
     }

@@ -35,8 +35,8 @@
 #include "dialogs/d101.h"
 #include "dialogs/d141.h"
 #include "dialogs/d160.h"
-#include "dialogs/d223.h"
 #include "app/shell/shell_state.h"
+#include "entry/commands/entry_shell.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/commands/record_storing.h"
@@ -69,9 +69,10 @@ constexpr int F1 = 0x70, F3 = 0x72, F7 = 0x76, F8 = 0x77, Plus = 0xBB, Minus = 0
 constexpr std::size_t kFieldReadWidth = 260;
 constexpr int kParishPairs = 6;   // the column names and values a parish look-up hands back
 
-// One key message as the steps below see it.
+// One key message as the steps below see it, with the store the key works on.
 struct KeyMessage {
     MessageRecord& message;
+    StoreState& store;
     int key = 0;              // the virtual-key code
     bool shift = false;
     bool control = false;
@@ -135,22 +136,22 @@ void pressFrameButton(int controlId) { VURN_APPLY(shellState().dialogs.tabHost, 
 
 // Enter at the end of a record: saves it as the frame's "&Gem" does (which then starts the next
 // record in append mode), or, while browsing, shows the next record.
-void saveAtRecordEnd(int g) {
+void saveAtRecordEnd(StoreState& store, int g) {
     if (editModeOf(g) == RecordMode::browse) {
         pressFrameButton(dlg101::Next);
     } else {
         VURN_APPLY(shellState().dialogs.frame, dlg101::Gem, CLICKED);
     }
-    SETUP_NAVIGATION(entryState().currentGroup);
+    setupNavigation(store, entryState().currentGroup);
     closePopup();
 }
 
 // Enter in the record-number box: the typed number, held to 1..count (0, blank or not a
 // number: the current record), written back, that record shown by the box's own handling, and
 // the focus taken away from every window.
-void recordNumberBox(WindowHandle box) {
+void recordNumberBox(const StoreState& store, WindowHandle box) {
     const int g = entryState().currentGroup;
-    const GroupCursor& cursor = storeState().cursors.at(g);
+    const GroupCursor& cursor = store.cursors.at(g);
     const std::optional<std::int32_t> typed = readInteger(windowText(box).substr(0, 8));
     int number = typed.value_or(0);
     if (number <= 0) number = std::abs(cursor.seq);
@@ -175,7 +176,7 @@ void tableViewKey(const KeyMessage& key) {
     }
     const int g = -entryState().currentGroup;
     if (g < 1 || g > kMaxGroups) return;
-    GroupCursor& cursor = storeState().cursors.at(g);
+    GroupCursor& cursor = key.store.cursors.at(g);
     cursor.seq = std::min(std::max(cursor.seq + step, 1), cursor.recordCount);
     if (cursor.seq < 1) return;
     const WindowHandle list = tableViewState().TableListView;
@@ -189,7 +190,7 @@ bool keyOutsideField(const KeyMessage& key) {
     if (key.key != vk::Enter) return g < 0;
     if (g < 1 || popupOpen()) return false;
     if (key.message.window != handleOf(dialogControl(shellState().dialogs.frame, dlg101::RecordNumber))) return false;
-    recordNumberBox(key.message.window);
+    recordNumberBox(key.store, key.message.window);
     return true;
 }
 
@@ -235,7 +236,7 @@ void enterDefault(int g, int t) {
         setFieldText(g, t, *text);
 }
 
-void moveFocus(int g, int t, bool enter) {
+void moveFocus(StoreState& store, int g, int t, bool enter) {
     focusField(g, t);
     QWidget* widget = widgetOf(fieldWindow(g, t));
     auto* line = qobject_cast<QLineEdit*>(widget);
@@ -243,7 +244,9 @@ void moveFocus(int g, int t, bool enter) {
     enterDefault(g, t);
     int firstMissing = 0;
     const int link = formDefinition().group(g).groupLink;
-    if (CHECKOBLIGATORIC(g, firstMissing) && link != 0) enableWindow(shellState().formWindows.linkButton.at(g), true);
+    if (checkObligatoric(store, g, firstMissing) && link != 0) {
+        enableWindow(shellState().formWindows.linkButton.at(g), true);
+    }
     closePopup();
     keepStripClearOf(focusWindow());
     if (editModeOf(g) == RecordMode::browse) return;
@@ -254,13 +257,13 @@ void moveFocus(int g, int t, bool enter) {
 // Enter at the end of the import documentation page goes to the import panel as its OK: while
 // the panel waits on the page (phase 2 and on) and during the extract's steps (below 0). While
 // no import waits (0 and 1) the key passes on.
-bool importPageEnter(int g) {
+bool importPageEnter(const StoreState& store, int g) {
     const int phase = entryState().ImportPhase;
     if (phase >= 0 && phase < 2) return false;
     DialogRecord& panel = shellState().dialogs.importPanel;
     if (DialogCallback panelCallback = registeredCallback(panel, dlg160::OK, CLICKED))
         panelCallback(panel, dlg160::OK, CLICKED);
-    if (phase >= 2) SETUP_NAVIGATION(g);
+    if (phase >= 2) setupNavigation(store, g);
     return true;
 }
 
@@ -269,7 +272,7 @@ bool fieldMovement(const KeyMessage& key) {
     int f = key.field;
     int g = key.group;
     int p = f;
-    if (!UPDATEFIELD(f, g, p, true)) return true;
+    if (!updateField(key.store, f, g, p, true)) return true;
     f = key.field;
     g = key.group;
     const int m = lastInputField(g);
@@ -306,11 +309,11 @@ bool fieldMovement(const KeyMessage& key) {
         } else if (key.key == vk::Enter) {
             if (g == form.userGroup || g == form.docGroup) {
                 VURN_SETUP(shellState().dialogs.frame, dlg101::Gem, CLICKED);
-                SETUP_NAVIGATION(entryState().currentGroup);
+                setupNavigation(key.store, entryState().currentGroup);
                 return true;
             }
-            if (g == form.importDocGroup) return importPageEnter(g);
-            saveAtRecordEnd(g);
+            if (g == form.importDocGroup) return importPageEnter(key.store, g);
+            saveAtRecordEnd(key.store, g);
             return true;
         }
     } else {
@@ -322,11 +325,11 @@ bool fieldMovement(const KeyMessage& key) {
                 closePopup();
                 return false;
             }
-            saveAtRecordEnd(g);
+            saveAtRecordEnd(key.store, g);
             return true;
         }
     }
-    moveFocus(g, t, key.key == vk::Enter);
+    moveFocus(key.store, g, t, key.key == vk::Enter);
     return true;
 }
 
@@ -384,7 +387,7 @@ bool projectPageF8(const KeyMessage& key) {
         EntryState& entry = entryState();
         const std::string typed(trimLeft(windowText(key.message.window).substr(0, kFieldReadWidth)));
         entry.UserId = fixedWidth(typed, 6);
-        SELECTUSER(entry.UserId, shellState().dialogs.selectionList, dlg223::List);
+        installed<EntryShell>().selectUser(key.store, entry.UserId);
         CAPS(entry.UserId);
         setWindowText(key.message.window, std::string(trimRight(entry.UserId)));
         return true;
@@ -399,7 +402,7 @@ bool otherKey(const KeyMessage& key) {
     const int f = key.field;
     if (editModeOf(g) == RecordMode::browse) return true;
     if (key.key == vk::F7) {
-        const std::string previous = storeState().values.prevValues.at(g).at(f).substr(0, kFieldReadWidth);
+        const std::string previous = key.store.values.prevValues.at(g).at(f).substr(0, kFieldReadWidth);
         if (!isBlank(previous)) setWindowText(key.message.window, std::string(trimRight(previous)));
         return true;
     }
@@ -440,7 +443,7 @@ bool imageReferenceKey(const KeyMessage& key) {
     if (key.character != '+' && key.character != '-') return false;
     std::string tried;
     bool handled = false;
-    NEXT_AO(storeState(), key.character, key.field, key.group, tried, handled);
+    NEXT_AO(key.store, key.character, key.field, key.group, tried, handled);
     installed<ImageStripState>().referenceField = key.field;
     return true;
 }
@@ -450,7 +453,7 @@ bool imageStripKey(const KeyMessage& key) {
     if (!installed<ImageStripState>().StripShown) return false;
     std::string tried;
     bool handled = false;
-    return AO_KEY(storeState(), key.message, key.field, key.group, tried, handled);
+    return AO_KEY(key.store, key.message, key.field, key.group, tried, handled);
 }
 
 bool isMovementKey(int key) {
@@ -472,7 +475,7 @@ bool KEYCLICKACTION(MessageRecord& message) {
     state.LastKeyCode = code;
     if (code == vk::Shift || code == vk::Control || entryState().EditorOpen) return false;
     const RoutedKeyState& keyState = routedKeyState();
-    KeyMessage key{message, code, keyState.shift, keyState.control};
+    KeyMessage key{message, storeState(), code, keyState.shift, keyState.control};
     if (entryState().currentGroup < 0) tableViewKey(key);
     findField(key);
     if (imageStripKey(key)) return true;

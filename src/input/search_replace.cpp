@@ -1,8 +1,9 @@
 // Search (Ctrl+F, F3, Shift+F3) and search and replace (Ctrl+H, while proof-reading) in the
 // records of the current group. The key filter only arms the search step (FIND_TIMER, 100 ms),
-// which runs the dialogs; FIND_NEXT steps to the next field text, in one field or in all, over
-// the record range, wrapping at its end and stopping where it began; REPLACE rewrites the found
-// text and saves the record at once.
+// which runs the dialogs; findNext (FIND_NEXT) steps to the next field text, in one field or in
+// all, over the record range, wrapping at its end and stopping where it began; replaceFound
+// (REPLACE) rewrites the found text and saves the record at once. The step and the search
+// dialog's procedure reach the installed store once and hand it down.
 //
 //   "ribe" in all fields, from record 3 field 5:  fields 6.. of record 3, then record 4 field 1,
 //   ..., the range's end, its start, ... up to record 3 field 5 (not searched again)
@@ -64,9 +65,9 @@ struct RecordRange {
     int from = 1;
     int to = 0;
 };
-RecordRange searchRange(int g) {
+RecordRange searchRange(const StoreState& store, int g) {
     TableViewState& table = tableViewState();
-    const int count = recordCountOf(storeState(), g);
+    const int count = recordCountOf(store, g);
     table.RangeFrom = std::clamp(table.RangeFrom, 1, std::max(count, 1));
     table.RangeTo = table.RangeTo <= 0 ? count : std::min(table.RangeTo, count);
     table.RangeTo = std::max(table.RangeTo, table.RangeFrom);
@@ -98,9 +99,9 @@ void warnUnreadable(int seq) {
     WARN("Error reading data from sequence number: " + std::string(10 - std::min<std::size_t>(10, number.size()), ' ') + number);
 }
 
-bool showRecord(int seq) {
+bool showRecord(StoreState& store, int seq) {
     std::int32_t status = 0;
-    readDataAndReport(storeState(), status, entryState().currentGroup, seq);
+    readDataAndReport(store, status, entryState().currentGroup, seq);
     if (status == 0) return true;
     warnUnreadable(seq);
     return false;
@@ -115,7 +116,8 @@ bool showRecord(int seq) {
 // makes it the group's current record.
 class VisitedTexts {
 public:
-    VisitedTexts(int group, std::unique_ptr<QuickRecordTexts> quick) : group_(group), quick_(std::move(quick)) {}
+    VisitedTexts(StoreState& store, int group, std::unique_ptr<QuickRecordTexts> quick)
+        : store_(store), group_(group), quick_(std::move(quick)) {}
 
     // Record seq made current; false (with the warning) when it cannot be read.
     bool visit(int seq) {
@@ -131,11 +133,11 @@ public:
             // READ_DATA goes on from the record visited last, as if every record had been read
             // by it: that record was read a moment ago, so its status is the one already seen
             std::vector<std::string> ignored;
-            readRecordTexts(visited_, ignored);
+            readRecordTexts(store_, visited_, ignored);
             readQuickly_ = false;
         }
-        if (readRecordTexts(seq, texts_) != 0) {
-            if (visited_ > 0) showRecord(storeState().cursors.at(group_).seq);
+        if (readRecordTexts(store_, seq, texts_) != 0) {
+            if (visited_ > 0) showRecord(store_, store_.cursors.at(group_).seq);
             warnUnreadable(seq);
             return false;
         }
@@ -151,7 +153,7 @@ public:
     // The form shows the record visited last, as it would after showing every record visited.
     void showCurrent() {
         endQuickReads();
-        if (visited_ > 0) showRecord(visited_);
+        if (visited_ > 0) showRecord(store_, visited_);
     }
     // No record is read quickly any more (and no reading goes on ahead of the step): the step
     // ends, and READ_DATA alone reaches the file.
@@ -161,6 +163,7 @@ public:
     }
 
 private:
+    StoreState& store_;                      // the store of the search step it serves
     int group_;
     std::unique_ptr<QuickRecordTexts> quick_;  // nullptr when it cannot serve the step
     int visited_ = 0;                        // the record read last without drawing; 0: none yet
@@ -251,9 +254,11 @@ struct Position {
 bool nextPosition(int g, Position& at, Position start, RecordRange range) {
     const SearchState& s = search();
     const int fields = fieldCountOf(g);
+    // 0 where the round wraps to the record the search began at: the step ends there
     auto nextRecord = [&](int record) -> int {
-        if (!s.backward) return record < range.to ? record + 1 : (start.record == range.from ? 0 : range.from);
-        return record > range.from ? record - 1 : (start.record == range.to ? 0 : range.to);
+        const int next = nextInRound(record, 1, s.backward, range.from, range.to);
+        const bool wraps = s.backward ? record <= range.from : record >= range.to;
+        return wraps && start.record == next ? 0 : next;
     };
     if (!s.oneFieldOnly) {
         const int field = at.field + (s.backward ? -1 : 1);
@@ -271,7 +276,7 @@ bool nextPosition(int g, Position& at, Position start, RecordRange range) {
 
 }  // namespace
 
-bool FIND_NEXT() {
+bool findNext(StoreState& store) {
     SearchState& s = search();
     s.found = false;
     int& keyField = input().KeyField;
@@ -280,9 +285,9 @@ bool FIND_NEXT() {
     if (g < 1 || g > formDefinition().groupCount || keyField > fieldCountOf(g)) return false;
     const int f0 = keyField;
     const std::string needle = lowered(s.text.substr(0, static_cast<std::size_t>(std::max(s.length, 0))));
-    const RecordRange range = searchRange(g);
+    const RecordRange range = searchRange(store, g);
     if (range.to < 1) return false;
-    int shown = storeState().cursors.at(g).seq;
+    int shown = store.cursors.at(g).seq;
     const int start = std::max(range.from, std::min(range.to, shown));
     // The step goes round from the user's position and ends where it came from. A user outside
     // the range does not stand on its nearest end, the start record: the step begins with that
@@ -295,9 +300,9 @@ bool FIND_NEXT() {
     Position at = origin;
     bool visitOrigin = !standsOnStart;
     // the records the step visits in turn, which the quick reads read ahead where they may
-    const int afterStart = !s.backward ? (start < range.to ? start + 1 : range.from) : (start > range.from ? start - 1 : range.to);
+    const int afterStart = nextInRound(start, 1, s.backward, range.from, range.to);
     const RecordRound round{standsOnStart ? afterStart : start, range.from, range.to};
-    VisitedTexts texts(g, quickRecordTexts(storeState(), g, comparedFields(g), s.backward, round));
+    VisitedTexts texts(store, g, quickRecordTexts(store, g, comparedFields(g), s.backward, round));
     RecordWalk walk(range.to - range.from + 1);
     while (std::exchange(visitOrigin, false) || (nextPosition(g, at, origin, range) && !(at == origin))) {
         if (skippedField(g, at.field) && !s.oneFieldOnly) continue;
@@ -308,7 +313,7 @@ bool FIND_NEXT() {
                 // record as the file holds it: one a replace-all saved a moment ago is then no
                 // correction that the next command or the exit offers to save.
                 texts.endQuickReads();
-                if (shown >= 1) showRecord(shown);
+                if (shown >= 1) showRecord(store, shown);
                 s.selectionStart = -1;
                 SETUP_NAVIGATION(g);
                 selectInField(g, keyField, 0, 0);
@@ -330,7 +335,7 @@ bool FIND_NEXT() {
     }
     if (shown != start) {
         texts.endQuickReads();
-        showRecord(start);
+        showRecord(store, start);
     } else {
         texts.showCurrent();
     }
@@ -408,7 +413,7 @@ std::string replacedText(const std::string& text, std::size_t at, const std::str
 
 }  // namespace
 
-int REPLACE(bool replaceAll) {
+int replaceFound(StoreState& store, bool replaceAll) {
     SearchState& s = search();
     s.backward = false;
     int& keyField = input().KeyField;
@@ -420,8 +425,8 @@ int REPLACE(bool replaceAll) {
         replacement = replacement.substr(1, replacement.size() - 2);
     }
     if (replacement.empty() && !s.fillMode && !ASK_YN("Vil du slette det fundne?")) return 0;
-    const RecordRange range = searchRange(g);
-    const int shownSeq = storeState().cursors.at(g).seq;
+    const RecordRange range = searchRange(store, g);
+    const int shownSeq = store.cursors.at(g).seq;
     const int begin = std::max(range.from, std::min(range.to, shownSeq));
     s.found = false;
     if (!s.fillMode && s.selectionStart >= 0 && shownSeq == begin) {
@@ -431,7 +436,7 @@ int REPLACE(bool replaceAll) {
     }
     // no hit selected where the replacement begins (a fill, "&Erstat" straight from the dialog,
     // or a record outside the range): it begins at the next one
-    if (!s.found) s.found = FIND_NEXT();
+    if (!s.found) s.found = findNext(store);
     WaitCursor hourglass;
     std::optional<RecordWalk> walk;
     if (replaceAll) walk.emplace(range.to - range.from + 1);
@@ -439,12 +444,12 @@ int REPLACE(bool replaceAll) {
     int changed = 0;
     int lastChanged = 0;
     while (s.found) {
-        const int record = storeState().cursors.at(g).seq;
+        const int record = store.cursors.at(g).seq;
         if (replaceAll && !lap.goesOn(record, keyField)) {
             // came round to a value it changed: every occurrence of the range is replaced; the
             // form goes back to the last record changed
             s.found = false;
-            if (record != lastChanged) showRecord(lastChanged);
+            if (record != lastChanged) showRecord(store, lastChanged);
             s.selectionStart = -1;
             SETUP_NAVIGATION(g);
             selectInField(g, keyField, 0, 0);
@@ -456,14 +461,14 @@ int REPLACE(bool replaceAll) {
         const std::string changedText = replacedText(text, at, replacement, replaceAll, fieldLength);
         if (replaceAll) lap.replaced(record, lowered(text).find(lowered(s.text.substr(0, s.length))) >= at);
         setFieldText(g, keyField, changedText);
-        takeFieldTexts(storeState(), g);
-        storeState().cursors.at(g).modified = false;
+        takeFieldTexts(store, g);
+        store.cursors.at(g).modified = false;
         std::int32_t status = 0;
-        WRITE_DATA(status, 0, entryState().EditMode.at(g));
+        writeData(store, status, entryState().EditMode.at(g));
         if (status != 0) break;
         ++changed;
         lastChanged = record;
-        if (!FIND_NEXT() || !replaceAll) break;
+        if (!findNext(store) || !replaceAll) break;
     }
     return changed;
 }
@@ -495,7 +500,7 @@ int typedRecordNumber(DialogRecord& dialog, int edit) {
 }
 
 // What the dialog left: the search text, its field choice, and the record range of its boxes.
-void takeDialogValues(DialogRecord& dialog) {
+void takeDialogValues(const StoreState& store, DialogRecord& dialog) {
     SearchState& s = search();
     std::string text;
     DLGGETTEXT(dialog, dlg233::SearchText, text);
@@ -513,13 +518,13 @@ void takeDialogValues(DialogRecord& dialog) {
         // spins up to the last record keep "to the last record" (0): the records saved after
         // this search are searched by the next one
         tableViewState().RangeFrom = from;
-        tableViewState().RangeTo = to >= recordCountOf(storeState(), entryState().currentGroup) ? 0 : to;
+        tableViewState().RangeTo = to >= recordCountOf(store, entryState().currentGroup) ? 0 : to;
     }
 }
 
 // The end of a walk the user stopped: it stays on the record it had reached.
-std::string stoppedReport(int g) {
-    return "S\xF8gningen er afbrudt i post " + decimal(storeState().cursors.at(g).seq);
+std::string stoppedReport(const StoreState& store, int g) {
+    return "S\xF8gningen er afbrudt i post " + decimal(store.cursors.at(g).seq);
 }
 
 // "Jeg kan ikke finde" with the lead given, the text searched for, and the field it was
@@ -533,20 +538,20 @@ std::string notFoundText(int g, const std::string& lead) {
 // A step without a hit: stopped by the user, or nothing found. A search the exit stopped (the
 // close box pressed while it walked) says nothing: it changed nothing there is to tell of, and
 // the window goes as soon as the step has ended.
-void reportNotFound(int g, const std::string& lead) {
+void reportNotFound(const StoreState& store, int g, const std::string& lead) {
     if (search().stopped && search().afterCommand != nullptr) return;
-    WARN(search().stopped ? stoppedReport(g) : notFoundText(g, lead));
+    WARN(search().stopped ? stoppedReport(store, g) : notFoundText(g, lead));
 }
 
-void replaceDialog(int g);
+void replaceDialog(StoreState& store, int g);
 
 // The search dialog (233), shown again after "Alle &felter" and "Alle &poster".
-void searchDialog(int g) {
+void searchDialog(StoreState& store, int g) {
     DialogRecord& dialog = shellState().dialogs.search;
     for (;;) {
         const int button = runSearchDialog(dialog);
         if (button == dlg234::Erstat) {
-            replaceDialog(g);
+            replaceDialog(store, g);
             return;
         }
         if (button == dlg233::AlleFelter) {
@@ -555,16 +560,16 @@ void searchDialog(int g) {
         }
         if (button == dlg233::AllePoster) {
             tableViewState().RangeFrom = 1;
-            tableViewState().RangeTo = recordCountOf(storeState(), g);
+            tableViewState().RangeTo = recordCountOf(store, g);
             continue;
         }
-        takeDialogValues(dialog);
+        takeDialogValues(store, dialog);
         bool backward = false;
         DLGGETFLAG(dialog, dlg233::OpTilbage, backward);
         search().backward = backward;
         search().fillMode = false;
         if (search().length == 0 || button != dlg233::FindNaeste) return;
-        if (!FIND_NEXT()) reportNotFound(g, "Jeg kan ikke finde ");
+        if (!findNext(store)) reportNotFound(store, g, "Jeg kan ikke finde ");
         return;
     }
 }
@@ -576,12 +581,12 @@ bool replaceAllowed(int g) {
     return false;
 }
 
-void replaceDialog(int g) {
+void replaceDialog(StoreState& store, int g) {
     if (!replaceAllowed(g)) return;
     DialogRecord& dialog = shellState().dialogs.searchReplace;
     for (;;) {
         const int button = runSearchDialog(dialog);
-        takeDialogValues(dialog);
+        takeDialogValues(store, dialog);
         DLGGETTEXT(dialog, dlg234::Replacement, search().replacement);
         search().backward = false;
         search().fillMode = false;
@@ -591,20 +596,20 @@ void replaceDialog(int g) {
             search().fillMode = true;
         }
         if (button == dlg233::FindNaeste) {
-            if (!FIND_NEXT()) reportNotFound(g, "Jeg kan ikke finde ");
+            if (!findNext(store)) reportNotFound(store, g, "Jeg kan ikke finde ");
             return;
         }
         if (button == dlg233::AllePoster) {
             tableViewState().RangeFrom = 1;
-            tableViewState().RangeTo = recordCountOf(storeState(), g);
+            tableViewState().RangeTo = recordCountOf(store, g);
             continue;
         }
         if (button != dlg234::Erstat && button != dlg234::ErstatAlle) return;
-        const int changed = REPLACE(button == dlg234::ErstatAlle);
+        const int changed = replaceFound(store, button == dlg234::ErstatAlle);
         // a hit left unreplaced (the next one for "&Erstat", the one whose save failed for
         // "&Erstat alle") is selected in the form: the dialog comes again for it
         if (search().found) continue;
-        std::string report = search().stopped ? stoppedReport(g) : notFoundText(g, "Jeg kan ikke finde flere ");
+        std::string report = search().stopped ? stoppedReport(store, g) : notFoundText(g, "Jeg kan ikke finde flere ");
         if (button == dlg234::ErstatAlle)
             report += "\r" + decimal(changed) + (changed == 1 ? " v\xE6rdi" : " v\xE6rdier") + " er \xE6ndret";
         WARN(report);
@@ -613,7 +618,7 @@ void replaceDialog(int g) {
 }
 
 // The search command the key chose: its dialogs, its walk and its report.
-void runSearchCommand() {
+void runSearchCommand(StoreState& store) {
     const int g = entryState().currentGroup;
     const FormDefinition& form = formDefinition();
     if (g <= 0 || g == form.userGroup || g == form.docGroup || g > form.groupCount) return;
@@ -623,17 +628,17 @@ void runSearchCommand() {
     if (key == vkH && !replaceAllowed(g)) return;
     // an edit not yet saved is saved before the search shows other records; a missing
     // mandatory field is told and the search does not start
-    if (!ACCEPT_DATA()) return;
-    searchRange(g);
+    if (!acceptData(store)) return;
+    searchRange(store, g);
     if (key == vkF || (key == vkF3 && search().length == 0)) {
-        searchDialog(g);
+        searchDialog(store, g);
     } else if (key == vkF3) {
         search().backward = input().SearchShiftState;
         search().fillMode = false;
         DLGSETFLAG(shellState().dialogs.search, dlg233::OpTilbage, search().backward);
-        if (!FIND_NEXT()) reportNotFound(g, "Jeg kan ikke finde ");
+        if (!findNext(store)) reportNotFound(store, g, "Jeg kan ikke finde ");
     } else if (key == vkH) {
-        replaceDialog(g);
+        replaceDialog(store, g);
     }
 }
 
@@ -661,7 +666,7 @@ bool searchKey(int key, bool shift, int field) {
 void FIND_TIMER() {
     SearchState& s = search();
     s.commandRunning = true;
-    runSearchCommand();
+    runSearchCommand(storeState());
     s.commandRunning = false;
     if (void (*const then)() = std::exchange(s.afterCommand, nullptr)) then();
 }
@@ -737,10 +742,11 @@ void SEARCH(DialogRecord& dialog, int controlId, int eventKind) {
     }
     if (g < 1 || g > formDefinition().groupCount) return;
     if (controlId == dialog.templateId && eventKind == INIT) {
-        const RecordRange range = searchRange(g);
+        const StoreState& store = storeState();
+        const RecordRange range = searchRange(store, g);
         for (const int spin : {dlg233::FromSpin, dlg233::ToSpin}) {
             DLGSETNUMBER(dialog, spin, 1, RANGEMIN);
-            DLGSETNUMBER(dialog, spin, std::max(recordCountOf(storeState(), g), 1), RANGEMAX);
+            DLGSETNUMBER(dialog, spin, std::max(recordCountOf(store, g), 1), RANGEMAX);
         }
         DLGSETNUMBER(dialog, dlg233::FromSpin, range.from);
         DLGSETNUMBER(dialog, dlg233::ToSpin, range.to);

@@ -1,5 +1,7 @@
 #pragma once
 // Search and replace in the records of the current group (search_replace.cpp tells the order).
+#include "store/store_state.h"
+
 namespace vurn {
 
 // The search keys of the key filter (F3, Ctrl+F, Ctrl+H; key is the virtual-key code): the field
@@ -9,10 +11,11 @@ bool searchKey(int key, bool shift, int field);
 void armSearchStep();
 // The search step: the dialog of the key pressed, or the next hit of the last search (F3).
 void FIND_TIMER();
-// One search step from the current field and record; true on a hit (selected in the form).
-bool FIND_NEXT();
-// Replaces the found text and saves the record, once or, with replaceAll, at every further hit
-// up to the record where it began; the number of values changed.
-int REPLACE(bool replaceAll);
+// FIND_NEXT: one search step from the current field and record; true on a hit (selected in the
+// form).
+bool findNext(StoreState& store);
+// REPLACE: replaces the found text and saves the record, once or, with replaceAll, at every
+// further hit up to the record where it began; the number of values changed.
+int replaceFound(StoreState& store, bool replaceAll);
 
 }  // namespace vurn

@@ -413,7 +413,7 @@ void readDocumentationOfForm(const std::string& description) {
     EntryState& entry = installed<EntryState>();
     entry.Doc.SourceForm = fixedWidth(description, 200);
     entry.SkemaWord = fixedWidth("Land K\xF8" "bstad", 40);
-    applyFormType();
+    applyFormType(storeState());
 }
 
 // The place labels of a data group and of the import page.

@@ -81,7 +81,7 @@ public:
     bool transcriptionHoldsData() override { return false; }
     void askToFinishImportDocumentation() override { steps.push_back("finish import"); }
     void hideImportButton() override { steps.push_back("hide import"); }
-    void applyFormType() override { steps.push_back("form type"); }
+    void applyFormType(StoreState&) override { steps.push_back("form type"); }
     void setImageRoot(const std::string& folder) override { steps.push_back("image root " + folder); }
     void followRecordImage() override { steps.push_back("follow image"); }
     void setImagePosition(const std::string& position) override { steps.push_back("image position " + position); }

@@ -315,6 +315,21 @@ TEST_F(QuickWalkTest, TheRecordsTextsAreReadInEitherDirectionAsTheWindowsWouldSh
     EXPECT_TRUE(boxes.texts().empty());
 }
 
+TEST(RecordRoundTest, TheNextRecordGoesRoundTheRangeInEitherDirection) {
+    struct Case {
+        std::int32_t seq, step;
+        bool backward;
+        std::int32_t next;
+    };
+    // the range 5..9
+    for (const Case& c : {Case{8, 1, false, 9}, Case{9, 1, false, 5}, Case{5, 3, false, 8}, Case{6, 4, false, 5},
+                          Case{6, 1, true, 5}, Case{5, 1, true, 9}, Case{9, 2, true, 7}, Case{8, 4, true, 9}}) {
+        EXPECT_EQ(nextInRound(c.seq, c.step, c.backward, 5, 9), c.next)
+            << c.seq << " step " << c.step << " backward " << c.backward;
+    }
+    EXPECT_EQ(nextInRound(4, 1, false, 4, 4), 4);  // a range of one record comes back to it
+}
+
 TEST_F(QuickWalkTest, NyMovesTheImageReferenceFiftyPixelsDownAndTheStripWithIt) {
     windows.texts[{1, 2}] = "D:\\ao\\b1.jpg [120,300]";
     advanceImageReference(1);

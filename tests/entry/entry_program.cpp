@@ -260,7 +260,7 @@ void EntryProgram::saveRecord(const RecordFields& fields) {
 
 void EntryProgram::goDownLink(int parentGroup, int childGroup, int seq) {
     selectTab(childGroup);
-    LINKDOWN(parentGroup, childGroup, seq);
+    linkDown(store(), parentGroup, childGroup, seq);
 }
 
 void EntryProgram::typeHouseholdsWithPersons(int householdGroup, int personGroup,

@@ -18,7 +18,7 @@
 #include "dialogs/d142.h"
 #include "dialogs/d196.h"
 #include "entry/project/project_texts.h"
-#include "entry/project_setup.h"
+#include "entry/command_routines.h"
 #include "entry_program.h"
 #include "platform/dialog_layer.h"
 #include "platform/qt_prompter.h"

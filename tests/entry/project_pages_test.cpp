@@ -177,11 +177,13 @@ TEST_F(ProjectPages, AUserIsPickedFromTheUserList) {
         clickControl(list, 1);
     });
     program.entry().UserId = fixedWidth("", 6);
-    EXPECT_TRUE(SELECTUSER(program.entry().UserId, program.shell().dialogs.selectionList, dlg223::List));
+    EXPECT_TRUE(
+        selectUser(program.store(), program.entry().UserId, program.shell().dialogs.selectionList, dlg223::List));
     EXPECT_EQ(program.entry().UserId, "BO    ");
     answerNextModal([](QWidget* list) { clickControl(list, dlg223::AnonymImport); });
     program.entry().UserId = fixedWidth("", 6);
-    EXPECT_TRUE(SELECTUSER(program.entry().UserId, program.shell().dialogs.selectionList, dlg223::List));
+    EXPECT_TRUE(
+        selectUser(program.store(), program.entry().UserId, program.shell().dialogs.selectionList, dlg223::List));
     EXPECT_EQ(program.entry().UserId, "Import");
     EXPECT_TRUE(program.entry().AnonymousImport);
 }

@@ -98,7 +98,7 @@ protected:
 
     // The documentation values of a transcription as the project base holds them.
     std::vector<std::string> documentation(const std::string& number) {
-        OPENWINDOW(program.form().docGroup);
+        openWindow(program.store(), program.form().docGroup);
         EXPECT_TRUE(LOOKUPDOC(number)) << number;
         const int count = program.form().group(program.form().docGroup).fieldCount;
         std::vector<std::string> values;

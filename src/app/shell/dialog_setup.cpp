@@ -41,7 +41,6 @@
 #include "dialogs/d234.h"
 #include "entry/commands/entry_states.h"
 #include "entry/entry_dispatchers.h"
-#include "entry/navigation_row.h"
 #include "entry/remark_editor.h"
 #include "entry/statistics.h"
 #include "entry/stop_setup.h"

@@ -10,7 +10,7 @@
 #include "core/installed_state.h"
 #include "dialogs/d142.h"
 #include "entry/commands/entry_states.h"
-#include "entry/project_setup.h"
+#include "entry/command_routines.h"
 #include "entry/entry_state.h"
 #include "imagestrip/image_strip_state.h"
 

@@ -77,7 +77,7 @@ void takeDocumentationValues(StoreState& store, int d, FieldValues& values) {
         if (std::string* slot = itemText(entry.Doc, item)) *slot = fixedWidth(value, slot->size());
         setFieldText(d, f, value);
     }
-    if (def.CensusFormFlag) shell().applyFormType();
+    if (def.CensusFormFlag) shell().applyFormType(store);
     keepNamesOfTranscriptionLeft(fixedWidth(values.at(1), 8), entry.DataFolder);
     // The records of this transcription, counted now: the counts of the last statistics may
     // belong to another transcription.

@@ -55,8 +55,9 @@ public:
 
     // ---- The form and the image strip.
 
-    // The documentation's form type (its SourceForm) applied to the entry form (SKEMA_TYPE).
-    virtual void applyFormType() = 0;
+    // The documentation's form type (its SourceForm) applied to the entry form (SKEMA_TYPE), its
+    // status of the census year in the store's ioStatus.
+    virtual void applyFormType(StoreState& store) = 0;
     // The image strip's root folder of the source images.
     virtual void setImageRoot(const std::string& folder) = 0;
     // The strip, when it shows an image, follows the shown record's: the same page rendered again

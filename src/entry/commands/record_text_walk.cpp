@@ -33,6 +33,11 @@ bool isImageReferenceKeyword(std::string_view keyword) { return startsWith(keywo
 
 }  // namespace
 
+std::int32_t nextInRound(std::int32_t seq, std::int32_t step, bool backward, std::int32_t from, std::int32_t to) {
+    if (backward) return seq - step < from ? to : seq - step;
+    return seq + step > to ? from : seq + step;
+}
+
 std::unique_ptr<QuickRecordTexts> quickRecordTexts(StoreState& store, int group, const std::vector<int>& fields,
                                                    bool backward, RecordRound round) {
     OpenDatabase& db = store.database;
@@ -92,7 +97,7 @@ void RecordTextWalk::readRoundAhead(RecordRound round) {
                 ? round_.emplace_back(runFrom(seq, std::min({left, toTheEnd, kRunBlocksAhead}))).count
                 : 1;  // a post the walk reads by READ_DATA: the reading ahead ends there
         left -= taken;
-        seq = backward_ ? (seq - taken < from ? to : seq - taken) : (seq + taken > to ? from : seq + taken);
+        seq = nextInRound(seq, taken, backward_, from, to);
     }
     if (round_.size() < kRunsWorthReadingAhead) return;
     ahead_ = std::make_unique<PiecesAhead<std::vector<unsigned char>>>(

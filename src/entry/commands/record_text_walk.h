@@ -48,6 +48,11 @@ struct RecordRound {
     std::int32_t from = 0;
     std::int32_t to = 0;
 };
+// The record `step` records on from seq in a walk's direction round the range from..to: going
+// up, after `to` comes `from`; going down, before `from` comes `to`. A step that would pass the
+// range's end lands on its other end (the runs of a round end there).
+//   from 5, to 9, up:  8 -> 9, 9 -> 5, 5 + 3 -> 8;  down: 5 -> 9, 9 - 2 -> 7
+std::int32_t nextInRound(std::int32_t seq, std::int32_t step, bool backward, std::int32_t from, std::int32_t to);
 
 // nullptr where it does not serve a walk of group g comparing these fields; backward: the walk
 // goes down the records; round: the records it will visit, in their order.

@@ -186,7 +186,7 @@ FieldEnding sourceFormStep(const LeftField& at, const std::string& text) {
     if (isBlank(text)) return FieldEnding::Remember;
     partsStep(at, true, true);
     entryState().SkemaWord = fixedWidth(skemaWord(at.def.keyword), 40);
-    shell().applyFormType();
+    shell().applyFormType(at.store);
     return FieldEnding::Remember;
 }
 

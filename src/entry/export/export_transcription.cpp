@@ -41,7 +41,7 @@ public:
 
     std::int32_t recordCount(int group) override {
         reads_.forget();
-        openGroupFile(group);
+        openGroupFile(store_, group);
         openGroup_ = group;
         return store_.cursors.at(group).recordCount;
     }
@@ -49,7 +49,7 @@ public:
     Status readRecord(int group, std::int32_t seq, FieldValues& values, std::int32_t& crossLinkSeq) override {
         if (projectBaseOpened_ || openGroup_ != group) {
             reads_.forget();
-            openGroupFile(group);
+            openGroupFile(store_, group);
             openGroup_ = group;
             projectBaseOpened_ = false;
         }
@@ -108,7 +108,7 @@ void writeExportTimeBack(StoreState& store, const std::string& number, const std
         return;
     }
     entry.Doc.Eksporttidspunkt = fixedWidth(stamp, entry.Doc.Eksporttidspunkt.size());
-    openGroupFile(1);
+    openGroupFile(store, 1);
     if (store.cursors.at(1).recordCount > 0) {
         readDataAndReport(store, store.ioStatus, 1, 1);
         if (store.ioStatus != 0 || !stampCurrentRecord(store, 1, stamp)) {
@@ -134,7 +134,7 @@ void EXPORT(StoreState& store, const std::string& target, bool zip) {
     ExportSettings settings;
     settings.time = localTimeNow();
     const std::string number = entry.TranscriptionNumber;
-    openGroupFile(form.docGroup);
+    openGroupFile(store, form.docGroup);
     entry.TranscriptionNumber = number;
     if (!lookupDocumentation(store, number)) {
         WARN("Jeg kan ikke finde den aktuelle Dokumentation");

@@ -235,7 +235,7 @@ private:
     }
 
     bool writeDocumentation() {
-        openGroupFile(form_.docGroup);
+        openGroupFile(store_, form_.docGroup);
         if (appendRecordValues(store_, form_.docGroup, documentation_)) return true;
         WARN("Dokumentationen for " + plan_.newNumber + " kunne ikke gemmes - ekstraktet er ikke gemt");
         return false;
@@ -269,7 +269,7 @@ void finishExtract(StoreState& store) {
     const ExtractPlan& plan = entry.Extract;
     entry.ImportPhase = 0;
     endExtract();
-    openGroupFile(formDefinition().docGroup);
+    openGroupFile(store, formDefinition().docGroup);
     if (!lookupDocumentation(store, plan.newNumber)) {
         WARN("Jeg kan ikke (gen)finde dokumentationen for indtastningen " + plan.newNumber + "\rJeg opgiver eksporten");
     }

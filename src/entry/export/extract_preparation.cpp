@@ -135,7 +135,7 @@ bool askNewNumber(StoreState& store, ExtractPlan& plan, const std::string& quest
             WARN(unusableNumberMessage(number));
             continue;
         }
-        openGroupFile(formDefinition().docGroup);
+        openGroupFile(store, formDefinition().docGroup);
         plan.newNumber = number;
         if (documentationExists(store, answer)) {
             WARN("Indtastningen " + number + " findes allerede\rV\xE6lg et andet indtastningsnummer til eksporten");

@@ -30,7 +30,7 @@ constexpr std::size_t kKeywordSize = 50;
 class ProgramImportHost : public PackageImportHost {
 public:
     explicit ProgramImportHost(StoreState& store) : store_(store) {}
-    void openDocumentation() override { openGroupFile(formDefinition().docGroup); }
+    void openDocumentation() override { openGroupFile(store_, formDefinition().docGroup); }
     bool documentationExists(const std::string& number) override { return lookupDocumentation(store_, number); }
     bool mayReplace(const std::string& number) override {
         return ASK_YN2("Indtastningen " + number + " findes allerede i databasen\rM\xE5 den overskrives?");
@@ -96,7 +96,7 @@ bool commit(StoreState& store, ImportedPackage& made) {
     }
     if (made.replaceExisting) {
         if (fileExists(finalPath)) BACKUP(made.packageFolder, made.importNumber);
-        openGroupFile(form.docGroup);
+        openGroupFile(store, form.docGroup);
         if (lookupDocumentation(store, made.importNumber) && !DELETE_RECORD(store.cursors.at(form.docGroup).currentPost, form.docGroup)) {
             TELL("Den gamle dokumentation kunne ikke slettes - Importen opgives");
             made.reported = true;
@@ -114,14 +114,14 @@ bool commit(StoreState& store, ImportedPackage& made) {
         return false;
     }
     made.databaseMade = false;
-    openGroupFile(form.userGroup);
+    openGroupFile(store, form.userGroup);
     for (const ImportedProfile& profile : made.newProfiles) {
         TELL("Brugerdata inds\xE6ttes for " + profile.id);
         if (!appendRecordValues(store, form.userGroup, profile.values)) {
             shellState().log.writeLine("Import: brugerdata for " + profile.id + " kunne ikke gemmes");
         }
     }
-    openGroupFile(form.docGroup);
+    openGroupFile(store, form.docGroup);
     if (!appendRecordValues(store, form.docGroup, made.documentation)) {
         WARN("Dokumentationen for " + made.importNumber + " kunne ikke gemmes - databasen " + finalPath +
              " er importeret");

@@ -20,7 +20,6 @@
 #include "entry/entry_partner.h"
 #include "entry/entry_state.h"
 #include "entry/field_windows.h"
-#include "entry/navigation_row.h"
 #include "entry/print_commands.h"
 #include "entry/store_link.h"
 #include "entry/table/column_chooser.h"
