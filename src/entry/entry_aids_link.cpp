@@ -19,7 +19,7 @@ std::string EntryAidsLink::transcriptionNumber() const { return installed<EntryS
 std::string EntryAidsLink::parishListPath() const { return installed<EntryState>().ParishListPath; }
 
 bool EntryAidsLink::transcriptionWritable(std::string_view number, std::string_view dataFolder) {
-    return mayWriteDatabaseFile(installed<StoreState>(), transcriptionDatabasePath(dataFolder, number));
+    return mayWriteDatabaseFile(storeState(), transcriptionDatabasePath(dataFolder, number));
 }
 
 ColumnWidthTable& EntryAidsLink::columnWidths() { return installed<EntryState>().ColumnWidths; }
