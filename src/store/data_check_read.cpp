@@ -135,11 +135,13 @@ constexpr std::int32_t kBlocksPerPiece = 2048;
 constexpr std::int32_t kBlocksPerRead = 240;
 
 // Files of at most this many pieces (128 MiB, some 250,000 posts) are read on the check's own
-// thread: below it the reading threads cost more than the copying they share out, above all in
-// the first check of a process, where each thread's stack, heap and slots are fresh memory.
-// Measured on a machine busy with other work: a file of 100,000 posts read by the check alone
-// was checked in three fifths of the time and half the CPU time as the first check of a
-// process, and a little faster in a process that had checked before.
+// thread: below it the reading threads cost the first check of a process more than the copying
+// they share out, as each thread's stack, heap and buffer are fresh memory. Measured on a
+// machine busy with other work, a file of 100,000 posts (entries written straight into the
+// table either way): read by the check alone, the first check of a process took 2.0 times the
+// file's plain read and 1.9 times the CPU time of `cat`, against 2.3 and 2.4 times with reading
+// threads; only in a process that had checked before were the threads faster (15 ms against
+// 18.5). The first check is the one met at every start.
 constexpr std::int32_t kPiecesReadByTheCheck = 128;
 
 // The pieces of a file of `last` blocks.
