@@ -454,11 +454,6 @@ double minorFaults() {
     return static_cast<double>(usage.ru_minflt);
 }
 
-double cpuMsOf(const rusage& usage) {
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 // The new process: the file in `folder` read whole, then checked, once; on its output
 // "floor_ms check_ms floor_cpu_ms check_cpu_ms faults approved".
 int checkOnceInThisProcess(const std::string& folder) {

@@ -45,13 +45,7 @@ void analyse(CheckRun& r) {
     r.headerWordsCleared = clearUnusedWords(r, 1);
     findPartsByEnd(r, findPartsOfRuns(r));
     r.tails.assign(static_cast<std::size_t>(r.nParts) + 1, 0);
-    r.chains.assign(static_cast<std::size_t>(r.nParts) + 1, {});
-    for (int p = 1; p <= r.nParts; ++p) {
-        r.owner(p + 1) = p;
-        // A chain most often is its road: taken at its size, it is not moved as it grows, nor
-        // does each move fault in fresh memory twice its size.
-        r.chains[static_cast<std::size_t>(p)].reserve(r.roadsAhead.at(static_cast<std::size_t>(p)).size());
-    }
+    for (int p = 1; p <= r.nParts; ++p) r.owner(p + 1) = p;
     for (int p = 1; p <= r.nParts; ++p) walkChain(r, p, p + 1, r.w(p + 1, 1));
     rejoinChains(r);
     placeStrayRecords(r);

@@ -189,16 +189,22 @@ int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     const std::int32_t head = p + 1;
     int taken = 0;
     // While the walk keeps to the road the links took as read, the post kFetchAhead further on
-    // is asked of memory now: the posts lie anywhere in the file.
+    // is asked of memory now: the posts lie anywhere in the file. The first walk of a part (from
+    // its head, before the part has a tail) finds the road in the part's chain (RoadsAhead): each
+    // post it takes is written over a place of the road it has passed, as it passes one for each
+    // post while it keeps to the road; what is left of the road where the walk leaves it goes.
+    // A later walk adds to the chain's end.
     constexpr std::size_t kFetchAhead = 12;
-    const std::vector<std::int32_t>& road = r.roadsAhead.at(static_cast<std::size_t>(p));
-    std::size_t onRoad = holder == head && !road.empty() && road.front() == post ? 0 : road.size();
+    std::vector<std::int32_t>& chain = r.chains.at(static_cast<std::size_t>(p));
+    std::size_t kept = r.tails.at(static_cast<std::size_t>(p)) == 0 ? 0 : chain.size();  // chain[0, kept): the chain
+    std::size_t onRoad = kept;  // chain[onRoad, size): the road ahead
     while (post > 0) {
-        if (onRoad < road.size() && road[onRoad] == post) {
-            if (onRoad + kFetchAhead < road.size()) __builtin_prefetch(&r.blocks[static_cast<std::size_t>(road[onRoad + kFetchAhead])]);
+        if (onRoad < chain.size() && chain[onRoad] == post) {
+            if (onRoad + kFetchAhead < chain.size()) __builtin_prefetch(&r.blocks[static_cast<std::size_t>(chain[onRoad + kFetchAhead])]);
             ++onRoad;
         } else {
-            onRoad = road.size();
+            chain.resize(kept);
+            onRoad = kept;
         }
         const bool usable = r.isPostSlot(post) && r.owner(post) == kNotMet && !r.isFree(post) &&
                             !r.entry(post).wordsAllZero() && !isContinuationOfItsPost(r, post) &&
@@ -212,12 +218,18 @@ int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
         }
         r.owner(post) = p;
         r.entry(post).flags |= kChainPost;
-        r.chains.at(static_cast<std::size_t>(p)).push_back(post);
+        if (kept < chain.size()) {
+            chain[kept] = post;
+        } else {
+            chain.push_back(post);
+        }
+        ++kept;
         ++taken;
         walkContinuations(r, p, post);
         holder = post;
         post = r.w(post, 1);
     }
+    chain.resize(kept);
     r.tails.at(static_cast<std::size_t>(p)) = holder;
     return taken;
 }

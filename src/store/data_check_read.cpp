@@ -5,21 +5,23 @@
 //   text "Hansen\0Jens\0\0   ..."  holds the end (kHoldsEnd), after 2 values;
 //   text "...Smed\0"               ends with a NUL (kEndsWithNul): the end may lie across it
 //                                  and the next block, if that one starts with a NUL.
-// The file is read in pieces of 2048 blocks (1 MiB); each piece's blocks are taken in, added to
-// the tables in block order, and the runs of posts the piece closes are joined
+// The file is read in pieces of 2048 blocks (1 MiB); each piece's blocks are taken in, straight
+// into their places in the table, and the runs of posts the piece closes are joined
 // (joinRunsOfPosts, data_check_runs.cpp). A file of up to kPiecesReadByTheCheck pieces (nearly
 // every file) is read so by the check's own thread. A larger one is read by a few reading
 // threads side by side, each taking the blocks of its piece in as soon as it has read them,
-// while the check's thread adds the pieces and joins the runs: copying from the system's cache
+// while the check's thread joins the runs of the pieces handed over: copying from the system's cache
 // on several cores, with the joins going on at once. A file whose reads may not be made from
 // several threads at once (BlockFile::allowsParallelReads) is then read by one reading thread,
 // its pieces in order.
 // Relies on: the block store's readRange for whole blocks, called from the reading threads, or
 // from the check's thread when it reads the file itself (no other use of the file meanwhile); a
 // read that fails stops the check, and so does a system that gives no thread to read with.
-// Threads (a file past kPiecesReadByTheCheck pieces): a reading thread touches only the file, its buffer, the piece it took (and block 2's
-// text, in piece 0), handed over under PiecesAhead's mutex; the tables are the check's thread's
-// alone.
+// Threads (a file past kPiecesReadByTheCheck pieces): a reading thread touches only the file,
+// its buffer, the entries of the piece it took (and block 2's text, in piece 0), handed over
+// under PiecesAhead's mutex; the check's thread asks for no entry of a piece before it is
+// handed over (the runs are joined only with blocks read before), and the rest of the tables
+// are its alone.
 // Changes no block.
 #include "store/data_check_tables.h"
 #include "store/pieces_ahead.h"
@@ -29,6 +31,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <thread>
 
 namespace vurn::whole_file_check {
@@ -122,18 +125,23 @@ BlockEntry takeIn(const unsigned char* block, std::int32_t b, std::int32_t nPart
 // Blocks a reading thread takes in and hands over at a time (1 MiB).
 constexpr std::int32_t kBlocksPerPiece = 2048;
 
-// Blocks read in one call (128 KiB), into a buffer each reader keeps from piece to piece: fresh
+// Blocks read in one call (120 KiB), into a buffer each reader keeps from piece to piece: fresh
 // memory costs a trap into the system at the first touch of each 4 KiB page, so a reader's
 // buffer of a whole piece cost 256 traps before its first block was taken in, more than
-// reading the megabyte itself; a buffer of an eighth of it costs 32, and the calls stay few.
-constexpr std::int32_t kBlocksPerRead = 256;
+// reading the megabyte itself; a buffer of an eighth of it costs 30, and the calls stay few. It
+// stays below the size from which the heap maps a block on its own (128 KiB): such a block is
+// mapped afresh and unmapped again at each check, and the unmapping alone took milliseconds
+// on a busy virtual machine.
+constexpr std::int32_t kBlocksPerRead = 240;
 
 // Files of at most this many pieces (128 MiB, some 250,000 posts) are read on the check's own
-// thread: below it the reading threads cost more than the copying they share out, above all in
-// the first check of a process, where each thread's stack, heap and slots are fresh memory.
-// Measured on a machine busy with other work: a file of 100,000 posts read by the check alone
-// was checked in three fifths of the time and half the CPU time as the first check of a
-// process, and a little faster in a process that had checked before.
+// thread: below it the reading threads cost the first check of a process more than the copying
+// they share out, as each thread's stack, heap and buffer are fresh memory. Measured on a
+// machine busy with other work, a file of 100,000 posts (entries written straight into the
+// table either way): read by the check alone, the first check of a process took 2.0 times the
+// file's plain read and 1.9 times the CPU time of `cat`, against 2.3 and 2.4 times with reading
+// threads; only in a process that had checked before were the threads faster (15 ms against
+// 18.5). The first check is the one met at every start.
 constexpr std::int32_t kPiecesReadByTheCheck = 128;
 
 // The pieces of a file of `last` blocks.
@@ -148,16 +156,15 @@ unsigned readingThreads(bool parallel, std::int32_t pieces) {
 }
 
 // Piece k of the file (kBlocksPerPiece blocks from block k * kBlocksPerPiece + 1, up to last)
-// read and taken in (on a reading thread, or the check's own): its entries, and block 2's text, in piece 0. A thread's
-// failure is its piece's: memory that runs out while a piece is read stops the check with a
-// message, as a failed read does, and ends no program.
+// read and taken in (on a reading thread, or the check's own): the entry of each block b
+// written straight into table[b], whose room the check has made, and block 2's text, in piece
+// 0. A thread's failure is its piece's: memory that runs out while a piece is read stops the
+// check with a message, as a failed read does, and ends no program.
 Status readPiece(const BlockStore& blocks, std::int32_t k, std::int32_t last, std::vector<unsigned char>& bytes,
-                 std::vector<BlockEntry>& entries, std::string& partOneHeadText) {
+                 BlockEntry* table, std::string& partOneHeadText) {
     const std::int32_t first = k * kBlocksPerPiece + 1;
     const std::int32_t count = std::min(kBlocksPerPiece, last - first + 1);
     try {
-        entries.clear();
-        entries.reserve(static_cast<std::size_t>(count));
         for (std::int32_t done = 0; done < count;) {
             const std::int32_t n = std::min(kBlocksPerRead, count - done);
             Status s = blocks.readRange(first + done, n, bytes);
@@ -165,7 +172,7 @@ Status readPiece(const BlockStore& blocks, std::int32_t k, std::int32_t last, st
             for (std::int32_t i = 0; i < n; ++i) {
                 const unsigned char* block = bytes.data() + static_cast<std::size_t>(i) * kBlockSize;
                 const std::int32_t b = first + done + i;
-                entries.push_back(takeIn(block, b, blocks.nParts(), last));
+                table[b] = takeIn(block, b, blocks.nParts(), last);
                 if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
             }
             done += n;
@@ -176,48 +183,48 @@ Status readPiece(const BlockStore& blocks, std::int32_t k, std::int32_t last, st
     }
 }
 
+// What a reading thread hands over for a piece: nothing but that it is done, as its entries
+// are in the table already.
+struct PieceTakenIn {};
+
 }  // namespace
 
 // Reads the words of blocks 1..last (and block 2's text, for the format level), in one pass.
+// Each entry is made once, in its place in the table, and never copied: the check's thread makes
+// the room for a piece just before it reads the piece itself, so the table grows as it is read;
+// for reading threads it makes room for the whole file first, and each thread writes only the
+// entries of the piece it took. Block 2's text is written by whoever reads piece 0, before that
+// piece is handed over.
 Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText) {
-    // Each entry is made once, in block order, as its piece is handed over: the tables are never
-    // filled twice.
-    r.blocks.clear();
-    r.blocks.reserve(static_cast<std::size_t>(r.last) + 1);
-    r.blocks.emplace_back();
     const std::int32_t last = r.last;
     const std::int32_t pieces = piecesOf(last);
-    if (pieces <= kPiecesReadByTheCheck) {
-        std::vector<unsigned char> bytes;
-        std::vector<BlockEntry> entries;
-        for (std::int32_t piece = 0; piece < pieces; ++piece) {
-            const std::int32_t first = piece * kBlocksPerPiece + 1;
-            Status s = readPiece(blocks, piece, last, bytes, entries, partOneHeadText);
-            if (!s.ok()) return s;
-            r.blocks.insert(r.blocks.end(), entries.begin(), entries.end());
-            joinRunsOfPosts(r, first, first + static_cast<std::int32_t>(entries.size()));
-        }
-        return Status::okStatus();
+    r.blocks.clear();
+    r.blocks.reserve(static_cast<std::size_t>(last) + 1);
+    r.blocks.emplace_back();
+    std::optional<PiecesAhead<PieceTakenIn>> reader;
+    if (pieces > kPiecesReadByTheCheck) {
+        r.blocks.resize(static_cast<std::size_t>(last) + 1);
+        BlockEntry* const table = r.blocks.data();
+        reader.emplace(pieces, readingThreads(blocks.allowsParallelReads(), pieces),
+                       [&blocks, last, table, &partOneHeadText](std::int32_t k, std::vector<unsigned char>& bytes, PieceTakenIn&) {
+                           return readPiece(blocks, k, last, bytes, table, partOneHeadText);
+                       });
     }
-    // A larger file's pieces are read by a few reading threads side by side, up to two pieces
-    // for each thread ahead of the check (PiecesAhead); block 2's text is written by the thread
-    // of piece 0 before it hands that piece over.
-    std::string headText;
-    PiecesAhead<std::vector<BlockEntry>> reader(
-        pieces, readingThreads(blocks.allowsParallelReads(), pieces),
-        [&blocks, last, &headText](std::int32_t k, std::vector<unsigned char>& bytes, std::vector<BlockEntry>& entries) {
-            return readPiece(blocks, k, last, bytes, entries, headText);
-        });
+    std::vector<unsigned char> bytes;
     for (std::int32_t piece = 0; piece < pieces; ++piece) {
         const std::int32_t first = piece * kBlocksPerPiece + 1;
-        const std::vector<BlockEntry>* entries = nullptr;
-        Status s = reader.wait(piece, entries);
+        const std::int32_t end = std::min(first + kBlocksPerPiece, last + 1);
+        Status s;
+        if (reader) {
+            const PieceTakenIn* taken = nullptr;
+            s = reader->wait(piece, taken);
+            reader->release(piece);
+        } else {
+            r.blocks.resize(static_cast<std::size_t>(end));
+            s = readPiece(blocks, piece, last, bytes, r.blocks.data(), partOneHeadText);
+        }
         if (!s.ok()) return s;
-        r.blocks.insert(r.blocks.end(), entries->begin(), entries->end());
-        const auto count = static_cast<std::int32_t>(entries->size());
-        reader.release(piece);
-        if (piece == 0) partOneHeadText = headText;
-        joinRunsOfPosts(r, first, first + count);
+        joinRunsOfPosts(r, first, end);
     }
     return Status::okStatus();
 }

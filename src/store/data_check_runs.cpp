@@ -94,20 +94,31 @@ RunPart runPartOf(const std::vector<int>& votes, const std::vector<int>& textVot
 // only ends the fetching ahead where the walk leaves the road).
 //   n_seq 5, head -> 40 -> 7 -> 91 -> 12 -> 60 <- lk_last: from the head 40, 7, 91; from
 //   lk_last 60, 12; the road 40, 7, 91, 12, 60.
+// Each road lies in its part's chain (CheckRun::chains), where the walk writes the posts it takes
+// over the places it has passed: the road from the head fills the room of n_seq posts from the
+// front, the road from lk_last from the back, and where they stop short of each other the back is
+// moved up to the front. So one table serves both, and a part's chain most often is its road.
 class RoadsAhead {
 public:
     explicit RoadsAhead(CheckRun& run) : r(run), budget(r.last - r.nParts - 1) {
-        r.roadsAhead.assign(static_cast<std::size_t>(r.nParts) + 1, {});
+        r.chains.assign(static_cast<std::size_t>(r.nParts) + 1, {});
         startPart(1);
     }
     void step() {
         if (part > r.nParts) return;
-        const bool forward = follow(fromHead, headward, 0, firstHalf);
-        const bool backward = follow(fromTail, tailward, 1, secondHalf);
+        std::vector<std::int32_t>& road = r.chains[static_cast<std::size_t>(part)];
+        const bool forward = mayFollow(headward, fromHead, firstHalf);
+        if (forward) road[fromHead++] = take(headward, 0);
+        const bool backward = mayFollow(tailward, fromTail, secondHalf);
+        if (backward) road[road.size() - ++fromTail] = take(tailward, 1);
         if (!forward && !backward) {
-            std::vector<std::int32_t>& road = r.roadsAhead[static_cast<std::size_t>(part)];
-            road = std::move(fromHead);
-            road.insert(road.end(), fromTail.rbegin(), fromTail.rend());
+            if (fromHead + fromTail < road.size()) {
+                std::copy(road.end() - static_cast<std::ptrdiff_t>(fromTail), road.end(),
+                          road.begin() + static_cast<std::ptrdiff_t>(fromHead));
+                road.resize(fromHead + fromTail);
+                // A road far shorter than its n_seq (a damaged one) gives back its room.
+                if (road.size() < road.capacity() / 2) road.shrink_to_fit();
+            }
             startPart(part + 1);
         }
     }
@@ -116,40 +127,41 @@ public:
     }
 
 private:
-    // One step along a link (word `link` 0: next, 1: prev) while the road holds fewer than
-    // `length` posts; false once it may go no further.
-    bool follow(std::vector<std::int32_t>& road, std::int32_t& at, std::size_t link, std::int32_t length) {
-        if (static_cast<std::int32_t>(road.size()) >= length || !r.isPostSlot(at) || budget <= 0) return false;
-        road.push_back(at);
+    // Whether the road on from `at` may take one more post, holding `taken` of its `length`.
+    bool mayFollow(std::int32_t at, std::size_t taken, std::size_t length) const {
+        return taken < length && r.isPostSlot(at) && budget > 0;
+    }
+    // Post `at`, taken onto the road; `at` moves on along its link (word `link` 0: next, 1: prev).
+    std::int32_t take(std::int32_t& at, std::size_t link) {
+        const std::int32_t post = at;
         --budget;
         at = r.blocks[static_cast<std::size_t>(at)].words[link];
-        return true;
+        return post;
     }
     void startPart(int p) {
         part = p;
-        fromHead.clear();
-        fromTail.clear();
+        fromHead = 0;
+        fromTail = 0;
         const bool hasHead = p <= r.nParts && p + 1 <= r.last;
         const auto& head = hasHead ? r.entry(p + 1).words : std::array<std::int32_t, kBlockWordCount>{};
         headward = head[0];
         tailward = head[1];
-        const std::int32_t posts = std::clamp(head[3], 0, std::max(budget, 0));
+        // Bounded by the post slots not yet on a road, so the roads together take no more room
+        // than the file has post slots, whatever n_seq says.
+        const auto posts = static_cast<std::size_t>(std::clamp(head[3], 0, std::max(budget, 0)));
         firstHalf = posts - posts / 2;
         secondHalf = posts / 2;
-        // The road from the head becomes the part's road, the road from the tail joined to it:
-        // taken at their sizes (bounded by the file's post slots), neither is moved as it grows.
-        fromHead.reserve(static_cast<std::size_t>(posts));
-        fromTail.reserve(static_cast<std::size_t>(secondHalf));
+        if (p <= r.nParts) r.chains[static_cast<std::size_t>(p)].resize(posts);
     }
     CheckRun& r;
     std::int32_t budget;  // the post slots not yet on a road
     int part = 0;         // the part whose road is being followed
-    std::vector<std::int32_t> fromHead;  // its posts from the head, in order
-    std::vector<std::int32_t> fromTail;  // its posts from lk_last, backwards
+    std::size_t fromHead = 0;   // the posts on its road from the head, at its front
+    std::size_t fromTail = 0;   // the posts on its road from lk_last, backwards from its back
     std::int32_t headward = 0;  // the block the road from the head reaches next
     std::int32_t tailward = 0;  // the block the road from lk_last reaches next
-    std::int32_t firstHalf = 0;
-    std::int32_t secondHalf = 0;
+    std::size_t firstHalf = 0;
+    std::size_t secondHalf = 0;
 };
 
 }  // namespace

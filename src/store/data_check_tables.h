@@ -102,12 +102,13 @@ struct CheckRun {
     std::vector<BlockEntry, LargeTableAllocator<BlockEntry>> blocks;
     std::vector<char> namedByTextLink; // [b]: a block that is no free block names b as its next continuation;
                                        // found on first need (isNamedAsContinuation), empty till then
-    std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty)
+    std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty); 0
+                                       // before its first walk
     std::vector<std::vector<std::int32_t>> chains;  // [p]: the posts of part p's chain in chain order, as
-                                                    // the walks take them in (chainOf, without walking)
-    std::vector<std::vector<std::int32_t>> roadsAhead;  // [p]: the posts of part p's chain as its links name
-                                                        // them as read, from both ends (RoadsAhead), for
-                                                        // the walks to fetch ahead
+                                                    // the walks take them in (chainOf, without walking);
+                                                    // before its first walk, the posts its links name as
+                                                    // read, from both ends (RoadsAhead), for the walk to
+                                                    // fetch ahead and write its posts over
 
     std::int32_t storedFree = 0;       // the header's free and last as the file holds them
     std::int32_t storedLast = 0;
