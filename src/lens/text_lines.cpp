@@ -1,6 +1,5 @@
 #include "lens/text_lines.h"
 
-#include <cstring>
 #include <stdexcept>
 
 #include "lens/block_text.h"
@@ -8,8 +7,55 @@
 namespace vurn {
 namespace {
 
-// A block line keeps its number and six words first, as they lie in memory.
-constexpr std::size_t kNumbersSize = sizeof(std::int32_t) * (1 + kBlockWordCount);
+// A block line keeps its seven numbers first, each as a variable-length number of 7 bits a
+// byte (the high bit set on every byte but its last) of its zigzag code (0, -1, 1, -2 ... as
+// 0, 1, 2, 3 ...): the block number, then its six words. Next and previous are kept as their
+// distance from the block number, which in a list written in order is 1 or -1. A post of block
+// 70,000 with next 70,001, previous 69,999, seq-# 12 and the other words 0 so keeps 3 + 1 + 1
+// + 1 + 1 + 1 + 1 = 9 bytes instead of 28.
+constexpr std::size_t kMostNumberBytes = (1 + kBlockWordCount) * 5;  // 5 bytes hold 35 bits
+
+// The number a word is kept against: next (word 1) and previous (word 2) against the block number.
+std::int64_t baseOfWord(std::size_t k, std::int32_t number) { return k < 2 ? number : 0; }
+
+char* putNumber(char* out, std::int64_t value) {
+    auto code = (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+    while (code >= 0x80) {
+        *out++ = static_cast<char>((code & 0x7F) | 0x80);
+        code >>= 7;
+    }
+    *out++ = static_cast<char>(code);
+    return out;
+}
+
+std::int64_t takeNumber(const char*& in) {
+    std::uint64_t code = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*in++);
+        code |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) break;
+    }
+    return static_cast<std::int64_t>(code >> 1) ^ -static_cast<std::int64_t>(code & 1);
+}
+
+// The block number and the words a block line keeps; the text follows at the returned position.
+const char* takeNumbers(const char* in, std::int32_t& number, std::array<std::int32_t, kBlockWordCount>& words) {
+    number = static_cast<std::int32_t>(takeNumber(in));
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        words[k] = static_cast<std::int32_t>(takeNumber(in) + baseOfWord(k, number));
+    }
+    return in;
+}
+
+// Where the text of a block line's kept bytes begins: after seven numbers, each ending in a byte
+// below 128.
+std::size_t textStart(std::string_view kept) {
+    std::size_t at = 0;
+    for (std::size_t numbers = 0; numbers < 1 + kBlockWordCount; ++at) {
+        if (static_cast<unsigned char>(kept[at]) < 0x80) ++numbers;
+    }
+    return at;
+}
 
 }  // namespace
 
@@ -35,12 +81,11 @@ std::string_view TextLines::kept(std::size_t i) const {
 std::string TextLines::operator[](std::size_t i) const {
     const std::string_view bytes = kept(i);
     if (!isBlockLine(i)) return std::string(bytes);
-    std::array<std::int32_t, 1 + kBlockWordCount> numbers;
-    std::memcpy(numbers.data(), bytes.data(), kNumbersSize);
+    std::int32_t number = 0;
     std::array<std::int32_t, kBlockWordCount> words;
-    std::copy(numbers.begin() + 1, numbers.end(), words.begin());
+    const char* text = takeNumbers(bytes.data(), number, words);
     std::string line;
-    blockLine(numbers[0], words, bytes.substr(kNumbersSize), line);
+    blockLine(number, words, bytes.substr(static_cast<std::size_t>(text - bytes.data())), line);
     return line;
 }
 
@@ -51,7 +96,7 @@ std::string TextLines::at(std::size_t i) const {
 
 std::size_t TextLines::lengthOf(std::size_t i) const {
     const std::string_view bytes = kept(i);
-    return isBlockLine(i) ? blockLineLength(bytes.substr(kNumbersSize)) : bytes.size();
+    return isBlockLine(i) ? blockLineLength(bytes.substr(textStart(bytes))) : bytes.size();
 }
 
 void TextLines::push_back(std::string_view line) {
@@ -61,10 +106,10 @@ void TextLines::push_back(std::string_view line) {
 
 void TextLines::pushBlockLine(std::int32_t number, const std::array<std::int32_t, kBlockWordCount>& words,
                               std::string_view shownText) {
-    std::array<std::int32_t, 1 + kBlockWordCount> numbers;
-    numbers[0] = number;
-    std::copy(words.begin(), words.end(), numbers.begin() + 1);
-    bytes_.append(reinterpret_cast<const char*>(numbers.data()), kNumbersSize);
+    std::array<char, kMostNumberBytes> numbers;
+    char* end = putNumber(numbers.data(), number);
+    for (std::size_t k = 0; k < words.size(); ++k) end = putNumber(end, words[k] - baseOfWord(k, number));
+    bytes_.append(numbers.data(), static_cast<std::size_t>(end - numbers.data()));
     bytes_.append(blockLineText(shownText));
     ends_.push_back((static_cast<std::uint64_t>(bytes_.size()) << 1) | kBlockLineMark);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The lines of the tool's list, kept compactly in one buffer. A block line of the listing is
-// kept as its block number, its six words and its shown text, and made into its line (the
-// layout of block_text.h) only when it is asked for: when the view draws it, a find reads it or
-// the print takes it. Any other line (a title, a marker, a line of the base pass) is kept as its
-// text. A listing of 100,000 blocks so costs about its texts and 36 bytes a line, made without
-// an allocation per line.
+// kept as its block number, its six words (in a few bytes: see text_lines.cpp) and its shown
+// text, and made into its line (the layout of block_text.h) only when it is asked for: when the
+// view draws it, a find reads it or the print takes it. Any other line (a title, a marker, a
+// line of the base pass) is kept as its text. A listing of 100,000 blocks so costs about its
+// texts and 20 bytes a line, made without an allocation per line.
 //
 //   TextLines lines;
 //   lines.pushBlockLine(7, block.words, "Hansen|Jens|12");
