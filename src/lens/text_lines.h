@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lens/huge_page_allocator.h"
 #include "store/block_format.h"
 
 namespace vurn {
@@ -101,8 +102,10 @@ private:
     bool isBlockLine(std::size_t i) const { return (ends_[i] & kBlockLineMark) != 0; }
 
     static constexpr std::uint64_t kBlockLineMark = 1;
-    std::string bytes_;                 // what the lines keep, one after another
-    std::vector<std::uint64_t> ends_;   // where each line's bytes end, times two, plus 1 for a block line
+    // What the lines keep, one after another.
+    std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> bytes_;
+    // Where each line's bytes end, times two, plus 1 for a block line.
+    std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> ends_;
 };
 
 }  // namespace vurn
