@@ -1,6 +1,7 @@
 #include "lens/database_listing.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/text.h"
 #include "lens/block_text.h"
@@ -63,11 +64,8 @@ public:
 private:
     void add(std::string_view line) { out_.lines.push_back(line); }
 
-    // The block's line and its table entries.
     void addBlock(std::int32_t b, const RecordBlock& block, const std::string& shownText) {
         out_.lines.pushBlockLine(b, block.words, shownText);
-        out_.nextLinks[static_cast<std::size_t>(b)] = block.word(1);
-        out_.previousLinks[static_cast<std::size_t>(b)] = block.word(2);
     }
 
     void addLooping() {
@@ -82,7 +80,7 @@ private:
 
     // Marks b as listed; false (and the loop marker) when it was listed before.
     bool firstVisit(std::int32_t b) {
-        if (!out_.inTables(b)) return true;  // the read that follows fails and ends the walk
+        if (b < 1 || b > out_.blocksInFile) return true;  // the read that follows fails and ends the walk
         const auto i = static_cast<std::size_t>(b);
         if (seen_[i]) {
             addLooping();
@@ -153,11 +151,24 @@ private:
 
 }  // namespace
 
-std::int32_t DatabaseListing::nextLink(std::int32_t b) const {
+LinkTables::LinkTables(const DatabaseListing& listing)
+    : blocksInFile(listing.blocksInFile),
+      nextLinks(static_cast<std::size_t>(std::max(listing.blocksInFile, 0)) + 1, 0),
+      previousLinks(nextLinks.size(), 0) {
+    std::int32_t b = 0;
+    std::array<std::int32_t, kBlockWordCount> words;
+    for (std::size_t i = 0; i < listing.lines.size(); ++i) {
+        if (!listing.lines.blockNumbersOf(i, b, words) || !inTables(b)) continue;
+        nextLinks[static_cast<std::size_t>(b)] = words[0];
+        previousLinks[static_cast<std::size_t>(b)] = words[1];
+    }
+}
+
+std::int32_t LinkTables::nextLink(std::int32_t b) const {
     return inTables(b) ? nextLinks[static_cast<std::size_t>(b)] : 0;
 }
 
-std::int32_t DatabaseListing::previousLink(std::int32_t b) const {
+std::int32_t LinkTables::previousLink(std::int32_t b) const {
     return inTables(b) ? previousLinks[static_cast<std::size_t>(b)] : 0;
 }
 
@@ -181,12 +192,6 @@ Status listDatabase(BlockFile& file, bool firstHundredOnly, BlockProgress* progr
     // bounds the header's last.
     const auto expectedLines = static_cast<std::size_t>(std::clamp(fresh.header.last(), 0, fresh.blocksInFile)) + 32;
     fresh.lines.reserve(expectedLines, expectedLines * kExpectedLineLength);
-    const auto tableSize = static_cast<std::size_t>(fresh.blocksInFile) + 1;
-    fresh.nextLinks.assign(tableSize, 0);
-    fresh.previousLinks.assign(tableSize, 0);
-    fresh.nextLinks[1] = fresh.header.word(1);
-    fresh.previousLinks[1] = fresh.header.word(2);
-
     fresh.lines.push_back("...... Header record ......");
     fresh.lines.push_back(" rec-#  nParts    free lk_data    last    0000    0000  text");
     fresh.lines.pushBlockLine(1, fresh.header.words, postTextForListing(fresh.header.textView()));

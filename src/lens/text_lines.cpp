@@ -99,6 +99,12 @@ std::size_t TextLines::lengthOf(std::size_t i) const {
     return isBlockLine(i) ? blockLineLength(bytes.substr(textStart(bytes))) : bytes.size();
 }
 
+bool TextLines::blockNumbersOf(std::size_t i, std::int32_t& number, std::array<std::int32_t, kBlockWordCount>& words) const {
+    if (!isBlockLine(i)) return false;
+    takeNumbers(kept(i).data(), number, words);
+    return true;
+}
+
 void TextLines::push_back(std::string_view line) {
     bytes_.append(line);
     ends_.push_back(static_cast<std::uint64_t>(bytes_.size()) << 1);

@@ -80,6 +80,9 @@ public:
     std::string back() const { return (*this)[size() - 1]; }
     // How many characters line i has, without making it.
     std::size_t lengthOf(std::size_t i) const;
+    // The block number and the six words of line i, without making it; false when line i is
+    // not a block line (pushed as text, even if it reads as one).
+    bool blockNumbersOf(std::size_t i, std::int32_t& number, std::array<std::int32_t, kBlockWordCount>& words) const;
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, size()}; }
 

@@ -43,6 +43,24 @@ TEST(TextLines, BlockLinesAreMadeAsTheLayoutGivesThemAndMeasuredWithoutBeingMade
     EXPECT_THROW(lines.at(lines.size()), std::out_of_range);
 }
 
+// The link tables of a listing are read from its block lines' numbers: a text line gives none,
+// even one that reads as a block line.
+TEST(TextLines, BlockLinesGiveTheirNumbersAndTextLinesNone) {
+    TextLines lines;
+    lines.pushBlockLine(2147483647, {-2147483647 - 1, 2147483647, 0, 1, -1, 0}, "x");
+    lines.pushBlockLine(-5, {70001, 69999, 0, 12, 0, 0}, "");
+    lines.push_back("     7       9       5       0       2       0       0  Hansen|Jens|12");
+    std::int32_t number = 0;
+    std::array<std::int32_t, kBlockWordCount> words{};
+    ASSERT_TRUE(lines.blockNumbersOf(0, number, words));
+    EXPECT_EQ(number, 2147483647);
+    EXPECT_EQ(words, (std::array<std::int32_t, kBlockWordCount>{-2147483647 - 1, 2147483647, 0, 1, -1, 0}));
+    ASSERT_TRUE(lines.blockNumbersOf(1, number, words));
+    EXPECT_EQ(number, -5);
+    EXPECT_EQ(words, (std::array<std::int32_t, kBlockWordCount>{70001, 69999, 0, 12, 0, 0}));
+    EXPECT_FALSE(lines.blockNumbersOf(2, number, words));
+}
+
 TEST(TextLines, TheSameLinesAreEqualHoweverTheyAreKept) {
     TextLines kept;
     kept.pushBlockLine(7, {9, 5, 0, 2, 0, 0}, "Hansen|Jens|12");
