@@ -11,7 +11,8 @@ namespace vurn {
 namespace {
 
 constexpr std::int32_t kFirstHundred = 100;
-// A block line's seven numbers (28 bytes) and a post's text of a few fields.
+// A block line's numbers and leading length (about 10 bytes) and a post's text of a few fields,
+// with room to spare: room reserved and never written takes no memory.
 constexpr std::size_t kExpectedLineLength = 64;
 
 // The bounds the listing's reads keep to: every block of the file, as its length gives them.

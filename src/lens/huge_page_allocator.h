@@ -1,5 +1,5 @@
 #pragma once
-// The allocator of the listing's large buffers (the bytes and ends of its lines): a buffer of
+// The allocator of the listing's large buffer (the bytes its lines keep): a buffer of
 // 2 MB or more is mapped on its own, on a 2 MB boundary, and offered to the kernel for
 // transparent huge pages; a smaller one comes from the heap as usual.
 //
@@ -8,8 +8,8 @@
 // and the address translation; in 2 MB pages it is three. Where the kernel gives no huge pages
 // (switched off, or none free) the mapping takes 4 KB pages as any other would.
 //
-//   std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> ends;
-//   ends.reserve(1 << 20);   // 8 MB: four huge pages, taken as they are first written
+//   std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> bytes;
+//   bytes.reserve(8 << 20);   // four huge pages, taken as they are first written
 #include <sys/mman.h>
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 // text, and made into its line (the layout of block_text.h) only when it is asked for: when the
 // view draws it, a find reads it or the print takes it. Any other line (a title, a marker, a
 // line of the base pass) is kept as its text. A listing of 100,000 blocks so costs about its
-// texts and 20 bytes a line, made without an allocation per line.
+// texts and 10 bytes a line, made without an allocation per line.
 //
 //   TextLines lines;
 //   lines.pushBlockLine(7, block.words, "Hansen|Jens|12");
@@ -71,8 +71,8 @@ public:
     // Each line made, as a string of its own.
     operator std::vector<std::string>() const;
 
-    std::size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
     // Line i (i < size()), made now.
     std::string operator[](std::size_t i) const;
     // Line i, or std::out_of_range when there is none.
@@ -80,6 +80,9 @@ public:
     std::string back() const { return (*this)[size() - 1]; }
     // How many characters line i has, without making it.
     std::size_t lengthOf(std::size_t i) const;
+    // The line with the most characters (the first of them), known without a pass; 0 when
+    // there are no lines.
+    std::size_t longest() const { return longest_; }
     // The block number and the six words of line i, without making it; false when line i is
     // not a block line (pushed as text, even if it reads as one).
     bool blockNumbersOf(std::size_t i, std::int32_t& number, std::array<std::int32_t, kBlockWordCount>& words) const;
@@ -100,15 +103,25 @@ public:
     friend bool operator==(const TextLines& a, const TextLines& b);
 
 private:
-    // What line i keeps: its text, or a block line's numbers and shown text.
-    std::string_view kept(std::size_t i) const;
-    bool isBlockLine(std::size_t i) const { return (ends_[i] & kBlockLineMark) != 0; }
+    // Each line keeps its bytes after a leading length: the number of bytes it keeps, times
+    // two, plus 1 for a block line (in the variable length of text_lines.cpp: a byte up to 63
+    // bytes kept). The start of every 32nd line is noted, so line i is reached by stepping over
+    // at most 31 lines: 8 bytes for 32 lines instead of for each.
+    static constexpr std::size_t kLinesPerStart = 32;
+    struct Kept {
+        std::string_view bytes;  // its text, or a block line's numbers and shown text
+        bool blockLine;
+    };
+    Kept kept(std::size_t i) const;
+    // Counts a line of that many bytes kept and characters, and writes its leading length.
+    void startLine(std::size_t keptBytes, bool blockLine, std::size_t length);
 
-    static constexpr std::uint64_t kBlockLineMark = 1;
     // What the lines keep, one after another.
     std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> bytes_;
-    // Where each line's bytes end, times two, plus 1 for a block line.
-    std::vector<std::uint64_t, HugePageAllocator<std::uint64_t>> ends_;
+    std::vector<std::uint64_t> starts_;  // where lines 0, 32, 64 ... begin in bytes_
+    std::size_t count_ = 0;
+    std::size_t longest_ = 0;        // the first line with the most characters
+    std::size_t longestLength_ = 0;  // its characters
 };
 
 }  // namespace vurn

@@ -40,7 +40,39 @@ TEST(TextLines, BlockLinesAreMadeAsTheLayoutGivesThemAndMeasuredWithoutBeingMade
         EXPECT_EQ(lines[i + 1], blockLine(c.number, block, c.shownText)) << i;
     }
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines.lengthOf(i), lines[i].size()) << i;
+    EXPECT_EQ(lines.longest(), 1u);  // the first of the two lines of 70 characters
     EXPECT_THROW(lines.at(lines.size()), std::out_of_range);
+}
+
+// Lines are found by stepping from the start of their stretch of lines over the ones before:
+// every line of many stretches, short and long (a length of more than one byte) alike.
+TEST(TextLines, EveryLineOfManyIsFoundAndTheLongestKnown) {
+    TextLines lines;
+    std::vector<std::string> made;
+    for (int k = 0; k < 100; ++k) {
+        if (k % 3 == 0) {
+            RecordBlock block;
+            block.words = {k + 1, k - 1, 0, k, 0, 0};
+            const std::string text(static_cast<std::size_t>(k) * 5, 'x');
+            lines.pushBlockLine(k, block.words, text);
+            made.push_back(blockLine(k, block, text));
+        } else {
+            made.emplace_back(static_cast<std::size_t>(k) * 7 % 300, static_cast<char>('a' + k % 26));
+            lines.push_back(made.back());
+        }
+    }
+    EXPECT_EQ(std::vector<std::string>(lines), made);
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(lines.lengthOf(i), made[i].size()) << i;
+        if (made[i].size() > made[longest].size()) longest = i;
+    }
+    EXPECT_EQ(lines.longest(), longest);
+    lines.clear();
+    EXPECT_EQ(lines.size(), 0u);
+    lines.push_back("x");
+    EXPECT_EQ(lines[0], "x");
+    EXPECT_EQ(lines.longest(), 0u);
 }
 
 // The link tables of a listing are read from its block lines' numbers: a text line gives none,
