@@ -65,7 +65,7 @@ public:
 private:
     void add(std::string_view line) { out_.lines.push_back(line); }
 
-    void addBlock(std::int32_t b, const RecordBlock& block, const std::string& shownText) {
+    void addBlock(std::int32_t b, const RecordBlock& block, std::string_view shownText) {
         out_.lines.pushBlockLine(b, block.words, shownText);
     }
 
@@ -94,6 +94,7 @@ private:
     void walk(std::int32_t b, bool freeList) {
         // The header and the part heads; the header is one even when the part count is damaged.
         const std::int64_t heads = std::max<std::int64_t>(out_.header.nParts(), 0) + 1;
+        RecordBlock block;  // each block read over the last
         while (true) {
             if (b <= 0 || readFailed_) return;
             if (firstHundredOnly_ && b > kFirstHundred) {
@@ -105,13 +106,11 @@ private:
                 return;
             }
             if (!firstVisit(b)) return;
-            RecordBlock block;
             if (!blocks_.read(b, block).ok()) {
                 readFailed_ = true;
                 return;
             }
-            postTextForListing(block.textView(), shown_);
-            addBlock(b, block, shown_);
+            addBlock(b, block, postLineText(block.textView(), shown_));
             counted();
             const std::int32_t next = freeList ? block.word(2) : block.word(1);
             if (block.lkData() != 0 && !listContinuations(block.lkData())) return;
@@ -122,9 +121,9 @@ private:
     // The continuation blocks from c on, while they lie within last; false when the walk of the
     // whole chain must end (a block that cannot be read, or one listed before).
     bool listContinuations(std::int32_t c) {
+        RecordBlock block;
         while (c <= out_.header.last()) {
             if (!firstVisit(c)) return false;
-            RecordBlock block;
             if (!blocks_.read(c, block).ok()) {
                 readFailed_ = true;
                 return false;
@@ -145,7 +144,7 @@ private:
     // blocks, so a listing of 100,000 posts takes a few hundred reads instead of 100,000.
     BatchedBlocks blocks_;
     std::vector<bool> seen_ = std::vector<bool>(static_cast<std::size_t>(out_.blocksInFile) + 1, false);
-    std::string shown_;  // the text of the block listed last, as shown
+    std::string shown_;  // the room of the text of the block listed last, as its line shows it
     bool readFailed_ = false;  // the most recent read of the current section failed
     std::int64_t counter_ = 0;
 };
