@@ -51,6 +51,11 @@ int ListingLines::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(lines().size(), INT_MAX));
 }
 
+QModelIndex ListingLines::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column != 0 || parent.isValid() || static_cast<std::size_t>(row) >= lines().size()) return {};
+    return createIndex(row, column);
+}
+
 QVariant ListingLines::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const auto row = static_cast<std::size_t>(index.row());
