@@ -155,13 +155,11 @@ LinkTables::LinkTables(const DatabaseListing& listing)
     : blocksInFile(listing.blocksInFile),
       nextLinks(static_cast<std::size_t>(std::max(listing.blocksInFile, 0)) + 1, 0),
       previousLinks(nextLinks.size(), 0) {
-    std::int32_t b = 0;
-    std::array<std::int32_t, kBlockWordCount> words;
-    for (std::size_t i = 0; i < listing.lines.size(); ++i) {
-        if (!listing.lines.blockNumbersOf(i, b, words) || !inTables(b)) continue;
+    listing.lines.forEachBlockLine([this](std::int32_t b, const std::array<std::int32_t, kBlockWordCount>& words) {
+        if (!inTables(b)) return;
         nextLinks[static_cast<std::size_t>(b)] = words[0];
         previousLinks[static_cast<std::size_t>(b)] = words[1];
-    }
+    });
 }
 
 std::int32_t LinkTables::nextLink(std::int32_t b) const {

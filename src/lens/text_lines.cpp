@@ -110,11 +110,19 @@ std::size_t TextLines::lengthOf(std::size_t i) const {
     return blockLineLength(line.bytes.substr(static_cast<std::size_t>(text - line.bytes.data())));
 }
 
-bool TextLines::blockNumbersOf(std::size_t i, std::int32_t& number, std::array<std::int32_t, kBlockWordCount>& words) const {
-    const Kept line = kept(i);
-    if (!line.blockLine) return false;
-    takeNumbers(line.bytes.data(), number, words);
-    return true;
+void TextLines::forEachBlockLine(
+    const std::function<void(std::int32_t number, const std::array<std::int32_t, kBlockWordCount>& words)>& visit) const {
+    std::int32_t number = 0;
+    std::array<std::int32_t, kBlockWordCount> words;
+    const char* at = bytes_.data();
+    for (std::size_t i = 0; i < count_; ++i) {
+        const std::uint64_t lead = takeUnsigned(at);
+        if ((lead & 1) != 0) {
+            takeNumbers(at, number, words);
+            visit(number, words);
+        }
+        at += lead >> 1;
+    }
 }
 
 void TextLines::startLine(std::size_t keptBytes, bool blockLine, std::size_t length) {

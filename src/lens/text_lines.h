@@ -18,6 +18,7 @@
 // from a line read so would outlive it).
 #include <array>
 #include <compare>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -83,9 +84,11 @@ public:
     // The line with the most characters (the first of them), known without a pass; 0 when
     // there are no lines.
     std::size_t longest() const { return longest_; }
-    // The block number and the six words of line i, without making it; false when line i is
-    // not a block line (pushed as text, even if it reads as one).
-    bool blockNumbersOf(std::size_t i, std::int32_t& number, std::array<std::int32_t, kBlockWordCount>& words) const;
+    // Calls visit(number, words) with the block number and the six words of every block line
+    // in turn, without making the lines; a line pushed as text gives none, even if it reads as
+    // a block line.
+    void forEachBlockLine(
+        const std::function<void(std::int32_t number, const std::array<std::int32_t, kBlockWordCount>& words)>& visit) const;
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, size()}; }
 

@@ -82,15 +82,15 @@ TEST(TextLines, BlockLinesGiveTheirNumbersAndTextLinesNone) {
     lines.pushBlockLine(2147483647, {-2147483647 - 1, 2147483647, 0, 1, -1, 0}, "x");
     lines.pushBlockLine(-5, {70001, 69999, 0, 12, 0, 0}, "");
     lines.push_back("     7       9       5       0       2       0       0  Hansen|Jens|12");
-    std::int32_t number = 0;
-    std::array<std::int32_t, kBlockWordCount> words{};
-    ASSERT_TRUE(lines.blockNumbersOf(0, number, words));
-    EXPECT_EQ(number, 2147483647);
-    EXPECT_EQ(words, (std::array<std::int32_t, kBlockWordCount>{-2147483647 - 1, 2147483647, 0, 1, -1, 0}));
-    ASSERT_TRUE(lines.blockNumbersOf(1, number, words));
-    EXPECT_EQ(number, -5);
-    EXPECT_EQ(words, (std::array<std::int32_t, kBlockWordCount>{70001, 69999, 0, 12, 0, 0}));
-    EXPECT_FALSE(lines.blockNumbersOf(2, number, words));
+    lines.pushBlockLine(3, {0, 0, 0, 0, 0, 0}, std::string(300, 'x'));  // a length of two bytes
+    using Numbers = std::pair<std::int32_t, std::array<std::int32_t, kBlockWordCount>>;
+    std::vector<Numbers> given;
+    lines.forEachBlockLine([&](std::int32_t number, const std::array<std::int32_t, kBlockWordCount>& words) {
+        given.emplace_back(number, words);
+    });
+    EXPECT_EQ(given, (std::vector<Numbers>{{2147483647, {-2147483647 - 1, 2147483647, 0, 1, -1, 0}},
+                                           {-5, {70001, 69999, 0, 12, 0, 0}},
+                                           {3, {0, 0, 0, 0, 0, 0}}}));
 }
 
 TEST(TextLines, TheSameLinesAreEqualHoweverTheyAreKept) {
