@@ -101,15 +101,6 @@ std::string TextLines::at(std::size_t i) const {
     return (*this)[i];
 }
 
-std::size_t TextLines::lengthOf(std::size_t i) const {
-    const Kept line = kept(i);
-    if (!line.blockLine) return line.bytes.size();
-    std::int32_t number = 0;
-    std::array<std::int32_t, kBlockWordCount> words;
-    const char* text = takeNumbers(line.bytes.data(), number, words);
-    return blockLineLength(line.bytes.substr(static_cast<std::size_t>(text - line.bytes.data())));
-}
-
 void TextLines::forEachBlockLine(
     const std::function<void(std::int32_t number, const std::array<std::int32_t, kBlockWordCount>& words)>& visit) const {
     std::int32_t number = 0;

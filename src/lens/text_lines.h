@@ -10,7 +10,7 @@
 //   lines.pushBlockLine(7, block.words, "Hansen|Jens|12");
 //   lines.push_back("      empty ...");
 //   lines[0]         == "     7       9       5       0       2       0       0  Hansen|Jens|12"
-//   lines.lengthOf(0) == 70                    // without making the line
+//   lines.longest()  == 0                      // the line with the most characters, none made
 //   std::vector<std::string> copies = lines;   // each line made
 //
 // Reading a line makes it: lines[i], back() and iteration give a std::string of its own, so
@@ -79,8 +79,6 @@ public:
     // Line i, or std::out_of_range when there is none.
     std::string at(std::size_t i) const;
     std::string back() const { return (*this)[size() - 1]; }
-    // How many characters line i has, without making it.
-    std::size_t lengthOf(std::size_t i) const;
     // The line with the most characters (the first of them), known without a pass; 0 when
     // there are no lines.
     std::size_t longest() const { return longest_; }

@@ -1,5 +1,5 @@
 // The tool's lines kept compactly: a block line kept as its numbers and text is made into the
-// very line the block line layout gives, and measured without being made.
+// very line the block line layout gives, and the longest line is known without making any.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -18,7 +18,7 @@ struct KeptBlockLine {
     std::string shownText;
 };
 
-TEST(TextLines, BlockLinesAreMadeAsTheLayoutGivesThemAndMeasuredWithoutBeingMade) {
+TEST(TextLines, BlockLinesAreMadeAsTheLayoutGivesThemAndTheLongestKnownWithoutMakingThem) {
     const KeptBlockLine cases[] = {
         {7, {9, -2, 0, 1, 0, 0}, "Hansen|Jens|12"},
         {12, {1000000, -100000, 0, 0, 0, 0}, "  "},            // words too wide, no text: 54 columns
@@ -39,8 +39,9 @@ TEST(TextLines, BlockLinesAreMadeAsTheLayoutGivesThemAndMeasuredWithoutBeingMade
         block.words = c.words;
         EXPECT_EQ(lines[i + 1], blockLine(c.number, block, c.shownText)) << i;
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines.lengthOf(i), lines[i].size()) << i;
-    EXPECT_EQ(lines.longest(), 1u);  // the first of the two lines of 70 characters
+    ASSERT_EQ(lines[1].size(), 70u);
+    ASSERT_EQ(lines[4].size(), 70u);
+    EXPECT_EQ(lines.longest(), 1u);  // the first of the two lines of 70 characters, the most
     EXPECT_THROW(lines.at(lines.size()), std::out_of_range);
 }
 
@@ -64,7 +65,6 @@ TEST(TextLines, EveryLineOfManyIsFoundAndTheLongestKnown) {
     EXPECT_EQ(std::vector<std::string>(lines), made);
     std::size_t longest = 0;
     for (std::size_t i = 0; i < made.size(); ++i) {
-        EXPECT_EQ(lines.lengthOf(i), made[i].size()) << i;
         if (made[i].size() > made[longest].size()) longest = i;
     }
     EXPECT_EQ(lines.longest(), longest);
@@ -73,6 +73,9 @@ TEST(TextLines, EveryLineOfManyIsFoundAndTheLongestKnown) {
     lines.push_back("x");
     EXPECT_EQ(lines[0], "x");
     EXPECT_EQ(lines.longest(), 0u);
+    lines.pushBlockLine(1, {0, 0, 0, 0, 0, 0}, "");
+    lines.push_back(std::string(600, 'y'));  // a text line longer than any block line
+    EXPECT_EQ(lines.longest(), 2u);
 }
 
 // The link tables of a listing are read from its block lines' numbers: a text line gives none,
