@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 
 #include "core/number_text.h"
 #include "core/text.h"
@@ -66,14 +65,9 @@ void blockLine(std::int32_t number, const std::array<std::int32_t, kBlockWordCou
     line.append(text);
 }
 
-// From NUL to NUL, as a post's text holds one between each two values.
 std::size_t firstNulPair(std::string_view text) {
-    const char* const start = text.data();
-    const char* const end = start + text.size();
-    for (const char* nul = start; (nul = static_cast<const char*>(std::memchr(nul, 0, static_cast<std::size_t>(end - nul)))) != nullptr;
-         ++nul) {
-        if (nul + 1 == end) break;
-        if (nul[1] == kNul) return static_cast<std::size_t>(nul - start);
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == kNul && text[i + 1] == kNul) return i;
     }
     return std::string_view::npos;
 }
