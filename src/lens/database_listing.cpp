@@ -5,12 +5,13 @@
 
 #include "core/text.h"
 #include "lens/block_text.h"
-#include "store/block_io.h"
+#include "store/read_ahead.h"
 
 namespace vurn {
 namespace {
 
 constexpr std::int32_t kFirstHundred = 100;
+constexpr std::size_t kTextOffset = wordOffset(kBlockWordCount + 1);  // a block's text follows its six words
 // A block line's numbers and leading length (about 10 bytes) and a post's text of a few fields,
 // with room to spare: room reserved and never written takes no memory.
 constexpr std::size_t kExpectedLineLength = 64;
@@ -24,6 +25,13 @@ RecordBlock boundsOfFile(std::int32_t blocksInFile) {
     return bounds;
 }
 
+// A block as the walk reads it: its words, and its text where the run read ahead holds it
+// (valid until the next read), so that the 512 bytes of a block are never copied.
+struct ReadBlock {
+    std::array<std::int32_t, kBlockWordCount> words{};
+    std::string_view text;
+};
+
 class Lister {
 public:
     Lister(BlockFile& file, bool firstHundredOnly, BlockProgress* progress, DatabaseListing& listing)
@@ -31,7 +39,7 @@ public:
           progress_(progress),
           out_(listing),
           bounds_(boundsOfFile(listing.blocksInFile)),
-          blocks_(BlockStore(&file, bounds_, /*readOnly=*/true)) {}
+          blocks_(file, bounds_) {}
 
     void listParts() {
         const RecordBlock& header = out_.header;
@@ -41,16 +49,17 @@ public:
             readFailed_ = false;
             add("...... Part#" + std::string(p < 10 ? " " : "") + decimal(p) + " record ......");
             add(" rec-#    link  lk_last lk_data  n_seq    0000    0000  text");
-            RecordBlock head;
-            if (!blocks_.read(p + 1, head).ok()) continue;
-            addBlock(p + 1, head, postTextForListing(head.textView()));
-            if (head.link() <= 0) {
+            ReadBlock head;
+            if (!read(p + 1, head)) continue;
+            addBlock(p + 1, head, postTextForListing(head.text));
+            const std::int32_t link = head.words[0];
+            if (link <= 0) {
                 add("      no data ...");
                 continue;
             }
             add("       _____/");
             add("      /   next    prev lk_data   seq-#    lk_x    nr_x  text area");
-            walk(head.link(), /*freeList=*/false);
+            walk(link, /*freeList=*/false);
         }
         readFailed_ = false;
         add("...... Free list ......");
@@ -65,7 +74,16 @@ public:
 private:
     void add(std::string_view line) { out_.lines.push_back(line); }
 
-    void addBlock(std::int32_t b, const RecordBlock& block, std::string_view shownText) {
+    // Block b, read where it lies in the run; false when it cannot be read.
+    bool read(std::int32_t b, ReadBlock& block) {
+        unsigned char* bytes = nullptr;
+        if (b < 1 || b > out_.blocksInFile || !blocks_.hold(b, bytes).ok()) return false;
+        block.words = decodeWords(bytes);
+        block.text = std::string_view(reinterpret_cast<const char*>(bytes) + kTextOffset, kBlockTextSize);
+        return true;
+    }
+
+    void addBlock(std::int32_t b, const ReadBlock& block, std::string_view shownText) {
         out_.lines.pushBlockLine(b, block.words, shownText);
     }
 
@@ -94,7 +112,7 @@ private:
     void walk(std::int32_t b, bool freeList) {
         // The header and the part heads; the header is one even when the part count is damaged.
         const std::int64_t heads = std::max<std::int64_t>(out_.header.nParts(), 0) + 1;
-        RecordBlock block;  // each block read over the last
+        ReadBlock block;
         while (true) {
             if (b <= 0 || readFailed_) return;
             if (firstHundredOnly_ && b > kFirstHundred) {
@@ -106,14 +124,15 @@ private:
                 return;
             }
             if (!firstVisit(b)) return;
-            if (!blocks_.read(b, block).ok()) {
+            if (!read(b, block)) {
                 readFailed_ = true;
                 return;
             }
-            addBlock(b, block, postLineText(block.textView(), shown_));
+            addBlock(b, block, postLineText(block.text, shown_));
             counted();
-            const std::int32_t next = freeList ? block.word(2) : block.word(1);
-            if (block.lkData() != 0 && !listContinuations(block.lkData())) return;
+            const std::int32_t next = freeList ? block.words[1] : block.words[0];
+            const std::int32_t lkData = block.words[2];
+            if (lkData != 0 && !listContinuations(lkData)) return;
             b = next;
         }
     }
@@ -121,17 +140,18 @@ private:
     // The continuation blocks from c on, while they lie within last; false when the walk of the
     // whole chain must end (a block that cannot be read, or one listed before).
     bool listContinuations(std::int32_t c) {
-        RecordBlock block;
+        ReadBlock block;
         while (c <= out_.header.last()) {
             if (!firstVisit(c)) return false;
-            if (!blocks_.read(c, block).ok()) {
+            if (!read(c, block)) {
                 readFailed_ = true;
                 return false;
             }
-            addBlock(c, block, continuationTextForListing(block.textView()));
+            addBlock(c, block, continuationTextForListing(block.text));
             counted();
-            if (block.nextContinuation() == 0) return true;
-            c = block.nextContinuation();
+            const std::int32_t nextContinuation = block.words[2];
+            if (nextContinuation == 0) return true;
+            c = nextContinuation;
         }
         return true;
     }
@@ -142,7 +162,7 @@ private:
     RecordBlock bounds_;
     // The blocks, read ahead in runs: the chains of a file written in order lie in adjacent
     // blocks, so a listing of 100,000 posts takes a few hundred reads instead of 100,000.
-    BatchedBlocks blocks_;
+    ReadAheadBlockFile blocks_;
     std::vector<bool> seen_ = std::vector<bool>(static_cast<std::size_t>(out_.blocksInFile) + 1, false);
     std::string shown_;  // the room of the text of the block listed last, as its line shows it
     bool readFailed_ = false;  // the most recent read of the current section failed
