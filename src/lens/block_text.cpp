@@ -72,19 +72,24 @@ std::size_t firstNulPair(std::string_view text) {
     return std::string_view::npos;
 }
 
-std::string postTextForListing(std::string_view text) {
-    std::string shown;
-    postTextForListing(text, shown);
-    return shown;
+namespace {
+
+// Where a post's text ends as the listing shows it: the bytes before `converted` are converted,
+// the text's line ends at `lineEnd` at the latest (the NUL pair, or the end of the text without
+// its trailing blanks).
+struct PostTextParts {
+    std::size_t converted;
+    std::size_t lineEnd;
+};
+
+PostTextParts postTextParts(std::string_view text) {
+    const std::size_t pair = firstNulPair(text);
+    if (pair != std::string_view::npos) return {pair, pair};
+    const std::size_t used = trimRight(text).size();
+    return {used == 0 ? 0 : used - 1, used};
 }
 
-void postTextForListing(std::string_view text, std::string& shown) {
-    shown.assign(text);
-    std::size_t converted = firstNulPair(text);
-    if (converted == std::string_view::npos) {
-        const std::size_t used = trimRight(text).size();
-        converted = used == 0 ? 0 : used - 1;
-    }
+void convertForListing(char* shown, std::size_t converted) {
     for (std::size_t i = 0; i < converted; ++i) {
         const auto byte = static_cast<unsigned char>(shown[i]);
         if (byte == 0) {
@@ -93,6 +98,23 @@ void postTextForListing(std::string_view text, std::string& shown) {
             shown[i] = kMiddleDot;
         }
     }
+}
+
+}  // namespace
+
+std::string postTextForListing(std::string_view text) {
+    std::string shown(text);
+    convertForListing(shown.data(), postTextParts(text).converted);
+    return shown;
+}
+
+// Only the bytes up to the line's end are copied and converted: the line ends there, and what
+// follows is a NUL or blanks.
+std::string_view postLineText(std::string_view text, std::string& room) {
+    const PostTextParts parts = postTextParts(text);
+    room.assign(text.substr(0, parts.lineEnd));
+    convertForListing(room.data(), parts.converted);
+    return blockLineText(room);
 }
 
 std::string continuationTextForListing(std::string_view text) {

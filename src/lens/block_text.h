@@ -40,8 +40,9 @@ std::size_t blockLineLength(std::string_view lineText);
 // line ends at the pair. Without a pair the converted part is the text without trailing blanks
 // less its last byte.
 std::string postTextForListing(std::string_view text);
-// The same into `shown`, whose room is used again: a listing converts 100,000 texts.
-void postTextForListing(std::string_view text, std::string& shown);
+// What a post's block line shows of its text, blockLineText(postTextForListing(text)), made in
+// `room` (used again: a listing converts 100,000 texts) without the part the line does not show.
+std::string_view postLineText(std::string_view text, std::string& room);
 // The text of a continuation block as the listing shows it: only when a NUL pair exists, the
 // NULs before it become "|"; without a pair the text is shown as it is (its line ends at its
 // first NUL).

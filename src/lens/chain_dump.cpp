@@ -115,31 +115,32 @@ std::string chainDumpHeading(std::string_view headText, std::size_t postValues) 
     return ";" + csvColumns(text) + ";";
 }
 
-std::int32_t chainStart(const DatabaseListing& listing, std::int32_t shownNext, std::int32_t shownBlock) {
-    std::int32_t b = listing.inTables(shownNext) ? shownNext : shownBlock;
-    if (!listing.inTables(b)) return 0;
-    std::vector<bool> met(static_cast<std::size_t>(listing.blocksInFile) + 1, false);
+std::int32_t chainStart(const LinkTables& tables, std::int32_t shownNext, std::int32_t shownBlock) {
+    std::int32_t b = tables.inTables(shownNext) ? shownNext : shownBlock;
+    if (!tables.inTables(b)) return 0;
+    std::vector<bool> met(static_cast<std::size_t>(tables.blocksInFile) + 1, false);
     auto step = [&](std::int32_t to) {
-        if (to <= 0 || !listing.inTables(to) || met[static_cast<std::size_t>(to)]) return false;
+        if (to <= 0 || !tables.inTables(to) || met[static_cast<std::size_t>(to)]) return false;
         met[static_cast<std::size_t>(to)] = true;
         b = to;
         return true;
     };
     met[static_cast<std::size_t>(b)] = true;
-    while (step(listing.nextLink(b))) {
+    while (step(tables.nextLink(b))) {
     }
     std::fill(met.begin(), met.end(), false);
     met[static_cast<std::size_t>(b)] = true;
-    while (step(listing.previousLink(b))) {
+    while (step(tables.previousLink(b))) {
     }
-    const std::int32_t before = listing.previousLink(b);
-    if (before < 0 && before != INT32_MIN && listing.inTables(-before)) return -before;
+    const std::int32_t before = tables.previousLink(b);
+    if (before < 0 && before != INT32_MIN && tables.inTables(-before)) return -before;
     return b;
 }
 
 Status dumpChain(BlockFileSystem& files, const std::string& databasePath, const DatabaseListing& listing,
                  std::int32_t shownNext, std::int32_t shownBlock, std::string& csvPath) {
-    std::int32_t b = chainStart(listing, shownNext, shownBlock);
+    const LinkTables tables(listing);
+    std::int32_t b = chainStart(tables, shownNext, shownBlock);
     if (b <= 0) return Status::notFound("No chain to dump: show a block of the listed file first");
     std::unique_ptr<BlockFile> opened;
     Status s = files.open(databasePath, OpenMode::ReadOnly, opened);
@@ -158,7 +159,7 @@ Status dumpChain(BlockFileSystem& files, const std::string& databasePath, const 
     std::size_t postValues = 0;
     std::vector<bool> dumped(static_cast<std::size_t>(listing.blocksInFile) + 1, false);
     bool freeBlock = false;
-    while (b > 0 && listing.inTables(b) && !dumped[static_cast<std::size_t>(b)]) {
+    while (b > 0 && tables.inTables(b) && !dumped[static_cast<std::size_t>(b)]) {
         dumped[static_cast<std::size_t>(b)] = true;
         RecordBlock block;
         if (!readChainBlock(file, b, block)) break;
@@ -169,7 +170,7 @@ Status dumpChain(BlockFileSystem& files, const std::string& databasePath, const 
         if (chain.empty()) headText = text;
         if (!chain.empty() || !startsAtHead) postValues = std::max(postValues, postValueCount(text));
         chain.push_back(b);
-        b = listing.nextLink(b);
+        b = tables.nextLink(b);
     }
     if (chain.empty() && freeBlock) {
         return Status::notFound("Block " + std::to_string(start) + " is a free block: there is no chain to dump");

@@ -49,12 +49,13 @@ std::string chainDumpHeading(std::string_view headText, std::size_t postValues);
 // block itself when its Next names no block of the tables (the last post of a part). 0 when
 // neither lies in the tables. Every walk is bounded: it stops at a block it met before and at a
 // link outside the tables.
-std::int32_t chainStart(const DatabaseListing& listing, std::int32_t shownNext, std::int32_t shownBlock);
+std::int32_t chainStart(const LinkTables& tables, std::int32_t shownNext, std::int32_t shownBlock);
 
 // Dumps that chain and gives the path of the file written. The database is opened for reading
 // only; the CSV file is written whole or not at all (an existing dump stays as it was when the
 // new one cannot be written). The lines are written as they are made, so a chain of any length
-// costs the memory of its block numbers. NotFound when there is no chain to dump: also when the dump would
+// costs the memory of its block numbers, besides the link tables read from the listing's lines
+// (8 bytes a block of the file). NotFound when there is no chain to dump: also when the dump would
 // start at a free block, and then no file is written.
 Status dumpChain(BlockFileSystem& files, const std::string& databasePath, const DatabaseListing& listing,
                  std::int32_t shownNext, std::int32_t shownBlock, std::string& csvPath);

@@ -1,16 +1,19 @@
 #include "lens/database_listing.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/text.h"
 #include "lens/block_text.h"
-#include "store/block_io.h"
+#include "store/read_ahead.h"
 
 namespace vurn {
 namespace {
 
 constexpr std::int32_t kFirstHundred = 100;
-// A block line's seven numbers (28 bytes) and a post's text of a few fields.
+constexpr std::size_t kTextOffset = wordOffset(kBlockWordCount + 1);  // a block's text follows its six words
+// A block line's numbers and leading length (about 10 bytes) and a post's text of a few fields,
+// with room to spare: room reserved and never written takes no memory.
 constexpr std::size_t kExpectedLineLength = 64;
 
 // The bounds the listing's reads keep to: every block of the file, as its length gives them.
@@ -22,6 +25,13 @@ RecordBlock boundsOfFile(std::int32_t blocksInFile) {
     return bounds;
 }
 
+// A block as the walk reads it: its words, and its text where the run read ahead holds it
+// (valid until the next read), so that the 512 bytes of a block are never copied.
+struct ReadBlock {
+    std::array<std::int32_t, kBlockWordCount> words{};
+    std::string_view text;
+};
+
 class Lister {
 public:
     Lister(BlockFile& file, bool firstHundredOnly, BlockProgress* progress, DatabaseListing& listing)
@@ -29,7 +39,7 @@ public:
           progress_(progress),
           out_(listing),
           bounds_(boundsOfFile(listing.blocksInFile)),
-          blocks_(BlockStore(&file, bounds_, /*readOnly=*/true)) {}
+          blocks_(file, bounds_) {}
 
     void listParts() {
         const RecordBlock& header = out_.header;
@@ -39,16 +49,17 @@ public:
             readFailed_ = false;
             add("...... Part#" + std::string(p < 10 ? " " : "") + decimal(p) + " record ......");
             add(" rec-#    link  lk_last lk_data  n_seq    0000    0000  text");
-            RecordBlock head;
-            if (!blocks_.read(p + 1, head).ok()) continue;
-            addBlock(p + 1, head, postTextForListing(head.textView()));
-            if (head.link() <= 0) {
+            ReadBlock head;
+            if (!read(p + 1, head)) continue;
+            addBlock(p + 1, head, postTextForListing(head.text));
+            const std::int32_t link = head.words[0];
+            if (link <= 0) {
                 add("      no data ...");
                 continue;
             }
             add("       _____/");
             add("      /   next    prev lk_data   seq-#    lk_x    nr_x  text area");
-            walk(head.link(), /*freeList=*/false);
+            walk(link, /*freeList=*/false);
         }
         readFailed_ = false;
         add("...... Free list ......");
@@ -63,11 +74,17 @@ public:
 private:
     void add(std::string_view line) { out_.lines.push_back(line); }
 
-    // The block's line and its table entries.
-    void addBlock(std::int32_t b, const RecordBlock& block, const std::string& shownText) {
+    // Block b, read where it lies in the run; false when it cannot be read.
+    bool read(std::int32_t b, ReadBlock& block) {
+        unsigned char* bytes = nullptr;
+        if (b < 1 || b > out_.blocksInFile || !blocks_.hold(b, bytes).ok()) return false;
+        block.words = decodeWords(bytes);
+        block.text = std::string_view(reinterpret_cast<const char*>(bytes) + kTextOffset, kBlockTextSize);
+        return true;
+    }
+
+    void addBlock(std::int32_t b, const ReadBlock& block, std::string_view shownText) {
         out_.lines.pushBlockLine(b, block.words, shownText);
-        out_.nextLinks[static_cast<std::size_t>(b)] = block.word(1);
-        out_.previousLinks[static_cast<std::size_t>(b)] = block.word(2);
     }
 
     void addLooping() {
@@ -82,7 +99,7 @@ private:
 
     // Marks b as listed; false (and the loop marker) when it was listed before.
     bool firstVisit(std::int32_t b) {
-        if (!out_.inTables(b)) return true;  // the read that follows fails and ends the walk
+        if (b < 1 || b > out_.blocksInFile) return true;  // the read that follows fails and ends the walk
         const auto i = static_cast<std::size_t>(b);
         if (seen_[i]) {
             addLooping();
@@ -95,6 +112,7 @@ private:
     void walk(std::int32_t b, bool freeList) {
         // The header and the part heads; the header is one even when the part count is damaged.
         const std::int64_t heads = std::max<std::int64_t>(out_.header.nParts(), 0) + 1;
+        ReadBlock block;
         while (true) {
             if (b <= 0 || readFailed_) return;
             if (firstHundredOnly_ && b > kFirstHundred) {
@@ -106,16 +124,15 @@ private:
                 return;
             }
             if (!firstVisit(b)) return;
-            RecordBlock block;
-            if (!blocks_.read(b, block).ok()) {
+            if (!read(b, block)) {
                 readFailed_ = true;
                 return;
             }
-            postTextForListing(block.textView(), shown_);
-            addBlock(b, block, shown_);
+            addBlock(b, block, postLineText(block.text, shown_));
             counted();
-            const std::int32_t next = freeList ? block.word(2) : block.word(1);
-            if (block.lkData() != 0 && !listContinuations(block.lkData())) return;
+            const std::int32_t next = freeList ? block.words[1] : block.words[0];
+            const std::int32_t lkData = block.words[2];
+            if (lkData != 0 && !listContinuations(lkData)) return;
             b = next;
         }
     }
@@ -123,17 +140,18 @@ private:
     // The continuation blocks from c on, while they lie within last; false when the walk of the
     // whole chain must end (a block that cannot be read, or one listed before).
     bool listContinuations(std::int32_t c) {
+        ReadBlock block;
         while (c <= out_.header.last()) {
             if (!firstVisit(c)) return false;
-            RecordBlock block;
-            if (!blocks_.read(c, block).ok()) {
+            if (!read(c, block)) {
                 readFailed_ = true;
                 return false;
             }
-            addBlock(c, block, continuationTextForListing(block.textView()));
+            addBlock(c, block, continuationTextForListing(block.text));
             counted();
-            if (block.nextContinuation() == 0) return true;
-            c = block.nextContinuation();
+            const std::int32_t nextContinuation = block.words[2];
+            if (nextContinuation == 0) return true;
+            c = nextContinuation;
         }
         return true;
     }
@@ -144,20 +162,31 @@ private:
     RecordBlock bounds_;
     // The blocks, read ahead in runs: the chains of a file written in order lie in adjacent
     // blocks, so a listing of 100,000 posts takes a few hundred reads instead of 100,000.
-    BatchedBlocks blocks_;
+    ReadAheadBlockFile blocks_;
     std::vector<bool> seen_ = std::vector<bool>(static_cast<std::size_t>(out_.blocksInFile) + 1, false);
-    std::string shown_;  // the text of the block listed last, as shown
+    std::string shown_;  // the room of the text of the block listed last, as its line shows it
     bool readFailed_ = false;  // the most recent read of the current section failed
     std::int64_t counter_ = 0;
 };
 
 }  // namespace
 
-std::int32_t DatabaseListing::nextLink(std::int32_t b) const {
+LinkTables::LinkTables(const DatabaseListing& listing)
+    : blocksInFile(listing.blocksInFile),
+      nextLinks(static_cast<std::size_t>(std::max(listing.blocksInFile, 0)) + 1, 0),
+      previousLinks(nextLinks.size(), 0) {
+    listing.lines.forEachBlockLine([this](std::int32_t b, const std::array<std::int32_t, kBlockWordCount>& words) {
+        if (!inTables(b)) return;
+        nextLinks[static_cast<std::size_t>(b)] = words[0];
+        previousLinks[static_cast<std::size_t>(b)] = words[1];
+    });
+}
+
+std::int32_t LinkTables::nextLink(std::int32_t b) const {
     return inTables(b) ? nextLinks[static_cast<std::size_t>(b)] : 0;
 }
 
-std::int32_t DatabaseListing::previousLink(std::int32_t b) const {
+std::int32_t LinkTables::previousLink(std::int32_t b) const {
     return inTables(b) ? previousLinks[static_cast<std::size_t>(b)] : 0;
 }
 
@@ -181,12 +210,6 @@ Status listDatabase(BlockFile& file, bool firstHundredOnly, BlockProgress* progr
     // bounds the header's last.
     const auto expectedLines = static_cast<std::size_t>(std::clamp(fresh.header.last(), 0, fresh.blocksInFile)) + 32;
     fresh.lines.reserve(expectedLines, expectedLines * kExpectedLineLength);
-    const auto tableSize = static_cast<std::size_t>(fresh.blocksInFile) + 1;
-    fresh.nextLinks.assign(tableSize, 0);
-    fresh.previousLinks.assign(tableSize, 0);
-    fresh.nextLinks[1] = fresh.header.word(1);
-    fresh.previousLinks[1] = fresh.header.word(2);
-
     fresh.lines.push_back("...... Header record ......");
     fresh.lines.push_back(" rec-#  nParts    free lk_data    last    0000    0000  text");
     fresh.lines.pushBlockLine(1, fresh.header.words, postTextForListing(fresh.header.textView()));

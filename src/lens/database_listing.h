@@ -44,8 +44,17 @@ struct DatabaseListing {
     RecordBlock header;                 // block 1 as read
     std::int32_t blocksInFile = 0;      // whole blocks the file holds
     bool damagedHeader = false;         // word 6 of the header is not 0: only the header listed
-    // The link tables, indexed by block number 1..blocksInFile: word 1 and word 2 of every block
-    // listed, 0 for every block not listed.
+};
+
+// The link tables of a listing, indexed by block number 1..blocksInFile: word 1 and word 2 of
+// every block listed (as its last line shows them, where a block is listed twice), 0 for every
+// block not listed. They are read from the block lines when a chain is dumped, not kept with
+// every listing: 8 bytes for each block of the file.
+struct LinkTables {
+    LinkTables() = default;
+    explicit LinkTables(const DatabaseListing& listing);
+
+    std::int32_t blocksInFile = 0;
     std::vector<std::int32_t> nextLinks;
     std::vector<std::int32_t> previousLinks;
 

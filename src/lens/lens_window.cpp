@@ -8,12 +8,14 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "core/cp1252.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
+#include "core/progress_estimate.h"
 #include "core/text.h"
 #include "dialogs/d301.h"
 #include "dialogs/d356.h"
@@ -68,8 +70,10 @@ public:
 };
 
 // The progress window for a pass over blocks: "17 af 245" and the bar, drawn a few times a
-// second rather than at every block. The header's last may be damaged (0, negative, or far
-// beyond the file), so the bar is kept within its range.
+// second rather than at every block. The clock itself is looked at once in many blocks
+// (ClockLooks): a listing of 100,000 blocks takes a few microseconds each, and a look at the
+// clock at every one would cost more than the drawing. The header's last may be damaged (0,
+// negative, or far beyond the file), so the bar is kept within its range.
 class ProgressWindowSteps : public BlockProgress {
 public:
     ProgressWindowSteps() { PROGRESS(0, 0); }
@@ -78,6 +82,9 @@ public:
     ProgressWindowSteps& operator=(const ProgressWindowSteps&) = delete;
 
     void blockDone(std::int64_t counter, std::int64_t last) override {
+        if (!looks_.due()) return;
+        looks_.looked(std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch()));
         if (!pacer_.due()) return;
         P_MESSAGE(decimal(counter) + " af " + decimal(last));
         const std::int64_t total = std::clamp<std::int64_t>(last, 1, INT32_MAX);
@@ -85,6 +92,7 @@ public:
     }
 
 private:
+    ClockLooks looks_;
     ProgressPacer pacer_;
 };
 

@@ -37,14 +37,10 @@ void ListingLines::show(const TextLines* lines) {
     const TextLines& shown = this->lines();
     if (shown.empty()) return;
     // The font is monospaced: the longest line is the one with the most characters (a cp1252
-    // byte is one character).
-    std::size_t longest = 0;
-    for (std::size_t i = 1; i < shown.size(); ++i) {
-        if (shown.lengthOf(i) > shown.lengthOf(longest)) longest = i;
-    }
+    // byte is one character), which the lines know.
     const int lastRow = static_cast<int>(shown.size()) - 1;
     const int height = view_->sizeHintForRow(lastRow);  // asked before the last row has a size of its own
-    lastRowSize_ = QSize(view_->fontMetrics().horizontalAdvance(toQString(shown[longest])) + kTextMargins, height);
+    lastRowSize_ = QSize(view_->fontMetrics().horizontalAdvance(toQString(shown[shown.longest()])) + kTextMargins, height);
     const QModelIndex last = index(lastRow);
     emit dataChanged(last, last, {Qt::SizeHintRole});
 }
@@ -53,6 +49,11 @@ const TextLines& ListingLines::lines() const { return lines_ != nullptr ? *lines
 
 int ListingLines::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(std::min<std::size_t>(lines().size(), INT_MAX));
+}
+
+QModelIndex ListingLines::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column != 0 || parent.isValid() || static_cast<std::size_t>(row) >= lines().size()) return {};
+    return createIndex(row, column);
 }
 
 QVariant ListingLines::data(const QModelIndex& index, int role) const {

@@ -30,6 +30,9 @@ public:
     const TextLines& lines() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The index of a row, made without asking rowCount and columnCount: the view lays out a
+    // list of 100,000 lines by asking for every row's index.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:

@@ -46,6 +46,24 @@ TEST(BlockText, ConversionsOfPostsContinuationsAndTheBlockView) {
     }
 }
 
+// A listing makes a post's line text without converting the part its line does not show: the
+// same text as the whole conversion cut at its first NUL, for every text of up to six bytes of
+// NUL, a control byte, a blank and a letter.
+TEST(BlockText, ThePostLineTextIsTheConvertedTextUpToItsLineEnd) {
+    constexpr char kBytes[] = {'\0', '\x01', ' ', 'a'};
+    std::string room;
+    for (std::size_t length = 0; length <= 6; ++length) {
+        std::size_t texts = 1;
+        for (std::size_t k = 0; k < length; ++k) texts *= std::size(kBytes);
+        for (std::size_t code = 0; code < texts; ++code) {
+            std::string text;
+            for (std::size_t k = 0, rest = code; k < length; ++k, rest /= std::size(kBytes)) text += kBytes[rest % std::size(kBytes)];
+            ASSERT_EQ(postLineText(text, room), blockLineText(postTextForListing(text))) << testing::PrintToString(text);
+            ASSERT_EQ(firstNulPair(text), text.find("\0\0"s)) << testing::PrintToString(text);
+        }
+    }
+}
+
 TEST(BlockText, OnlyBlockLinesGiveABlockNumber) {
     const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
         {"     7       9      -2       0       1       0       0  Hansen|Jens", 7},

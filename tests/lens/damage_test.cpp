@@ -48,12 +48,13 @@ void surviveEverything(const std::string& bytes) {
     // each block at most once, and per part a title, a column title, a head, two connectors and
     // the two lines of a loop marker; the header's five lines and the free list's four
     EXPECT_LE(listing.lines.size(), 9 + 7 * blocks + blocks) << "a walk ran longer than the file";
+    const LinkTables tables(listing);
     for (std::int32_t b = 1; b <= listing.blocksInFile; ++b) {
         ShownBlock shown;
         if (readShownBlock(*file, b, shown).ok()) {
             EXPECT_LE(shown.text.size(), kShownTextLength);
         }
-        EXPECT_GE(chainStart(listing, listing.nextLink(b), b), 0);
+        EXPECT_GE(chainStart(tables, tables.nextLink(b), b), 0);
     }
     std::vector<std::string> lines;
     repairBase(*file, nullptr, lines).ignoreError();  // a last beyond the file ends the pass with an error

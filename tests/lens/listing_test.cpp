@@ -81,12 +81,13 @@ TEST(Listing, PostsWithContinuationsAndFreeBlocksInLinkOrder) {
         "     6       0       0       0       0       0       0  ???",
     };
     EXPECT_EQ(linesBetween(listing.lines, "...... Part# 1", "~"), expected);
-    EXPECT_EQ(listing.nextLink(3), 5);
-    EXPECT_EQ(listing.previousLink(5), 3);
-    EXPECT_EQ(listing.nextLink(4), 3);  // a continuation's word 1 is its owner
-    EXPECT_EQ(listing.previousLink(6), 0);
-    EXPECT_EQ(listing.nextLink(2), 3);
-    EXPECT_EQ(listing.previousLink(2), 5);
+    const LinkTables tables(listing);
+    EXPECT_EQ(tables.nextLink(3), 5);
+    EXPECT_EQ(tables.previousLink(5), 3);
+    EXPECT_EQ(tables.nextLink(4), 3);  // a continuation's word 1 is its owner
+    EXPECT_EQ(tables.previousLink(6), 0);
+    EXPECT_EQ(tables.nextLink(2), 3);
+    EXPECT_EQ(tables.previousLink(2), 5);
 }
 
 // Every kind of loop ends with the marker and a line of one blank, and the listing goes on.
@@ -150,13 +151,14 @@ TEST(Listing, DamagedCountsNeverReachOutsideTheFileOrItsTables) {
     file.head(2).link() = -5;
     const DatabaseListing listing = listed(file.bytes());
     EXPECT_EQ(listing.blocksInFile, 3);
-    EXPECT_EQ(listing.nextLinks.size(), 4u);
+    const LinkTables tables(listing);
+    EXPECT_EQ(tables.nextLinks.size(), 4u);
     const Lines part1 = linesBetween(listing.lines, "...... Part# 1", "...... Part# 2");
     EXPECT_EQ(part1[part1.size() - 2], kLoopingLine);
     EXPECT_EQ(linesBetween(listing.lines, "...... Part# 2", "...... Free").back(), "      no data ...");
     EXPECT_EQ(listing.lines.back(), "      empty ...");
-    EXPECT_EQ(listing.nextLink(2147483647), 0);
-    EXPECT_EQ(listing.nextLink(-3), 0);
+    EXPECT_EQ(tables.nextLink(2147483647), 0);
+    EXPECT_EQ(tables.nextLink(-3), 0);
 }
 
 TEST(Listing, ALinkToTheHeaderLoopsEvenWhenThePartCountIsDamaged) {
@@ -223,7 +225,7 @@ TEST(Listing, FirstHundredOnlyCutsByBlockNumber) {
     file.list(1, {101, 102}, {});
     file.list(2, {4, 103}, {});
     const DatabaseListing all = listed(file.bytes());
-    EXPECT_EQ(all.nextLink(103), -3);
+    EXPECT_EQ(LinkTables(all).nextLink(103), -3);
     const DatabaseListing cut = listed(file.bytes(), true);
     const Lines part1 = linesBetween(cut.lines, "...... Part# 1", "...... Part# 2");
     EXPECT_EQ(part1.back(), kOmittedLine);
@@ -231,7 +233,7 @@ TEST(Listing, FirstHundredOnlyCutsByBlockNumber) {
     const Lines part2 = linesBetween(cut.lines, "...... Part# 2", "...... Free");
     EXPECT_TRUE(startsWith(part2[part2.size() - 2], "     4"));
     EXPECT_EQ(part2.back(), kOmittedLine);
-    EXPECT_EQ(cut.nextLink(103), 0);
+    EXPECT_EQ(LinkTables(cut).nextLink(103), 0);
 }
 
 TEST(Listing, DamagedHeaderStopsAfterTheHeader) {

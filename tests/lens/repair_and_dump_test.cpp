@@ -152,7 +152,7 @@ TEST_F(ChainDumpTest, LoopsInTheTablesAndInContinuationsEndTheDump) {
     ASSERT_TRUE(dump(4, 3, csvPath).ok());
     EXPECT_FALSE(readFile(csvPath).empty());
 
-    DatabaseListing circle;                        // tables that lead back without a head
+    LinkTables circle;                             // tables that lead back without a head
     circle.blocksInFile = 4;
     circle.nextLinks = {0, 0, 3, 4, 2};
     circle.previousLinks = {0, 0, 4, 2, 3};

@@ -1,5 +1,5 @@
 // The tool's lines kept compactly: a block line kept as its numbers and text is made into the
-// very line the block line layout gives, and measured without being made.
+// very line the block line layout gives, and the longest line is known without making any.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -18,7 +18,7 @@ struct KeptBlockLine {
     std::string shownText;
 };
 
-TEST(TextLines, BlockLinesAreMadeAsTheLayoutGivesThemAndMeasuredWithoutBeingMade) {
+TEST(TextLines, BlockLinesAreMadeAsTheLayoutGivesThemAndTheLongestKnownWithoutMakingThem) {
     const KeptBlockLine cases[] = {
         {7, {9, -2, 0, 1, 0, 0}, "Hansen|Jens|12"},
         {12, {1000000, -100000, 0, 0, 0, 0}, "  "},            // words too wide, no text: 54 columns
@@ -39,8 +39,61 @@ TEST(TextLines, BlockLinesAreMadeAsTheLayoutGivesThemAndMeasuredWithoutBeingMade
         block.words = c.words;
         EXPECT_EQ(lines[i + 1], blockLine(c.number, block, c.shownText)) << i;
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines.lengthOf(i), lines[i].size()) << i;
+    ASSERT_EQ(lines[1].size(), 70u);
+    ASSERT_EQ(lines[4].size(), 70u);
+    EXPECT_EQ(lines.longest(), 1u);  // the first of the two lines of 70 characters, the most
     EXPECT_THROW(lines.at(lines.size()), std::out_of_range);
+}
+
+// Lines are found by stepping from the start of their stretch of lines over the ones before:
+// every line of many stretches, short and long (a length of more than one byte) alike.
+TEST(TextLines, EveryLineOfManyIsFoundAndTheLongestKnown) {
+    TextLines lines;
+    std::vector<std::string> made;
+    for (int k = 0; k < 100; ++k) {
+        if (k % 3 == 0) {
+            RecordBlock block;
+            block.words = {k + 1, k - 1, 0, k, 0, 0};
+            const std::string text(static_cast<std::size_t>(k) * 5, 'x');
+            lines.pushBlockLine(k, block.words, text);
+            made.push_back(blockLine(k, block, text));
+        } else {
+            made.emplace_back(static_cast<std::size_t>(k) * 7 % 300, static_cast<char>('a' + k % 26));
+            lines.push_back(made.back());
+        }
+    }
+    EXPECT_EQ(std::vector<std::string>(lines), made);
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (made[i].size() > made[longest].size()) longest = i;
+    }
+    EXPECT_EQ(lines.longest(), longest);
+    lines.clear();
+    EXPECT_EQ(lines.size(), 0u);
+    lines.push_back("x");
+    EXPECT_EQ(lines[0], "x");
+    EXPECT_EQ(lines.longest(), 0u);
+    lines.pushBlockLine(1, {0, 0, 0, 0, 0, 0}, "");
+    lines.push_back(std::string(600, 'y'));  // a text line longer than any block line
+    EXPECT_EQ(lines.longest(), 2u);
+}
+
+// The link tables of a listing are read from its block lines' numbers: a text line gives none,
+// even one that reads as a block line.
+TEST(TextLines, BlockLinesGiveTheirNumbersAndTextLinesNone) {
+    TextLines lines;
+    lines.pushBlockLine(2147483647, {-2147483647 - 1, 2147483647, 0, 1, -1, 0}, "x");
+    lines.pushBlockLine(-5, {70001, 69999, 0, 12, 0, 0}, "");
+    lines.push_back("     7       9       5       0       2       0       0  Hansen|Jens|12");
+    lines.pushBlockLine(3, {0, 0, 0, 0, 0, 0}, std::string(300, 'x'));  // a length of two bytes
+    using Numbers = std::pair<std::int32_t, std::array<std::int32_t, kBlockWordCount>>;
+    std::vector<Numbers> given;
+    lines.forEachBlockLine([&](std::int32_t number, const std::array<std::int32_t, kBlockWordCount>& words) {
+        given.emplace_back(number, words);
+    });
+    EXPECT_EQ(given, (std::vector<Numbers>{{2147483647, {-2147483647 - 1, 2147483647, 0, 1, -1, 0}},
+                                           {-5, {70001, 69999, 0, 12, 0, 0}},
+                                           {3, {0, 0, 0, 0, 0, 0}}}));
 }
 
 TEST(TextLines, TheSameLinesAreEqualHoweverTheyAreKept) {
