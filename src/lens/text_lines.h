@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lens/huge_page_allocator.h"
+#include "core/large_table_memory.h"
 #include "store/block_format.h"
 
 namespace vurn {
@@ -118,7 +118,7 @@ private:
     void startLine(std::size_t keptBytes, bool blockLine, std::size_t length);
 
     // What the lines keep, one after another.
-    std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> bytes_;
+    std::basic_string<char, std::char_traits<char>, LargeTableAllocator<char, TablePages::atFirstTouch>> bytes_;
     std::vector<std::uint64_t> starts_;  // where lines 0, 32, 64 ... begin in bytes_
     std::size_t count_ = 0;
     std::size_t longest_ = 0;        // the first line with the most characters

@@ -24,7 +24,7 @@
 #include "core/text.h"
 #include "store/block_format.h"
 #include "store/block_io.h"
-#include "store/large_table_memory.h"
+#include "core/large_table_memory.h"
 #include "store/store_state.h"
 
 namespace vurn::whole_file_check {
