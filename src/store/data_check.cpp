@@ -69,7 +69,7 @@ void analyse(CheckRun& r) {
 // Prepares a run for the file: tables read, level found, everything decided.
 Status runAnalysis(const BlockStore& blocks, CheckRun& r) {
     std::string partOneHeadText;
-    Status s = readTables(blocks, r, partOneHeadText);
+    Status s = readTables(blocks, r, partOneHeadText, kPiecesReadByTheCheck);
     if (!s.ok()) return s;
     r.level = formatLevelOfHeadText(partOneHeadText);
     r.storedFree = r.w(1, 2);

@@ -8,17 +8,17 @@
 // The file is read in pieces of 2048 blocks (1 MiB); each piece's blocks are taken in, straight
 // into their places in the table, and the runs of posts the piece closes are joined
 // (joinRunsOfPosts, data_check_runs.cpp). A file of up to kPiecesReadByTheCheck pieces (nearly
-// every file) is read so by the check's own thread. A larger one is read by a few reading
-// threads side by side, each taking the blocks of its piece in as soon as it has read them,
-// while the check's thread joins the runs of the pieces handed over: copying from the system's cache
-// on several cores, with the joins going on at once. A file whose reads may not be made from
+// every file; the caller gives the bound) is read so by the check's own thread. A larger one is
+// read by a few reading threads side by side, each taking the blocks of its piece in as soon as
+// it has read them, while the check's thread joins the runs of the pieces handed over: copying
+// from the system's cache on several cores, with the joins going on at once. A file whose reads may not be made from
 // several threads at once (BlockFile::allowsParallelReads) is then read by one reading thread,
 // its pieces in order.
 // Relies on: the block store's readRange for whole blocks, called from the reading threads, or
 // from the check's thread when it reads the file itself (no other use of the file meanwhile); a
 // read that fails stops the check, and so does a system that gives no thread to read with.
-// Threads (a file past kPiecesReadByTheCheck pieces): a reading thread touches only the file,
-// its buffer, the entries of the piece it took (and block 2's text, in piece 0), handed over
+// Threads (a file past the pieces the check reads itself): a reading thread touches only the
+// file, its buffer, the entries of the piece it took (and block 2's text, in piece 0), handed over
 // under PiecesAhead's mutex; the check's thread asks for no entry of a piece before it is
 // handed over (the runs are joined only with blocks read before), and the rest of the tables
 // are its alone.
@@ -134,16 +134,6 @@ constexpr std::int32_t kBlocksPerPiece = 2048;
 // on a busy virtual machine.
 constexpr std::int32_t kBlocksPerRead = 240;
 
-// Files of at most this many pieces (128 MiB, some 250,000 posts) are read on the check's own
-// thread: below it the reading threads cost the first check of a process more than the copying
-// they share out, as each thread's stack, heap and buffer are fresh memory. Measured on a
-// machine busy with other work, a file of 100,000 posts (entries written straight into the
-// table either way): read by the check alone, the first check of a process took 2.0 times the
-// file's plain read and 1.9 times the CPU time of `cat`, against 2.3 and 2.4 times with reading
-// threads; only in a process that had checked before were the threads faster (15 ms against
-// 18.5). The first check is the one met at every start.
-constexpr std::int32_t kPiecesReadByTheCheck = 128;
-
 // The pieces of a file of `last` blocks.
 std::int32_t piecesOf(std::int32_t last) { return last < 1 ? 0 : (last - 1) / kBlocksPerPiece + 1; }
 
@@ -195,14 +185,15 @@ struct PieceTakenIn {};
 // for reading threads it makes room for the whole file first, and each thread writes only the
 // entries of the piece it took. Block 2's text is written by whoever reads piece 0, before that
 // piece is handed over.
-Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText) {
+Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText,
+                  std::int32_t piecesReadByTheCheck) {
     const std::int32_t last = r.last;
     const std::int32_t pieces = piecesOf(last);
     r.blocks.clear();
     r.blocks.reserve(static_cast<std::size_t>(last) + 1);
     r.blocks.emplace_back();
     std::optional<PiecesAhead<PieceTakenIn>> reader;
-    if (pieces > kPiecesReadByTheCheck) {
+    if (pieces > piecesReadByTheCheck) {
         r.blocks.resize(static_cast<std::size_t>(last) + 1);
         BlockEntry* const table = r.blocks.data();
         reader.emplace(pieces, readingThreads(blocks.allowsParallelReads(), pieces),

@@ -187,9 +187,22 @@ struct WriteOutcome {
 
 // --- The stages, in the order the check runs them --------------------------------------------
 
+// Files of at most this many pieces (128 MiB, some 250,000 posts) are read on the check's own
+// thread: below it the reading threads cost the first check of a process more than the copying
+// they share out, as each thread's stack, heap and buffer are fresh memory. Measured on a
+// machine busy with other work, a file of 100,000 posts (entries written straight into the
+// table either way): read by the check alone, the first check of a process took 2.0 times the
+// file's plain read and 1.9 times the CPU time of `cat`, against 2.3 and 2.4 times with reading
+// threads; only in a process that had checked before were the threads faster (15 ms against
+// 18.5). The first check is the one met at every start.
+constexpr std::int32_t kPiecesReadByTheCheck = 128;
+
 // data_check_read.cpp: the words and text facts of blocks 1..last (and block 2's text, for the
-// format level).
-Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText);
+// format level), read in pieces of 2048 blocks: by the check's own thread for a file of up to
+// `piecesReadByTheCheck` pieces, by reading threads for a larger one. The tables are the same
+// either way: the check passes kPiecesReadByTheCheck, and a test of the reading threads 0.
+Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText,
+                  std::int32_t piecesReadByTheCheck);
 
 // data_check_runs.cpp: the runs of posts joined as blocks first..end-1 are read (every block
 // before them read already), then partOfRun and partByEnd of every block.
