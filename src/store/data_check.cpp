@@ -47,6 +47,7 @@ void analyse(CheckRun& r) {
     r.tails.assign(static_cast<std::size_t>(r.nParts) + 1, 0);
     for (int p = 1; p <= r.nParts; ++p) r.owner(p + 1) = p;
     for (int p = 1; p <= r.nParts; ++p) walkChain(r, p, p + 1, r.w(p + 1, 1));
+    findUnreached(r);
     rejoinChains(r);
     placeStrayRecords(r);
     rejoinContinuations(r);
@@ -188,10 +189,12 @@ bool dataCheck(StoreState& store, const std::string& name) {
     const std::string readOnly = prefix + " er skrivebeskyttet og kan ikke repareres";
     // A file whose damaged part head the open has just set right is no file to approve.
     const std::string whole = prefix + (db.repairedAtOpen ? " er repareret" : " er godkendt");
-    if (!r.needsWrites() || db.readOnly) {
+    // Asked once: a sound file's answer goes through the marks of every block.
+    const bool needsWrites = r.needsWrites();
+    if (!needsWrites || db.readOnly) {
         reportFindings(store, r, false);
-        if (r.needsWrites()) WARN(readOnly);
-        finishCheck(store, r.needsWrites() ? unrepaired : whole);
+        if (needsWrites) WARN(readOnly);
+        finishCheck(store, needsWrites ? unrepaired : whole);
         return true;
     }
     // No repair without the copy of the file as it was: a repair that went wrong could not be

@@ -115,6 +115,8 @@ struct CheckRun {
     std::int32_t free = 0;             // the header's free and last as they become
     std::int32_t newLast = 0;
     bool headerWordsCleared = false;   // the header's words 3, 5 and 6 were not 0
+    std::vector<std::int32_t> unreached;  // the post slots the walks from the heads did not reach, rising
+                                          // (findUnreached): where the stages after the walks look
     std::vector<CutPoint> cuts;        // chains cut by the walks, in the order met
     std::vector<std::int32_t> cutTexts;  // posts whose continuation chain a walk cut, in the order met
     std::map<int, int> rejoined;       // [p]: posts of part p a broken chain had left out, put back in place
@@ -220,6 +222,7 @@ void findPartsByEnd(CheckRun& r, const RunLabels& labels);
 // data_check_chains.cpp: the chains walked from the part heads, then rejoined, the records no
 // chain reaches placed, cut-off texts joined again, the free list checked, lost blocks freed.
 int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post);
+void findUnreached(CheckRun& r);
 void rejoinChains(CheckRun& r);
 void placeStrayRecords(CheckRun& r);
 void rejoinContinuations(CheckRun& r);
