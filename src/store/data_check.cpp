@@ -189,12 +189,10 @@ bool dataCheck(StoreState& store, const std::string& name) {
     const std::string readOnly = prefix + " er skrivebeskyttet og kan ikke repareres";
     // A file whose damaged part head the open has just set right is no file to approve.
     const std::string whole = prefix + (db.repairedAtOpen ? " er repareret" : " er godkendt");
-    // Asked once: a sound file's answer goes through the marks of every block.
-    const bool needsWrites = r.needsWrites();
-    if (!needsWrites || db.readOnly) {
+    if (!r.needsWrites() || db.readOnly) {
         reportFindings(store, r, false);
-        if (needsWrites) WARN(readOnly);
-        finishCheck(store, needsWrites ? unrepaired : whole);
+        if (r.needsWrites()) WARN(readOnly);
+        finishCheck(store, r.needsWrites() ? unrepaired : whole);
         return true;
     }
     // No repair without the copy of the file as it was: a repair that went wrong could not be

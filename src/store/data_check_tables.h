@@ -128,6 +128,7 @@ struct CheckRun {
     bool errorLinePending = true;      // the heading line of the reference errors is still to come
     int detached = 0;                  // children whose wrong parent reference was removed
     int renumbered = 0;                // posts whose sequence number (Løbe nr.) the check changed
+    bool someBlockMarked = false;      // mark() has marked a block
 
     // The index of block b in the tables; a block outside them is a fault of the check itself,
     // thrown as vector::at would, tested inline as these are asked for every block many times.
@@ -141,12 +142,15 @@ struct CheckRun {
     std::int32_t& w(std::int32_t b, int n) { return entry(b).words.at(static_cast<std::size_t>(n - 1)); }
     std::int32_t& owner(std::int32_t b) { return entry(b).owner; }
     bool has(std::int32_t b, BlockFlag flag) const { return (entry(b).flags & flag) != 0; }
-    void mark(std::int32_t b) { entry(b).flags |= kMarked; }
+    // Every mark is set here (no stage sets kMarked itself, none clears it), so whether any block
+    // is marked is known without going through the table.
+    void mark(std::int32_t b) {
+        entry(b).flags |= kMarked;
+        someBlockMarked = true;
+    }
     bool marked(std::int32_t b) const { return has(b, kMarked); }
     bool isFree(std::int32_t b) const { return has(b, kFreeShaped); }
-    bool anyMarked() const {
-        return std::any_of(blocks.begin(), blocks.end(), [](const BlockEntry& e) { return (e.flags & kMarked) != 0; });
-    }
+    bool anyMarked() const { return someBlockMarked; }
     // The part whose end marker is `marker` (-(p+1)), 0 when it names none.
     int partOfMarker(std::int32_t marker) const { return marker < -1 && marker >= -(nParts + 1) ? -marker - 1 : 0; }
     // A link word that may follow a post: a post block, a part's end marker, or 0.
