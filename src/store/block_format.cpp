@@ -14,19 +14,11 @@ void RecordBlock::setText(std::string_view value) {
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(kept), text.end(), ' ');
 }
 
-// The words are little-endian in the file: on a little-endian machine a word is its 4 bytes as
-// they stand, and is moved whole.
+// The words are little-endian in the file, as decodeWord reads them.
 void encodeWord(std::int32_t value, unsigned char* at) {
     auto bits = static_cast<std::uint32_t>(value);
     if constexpr (std::endian::native != std::endian::little) bits = __builtin_bswap32(bits);
     std::memcpy(at, &bits, sizeof bits);
-}
-
-std::int32_t decodeWord(const unsigned char* at) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, at, sizeof bits);
-    if constexpr (std::endian::native != std::endian::little) bits = __builtin_bswap32(bits);
-    return static_cast<std::int32_t>(bits);
 }
 
 BlockBytes encodeBlock(const RecordBlock& block) {
@@ -34,12 +26,6 @@ BlockBytes encodeBlock(const RecordBlock& block) {
     for (int w = 1; w <= kBlockWordCount; ++w) encodeWord(block.words[static_cast<std::size_t>(w - 1)], bytes.data() + wordOffset(w));
     std::memcpy(bytes.data() + 4 * kBlockWordCount, block.text.data(), kBlockTextSize);
     return bytes;
-}
-
-std::array<std::int32_t, kBlockWordCount> decodeWords(const unsigned char* block) {
-    std::array<std::int32_t, kBlockWordCount> words{};
-    for (int w = 1; w <= kBlockWordCount; ++w) words[static_cast<std::size_t>(w - 1)] = decodeWord(block + wordOffset(w));
-    return words;
 }
 
 RecordBlock decodeBlock(const unsigned char* bytes) {

@@ -50,6 +50,8 @@
 // end. Format level 1 stores every field; levels 2 and 3 leave out the first c fields, c being
 // how many of fields 1..3 have a keyword that begins "Auto" or "X".
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -126,13 +128,24 @@ BlockBytes encodeBlock(const RecordBlock& block);
 constexpr std::size_t wordOffset(int n) { return static_cast<std::size_t>(4 * (n - 1)); }
 // Puts one word, little-endian, at `at` (4 bytes): encodeWord(t, block + wordOffset(4)).
 void encodeWord(std::int32_t value, unsigned char* at);
-// The word that starts at `at`: decodeWord(block + wordOffset(4)) is a post's seq-#.
-std::int32_t decodeWord(const unsigned char* at);
+// The word that starts at `at`: decodeWord(block + wordOffset(4)) is a post's seq-#. The words
+// are little-endian in the file: on a little-endian machine a word is its 4 bytes as they stand,
+// and is moved whole. Inline, as the check decodes the words of every block of a file.
+inline std::int32_t decodeWord(const unsigned char* at) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, at, sizeof bits);
+    if constexpr (std::endian::native != std::endian::little) bits = __builtin_bswap32(bits);
+    return static_cast<std::int32_t>(bits);
+}
 RecordBlock decodeBlock(const BlockBytes& bytes);
 // The block that starts at `bytes` (512 bytes), as in a run of blocks read in one call.
 RecordBlock decodeBlock(const unsigned char* bytes);
 // The six words of the block that starts at `block` (512 bytes).
-std::array<std::int32_t, kBlockWordCount> decodeWords(const unsigned char* block);
+inline std::array<std::int32_t, kBlockWordCount> decodeWords(const unsigned char* block) {
+    std::array<std::int32_t, kBlockWordCount> words{};
+    for (int w = 1; w <= kBlockWordCount; ++w) words[static_cast<std::size_t>(w - 1)] = decodeWord(block + wordOffset(w));
+    return words;
+}
 
 // A free block that continues the free list with nextFree.
 RecordBlock makeFreeBlock(std::int32_t nextFree);

@@ -47,6 +47,7 @@ void analyse(CheckRun& r) {
     r.tails.assign(static_cast<std::size_t>(r.nParts) + 1, 0);
     for (int p = 1; p <= r.nParts; ++p) r.owner(p + 1) = p;
     for (int p = 1; p <= r.nParts; ++p) walkChain(r, p, p + 1, r.w(p + 1, 1));
+    findUnreached(r);
     rejoinChains(r);
     placeStrayRecords(r);
     rejoinContinuations(r);

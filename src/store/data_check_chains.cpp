@@ -246,6 +246,18 @@ int appendToPart(CheckRun& r, int p, std::int32_t next) {
 
 }  // namespace
 
+// The post slots the walks from the part heads did not reach, in rising order. The stages after
+// the walks look for their blocks only among these, each asking whether a block is still unmet:
+// a block once met stays met (the stages only take unmet blocks in), so the table is gone
+// through once for all of them, not once by each. In a sound file the list holds only its free
+// blocks.
+void findUnreached(CheckRun& r) {
+    r.unreached.clear();
+    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+        if (r.owner(b) == kNotMet) r.unreached.push_back(b);
+    }
+}
+
 // Rejoins each chain that ends before its part's last record. A chain ends early when a next
 // link is cut, 0 or negative, or a head's link is 0 or negative, yet the posts after the break
 // are whole and still name their predecessor in prev. The tail of each part takes the post no
@@ -253,7 +265,7 @@ int appendToPart(CheckRun& r, int p, std::int32_t next) {
 // else whose prev names the block the broken link named (a post destroyed in between).
 void rejoinChains(CheckRun& r) {
     std::multimap<std::int32_t, std::int32_t> unreachedByPrev;
-    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+    for (std::int32_t b : r.unreached) {
         if (r.owner(b) == kNotMet && !r.isFree(b) && r.w(b, 2) != 0) unreachedByPrev.emplace(r.w(b, 2), b);
     }
     auto successor = [&](std::int32_t prev) -> std::int32_t {
@@ -342,7 +354,7 @@ bool spliceBetweenNeighbours(CheckRun& r, std::int32_t b) {
 // names no part is kept where it lies and listed.
 void placeStrayRecords(CheckRun& r) {
     std::vector<std::pair<std::int32_t, std::int32_t>> strays;  // (seq-#, block)
-    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+    for (std::int32_t b : r.unreached) {
         if (isStrayRecord(r, b)) strays.emplace_back(r.w(b, 4), b);
     }
     std::sort(strays.begin(), strays.end());
@@ -514,7 +526,7 @@ bool takeOrphanedContinuation(CheckRun& r, std::int32_t b, std::set<std::int32_t
 void rejoinContinuations(CheckRun& r) {
     std::map<std::int32_t, std::vector<std::int32_t>> cutOffByPost;
     std::vector<std::int32_t> orphaned;
-    for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+    for (std::int32_t b : r.unreached) {
         if (r.isPostSlot(r.w(b, 1)) && isCutOffContinuation(r, b, r.w(b, 1))) cutOffByPost[r.w(b, 1)].push_back(b);
         if (isOrphanedContinuation(r, b)) orphaned.push_back(b);
     }
@@ -564,13 +576,14 @@ void checkFreeList(CheckRun& r) {
 // free list, the lowest first. last becomes the highest block in use.
 void freeLostBlocks(CheckRun& r) {
     std::int32_t highestInUse = 0;
-    for (std::int32_t b = r.last; b >= r.nParts + 2; --b) {
-        if (r.owner(b) != kNotMet) {
-            if (highestInUse == 0) highestInUse = b;
-            continue;
-        }
+    for (std::int32_t b = r.last; b >= r.nParts + 2 && highestInUse == 0; --b) {
+        if (r.owner(b) != kNotMet) highestInUse = b;
+    }
+    for (auto unmet = r.unreached.rbegin(); unmet != r.unreached.rend(); ++unmet) {
+        const std::int32_t b = *unmet;
+        if (r.owner(b) != kNotMet) continue;
         // Above the highest block in use a free block may name anything: it is on no list.
-        const bool listed = highestInUse != 0;
+        const bool listed = b < highestInUse;
         if (r.isFree(b) && (!listed || r.w(b, 2) == r.free)) {
             if (listed) r.free = b;
             continue;

@@ -113,8 +113,9 @@ BlockEntry takeIn(const unsigned char* block, std::int32_t b, std::int32_t nPart
     BlockEntry entry;
     entry.words = decodeWords(block);
     const std::string_view text(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
-    // The text is looked at once: it makes both the free text and the free shape.
-    if (hasFreeBlockText(text)) entry.flags |= hasFreeBlockWords(entry.words) ? kFreeText | kFreeShaped : kFreeText;
+    // The text is looked at once: it makes both the free text and the free shape. Its first
+    // byte settles it for nearly every block, without a call.
+    if (text.front() == kFreeBlockMark.front() && hasFreeBlockText(text)) entry.flags |= hasFreeBlockWords(entry.words) ? kFreeText | kFreeShaped : kFreeText;
     const TextScan scan = scanText(text);
     entry.textEnds = scan.ends;
     entry.valueCount = scan.values;
@@ -146,12 +147,13 @@ unsigned readingThreads(bool parallel, std::int32_t pieces) {
 }
 
 // Piece k of the file (kBlocksPerPiece blocks from block k * kBlocksPerPiece + 1, up to last)
-// read and taken in (on a reading thread, or the check's own): the entry of each block b
-// written straight into table[b], whose room the check has made, and block 2's text, in piece
-// 0. A thread's failure is its piece's: memory that runs out while a piece is read stops the
-// check with a message, as a failed read does, and ends no program.
+// read and taken in (on a reading thread, or the check's own): the entry of each block b, in
+// block order, handed to keep(b, entry), which writes it straight into its place in the table,
+// and block 2's text, in piece 0. A thread's failure is its piece's: memory that runs out while
+// a piece is read stops the check with a message, as a failed read does, and ends no program.
+template <class KeepEntry>
 Status readPiece(const BlockStore& blocks, std::int32_t k, std::int32_t last, std::vector<unsigned char>& bytes,
-                 BlockEntry* table, std::string& partOneHeadText) {
+                 KeepEntry keep, std::string& partOneHeadText) {
     const std::int32_t first = k * kBlocksPerPiece + 1;
     const std::int32_t count = std::min(kBlocksPerPiece, last - first + 1);
     try {
@@ -162,7 +164,7 @@ Status readPiece(const BlockStore& blocks, std::int32_t k, std::int32_t last, st
             for (std::int32_t i = 0; i < n; ++i) {
                 const unsigned char* block = bytes.data() + static_cast<std::size_t>(i) * kBlockSize;
                 const std::int32_t b = first + done + i;
-                table[b] = takeIn(block, b, blocks.nParts(), last);
+                keep(b, takeIn(block, b, blocks.nParts(), last));
                 if (b == 2) partOneHeadText.assign(reinterpret_cast<const char*>(block) + 4 * kBlockWordCount, kBlockTextSize);
             }
             done += n;
@@ -180,10 +182,11 @@ struct PieceTakenIn {};
 }  // namespace
 
 // Reads the words of blocks 1..last (and block 2's text, for the format level), in one pass.
-// Each entry is made once, in its place in the table, and never copied: the check's thread makes
-// the room for a piece just before it reads the piece itself, so the table grows as it is read;
-// for reading threads it makes room for the whole file first, and each thread writes only the
-// entries of the piece it took. Block 2's text is written by whoever reads piece 0, before that
+// Each entry is made once, in its place in the table, and never copied: the check's thread
+// appends each entry it reads to the table, whose room is taken for the whole file first, so
+// each entry is written once and not first filled with defaults; for reading threads it fills
+// the table for the whole file first, and each thread writes only the entries of the piece it
+// took. Block 2's text is written by whoever reads piece 0, before that
 // piece is handed over.
 Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHeadText,
                   std::int32_t piecesReadByTheCheck) {
@@ -198,7 +201,8 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
         BlockEntry* const table = r.blocks.data();
         reader.emplace(pieces, readingThreads(blocks.allowsParallelReads(), pieces),
                        [&blocks, last, table, &partOneHeadText](std::int32_t k, std::vector<unsigned char>& bytes, PieceTakenIn&) {
-                           return readPiece(blocks, k, last, bytes, table, partOneHeadText);
+                           const auto intoTable = [table](std::int32_t b, const BlockEntry& entry) { table[b] = entry; };
+                           return readPiece(blocks, k, last, bytes, intoTable, partOneHeadText);
                        });
     }
     std::vector<unsigned char> bytes;
@@ -211,8 +215,8 @@ Status readTables(const BlockStore& blocks, CheckRun& r, std::string& partOneHea
             s = reader->wait(piece, taken);
             reader->release(piece);
         } else {
-            r.blocks.resize(static_cast<std::size_t>(end));
-            s = readPiece(blocks, piece, last, bytes, r.blocks.data(), partOneHeadText);
+            const auto appended = [&r](std::int32_t, const BlockEntry& entry) { r.blocks.push_back(entry); };
+            s = readPiece(blocks, piece, last, bytes, appended, partOneHeadText);
         }
         if (!s.ok()) return s;
         joinRunsOfPosts(r, first, end);

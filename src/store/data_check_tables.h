@@ -115,6 +115,8 @@ struct CheckRun {
     std::int32_t free = 0;             // the header's free and last as they become
     std::int32_t newLast = 0;
     bool headerWordsCleared = false;   // the header's words 3, 5 and 6 were not 0
+    std::vector<std::int32_t> unreached;  // the post slots the walks from the heads did not reach, rising
+                                          // (findUnreached): where the stages after the walks look
     std::vector<CutPoint> cuts;        // chains cut by the walks, in the order met
     std::vector<std::int32_t> cutTexts;  // posts whose continuation chain a walk cut, in the order met
     std::map<int, int> rejoined;       // [p]: posts of part p a broken chain had left out, put back in place
@@ -126,6 +128,7 @@ struct CheckRun {
     bool errorLinePending = true;      // the heading line of the reference errors is still to come
     int detached = 0;                  // children whose wrong parent reference was removed
     int renumbered = 0;                // posts whose sequence number (Løbe nr.) the check changed
+    bool someBlockMarked = false;      // mark() has marked a block
 
     // The index of block b in the tables; a block outside them is a fault of the check itself,
     // thrown as vector::at would, tested inline as these are asked for every block many times.
@@ -139,12 +142,15 @@ struct CheckRun {
     std::int32_t& w(std::int32_t b, int n) { return entry(b).words.at(static_cast<std::size_t>(n - 1)); }
     std::int32_t& owner(std::int32_t b) { return entry(b).owner; }
     bool has(std::int32_t b, BlockFlag flag) const { return (entry(b).flags & flag) != 0; }
-    void mark(std::int32_t b) { entry(b).flags |= kMarked; }
+    // Every mark is set here (no stage sets kMarked itself, none clears it), so whether any block
+    // is marked is known without going through the table.
+    void mark(std::int32_t b) {
+        entry(b).flags |= kMarked;
+        someBlockMarked = true;
+    }
     bool marked(std::int32_t b) const { return has(b, kMarked); }
     bool isFree(std::int32_t b) const { return has(b, kFreeShaped); }
-    bool anyMarked() const {
-        return std::any_of(blocks.begin(), blocks.end(), [](const BlockEntry& e) { return (e.flags & kMarked) != 0; });
-    }
+    bool anyMarked() const { return someBlockMarked; }
     // The part whose end marker is `marker` (-(p+1)), 0 when it names none.
     int partOfMarker(std::int32_t marker) const { return marker < -1 && marker >= -(nParts + 1) ? -marker - 1 : 0; }
     // A link word that may follow a post: a post block, a part's end marker, or 0.
@@ -220,6 +226,7 @@ void findPartsByEnd(CheckRun& r, const RunLabels& labels);
 // data_check_chains.cpp: the chains walked from the part heads, then rejoined, the records no
 // chain reaches placed, cut-off texts joined again, the free list checked, lost blocks freed.
 int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post);
+void findUnreached(CheckRun& r);
 void rejoinChains(CheckRun& r);
 void placeStrayRecords(CheckRun& r);
 void rejoinContinuations(CheckRun& r);
