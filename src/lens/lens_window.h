@@ -21,7 +21,7 @@ struct LensState {
     DialogRecord printSetup;         // the print setup, run modally from "Print setup"
     bool startFlag = false;          // the next "Database" click takes the path in the field without asking
     bool firstHundredOnly = false;   // check box "First 100 only", read at every event
-    DatabaseListing listing;         // the last listing: header, link tables, lines
+    DatabaseListing listing;         // the last listing: header and lines
     TextLines basePassLines;         // the lines of the last base pass, shown until the next listing
     ShownBlock shown;                // the block the record fields show (number 0: none yet)
     bool ended = false;              // the window is gone: the message loop ends (or does not begin)

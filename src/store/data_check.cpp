@@ -207,7 +207,7 @@ bool dataCheck(StoreState& store, const std::string& name) {
     reportFindings(store, r, true);
 
     WriteOutcome outcome;
-    const bool written = r.level == 1 ? writeNewVersion(store, folder, name, r, outcome) : writeRepairs(db, r, outcome);
+    const bool written = r.level == 1 ? writeNewVersion(store, r, outcome) : writeRepairs(db, r, outcome);
     if (!written) {
         WARN("Jeg kan ikke reparere databasen - kald p\xE5 hj\xE6lp");
         closeBase(store);

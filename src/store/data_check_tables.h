@@ -128,7 +128,6 @@ struct CheckRun {
     bool errorLinePending = true;      // the heading line of the reference errors is still to come
     int detached = 0;                  // children whose wrong parent reference was removed
     int renumbered = 0;                // posts whose sequence number (Løbe nr.) the check changed
-    bool someBlockMarked = false;      // mark() has marked a block
 
     // The index of block b in the tables; a block outside them is a fault of the check itself,
     // thrown as vector::at would, tested inline as these are asked for every block many times.
@@ -146,11 +145,11 @@ struct CheckRun {
     // is marked is known without going through the table.
     void mark(std::int32_t b) {
         entry(b).flags |= kMarked;
-        someBlockMarked = true;
+        someBlockMarked_ = true;
     }
     bool marked(std::int32_t b) const { return has(b, kMarked); }
     bool isFree(std::int32_t b) const { return has(b, kFreeShaped); }
-    bool anyMarked() const { return someBlockMarked; }
+    bool anyMarked() const { return someBlockMarked_; }
     // The part whose end marker is `marker` (-(p+1)), 0 when it names none.
     int partOfMarker(std::int32_t marker) const { return marker < -1 && marker >= -(nParts + 1) ? -marker - 1 : 0; }
     // A link word that may follow a post: a post block, a part's end marker, or 0.
@@ -169,6 +168,9 @@ struct CheckRun {
         }
         return anyMarked();
     }
+
+private:
+    bool someBlockMarked_ = false;  // mark() has marked a block
 };
 
 // The pieces of a log line follow one blank.
@@ -246,7 +248,6 @@ void checkChildren(CheckRun& r, int p, const std::vector<std::int32_t>& posts);
 // data_check_write.cpp: the repairs written, in place or on a new version of the file.
 bool isReadOnlyStatus(int status);
 bool writeRepairs(OpenDatabase& db, CheckRun& r, WriteOutcome& outcome);
-bool writeNewVersion(StoreState& store, const std::string& folder, const std::string& name, CheckRun& r,
-                     WriteOutcome& outcome);
+bool writeNewVersion(StoreState& store, CheckRun& r, WriteOutcome& outcome);
 
 }  // namespace vurn::whole_file_check

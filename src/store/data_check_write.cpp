@@ -138,8 +138,7 @@ bool writeRepairs(OpenDatabase& db, CheckRun& r, WriteOutcome& outcome) {
 // check stopped at any point converts it from the start the next time (a level-2 file whose
 // posts still hold their leading values would show every value in the wrong field). False as
 // writeRepairs; a failure before the rename leaves the file as it was and goes to outcome.
-bool writeNewVersion(StoreState& store, const std::string& folder, const std::string& name, CheckRun& r,
-                     WriteOutcome& outcome) {
+bool writeNewVersion(StoreState& store, CheckRun& r, WriteOutcome& outcome) {
     FileOperations& files = *store.fileOps;
     const std::string database = store.database.path;
     // Built beside the file the database's path leads to, which it replaces by a rename: a

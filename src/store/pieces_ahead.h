@@ -24,7 +24,6 @@
 //   for (k = 0; k < runs; ++k) { const auto* run = nullptr; s = ahead.wait(k, run); ...; ahead.release(k); }
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>

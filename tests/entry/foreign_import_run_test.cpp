@@ -55,20 +55,14 @@ std::string withLetterFields(std::string definition) {
 
 // Four persons and two blank lines, the last line without a line end. The third person's birth
 // date does not read, the second's is "-" and its age blank.
-struct SourceCase {
-    const char* what;
-    const char* bytes;
-    const char* firstName;
-};
-const SourceCase kSource = {"semicolon",
-                            "Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n\r\n"
-                            "\"S\xF8rensen; \xC6gir\";40;3 feb 1805;Smed;Ribe;m\r\n"
-                            "\r\n"
-                            "Bo;;-;;\xC5rhus;k\r\n"
-                            "   \r\n"
-                            "\xC5se;31;31 flj 1801;Bager;;k\r\n"
-                            "Carl;5;;;;m",
-                            "S\xF8rensen; \xC6gir"};
+constexpr const char* kSourceBytes = "Navn;Alder;F\xF8" "dt;Erhverv;F\xF8" "dested;K\xF8n\r\n"
+                                     "\"S\xF8rensen; \xC6gir\";40;3 feb 1805;Smed;Ribe;m\r\n"
+                                     "\r\n"
+                                     "Bo;;-;;\xC5rhus;k\r\n"
+                                     "   \r\n"
+                                     "\xC5se;31;31 flj 1801;Bager;;k\r\n"
+                                     "Carl;5;;;;m";
+constexpr const char* kFirstName = "S\xF8rensen; \xC6gir";
 constexpr int kDataLines = 4;
 
 // Persons enough for several runs of the import's blocks, each a line of its own.
@@ -215,7 +209,7 @@ protected:
 // The records are in a sound database, the documentation names the import, and the start page
 // follows, naming the imported transcription.
 TEST_F(ForeignImportRun, TheStartPageFollowsAnImportIntoASoundDatabase) {
-    prepare(kSource.bytes, kDataLines);
+    prepare(kSourceBytes, kDataLines);
     program.boxes.answer(BoxAnswer::Ok);
     program.boxes.answer(BoxAnswer::Ok);
     clickOk();
@@ -225,7 +219,7 @@ TEST_F(ForeignImportRun, TheStartPageFollowsAnImportIntoASoundDatabase) {
 
     ASSERT_TRUE(fs::exists(database));
     EXPECT_TRUE(wholeFileIsSound(database, program.form()));
-    EXPECT_EQ(column(kName), (std::vector<std::string>{kSource.firstName, "Bo", "\xC5se", "Carl"}));
+    EXPECT_EQ(column(kName), (std::vector<std::string>{kFirstName, "Bo", "\xC5se", "Carl"}));
     EXPECT_EQ(column(kSex), (std::vector<std::string>{"M", "K", "K", "M"}));
     EXPECT_EQ(column(kLetter), (std::vector<std::string>{"B", "V", "T", "V"}));
     const std::vector<StoredPost> main = program.storedPosts("K2000.vdb", 1);
@@ -258,7 +252,7 @@ TEST_F(ForeignImportRun, AnExistingDatabaseAnotherProgramWritesIsNotReplaced) {
     writeFile(database, "the user's own transcription");
     std::unique_ptr<BlockFile> otherProgram;
     ASSERT_TRUE(posixFileSystem().open(database.string(), OpenMode::ReadWrite, otherProgram).ok());
-    prepare(kSource.bytes, kDataLines);
+    prepare(kSourceBytes, kDataLines);
     program.boxes.answer(BoxAnswer::Yes);  // may it be replaced: yes
     clickOk();
     EXPECT_TRUE(shown("Databasen " + database.string() + " er i brug af et andet program (" + thisProgramAsHolder() +
