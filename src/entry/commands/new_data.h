@@ -7,8 +7,6 @@
 //
 //   newData(store, status, count + 1, 0, 0, RecordMode::append)       a new record after the last one
 //   newData(store, status, 4, parentSeq, 2, RecordMode::appendChild)  the second child of a parent, as record 4
-//
-// NEW_DATA, over the installed store, is in the window half (entry/command_routines.h).
 #include <cstdint>
 
 #include "entry/editing/edit_modes.h"

@@ -8,11 +8,8 @@
 //   acceptUser(store)         the page checked and saved; a missing id is made from the name's
 //                             initials (ACCEPT_USER)
 //
-// The upper-case routines are one-line wrappers over the installed store, in the window half
-// (entry/command_routines.h).
-//
-// A registered user is picked from the selection list (dialog 223) by SELECTUSER
-// (entry/user_profiles.h).
+// The window half calls them with the store its callback holds. A registered user is picked
+// from the selection list (dialog 223) by selectUser (entry/user_profiles.h).
 #include <string>
 #include <vector>
 

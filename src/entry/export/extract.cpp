@@ -151,7 +151,7 @@ private:
 
     // The new database under its passing name: group 1, the run and the children.
     bool buildDatabase() {
-        if (store_.database.isOpen) CLOSE_BASE(3);
+        if (store_.database.isOpen) closeBase(store_);
         entry_.DataFolder = plan_.newFolder();
         entry_.TranscriptionNumber = fixedWidth(plan_.newNumber, 8);
         SyncAtCloseFileSystem syncAtClose(*store_.fileSystem);
@@ -167,7 +167,7 @@ private:
         passingMade_ = true;
         if (made == NewTranscription::GroupOneNotWritten) return cannotWrite(Status::okStatus());
         if (!copyRun()) return false;
-        if (!CLOSE_BASE(3)) return cannotWrite(Status::okStatus());
+        if (!closeBase(store_)) return cannotWrite(Status::okStatus());
         return true;
     }
 
@@ -245,7 +245,7 @@ private:
     void clearUp() {
         endProgressAndSource();
         // The new file is removed below: what its close would have written does not matter.
-        if (store_.database.isOpen) CLOSE_BASE(3);
+        if (store_.database.isOpen) closeBase(store_);
         std::error_code error;
         if (passingMade_) std::filesystem::remove(passingPath(), error);
         if (finalMade_) std::filesystem::remove(plan_.newDatabasePath(), error);

@@ -236,7 +236,7 @@ bool prepareExtract(StoreState& store) {
     ExtractPlan plan;
     plan.sourceDataFolder = entry.DataFolder;
     plan.sourcePath = transcriptionDatabasePath(entry.DataFolder, entry.TranscriptionNumber);
-    if (store.database.isOpen) CLOSE_BASE(3);
+    if (store.database.isOpen) closeBase(store);
     if (!fileExists(plan.sourcePath)) {
         WARN("Databasen er tom");
         return false;

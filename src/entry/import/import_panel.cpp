@@ -199,7 +199,7 @@ void showLoadedMapping() {
 void abandonImport(StoreState& store) {
     ShellState& shell = shellState();
     EntryState& entry = entryState();
-    if (store.database.isOpen) CLOSE_BASE(3);
+    if (store.database.isOpen) closeBase(store);
     showWindow(shell.dialogs.startPage.window, true);
     showWindow(importPanel().window, false);
     entry.ExportFlag = false;

@@ -30,11 +30,11 @@ namespace {
 constexpr const char* kChooseFirst = "Du skal f\xF8rst udpege et felt nedenunder";
 
 // True when the transcription's database file exists and holds records.
-bool databaseHoldsData(const StoreState& store) {
+bool databaseHoldsData(StoreState& store) {
     const std::optional<std::string> file = transcriptionFile();
     std::error_code error;
     if (!file || !std::filesystem::exists(*file, error)) return false;
-    if (store.database.isOpen) CLOSE_BASE(3);
+    if (store.database.isOpen) closeBase(store);
     return ANYDATA();
 }
 
