@@ -107,12 +107,7 @@ void giveFocusTo(int group, int field) {
 }  // namespace
 
 void focusFirstTypedField(int group) {
-    const FormDefinition& def = formDefinition();
-    for (int f = 1; f <= fieldCountOf(group); ++f) {
-        if (isComputedKeyword(def.field(group, f).keyword)) continue;
-        giveFocusTo(group, f);
-        return;
-    }
+    if (const int f = firstTypedField(formDefinition(), group)) giveFocusTo(group, f);
 }
 
 const FormDefinition& EntryStoreLink::form() const { return formDefinition(); }

@@ -315,7 +315,7 @@ bool findNext(StoreState& store) {
                 texts.endQuickReads();
                 if (shown >= 1) showRecord(store, shown);
                 s.selectionStart = -1;
-                SETUP_NAVIGATION(g);
+                setupNavigation(store, g);
                 selectInField(g, keyField, 0, 0);
                 return false;
             }
@@ -329,7 +329,7 @@ bool findNext(StoreState& store) {
         texts.showCurrent();
         s.selectionStart = static_cast<int>(hit);
         s.found = true;
-        SETUP_NAVIGATION(g);
+        setupNavigation(store, g);
         selectInField(g, at.field, s.selectionStart, s.length);
         return true;
     }
@@ -341,7 +341,7 @@ bool findNext(StoreState& store) {
     }
     keyField = f0;
     s.selectionStart = -1;
-    SETUP_NAVIGATION(g);
+    setupNavigation(store, g);
     selectInField(g, f0, 0, 0);
     return false;
 }
@@ -451,7 +451,7 @@ int replaceFound(StoreState& store, bool replaceAll) {
             s.found = false;
             if (record != lastChanged) showRecord(store, lastChanged);
             s.selectionStart = -1;
-            SETUP_NAVIGATION(g);
+            setupNavigation(store, g);
             selectInField(g, keyField, 0, 0);
             break;
         }

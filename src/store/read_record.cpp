@@ -304,16 +304,6 @@ Status copyValue(RuleContext& rule, const std::string& keyword, std::string& val
     return status;
 }
 
-// The first field of group g that the user types (no value computed): the entry window's focus.
-// 0 when every field is computed.
-int firstTypedField(const FormDefinition& form, int g) {
-    const GroupDefinition& group = form.group(g);
-    for (int f = 1; f <= group.fieldCount && f <= kMaxFields; ++f) {
-        if (!isComputedKeyword(group.fields.at(f).keyword)) return f;
-    }
-    return 0;
-}
-
 // The values of the computed fields, in field order, and what the entry window needs besides.
 Status computeFieldValues(RuleContext& rule, std::int32_t seqShown, ShownRecordLayout& layout, bool& modified) {
     StoreState& store = rule.store;
@@ -491,6 +481,14 @@ void readDataRoutine(StoreState& store, const ReadSource& source, std::int32_t& 
 }
 
 }  // namespace
+
+int firstTypedField(const FormDefinition& form, int g) {
+    const GroupDefinition& group = form.group(g);
+    for (int f = 1; f <= group.fieldCount && f <= kMaxFields; ++f) {
+        if (!isComputedKeyword(group.fields.at(f).keyword)) return f;
+    }
+    return 0;
+}
 
 void readRecordAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t block) {
     readRecordRoutine(store, databaseSource(store), status, group, block);

@@ -56,6 +56,9 @@ Status findPost(StoreState& store, const ReadSource& source, int group, int part
 
 // True for the keywords whose field value READ_DATA computes or the window layer fills in.
 bool isComputedKeyword(std::string_view keyword);
+// The first field of group g that the user types (no value computed): the entry window's focus.
+// 0 when every field is computed.
+int firstTypedField(const FormDefinition& form, int g);
 // "AO" and four blanks (the keyword's first six characters, blank-padded): the image root folder.
 bool isImageRootKeyword(std::string_view keyword);
 

@@ -275,7 +275,7 @@ void finishExtract(StoreState& store) {
     }
     entry.DataFolder = plan.newFolder();
     entry.TranscriptionNumber = fixedWidth(plan.newNumber, 8);
-    PROJECTSETUP();
+    projectSetup(store, TranscriptionCheck::Now);
     returnToStartPage();
 }
 

@@ -202,7 +202,7 @@ void showExtractPage(StoreState& store, ExtractPlan& plan) {
         showOrHide(id, true);
     }
     entry.EditMode.at(page) = RecordMode::correct;
-    SETUP_NAVIGATION(page);
+    setupNavigation(store, page);
 }
 
 // The fields of the import documentation that the steps fill; false (told) without a DocID field.

@@ -137,7 +137,7 @@ void showPanelAndPage(StoreState& store, DialogRecord& panel, const ForeignImpor
     std::int32_t status = 0;
     newData(store, status, 1, 0, 0, RecordMode::browse);
     store.values.current.fill(std::string());
-    SETUP_NAVIGATION(g);
+    setupNavigation(store, g);
     DLGSETTEXT(panel, dlg160::ImportFileChoice, state.importFilePath);
 }
 

@@ -44,7 +44,7 @@ bool importOwnPackage(StoreState& store) {
         WARN("Importen mislykkedes");
     }
     if (!ok) {
-        PROJECTSETUP();
+        projectSetup(store, TranscriptionCheck::Now);
         return true;
     }
     showStartPageAfterImport();

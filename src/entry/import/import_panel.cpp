@@ -208,7 +208,7 @@ void abandonImport(StoreState& store) {
     // on the start page the user returns to.
     entry.DocFound = takeStoredDocumentation(store, entry.TranscriptionNumber);
     entry.currentGroup = 0;
-    SETUP_NAVIGATION(0);
+    setupNavigation(store, 0);
     if (entry.DocFound) showReadyStatus();
 }
 

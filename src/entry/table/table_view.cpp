@@ -91,7 +91,7 @@ void leaveTable(StoreState& store, bool single) {
     } else {
         focusFirstTypedField(g);
     }
-    SETUP_NAVIGATION(g);
+    setupNavigation(store, g);
 }
 
 void initTableDialog(DialogRecord& dialog) {
@@ -134,7 +134,7 @@ void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     }
     entry.TableGroup = g;
     entry.currentGroup = -g;
-    SETUP_NAVIGATION(-g);
+    setupNavigation(store, -g);
     // The mark column shows the marks as they stand (TableRows): those a tab change or a search
     // left are gone before any row is drawn.
     TableViewState& table = tableViewState();
