@@ -5,14 +5,19 @@
 #              configured once (Ninja configures again by itself when a CMakeLists.txt changed),
 #              so a second `make run` starts the program at once.
 #   make test  installs what is missing, builds everything and runs every test, then builds the
-#              Qt-free libraries once more with AddressSanitizer and UBSan and runs their tests
+#              Qt-free libraries once more with AddressSanitizer and UBSan and runs their tests, and
+#              the real program once more with UBSan alone and runs a transcriber's day on it.
+#              Every suite runs even when one before it failed; the command fails at the end.
 JOBS    ?= $(shell nproc)
 BUILD   ?= build
 ASAN    ?= build-asan
+UBSAN   ?= build-ubsan
+# The tests that start and end the real program under UBSan.
+UBSAN_TESTS = transcriber_day_test
 WORKDIR ?= workdir
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-.PHONY: run test deps build build-asan
+.PHONY: run test deps build build-asan build-ubsan
 
 deps:
 	@scripts/setup-deps
@@ -25,9 +30,18 @@ build-asan: deps
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVURN_WITH_QT=OFF -DVURN_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 
-test: build build-asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+build-ubsan: deps
+	@cmake -S . -B $(UBSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVURN_SANITIZE_UNDEFINED=ON -DVURN_BENCH=OFF >/dev/null
+	@cmake --build $(UBSAN) -j $(JOBS) --target $(UBSAN_TESTS)
+
+test: build build-asan build-ubsan
+	@failed=; \
+	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS)) || failed="$$failed $(BUILD)"; \
+	(cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)) || failed="$$failed $(ASAN)"; \
+	(cd $(UBSAN) && UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -R '^$(UBSAN_TESTS)$$') || failed="$$failed $(UBSAN)"; \
+	if [ -n "$$failed" ]; then echo "make test: tests failed in$$failed"; exit 1; fi
 
 # What `make run` runs: the program with every edition's data files beside it (copied when the
 # folder is configured, or made with the program) and the drawer of the sample scans; and

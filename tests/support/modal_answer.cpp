@@ -121,8 +121,9 @@ void clickBoxButton(QWidget* box, int standardButton) {
 void chooseFile(QWidget* fileDialog, const QString& path) {
     auto* dialog = qobject_cast<QFileDialog*>(fileDialog);
     ASSERT_NE(dialog, nullptr) << "not a file dialog";
-    // As a user would: the whole path typed into the name box, then Enter. The file the dialog
-    // proposed is no longer selected then.
+    // The path put into the name box and the dialog accepted, where a user types the path and
+    // presses Enter (the program tests type it, key by key): the file the dialog proposed is no
+    // longer selected then.
     auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(nameBox, nullptr);
     dialog->selectFile(path);

@@ -54,7 +54,8 @@ OwnerDataList* OwnerDataList::of(QWidget* w) {
     return new OwnerDataList(view);
 }
 
-OwnerDataList::OwnerDataList(QTableView* view) : QAbstractTableModel(view), view_(view) {
+OwnerDataList::OwnerDataList(QTableView* view)
+    : QAbstractTableModel(view), view_(view), viewport_(view->viewport()) {
     view->setModel(this);
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -71,7 +72,7 @@ OwnerDataList::OwnerDataList(QTableView* view) : QAbstractTableModel(view), view
     view->setTabKeyNavigation(false);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->installEventFilter(this);
-    view->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     slices_.setInterval(0);
     connect(&slices_, &QTimer::timeout, this, [this] { measureSlice(); });
 }
@@ -79,7 +80,7 @@ OwnerDataList::OwnerDataList(QTableView* view) : QAbstractTableModel(view), view
 bool OwnerDataList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_ && event->type() == QEvent::FontChange) fixRowHeight(*view_);
     // the measure of every row begins once the rows fitted are shown
-    if (watched == view_->viewport() && event->type() == QEvent::Paint && !widening_.empty() && !slices_.isActive()) {
+    if (watched == viewport_ && event->type() == QEvent::Paint && !widening_.empty() && !slices_.isActive()) {
         slices_.start();
     }
     return false;

@@ -80,6 +80,10 @@ private:
     };
 
     QTableView* view_;
+    // The view's viewport as it was when the list was made, kept so that the event filter tells
+    // its events by address alone: while the view is being destroyed its children still send
+    // events, and a call on the half-destroyed view (viewport()) is undefined.
+    QWidget* viewport_;
     int count_ = 0;
     std::vector<Column> columns_;
     std::shared_ptr<ListViewOwnerData> owner_;

@@ -207,17 +207,15 @@ void deliverClick(const PlannedClick& click) {
     if (click.twice) QTest::mouseDClick(click.widget, Qt::LeftButton, Qt::NoModifier, click.at);
 }
 
-void deliverCharacters(const QString& text) {
-    for (const QChar c : text) {
-        QWidget* target = keyTarget();
-        if (target == nullptr) return;
-        if (c == QLatin1Char('\n')) {
-            QTest::keyClick(target, Qt::Key_Return);
-        } else if (c.unicode() < 256) {
-            QTest::keyClick(target, static_cast<char>(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+void deliverCharacter(QChar c) {
+    QWidget* target = keyTarget();
+    if (target == nullptr) return;
+    if (c == QLatin1Char('\n')) {
+        QTest::keyClick(target, Qt::Key_Return);
+    } else if (c.unicode() < 256) {
+        QTest::keyClick(target, static_cast<char>(c.unicode()));
+    } else {
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
 
@@ -351,12 +349,21 @@ void DriverAgent::readCommands() {
     }
 }
 
+void DriverAgent::typeNextCharacter() {
+    const QChar c = typing_.front();
+    typing_.remove(0, 1);
+    deliverCharacter(c);
+    // The rest of the text, and every command after it, from the next turn of the event loop.
+    QMetaObject::invokeMethod(this, &DriverAgent::serveNextCommand, Qt::QueuedConnection);
+}
+
 void DriverAgent::reply(const QJsonObject& answer) {
     socket_.write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
     socket_.flush();
 }
 
 void DriverAgent::serveNextCommand() {
+    if (!typing_.isEmpty()) return typeNextCharacter();
     if (waiting_.isEmpty()) return;
     const QJsonObject command = waiting_.takeFirst();
     const QString what = command.value(kDo).toString();
@@ -369,7 +376,8 @@ void DriverAgent::serveNextCommand() {
     } else if (what == kType) {
         if (keyTarget() == nullptr) return reply(failure(QStringLiteral("nothing to type into")));
         reply({{"ok", true}});
-        deliverCharacters(command.value("text").toString());
+        typing_ = command.value("text").toString();
+        if (!typing_.isEmpty()) typeNextCharacter();
     } else if (what == kClick) {
         const PlannedClick click = planClick(command, why);
         if (click.widget == nullptr) return reply(failure(why));

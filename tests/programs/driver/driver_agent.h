@@ -27,11 +27,18 @@ private:
     void activateFrontmostShown();
     void readCommands();
     void serveNextCommand();
+    // One character of the text being typed. A keyboard gives the program one key per turn of
+    // its event loop, so whatever a key posts (a file dialog's completer updating its list, the
+    // folder contents it asked for) is done before the next key comes; the text's keys all sent
+    // in one turn leave a file dialog's completer behind the text, and its Enter then takes the
+    // completer's stale state instead of the typed name.
+    void typeNextCharacter();
     void reply(const QJsonObject& answer);
 
     QLocalSocket socket_;
     QByteArray received_;
     QList<QJsonObject> waiting_;
+    QString typing_;  // the characters of a "type" command not yet given; commands wait behind them
     QList<QPointer<QWidget>> shownWindows_;  // top-level windows in the order they appeared
 };
 
