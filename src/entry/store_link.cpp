@@ -8,7 +8,6 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/text.h"
-#include "entry/command_routines.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/entry_partner.h"
