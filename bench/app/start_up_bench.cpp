@@ -172,7 +172,7 @@ void FirstTableOpening(benchmark::State& state, int persons) {
 void WholeFileCheck(benchmark::State& state, int persons) {
     StartedTranscription& t = transcription(persons);
     t.program.start();
-    for (auto _ : state) benchmark::DoNotOptimize(DATACHECK("K1801   "));
+    for (auto _ : state) benchmark::DoNotOptimize(dataCheck(t.program.store(), "K1801   "));
     t.program.exit();
 }
 

@@ -283,7 +283,7 @@ void StatisticsCounting(benchmark::State& state, Transcription& t) {
 
 // The check closes the file; the next case opens it again (Transcription::ready).
 void WholeFileCheck(benchmark::State& state, Transcription& t) {
-    for (auto _ : state) benchmark::DoNotOptimize(DATACHECK("K1801   "));
+    for (auto _ : state) benchmark::DoNotOptimize(dataCheck(t.program.store(), "K1801   "));
     state.counters["file_KiB"] = t.fileKiB();
 }
 

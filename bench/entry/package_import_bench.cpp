@@ -50,7 +50,7 @@ struct ExportedTranscription {
         std::filesystem::remove(program.startFolderPath() / "K1801a.vdb");
         const int d = program.form().docGroup;
         openWindow(program.store(), d);
-        if (LOOKUPDOC("K1801a")) DELETE_RECORD(program.store().cursors.at(d).currentPost, d);
+        if (LOOKUPDOC("K1801a")) deleteRecordAndReport(program.store(), program.store().cursors.at(d).currentPost, d);
         program.boxes.clear();
     }
 };

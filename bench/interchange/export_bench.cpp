@@ -126,7 +126,7 @@ public:
         writeTranscription(*host_, path(), n);
         store_.host = host_.get();
         previous_ = install<StoreState>(&store_);
-        opened_ = OPEN_BASE(3, "K1234", false, "O");
+        opened_ = openBase(store_, 3, "K1234", false, "O");
         settings_.form = &host_->form();
         settings_.number = "K1234";
         settings_.documentation.at(1) = "K1234";
@@ -136,7 +136,7 @@ public:
         settings_.time = ExportTime{2026, 12, 12, 12, 0};
     }
     ~BenchExport() {
-        CLOSE_BASE(3);
+        closeBase(store_);
         install<StoreState>(previous_);
         std::filesystem::remove_all(folder_);
     }

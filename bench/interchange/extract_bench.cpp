@@ -174,7 +174,7 @@ public:
     bool extract(bool syncAtClose) {
         SyncAtCloseFileSystem deferred(counted);
         store_.fileSystem = syncAtClose ? static_cast<BlockFileSystem*>(&deferred) : &counted;
-        bool ok = OPEN_BASE(3, "K9", false, "N");
+        bool ok = openBase(store_, 3, "K9", false, "N");
         std::unique_ptr<BlockFile> source;
         ok = ok && counted.open(sourcePath(), OpenMode::ReadOnly, source).ok() &&
              attachExtractFile(store_, std::move(source)).ok();
@@ -183,7 +183,7 @@ public:
         ok = ok && copyExtract(store_, ExtractRun{kHouseholds, 1, households_}, progress, copy).ok() &&
              copy.children == households_ * kPersonsPerHousehold;
         ok = detachExtractFile(store_).ok() && ok;
-        ok = CLOSE_BASE(3) && ok;
+        ok = closeBase(store_) && ok;
         store_.fileSystem = &posixFileSystem();
         return ok;
     }

@@ -164,11 +164,11 @@ public:
         previous_ = install<StoreState>(&store_);
     }
     ~BenchStore() {
-        CLOSE_BASE(3);
+        closeBase(store_);
         install<StoreState>(previous_);
         std::filesystem::remove_all(folder_);
     }
-    bool open() { return OPEN_BASE(3, "12345678", false, "O"); }
+    bool open() { return openBase(store_, 3, "12345678", false, "O"); }
     StoreState& store() { return store_; }
     std::string path() const { return folder_ + "12345678.vdb"; }
     const std::string& folder() const { return folder_; }
@@ -216,7 +216,7 @@ void appendBenchmark(benchmark::State& state, BlockFileSystem& files) {
         state.PauseTiming();
         if (status != 0) state.SkipWithError("append failed");
         // The part keeps N posts: the new post goes again (its block is taken by the next one).
-        if (!DELETE_RECORD(bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");
+        if (!deleteRecordAndReport(bench.store(), bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");
         state.ResumeTiming();
     }
     state.counters["posts_at_end"] = bench.store().database.index.at(1).posts.size();
@@ -242,7 +242,7 @@ void settle(benchmark::State& state, BenchStore& bench) {
 
 // The post the round added goes again, and the file settles.
 void takeBack(benchmark::State& state, BenchStore& bench) {
-    if (!DELETE_RECORD(bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");
+    if (!deleteRecordAndReport(bench.store(), bench.store().cursors.at(1).currentPost, 1)) state.SkipWithError("delete failed");
     settle(state, bench);
 }
 
@@ -367,10 +367,10 @@ void BM_Open(benchmark::State& state) {
     if (!bench.open()) state.SkipWithError("open failed");
     const long after = residentKiB();
     const std::size_t indexBytes = bench.store().database.index.at(1).posts.capacity() * sizeof(std::int32_t);
-    CLOSE_BASE(3);
+    closeBase(bench.store());
     for (auto _ : state) {
         if (!bench.open()) state.SkipWithError("open failed");
-        CLOSE_BASE(3);
+        closeBase(bench.store());
     }
     state.counters["first_open_rss_KiB"] = static_cast<double>(after - before);
     state.counters["index_KiB"] = static_cast<double>(indexBytes) / 1024.0;
@@ -402,7 +402,7 @@ void checkSoundFile(benchmark::State& state, FileLayout layout) {
         readFileWholeOnce(state, bench.path(), buffer);
         const Clock::time_point read = Clock::now();
         const double cpuAtRead = processCpuMs();
-        if (!DATACHECK("12345678")) state.SkipWithError("check failed");
+        if (!dataCheck(bench.store(), "12345678")) state.SkipWithError("check failed");
         const Clock::time_point done = Clock::now();
         const double cpuAtDone = processCpuMs();
         floor += read - start;
@@ -440,7 +440,7 @@ void BM_DataCheckBrokenChain(benchmark::State& state) {
             file.write(reinterpret_cast<const char*>(&zero), sizeof zero);
         }
         state.ResumeTiming();
-        if (!DATACHECK("12345678")) state.SkipWithError("check failed");
+        if (!dataCheck(bench.store(), "12345678")) state.SkipWithError("check failed");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(bench.path())));
 }
@@ -474,7 +474,7 @@ int checkOnceInThisProcess(const std::string& folder) {
     const Clock::time_point read = Clock::now();
     const double cpuAtRead = processCpuMs();
     const double faultsAtRead = minorFaults();
-    const bool checked = DATACHECK("12345678");
+    const bool checked = dataCheck(store, "12345678");
     const Clock::time_point done = Clock::now();
     const double cpuAtDone = processCpuMs();
     const double faults = minorFaults() - faultsAtRead;

@@ -35,8 +35,6 @@ Prompter* setPrompter(Prompter* prompter) {
     return previous;
 }
 
-Prompter* currentPrompter() { return g_prompter; }
-
 void WARN(std::string_view text) { ask(BoxKind::Warn, text); }
 
 bool WARNC(std::string_view text) { return ask(BoxKind::WarnCancel, text) == BoxAnswer::Cancel; }

@@ -29,7 +29,6 @@ public:
 
 // Installs the prompter every box goes through (nullptr: none). Returns the previous one.
 Prompter* setPrompter(Prompter* prompter);
-Prompter* currentPrompter();
 
 void WARN(std::string_view text);
 // True when the box was left with Cancel (Esc and the close box count as Cancel).

@@ -101,13 +101,13 @@ void FormEntryWindows::enableLinkButton(int group, bool enable) {
     enableWindow(shellState().formWindows.linkButton.at(group), enable);
 }
 
-void FormEntryWindows::showNavigation(int group) { SETUP_NAVIGATION(group); }
+void FormEntryWindows::showNavigation(StoreState& store, int group) { setupNavigation(store, group); }
 
 void FormEntryWindows::pressButton(int controlId) { VURN_APPLY(shellState().dialogs.tabHost, controlId, CLICKED); }
 
 void FormEntryWindows::refreshLinkedRecords(StoreState& store) { vurn::refreshLinkedRecords(store); }
 
-void FormEntryWindows::updateDocumentation() { UPDATE_DOC(); }
+void FormEntryWindows::updateDocumentation(StoreState& store) { updateDocumentationRemarks(store); }
 
 int FormEntryShell::currentYear() { return shellState().identity.CurrentYear; }
 
@@ -117,9 +117,9 @@ std::string FormEntryShell::chooseDataFolderFile(const std::string& proposal) {
     return chosen;
 }
 
-void FormEntryShell::chooseParts(int group, int field, bool singlePart, bool forceDialog) {
+void FormEntryShell::chooseParts(StoreState& store, int group, int field, bool singlePart, bool forceDialog) {
     WindowHandle window = fieldWindow(group, field);
-    ASK_DELE(window, singlePart, forceDialog);
+    askParts(store, window, singlePart, forceDialog);
 }
 
 bool FormEntryShell::selectUser(StoreState& store, const std::string& id) {

@@ -24,17 +24,17 @@ public:
     void keepFocusedField() override;
     void focusKeptField() override;
     void enableLinkButton(int group, bool enable) override;
-    void showNavigation(int group) override;
+    void showNavigation(StoreState& store, int group) override;
     void pressButton(int controlId) override;
     void refreshLinkedRecords(StoreState& store) override;
-    void updateDocumentation() override;
+    void updateDocumentation(StoreState& store) override;
 };
 
 class FormEntryShell final : public EntryShell {
 public:
     int currentYear() override;
     std::string chooseDataFolderFile(const std::string& proposal) override;
-    void chooseParts(int group, int field, bool singlePart, bool forceDialog) override;
+    void chooseParts(StoreState& store, int group, int field, bool singlePart, bool forceDialog) override;
     bool selectUser(StoreState& store, const std::string& id) override;
     void pressStartPageButton(int controlId) override;
     void pressProjectPageButton(int group, int controlId) override;

@@ -10,7 +10,6 @@
 #include "entry/commands/field_texts.h"
 #include "entry/commands/new_data.h"
 #include "entry/commands/record_storing.h"
-#include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
 #include "entry/missing_database.h"
 #include "entry/open_window.h"

@@ -17,7 +17,6 @@
 #include "entry/commands/new_data.h"
 #include "entry/commands/record_storing.h"
 #include "entry/editing/edit_modes.h"
-#include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
 #include "entry/field_windows.h"
 #include "entry/project/project_texts.h"

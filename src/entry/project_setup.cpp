@@ -44,7 +44,7 @@ void showParishListVersion(DialogRecord& startPage, const std::string& path) {
 
 }  // namespace
 
-bool checkWholeFile(const std::string& name) { return DATACHECK(name); }
+bool checkWholeFile(StoreState& store, const std::string& name) { return dataCheck(store, name); }
 
 bool transcriptionHoldsData() {
     const std::optional<std::string> file = transcriptionFile();
@@ -131,7 +131,7 @@ void projectSetup(StoreState& store, TranscriptionCheck check) {
 
     entry.ProjectBaseName = fixedWidth(std::string(trim(identity.EditionCode)) + "Projekt", 16);
     const std::string projectBasePath = identity.StartFolder + std::string(trimRight(entry.ProjectBaseName)) + ".vdb";
-    if (fileExists(projectBasePath) && !checkWholeFile(entry.ProjectBaseName)) {
+    if (fileExists(projectBasePath) && !checkWholeFile(store, entry.ProjectBaseName)) {
         WARN("En permanent fejl i Projektbasen kan ikke korrigeres - kald p\xE5 hj\xE6lp");
         return;
     }
@@ -166,7 +166,7 @@ void projectSetup(StoreState& store, TranscriptionCheck check) {
             const std::optional<std::string> file = transcriptionFile();
             if (file && fileExists(*file)) {
                 if (check == TranscriptionCheck::Now) {
-                    checkWholeFile(entry.TranscriptionNumber);
+                    checkWholeFile(store, entry.TranscriptionNumber);
                 } else {
                     entry.TranscriptionCheckLeft = entry.TranscriptionNumber;
                 }
@@ -178,10 +178,10 @@ void projectSetup(StoreState& store, TranscriptionCheck check) {
     setupNavigation(store, 0);
 }
 
-void checkTranscriptionLeftForLater() {
+void checkTranscriptionLeftForLater(StoreState& store) {
     EntryState& entry = entryState();
     if (entry.TranscriptionCheckLeft.empty()) return;
-    checkWholeFile(std::exchange(entry.TranscriptionCheckLeft, {}));
+    checkWholeFile(store, std::exchange(entry.TranscriptionCheckLeft, {}));
     DLGSETTEXT(shellState().dialogs.startPage, dlg142::StatusLine, entry.Doc.SourceForm);
 }
 

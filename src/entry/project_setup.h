@@ -12,7 +12,7 @@
 // however large the transcription, and a warning about a damaged file comes over the drawn page.
 //   PROJECTSETUP(TranscriptionCheck::AfterTheFirstDrawing);   // VURN_INIT
 //   ...the frame is drawn...
-//   checkTranscriptionLeftForLater();                        // the start's last step
+//   checkTranscriptionLeftForLater(store);                   // the start's last step
 #include <functional>
 #include <string>
 
@@ -25,7 +25,7 @@ enum class TranscriptionCheck { Now, AfterTheFirstDrawing };
 void projectSetup(StoreState& store, TranscriptionCheck check);
 // The whole-file check PROJECTSETUP left for later, now, and the start page's status line back
 // to the source form that VURN_INIT showed there; nothing when no check waits.
-void checkTranscriptionLeftForLater();
+void checkTranscriptionLeftForLater(StoreState& store);
 
 // True when some data group after the first holds records in the current transcription's file;
 // counts the records of every part into PostCounts, through a handle of its own (statistics.cpp).
@@ -60,7 +60,7 @@ bool documentCurrentOrFirstTranscription(StoreState& store, const std::function<
 // (the first records typed in a run are counted and exported without a restart).
 void offerTranscriptionRecords();
 
-// The whole-file check of a database (the check's own seam); true when it is not wired.
-bool checkWholeFile(const std::string& name);
+// The whole-file check of database `name` through the store given (DATACHECK in store/data_check.h).
+bool checkWholeFile(StoreState& store, const std::string& name);
 
 }  // namespace vurn

@@ -19,7 +19,6 @@
 #include "entry/commands/field_texts.h"
 #include "entry/commands/new_data.h"
 #include "entry/commands/documentation.h"
-#include "entry/entry_dispatchers.h"
 #include "entry/entry_partner.h"
 #include "entry/open_window.h"
 #include "entry/print_commands.h"
@@ -181,7 +180,7 @@ void saveDocumentationPage(StoreState& store) {
     DLGSETFLAG(start, dlg142::Eksport, ANYDATA());
     if (anyDocumentation) DLGSETTEXT(start, dlg142::Eksport, exportCaption(entry.TranscriptionNumber));
     const std::optional<std::string> file = transcriptionFile();
-    if (file && fileExists(*file)) checkWholeFile(entry.TranscriptionNumber);
+    if (file && fileExists(*file)) checkWholeFile(store, entry.TranscriptionNumber);
     entry.currentGroup = 0;
     setupNavigation(store, 0);
 }

@@ -8,7 +8,6 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/text.h"
-#include "entry/command_routines.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
 #include "entry/entry_partner.h"
@@ -124,7 +123,7 @@ std::string EntryStoreLink::transcriptionNumber() const { return entryState().Tr
 std::string EntryStoreLink::sourceForm() const { return entryState().Doc.SourceForm; }
 std::string EntryStoreLink::programVersion() const { return shellState().ProgramVersion; }
 
-bool EntryStoreLink::showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) {
+bool EntryStoreLink::showRecord(StoreState& store, int group, FieldValues& values, const ShownRecordLayout& layout) {
     bool corrected = false;
     const FormDefinition& def = formDefinition();
     EntryState& entry = entryState();
@@ -134,8 +133,7 @@ bool EntryStoreLink::showRecord(int group, FieldValues& values, const ShownRecor
         const std::string& keyword = def.field(group, f).keyword;
         std::string& value = values.at(f);
         if (startsWith(keyword, "Skema ")) {
-            // the store hands its shower no store: the records shown are the installed one's
-            corrected = showSourceForm(storeState(), keyword, value) || corrected;
+            corrected = showSourceForm(store, keyword, value) || corrected;
         } else if (isImageRootKeyword(keyword)) {
             showImageRoot(value);
         } else if (startsWith(keyword, "AOopsl")) {
@@ -157,17 +155,17 @@ bool EntryStoreLink::showRecord(int group, FieldValues& values, const ShownRecor
     return corrected;
 }
 
-std::int32_t EntryStoreLink::readDataWithoutDrawing(std::int32_t seq, std::vector<std::string>& texts) {
+std::int32_t EntryStoreLink::readDataWithoutDrawing(StoreState& store, std::int32_t seq, std::vector<std::string>& texts) {
     texts.clear();
     textsInsteadOfWindows_ = &texts;
     std::int32_t status = 0;
-    READ_DATA(status, seq);
+    readDataAndReport(store, status, entryState().currentGroup, seq);
     textsInsteadOfWindows_ = nullptr;
     return status;
 }
 
 std::int32_t readRecordTexts(StoreState& store, std::int32_t seq, std::vector<std::string>& texts) {
-    if (auto* link = dynamic_cast<EntryStoreLink*>(store.shower)) return link->readDataWithoutDrawing(seq, texts);
+    if (auto* link = dynamic_cast<EntryStoreLink*>(store.shower)) return link->readDataWithoutDrawing(store, seq, texts);
     std::int32_t status = 0;
     readDataAndReport(store, status, entryState().currentGroup, seq);
     texts = groupTexts(entryState().currentGroup);

@@ -42,11 +42,12 @@ public:
     std::string sourceForm() const override;
     std::string programVersion() const override;
 
-    bool showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) override;
+    bool showRecord(StoreState& store, int group, FieldValues& values, const ShownRecordLayout& layout) override;
     void readDataEnded(int group) override;
 
-    // READ_DATA of record seq without drawing it; see readRecordTexts.
-    std::int32_t readDataWithoutDrawing(std::int32_t seq, std::vector<std::string>& texts);
+    // READ_DATA of record seq of the entry window's group in `store` without drawing it; see
+    // readRecordTexts.
+    std::int32_t readDataWithoutDrawing(StoreState& store, std::int32_t seq, std::vector<std::string>& texts);
 
 private:
     std::vector<std::string>* textsInsteadOfWindows_ = nullptr;  // set while a record is read without drawing

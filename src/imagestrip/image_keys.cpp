@@ -130,7 +130,7 @@ void NEXT_AO(StoreState& store, char direction, int field, int group, std::strin
         // file is missing, and "-" or "Skjul AO" then does what it says.
         if (s.StripShown) warnImageFileMissing(fileOf(step.lastTried));
         s.currentImageFile = fileOf(text.reference);
-        SETUP_NAVIGATION(group);
+        setupNavigation(store, group);
         return;
     }
     const std::string position(trimRight(s.positionText));
@@ -141,7 +141,7 @@ void NEXT_AO(StoreState& store, char direction, int field, int group, std::strin
         s.StripShown = false;
         AO_STRIP_SUB(shellState().dialogs.frame, dlg101::VisAO, CLICKED);
     }
-    SETUP_NAVIGATION(group);  // "Vis &AO" is offered once the record names a scan
+    setupNavigation(store, group);  // "Vis &AO" is offered once the record names a scan
 }
 
 }  // namespace vurn

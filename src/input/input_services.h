@@ -6,10 +6,16 @@
 // (hotkey_buttons.cpp) and the search (search_replace.cpp); input_state.h holds the state they
 // share. What the entry window calls of the input handling lies below it, in the pure unit of
 // the entry aids: the aids in input_aids.h, whether a search command runs in search_command.h.
+#include <cstddef>
+
 #include "platform/dialog_layer.h"
 #include "platform/message_loop.h"
 
 namespace vurn {
+
+// How much of a field window's text the key filter and the popup remember list read: its first
+// 260 characters.
+constexpr std::size_t kFieldReadWidth = 260;
 
 // The click filter: WM_LBUTTONUP and WM_RBUTTONDOWN. True when it consumed the message.
 bool CLICKON(MessageRecord& message);

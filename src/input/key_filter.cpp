@@ -66,7 +66,6 @@ constexpr int Digit1 = 0x31, Digit9 = 0x39, LetterA = 0x41, LetterZ = 0x5A;
 constexpr int Keypad1 = 0x61, Keypad9 = 0x69, KeypadPlus = 0x6B, KeypadMinus = 0x6D;
 constexpr int F1 = 0x70, F3 = 0x72, F7 = 0x76, F8 = 0x77, Plus = 0xBB, Minus = 0xBD;
 }  // namespace vk
-constexpr std::size_t kFieldReadWidth = 260;
 constexpr int kParishPairs = 6;   // the column names and values a parish look-up hands back
 
 // One key message as the steps below see it, with the store the key works on.

@@ -24,7 +24,6 @@ namespace {
 constexpr int kRedrawMs = 200;
 constexpr int kListMargin = 5;  // the popup's room around its list, in pixels
 constexpr int kCompletionMs = 10;
-constexpr std::size_t kFieldReadWidth = 260;
 
 InputState& input() { return installed<InputState>(); }
 DialogRecord& popupDialog() { return shellState().dialogs.rememberPopup; }

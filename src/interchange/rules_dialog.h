@@ -5,8 +5,8 @@
 // SETUP_RULE to store what the dialog holds.
 //
 //   installed<ImportRulesState>().rules.currentField = 3;
-//   DLGSETTEXT(dialog, rules_dialog::kFieldName, "  03 Navn");
-//   if (DLGRUNMODAL(dialog) != rules_dialog::kCancel) SETUP_RULE();
+//   DLGSETTEXT(dialog, dlg186::FieldName, "  03 Navn");
+//   if (DLGRUNMODAL(dialog) != dlg186::Afbryd) SETUP_RULE();
 //
 // OK is refused, with a warning that says why, while the chosen rule cannot be stored: a merge
 // without a partner field, a number shift on a field or to a target that is not a number of at

@@ -82,8 +82,7 @@ void restoreAndCheck(StoreState& store, const std::string& folder, const std::st
 
 // "/data/12345678.vdb" -> folder "/data/" and name "12345678", as the backup copies are named.
 void splitDatabasePath(const std::string& path, std::string& folder, std::string& name);
-// backupDatabase with its failure shown; BACKUP on the installed store's files.
+// BACKUP: backupDatabase with its failure shown.
 void backupDatabaseAndReport(FileOperations& files, const std::string& folder, const std::string& name);
-void BACKUP(const std::string& folder, const std::string& name);
 
 }  // namespace vurn

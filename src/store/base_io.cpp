@@ -589,12 +589,4 @@ bool initBaseAndIndex(StoreState& store, bool projectBase) {
     return s.ok();
 }
 
-bool loadBaseAndReport(StoreState& store, bool projectBase) {
-    Notices notices;
-    Status s = loadBase(store.database, *store.host, projectBase, notices);
-    if (s.ok()) s = writeRepairedHeader(store, notices);
-    if (s.ok()) buildAllPartIndexes(store.database);
-    return finish(store, s, notices, "Load_Base");
-}
-
 }  // namespace vurn

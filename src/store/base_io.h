@@ -2,10 +2,10 @@
 // Opening, creating, loading and closing the database on unit 3 (and attaching the second
 // database of an extract on unit 8).
 //
-//   OPEN_BASE(3, "12345678", false, "O")   the transcription 12345678.vdb in the data folder,
-//                                          for update, checked against the form
-//   OPEN_BASE(3, projectBaseName, true, "N")   a new project base in the start folder
-//   CLOSE_BASE(3)
+//   openBase(store, 3, "12345678", false, "O")   the transcription 12345678.vdb in the data
+//                                                folder, for update, checked against the form
+//   openBase(store, 3, projectBaseName, true, "N")   a new project base in the start folder
+//   closeBase(store)
 //
 // One database is open at a time; OPEN_BASE refuses while one is open. After a successful
 // open the index of every part's list is built (see part_index.h).
@@ -106,15 +106,8 @@ Status detachExtractFile(StoreState& store);
 bool openBase(StoreState& store, int unitNumber, const std::string& name, bool projectBase, const std::string& mode,
               bool indexLists = true);
 bool closeBase(StoreState& store);
-// INIT_BASE and LOAD_BASE on the given store: initBase and loadBase on its open file, then the
-// part indexes built; the status word in store.ioStatus, loadBase's notices and failure shown.
+// INIT_BASE on the given store: initBase on its open file, then the part indexes built; the
+// status word in store.ioStatus.
 bool initBaseAndIndex(StoreState& store, bool projectBase);
-bool loadBaseAndReport(StoreState& store, bool projectBase);
-
-// The four above on the installed store.
-bool OPEN_BASE(int unitNumber, const std::string& name, bool projectBase, const std::string& mode);
-bool INIT_BASE(int unitNumber, bool projectBase, const std::string& name);
-bool LOAD_BASE(int unitNumber, bool projectBase);
-bool CLOSE_BASE(int unitNumber);
 
 }  // namespace vurn

@@ -40,8 +40,6 @@ Status convertDatabase(StoreState& store, const std::string& name, const std::st
 // The conversion with its notices shown and its status word in store.ioStatus; true when the
 // database file is the converted one.
 bool convertBaseAndReport(StoreState& store, const std::string& name, const std::string& censusType);
-// CONVERT_BASE: convertBaseAndReport on the installed store.
-bool CONVERT_BASE(int unitNumber, const std::string& name, const std::string& censusType);
 
 // The conversion as OPEN_BASE calls it: install one in StoreState::converter.
 class CurrentLayoutConverter : public DatabaseConverter {

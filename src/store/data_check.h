@@ -70,6 +70,4 @@ Status analyseWholeFile(const BlockStore& blocks, const FormDefinition& form, bo
 // checked: the status text says so, and the result is true.
 bool dataCheck(StoreState& store, const std::string& name);
 
-bool DATACHECK(const std::string& name);
-
 }  // namespace vurn

@@ -50,9 +50,5 @@ std::string_view storedValue(std::string_view text, int firstStored, int field);
 void packCurrentFields(StoreState& store, int group, std::string& text, std::int32_t& packedLength, bool keepAll);
 void unpackCurrentFields(StoreState& store, int group, const std::string& text);
 void unpackSecondFields(StoreState& store, int group, const std::string& text);
-// PACKFIELDS, UNPACKFIELDS and UNPACKFIELDS_X: the three above on the installed store.
-void PACKFIELDS(int group, std::string& text, std::int32_t& packedLength, bool keepAll);
-void UNPACKFIELDS(int group, const std::string& text);
-void UNPACKFIELDS_X(int group, const std::string& text);
 
 }  // namespace vurn

@@ -443,7 +443,7 @@ Status readData(StoreState& store, const ReadSource& source, int group, std::int
         store.values.currentCount = 0;
         layout.focusField = firstTypedField(form, group);
     }
-    if (store.shower != nullptr && store.shower->showRecord(group, store.values.current, layout)) modified = true;
+    if (store.shower != nullptr && store.shower->showRecord(store, group, store.values.current, layout)) modified = true;
     if (modified) cursor.modified = true;
     return status;
 }

@@ -97,8 +97,5 @@ void readDataAndReport(StoreState& store, std::int32_t& status, int group, std::
 // The same on the second database of an extract.
 void readExtractRecordAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t block);
 void readExtractDataAndReport(StoreState& store, std::int32_t& status, int group, std::int32_t seq);
-// READRECORD_X and READ_DATA_X: the two above on the installed store.
-void READRECORD_X(std::int32_t& status, int group, std::int32_t block);
-void READ_DATA_X(std::int32_t& status, int group, std::int32_t seq);
 
 }  // namespace vurn

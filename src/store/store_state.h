@@ -107,20 +107,21 @@ struct ShownRecordLayout {
     bool linkButtonEnabled = false;              // an "X+nr" or "X-ref" field asks for the group's link button
 };
 
+struct StoreState;
+
 class RecordShower {
 public:
     virtual ~RecordShower() = default;
-    // READ_DATA found a post of group g and computed the values the store knows. The window
-    // layer runs the rules of the presentation keywords ("Skema ", "AO    ", "AOopsl"), which
-    // may change values, puts each value without trailing blanks into its field window (except
-    // where windowKept), and gives the focus. Returns true when it corrected a value.
-    virtual bool showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) = 0;
+    // READ_DATA found a post of group g in `store` and computed the values the store knows. The
+    // window layer runs the rules of the presentation keywords ("Skema ", "AO    ", "AOopsl"),
+    // which may change values (the form type's status goes to the store's ioStatus), puts each
+    // value without trailing blanks into its field window (except where windowKept), and gives
+    // the focus. Returns true when it corrected a value.
+    virtual bool showRecord(StoreState& store, int group, FieldValues& values, const ShownRecordLayout& layout) = 0;
     // Every READ_DATA ends here, found or not: group g's edit mode goes back to browse unless
     // it is proof-reading browse.
     virtual void readDataEnded(int group) = 0;
 };
-
-struct StoreState;
 
 class DatabaseConverter {
 public:

@@ -6,8 +6,8 @@
 //
 //   SyncAtCloseFileSystem syncAtClose(*store.fileSystem);
 //   const FileSystemSwap swap(store, syncAtClose);   // the store opens its files through it
-//   OPEN_BASE(3, passingName, false, "N");           // ... appends, each without a sync ...
-//   CLOSE_BASE(3);                                   // synced here; false when that failed
+//   openBase(store, 3, passingName, false, "N");    // ... appends, each without a sync ...
+//   closeBase(store);                                // synced here; false when that failed
 //
 // For the same reason the writes need not reach the file one at a time either. Given a number of
 // blocks to hold, each file keeps up to that many written blocks in memory (reads see them) and

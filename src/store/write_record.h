@@ -102,8 +102,5 @@ bool deleteRecordAndReport(StoreState& store, std::int32_t post, int group);
 // Status 0: the chain of blocks from `block` put on the free list; any other status: the header
 // written back. status becomes the outcome's status word.
 void freeRecord(StoreState& store, std::int32_t& status, std::int32_t block);
-// DELETE_RECORD and FREE_RECORD: the two above on the installed store.
-bool DELETE_RECORD(std::int32_t post, std::int32_t group);
-void FREE_RECORD(std::int32_t& status, std::int32_t block);
 
 }  // namespace vurn

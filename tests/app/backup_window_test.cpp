@@ -59,7 +59,7 @@ protected:
         previousWindows_ = install<BackupWindowState>(&windows);
     }
     ~BackupWindow() override {
-        CLOSE_BASE(3);
+        closeBase(store);
         DLGRELEASE(choice);
         install<BackupWindowState>(previousWindows_);
         install<StoreState>(previousStore_);
@@ -201,7 +201,7 @@ TEST_F(BackupWindow, TheOpenDatabaseIsClosedAndARestoredCopyWithDamageIsRepaired
     damaged.list(1, {4, 5}, {postText({"A", "", ""}), postText({"B", "", ""})});
     damaged.block(5).next() = 2;
     test::writeFile(file(1), damaged.bytes());
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
 
     answerNextModal([](QWidget* w) {
         clickRow(w, 3);

@@ -59,8 +59,8 @@ bool anyField(const FormDefinition& definition, const std::function<bool(const F
     return false;
 }
 
-// How a Part of the program tests a keyword: the whole 50 characters, the first characters, or
-// anywhere in it.
+// How the program's code tests a field's keyword: the whole 50 characters, the first
+// characters, or anywhere in it.
 enum class Match { Is, Begins, Contains };
 
 struct KeywordUse {

@@ -89,11 +89,11 @@ protected:
 
     void SetUp() override {
         const int d = host.formDefinition.docGroup;
-        ASSERT_TRUE(CLOSE_BASE(3));
-        ASSERT_TRUE(OPEN_BASE(3, "K1234", false, "N"));
+        ASSERT_TRUE(closeBase(store));
+        ASSERT_TRUE(openBase(store, 3, "K1234", false, "N"));
         append(kPersons1801, {"1", "1801", "Ribe", "1", "", "Hans", "", "40"});
-        ASSERT_TRUE(CLOSE_BASE(3));
-        ASSERT_TRUE(OPEN_BASE(3, host.projectBase, true, "O"));
+        ASSERT_TRUE(closeBase(store));
+        ASSERT_TRUE(openBase(store, 3, host.projectBase, true, "O"));
         std::vector<std::string> documentation(kDataFolder);
         documentation[0] = "K1234";
         documentation[1] = "CEN-1801";

@@ -17,11 +17,11 @@ std::string FakeEntryWindows::fieldText(int group, int field) {
 
 std::string FakeEntryWindows::textAsShown(int, int, std::string_view value) { return std::string(trimRight(value)); }
 
-void FakeEntryWindows::showNavigation(int group) { steps.push_back("navigation " + decimal(group)); }
+void FakeEntryWindows::showNavigation(StoreState&, int group) { steps.push_back("navigation " + decimal(group)); }
 
 void FakeEntryWindows::pressButton(int controlId) { steps.push_back("press " + decimal(controlId)); }
 
-void FakeEntryShell::chooseParts(int group, int field, bool, bool) {
+void FakeEntryShell::chooseParts(StoreState&, int group, int field, bool, bool) {
     steps.push_back("parts " + decimal(group) + " " + decimal(field));
 }
 
@@ -39,7 +39,7 @@ EntryCommandsTest::EntryCommandsTest(FormDefinition form, bool projectBase) {
     entry.TranscriptionNumber = fixedWidth(host.transcription, 8);
     entry.ProjectBaseName = fixedWidth(host.projectBase, 16);
     if (projectBase) {
-        EXPECT_TRUE(OPEN_BASE(3, host.projectBase, true, "N"));
+        EXPECT_TRUE(openBase(store, 3, host.projectBase, true, "N"));
     } else {
         createFile();
     }

@@ -51,10 +51,10 @@ public:
     void focusKeptField() override { focus = kept; }
     bool cursorStopsAt(int group, int field) override { return passedOver.count({group, field}) == 0; }
     void enableLinkButton(int group, bool enable) override { linkButtonEnabled[group] = enable; }
-    void showNavigation(int group) override;
+    void showNavigation(StoreState&, int group) override;
     void pressButton(int controlId) override;
     void refreshLinkedRecords(StoreState&) override { steps.push_back("linked records"); }
-    void updateDocumentation() override { steps.push_back("documentation"); }
+    void updateDocumentation(StoreState&) override { steps.push_back("documentation"); }
 
     std::map<Field, std::string> texts;
     Field focus{0, 0};
@@ -73,7 +73,7 @@ public:
         proposals.push_back(proposal);
         return chosenFile;
     }
-    void chooseParts(int group, int field, bool, bool) override;
+    void chooseParts(StoreState&, int group, int field, bool, bool) override;
     bool selectUser(StoreState&, const std::string&) override { return false; }
     void pressStartPageButton(int controlId) override;
     void pressProjectPageButton(int group, int controlId) override;

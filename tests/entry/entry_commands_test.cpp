@@ -6,9 +6,13 @@
 // window steps a command starts, what reaches the file.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,6 +30,9 @@
 #include "entry/commands/user_profiles.h"
 #include "input/input_state.h"
 #include "store/base_io.h"
+#include "store/block_file.h"
+#include "store/field_packing.h"
+#include "store/part_index.h"
 #include "store/read_record.h"
 #include "support/temp_folder.h"
 
@@ -346,6 +353,108 @@ TEST_F(QuickWalkTest, ItServesNoWalkWhoseRecordsTheEntryWindowDoesNotShow) {
     EXPECT_EQ(quickRecordTexts(store, 1, {3}, false, RecordRound{1, 1, 1}), nullptr);  // a field the group lacks
     shell.recordsShown = false;
     EXPECT_EQ(quickRecordTexts(store, 1, {1}, false, RecordRound{1, 1, 1}), nullptr);
+}
+
+// The file of the test's store as a block file that several threads may read at once, as the
+// disk's is: it serves the bytes the store wrote, notes whether a thread other than the test's
+// read it and how many reads are under way, and fails every read of one block when told.
+class SharedReadFile : public BlockFile {
+public:
+    explicit SharedReadFile(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    Status readBlock(std::int32_t n, BlockBytes& bytes) override {
+        ++readsUnderWay_;
+        if (std::this_thread::get_id() != testThread_) readByAnotherThread_ = true;
+        Status s;
+        if (n == failingBlock) {
+            s = Status::ioError(5, "bad sector");
+        } else if (n < 1 || static_cast<std::size_t>(n) * kBlockSize > bytes_.size()) {
+            s = Status::ioError(kEndOfFileStatus, "past the end");
+        } else {
+            std::memcpy(bytes.data(), bytes_.data() + static_cast<std::size_t>(n - 1) * kBlockSize, kBlockSize);
+        }
+        --readsUnderWay_;
+        return s;
+    }
+    bool allowsParallelReads() const override { return true; }
+    Status writeBlock(std::int32_t, const BlockBytes&) override { return Status::ioError(EROFS, "read only"); }
+    Status size(std::int64_t& bytes) override {
+        bytes = static_cast<std::int64_t>(bytes_.size());
+        return {};
+    }
+    Status sync() override { return {}; }
+    Status close() override { return {}; }
+
+    bool readByAnotherThread() const { return readByAnotherThread_; }
+    int readsUnderWay() const { return readsUnderWay_; }
+
+    std::int32_t failingBlock = 0;  // every read of this block fails (0: none)
+
+private:
+    const std::string bytes_;
+    const std::thread::id testThread_ = std::this_thread::get_id();
+    std::atomic<bool> readByAnotherThread_ = false;
+    std::atomic<int> readsUnderWay_ = 0;
+};
+
+// A search's walk over twelve persons whose remarks go on past their first block, so that no two
+// posts lie side by side: each is a run of its own, and a round of them is read ahead on a
+// reading thread from a file that allows it.
+class ReadAheadWalkTest : public EntryCommandsTest {
+protected:
+    static constexpr std::int32_t kPersons = 12;
+
+    ReadAheadWalkTest() : EntryCommandsTest({{"Person", {{"Navn", "", "Navn"}, {"Note", "", "Note"}}}}) {
+        for (std::int32_t k = 1; k <= kPersons; ++k) append(1, {name(k), remark(k)});
+    }
+    static std::string name(std::int32_t k) { return "Person " + decimal(k); }
+    static std::string remark(std::int32_t k) { return std::string(600, static_cast<char>('a' + k)); }
+
+    // A walk of group 1 over the file given, which holds what the store wrote.
+    std::unique_ptr<RecordTextWalk> walkOn(SharedReadFile& file, bool backward, RecordRound round) {
+        OpenDatabase& db = store.database;
+        EXPECT_TRUE(ensurePartIndex(db, 1));
+        return std::make_unique<RecordTextWalk>(1, db.index.at(1).posts, BlockStore(&file, db.header, true),
+                                                firstStoredField(host.formDefinition, 1, db.formatLevel), backward,
+                                                round);
+    }
+};
+
+TEST_F(ReadAheadWalkTest, TheRoundIsReadAheadOnAThreadAndEveryRecordGivesItsTextsInEitherDirection) {
+    for (const bool backward : {false, true}) {
+        SharedReadFile file(fileBytes());
+        const RecordRound round{5, 1, kPersons};  // round the range from the fifth person
+        const std::unique_ptr<RecordTextWalk> walk = walkOn(file, backward, round);
+        std::int32_t seq = round.first;
+        for (std::int32_t k = 0; k < kPersons; ++k, seq = nextInRound(seq, 1, backward, round.from, round.to)) {
+            ASSERT_TRUE(walk->read(seq)) << seq;
+            EXPECT_EQ(walk->text(1), name(seq));
+            EXPECT_EQ(walk->text(2), remark(seq));
+        }
+        EXPECT_TRUE(file.readByAnotherThread()) << "backward " << backward;
+    }
+}
+
+TEST_F(ReadAheadWalkTest, AWalkThatEndsStopsItsReaderAndOffTheRoundOrPastABadBlockReadsOnByItself) {
+    SharedReadFile file(fileBytes());
+    std::unique_ptr<RecordTextWalk> walk = walkOn(file, false, RecordRound{1, 1, kPersons});
+    ASSERT_TRUE(walk->read(1));
+    walk.reset();  // left after its first record, while its reader reads on ahead of it
+    EXPECT_EQ(file.readsUnderWay(), 0);
+
+    file.failingBlock = store.database.index.at(1).posts[8];  // person 9's first block
+    walk = walkOn(file, false, RecordRound{1, 1, kPersons});
+    struct Step {
+        std::int32_t seq;
+        bool read;
+    };
+    // 1 and 2 from the reading thread, 7 and 3 off the round's order, 9 not readable, 10 after it
+    for (const Step step : {Step{1, true}, Step{2, true}, Step{7, true}, Step{3, true}, Step{9, false}, Step{10, true}}) {
+        ASSERT_EQ(walk->read(step.seq), step.read) << step.seq;
+        if (!step.read) continue;
+        EXPECT_EQ(walk->text(1), name(step.seq));
+        EXPECT_EQ(walk->text(2), remark(step.seq));
+    }
 }
 
 // The table view's rows: a house and its persons, the person's "X-ref" column showing the

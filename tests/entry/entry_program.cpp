@@ -210,7 +210,7 @@ void EntryProgram::createUserAndRegister(const std::string& number, const std::s
         clickControl(dialog, dlg231::OK);
     });
     WindowHandle parts = shell().formWindows.input.at(d).at(2);
-    ASK_DELE(parts, false, true);
+    askParts(store(), parts, false, true);
     type(d, 3, "Ribe");
     type(d, 7, "1850-1891");
     type(d, 8, "KB 12");
@@ -236,7 +236,7 @@ void EntryProgram::fillDocumentation(const std::string& number, const std::strin
         clickControl(dialog, 1);
     });
     WindowHandle census = shell().formWindows.input.at(d).at(2);
-    ASK_DELE(census, true, true);
+    askParts(store(), census, true, true);
     type(d, 3, "Ribe");
     type(d, 11, "C 123");
     type(d, 13, "AMB");

@@ -200,7 +200,7 @@ TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolde
     EXPECT_EQ(std::string(trimRight(program.entry().Doc.Kildebem)), "Alle 2 poster med CEN-1845 i indtastningen K1845 Ribe");
     EXPECT_EQ(std::string(trimRight(program.entry().Doc.Sogn)), "Ribe");
     EXPECT_TRUE(isBlank(program.entry().Doc.Eksporttidspunkt));
-    EXPECT_TRUE(DATACHECK("K9"));
+    EXPECT_TRUE(dataCheck(program.store(), "K9"));
     EXPECT_EQ(program.caption(program.startPage(), dlg142::StatusLine), "Databasen K9 er godkendt");
 }
 

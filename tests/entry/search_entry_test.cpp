@@ -18,12 +18,15 @@
 #include <functional>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/installed_state.h"
 #include "entry_program.h"
 #include "app/shell/shell_state.h"
 #include "entry/commands/entry_states.h"
 #include "entry/commands/field_texts.h"
+#include "entry/entry_partner.h"
 #include "entry/table/table_state.h"
 #include "input/input_state.h"
 #include "input/search_command.h"
@@ -33,6 +36,7 @@
 #include "platform/qt_text.h"
 #include "platform/timers.h"
 #include "platform/window_handles.h"
+#include "store/base_io.h"
 #include "support/modal_answer.h"
 #include "dialogs/d101.h"
 #include "dialogs/d139.h"
@@ -106,6 +110,25 @@ TEST_F(SearchEntry, CtrlFFindsTheNextRecordWithTheTextAndF3StepsOnAroundTheRecor
     ASSERT_TRUE(waitUntil([&] { return shownRecord() == 2; }));
     key(Qt::Key_F3, Qt::ShiftModifier);  // backwards: 1, 5, 4
     ASSERT_TRUE(waitUntil([&] { return shownRecord() == 4; }));
+    EXPECT_TRUE(program.boxes.texts().empty());
+}
+
+// A walk handed a store of its own reads the record through that store: the program's store,
+// whose record the form shows, stays where it stood.
+TEST_F(SearchEntry, ARecordsTextsAreReadThroughTheStoreTheWalkIsGivenNotTheProgramsOwn) {
+    StoreState aside;
+    aside.host = program.store().host;
+    aside.shower = program.store().shower;
+    ASSERT_TRUE(openBase(aside, 3, program.entry().TranscriptionNumber, false, "R"));
+    std::vector<std::string> texts;
+
+    EXPECT_EQ(readRecordTexts(aside, 4, texts), 0);
+
+    ASSERT_GE(texts.size(), static_cast<std::size_t>(kName));
+    EXPECT_EQ(texts[kName - 1], "Hans Peder");
+    EXPECT_EQ(aside.cursors.at(kPersons).seq, 4);
+    EXPECT_EQ(shownRecord(), 1);
+    EXPECT_TRUE(closeBase(aside));
     EXPECT_TRUE(program.boxes.texts().empty());
 }
 
@@ -741,8 +764,8 @@ protected:
     class DrawingShower : public RecordShower {
     public:
         explicit DrawingShower(RecordShower* link) : link_(link) {}
-        bool showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) override {
-            return link_->showRecord(group, values, layout);
+        bool showRecord(StoreState& store, int group, FieldValues& values, const ShownRecordLayout& layout) override {
+            return link_->showRecord(store, group, values, layout);
         }
         void readDataEnded(int group) override { link_->readDataEnded(group); }
 

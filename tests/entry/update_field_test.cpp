@@ -11,7 +11,7 @@
 
 #include "core/text.h"
 #include "dialogs/d101.h"
-#include "entry/command_routines.h"
+#include "entry/commands/update_field.h"
 #include "entry_program.h"
 #include "platform/timers.h"
 #include "support/modal_answer.h"
@@ -31,7 +31,7 @@ protected:
     bool leave(int g, int f, const std::string& text) {
         program.type(g, f, text);
         int field = f, group = g, next = f + 1;
-        return UPDATEFIELD(field, group, next, false);
+        return updateField(program.store(), field, group, next, false);
     }
 
     EntryProgram program;

@@ -55,7 +55,7 @@ protected:
                                     const std::string& number, const FieldValues&, std::string& period) override {
         host.data = folderPath;
         period = "1814-1835";
-        if (!OPEN_BASE(3, fileName, false, "N")) return NewTranscription::NotCreated;
+        if (!openBase(store, 3, fileName, false, "N")) return NewTranscription::NotCreated;
         FieldValues groupOne;
         groupOne.at(1) = number;
         return appendToDatabaseBeingBuilt(store, 1, groupOne, 3) ? NewTranscription::Created
@@ -124,7 +124,7 @@ TEST_F(PackageImportRun, ATakenNumberIsReplacedOrStepsOn) {
         {{}, "K1234.vdb", false, {"K1234"}, "K1234a", false, {"K1234 importeres som K1234a"}},
     };
     for (const Case& c : cases) {
-        if (store.database.isOpen) CLOSE_BASE(3);
+        if (store.database.isOpen) closeBase(store);
         boxes.clear();
         boxes.answer(BoxAnswer::Ok);
         known = c.known;
@@ -165,7 +165,7 @@ TEST_F(PackageImportRun, ADataFileChangedOnTheDiskAfterItsCheckIsNotImported) {
     EXPECT_FALSE(files.exists(made.finalPath()));
 
     // The same file unchanged is imported whole.
-    if (store.database.isOpen) CLOSE_BASE(3);
+    if (store.database.isOpen) closeBase(store);
     boxes.clear();
     replaceIn(data, "Karen", "Maren");
     beforeWriting = nullptr;

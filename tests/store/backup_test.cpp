@@ -56,7 +56,7 @@ protected:
 TEST_F(DiskBackups, TwelveSavesAndExitsKeepTheNineNewestWithTheirTimes) {
     for (int exit = 1; exit <= 12; ++exit) {
         save("version " + decimal(exit), kOctober3 + std::chrono::minutes(exit));
-        BACKUP(folder(), "12345678");
+        backupDatabaseAndReport(*store_.fileOps, folder(), "12345678");
     }
     for (int k = 1; k <= 9; ++k) {
         SCOPED_TRACE(k);
@@ -68,7 +68,7 @@ TEST_F(DiskBackups, TwelveSavesAndExitsKeepTheNineNewestWithTheirTimes) {
     EXPECT_TRUE(boxes.texts().empty());
 
     // An exit without a change in between: the newest copy holds this version already.
-    BACKUP(folder(), "12345678");
+    backupDatabaseAndReport(*store_.fileOps, folder(), "12345678");
     EXPECT_EQ(test::readFile(copy(1)), "version 12");
     EXPECT_EQ(test::readFile(copy(2)), "version 11");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 10);
@@ -116,7 +116,7 @@ TEST_F(DiskBackups, ADatabaseWithoutWritePermissionIsBackedUpAtEveryExit) {
 }
 
 TEST_F(DiskBackups, NothingToKeepWithoutADatabase) {
-    BACKUP(folder(), "12345678");
+    backupDatabaseAndReport(*store_.fileOps, folder(), "12345678");
     EXPECT_TRUE(fs::is_empty(folder_.path()));
     EXPECT_TRUE(boxes.texts().empty());
 }
@@ -126,9 +126,9 @@ TEST_F(DiskBackups, RestoreListShowsTheDatabaseAndItsCopiesInUniversalTime) {
               std::vector<std::string>{fixedWidth(" \t    Database\t      fra", kBackupLineSize)});
 
     save("a", kOctober3);
-    BACKUP(folder(), "12345678");
+    backupDatabaseAndReport(*store_.fileOps, folder(), "12345678");
     save("b", kOctober3 + 25h);
-    BACKUP(folder(), "12345678");
+    backupDatabaseAndReport(*store_.fileOps, folder(), "12345678");
     save("c", kOctober3 + 24h * 30 + 11h + 1min);
     const std::vector<std::string> expected = {
         " \t    Database\t      fra",
@@ -189,7 +189,7 @@ TEST_F(MemoryBackups, OnlyTheCopiesBeforeAGapMoveUp) {
     files.putFile(copy(2), "copy 2");
     files.putFile(copy(4), "copy 4");
     files.putFile(copy(0), "current");
-    BACKUP(host.data, "12345678");
+    backupDatabaseAndReport(*store.fileOps, host.data, "12345678");
     EXPECT_EQ(copies(), (std::vector<std::string>{"current", "current", "copy 1", "copy 2", "copy 4", "", "", "", "", ""}));
 }
 
@@ -201,13 +201,13 @@ TEST_F(MemoryBackups, AFailureAtAnyStepLeavesTheCopiesAsTheyWere) {
         SCOPED_TRACE(failing);
         boxes.clear();
         files.plan(test::FaultPlan{.failFileOperation = failing, .ioStatus = 28});
-        BACKUP(host.data, "12345678");
+        backupDatabaseAndReport(*store.fileOps, host.data, "12345678");
         EXPECT_EQ(copies(), before);
         EXPECT_FALSE(anythingAside());
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Problemer med sikkerhedskopien - LastError= 28"});
     }
     files.plan(test::FaultPlan{});
-    BACKUP(host.data, "12345678");
+    backupDatabaseAndReport(*store.fileOps, host.data, "12345678");
     EXPECT_EQ(files.fileBytes(copy(6)), "copy 5");
     EXPECT_EQ(files.fileBytes(copy(1)), "current");
 }
@@ -216,7 +216,7 @@ TEST_F(MemoryBackups, AnOldestCopyThatCannotGoStopsTheBackup) {
     putCopies(9);
     const std::vector<std::string> before = copies();
     files.plan(test::FaultPlan{.failFileOperation = 2, .ioStatus = 13});
-    BACKUP(host.data, "12345678");
+    backupDatabaseAndReport(*store.fileOps, host.data, "12345678");
     EXPECT_EQ(copies(), before);
     EXPECT_FALSE(anythingAside());
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{std::string(message::kBackupOldestKept)});

@@ -79,7 +79,7 @@ TEST_F(ChainCheck, ABrokenEndIsMarkedAndTheCountFollowsTheWalk) {
         EXPECT_EQ(blocks.at(2).nSeq(), c.walked);
         EXPECT_EQ(store.cursors.at(2).recordCount, c.walked);
         EXPECT_EQ(static_cast<int>(texts(2).size()), c.walked);
-        CLOSE_BASE(3);
+        closeBase(store);
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(ChainCheck, ALinkIntoAnotherPartEndsTheWalkThereAndTouchesNothingOfThatPa
         }
         EXPECT_EQ(texts(1), c.partOne);
         EXPECT_EQ(texts(2), c.partTwo);
-        CLOSE_BASE(3);
+        closeBase(store);
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(ChainCheck, ASecondDocumentationOfOneTranscriptionIsDeleted) {
     file.list(1, {4, 5, 6},
               {postText({"AAAA1111", "Ribe"}), postText({"BBBB2222", "Tved"}), postText({"AAAA1111", "Anden"})});
     files.putFile(host.start + host.projectBase + ".vdb", file.bytes());
-    ASSERT_TRUE(OPEN_BASE(3, host.projectBase, true, "O"));
+    ASSERT_TRUE(openBase(store, 3, host.projectBase, true, "O"));
     check(host.formDefinition.docGroup);
     ASSERT_FALSE(boxes.texts().empty());
     EXPECT_EQ(boxes.texts().front(), "Dobbelt dokumentation for AAAA1111 fjernes");
@@ -208,7 +208,7 @@ TEST_F(ChainCheck, NothingIsWalkedWithoutAPartOfTheOpenFile) {
     openFile(file.bytes());
     EXPECT_EQ(chainCheckPart(store, 2), 2);
     EXPECT_EQ(chainCheckPart(store, 0), 0);
-    CLOSE_BASE(3);
+    closeBase(store);
     EXPECT_EQ(chainCheckPart(store, 2), 0);
     check(2);
     EXPECT_TRUE(progress.calls.empty());

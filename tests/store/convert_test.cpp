@@ -76,7 +76,7 @@ TEST_F(Convert, AnOlderFileKeepsEveryValueInItsNewPart) {
 
     // The whole-file check opens the file for update; the open offers the conversion.
     boxes.answer(BoxAnswer::Ok);
-    EXPECT_TRUE(DATACHECK(host.transcription));
+    EXPECT_TRUE(dataCheck(store, host.transcription));
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Databasen konverteres", keptNote, "Databasen er konverteret"}));
     EXPECT_EQ(log.lines, (std::vector<std::string>{"Database conversion", keptNote,
                                                    "Datarecord 7 saved as record: 5 - with long data @ 6",
@@ -95,13 +95,13 @@ TEST_F(Convert, AnOlderFileKeepsEveryValueInItsNewPart) {
     EXPECT_EQ(test::partTexts(converted, 3), std::vector<std::string>{});
 
     // Read through the store: the values and the links between the houses and their people.
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     EXPECT_EQ(store.database.formatLevel, 3);
     EXPECT_EQ(readValues(1, 1), (std::vector<std::string>{"1", "2", "1", address()}));
     EXPECT_EQ(readValues(1, 2), (std::vector<std::string>{"2", "0", "---", "Varde"}));
     EXPECT_EQ(readValues(2, 1), (std::vector<std::string>{"1", "1", "1", "Ane", "34"}));
     EXPECT_EQ(readValues(2, 2), (std::vector<std::string>{"2", "1", "2", "Bo", "40"}));
-    CLOSE_BASE(3);
+    closeBase(store);
 }
 
 TEST_F(Convert, AChildWhoseParentPartWasDroppedLosesItsLink) {
@@ -207,7 +207,7 @@ TEST_F(Convert, AFailedCopyOrRenameNeverLeavesTheUserWithoutADatabase) {
 TEST_F(Convert, AFailedConversionSaysWhyAndSetsTheStatusWord) {
     files.putFile(dataPath(), oldFile());
     files.plan(test::FaultPlan{.failWrite = 1, .failLaterWrites = true, .ioStatus = ENOSPC});
-    EXPECT_FALSE(CONVERT_BASE(3, host.transcription, "REG"));
+    EXPECT_FALSE(convertBaseAndReport(store, host.transcription, "REG"));
     EXPECT_EQ(store.ioStatus, ENOSPC);
     ASSERT_FALSE(boxes.texts().empty());
     EXPECT_EQ(boxes.texts().back(), std::string(message::kConversionProblem) + ": disken er fuld");

@@ -408,8 +408,8 @@ protected:
         const std::int32_t notes = store.cursors.at(kNotes).recordCount;
         EXPECT_TRUE(deleteDataAndReport(store, host.group, notes));
         EXPECT_TRUE(deleteDataAndReport(store, host.group, notes - 1));
-        EXPECT_TRUE(CLOSE_BASE(3));
-        EXPECT_TRUE(DATACHECK(host.transcription));
+        EXPECT_TRUE(closeBase(store));
+        EXPECT_TRUE(dataCheck(store, host.transcription));
         EXPECT_EQ(test::fileProblems(fileBytes()), "");
         return fileBytes();
     }
@@ -431,7 +431,7 @@ protected:
 
     Reading readAll(const char* mode = "O") {
         Reading reading;
-        if (!OPEN_BASE(3, host.transcription, false, mode)) return reading;
+        if (!openBase(store, 3, host.transcription, false, mode)) return reading;
         for (int p = 1; p <= store.database.header.nParts(); ++p) {
             store.cursors.at(p) = GroupCursor{};
             for (std::int32_t s = 1;; ++s) {
@@ -447,7 +447,7 @@ protected:
                 }
             }
         }
-        CLOSE_BASE(3);
+        closeBase(store);
         return reading;
     }
 
@@ -476,7 +476,7 @@ protected:
         o.readTwice = readOnly.readsARecordTwice() || before.readsARecordTwice();
         o.modesAgree = readOnly.loops == before.loops;
         status.shown.clear();
-        DATACHECK(host.transcription);
+        dataCheck(store, host.transcription);
         o.verdict = status.shown.size() < 2 ? "" : status.shown.back();
         const Reading reading = readAll();
         const std::map<int, std::multiset<std::string>>& after = reading.texts;
@@ -488,7 +488,7 @@ protected:
         o.parentLinksChanged = test::changedParentLinks(sound, damaged, repaired, kHouses, kPersons);
         o.crossReferences = test::crossReferenceProblems(repaired, kHouses, kPersons);
         status.shown.clear();
-        DATACHECK(host.transcription);
+        dataCheck(store, host.transcription);
         o.approvedAfter = !status.shown.empty() && status.shown.back() == "Databasen 12345678 er godkendt" &&
                           fileBytes() == repaired;
         o.before = static_cast<int>(layout.records.size());

@@ -64,7 +64,7 @@ protected:
     // a free block that a chain names is no post.
     Texts readablePosts() {
         Texts texts;
-        if (!OPEN_BASE(3, host.transcription, false, "R")) return texts;
+        if (!openBase(store, 3, host.transcription, false, "R")) return texts;
         for (int p = 1; p <= store.database.header.nParts(); ++p) {
             texts.emplace_back();
             store.cursors.at(p) = GroupCursor{};
@@ -81,7 +81,7 @@ protected:
                 texts.back().emplace_back(trimRight(text));
             }
         }
-        CLOSE_BASE(3);
+        closeBase(store);
         return texts;
     }
 
@@ -96,7 +96,7 @@ protected:
         boxes.clear();
         log.lines.clear();
         status.shown.clear();
-        return DATACHECK(host.transcription);
+        return dataCheck(store, host.transcription);
     }
 
     void run(const DamageCase& c) {
@@ -493,7 +493,7 @@ TEST_F(ChildCheck, TheProjectBaseKeepsItsRecordsWhateverTheirLinks) {
     const std::string projectBase = host.start + host.projectBase + ".vdb";
     files.putFile(projectBase, f.bytes());
     boxes.clear();
-    EXPECT_TRUE(DATACHECK(host.projectBase));
+    EXPECT_TRUE(dataCheck(store, host.projectBase));
     EXPECT_EQ(files.fileBytes(projectBase), f.bytes());
     EXPECT_EQ(status.shown.back(), "Databasen CENA_Projekt er godkendt");
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
@@ -501,7 +501,7 @@ TEST_F(ChildCheck, TheProjectBaseKeepsItsRecordsWhateverTheirLinks) {
 
 TEST_F(DataCheck, ANewFileWithoutPostsIsApproved) {
     createFile();
-    ASSERT_TRUE(CLOSE_BASE(3));
+    ASSERT_TRUE(closeBase(store));
     const std::string created = fileBytes();
     EXPECT_TRUE(check());
     EXPECT_EQ(status.shown.back(), kApproved);
@@ -534,9 +534,9 @@ TEST_F(DataCheck, LevelOneLosesTheLeadingComputedValuesOfEveryPostWhole) {
     EXPECT_EQ(store.database.formatLevel, 2);
 
     // Level 2 now: read through the store, the values sit in their fields.
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "R"));
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, "R"));
     EXPECT_EQ(readValues(1, 1), (std::vector<std::string>{"1", "0", "Ribe", note}));
-    CLOSE_BASE(3);
+    closeBase(store);
     EXPECT_TRUE(check());
     EXPECT_EQ(status.shown.back(), kApproved);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
@@ -766,7 +766,7 @@ TEST_F(DataCheck, ALargeFileReadOnePieceAtATimeIsCheckedWhole) {
 
 TEST_F(DataCheck, AnotherOpenFileIsClosedFirst) {
     files.putFile(host.start + host.projectBase + ".vdb", StoreFileBuilder(2).bytes());
-    ASSERT_TRUE(OPEN_BASE(3, host.projectBase, true, "O"));
+    ASSERT_TRUE(openBase(store, 3, host.projectBase, true, "O"));
     files.putFile(dataPath(), partOneOf({4}).bytes());
     EXPECT_TRUE(check());
     EXPECT_EQ(status.shown.back(), kApproved);

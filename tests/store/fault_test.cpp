@@ -38,7 +38,7 @@ protected:
         EXPECT_TRUE(deleteDataAndReport(store, host.group, 3));
         append(2, {"x"});
         append(2, {"y"});
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
         return fileBytes();
     }
 
@@ -60,7 +60,7 @@ protected:
 
     // Opens the file and reads every post of both parts through the store.
     void expectEveryPostReads(const std::vector<std::vector<std::string>>& texts) {
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O")) << ::testing::PrintToString(boxes.texts());
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O")) << ::testing::PrintToString(boxes.texts());
         for (int p = 1; p <= 2; ++p) {
             const std::vector<std::string>& part = texts[static_cast<std::size_t>(p - 1)];
             for (std::size_t s = 1; s <= part.size(); ++s) {
@@ -69,7 +69,7 @@ protected:
                 EXPECT_EQ(postText(values), part[s - 1]);
             }
         }
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
     }
 
     // Every kind of save: append, insert, overwrite and delete, short and long texts.
@@ -96,12 +96,12 @@ TEST_F(FailedSaves, EveryWriteOfEverySaveMayFail) {
     for (const Save& save : saves()) {
         SCOPED_TRACE(save.name);
         files.putFile(dataPath(), base);
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         files.plan({});
         boxes.clear();
         ASSERT_EQ(save.run(*this), 0) << ::testing::PrintToString(boxes.texts());
         const int writes = files.writeCount();
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
         const auto after = allTexts();
         ASSERT_NE(after, before);
         expectEveryPostReads(after);
@@ -110,7 +110,7 @@ TEST_F(FailedSaves, EveryWriteOfEverySaveMayFail) {
             for (bool laterToo : {false, true}) {
                 SCOPED_TRACE("write " + decimal(k) + (laterToo ? " and every later write" : " alone"));
                 files.putFile(dataPath(), base);
-                ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+                ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
                 files.plan({.failWrite = k, .failLaterWrites = laterToo});
                 EXPECT_NE(save.run(*this), 0);
                 files.plan({});
@@ -134,13 +134,13 @@ TEST_F(FailedSaves, AFullDiskNeverLeavesLastPastTheEndOfTheFile) {
     for (int room = 0; room <= 2; ++room) {
         SCOPED_TRACE(decimal(room) + " blocks of room");
         files.putFile(dataPath(), base);
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         boxes.clear();
         files.plan({.diskBytes = static_cast<std::int64_t>(base.size()) + room * kBlockSize});
         for (int attempt = 1; attempt <= 3; ++attempt) EXPECT_NE(writeAt(1, 0, SaveKind::append, std::string(1800, 'L')), 0);
         EXPECT_NE(writeAt(2, 0, SaveKind::append, "kort"), 0);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>(4, unsaved));
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
         files.plan({});
 
         const std::vector<RecordBlock> blocks = test::decodeFile(fileBytes());
@@ -151,16 +151,16 @@ TEST_F(FailedSaves, AFullDiskNeverLeavesLastPastTheEndOfTheFile) {
         expectEveryPostReads(before);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
 
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         EXPECT_EQ(writeAt(1, 0, SaveKind::append, "plads igen"), 0);
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
         EXPECT_EQ(test::partTexts(fileBytes(), 1).back(), postText({"plads igen", "n", ""}));
     }
 }
 
 TEST_F(FailedSaves, ASaveThatCannotBeSyncedFailsAndACrashLosesOnlyIt) {
     files.putFile(dataPath(), baseFile());
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     ASSERT_EQ(writeAt(1, 0, SaveKind::append, "synced"), 0);
     const auto synced = allTexts();
     files.plan({.failSync = true});
@@ -216,18 +216,18 @@ TEST_F(FailedSaves, APowerCutKeepsAnySubsetOfTheUnsyncedWritesAndLosesNothing) {
         SCOPED_TRACE(save.name);
         // The save once whole: its syncs and its new version.
         files.putFile(dataPath(), base);
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         files.plan({});
         ASSERT_EQ(save.run(*this), 0);
         const int syncs = files.syncCount();
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
         const auto after = allTexts();
         ASSERT_GE(syncs, 2) << "a save syncs before the write that makes it visible";
 
         // The power goes at sync k: of the writes since sync k-1, the disk kept those in `kept`.
         auto cutAt = [&](int k, const std::function<bool(std::size_t)>& kept) {
             files.putFile(dataPath(), base);
-            EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+            EXPECT_TRUE(openBase(store, 3, host.transcription, false, "O"));
             files.plan({.failSyncCall = k});
             save.run(*this);
             const std::size_t pending = files.pendingWrites(dataPath());
@@ -246,7 +246,7 @@ TEST_F(FailedSaves, APowerCutKeepsAnySubsetOfTheUnsyncedWritesAndLosesNothing) {
                 cutAt(k, [mask](std::size_t w) { return (mask >> w & 1u) != 0; });
                 ++images;
                 boxes.clear();
-                ASSERT_TRUE(DATACHECK(host.transcription));
+                ASSERT_TRUE(dataCheck(store, host.transcription));
                 const auto left = allTexts();
                 EXPECT_TRUE(left == before || left == after) << ::testing::PrintToString(left);
                 EXPECT_EQ(test::fileProblems(fileBytes()), "");
@@ -320,7 +320,7 @@ protected:
     Outcome runOn(const std::string& base, const LinkWrite& write, const test::FaultPlan& faults) {
         files.plan({});
         files.putFile(dataPath(), base);
-        EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         EXPECT_EQ(fileBytes(), base) << "the opening leaves the file to the write";
         files.plan(faults);
         Outcome outcome{write.run(store.database), 0, 0, 0};
@@ -400,7 +400,7 @@ TEST_F(FailedLinkWrites, APowerCutKeepsAnySubsetOfTheWritesAndTheCheckFinishesTh
                 files.crash(dataPath(), [mask](std::size_t w) { return (mask >> w & 1u) != 0; });
                 EXPECT_EQ(blocksInTheirNewVersion(before, after), std::popcount(mask));
                 boxes.clear();
-                ASSERT_TRUE(DATACHECK(host.transcription));
+                ASSERT_TRUE(dataCheck(store, host.transcription));
                 EXPECT_EQ(allTexts(), texts);
                 EXPECT_EQ(postLinks(fileBytes()), postLinks(after));
                 EXPECT_EQ(test::fileProblems(fileBytes()), "");
@@ -455,11 +455,11 @@ TEST_F(CutDuringRenumbering, TheCheckRepairsTheNumbersAndNoPostIsLost) {
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         files.putFile(dataPath(), base);
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         files.plan({});
         ASSERT_TRUE(change.run());
         const int writes = files.writeCount();
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
         const std::vector<std::string> after = test::partTexts(fileBytes(), 1);
         ASSERT_NE(after, before);
         // The renumbering is the last writes of the change: one for each post after the second.
@@ -469,14 +469,14 @@ TEST_F(CutDuringRenumbering, TheCheckRepairsTheNumbersAndNoPostIsLost) {
             for (bool keptAll : {true, false}) {
                 SCOPED_TRACE("cut at write " + decimal(k) + " of " + decimal(writes) + (keptAll ? ", all kept" : ", none kept"));
                 files.putFile(dataPath(), base);
-                ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+                ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
                 files.plan({.failWrite = k, .failLaterWrites = true});
                 EXPECT_FALSE(change.run());
                 files.plan({});
                 EXPECT_TRUE(disconnectDatabase(store.database).ok());
                 files.crash(dataPath(), [keptAll](std::size_t) { return keptAll; });
                 boxes.clear();
-                ASSERT_TRUE(DATACHECK(host.transcription));
+                ASSERT_TRUE(dataCheck(store, host.transcription));
                 const std::vector<std::string> left = test::partTexts(fileBytes(), 1);
                 EXPECT_TRUE(left == before || left == after) << left.size() << " posts";
                 EXPECT_EQ(test::fileProblems(fileBytes(), true), "");

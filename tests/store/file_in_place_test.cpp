@@ -29,10 +29,10 @@ protected:
         store.host = &host;
         previous_ = install<StoreState>(&store);
         test::writeFile(path(), test::StoreFileBuilder(3).bytes());
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     }
     void TearDown() override {
-        CLOSE_BASE(3);
+        closeBase(store);
         install<StoreState>(previous_);
     }
     std::string path() const { return host.data + "12345678.vdb"; }
@@ -78,7 +78,7 @@ TEST_F(DatabaseInPlace, ASaveIsRefusedUntilTheFileCanBePutBack) {
 
 TEST_F(DatabaseInPlace, AFileThatCannotBePutBackAtTheCloseIsSaidToBeLost) {
     fs::remove_all(folder / "data");
-    CLOSE_BASE(3);
+    closeBase(store);
     EXPECT_FALSE(store.database.isOpen);
     ASSERT_EQ(boxes.texts().size(), 2u);
     EXPECT_EQ(boxes.texts()[1], std::string(message::kClosedUnkept));
@@ -149,7 +149,7 @@ TEST_F(DatabaseInPlace, AReplacedFileAnotherProgramHoldsIsNeverRenamedOverAndThe
     EXPECT_NE(test::saveCurrentValues(store, 1, SaveKind::append), 0);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{refused});
     boxes.clear();
-    EXPECT_TRUE(CLOSE_BASE(3));
+    EXPECT_TRUE(closeBase(store));
     EXPECT_TRUE(boxes.texts().empty());
     EXPECT_EQ(test::readFile(path()), theirs);
     EXPECT_EQ(test::readFile(kept), ownBytes);
@@ -180,12 +180,12 @@ TEST_F(DatabaseInPlace, TheProgramMayWriteOnlyADatabaseFileNoOtherProgramHolds) 
     EXPECT_FALSE(mayWriteDatabaseFile(store, path()));  // shown from the copy until it is opened again
 
     // Closed: the file at the path is free, and nothing is left held by asking.
-    EXPECT_TRUE(CLOSE_BASE(3));
+    EXPECT_TRUE(closeBase(store));
     EXPECT_TRUE(mayWriteDatabaseFile(store, path()));
     ASSERT_TRUE(posixFileSystem().open(path(), OpenMode::ReadWrite, secondCopy).ok());
     EXPECT_FALSE(mayWriteDatabaseFile(store, path()));
     ASSERT_TRUE(secondCopy->close().ok());
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "R"));
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, "R"));
     EXPECT_FALSE(mayWriteDatabaseFile(store, path()));  // opened for reading only
     EXPECT_TRUE(mayWriteDatabaseFile(store, host.data + "87654321.vdb"));  // none there yet
 }

@@ -116,7 +116,7 @@ TEST_F(ListCheck, ADeletionsWarningNamesTheGroupDeletedFrom) {
         EXPECT_TRUE(deleteDataAndReport(store, c.group, c.seq));
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.warning}) << c.group;
         EXPECT_EQ(test::fileProblems(fileBytes()), "") << c.group;
-        ASSERT_TRUE(CLOSE_BASE(3));
+        ASSERT_TRUE(closeBase(store));
     }
 }
 

@@ -51,7 +51,7 @@ protected:
         for (int k = 0; k < 4; ++k) append(3, {"Note " + decimal(k) + std::string(static_cast<std::size_t>(k * 500), 'n')});
         host.group = 3;
         EXPECT_TRUE(deleteDataAndReport(store, host.group, 2));
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
         EXPECT_EQ(test::fileProblems(fileBytes()), "");
         return fileBytes();
     }
@@ -102,7 +102,7 @@ protected:
 
     // Everything a transcriber's day does to a file, on whatever the file holds.
     void useTheFile(const std::string& mode) {
-        if (!OPEN_BASE(3, host.transcription, false, mode)) return;
+        if (!openBase(store, 3, host.transcription, false, mode)) return;
         ++opened;
         const std::int32_t last = store.database.header.last();
         for (int group = 1; group <= 3; ++group) {
@@ -125,15 +125,15 @@ protected:
             host.group = 3;
             deleteDataAndReport(store, host.group, 1);
             readValues(3, 2);
-            FREE_RECORD(status, store.cursors.at(3).currentPost);
+            freeRecord(store, status, store.cursors.at(3).currentPost);
         }
-        CLOSE_BASE(3);
+        closeBase(store);
     }
 
     // The first blocks of the posts READ_DATA finds in each part, with their first block's text.
     std::map<std::int32_t, std::string> readablePosts() {
         std::map<std::int32_t, std::string> posts;
-        if (!OPEN_BASE(3, host.transcription, false, "R")) return posts;
+        if (!openBase(store, 3, host.transcription, false, "R")) return posts;
         const std::vector<RecordBlock> blocks = test::decodeFile(fileBytes());
         for (int group = 1; group <= 3; ++group) {
             store.cursors.at(group) = GroupCursor{};
@@ -145,7 +145,7 @@ protected:
                 if (!hasFreeBlockShape(block)) posts[found] = std::string(block.textView());
             }
         }
-        CLOSE_BASE(3);
+        closeBase(store);
         return posts;
     }
 
@@ -266,7 +266,7 @@ TEST_F(Mutation, TheChainCheckAtFirstOpeningLeavesEveryOtherPartAsItWas) {
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         SCOPED_TRACE(seed);
         putDamagedCopy(sound, seed);
-        if (!OPEN_BASE(3, host.transcription, false, "O")) continue;
+        if (!openBase(store, 3, host.transcription, false, "O")) continue;
         for (int group = 1; group <= 3; ++group) {
             SCOPED_TRACE(group);
             const std::vector<RecordBlock> before = test::decodeFile(fileBytes());
@@ -289,7 +289,7 @@ TEST_F(Mutation, TheChainCheckAtFirstOpeningLeavesEveryOtherPartAsItWas) {
                 EXPECT_EQ(after[k].text, before[k].text) << "block " << b << " of another part";
             }
         }
-        CLOSE_BASE(3);
+        closeBase(store);
     }
     EXPECT_GT(checked, 3000);
 }
@@ -309,7 +309,7 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
         const std::vector<RecordBlock> damaged = test::decodeFile(bytes);
         const std::map<std::int32_t, std::string> before = readablePosts();
         const int levelBefore = store.database.formatLevel;
-        if (!DATACHECK(host.transcription) || status.shown.back().find("indeholder fejl") != std::string::npos) continue;
+        if (!dataCheck(store, host.transcription) || status.shown.back().find("indeholder fejl") != std::string::npos) continue;
         ++repaired;
         const std::string after = fileBytes();
         ASSERT_EQ(test::fileProblems(after), "");
@@ -332,7 +332,7 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
         }
         EXPECT_EQ(test::changedParentLinks(sound, bytes, after, 1, 2), "") << "a person lost the house its own link names";
         EXPECT_EQ(test::crossReferenceProblems(after, 1, 2), "");
-        ASSERT_TRUE(DATACHECK(host.transcription));
+        ASSERT_TRUE(dataCheck(store, host.transcription));
         EXPECT_EQ(status.shown.back(), "Databasen 12345678 er godkendt");
         EXPECT_EQ(fileBytes(), after);
     }

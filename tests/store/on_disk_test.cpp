@@ -76,7 +76,7 @@ protected:
     }
     bool check() {
         boxes.clear();
-        return DATACHECK(host.transcription);
+        return dataCheck(store, host.transcription);
     }
 
     test::TempFolder folder;
@@ -136,7 +136,7 @@ TEST_F(OnDisk, AnOlderFileIsConvertedOnceWithOneCopyAndNoFalseWarning) {
         fs::create_directory(folder / "data");
         test::writeFile(path(), c.bytes);
         if (c.openBefore) {
-            ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+            ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         }
 
         boxes.answer(BoxAnswer::Ok);
@@ -157,21 +157,21 @@ TEST_F(OnDisk, AnOlderFileIsConvertedOnceWithOneCopyAndNoFalseWarning) {
         EXPECT_EQ(onDisk(), converted);
 
         // A day's work: open, read, save, close, and the exit's backup.
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         EXPECT_EQ(readValues(1, 2), (std::vector<std::string>{"2", "Varde"}));
         append(1, {"", "Tarm"});
-        EXPECT_TRUE(CLOSE_BASE(3));
-        BACKUP(host.data, host.transcription);
+        EXPECT_TRUE(closeBase(store));
+        backupDatabaseAndReport(*store.fileOps, host.data, host.transcription);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
         const std::string worked = onDisk();
         EXPECT_EQ(copies(), (std::vector<std::string>{worked, c.bytes}));
 
         // The next start checks, opens and closes it, and exits without a change.
         EXPECT_TRUE(check());
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         EXPECT_EQ(readValues(1, 3), (std::vector<std::string>{"3", "Tarm"}));
-        EXPECT_TRUE(CLOSE_BASE(3));
-        BACKUP(host.data, host.transcription);
+        EXPECT_TRUE(closeBase(store));
+        backupDatabaseAndReport(*store.fileOps, host.data, host.transcription);
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
         EXPECT_EQ(onDisk(), worked);
         EXPECT_EQ(copies(), (std::vector<std::string>{worked, c.bytes}));
@@ -215,9 +215,9 @@ TEST_F(OnDisk, ADatabaseReachedThroughALinkIsReplacedInTheFileTheLinkLeadsTo) {
         if (c.byTheCheck) {
             EXPECT_TRUE(check());
         }
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         append(1, {"", "Tarm"});
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
         stillTheLink();
         const std::string worked = test::readFile(target);
         EXPECT_EQ(test::fileProblems(worked), "");
@@ -236,10 +236,10 @@ TEST_F(OnDisk, ADatabaseReachedThroughALinkIsReplacedInTheFileTheLinkLeadsTo) {
 
         // The file the link leads to is removed while it is open: it is put back there.
         test::writeFile(target, worked);
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         fs::remove(target);
         append(1, {"", "Vejle"});
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
         ASSERT_EQ(boxes.texts().size(), 1u);
         EXPECT_NE(boxes.texts()[0].find("Jeg har lagt den tilbage"), std::string::npos) << boxes.texts()[0];
         stillTheLink();
@@ -344,9 +344,9 @@ TEST_F(OnDisk, AFileThatCannotGrowKeepsItsLastWithinIt) {
     createFile();
     append(1, {"a"});
     append(1, {"b"});
-    ASSERT_TRUE(CLOSE_BASE(3));
+    ASSERT_TRUE(closeBase(store));
     const std::string before = onDisk();
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     {
         const FileSizeLimit full(before.size());
         for (const std::string& value : {std::string("c"), std::string(1500, 'L'), std::string("d")}) {
@@ -355,16 +355,16 @@ TEST_F(OnDisk, AFileThatCannotGrowKeepsItsLastWithinIt) {
             EXPECT_NE(save(SaveKind::append), 0);
         }
     }
-    EXPECT_TRUE(CLOSE_BASE(3));
+    EXPECT_TRUE(closeBase(store));
     ASSERT_EQ(boxes.texts().size(), 3u);
     EXPECT_EQ(boxes.texts()[0], "Jeg kan ikke gemme i " + path() + ": filen kan ikke blive st\xF8rre p\xE5 dette drev.\r"
                                 "Posten er ikke gemt.");
     EXPECT_EQ(onDisk(), before);
 
     boxes.clear();
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     append(1, {"c"});
-    EXPECT_TRUE(CLOSE_BASE(3));
+    EXPECT_TRUE(closeBase(store));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
     EXPECT_EQ(test::fileProblems(onDisk()), "");
     EXPECT_EQ(test::partTexts(onDisk(), 1),
@@ -458,7 +458,7 @@ TEST_F(OnDisk, ARecordNumberReadsThePostNowThereAfterAnotherCopyChangedTheList) 
         before.list(1, blocks, texts);
         before.block(15);
         test::writeFile(path(), before.bytes());
-        ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+        ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         ASSERT_EQ(readValues(1, 7)[0], "Post 7");
         ASSERT_EQ(readValues(2, 1)[0], "");
 
@@ -479,7 +479,7 @@ TEST_F(OnDisk, ARecordNumberReadsThePostNowThereAfterAnotherCopyChangedTheList) 
             EXPECT_EQ(store.ioStatus, 0);
             EXPECT_EQ(store.cursors.at(group).seq, s);
         }
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
     }
 }
 
@@ -507,7 +507,7 @@ TEST_F(OnDisk, AnInsertOrADeleteInTheMiddleIsWholeForEveryOtherReaderAtOnce) {
     EXPECT_EQ(test::fileProblems(onDisk()), "");
     EXPECT_EQ(test::partTexts(onDisk(), 1), expected);
 
-    EXPECT_TRUE(CLOSE_BASE(3));
+    EXPECT_TRUE(closeBase(store));
     EXPECT_TRUE(check());
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
     EXPECT_EQ(status.shown.back(), "Databasen 12345678 er godkendt");

@@ -26,7 +26,7 @@ protected:
     void expectNotOpenedWhenTheRepairCannotBeWritten(const std::string& bytes) {
         files.putFile(dataPath(), bytes);
         files.plan(test::FaultPlan{.failWrite = 1, .failLaterWrites = true});
-        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_FALSE(openBase(store, 3, host.transcription, false, "O"));
         EXPECT_EQ(store.ioStatus, 5);
         EXPECT_FALSE(store.database.isOpen);
         EXPECT_EQ(fileBytes(), bytes);
@@ -52,7 +52,7 @@ TEST_F(OpenBase, NewTranscriptionFileHasHeaderAndEmptyHeads) {
 }
 
 TEST_F(OpenBase, NewProjectBaseNamesItsPartsByTheDocumentationGroup) {
-    ASSERT_TRUE(OPEN_BASE(3, host.projectBase, true, "New"));
+    ASSERT_TRUE(openBase(store, 3, host.projectBase, true, "New"));
     const auto blocks = test::decodeFile(files.fileBytes("/start/CENA_Projekt.vdb"));
     ASSERT_EQ(blocks.size(), 3u);
     EXPECT_EQ(blocks[0].nParts(), 2);
@@ -75,22 +75,22 @@ TEST_F(OpenBase, HeadTextCutsLaterNamesAtTheirBarAndFillsWithoutNul) {
 }
 
 TEST_F(OpenBase, ModesAndRefusals) {
-    EXPECT_FALSE(OPEN_BASE(3, "        ", false, "O"));
-    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));  // no such file: no message
+    EXPECT_FALSE(openBase(store, 3, "        ", false, "O"));
+    EXPECT_FALSE(openBase(store, 3, host.transcription, false, "O"));  // no such file: no message
     EXPECT_NE(store.ioStatus, 0);
     EXPECT_TRUE(boxes.texts().empty());
-    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "X"));
+    EXPECT_FALSE(openBase(store, 3, host.transcription, false, "X"));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Illegal database access: X"});
-    EXPECT_FALSE(INIT_BASE(3, false, host.transcription));
+    EXPECT_FALSE(initBaseAndIndex(store, false));
     EXPECT_FALSE(files.exists(dataPath()));
 
     createFile();
-    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));  // one is open already
-    EXPECT_TRUE(CLOSE_BASE(3));
-    EXPECT_FALSE(CLOSE_BASE(3));
+    EXPECT_FALSE(openBase(store, 3, host.transcription, false, "O"));  // one is open already
+    EXPECT_TRUE(closeBase(store));
+    EXPECT_FALSE(closeBase(store));
     EXPECT_FALSE(isUnitConnected(unit::kDatabase));
 
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "R"));
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, "R"));
     EXPECT_TRUE(store.database.readOnly);
     host.group = 1;
     setValues(1, {"Hansen"});
@@ -113,14 +113,14 @@ TEST_F(OpenBase, DamagedHeadersAreRefusedWithAMessage) {
         file.header().last() = c.last;
         files.putFile(dataPath(), file.bytes());
         boxes.clear();
-        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_FALSE(openBase(store, 3, host.transcription, false, "O"));
         EXPECT_FALSE(store.database.isOpen);
         EXPECT_FALSE(isUnitConnected(unit::kDatabase));
         ASSERT_EQ(boxes.texts().size(), 1u);
         EXPECT_TRUE(startsWith(boxes.texts()[0], "Problem i databasen - hovedblokken er")) << boxes.texts()[0];
     }
     files.putFile(dataPath(), StoreFileBuilder(3).bytes().substr(0, kBlockSize));  // block 2 missing
-    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "R"));
+    EXPECT_FALSE(openBase(store, 3, host.transcription, false, "R"));
 }
 
 // The blocks say what a damaged header no longer does: the part heads of the form's groups, and
@@ -156,7 +156,7 @@ TEST_F(OpenBase, AHeaderThatTheBlocksContradictIsSetRight) {
             EXPECT_EQ(files.fileBytes(host.data + "12345678.vd1"), file.bytes()) << "no backup copy before the repair";
         }
         EXPECT_EQ(readValues(3, 2)[0], "Bo");
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
         EXPECT_EQ(test::decodeFile(fileBytes())[0].nParts(), 3);
     }
     // A count that cannot be written back: the file is not opened for typing into.
@@ -184,7 +184,7 @@ TEST_F(OpenBase, ADestroyedPartHeadTextOrADamagedIdIsWrittenAgain) {
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Problem i databasen - delhovedet for Gruppe 2 var \xF8" "delagt; dets tekst er skrevet igen"});
         EXPECT_EQ(files.fileBytes(host.data + "12345678.vd1"), file.bytes()) << "no backup copy before the repair";
         EXPECT_EQ(readValues(2, 2)[0], "Bo");
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
         EXPECT_EQ(fileBytes(), sound);
     }
 }
@@ -226,7 +226,7 @@ TEST_F(OpenBase, AnIdThatOtherWordsDoNotConfirmAsDamagedIsOfferedForConversion) 
         files.putFile(dataPath(), file.bytes());
         boxes.clear();
         boxes.answer(BoxAnswer::Cancel);
-        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_FALSE(openBase(store, 3, host.transcription, false, "O"));
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen konverteres"});
         EXPECT_EQ(fileBytes(), file.bytes());
     }
@@ -253,15 +253,15 @@ TEST_F(OpenBase, QuestionMarkHeaderIsRebuiltOnDiskOrInMemoryOnly) {
     file.header().setText("????");
     file.header().free() = -4;
     files.putFile(dataPath(), file.bytes());
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "R"));
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, "R"));
     EXPECT_EQ(store.database.header.textView().substr(0, 16), "12345678G01 -   ");
     EXPECT_EQ(store.database.header.free(), 0);
     EXPECT_EQ(fileBytes(), file.bytes());
-    ASSERT_TRUE(CLOSE_BASE(3));
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    ASSERT_TRUE(closeBase(store));
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     EXPECT_EQ(test::decodeFile(fileBytes())[0].textView().substr(0, 16), "12345678G01 -   ");
     EXPECT_EQ(files.fileBytes(host.data + "12345678.vd1"), file.bytes()) << "no backup copy before the repair";
-    ASSERT_TRUE(CLOSE_BASE(3));
+    ASSERT_TRUE(closeBase(store));
 
     // A file that cannot take the rebuilt header is not opened for typing into.
     expectNotOpenedWhenTheRepairCannotBeWritten(file.bytes());
@@ -303,31 +303,31 @@ TEST_F(OpenBase, FileThatDoesNotFitTheFormIsOfferedForConversion) {
 
         boxes.clear();
         boxes.answer(BoxAnswer::Cancel);
-        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_FALSE(openBase(store, 3, host.transcription, false, "O"));
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen konverteres"});
         EXPECT_FALSE(store.database.isOpen);
         EXPECT_FALSE(isUnitConnected(unit::kDatabase));
 
         boxes.clear();
         boxes.answer(BoxAnswer::Ok);
-        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));  // no conversion is installed
+        EXPECT_FALSE(openBase(store, 3, host.transcription, false, "O"));  // no conversion is installed
         EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Databasen konverteres", std::string(message::kCannotConvert)}));
 
         ConvertSpy converter;
         store.converter = &converter;
         boxes.clear();
         boxes.answer(BoxAnswer::Ok);
-        EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));  // the spy leaves the file as it was
+        EXPECT_TRUE(openBase(store, 3, host.transcription, false, "O"));  // the spy leaves the file as it was
         EXPECT_EQ(converter.calls, 1);
         EXPECT_EQ(converter.lastName, "12345678");
         EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Databasen konverteres", "Databasen er konverteret"}));
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
 
         // A conversion that failed leaves the misfit file closed: nothing may be written to it.
         converter.converts = false;
         boxes.clear();
         boxes.answer(BoxAnswer::Ok);
-        EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+        EXPECT_FALSE(openBase(store, 3, host.transcription, false, "O"));
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen konverteres"});
         EXPECT_FALSE(store.database.isOpen);
         store.converter = nullptr;
@@ -381,7 +381,7 @@ TEST_F(CensusCheck, WrongCensusAskedAndNoLeavesTheFileOpenAndUnchanged) {
     const std::string bytes = fileWithCensus("CEN-1845");
     files.putFile(dataPath(), bytes);
     boxes.answer(BoxAnswer::No);
-    EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{
                                  "Forkert t\xE6llingstype: \"45\" jeg forventer \"50\" skal jeg fors\xF8ge at reparere?"});
     EXPECT_EQ(boxes.shown()[0].kind, BoxKind::AskYesNoDefaultNo);
@@ -395,16 +395,16 @@ TEST_F(CensusCheck, YesPutsTheDocumentationsCensusIntoTheFirstPostAndTheNextOpen
     files.putFile(dataPath(), fileWithCensus("???", 2));
     host.group = 3;  // another group is current: the repair still follows group 1
     boxes.answer(BoxAnswer::Yes);
-    EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{
                                  "Forkert t\xE6llingstype: \"???\" jeg forventer \"45\" skal jeg fors\xF8ge at reparere?"});
     EXPECT_EQ(test::partTexts(fileBytes(), 1), std::vector<std::string>{postText({"1", "CEN-1845", "CEN-1845"})});
     EXPECT_EQ(test::fileProblems(fileBytes()), "");
-    ASSERT_TRUE(CLOSE_BASE(3));
+    ASSERT_TRUE(closeBase(store));
     const std::string repaired = fileBytes();
-    EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     EXPECT_EQ(boxes.texts().size(), 1u);
-    ASSERT_TRUE(CLOSE_BASE(3));
+    ASSERT_TRUE(closeBase(store));
     EXPECT_EQ(fileBytes(), repaired);
 }
 
@@ -429,10 +429,10 @@ TEST_F(CensusCheck, YesLeavesTheFileWhenTheDocumentationNamesAnotherCensusOrNone
         host.source = c.documentation;
         boxes.clear();
         boxes.answer(BoxAnswer::Yes);
-        EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O")) << c.documentation;
+        EXPECT_TRUE(openBase(store, 3, host.transcription, false, "O")) << c.documentation;
         ASSERT_EQ(boxes.texts().size(), 2u) << c.documentation;
         EXPECT_EQ(boxes.texts()[1], c.told);
-        ASSERT_TRUE(CLOSE_BASE(3));
+        ASSERT_TRUE(closeBase(store));
         EXPECT_EQ(fileBytes(), bytes) << c.documentation;
     }
 }
@@ -443,7 +443,7 @@ TEST_F(CensusCheck, NoAnswerStillComparesTheNumberOfParts) {
     files.putFile(dataPath(), fileWithCensus("CEN-1850", 2));
     boxes.answer(BoxAnswer::No);
     boxes.answer(BoxAnswer::Cancel);
-    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_FALSE(openBase(store, 3, host.transcription, false, "O"));
     ASSERT_EQ(boxes.texts().size(), 2u);
     EXPECT_TRUE(startsWith(boxes.texts()[0], "Forkert t\xE6llingstype: \"50\" jeg forventer \"45\""));
     EXPECT_EQ(boxes.texts()[1], "Databasen konverteres");
@@ -463,14 +463,14 @@ TEST_F(CensusCheck, TheChildPartOfACensusIsNotTakenForAnotherCensus) {
     file.list(2, {6}, {postText({"1"})});
     file.list(3, {7}, {postText({"Hansen"})});
     files.putFile(dataPath(), file.bytes());
-    EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
 }
 
 TEST_F(CensusCheck, WithoutTheCensusFlagNoQuestionIsAsked) {
     host.formDefinition.CensusFormFlag = false;
     files.putFile(dataPath(), fileWithCensus("CEN-1845"));
-    EXPECT_TRUE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     EXPECT_TRUE(boxes.texts().empty());
 }
 

@@ -156,17 +156,17 @@ TEST_F(PackingRoutines, UpperRoutinesFollowTheirGroupAndTheOpenFile) {
     setValues(1, {"4", "Hansen"});
     std::string text(100, ' ');
     std::int32_t length = 0;
-    PACKFIELDS(1, text, length, false);
+    packCurrentFields(store, 1, text, length, false);
     EXPECT_EQ(std::string(trimRight(text)), postText({"Hansen"}));
-    PACKFIELDS(1, text, length, true);
+    packCurrentFields(store, 1, text, length, true);
     EXPECT_EQ(std::string(trimRight(text)), postText({"4", "Hansen"}));
 
     store.blockA.seq() = 12;
-    UNPACKFIELDS(1, postText({"Jensen"}));
+    unpackCurrentFields(store, 1, postText({"Jensen"}));
     EXPECT_EQ(store.values.current.at(1), "12      ");
     EXPECT_EQ(store.values.current.at(2), "Jensen");
     store.blockB.seq() = 3;
-    UNPACKFIELDS_X(1, postText({"Madsen"}));
+    unpackSecondFields(store, 1, postText({"Madsen"}));
     EXPECT_EQ(store.values.second.at(1), "3       ");
     EXPECT_EQ(store.values.second.at(2), "Madsen");
     EXPECT_EQ(store.values.secondCount, 3);

@@ -421,13 +421,13 @@ TEST_F(ExtractRead, UnitEightReadsTheSecondFileAndRepairsNothingOnIt) {
     ASSERT_TRUE(files.open("/old.vdb", OpenMode::ReadOnly, file).ok());
     ASSERT_TRUE(attachExtractFile(store, std::move(file)).ok());
     host.group = 1;
-    READ_DATA_X(store.ioStatus, host.group, 3);
+    readExtractDataAndReport(store, store.ioStatus, host.group, 3);
     EXPECT_EQ(store.ioStatus, 0);
     EXPECT_EQ(shownFirstValue(), "Post 3");
     EXPECT_EQ(files.fileBytes("/old.vdb"), oldBytes);
-    READRECORD_X(store.ioStatus, host.group, 6);
+    readExtractRecordAndReport(store, store.ioStatus, host.group, 6);
     EXPECT_EQ(shownFirstValue(), "Post 2");
-    READRECORD_X(store.ioStatus, host.group, 99);
+    readExtractRecordAndReport(store, store.ioStatus, host.group, 99);
     EXPECT_EQ(boxes.texts().back(), "Problem i databasen - henvisning til blok 99 uden for databasen (i ReadRecord_x)");
 }
 

@@ -78,7 +78,7 @@ std::string TestHost::groupId(int g) const {
     return static_cast<std::size_t>(g) <= ids.size() ? ids[static_cast<std::size_t>(g - 1)] : groupIdFor(g);
 }
 
-bool ShowerSpy::showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) {
+bool ShowerSpy::showRecord(StoreState&, int group, FieldValues& values, const ShownRecordLayout& layout) {
     ++shown;
     lastGroup = group;
     lastValues = values;
@@ -359,10 +359,10 @@ StoreTest::~StoreTest() {
 
 void StoreTest::openFile(const std::string& bytes, const std::string& mode) {
     files.putFile(dataPath(), bytes);
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, mode)) << ::testing::PrintToString(boxes.texts());
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, mode)) << ::testing::PrintToString(boxes.texts());
 }
 
-void StoreTest::createFile() { ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "N")); }
+void StoreTest::createFile() { ASSERT_TRUE(openBase(store, 3, host.transcription, false, "N")); }
 
 void StoreTest::setValues(int group, const std::vector<std::string>& values) {
     store.values.current.fill(std::string());

@@ -65,7 +65,7 @@ public:
 // Watches what READ_DATA hands to the entry window.
 class ShowerSpy : public RecordShower {
 public:
-    bool showRecord(int group, FieldValues& values, const ShownRecordLayout& layout) override;
+    bool showRecord(StoreState& store, int group, FieldValues& values, const ShownRecordLayout& layout) override;
     void readDataEnded(int group) override { ++ended; }
 
     int shown = 0;               // records shown

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     for (int round = 1; round <= rounds; ++round) {
         const auto since = std::chrono::steady_clock::now();
         bool told = false;
-        while (!OPEN_BASE(3, host.transcription, false, "O")) {
+        while (!openBase(store, 3, host.transcription, false, "O")) {
             if (store.ioStatus != kFileInUseStatus || std::chrono::steady_clock::now() - since > kGiveUpAfter) {
                 std::cout << "FAILED open, status " << store.ioStatus << std::endl;
                 return 1;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
             hold = false;
             if (saveAfterHold) saveNextRecord();
         }
-        if (!CLOSE_BASE(3)) std::cout << "FAILED close" << std::endl;
+        if (!closeBase(store)) std::cout << "FAILED close" << std::endl;
         // The transcriber turns to something else for a moment: the other writer's turn.
         std::this_thread::sleep_for(kBetweenRounds);
     }

@@ -84,7 +84,7 @@ TEST_F(WritePosts, DeleteFirstMiddleAndLast) {
         }
         EXPECT_EQ(texts(), expected);
         expectSound();
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
     }
     EXPECT_FALSE(deleteDataAndReport(store, host.group, 0));
 }
@@ -104,7 +104,7 @@ TEST_F(WritePosts, InsertAtFirstMiddleAndLastPosition) {
         EXPECT_EQ(readValues(1, before)[0], "new");
         EXPECT_EQ(readValues(1, 4)[0], "C");
         expectSound();
-        EXPECT_TRUE(CLOSE_BASE(3));
+        EXPECT_TRUE(closeBase(store));
     }
 }
 

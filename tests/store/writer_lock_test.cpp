@@ -60,9 +60,9 @@ TEST_F(WriterLock, ASecondOpenerIsRefusedForWritingReadsAndIsLetInWhenTheFirstCl
 
     // The first program saves on, then closes: the other may write now.
     append(1, {"Jensen"});
-    ASSERT_TRUE(CLOSE_BASE(3));
+    ASSERT_TRUE(closeBase(store));
     ASSERT_TRUE(other.open("O"));
-    EXPECT_FALSE(OPEN_BASE(3, host.transcription, false, "O"));
+    EXPECT_FALSE(openBase(store, 3, host.transcription, false, "O"));
     EXPECT_EQ(store.ioStatus, kFileInUseStatus);
 }
 
@@ -73,7 +73,7 @@ TEST_F(WriterLock, TheMessageNamesTheFileAndTheHolderWhereTheSystemCanSay) {
     files.nameWriters("VURN_cenA, proces 4711");
     EXPECT_EQ(databaseInUseMessage(store, dataPath(), "Jeg viser den."),
               "Databasen /data/12345678.vdb er i brug af et andet program (VURN_cenA, proces 4711).\rJeg viser den.");
-    ASSERT_TRUE(CLOSE_BASE(3));
+    ASSERT_TRUE(closeBase(store));
     EXPECT_EQ(files.writerOf(dataPath()), "");
     EXPECT_EQ(fileErrorText(kFileInUseStatus), "filen er i brug af et andet program");
 }
@@ -86,11 +86,11 @@ TEST_F(WriterLock, AFileAnotherProgramHoldsIsNeitherCheckedNorRestoredOver) {
     const std::string before = fileBytes();
     files.nameWriters("VURN_cenB, proces 99");
 
-    EXPECT_TRUE(DATACHECK(host.transcription));
+    EXPECT_TRUE(dataCheck(store, host.transcription));
     EXPECT_EQ(status.shown.back(), "Databasen 12345678 er i brug af et andet program");
     // So also when this program shows the file, open for reading, while the other writes it.
-    ASSERT_TRUE(OPEN_BASE(3, host.transcription, false, "R"));
-    EXPECT_TRUE(DATACHECK(host.transcription));
+    ASSERT_TRUE(openBase(store, 3, host.transcription, false, "R"));
+    EXPECT_TRUE(dataCheck(store, host.transcription));
     EXPECT_EQ(status.shown.back(), "Databasen 12345678 er i brug af et andet program");
     EXPECT_TRUE(boxes.texts().empty());
 
@@ -107,10 +107,10 @@ TEST_F(WriterLock, AFileAnotherProgramHoldsIsNeitherCheckedNorRestoredOver) {
 class ProbingConverter : public DatabaseConverter {
 public:
     ProbingConverter(test::MemoryFileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
-    bool convertBase(StoreState&, int unitNumber, const std::string& name, const std::string& censusCode) override {
+    bool convertBase(StoreState& store, int unitNumber, const std::string& name, const std::string& censusCode) override {
         std::unique_ptr<BlockFile> file;
         heldDuringConversion = files_.open(path_, OpenMode::ReadWrite, file).ioStatus() == kFileInUseStatus;
-        return CONVERT_BASE(unitNumber, name, censusCode);
+        return convertBaseAndReport(store, name, censusCode);
     }
     bool heldDuringConversion = false;
 

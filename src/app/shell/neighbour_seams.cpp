@@ -2,6 +2,7 @@
 
 #include "app/backup/backup_window.h"
 #include "store/backup.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
@@ -10,7 +11,7 @@ NeighbourSeams wiredNeighbourSeams() {
     seams.VURN_BACKUPLIST = VURN_BACKUPLIST;
     seams.VURN_BACKUPINIT = VURN_BACKUPINIT;
     seams.BACKUP = [](const std::string& dataFolder, const std::string& transcriptionNumber) {
-        BACKUP(dataFolder, transcriptionNumber);
+        backupDatabaseAndReport(*storeState().fileOps, dataFolder, transcriptionNumber);
     };
     return seams;
 }

@@ -236,7 +236,7 @@ bool ProgramRun::started() const { return rest_ && rest_->ran() && !startFailed_
 
 void ProgramRun::runRestOfStart() {
     ShellState& shell = states_->shell;
-    checkTranscriptionLeftForLater();
+    checkTranscriptionLeftForLater(states_->store);
     if (setUpHiddenWindows(shell)) {
         buildWaitingDataPages(shell.formHost);
         layOutPagesMadeLater(shell.formHost);

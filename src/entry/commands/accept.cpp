@@ -56,7 +56,7 @@ void updateDocumentationKeepingGroupOne(StoreState& store) {
     const OneBasedArray<GroupCursor, kMaxGroups> cursors = store.cursors;
     const FieldValues values = store.values.current;
     const std::int32_t count = store.values.currentCount;
-    windows().updateDocumentation();
+    windows().updateDocumentation(store);
     if (!openTranscriptionFile(store)) return;
     const int dataGroups = formDefinition().dataGroupCount;
     for (int g = 1; g <= dataGroups && g <= kMaxGroups; ++g) store.cursors.at(g) = cursors.at(g);
@@ -167,20 +167,20 @@ bool acceptData(StoreState& store) {
         if (status == 0) {
             switch (m) {
                 case RecordMode::append:
-                    windows().showNavigation(g);
+                    windows().showNavigation(store, g);
                     break;
                 case RecordMode::appendChild: {
                     readDataAndReport(store, status, g, cursor.seq);
                     ListCheckResult run;
                     listCheckAndReport(store, cursor.currentPost, g, run);
-                    windows().showNavigation(g);
+                    windows().showNavigation(store, g);
                     if (status == 0 && g > 1) pressNew();
                     break;
                 }
                 case RecordMode::firstChild:
                     readDataAndReport(store, status, g, cursor.seq);
                     if (status == 0) status = linkParentToFirstChild(store, g);
-                    windows().showNavigation(g);
+                    windows().showNavigation(store, g);
                     if (status == 0 && g > 1) {
                         pressNew();
                         mode = RecordMode::appendChild;

@@ -11,7 +11,7 @@
 //   updateDocumentationRemarks(store)    group 1's remarks and code written back into the record
 //                                        (UPDATE_DOC)
 //
-// The upper-case routines are one-line wrappers over the installed store, in the window half
+// ACCEPT_DOC and LOOKUPDOC are one-line wrappers over the installed store, in the window half
 // (entry/command_routines.h).
 #include <string>
 

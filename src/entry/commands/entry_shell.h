@@ -28,9 +28,9 @@ public:
     // The save dialog "Udpeg Datafolder " proposing `proposal`: the chosen file's path, blank when
     // the user cancelled.
     virtual std::string chooseDataFolderFile(const std::string& proposal) = 0;
-    // The parts of a transcription chosen from field f of group g, its parts field (ASK_DELE in
-    // entry/entry_partner.h); the field's window keeps the focus.
-    virtual void chooseParts(int group, int field, bool singlePart, bool forceDialog) = 0;
+    // The parts of a transcription chosen from field f of group g, its parts field, with the
+    // store given (ASK_DELE in entry/entry_partner.h); the field's window keeps the focus.
+    virtual void chooseParts(StoreState& store, int group, int field, bool singlePart, bool forceDialog) = 0;
     // A registered user chosen from the selection list, reading the project base through the
     // store state given; true when one was chosen (it becomes the current user id).
     virtual bool selectUser(StoreState& store, const std::string& id) = 0;

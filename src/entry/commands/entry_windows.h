@@ -45,17 +45,17 @@ public:
 
     // ---- The steps of the entry window a command starts.
 
-    // The bottom row of the frame brought into line with group g and its EditMode
-    // (SETUP_NAVIGATION).
-    virtual void showNavigation(int group) = 0;
+    // The bottom row of the frame brought into line with group g and its EditMode, as the
+    // store given holds the group (SETUP_NAVIGATION).
+    virtual void showNavigation(StoreState& store, int group) = 0;
     // A button of the entry window's frame pressed as a click presses it (its dispatcher runs).
     virtual void pressButton(int controlId) = 0;
     // The linked-records list, when it is open, refilled for the current record of the parent
     // group, as the store holds it.
     virtual void refreshLinkedRecords(StoreState& store) = 0;
     // The documentation updated from the values of record 1 of group 1 (UPDATE_DOC), which
-    // opens the project base.
-    virtual void updateDocumentation() = 0;
+    // opens the project base in the store given.
+    virtual void updateDocumentation(StoreState& store) = 0;
 };
 
 }  // namespace vurn

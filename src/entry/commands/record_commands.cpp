@@ -184,7 +184,7 @@ void goToRecord(StoreState& store, int s) {
     const int g = entry.currentGroup;
     if (g < 1 || g > kMaxGroups) return;
     if (!settlePendingRecord(store, g)) {
-        windows.showNavigation(g);
+        windows.showNavigation(store, g);
         return;
     }
     windows.keepFocusedField();
@@ -200,7 +200,7 @@ void goToRecord(StoreState& store, int s) {
     } else if (read) {
         installed<EntryShell>().followRecordImage();
     }
-    windows.showNavigation(g);
+    windows.showNavigation(store, g);
     if (read && isChildGroup(g)) followParentOf(store, g);
     windows.refreshLinkedRecords(store);
     windows.focusKeptField();
@@ -223,7 +223,7 @@ void insertCommand(StoreState& store) {
     if (!isBrowsing(mode) || recordCountOf(store, g) == 0) return;
     if (store.cursors.at(g).modified && !acceptData(store)) {
         WARN("Fejl ved gemning af rettede data");
-        installed<EntryWindows>().showNavigation(g);
+        installed<EntryWindows>().showNavigation(store, g);
         return;
     }
     GroupCursor& cursor = store.cursors.at(g);
@@ -245,7 +245,7 @@ void insertCommand(StoreState& store) {
         newData(store, store.ioStatus, std::abs(cursor.seq), 0, 0,
                  entry.EditMode.at(g) == RecordMode::proofBrowse ? RecordMode::proofInsert : RecordMode::insert);
     }
-    installed<EntryWindows>().showNavigation(g);
+    installed<EntryWindows>().showNavigation(store, g);
 }
 
 void changeCommand(StoreState& store) {
@@ -261,7 +261,7 @@ void changeCommand(StoreState& store) {
     EntryWindows& windows = installed<EntryWindows>();
     windows.keepFocusedField();
     windows.focusKeptField();
-    windows.showNavigation(g);
+    windows.showNavigation(store, g);
 }
 
 void advanceImageReference(int g) {
@@ -298,7 +298,7 @@ void deleteCommand(StoreState& store) {
     } else {
         WARN("Sletningen lykkedes ikke");
     }
-    installed<EntryWindows>().showNavigation(g);
+    installed<EntryWindows>().showNavigation(store, g);
 }
 
 }  // namespace vurn

@@ -89,35 +89,39 @@ void RecordTextWalk::readRoundAhead(RecordRound round) {
     const std::int32_t to = std::min(round.to, static_cast<std::int32_t>(posts_.size()));
     if (from > to || round.first < from || round.first > to) return;
     // a run ends at the range's end, where the walk goes on at its other end
+    auto runs = std::make_shared<std::vector<Run>>();
     std::int32_t seq = round.first;
     for (std::int32_t left = to - from + 1; left > 0;) {
         const std::int32_t toTheEnd = backward_ ? seq - from + 1 : to - seq + 1;
         const std::int32_t taken =
             blocks_.isPostBlock(posts_[static_cast<std::size_t>(seq - 1)])
-                ? round_.emplace_back(runFrom(seq, std::min({left, toTheEnd, kRunBlocksAhead}))).count
+                ? runs->emplace_back(runFrom(seq, std::min({left, toTheEnd, kRunBlocksAhead}))).count
                 : 1;  // a post the walk reads by READ_DATA: the reading ahead ends there
         left -= taken;
         seq = nextInRound(seq, taken, backward_, from, to);
     }
-    if (round_.size() < kRunsWorthReadingAhead) return;
+    if (runs->size() < kRunsWorthReadingAhead) return;
+    round_ = runs;
+    // the reading thread holds the runs and the block handle itself: it reads nothing of the walk
     ahead_ = std::make_unique<PiecesAhead<std::vector<unsigned char>>>(
-        static_cast<std::int32_t>(round_.size()), 1,
-        [this](std::int32_t k, std::vector<unsigned char>&, std::vector<unsigned char>& run) {
-            const Run& r = round_[static_cast<std::size_t>(k)];
-            return blocks_.readRange(r.first, r.count, run);
+        static_cast<std::int32_t>(runs->size()), 1,
+        [runsAhead = round_, blocks = blocks_](std::int32_t k, std::vector<unsigned char>&, std::vector<unsigned char>& run) {
+            const Run& r = (*runsAhead)[static_cast<std::size_t>(k)];
+            return blocks.readRange(r.first, r.count, run);
         },
         kRunsAhead);
 }
 
 bool RecordTextWalk::takeNextRun(std::int32_t seq) {
     if (ahead_ == nullptr) return false;
+    const std::vector<Run>& round = *round_;
     const auto next = static_cast<std::size_t>(nextRun_);
     const std::vector<unsigned char>* bytes = nullptr;
-    if (next < round_.size() && round_[next].seq == seq) {
+    if (next < round.size() && round[next].seq == seq) {
         if (nextRun_ > 0) ahead_->release(nextRun_ - 1);
         if (ahead_->wait(nextRun_, bytes).ok()) {
-            runFirst_ = round_[next].first;
-            runCount_ = round_[next].count;
+            runFirst_ = round[next].first;
+            runCount_ = round[next].count;
             runBytes_ = bytes->data();
             ++nextRun_;
             return true;

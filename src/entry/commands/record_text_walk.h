@@ -6,7 +6,7 @@
 // would show.
 //
 //   std::unique_ptr<QuickRecordTexts> quick = quickRecordTexts(store, g, {6}, false, {1, 1, count});
-//   if (quick && quick->read(17)) text = quick->text(6);   // else: readRecordTexts(17, texts)
+//   if (quick && quick->read(17)) text = quick->text(6);   // else: readRecordTexts(store, 17, texts)
 //
 // It serves only where that gives what READ_DATA and showing the record would: the part's index
 // is trusted and numbers every post as stored (so no post is renumbered), the records are shown
@@ -18,6 +18,11 @@
 // several threads at once, a reading thread reads the runs of the walk's round ahead of it
 // (PiecesAhead, store/pieces_ahead.h), so the walk compares one run while the next is read; a
 // record out of the round's order ends the reading ahead, and the walk reads on by itself.
+// The reading thread owns what it reads: the round's runs (shared with the walk, which reads them
+// too), its own copy of the file's block handle, and the buffers it fills. It touches no member
+// of the walk, and it is stopped and joined when the reading ahead ends, by the walk's own
+// end at the latest; the file and its header, which the walk borrows from the open database,
+// outlive the walk.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,9 +105,13 @@ private:
     std::int32_t runCount_ = 0;
     const unsigned char* runBytes_ = nullptr;  // its bytes: run_, or the run read ahead
     std::vector<unsigned char> run_;
-    std::vector<Run> round_;                   // the runs of the round, in the walk's order
-    std::int32_t nextRun_ = 0;                 // the run of round_ to be taken next
-    std::unique_ptr<PiecesAhead<std::vector<unsigned char>>> ahead_;  // reads round_ ahead; none: read here
+    // the runs of the round, in the walk's order; shared with the reading thread, and changed by
+    // neither once it is made
+    std::shared_ptr<const std::vector<Run>> round_;
+    std::int32_t nextRun_ = 0;                 // the run of *round_ to be taken next
+    // reads *round_ ahead, into buffers of its own (none: the walk reads each run itself); its
+    // thread is joined when it goes
+    std::unique_ptr<PiecesAhead<std::vector<unsigned char>>> ahead_;
     std::string postText_;                    // the PostText of the record read last, when it continues
                                               // past its first block
     std::string_view packed_;                 // its PostText: its first block's text in the run, or postText_

@@ -178,7 +178,7 @@ FieldEnding dataFolderStep(const LeftField& at, const std::string& text, bool in
 }
 
 FieldEnding partsStep(const LeftField& at, bool singlePart, bool forceDialog) {
-    shell().chooseParts(at.g, at.f, singlePart, forceDialog);
+    shell().chooseParts(at.store, at.g, at.f, singlePart, forceDialog);
     return FieldEnding::Leave;
 }
 
@@ -262,7 +262,7 @@ FieldEnding docIdStep(const LeftField& at, const std::string& text) {
     if (next.hideImportButton) shell().hideImportButton();
     if (next.browse) {
         entry.EditMode.at(at.g) = RecordMode::browse;
-        installed<EntryWindows>().showNavigation(at.g);
+        installed<EntryWindows>().showNavigation(at.store, at.g);
     }
     if (!next.warning.empty()) {
         WARN(next.warning);

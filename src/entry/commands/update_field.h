@@ -4,10 +4,8 @@
 // then the one rule the field's type code and keyword choose (entry/rules/field_frame.h), the
 // window showing its result, and the remember step. nextField is raised by a parish look-up
 // to the last field it filled. interactive: the keyboard left the field (the data folder may
-// then be chosen in a dialog). True: the focus may leave the field; false: it stays.
-
-//
-// UPDATEFIELD, over the installed store, is in the window half (entry/command_routines.h).
+// then be chosen in a dialog). True: the focus may leave the field; false: it stays
+// (UPDATEFIELD).
 #include "store/store_state.h"
 
 namespace vurn {

@@ -95,9 +95,10 @@ bool commit(StoreState& store, ImportedPackage& made) {
         return false;
     }
     if (made.replaceExisting) {
-        if (fileExists(finalPath)) BACKUP(made.packageFolder, made.importNumber);
+        if (fileExists(finalPath)) backupDatabaseAndReport(*store.fileOps, made.packageFolder, made.importNumber);
         openGroupFile(store, form.docGroup);
-        if (lookupDocumentation(store, made.importNumber) && !DELETE_RECORD(store.cursors.at(form.docGroup).currentPost, form.docGroup)) {
+        if (lookupDocumentation(store, made.importNumber) &&
+            !deleteRecordAndReport(store, store.cursors.at(form.docGroup).currentPost, form.docGroup)) {
             TELL("Den gamle dokumentation kunne ikke slettes - Importen opgives");
             made.reported = true;
             return false;

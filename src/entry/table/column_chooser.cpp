@@ -105,8 +105,9 @@ void chosenSelectionChanged(DialogRecord& dialog) {
     showArrow(dialog, kDownArrow, table.CanMoveColumnDown);
 }
 
-// "Anvend": the chosen entries that still name their field become the group's columns.
-void applyChoice(DialogRecord& dialog) {
+// "Anvend": the chosen entries that still name their field become the group's columns, and the
+// table is filled again from the store given.
+void applyChoice(StoreState& store, DialogRecord& dialog) {
     showWindow(dialog.window, false);
     blankTableStatus();
     EntryState& entry = entryState();
@@ -129,7 +130,7 @@ void applyChoice(DialogRecord& dialog) {
     // its values as every column was when the table opened, not to its heading alone
     const std::map<int, int> shownWidths = shownColumnWidths();
     BUILD_TABLE(g);
-    FILL_TABLE(g);
+    FILL_TABLE(store, g);
     fitColumnsToValues(shownWidths);
 }
 
@@ -157,7 +158,7 @@ void SHOW_SETUP(DialogRecord& dialog, int controlId, int eventKind) {
     } else if (eventKind != CLICKED) {
         return;
     } else if (controlId == dlg140::Anvend) {
-        applyChoice(dialog);
+        applyChoice(storeState(), dialog);
     } else if (controlId == dlg140::Kasser) {
         showWindow(dialog.window, false);
         blankTableStatus();

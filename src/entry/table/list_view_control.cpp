@@ -229,17 +229,6 @@ int LISTVIEW_INSERTITEM(WindowHandle h, const ListViewItem& record) {
     return at;
 }
 
-bool LISTVIEW_SETITEM(WindowHandle h, const ListViewItem& record) {
-    return LISTVIEW_SETITEMTEXT(h, record.item, record.subItem, record.text);
-}
-
-bool LISTVIEW_GETITEM(WindowHandle h, ListViewItem& record) {
-    QString text;
-    if (!cellText(h, record.item, record.subItem, text)) return false;
-    record.text = fromQString(text);
-    return true;
-}
-
 bool LISTVIEW_SETITEMTEXT(WindowHandle h, int item, int subItem, const std::string& text) {
     if (OwnerDataList* rows = dataListOf(h)) {
         if (item < 0 || item >= rows->count() || subItem < 0 || subItem >= rows->columns()) return false;
@@ -374,14 +363,6 @@ bool LISTVIEW_REDRAWITEMS(WindowHandle h, int first, int last) {
     // the view draws only the rows in view: asking it to draw them all costs no more
     list->viewport()->update();
     return true;
-}
-
-ListViewHit LISTVIEW_SUBITEMHITTEST(WindowHandle h, int x, int y) {
-    QAbstractItemView* list = anyListOf(h);
-    if (list == nullptr) return {};
-    const QModelIndex cell = list->indexAt(QPoint(x, y));
-    if (!cell.isValid()) return {};
-    return {cell.row(), cell.column()};
 }
 
 }  // namespace vurn

@@ -71,9 +71,6 @@ bool LISTVIEW_SETCOLUMNWIDTH(WindowHandle h, int column, int width);
 // Inserts a row before record.item (at the end when that is past it) with record.text in
 // column 0; answers the new row's index. Refused (-1) in an owner-data list.
 int LISTVIEW_INSERTITEM(WindowHandle h, const ListViewItem& record);
-// False (refused) when the row or the column does not exist.
-bool LISTVIEW_SETITEM(WindowHandle h, const ListViewItem& record);
-bool LISTVIEW_GETITEM(WindowHandle h, ListViewItem& record);
 // In an owner-data list the text is shown instead of the owner's until the next
 // LISTVIEW_SETITEMCOUNT.
 bool LISTVIEW_SETITEMTEXT(WindowHandle h, int item, int subItem, const std::string& text);
@@ -96,12 +93,6 @@ bool LISTVIEW_SETITEMSTATE(WindowHandle h, int item, int state, int mask);
 int LISTVIEW_GETSTRINGWIDTH(WindowHandle h, const std::string& text);
 WindowHandle LISTVIEW_GETHEADER(WindowHandle h);
 bool LISTVIEW_SETEXTENDEDLISTVIEWSTYLE(WindowHandle h, int style);
-// The row and column under a point of the list's viewport; {-1, -1} when none.
-struct ListViewHit {
-    int item = -1;
-    int subItem = -1;
-};
-ListViewHit LISTVIEW_SUBITEMHITTEST(WindowHandle h, int x, int y);
 
 // The owner of an owner-data list: the text of row item's cell subItem (cp1252), asked
 // whenever the view draws the cell or a caller reads it, so it answers from what it keeps of

@@ -141,7 +141,7 @@ void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind) {
     table.RangeFrom = 0;
     table.RangeTo = 0;
     BUILD_TABLE(g);
-    FILL_TABLE(g);
+    FILL_TABLE(store, g);
     fitColumnsToValues();
     if (s >= 1) {
         LISTVIEW_ENSUREVISIBLE(table.TableListView, s - 1, false);
@@ -185,13 +185,12 @@ void BUILD_TABLE(int group) {
     table.TableColumnCount = static_cast<int>(columns.size());
 }
 
-void FILL_TABLE(int group) {
+void FILL_TABLE(StoreState& store, int group) {
     const WindowHandle list = tableViewState().TableListView;
     if (list == kNoWindow || group < 1 || group > kMaxGroups) return;
     const WaitCursor hourglass;
     PROGRESS(0, 0);
     P_MESSAGE("Jeg opbygger tabellen");
-    StoreState& store = storeState();
     std::vector<std::int32_t> posts = tablePosts(store, group, [](std::int32_t found, std::int32_t records) {
         PROGRESS(found, records);
         P_STATUS(decimal(found) + " / " + decimal(records));

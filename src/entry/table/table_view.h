@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/dialog_layer.h"
+#include "store/store_state.h"
 
 namespace vurn {
 
@@ -21,8 +22,9 @@ void VURN_TABLE(DialogRecord& dialog, int controlId, int eventKind);
 void INIT_TABLE(DialogRecord& dialog, int controlId, int eventKind);
 // The columns of group g's table; nothing before the table's INIT.
 void BUILD_TABLE(int group);
-// The rows of group g's table, with the progress window "Jeg opbygger tabellen".
-void FILL_TABLE(int group);
+// The rows of group g's table read through the store given, with the progress window "Jeg
+// opbygger tabellen".
+void FILL_TABLE(StoreState& store, int group);
 
 // The width of each column the table shows now, by its field (the mark column is field 0).
 std::map<int, int> shownColumnWidths();
