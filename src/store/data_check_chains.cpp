@@ -200,10 +200,12 @@ bool isNamedAsContinuation(CheckRun& r, std::int32_t b) {
 //   persons 50 -> 51 -> ... -> 102 -> 103, person 50's next := 103: 103's prev names 102, and
 //   51, whose prev names 50, begins the run 51 ... 102 -> 103: 51 follows 50 again, and 103
 //   follows 102.
+// After the head, the part's first post by its own prev is enough (see the end).
 // The posts are sorted by prev on first need: in a sound file every next is confirmed.
 std::int32_t skippedRunStart(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     const std::int32_t expectedPrev = holder == p + 1 ? -(p + 1) : holder;
-    if (!r.isPostSlot(post) || !r.has(post, kJoinedToPrev) || r.w(post, 2) == expectedPrev) return 0;
+    const bool fromHead = holder == p + 1;
+    if (!r.isPostSlot(post) || r.w(post, 2) == expectedPrev || (!fromHead && !r.has(post, kJoinedToPrev))) return 0;
     if (r.postsByPrev.empty()) {
         for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
             if (r.has(b, kPostShaped)) r.postsByPrev.emplace_back(r.w(b, 2), b);
@@ -212,11 +214,21 @@ std::int32_t skippedRunStart(CheckRun& r, int p, std::int32_t holder, std::int32
     }
     const std::int32_t run = r.runRootOf(post);
     const auto first = std::lower_bound(r.postsByPrev.begin(), r.postsByPrev.end(), std::pair{expectedPrev, 0});
+    std::int32_t firstOfPart = 0;  // after the head: the one post of the part whose prev is its end marker
+    int firstsOfPart = 0;
     for (auto at = first; at != r.postsByPrev.end() && at->first == expectedPrev; ++at) {
         const std::int32_t candidate = at->second;
-        if (candidate != post && r.owner(candidate) == kNotMet && r.runRootOf(candidate) == run) return candidate;
+        if (candidate == post || r.owner(candidate) != kNotMet) continue;
+        if (r.runRootOf(candidate) == run) return candidate;
+        if (partNamedBy(r, candidate) == p) {
+            firstOfPart = candidate;
+            ++firstsOfPart;
+        }
     }
-    return 0;
+    // A head's link that names a post whose prev does not name the part's end marker, while one
+    // post of the part does: that post is the part's first, even when another damaged link
+    // parts it from the post the head names.
+    return fromHead && firstsOfPart == 1 ? firstOfPart : 0;
 }
 
 // The posts from `first` along next up to `end` (not counted), bounded by the file's blocks.

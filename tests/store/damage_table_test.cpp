@@ -2,7 +2,9 @@
 // open, read-all, check, reopen, read-all and a second check, every record whose blocks are whole
 // is still in its own part with its whole text, no record is made of another's continuation block,
 // every person whose house link the damage left alone keeps that house while it is a house, no
-// continuation block holds a cross reference or is named by one, and the second check approves
+// continuation block holds a cross reference or is named by one, every untouched person is shown
+// in the house that showed it and untouched records keep their order within their part (a
+// record is untouched when no byte of its blocks changed), and the second check approves
 // the file and writes nothing. A record is whole when the text of its blocks and the words that
 // tie them together (the first block's lk_data, each continuation's owner and next) are as the
 // store wrote them but for one, or but for one link and one owner word; its next, prev, seq-#
@@ -560,16 +562,10 @@ protected:
             std::string damaged = sound;
             damage.apply(damaged, layout);
             damaged = afterAppendingHouses(damaged, damage.housesAppendedAfter);
-            if (damage.housesAppendedAfter > 0) {
-                const auto bl = test::decodeFile(damaged);
-                for (std::size_t b = 1; b <= 4; ++b) std::cout << "head " << b+1 << ": " << ::testing::PrintToString(bl[b].words) << "\n";
-                for (std::int32_t b = word(damaged, 4, 1); b > 4; b = bl[static_cast<std::size_t>(b - 1)].next()) std::cout << "note " << b << ": " << ::testing::PrintToString(bl[static_cast<std::size_t>(b-1)].words) << bl[static_cast<std::size_t>(b-1)].textView().substr(0, 20) << "\n";
-                for (std::size_t b = bl.size() - 4; b < bl.size(); ++b) std::cout << "block " << b+1 << ": " << ::testing::PrintToString(bl[b].words) << bl[b].textView().substr(0,20) << "\n";
-            }
             const Outcome o = damageAndRepair(sound, layout, damaged);
             std::cout << "  " << damage.name << ": before " << o.before << ", whole " << o.whole << ", kept " << o.kept
                       << ", whole and kept " << o.wholeKept << " - " << o.verdict << "\n";
-            EXPECT_EQ(o.wholeKept, o.whole) << "a record whose blocks are whole was lost" << ::testing::PrintToString(boxes.texts()) << test::fileProblems(damaged, true);
+            EXPECT_EQ(o.wholeKept, o.whole) << "a record whose blocks are whole was lost";
             EXPECT_EQ(o.madeUp, 0) << "a record was made of another record's continuation block";
             EXPECT_FALSE(o.readTwice) << "reading the damaged file read a record twice";
             EXPECT_TRUE(o.modesAgree) << "reading the damaged file met other loops in mode O than in mode R";
@@ -620,8 +616,9 @@ std::string seededDamage(std::mt19937& random, std::string& damaged, std::int32_
     return changed;
 }
 
-// Seeded damage to words, bytes and headers: no whole record is cut, moved or removed, and the
-// repaired file is approved by the next check. VURN_DAMAGE_SEEDS sets the number of seeds; the
+// Seeded damage to words, bytes and headers: no whole record is cut, moved or removed, no
+// untouched person leaves the house that showed it, no untouched record leaves its place in its
+// part, and the repaired file is approved by the next check. VURN_DAMAGE_SEEDS sets the number of seeds; the
 // closing note gives the counts.
 TEST_F(Damaged, SeededDamageToWordsBytesAndHeadersLosesNoWholeRecord) {
     const std::string sound = transcription(49);
@@ -653,11 +650,12 @@ TEST_F(Damaged, SeededDamageToWordsBytesAndHeadersLosesNoWholeRecord) {
         ASSERT_TRUE(o.approvedAfter) << changed;
         ASSERT_EQ(o.parentLinksChanged, "") << changed;
         ASSERT_EQ(o.crossReferences, "") << changed;
+        EXPECT_EQ(o.shownElsewhere, std::vector<std::int32_t>{}) << changed;
+        EXPECT_EQ(o.outOfOrder, std::vector<std::int32_t>{}) << changed;
         shownElsewhere += static_cast<int>(o.shownElsewhere.size());
         shownElsewhereCopies += o.shownElsewhere.empty() ? 0 : 1;
         outOfOrder += static_cast<int>(o.outOfOrder.size());
         outOfOrderCopies += o.outOfOrder.empty() ? 0 : 1;
-        std::cout << seed << ": " << o.shownElsewhere.size() << " " << o.outOfOrder.size() << " " << changed << "\n";
     }
     std::cout << seeds << " seeds: " << damagedFiles << " damaged files opened and repaired, " << wholeRecords
               << " whole records all kept whole in their own part, " << damagedRecords << " records damaged\n";

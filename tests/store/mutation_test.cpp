@@ -303,6 +303,8 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
     const std::vector<RecordBlock> soundBlocks = test::decodeFile(sound);
     int repaired = 0;
     int ownerWordsMet = 0;  // posts whose text kept its links while owner words were damaged
+    int shownElsewhere = 0;  // untouched persons shown outside the house that showed them
+    int outOfOrder = 0;      // untouched records out of their order in their part
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         SCOPED_TRACE(seed);
         const std::string bytes = putDamagedCopy(sound, seed);
@@ -331,6 +333,10 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
             }
         }
         EXPECT_EQ(test::changedParentLinks(sound, bytes, after, 1, 2), "") << "a person lost the house its own link names";
+        const std::vector<std::int32_t> elsewhere = test::untouchedChildrenShownElsewhere(sound, bytes, after, 1, 2);
+        const std::vector<std::int32_t> moved = test::untouchedRecordsOutOfOrder(sound, bytes, after);
+        shownElsewhere += static_cast<int>(elsewhere.size());
+        outOfOrder += static_cast<int>(moved.size());
         EXPECT_EQ(test::crossReferenceProblems(after, 1, 2), "");
         ASSERT_TRUE(DATACHECK(host.transcription));
         EXPECT_EQ(status.shown.back(), "Databasen 12345678 er godkendt");
@@ -338,6 +344,8 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
     }
     EXPECT_GT(repaired, 1000);
     std::cout << ownerWordsMet << " posts kept their whole text though owner words of their continuation blocks were damaged\n";
+    std::cout << shownElsewhere << " untouched persons shown outside the house that showed them, " << outOfOrder
+              << " untouched records out of their order\n";
     EXPECT_GT(ownerWordsMet, 0);
 }
 
