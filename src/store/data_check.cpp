@@ -79,10 +79,7 @@ Status logLostTexts(const BlockStore& blocks, CheckRun& r) {
         std::string text(block.textView());
         text.erase(text.find_last_not_of(std::string(" ") + kNul) + 1);
         std::replace(text.begin(), text.end(), kNul, '|');
-        const std::string_view shown = text;
-        if (!shown.empty()) {
-            logLine(r, "Tekst fra blok " + decimal(b) + ", der ikke kunne s\xE6ttes sammen igen: " + std::string(shown));
-        }
+        if (!text.empty()) logLine(r, "Tekst fra blok " + decimal(b) + ", der ikke kunne s\xE6ttes sammen igen: " + text);
     }
     return Status::okStatus();
 }

@@ -1,14 +1,16 @@
 // The repairs of the chains in the whole-file check, on the tables only. In the order the check
 // calls them:
 //   walkChain            a part's chain from its head, taking each post its words confirm, with
-//                        the post's continuation blocks; a link that names no post of the part
-//                        ends the chain there and is noted as a cut point;
+//                        the post's continuation blocks; a link that skipped posts which still
+//                        confirm each other goes back to the first of them; a link that names no
+//                        post of the part ends the chain there and is noted as a cut point;
 //   rejoinChains         a chain that ends early takes the unreached post whose prev names its
 //                        tail (or the block the broken link named), and walks on;
 //   placeStrayRecords    a record no chain reaches goes between the neighbours it names, else at
 //                        the end of the part its words name, else is kept where it lies;
 //   rejoinContinuations  continuation blocks a damaged link cut off go back into their post's
-//                        text, in the order their own links give;
+//                        text, in the order their own links give; what none can take is logged
+//                        with the records that lost text;
 //   checkFreeList        a free list that names anything but an unused free block is dropped;
 //   freeLostBlocks       blocks nothing names become free blocks; last drops to the highest used.
 // Relies on: partOfRun and partByEnd (data_check_runs.cpp), and on owner[b] being kNotMet for
@@ -203,8 +205,8 @@ bool isNamedAsContinuation(CheckRun& r, std::int32_t b) {
 // After the head, the part's first post by its own prev is enough (see the end).
 // The posts are sorted by prev on first need: in a sound file every next is confirmed.
 std::int32_t skippedRunStart(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
-    const std::int32_t expectedPrev = holder == p + 1 ? -(p + 1) : holder;
     const bool fromHead = holder == p + 1;
+    const std::int32_t expectedPrev = fromHead ? -(p + 1) : holder;
     if (!r.isPostSlot(post) || r.w(post, 2) == expectedPrev || (!fromHead && !r.has(post, kJoinedToPrev))) return 0;
     if (r.postsByPrev.empty()) {
         for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
@@ -242,9 +244,9 @@ int postsUpTo(CheckRun& r, std::int32_t first, std::int32_t end) {
 
 // Walks part p's chain from `post`, which `holder` (the part head or a post) names in word 1.
 // A link that skipped a run of posts that still confirm each other goes back to the first of
-// them (skippedRunStart). A link that names no post of the part ends the chain: it is noted as a cut point and the
-// holder's link becomes the end (0 for a head, -(p+1) for a post). The part's tail is where the
-// walk ends. Returns the number of posts the walk took into the part.
+// them (skippedRunStart). A link that names no post of the part ends the chain: it is noted as a
+// cut point and the holder's link becomes the end (0 for a head, -(p+1) for a post). The part's
+// tail is where the walk ends. Returns the number of posts the walk took into the part.
 int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     const std::int32_t head = p + 1;
     int taken = 0;
@@ -580,12 +582,12 @@ bool takeOrphanedContinuation(CheckRun& r, std::int32_t b, std::set<std::int32_t
     return true;
 }
 
-// When continuation blocks no text could take back are left (`orphaned`, those still unmet) while
-// texts of posts in the chains lack their end, the blocks are noted in lostTexts, so that their
-// text goes to the log before they are freed, and the posts are returned: they lost text. A
-// block of text left over where every text holds its end (a save that stopped before freeing
-// the blocks of an earlier version) is freed without a word, as any lost block.
-std::vector<std::int32_t> textsLackingTheirEnd(CheckRun& r, const std::vector<std::int32_t>& orphaned) {
+// The posts that lost text to continuation blocks no text could take back (`orphaned`, those
+// still unmet): the posts of the chains whose text lacks its end. When there are any, the blocks
+// are noted in lostTexts, so that their text goes to the log before they are freed. A block of
+// text left over where every text holds its end (a save that stopped before freeing the blocks
+// of an earlier version) is freed without a word, as any lost block.
+std::vector<std::int32_t> postsThatLostText(CheckRun& r, const std::vector<std::int32_t>& orphaned) {
     std::vector<std::int32_t> left;
     for (std::int32_t b : orphaned) {
         if (r.owner(b) == kNotMet) left.push_back(b);
@@ -613,7 +615,9 @@ std::vector<std::int32_t> textsLackingTheirEnd(CheckRun& r, const std::vector<st
 // the others go after the chain's end while the text lacks its end (in rising block order, as
 // the store takes blocks for a text). A text whose end is at hand takes nothing more: blocks of
 // an earlier version of it that a save stopped before freeing stay out and become free blocks.
-// What stays cut is logged as text cut off; what came back as text joined again.
+// What stays cut, and every text that lacks its end while blocks no text could take are freed,
+// is logged as text cut off (with those blocks' texts, postsThatLostText); what came back as
+// text joined again.
 void rejoinContinuations(CheckRun& r) {
     std::map<std::int32_t, std::vector<std::int32_t>> cutOffByPost;
     std::vector<std::int32_t> orphaned;
@@ -646,7 +650,7 @@ void rejoinContinuations(CheckRun& r) {
     for (std::int32_t post : r.cutTexts) {
         if (joined.count(post) == 0) lostText.insert(post);
     }
-    for (std::int32_t post : textsLackingTheirEnd(r, orphaned)) lostText.insert(post);
+    for (std::int32_t post : postsThatLostText(r, orphaned)) lostText.insert(post);
     for (std::int32_t post : lostText) logText(post, " overskydende tekst slettet");
     for (std::int32_t post : joined) logText(post, " tekst sat sammen igen");
 }
