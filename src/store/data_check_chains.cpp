@@ -130,8 +130,20 @@ bool isFirstPostOfOtherPart(CheckRun& r, int p, std::int32_t post) {
     return byPrev != 0 && byPrev != p && r.w(byPrev + 1, 1) == post;
 }
 
+// True when `holder` is the post p's head names as its last, and the next links from `post`, which
+// holder names, end at another part's end marker: the posts after p's last post were saved into
+// another part through its damaged head link, and go there:
+//   the houses' head link := the first note, then three houses appended after the last note:
+//   the notes' head names that note as its last, and the new houses' next links end at the
+//   houses' end marker: the new houses go to the end of the houses.
+bool followsLastPostIntoOtherPart(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
+    const int byEnd = r.isPostSlot(post) ? r.entry(post).partByEnd : 0;
+    return holder == r.w(p + 1, 2) && byEnd != 0 && byEnd != p;
+}
+
 // True when the post's own words name another part than p: the first post of another part, by
-// its prev and that part's head, is never reached from p's head; its run of posts belongs to another
+// its prev and that part's head, is never reached from p's head, nor are the posts after p's last
+// post whose next links end in another part; its run of posts belongs to another
 // part (a damaged prev that names the tail of another part's chain does not take it there);
 // or, when no run decides it and its prev does not confirm the link from holder, its next
 // links end at another part's end marker, or, reached from a part head, its prev is another
@@ -141,6 +153,7 @@ bool belongsElsewhere(CheckRun& r, int p, std::int32_t holder, std::int32_t post
     const bool fromHead = holder == p + 1;
     const std::int32_t byRun = r.entry(post).partOfRun;
     if (fromHead && byRun != p && isFirstPostOfOtherPart(r, p, post)) return true;
+    if (!fromHead && byRun != p && followsLastPostIntoOtherPart(r, p, holder, post)) return true;
     if (byRun != 0) return byRun != p;
     if (r.w(post, 2) == (fromHead ? -(p + 1) : holder)) return false;
     const std::int32_t byEnd = r.entry(post).partByEnd;

@@ -563,6 +563,11 @@ protected:
             damage.apply(damaged, layout);
             damaged = afterAppendingHouses(damaged, damage.housesAppendedAfter);
             const Outcome o = damageAndRepair(sound, layout, damaged);
+            const std::vector<std::string> houses = test::partTexts(fileBytes(), kHouses);
+            for (int k = 1; k <= damage.housesAppendedAfter && static_cast<std::size_t>(k) <= houses.size(); ++k) {
+                const std::string& text = houses[houses.size() - static_cast<std::size_t>(damage.housesAppendedAfter - k) - 1];
+                EXPECT_TRUE(startsWith(text, "Nyt hus " + decimal(k))) << "the appended houses are the last houses";
+            }
             std::cout << "  " << damage.name << ": before " << o.before << ", whole " << o.whole << ", kept " << o.kept
                       << ", whole and kept " << o.wholeKept << " - " << o.verdict << "\n";
             EXPECT_EQ(o.wholeKept, o.whole) << "a record whose blocks are whole was lost";
