@@ -563,10 +563,13 @@ protected:
             damage.apply(damaged, layout);
             damaged = afterAppendingHouses(damaged, damage.housesAppendedAfter);
             const Outcome o = damageAndRepair(sound, layout, damaged);
+            // Houses appended after the damage are the last houses after the repair, in their order.
             const std::vector<std::string> houses = test::partTexts(fileBytes(), kHouses);
-            for (int k = 1; k <= damage.housesAppendedAfter && static_cast<std::size_t>(k) <= houses.size(); ++k) {
-                const std::string& text = houses[houses.size() - static_cast<std::size_t>(damage.housesAppendedAfter - k) - 1];
-                EXPECT_TRUE(startsWith(text, "Nyt hus " + decimal(k))) << "the appended houses are the last houses";
+            const auto appended = static_cast<std::size_t>(damage.housesAppendedAfter);
+            EXPECT_GE(houses.size(), appended);
+            for (std::size_t k = 0; k < appended && appended <= houses.size(); ++k) {
+                EXPECT_TRUE(startsWith(houses[houses.size() - appended + k], "Nyt hus " + decimal(static_cast<long long>(k) + 1)))
+                    << "the appended houses are the last houses";
             }
             std::cout << "  " << damage.name << ": before " << o.before << ", whole " << o.whole << ", kept " << o.kept
                       << ", whole and kept " << o.wholeKept << " - " << o.verdict << "\n";
@@ -623,8 +626,8 @@ std::string seededDamage(std::mt19937& random, std::string& damaged, std::int32_
 
 // Seeded damage to words, bytes and headers: no whole record is cut, moved or removed, no
 // untouched person leaves the house that showed it, no untouched record leaves its place in its
-// part, and the repaired file is approved by the next check. VURN_DAMAGE_SEEDS sets the number of seeds; the
-// closing note gives the counts.
+// part, and the repaired file is approved by the next check. VURN_DAMAGE_SEEDS sets the number
+// of seeds; the closing note gives the counts.
 TEST_F(Damaged, SeededDamageToWordsBytesAndHeadersLosesNoWholeRecord) {
     const std::string sound = transcription(49);
     const Layout layout = layoutOf(sound);
