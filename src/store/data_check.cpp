@@ -67,6 +67,23 @@ void analyse(CheckRun& r) {
     }
 }
 
+// The text of each continuation block that no text could take back goes to the log before the
+// block is freed, its values parted by "|" (a blank block is passed over): the transcriber can
+// type it again.
+//   " Tekst fra blok 49, der ikke kunne s\xE6ttes sammen igen: 12|Smed|Ribe"
+Status logLostTexts(const BlockStore& blocks, CheckRun& r) {
+    RecordBlock block;
+    for (std::int32_t b : r.lostTexts) {
+        Status s = blocks.read(b, block);
+        if (!s.ok()) return s;
+        std::string text(block.textView());
+        text.erase(text.find_last_not_of(std::string(" ") + kNul) + 1);
+        std::replace(text.begin(), text.end(), kNul, '|');
+        if (!text.empty()) logLine(r, "Tekst fra blok " + decimal(b) + ", der ikke kunne s\xE6ttes sammen igen: " + text);
+    }
+    return Status::okStatus();
+}
+
 // Prepares a run for the file: tables read, level found, everything decided.
 Status runAnalysis(const BlockStore& blocks, CheckRun& r) {
     std::string partOneHeadText;
@@ -77,7 +94,7 @@ Status runAnalysis(const BlockStore& blocks, CheckRun& r) {
     r.storedLast = r.w(1, 4);
     r.free = r.storedFree > 0 ? r.storedFree : 0;
     analyse(r);
-    return s;
+    return logLostTexts(blocks, r);
 }
 
 // The warnings and log lines of the analysis, in the order found. The renumbering is told of
@@ -94,6 +111,10 @@ void reportFindings(StoreState& store, const CheckRun& r, bool repairing) {
     if (!r.keptInPlace.empty()) WARN(recordsKeptInPlaceMessage(r.keptInPlace));
     if (store.log != nullptr) {
         for (const std::string& line : r.logLines) store.log->writeLine(line);
+    }
+    if (r.textLost) {
+        WARN("Der er slettet tekst, der ikke kunne s\xE6ttes sammen igen - detailler ses i logfilen " +
+             (store.log != nullptr ? store.log->path() : std::string()));
     }
     if (r.detached > 0) {
         WARN("Forkerte forbindelser mellem posterne er fjernet - detailler ses i logfilen " +
@@ -217,7 +238,7 @@ bool dataCheck(StoreState& store, const std::string& name) {
     if (outcome.failed) {
         WARN(isReadOnlyStatus(outcome.status) ? readOnly : std::string("Skrivefejl under reparationen"));
         verdict = unrepaired;
-    } else if (r.anyMarked()) {
+    } else if (r.anyMarked() || r.textLost) {
         WARN("DataCheck - gennemf\xF8rt med rettelser");
         verdict = prefix + " er repareret";
     }

@@ -13,7 +13,14 @@
 // What it repairs, part by part along each chain of posts:
 //   - a link that names no post of the part (outside the file, a part head, a free block, a
 //     post whose own words name another part, or a post met before: a loop) ends the chain
-//     there; so does a next or a head's link that is 0 or negative before the part's last post;
+//     there; so does a next or a head's link that is 0 or negative before the part's last post.
+//     The first post of another part (its prev is that part's end marker, and that part's head
+//     names it) is never taken in from a head;
+//   - a next or a head's link that names a post whose prev does not name it back, while the
+//     posts it skipped still confirm each other (the first of them names the link's holder in
+//     prev, and their links lead to the post it names), goes back to the first of them; after a
+//     head, so does the one post of the part whose prev is its end marker. Every untouched
+//     record stays at its place in its part;
 //   - a chain that ends early is rejoined: the post that no chain reached and whose prev names
 //     the chain's last post (or the part's end marker, or the block the broken link named)
 //     follows it, and so on to the part's real end. Most of a post's own words say which part
@@ -33,18 +40,22 @@
 //     only what cannot come back is cut ("overskydende tekst slettet"). A continuation block
 //     that names its post keeps its text whatever else is wrong; one whose owner word was
 //     damaged too goes back before the block of a chain its own link names, or after the last
-//     block of a text that lacks its end when it lies right after it in the file: a block is
-//     freed only when no chain can take it. A continuation block a damaged next names is no post;
+//     block of a text that lacks its end when it lies right after it in the file, whatever its
+//     owner word names: a block is freed only when no chain can take it, and when a text then
+//     lacks its end, the record that lost text and the block's text go to the log and a warning
+//     says so. A continuation block a damaged next names is no post;
 //   - a free list that names a block in use, or anything but a free block, is rebuilt; blocks
 //     that nothing names and that hold no record become free blocks, in rising order; last
 //     drops to the highest block in use;
 //   - prev links, seq-#s, the part heads' link, lk_last and n_seq follow the chains; words 3, 5
 //     and 6 of the header and the part heads become 0;
 //   - cross references: a child keeps the parent its own link names when that is a post of the
-//     parent part, whatever its neighbours name; a child whose link names anything else keeps
-//     its values and loses the link, or gets back the parent of the children on both sides of
-//     it (logged); a parent's first-child link and count follow a run of its children; no
-//     continuation block is given a cross reference;
+//     parent part, unless the link lies among the children of another parent: a child whose
+//     link is 0, names no post of the parent part, or names a parent that does not name it as
+//     its first, between two children of one parent, gets that parent back (logged), and the
+//     run goes on over it; any other child whose link names no post of the parent part keeps its
+//     values and loses the link (logged); a parent's first-child link and count follow a run of
+//     its children; no continuation block is given a cross reference;
 //   - a format-level-1 file loses the leading computed values of its posts (level 2), on a new
 //     version of the file that replaces it in one rename.
 // A repair never removes a post that can be read: what it cannot place it keeps.

@@ -1,14 +1,16 @@
 // The repairs of the chains in the whole-file check, on the tables only. In the order the check
 // calls them:
 //   walkChain            a part's chain from its head, taking each post its words confirm, with
-//                        the post's continuation blocks; a link that names no post of the part
-//                        ends the chain there and is noted as a cut point;
+//                        the post's continuation blocks; a link that skipped posts which still
+//                        confirm each other goes back to the first of them; a link that names no
+//                        post of the part ends the chain there and is noted as a cut point;
 //   rejoinChains         a chain that ends early takes the unreached post whose prev names its
 //                        tail (or the block the broken link named), and walks on;
 //   placeStrayRecords    a record no chain reaches goes between the neighbours it names, else at
 //                        the end of the part its words name, else is kept where it lies;
 //   rejoinContinuations  continuation blocks a damaged link cut off go back into their post's
-//                        text, in the order their own links give;
+//                        text, in the order their own links give; what none can take is logged
+//                        with the records that lost text;
 //   checkFreeList        a free list that names anything but an unused free block is dropped;
 //   freeLostBlocks       blocks nothing names become free blocks; last drops to the highest used.
 // Relies on: partOfRun and partByEnd (data_check_runs.cpp), and on owner[b] being kNotMet for
@@ -117,7 +119,31 @@ int partNamedBy(CheckRun& r, std::int32_t post) {
     return byEnd != 0 ? byEnd : r.partOfMarker(r.w(post, 2));
 }
 
-// True when the post's own words name another part than p: its run of posts belongs to another
+// True when the post is the first post of another part q than p by two words that agree: its
+// prev is q's end marker, and q's head names it as its first post. Reached from p's head, it is
+// never taken into p, even when posts saved after it through p's damaged head link make its run
+// look as much p's as q's:
+//   the houses' head link := the first note, then three houses appended after the last note: the
+//   notes stay notes, and the houses' chain starts again at the house whose prev is their marker.
+bool isFirstPostOfOtherPart(CheckRun& r, int p, std::int32_t post) {
+    const int byPrev = r.partOfMarker(r.w(post, 2));
+    return byPrev != 0 && byPrev != p && r.w(byPrev + 1, 1) == post;
+}
+
+// True when `holder` is the post p's head names as its last, and the next links from `post`, which
+// holder names, end at another part's end marker: the posts after p's last post were saved into
+// another part through its damaged head link, and go there:
+//   the houses' head link := the first note, then three houses appended after the last note:
+//   the notes' head names that note as its last, and the new houses' next links end at the
+//   houses' end marker: the new houses go to the end of the houses.
+bool followsLastPostIntoOtherPart(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
+    const int byEnd = r.isPostSlot(post) ? r.entry(post).partByEnd : 0;
+    return holder == r.w(p + 1, 2) && byEnd != 0 && byEnd != p;
+}
+
+// True when the post's own words name another part than p: the first post of another part, by
+// its prev and that part's head, is never reached from p's head, nor are the posts after p's last
+// post whose next links end in another part; its run of posts belongs to another
 // part (a damaged prev that names the tail of another part's chain does not take it there);
 // or, when no run decides it and its prev does not confirm the link from holder, its next
 // links end at another part's end marker, or, reached from a part head, its prev is another
@@ -126,6 +152,8 @@ int partNamedBy(CheckRun& r, std::int32_t post) {
 bool belongsElsewhere(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     const bool fromHead = holder == p + 1;
     const std::int32_t byRun = r.entry(post).partOfRun;
+    if (fromHead && byRun != p && isFirstPostOfOtherPart(r, p, post)) return true;
+    if (!fromHead && byRun != p && followsLastPostIntoOtherPart(r, p, holder, post)) return true;
     if (byRun != 0) return byRun != p;
     if (r.w(post, 2) == (fromHead ? -(p + 1) : holder)) return false;
     const std::int32_t byEnd = r.entry(post).partByEnd;
@@ -179,12 +207,59 @@ bool isNamedAsContinuation(CheckRun& r, std::int32_t b) {
     return r.namedByTextLink[r.at(b)] != 0;
 }
 
+// The first of the posts a damaged next link skipped, 0 when it skipped none. `holder` (part p's
+// head or a post) names `post`, whose prev does not name holder back, while the posts that
+// followed holder before the damage still confirm each other: the first of them names holder in
+// prev (the part's end marker, after the head), and their next and prev links join it to `post`
+// in one run. The link, not they, was damaged:
+//   persons 50 -> 51 -> ... -> 102 -> 103, person 50's next := 103: 103's prev names 102, and
+//   51, whose prev names 50, begins the run 51 ... 102 -> 103: 51 follows 50 again, and 103
+//   follows 102.
+// After the head, the part's first post by its own prev is enough (see the end).
+// The posts are sorted by prev on first need: in a sound file every next is confirmed.
+std::int32_t skippedRunStart(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
+    const bool fromHead = holder == p + 1;
+    const std::int32_t expectedPrev = fromHead ? -(p + 1) : holder;
+    if (!r.isPostSlot(post) || r.w(post, 2) == expectedPrev || (!fromHead && !r.has(post, kJoinedToPrev))) return 0;
+    if (r.postsByPrev.empty()) {
+        for (std::int32_t b = r.nParts + 2; b <= r.last; ++b) {
+            if (r.has(b, kPostShaped)) r.postsByPrev.emplace_back(r.w(b, 2), b);
+        }
+        std::sort(r.postsByPrev.begin(), r.postsByPrev.end());
+    }
+    const std::int32_t run = r.runRootOf(post);
+    const auto first = std::lower_bound(r.postsByPrev.begin(), r.postsByPrev.end(), std::pair{expectedPrev, 0});
+    std::int32_t firstOfPart = 0;  // after the head: the one post of the part whose prev is its end marker
+    int firstsOfPart = 0;
+    for (auto at = first; at != r.postsByPrev.end() && at->first == expectedPrev; ++at) {
+        const std::int32_t candidate = at->second;
+        if (candidate == post || r.owner(candidate) != kNotMet) continue;
+        if (r.runRootOf(candidate) == run) return candidate;
+        if (partNamedBy(r, candidate) == p) {
+            firstOfPart = candidate;
+            ++firstsOfPart;
+        }
+    }
+    // A head's link that names a post whose prev does not name the part's end marker, while one
+    // post of the part does: that post is the part's first, even when another damaged link
+    // parts it from the post the head names.
+    return fromHead && firstsOfPart == 1 ? firstOfPart : 0;
+}
+
+// The posts from `first` along next up to `end` (not counted), bounded by the file's blocks.
+int postsUpTo(CheckRun& r, std::int32_t first, std::int32_t end) {
+    int count = 0;
+    for (std::int32_t b = first; b != end && r.isPostSlot(b) && count < r.last; b = r.w(b, 1)) ++count;
+    return count;
+}
+
 }  // namespace
 
 // Walks part p's chain from `post`, which `holder` (the part head or a post) names in word 1.
-// A link that names no post of the part ends the chain: it is noted as a cut point and the
-// holder's link becomes the end (0 for a head, -(p+1) for a post). The part's tail is where the
-// walk ends. Returns the number of posts the walk took into the part.
+// A link that skipped a run of posts that still confirm each other goes back to the first of
+// them (skippedRunStart). A link that names no post of the part ends the chain: it is noted as a
+// cut point and the holder's link becomes the end (0 for a head, -(p+1) for a post). The part's
+// tail is where the walk ends. Returns the number of posts the walk took into the part.
 int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     const std::int32_t head = p + 1;
     int taken = 0;
@@ -199,6 +274,12 @@ int walkChain(CheckRun& r, int p, std::int32_t holder, std::int32_t post) {
     std::size_t kept = r.tails.at(static_cast<std::size_t>(p)) == 0 ? 0 : chain.size();  // chain[0, kept): the chain
     std::size_t onRoad = kept;  // chain[onRoad, size): the road ahead
     while (post > 0) {
+        if (const std::int32_t skipped = skippedRunStart(r, p, holder, post); skipped != 0) {
+            r.rejoined[p] += postsUpTo(r, skipped, post);
+            r.w(holder, 1) = skipped;
+            r.mark(holder);
+            post = skipped;
+        }
         if (onRoad < chain.size() && chain[onRoad] == post) {
             if (onRoad + kFetchAhead < chain.size()) __builtin_prefetch(&r.blocks[static_cast<std::size_t>(chain[onRoad + kFetchAhead])]);
             ++onRoad;
@@ -480,7 +561,10 @@ std::int32_t postOfTextBlock(CheckRun& r, std::int32_t b) {
 // Takes orphaned continuation block b into the text chain of a post, when the chain can have it:
 // b's own next continuation link names a continuation block of the chain (b goes back right
 // before it), or else b lies right after the chain's last block in the file while the text lacks
-// its end and b's owner word names no other post (b goes back at the end). True when it did.
+// its end (b goes back at the end, whatever its owner word names: the post it names, whose text
+// holds its end or took its own blocks back already, cannot have it). True when it did.
+//   household 5 in blocks 46 -> 47 -> 48 -> 49, block 48's next continuation := 0 and block 49's
+//   owner word := 6: 49 goes back after 48.
 bool takeOrphanedContinuation(CheckRun& r, std::int32_t b, std::set<std::int32_t>& joined) {
     std::int32_t post = 0;
     std::int32_t holder = 0;
@@ -493,9 +577,7 @@ bool takeOrphanedContinuation(CheckRun& r, std::int32_t b, std::set<std::int32_t
         holder = *(at - 1);
     } else if (const std::int32_t byPlace = postOfTextBlock(r, b - 1); byPlace != 0) {
         const std::vector<std::int32_t> chain = textChainOf(r, byPlace);
-        const std::int32_t named = r.w(b, 1);
-        const bool namesOtherPost = named != byPlace && r.isPostSlot(named) && r.owner(named) != kNotMet;
-        if (chain.back() != b - 1 || chain.size() > kMaxContinuationBlocks || namesOtherPost || holdsTextEnd(r, chain)) {
+        if (chain.back() != b - 1 || chain.size() > kMaxContinuationBlocks || holdsTextEnd(r, chain)) {
             return false;
         }
         post = byPlace;
@@ -513,6 +595,30 @@ bool takeOrphanedContinuation(CheckRun& r, std::int32_t b, std::set<std::int32_t
     return true;
 }
 
+// The posts that lost text to continuation blocks no text could take back (`orphaned`, those
+// still unmet): the posts of the chains whose text lacks its end. When there are any, the blocks
+// are noted in lostTexts, so that their text goes to the log before they are freed. A block of
+// text left over where every text holds its end (a save that stopped before freeing the blocks
+// of an earlier version) is freed without a word, as any lost block.
+std::vector<std::int32_t> postsThatLostText(CheckRun& r, const std::vector<std::int32_t>& orphaned) {
+    std::vector<std::int32_t> left;
+    for (std::int32_t b : orphaned) {
+        if (r.owner(b) == kNotMet) left.push_back(b);
+    }
+    if (left.empty()) return {};
+    std::vector<std::int32_t> lacking;
+    for (int p = 1; p <= r.nParts; ++p) {
+        for (std::int32_t post : r.chains.at(static_cast<std::size_t>(p))) {
+            if (!holdsTextEnd(r, textChainOf(r, post))) lacking.push_back(post);
+        }
+    }
+    if (!lacking.empty()) {
+        r.lostTexts = left;
+        r.textLost = true;
+    }
+    return lacking;
+}
+
 }  // namespace
 
 // A damaged continuation link (one that names a part head, another post's block, a block past
@@ -522,7 +628,9 @@ bool takeOrphanedContinuation(CheckRun& r, std::int32_t b, std::set<std::int32_t
 // the others go after the chain's end while the text lacks its end (in rising block order, as
 // the store takes blocks for a text). A text whose end is at hand takes nothing more: blocks of
 // an earlier version of it that a save stopped before freeing stay out and become free blocks.
-// What stays cut is logged as text cut off; what came back as text joined again.
+// What stays cut, and every text that lacks its end while blocks no text could take are freed,
+// is logged as text cut off (with those blocks' texts, postsThatLostText); what came back as
+// text joined again.
 void rejoinContinuations(CheckRun& r) {
     std::map<std::int32_t, std::vector<std::int32_t>> cutOffByPost;
     std::vector<std::int32_t> orphaned;
@@ -551,9 +659,12 @@ void rejoinContinuations(CheckRun& r) {
     auto logText = [&](std::int32_t post, const char* what) {
         if (r.owner(post) >= 1) logLine(r, r.title(r.owner(post)) + " - L\xF8" "be nr. " + seqText(r.w(post, 4)) + what);
     };
+    std::set<std::int32_t> lostText;  // posts whose text lost blocks
     for (std::int32_t post : r.cutTexts) {
-        if (joined.count(post) == 0) logText(post, " overskydende tekst slettet");
+        if (joined.count(post) == 0) lostText.insert(post);
     }
+    for (std::int32_t post : postsThatLostText(r, orphaned)) lostText.insert(post);
+    for (std::int32_t post : lostText) logText(post, " overskydende tekst slettet");
     for (std::int32_t post : joined) logText(post, " tekst sat sammen igen");
 }
 

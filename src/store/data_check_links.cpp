@@ -1,7 +1,8 @@
 // The renumbering and the cross references of the whole-file check, once the chains are final:
 //   checkSequence   prev links, seq-#s 1, 2, ..., the head's link and lk_last follow the chain;
-//   mendChildLinks  a child whose parent is no post of the parent part loses its link, or gets
-//                   back the parent of the children around it; both are logged;
+//   mendChildLinks  a child whose link was damaged among the children of one parent gets that
+//                   parent back; any other whose parent is no post of the parent part loses its
+//                   link; both are logged;
 //   checkParents    a parent's first-child link must name a child that names it back;
 //   checkChildren   each run of children naming one parent is numbered 1, 2, ...; the parent's
 //                   first-child link and count follow one of its runs.
@@ -136,28 +137,45 @@ bool runHolds(CheckRun& r, const std::vector<std::int32_t>& posts, std::size_t f
 
 }  // namespace
 
-// A child keeps the parent its own link names when that is a post of the parent part, whatever
-// its neighbours name. A link that names anything else (a continuation block, a free block, a
-// post of another part, a block outside the file) is wrong for that child alone: a stretch of
-// such children that lies between two children of one parent gets that parent back, as the
-// children of one parent lie together; any other loses the link and keeps its values. Both are
-// logged.
-//   persons 31 .. 35 of household 11, person 33's link := -5: 33 gets household 11 back, and
-//   34 and 35 keep it.
+// A child keeps the parent its own link names when that is a post of the parent part, unless that
+// link was damaged among the children of one parent, as the children of one parent lie together.
+// A link that names anything but a post of the parent part (a continuation block, a free block, a
+// post of another part, a block outside the file) is wrong for that child alone. A stretch of
+// children whose links are wrong, 0, or name a parent whose first-child link names none of them,
+// that lies between two children of one parent, gets that parent back, and the run of its
+// children goes on over them; any other wrong link is removed and the child keeps its values.
+// Both are logged.
+//   persons 101, 102, 103, 106, 107 of household 99, person 106's link := 0 or := 46 (another
+//   household, whose first person is elsewhere): 106 gets household 99 back, and 107 stays its
+//   fifth person.
+//   persons 31 .. 35 of household 11, person 33's link := -5: 33 gets household 11 back.
 void mendChildLinks(CheckRun& r, int p, const std::vector<std::int32_t>& posts) {
     const int parentPart = linkedPart(r, p, false);
     if (parentPart == 0) return;
     const auto wrong = [&](std::int32_t post) { return r.w(post, 5) != 0 && !r.belongsTo(r.w(post, 5), parentPart); };
+    // A link that may have been damaged among another parent's children: wrong, 0, or naming a
+    // parent that does not name the child as its first.
+    const auto unconfirmed = [&](std::int32_t post) {
+        const std::int32_t parent = r.w(post, 5);
+        return parent == 0 || wrong(post) || r.w(parent, 5) != post;
+    };
     for (std::size_t k = 0; k < posts.size(); ++k) {
-        if (!wrong(posts[k])) continue;
-        std::size_t end = k;
-        while (end < posts.size() && wrong(posts[end])) ++end;
         const std::int32_t before = k > 0 ? r.w(posts[k - 1], 5) : 0;
+        if (r.w(posts[k], 5) == before || !unconfirmed(posts[k])) continue;
+        std::size_t end = k;
+        while (end < posts.size() && r.w(posts[end], 5) != before && unconfirmed(posts[end])) ++end;
         const std::int32_t after = end < posts.size() ? r.w(posts[end], 5) : 0;
+        const bool between = before != 0 && before == after;
+        // A parent that names a child of the stretch as its first confirms that child's run.
+        const bool confirmed = std::any_of(posts.begin() + static_cast<std::ptrdiff_t>(k),
+                                           posts.begin() + static_cast<std::ptrdiff_t>(end), [&](std::int32_t post) {
+                                               const std::int32_t parent = r.w(post, 5);
+                                               return parent != 0 && !wrong(post) && r.w(parent, 5) == post;
+                                           });
         for (; k < end; ++k) {
-            if (before != 0 && before == after) {
+            if (between && !confirmed) {
                 giveParentBack(r, p, parentPart, posts[k], before);
-            } else {
+            } else if (wrong(posts[k])) {
                 detachChild(r, p, parentPart, posts[k]);
             }
         }

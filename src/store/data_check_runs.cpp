@@ -345,10 +345,7 @@ RunLabels findPartsOfRuns(CheckRun& r) {
 // root with its run's index.
 void findPartsByEnd(CheckRun& r, const RunLabels& labels) {
     constexpr std::int32_t kOnPath = -1;
-    const auto runOf = [&](std::int32_t b) {
-        const std::int32_t root = r.entry(b).runParent != 0 ? r.entry(b).runParent : b;
-        return static_cast<std::size_t>(r.entry(root).runIndex);
-    };
+    const auto runOf = [&](std::int32_t b) { return static_cast<std::size_t>(r.entry(r.runRootOf(b)).runIndex); };
     const std::vector<std::int32_t>& lastOfRun = labels.lastOfRun;
     std::vector<std::int32_t> path;
     for (std::int32_t start = r.nParts + 2; start <= r.last; ++start) {

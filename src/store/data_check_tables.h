@@ -17,6 +17,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/form_definition.h"
@@ -102,6 +103,8 @@ struct CheckRun {
     std::vector<BlockEntry, LargeTableAllocator<BlockEntry>> blocks;
     std::vector<char> namedByTextLink; // [b]: a block that is no free block names b as its next continuation;
                                        // found on first need (isNamedAsContinuation), empty till then
+    std::vector<std::pair<std::int32_t, std::int32_t>> postsByPrev;  // (prev, block) of every post-shaped block,
+                                       // sorted; found on first need (skippedRunStart), empty till then
     std::vector<std::int32_t> tails;   // [p]: the last block of part p's chain (its head while empty); 0
                                        // before its first walk
     std::vector<std::vector<std::int32_t>> chains;  // [p]: the posts of part p's chain in chain order, as
@@ -123,6 +126,9 @@ struct CheckRun {
     std::map<int, int> placedAtEnd;    // [p]: records put back at the end of part p
     std::vector<std::int32_t> keptInPlace;  // records that no word places in a part, kept where they lie
     std::vector<std::int32_t> lostBlocks;  // blocks to be written as free blocks
+    std::vector<std::int32_t> lostTexts;   // of these, continuation blocks no text could take back while a
+                                           // text lacked its end: their text goes to the log
+    bool textLost = false;             // a post's text lacks its end while such blocks were freed
     Notices warnings;                  // to show, in the order met
     std::vector<std::string> logLines; // to write to the log, in the order met
     bool errorLinePending = true;      // the heading line of the reference errors is still to come
@@ -152,6 +158,9 @@ struct CheckRun {
     bool anyMarked() const { return someBlockMarked_; }
     // The part whose end marker is `marker` (-(p+1)), 0 when it names none.
     int partOfMarker(std::int32_t marker) const { return marker < -1 && marker >= -(nParts + 1) ? -marker - 1 : 0; }
+    // The root of block b's run of posts (joinRunsOfPosts): two posts share it exactly when their
+    // next and prev links join them. Asked only once every post stands straight under its root.
+    std::int32_t runRootOf(std::int32_t b) { return entry(b).runParent != 0 ? entry(b).runParent : b; }
     // A link word that may follow a post: a post block, a part's end marker, or 0.
     bool plausibleLink(std::int32_t link) const { return link == 0 || isPostSlot(link) || partOfMarker(link) != 0; }
     bool isPostSlot(std::int32_t b) const { return b > nParts + 1 && b <= last; }

@@ -384,10 +384,24 @@ Status readRecord(StoreState& store, const ReadSource& source, std::int32_t b, i
     return s;
 }
 
+// True when the walk from the current post cannot be trusted to reach post s: the file is open
+// for reading only, so it keeps the seq-#s its reads found wrong, and the part's list as the
+// index found it at the open is damaged before post s. A step on past the damage may reach a
+// post read before whose own words make it look like the next one (a next that turns back to an
+// earlier post, whose seq-# and prev were damaged to match the step): only the search from the
+// head, which counts every post, meets it a second time.
+//   persons 1..36, person 36's next := person 12, whose seq-# := 37 and prev := 36: reading
+//   post 37 ends with "Looping during Read_Data", as it does in mode O, and never shows 12 again.
+bool pastDamageReadOnly(const StoreState& store, const ReadSource& source, int part, std::int32_t s) {
+    const PartIndex& index = store.database.index.at(part);
+    return source.indexed && source.blocks.readOnly() && index.unsound &&
+           s > static_cast<std::int32_t>(index.posts.size());
+}
+
 Status findPost(StoreState& store, const ReadSource& source, int group, int part, std::int32_t s, FoundPost& found) {
     Status status;
     if (findByIndex(store, source, part, s, found, status)) return status;
-    if (store.cursors.at(group).currentPost > 0) {
+    if (store.cursors.at(group).currentPost > 0 && !pastDamageReadOnly(store, source, part, s)) {
         status = walkFromCurrentPost(store, source, group, part, s, found);
         // Damage met on the way from the current post: the part head's way along next decides.
         if (status.kind() != Status::Kind::Corruption || isLooping(status)) return status;

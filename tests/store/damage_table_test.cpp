@@ -2,7 +2,9 @@
 // open, read-all, check, reopen, read-all and a second check, every record whose blocks are whole
 // is still in its own part with its whole text, no record is made of another's continuation block,
 // every person whose house link the damage left alone keeps that house while it is a house, no
-// continuation block holds a cross reference or is named by one, and the second check approves
+// continuation block holds a cross reference or is named by one, every untouched person is shown
+// in the house that showed it and untouched records keep their order within their part (a
+// record is untouched when no byte of its blocks changed), and the second check approves
 // the file and writes nothing. A record is whole when the text of its blocks and the words that
 // tie them together (the first block's lk_data, each continuation's owner and next) are as the
 // store wrote them but for one, or but for one link and one owner word; its next, prev, seq-#
@@ -97,6 +99,13 @@ struct Layout {
         }
         throw std::logic_error("no house has two persons");
     }
+    // A house with persons other than house `own`.
+    const Record& otherHouseThan(std::int32_t own) const {
+        for (std::size_t k : byPart.at(kHouses)) {
+            if (records.at(k).blocks[0] != own && records.at(k).nrX > 0) return records.at(k);
+        }
+        throw std::logic_error("the transcription has one house");
+    }
     const Record& byBlock(std::int32_t b) const {
         for (const Record& record : records) {
             if (record.blocks.front() == b) return record;
@@ -170,6 +179,7 @@ bool isWhole(const Record& record, const std::string& sound, const std::string& 
 struct Damage {
     const char* name;
     std::function<void(std::string&, const Layout&)> apply;
+    int housesAppendedAfter = 0;  // houses the transcriber appends to the damaged file before the check
 };
 
 // Every kind of damage the table tries, aimed at the persons (part 2) unless it says otherwise.
@@ -324,6 +334,32 @@ std::vector<Damage> damageKinds() {
         onWord("header word 3 set", header, 3, to(12)),
         onWord("a free block names a post", [](const Layout& l) { return l.freeBlocks.front(); }, 2,
                [](const Layout& l, std::int32_t) { return l.middle(kHouses).blocks[0]; }),
+        {"a person's house link zeroed between two persons of its house",
+         [](std::string& bytes, const Layout& l) { setWord(bytes, l.middleOfThreeChildren().blocks[0], 5, 0); }},
+        {"a person's house link names another house between two persons of its house",
+         [](std::string& bytes, const Layout& l) {
+             const Record& person = l.middleOfThreeChildren();
+             setWord(bytes, person.blocks[0], 5, l.otherHouseThan(person.lkX).blocks[0]);
+         }},
+        {"a next skips half the persons to a later person, whose prev names the post before it",
+         [](std::string& bytes, const Layout& l) {
+             const std::size_t persons = l.byPart.at(kPersons).size();
+             setWord(bytes, l.nth(kPersons, persons / 4).blocks[0], 1, l.nth(kPersons, persons * 3 / 4).blocks[0]);
+         }},
+        onWord("head link names a later post of its part", head, 1, middleOf(kPersons)),
+        onWords("the link to the last continuation block is zeroed, and its owner word names another post",
+                {{-2, 3, to(0)}, {-1, 1, firstOf(kHouses)}}),
+        {"the houses' head link names the first note, and three houses are appended",
+         [](std::string& bytes, const Layout& l) { setWord(bytes, kHouses + 1, 1, l.nth(kNotes, 0).blocks[0]); }, 3},
+        {"the last person's next names a person whose seq-# follows the last and whose prev names the last person",
+         [](std::string& bytes, const Layout& l) {
+             const std::size_t persons = l.byPart.at(kPersons).size();
+             const std::int32_t lastPerson = l.nth(kPersons, persons - 1).blocks[0];
+             const std::int32_t looped = l.nth(kPersons, persons / 3).blocks[0];
+             setWord(bytes, lastPerson, 1, looped);
+             setWord(bytes, looped, 4, static_cast<std::int32_t>(persons) + 1);
+             setWord(bytes, looped, 2, lastPerson);
+         }},
         {"a next names another part's end marker and a prev further back names the post after it",
          [](std::string& bytes, const Layout& l) {
              const std::size_t persons = l.byPart.at(kPersons).size();
@@ -464,7 +500,18 @@ protected:
         bool approvedAfter = false;  // the second check approved the file and wrote nothing
         std::string parentLinksChanged;  // persons whose whole house link the repair changed
         std::string crossReferences;     // cross references the repair left wrong
+        std::vector<std::int32_t> shownElsewhere;  // untouched persons the repair shows outside the house that showed them
+        std::vector<std::int32_t> outOfOrder;      // untouched records the repair moved within their part
     };
+
+    // The damaged file as the transcriber leaves it after appending `houses` houses to it.
+    std::string afterAppendingHouses(const std::string& damaged, int houses) {
+        files.putFile(dataPath(), damaged);
+        if (houses == 0 || !OPEN_BASE(3, host.transcription, false, "O")) return damaged;
+        for (int k = 1; k <= houses; ++k) append(kHouses, {"", "", "", "Nyt hus " + decimal(k)});
+        CLOSE_BASE(3);
+        return fileBytes();
+    }
 
     Outcome damageAndRepair(const std::string& sound, const Layout& layout, const std::string& damaged) {
         Outcome o;
@@ -487,6 +534,8 @@ protected:
         const std::string repaired = fileBytes();
         o.parentLinksChanged = test::changedParentLinks(sound, damaged, repaired, kHouses, kPersons);
         o.crossReferences = test::crossReferenceProblems(repaired, kHouses, kPersons);
+        o.shownElsewhere = test::untouchedChildrenShownElsewhere(sound, damaged, repaired, kHouses, kPersons);
+        o.outOfOrder = test::untouchedRecordsOutOfOrder(sound, damaged, repaired);
         status.shown.clear();
         dataCheck(store, host.transcription);
         o.approvedAfter = !status.shown.empty() && status.shown.back() == "Databasen 12345678 er godkendt" &&
@@ -512,7 +561,16 @@ protected:
             SCOPED_TRACE(damage.name);
             std::string damaged = sound;
             damage.apply(damaged, layout);
+            damaged = afterAppendingHouses(damaged, damage.housesAppendedAfter);
             const Outcome o = damageAndRepair(sound, layout, damaged);
+            // Houses appended after the damage are the last houses after the repair, in their order.
+            const std::vector<std::string> houses = test::partTexts(fileBytes(), kHouses);
+            const auto appended = static_cast<std::size_t>(damage.housesAppendedAfter);
+            EXPECT_GE(houses.size(), appended);
+            for (std::size_t k = 0; k < appended && appended <= houses.size(); ++k) {
+                EXPECT_TRUE(startsWith(houses[houses.size() - appended + k], "Nyt hus " + decimal(static_cast<long long>(k) + 1)))
+                    << "the appended houses are the last houses";
+            }
             std::cout << "  " << damage.name << ": before " << o.before << ", whole " << o.whole << ", kept " << o.kept
                       << ", whole and kept " << o.wholeKept << " - " << o.verdict << "\n";
             EXPECT_EQ(o.wholeKept, o.whole) << "a record whose blocks are whole was lost";
@@ -522,6 +580,8 @@ protected:
             EXPECT_TRUE(o.approvedAfter) << "the second check did not approve the repaired file";
             EXPECT_EQ(o.parentLinksChanged, "") << "a person lost the house its own link names";
             EXPECT_EQ(o.crossReferences, "");
+            EXPECT_EQ(o.shownElsewhere, std::vector<std::int32_t>{}) << "untouched persons left the house that showed them";
+            EXPECT_EQ(o.outOfOrder, std::vector<std::int32_t>{}) << "untouched records moved within their part";
         }
     }
 
@@ -564,9 +624,10 @@ std::string seededDamage(std::mt19937& random, std::string& damaged, std::int32_
     return changed;
 }
 
-// Seeded damage to words, bytes and headers: no whole record is cut, moved or removed, and the
-// repaired file is approved by the next check. VURN_DAMAGE_SEEDS sets the number of seeds; the
-// closing note gives the counts.
+// Seeded damage to words, bytes and headers: no whole record is cut, moved or removed, no
+// untouched person leaves the house that showed it, no untouched record leaves its place in its
+// part, and the repaired file is approved by the next check. VURN_DAMAGE_SEEDS sets the number
+// of seeds; the closing note gives the counts.
 TEST_F(Damaged, SeededDamageToWordsBytesAndHeadersLosesNoWholeRecord) {
     const std::string sound = transcription(49);
     const Layout layout = layoutOf(sound);
@@ -576,6 +637,11 @@ TEST_F(Damaged, SeededDamageToWordsBytesAndHeadersLosesNoWholeRecord) {
     int damagedFiles = 0;
     int wholeRecords = 0;
     int damagedRecords = 0;
+    // The two measures of where untouched records are shown: records, and the copies they were met in.
+    int shownElsewhere = 0;
+    int shownElsewhereCopies = 0;
+    int outOfOrder = 0;
+    int outOfOrderCopies = 0;
     for (unsigned seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
@@ -592,9 +658,18 @@ TEST_F(Damaged, SeededDamageToWordsBytesAndHeadersLosesNoWholeRecord) {
         ASSERT_TRUE(o.approvedAfter) << changed;
         ASSERT_EQ(o.parentLinksChanged, "") << changed;
         ASSERT_EQ(o.crossReferences, "") << changed;
+        EXPECT_EQ(o.shownElsewhere, std::vector<std::int32_t>{}) << changed;
+        EXPECT_EQ(o.outOfOrder, std::vector<std::int32_t>{}) << changed;
+        shownElsewhere += static_cast<int>(o.shownElsewhere.size());
+        shownElsewhereCopies += o.shownElsewhere.empty() ? 0 : 1;
+        outOfOrder += static_cast<int>(o.outOfOrder.size());
+        outOfOrderCopies += o.outOfOrder.empty() ? 0 : 1;
     }
     std::cout << seeds << " seeds: " << damagedFiles << " damaged files opened and repaired, " << wholeRecords
               << " whole records all kept whole in their own part, " << damagedRecords << " records damaged\n";
+    std::cout << "  untouched persons shown outside the house that showed them: " << shownElsewhere << " in "
+              << shownElsewhereCopies << " copies; untouched records out of their order: " << outOfOrder << " in "
+              << outOfOrderCopies << " copies\n";
     EXPECT_GT(damagedFiles, static_cast<int>(seeds) * 9 / 10);
 }
 

@@ -260,6 +260,21 @@ TEST_F(DataCheck, EachKindOfDamage) {
          },
          {}, true, {kRepairedBox}, {" Gruppe 1 - L\xF8" "be nr. 1 tekst sat sammen igen"}, kRepaired,
          {{longestText, post("B"), post("C")}, {}}},
+        {"a continuation block away from its text, cut off and naming another post: the lost text is told and logged",
+         [&] {
+             StoreFileBuilder f(2);
+             f.list(1, {4, 5, 7, 8}, {longText, post("B"), post("C"), post("D")});
+             f.block(4).lkData() = 6;
+             f.continuation(6, 4, 0, longText.substr(488, 488));
+             f.continuation(9, 5, 0, longText.substr(976));
+             return f.bytes();
+         },
+         {}, true,
+         {"Der er slettet tekst, der ikke kunne s\xE6ttes sammen igen - detailler ses i logfilen /log/VURN_cenA.log",
+          kRepairedBox},
+         {" Gruppe 1 - L\xF8" "be nr. 1 overskydende tekst slettet",
+          " Tekst fra blok 9, der ikke kunne s\xE6ttes sammen igen: " + std::string(24, 'k') + "|v|w"},
+         kRepaired, {{longText.substr(0, 976), post("B"), post("C"), post("D")}, {}}},
         {"a truncated last block",
          [] {
              std::string bytes = partOneOf({4, 5, 6}).bytes();
@@ -453,8 +468,10 @@ TEST_F(ChildCheck, RunsOfChildrenAndTheirParents) {
          sound},
         {"a child with no parent (lk_x 0) is kept as it is", {{8, 0, 0}}, {kRepairedBox}, {},
          {{6, 2}, {0, 0}, {4, 1}, {4, 2}, {0, 0}, {0, 0}}},
-        {"a child with no parent between two children of one parent is kept as it is", {{7, 0, 0}}, {kRepairedBox},
-         {}, {{6, 1}, {0, 0}, {4, 1}, {0, 0}, {4, 1}, {0, 0}}},
+        {"a child with no parent between two children of one parent gets the parent back", {{7, 0, 0}}, {kRepairedBox},
+         {firstError, givenBack("2")}, sound},
+        {"... also when its link names another parent that does not name it", {{7, 5, 2}}, {kRepairedBox},
+         {firstError, givenBack("2")}, sound},
         {"a parent whose first-child word is 0 gets its run", {{4, 0, 0}}, {kRepairedBox}, {}, sound},
         {"a parent whose first-child word names its second child", {{4, 7, 3}}, {kRepairedBox}, {}, sound},
         {"a parent whose first child names another parent", {{5, 6, 1}}, {kRepairedBox}, {}, sound},

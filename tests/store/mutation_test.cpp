@@ -6,6 +6,8 @@
 // did to the owner words of its continuation blocks) or damaged in no more than two words that
 // tie it (a link and an owner word). Every person whose house link the damage left alone keeps
 // that house while it is a house, and no continuation block holds or gets a cross reference.
+// Every untouched person is shown in the house that showed it, and untouched records keep their
+// order within their part.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -303,6 +305,8 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
     const std::vector<RecordBlock> soundBlocks = test::decodeFile(sound);
     int repaired = 0;
     int ownerWordsMet = 0;  // posts whose text kept its links while owner words were damaged
+    int shownElsewhere = 0;  // untouched persons shown outside the house that showed them
+    int outOfOrder = 0;      // untouched records out of their order in their part
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         SCOPED_TRACE(seed);
         const std::string bytes = putDamagedCopy(sound, seed);
@@ -331,6 +335,12 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
             }
         }
         EXPECT_EQ(test::changedParentLinks(sound, bytes, after, 1, 2), "") << "a person lost the house its own link names";
+        const std::vector<std::int32_t> elsewhere = test::untouchedChildrenShownElsewhere(sound, bytes, after, 1, 2);
+        const std::vector<std::int32_t> moved = test::untouchedRecordsOutOfOrder(sound, bytes, after);
+        EXPECT_EQ(elsewhere, std::vector<std::int32_t>{}) << "untouched persons left the house that showed them";
+        EXPECT_EQ(moved, std::vector<std::int32_t>{}) << "untouched records moved within their part";
+        shownElsewhere += static_cast<int>(elsewhere.size());
+        outOfOrder += static_cast<int>(moved.size());
         EXPECT_EQ(test::crossReferenceProblems(after, 1, 2), "");
         ASSERT_TRUE(dataCheck(store, host.transcription));
         EXPECT_EQ(status.shown.back(), "Databasen 12345678 er godkendt");
@@ -338,6 +348,8 @@ TEST_F(Mutation, TheWholeFileCheckRepairsAnyDamageAndKeepsEveryReadablePost) {
     }
     EXPECT_GT(repaired, 1000);
     std::cout << ownerWordsMet << " posts kept their whole text though owner words of their continuation blocks were damaged\n";
+    std::cout << shownElsewhere << " untouched persons shown outside the house that showed them, " << outOfOrder
+              << " untouched records out of their order\n";
     EXPECT_GT(ownerWordsMet, 0);
 }
 

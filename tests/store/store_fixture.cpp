@@ -342,6 +342,100 @@ std::string changedParentLinks(const std::string& sound, const std::string& dama
     return changes;
 }
 
+namespace {
+
+// True when every byte of the record that begins in block `post` of the sound file (its first
+// block and its continuation blocks) is the same in the damaged file.
+bool untouched(const std::vector<RecordBlock>& sound, const std::string& soundBytes, const std::string& damaged,
+               std::int32_t post) {
+    const auto last = static_cast<std::int32_t>(sound.size());
+    std::set<std::int32_t> met;
+    for (std::int32_t b = post; b > 0 && b <= last && met.insert(b).second;
+         b = b == post ? sound[static_cast<std::size_t>(b - 1)].lkData() : sound[static_cast<std::size_t>(b - 1)].nextContinuation()) {
+        const std::size_t at = static_cast<std::size_t>(b - 1) * kBlockSize;
+        if (at + kBlockSize > damaged.size() || damaged.compare(at, kBlockSize, soundBytes, at, kBlockSize) != 0) return false;
+    }
+    return true;
+}
+
+// [child]: the parent whose run shows it, as the program shows a parent's children: from the
+// parent's first-child link along next, the posts of the child part that name the parent, as many
+// as the parent's count word says.
+std::map<std::int32_t, std::int32_t> shownParents(const std::vector<RecordBlock>& blocks, int parentPart, int childPart) {
+    const std::vector<std::int32_t> children = postsOfPart(blocks, childPart);
+    const std::set<std::int32_t> isChild(children.begin(), children.end());
+    std::map<std::int32_t, std::int32_t> shown;
+    for (std::int32_t parent : postsOfPart(blocks, parentPart)) {
+        const RecordBlock& block = blocks[static_cast<std::size_t>(parent - 1)];
+        std::int32_t child = block.lkX();
+        for (std::int32_t n = 1; n <= block.nrX() && isChild.count(child) != 0 &&
+                                 blocks[static_cast<std::size_t>(child - 1)].lkX() == parent && shown.count(child) == 0;
+             ++n, child = blocks[static_cast<std::size_t>(child - 1)].next()) {
+            shown[child] = parent;
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> untouchedChildrenShownElsewhere(const std::string& sound, const std::string& damaged,
+                                                          const std::string& repaired, int parentPart, int childPart) {
+    const std::vector<RecordBlock> before = decodeFile(sound);
+    const std::vector<RecordBlock> after = decodeFile(repaired);
+    const std::vector<std::int32_t> parentsAfter = postsOfPart(after, parentPart);
+    const std::map<std::int32_t, std::int32_t> shownAfter = shownParents(after, parentPart, childPart);
+    std::vector<std::int32_t> elsewhere;
+    for (const auto& [child, parent] : shownParents(before, parentPart, childPart)) {
+        if (!untouched(before, sound, damaged, child) ||
+            std::find(parentsAfter.begin(), parentsAfter.end(), parent) == parentsAfter.end()) {
+            continue;
+        }
+        const auto now = shownAfter.find(child);
+        if (now == shownAfter.end() || now->second != parent) elsewhere.push_back(child);
+    }
+    return elsewhere;
+}
+
+std::vector<std::int32_t> untouchedRecordsOutOfOrder(const std::string& sound, const std::string& damaged,
+                                                     const std::string& repaired) {
+    const std::vector<RecordBlock> before = decodeFile(sound);
+    const std::vector<RecordBlock> after = decodeFile(repaired);
+    std::vector<std::int32_t> outOfOrder;
+    for (int p = 1; p <= before[0].nParts(); ++p) {
+        std::map<std::int32_t, std::size_t> soundPlace;  // untouched record -> its place in the sound list
+        for (std::int32_t post : postsOfPart(before, p)) {
+            if (untouched(before, sound, damaged, post)) soundPlace.emplace(post, soundPlace.size());
+        }
+        // The longest run of the repaired list's untouched records that keeps the sound order
+        // (patience sorting, with each record's predecessor in its run): the others are out of order.
+        std::vector<std::int32_t> kept;  // in the repaired list's order
+        for (std::int32_t post : postsOfPart(after, p)) {
+            if (soundPlace.count(post) != 0) kept.push_back(post);
+        }
+        std::vector<std::size_t> ends;  // [k]: the index in kept of the record that ends the best ordered run of k+1
+        std::vector<std::ptrdiff_t> runBefore(kept.size(), -1);  // [i]: the record before kept[i] in its run
+        const auto place = [&](std::size_t i) { return soundPlace.at(kept[i]); };
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const auto at = std::partition_point(ends.begin(), ends.end(), [&](std::size_t e) { return place(e) < place(i); });
+            if (at != ends.begin()) runBefore[i] = static_cast<std::ptrdiff_t>(*(at - 1));
+            if (at == ends.end()) {
+                ends.push_back(i);
+            } else {
+                *at = i;
+            }
+        }
+        std::vector<bool> inOrder(kept.size(), false);
+        for (std::ptrdiff_t i = ends.empty() ? -1 : static_cast<std::ptrdiff_t>(ends.back()); i >= 0; i = runBefore[static_cast<std::size_t>(i)]) {
+            inOrder[static_cast<std::size_t>(i)] = true;
+        }
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            if (!inOrder[i]) outOfOrder.push_back(kept[i]);
+        }
+    }
+    return outOfOrder;
+}
+
 StoreTest::StoreTest() {
     store.fileSystem = &files;
     store.fileOps = &files;

@@ -155,6 +155,21 @@ std::string crossReferenceProblems(const std::string& bytes, int parentPart, int
 std::string changedParentLinks(const std::string& sound, const std::string& damaged, const std::string& repaired,
                                int parentPart, int childPart);
 
+// The two measures of where a repair shows the records that no damage touched (a record is
+// untouched when every byte of its blocks, as the sound file holds them, is the same in the damaged
+// file). Each gives the first blocks of the records it finds wrong, none when the repair kept them.
+//   untouchedChildrenShownElsewhere: the untouched children that the sound file shows in a parent's
+//   run (the posts from the parent's first-child link along next that name it, as many as its
+//   count word says) and that the repaired file does not show in that parent's run, while the
+//   parent is still a post of the parent part;
+//   untouchedRecordsOutOfOrder: in each part, the fewest untouched records of the part that must
+//   be taken out of the repaired list for the rest to stand in the sound file's order (records
+//   moved to the end of their part, or from one place to another).
+std::vector<std::int32_t> untouchedChildrenShownElsewhere(const std::string& sound, const std::string& damaged,
+                                                          const std::string& repaired, int parentPart, int childPart);
+std::vector<std::int32_t> untouchedRecordsOutOfOrder(const std::string& sound, const std::string& damaged,
+                                                     const std::string& repaired);
+
 // A test with its own StoreState on an in-memory file system, installed while it runs.
 // Saves the store's current values as a record of group g at the group's current post, as `kind`
 // says, and reports as the window's save does; the status word, 0 when saved.
