@@ -20,9 +20,10 @@ struct ReplaceCounts {
     int leftTooLong = 0;  // values left as they were: the replacement would make them longer than the field
 };
 // REPLACE: replaces the found text and saves the record, once or, with replaceAll, at every
-// further hit up to the record where it began. It begins in the record shown when that is in the
-// range. A value the replacement would make longer than its field is never cut: it stays as it
-// was and is counted.
+// further hit up to the record where it began. It begins at the hit selected in the record shown,
+// else at the next hit, else (no other record of the range holds one) in the record shown. A
+// value the replacement would make longer than its field is never cut: it stays as it was and
+// is counted.
 ReplaceCounts replaceFound(StoreState& store, bool replaceAll);
 
 }  // namespace vurn
