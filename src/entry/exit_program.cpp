@@ -9,6 +9,7 @@
 #include "entry/commands/record_storing.h"
 #include "entry/editing/edit_modes.h"
 #include "entry/entry_state.h"
+#include "entry/project/project_texts.h"
 #include "entry/record_commands.h"
 #include "input/input_aids.h"
 #include "input/input_state.h"
@@ -52,7 +53,13 @@ void exitProgram() {
     // fails the program keeps running, because what was saved lives only in the open file.
     if (!keepOpenDatabaseInPlace(storeState())) return;
     WRITEREGISTRY(registryKey(shell.identity.ProgramName));
-    if (shell.seams.BACKUP) shell.seams.BACKUP(entry.DataFolder, entry.TranscriptionNumber);
+    // A database this program only shows (another program holds it for writing, or it could
+    // open it for reading only) is not its to copy: the holder may be writing it, and the copy
+    // would use up one of the holder's generations. The holder's own exit keeps it.
+    if (shell.seams.BACKUP &&
+        mayWriteDatabaseFile(storeState(), transcriptionDatabasePath(entry.DataFolder, entry.TranscriptionNumber))) {
+        shell.seams.BACKUP(entry.DataFolder, entry.TranscriptionNumber);
+    }
     if (input.NamesChanged) SAVE_NAMESLIST();  // beside its own transcription's file, whichever is current
     DLGCLOSE(shell.dialogs.frame);
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "app/shell/shell_state.h"
@@ -242,6 +243,18 @@ std::vector<int> comparedFields(int g) {
     return fields;
 }
 
+// The search text that counts, lower-cased.
+std::string searchedText() {
+    return lowered(search().text.substr(0, static_cast<std::size_t>(std::max(search().length, 0))));
+}
+
+// Where a step finds its hit in a field's lower-cased text: the first occurrence of the searched
+// text, or, filling, the start of a blank field; npos when the field holds none.
+std::size_t hitIn(const std::string& text, const std::string& searched) {
+    if (search().fillMode) return isBlank(text) ? 0 : std::string::npos;
+    return text.find(searched);
+}
+
 // A position of the search: a field of a record.
 struct Position {
     int field = 0;
@@ -284,7 +297,7 @@ bool findNext(StoreState& store) {
     const int g = entryState().currentGroup;
     if (g < 1 || g > formDefinition().groupCount || keyField > fieldCountOf(g)) return false;
     const int f0 = keyField;
-    const std::string needle = lowered(s.text.substr(0, static_cast<std::size_t>(std::max(s.length, 0))));
+    const std::string needle = searchedText();
     const RecordRange range = searchRange(store, g);
     if (range.to < 1) return false;
     int shown = store.cursors.at(g).seq;
@@ -323,8 +336,7 @@ bool findNext(StoreState& store) {
             shown = at.record;
         }
         keyField = at.field;
-        const std::string text = lowered(texts.text(at.field));
-        const std::size_t hit = s.fillMode ? (isBlank(text) ? 0 : std::string::npos) : text.find(needle);
+        const std::size_t hit = hitIn(lowered(texts.text(at.field)), needle);
         if (hit == std::string::npos) continue;
         texts.showCurrent();
         s.selectionStart = static_cast<int>(hit);
@@ -391,14 +403,24 @@ private:
     long long lastKey_ = -1;
 };
 
+// "1 v\xE6rdi", "2 v\xE6rdier": a count of field values as the reports give it.
+std::string valuesText(int count) { return decimal(count) + (count == 1 ? " v\xE6rdi" : " v\xE6rdier"); }
+
+// Why values were left as they were: the replacement would make them longer than the key field.
+//   "2 v\xE6rdier er ikke \xE6ndret: med erstatningen bliver de l\xE6ngere end feltets 200 tegn"
+std::string tooLongReport(int g, int count) {
+    const int f = std::clamp(input().KeyField, 1, std::max(fieldCountOf(g), 1));
+    return valuesText(count) + " er ikke \xE6ndret: med erstatningen bliver " + (count == 1 ? "den" : "de") +
+           " l\xE6ngere end feltets " + decimal(formDefinition().field(g, f).fieldLength) + " tegn";
+}
+
 // The field's text with the found text at `at` replaced; with `every`, each later occurrence
 // in it too (searched after the replacement put in, so a replacement that holds the search
-// text is not replaced again). Cut at the field's length.
-std::string replacedText(const std::string& text, std::size_t at, const std::string& replacement, bool every,
-                         std::size_t fieldLength) {
+// text is not replaced again). It may be longer than the field: the caller decides.
+std::string replacedText(const std::string& text, std::size_t at, const std::string& replacement, bool every) {
     const SearchState& s = search();
     const std::size_t length = static_cast<std::size_t>(std::max(s.length, 0));
-    const std::string needle = lowered(s.text.substr(0, length));
+    const std::string needle = searchedText();
     std::string changed = text.substr(0, at) + replacement + text.substr(std::min(text.size(), at + length));
     if (every && !s.fillMode && !needle.empty()) {
         for (std::size_t from = at + replacement.size();;) {
@@ -408,48 +430,65 @@ std::string replacedText(const std::string& text, std::size_t at, const std::str
             from = hit + replacement.size();
         }
     }
-    return changed.substr(0, std::min(changed.size(), fieldLength));
+    return changed;
+}
+
+// Selects the first hit in the key field of the record shown, where the replacement begins when
+// no search step finds one: a step passes by the position it starts from, so a range of the one
+// record shown (or one whose other records hold no hit) would find nothing. False when the field
+// holds no hit either.
+//   range 10..10, record 10 shown, "Peder Nr10 og Kirsten", "e" -> offset 1 selected
+bool selectFirstHitInShownField(int g, int f) {
+    SearchState& s = search();
+    const std::size_t hit = hitIn(lowered(fieldText(g, f)), searchedText());
+    if (hit == std::string::npos) return false;
+    s.selectionStart = static_cast<int>(hit);
+    selectInField(g, f, s.selectionStart, s.length);
+    return true;
 }
 
 }  // namespace
 
-int replaceFound(StoreState& store, bool replaceAll) {
+ReplaceCounts replaceFound(StoreState& store, bool replaceAll) {
     SearchState& s = search();
     s.backward = false;
     int& keyField = input().KeyField;
     if (keyField <= 0) keyField = 1;
     const int g = entryState().currentGroup;
-    if (g < 1 || g > formDefinition().groupCount) return 0;
+    if (g < 1 || g > formDefinition().groupCount) return {};
     std::string replacement(trimRight(s.replacement));
     if (replacement.size() > 1 && replacement.front() == '"' && replacement.back() == '"') {
         replacement = replacement.substr(1, replacement.size() - 2);
     }
-    if (replacement.empty() && !s.fillMode && !ASK_YN("Vil du slette det fundne?")) return 0;
+    if (replacement.empty() && !s.fillMode && !ASK_YN("Vil du slette det fundne?")) return {};
     const RecordRange range = searchRange(store, g);
     const int shownSeq = store.cursors.at(g).seq;
     const int begin = std::max(range.from, std::min(range.to, shownSeq));
     s.found = false;
     if (!s.fillMode && s.selectionStart >= 0 && shownSeq == begin) {
         const std::string text = fieldText(g, keyField);
-        s.found = lowered(text.substr(std::min<std::size_t>(s.selectionStart, text.size()), s.length)) ==
-                  lowered(s.text.substr(0, s.length));
+        s.found = lowered(text.substr(std::min<std::size_t>(s.selectionStart, text.size()), s.length)) == searchedText();
     }
     // no hit selected where the replacement begins (a fill, "&Erstat" straight from the dialog,
-    // or a record outside the range): it begins at the next one
+    // or a record outside the range): it begins at the next one, and with none elsewhere in the
+    // range, in the record shown
     if (!s.found) s.found = findNext(store);
+    if (!s.found && !s.stopped && shownSeq == begin) s.found = selectFirstHitInShownField(g, keyField);
     WaitCursor hourglass;
     std::optional<RecordWalk> walk;
     if (replaceAll) walk.emplace(range.to - range.from + 1);
     ReplaceLap lap(g, begin, range);
-    int changed = 0;
+    ReplaceCounts counts;
+    std::set<int> leftAsTheyWere;  // records whose value the replacement would make too long
     int lastChanged = 0;
     while (s.found) {
         const int record = store.cursors.at(g).seq;
         if (replaceAll && !lap.goesOn(record, keyField)) {
             // came round to a value it changed: every occurrence of the range is replaced; the
-            // form goes back to the last record changed
+            // form goes back to the last record changed (the first one met when none was)
             s.found = false;
-            if (record != lastChanged) showRecord(store, lastChanged);
+            const int last = lastChanged > 0 ? lastChanged : begin;
+            if (record != last) showRecord(store, last);
             s.selectionStart = -1;
             setupNavigation(store, g);
             selectInField(g, keyField, 0, 0);
@@ -458,19 +497,28 @@ int replaceFound(StoreState& store, bool replaceAll) {
         const std::string text = fieldText(g, keyField);
         const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(s.selectionStart), text.size());
         const std::size_t fieldLength = static_cast<std::size_t>(formDefinition().field(g, keyField).fieldLength);
-        const std::string changedText = replacedText(text, at, replacement, replaceAll, fieldLength);
-        if (replaceAll) lap.replaced(record, lowered(text).find(lowered(s.text.substr(0, s.length))) >= at);
+        const std::string changedText = replacedText(text, at, replacement, replaceAll);
+        if (changedText.size() > fieldLength) {
+            // cut at the field's length, the value would lose its end: it stays as it was, and
+            // the replacement goes on at the next hit ("&Erstat" says so at once)
+            leftAsTheyWere.insert(record);
+            counts.leftTooLong = static_cast<int>(leftAsTheyWere.size());
+            if (!replaceAll) WARN(tooLongReport(g, 1));
+            if (!findNext(store) || !replaceAll) break;
+            continue;
+        }
+        if (replaceAll) lap.replaced(record, lowered(text).find(searchedText()) >= at);
         setFieldText(g, keyField, changedText);
         takeFieldTexts(store, g);
         store.cursors.at(g).modified = false;
         std::int32_t status = 0;
         writeData(store, status, entryState().EditMode.at(g));
         if (status != 0) break;
-        ++changed;
+        ++counts.changed;
         lastChanged = record;
         if (!findNext(store) || !replaceAll) break;
     }
-    return changed;
+    return counts;
 }
 
 void armSearchStep() { armTimer(TimerSlot::SearchStep, kSearchMs, FIND_TIMER); }
@@ -605,13 +653,15 @@ void replaceDialog(StoreState& store, int g) {
             continue;
         }
         if (button != dlg234::Erstat && button != dlg234::ErstatAlle) return;
-        const int changed = replaceFound(store, button == dlg234::ErstatAlle);
+        const ReplaceCounts counts = replaceFound(store, button == dlg234::ErstatAlle);
         // a hit left unreplaced (the next one for "&Erstat", the one whose save failed for
         // "&Erstat alle") is selected in the form: the dialog comes again for it
         if (search().found) continue;
         std::string report = search().stopped ? stoppedReport(store, g) : notFoundText(g, "Jeg kan ikke finde flere ");
-        if (button == dlg234::ErstatAlle)
-            report += "\r" + decimal(changed) + (changed == 1 ? " v\xE6rdi" : " v\xE6rdier") + " er \xE6ndret";
+        if (button == dlg234::ErstatAlle) {
+            report += "\r" + valuesText(counts.changed) + " er \xE6ndret";
+            if (counts.leftTooLong > 0) report += "\r" + tooLongReport(g, counts.leftTooLong);
+        }
         WARN(report);
         return;
     }

@@ -14,8 +14,16 @@ void FIND_TIMER();
 // FIND_NEXT: one search step from the current field and record; true on a hit (selected in the
 // form).
 bool findNext(StoreState& store);
+// What one REPLACE did to the values of the key field.
+struct ReplaceCounts {
+    int changed = 0;      // values replaced and saved
+    int leftTooLong = 0;  // values left as they were: the replacement would make them longer than the field
+};
 // REPLACE: replaces the found text and saves the record, once or, with replaceAll, at every
-// further hit up to the record where it began; the number of values changed.
-int replaceFound(StoreState& store, bool replaceAll);
+// further hit up to the record where it began. It begins at the hit selected in the record shown,
+// else at the next hit, else (no other record of the range holds one) in the record shown. A
+// value the replacement would make longer than its field is never cut: it stays as it was and
+// is counted.
+ReplaceCounts replaceFound(StoreState& store, bool replaceAll);
 
 }  // namespace vurn

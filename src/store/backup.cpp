@@ -201,9 +201,15 @@ void restoreAndCheck(StoreState& store, const std::string& folder, const std::st
     // Every failure of the restore is among the notices; the check runs on what the file is then.
     restoreBackupCopy(store, folder, name, copy, notices).ignoreError();
     showNotices(notices);
-    for (GroupCursor& cursor : store.cursors) {
-        cursor.currentPost = 0;
-        cursor.seq = 0;
+    // The restored file holds the transcription's records: where its groups stood is gone with
+    // it. The user and documentation groups stand in the project base, which the restore did not
+    // touch: the documentation group's record is the current transcription's, which the exit
+    // keeps in the settings for the next start.
+    const FormDefinition& form = store.host->form();
+    for (int g = 1; g <= kMaxGroups; ++g) {
+        if (g == form.userGroup || g == form.docGroup) continue;
+        store.cursors.at(g).currentPost = 0;
+        store.cursors.at(g).seq = 0;
     }
     if (!dataCheck(store, name)) WARN(message::kRestoredNotRepaired);
 }

@@ -76,7 +76,8 @@ Status restoreBackupCopy(StoreState& store, std::string_view folder, std::string
                          Notices& notices);
 
 // The end of the restore command once the user has confirmed it: copy `copy` back (warnings
-// shown), every group's current post and seq cleared, then the whole-file check of the database
+// shown), the current post and seq of every group but the user and documentation groups (which
+// stand in the project base) cleared, then the whole-file check of the database
 // ("Fejl i Databasen er ikke blevet korrigeret" when the check could not be done).
 void restoreAndCheck(StoreState& store, const std::string& folder, const std::string& name, int copy);
 

@@ -157,6 +157,25 @@ TEST_F(SearchEntry, ReplaceAllChangesEveryHitInTheFieldSavesThemAndTellsHowMany)
     for (const StoredPost& post : posts) EXPECT_EQ(post.values.size(), posts[0].values.size());
 }
 
+// "&Erstat" never cuts a value at its field's length: a replacement that would make it longer
+// leaves it as it was, says so at once, and goes on to the next hit. "J" and 56 "x" for "hans"
+// fit "Hans" (57 of the name's 60 characters) but not "Hans Peder" (63).
+TEST_F(SearchEntry, ReplaceLeavesAValueItWouldMakeLongerThanItsFieldAndSaysSo) {
+    program.entry().EditMode.at(kPersons) = RecordMode::proofBrowse;
+    line(kName)->setFocus();
+    const QString replacement = "J" + QString(56, 'x');
+    answerDialog("hans", dlg234::Erstat, replacement, kName + 1);  // record 2's "Hans"
+    answerDialog("hans", dlg234::Erstat, replacement);             // record 4's "Hans Peder"
+    key(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return program.boxes.texts().size() == 2; }));
+    EXPECT_EQ(program.boxes.texts(),
+              (std::vector<std::string>{"1 v\xE6rdi er ikke \xE6ndret: med erstatningen bliver den l\xE6ngere end feltets 60 tegn",
+                                        "Jeg kan ikke finde flere \"hans\"\ri feltet: Navn"}));
+    EXPECT_EQ(program.storedColumn("K1801.vdb", kPersons, kStoredName),
+              (std::vector<std::string>{"Ane", replacement.toStdString(), "Maren", "Hans Peder", "Ole"}));
+    EXPECT_EQ(pendingModalAnswers(), 0);
+}
+
 // "&Erstat alle" replaces every occurrence in the range, the one in the record the user stands
 // on too (it used to end there, leaving it selected, with no report), and tells how many
 // values it changed. It goes round the range once: a replacement that holds the search text is

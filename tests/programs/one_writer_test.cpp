@@ -95,6 +95,15 @@ std::unique_ptr<DrivenProgram> startedIn(const QString& program, const TempFolde
 // The second census edition, beside the first as the build makes it.
 QString secondCensusEdition() { return QFileInfo(QStringLiteral(VURN_PROGRAM)).dir().filePath(QStringLiteral("VURN_cenB")); }
 
+// The backup copies of K1845 in `folder`, each with its bytes, from .vd1 on up to the first missing.
+std::vector<std::string> backupCopiesOf(const TempFolder& folder) {
+    std::vector<std::string> copies;
+    for (int k = 1; k <= 9 && std::filesystem::exists(folder / ("K1845.vd" + std::to_string(k))); ++k) {
+        copies.push_back(readFile(folder / ("K1845.vd" + std::to_string(k))));
+    }
+    return copies;
+}
+
 // Every box in front answered with Enter until none comes for a while; their texts.
 QStringList boxesAnswered(DrivenProgram& program) {
     QStringList texts;
@@ -112,7 +121,9 @@ QStringList boxesAnswered(DrivenProgram& program) {
 // opening (its documentation differs from what group 1 holds), offers no command that writes,
 // and never writes the names file beside it, however much it learned from what was typed into
 // its form, whichever program ends first: the file belongs to the program that holds the
-// database. Run with the holder ending first and with the copy ending first.
+// database. Nor does its exit make a backup copy of the file: one taken while the holder may be
+// writing, and one of the holder's nine generations used up. Run with the holder ending first
+// and with the copy ending first.
 class ShownOnlyCopy : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ShownOnlyCopy, SaysSoOnceOffersNothingThatWritesAndLeavesTheNamesFileToTheHolder) {
@@ -167,8 +178,11 @@ TEST_P(ShownOnlyCopy, SaysSoOnceOffersNothingThatWritesAndLeavesTheNamesFileToTh
         ASSERT_TRUE(holding.leaveNewRecord() && holding.backToStartPage() && holding.exitProgram()) << holding.why().toStdString();
     };
     const auto copyEnds = [&] {
+        const std::vector<std::string> copiesBefore = backupCopiesOf(folder);
         ASSERT_TRUE(showing.backToStartPage() && showing.exitProgram()) << showing.why().toStdString();
         EXPECT_EQ(copy->exitCode(), 0);
+        EXPECT_EQ(backupCopiesOf(folder).size(), copiesBefore.size());
+        EXPECT_TRUE(backupCopiesOf(folder) == copiesBefore);
     };
     if (holderEndsFirst) {
         holderEnds();
@@ -183,6 +197,8 @@ TEST_P(ShownOnlyCopy, SaysSoOnceOffersNothingThatWritesAndLeavesTheNamesFileToTh
         EXPECT_FALSE(std::filesystem::exists(names));  // the holder writes it when it leaves the entry
         EXPECT_EQ(readFile(database), databaseHeldLater);
         holderEnds();
+        // the holder's exit makes the one generation there is: the file as it left it
+        EXPECT_TRUE(backupCopiesOf(folder) == std::vector<std::string>{readFile(database)});
         const std::string holdersNames = readFile(names);
         EXPECT_NE(holdersNames.find("\r\nAlatersted\r\nAholdersted\r\n"), std::string::npos) << holdersNames;
         EXPECT_EQ(holdersNames.find("Bshownsted"), std::string::npos) << holdersNames;

@@ -1,9 +1,16 @@
 #include "transcriber_steps.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/definition/definition_reader.h"
 #include "core/form_definition.h"
+#include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d139.h"
 #include "dialogs/d141.h"
@@ -24,6 +31,27 @@ QString control(int id) { return QStringLiteral("c%1").arg(id); }
 }  // namespace
 
 QString fieldControl(int group, int field) { return control(fieldControlId(group, field)); }
+
+FormDefinition editionDefinition(const QString& program) {
+    const QFileInfo executable(program);
+    QFile file(executable.dir().filePath(executable.fileName() + "def.csv"));
+    FormDefinition form;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        readDefinition(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                       executable.fileName().toStdString(), form)
+            .ignoreError();  // a definition not read has no fields: the steps that need one fail
+    }
+    return form;
+}
+
+int fieldWithKeyword(const FormDefinition& form, int group, std::string_view keyword) {
+    if (group < 1 || group > form.groupCount) return 0;
+    for (int f = 1; f <= form.group(group).fieldCount; ++f) {
+        if (startsWith(form.field(group, f).keyword, keyword)) return f;
+    }
+    return 0;
+}
 
 QString censusTabCaption(int group) {
     switch (group) {
@@ -98,15 +126,50 @@ bool TranscriberSteps::fillDocumentation(const SourceDocumentation& source, int 
     if (!program_.key("Tab") || !program_.waitForWindow("d231") || !program_.key("Return") || !partsChosen()) {
         return fail("the part picker was not offered again");
     }
-    // a parish name that several parishes begin with offers them in a list: Enter takes the first
-    if (!typeFields(group, {{3, source.parish}}) || !program_.key("Tab")) return false;
+    if (!parishTyped(group, 3, source.parish)) return false;
+    FieldTexts fields{{11, source.archiveMark}, {13, source.transcriber}};
+    if (!source.proofReader.isEmpty()) fields.push_back({14, source.proofReader});
+    return typeFields(group, fields);
+}
+
+bool TranscriberSteps::parishTyped(int group, int field, const QString& parish) {
+    if (!typeFields(group, {{field, parish}}) || !program_.key("Tab")) return false;
     if (program_.waitFor([&] { return program_.frontWindow() == QLatin1String("d223"); }, 1000) &&
         (!program_.key("Return") || !program_.waitForWindow("d101"))) {
         return fail("the parish list did not take Enter");
     }
-    FieldTexts fields{{11, source.archiveMark}, {13, source.transcriber}};
-    if (!source.proofReader.isEmpty()) fields.push_back({14, source.proofReader});
-    return typeFields(group, fields);
+    return true;
+}
+
+bool TranscriberSteps::documentRegister(const FormDefinition& form, const RegisterDocumentation& source) {
+    return openDocumentationPage() && fillRegisterDocumentation(form, source) && saveDocumentation();
+}
+
+bool TranscriberSteps::fillRegisterDocumentation(const FormDefinition& form, const RegisterDocumentation& source) {
+    const int d = form.docGroup;
+    const int number = fieldWithKeyword(form, d, "DocID");
+    const int parts = fieldWithKeyword(form, d, "Dele");
+    const int parish = fieldWithKeyword(form, d, "Sogn");
+    const int period = fieldWithKeyword(form, d, "Periode");
+    const int archiveMark = fieldWithKeyword(form, d, "Arkivsignatur");
+    const int transcriber = fieldWithKeyword(form, d, "UserID");
+    if (d != kDocGroup || number == 0 || parts == 0 || parish == 0 || period == 0 || archiveMark == 0 || transcriber == 0) {
+        return fail("the edition's documentation has no field for the number, the parts, the parish, the period, the "
+                    "archive mark or the transcriber");
+    }
+    if (!typeFields(d, {{number, source.number}})) return false;
+    if (!program_.clickButton(QStringLiteral("V\u00e6lg")) || !program_.waitForWindow("d231")) {
+        return fail("the part picker did not open");
+    }
+    if (!program_.click(control(dlg231::VaelgAlle)) || !program_.click(control(dlg231::OK)) || !partsChosen()) return false;
+    // leaving the parts' field may offer the picker again with the choice made: Enter keeps it
+    if (!program_.key("Tab")) return fail("Tab was not taken");
+    if (program_.waitFor([&] { return program_.frontWindow() == QLatin1String("d231"); }, 1000) &&
+        (!program_.key("Return") || !partsChosen())) {
+        return false;
+    }
+    return parishTyped(d, parish, source.parish) &&
+           typeFields(d, {{period, source.period}, {archiveMark, source.archiveMark}, {transcriber, source.transcriber}});
 }
 
 bool TranscriberSteps::partsChosen() {
@@ -130,17 +193,26 @@ bool TranscriberSteps::saveDocumentation() {
 }
 
 bool TranscriberSteps::openForEntry(int group, bool proofReading) {
+    return openForEntry(group, censusTabCaption(group), proofReading);
+}
+
+bool TranscriberSteps::openForEntry(int group, const QString& caption, bool proofReading) {
     if (!program_.click(control(proofReading ? dlg142::Korrektur : dlg142::IndtastningEtc)))
         return fail("no entry button");
     if (!program_.waitFor([&] { return program_.read(control(dlg141::TabBar)).value("ok").toBool(); })) {
         return fail("the entry form did not open");
     }
-    return selectGroup(group);
+    return selectTab(group, caption);
 }
 
-bool TranscriberSteps::selectGroup(int group) {
-    const QString caption = censusTabCaption(group);
-    if (caption.isEmpty() || !program_.click(control(dlg141::TabBar), caption)) return fail("no tab " + caption);
+bool TranscriberSteps::selectGroup(int group) { return selectTab(group, censusTabCaption(group)); }
+
+bool TranscriberSteps::selectTab(int group, const QString& caption) {
+    if (caption.isEmpty() || !program_.click(control(dlg141::TabBar), caption)) {
+        QStringList tabs;
+        for (const QJsonValue tab : program_.read(control(dlg141::TabBar))["items"].toArray()) tabs << tab.toString();
+        return fail("no tab " + caption + " among " + tabs.join(", "));
+    }
     return waitForFocusInGroup(group);
 }
 

@@ -10,9 +10,11 @@
 //   ASSERT_TRUE(steps.openForEntry(kHouseholds)) << steps.why();
 #include <QString>
 #include <QStringList>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/form_definition.h"
 #include "driver/driven_program.h"
 
 namespace vurn::test {
@@ -28,6 +30,10 @@ inline constexpr int kImportedParts = 28;  // its field "Dele der importeres"
 
 // The object name of field f of group g ("c5243").
 QString fieldControl(int group, int field);
+// The definition an edition reads, "<program>def.csv" beside it: where its pages hold their fields.
+FormDefinition editionDefinition(const QString& program);
+// The field of group g whose keyword begins with `keyword` ("DocID", "Periode"); 0 when none.
+int fieldWithKeyword(const FormDefinition& form, int group, std::string_view keyword);
 // The caption of a census group's tab ("CEN-1801"); empty for a group that is no census.
 QString censusTabCaption(int group);
 
@@ -39,6 +45,15 @@ struct SourceDocumentation {
     QString archiveMark;
     QString transcriber;  // user id
     QString proofReader;  // user id; blank: none
+};
+
+// What the documentation of a church register says; its parts are all chosen.
+struct RegisterDocumentation {
+    QString number;  // "r1850": the transcription and its file R1850.vdb
+    QString parish;
+    QString period;  // "1850-1891"
+    QString archiveMark;
+    QString transcriber;  // user id
 };
 
 // A record's fields to type, in form order: {field, text}.
@@ -58,6 +73,11 @@ public:
     bool firstTranscriptionOpened(const SourceDocumentation& source, int group);
     // "&Dokumentation": the first documentation typed, the part chosen, saved.
     bool documentTranscription(const SourceDocumentation& source);
+    // A register edition's "&Dokumentation": the documentation typed and saved.
+    bool documentRegister(const FormDefinition& form, const RegisterDocumentation& source);
+    // A register's documentation typed with every part chosen ("Vælg alle"), without the save;
+    // its fields are found by their keywords in the edition's `form`.
+    bool fillRegisterDocumentation(const FormDefinition& form, const RegisterDocumentation& source);
     // "&Dokumentation" on the start page: the documentation page with field 1 focused.
     bool openDocumentationPage();
     // "&Dokumentation", then "&Ny" (Alt+N): an empty documentation record with field 1 focused.
@@ -71,8 +91,12 @@ public:
 
     // "&Indtastning etc." (or "Korrektur"), then the tab of `group`.
     bool openForEntry(int group, bool proofReading = false);
+    // The same, for a group whose tab is captioned `caption` (a register edition's "Dåb").
+    bool openForEntry(int group, const QString& caption, bool proofReading);
     // A click on the tab of a census group; the focus lands in one of its fields.
     bool selectGroup(int group);
+    // A click on the tab `caption` of any edition's group; the focus lands in one of its fields.
+    bool selectTab(int group, const QString& caption);
     // A button of the form by its caption ("Personer" beside a household's number), which goes
     // to the linked records in `group`; the focus lands in one of its fields.
     bool followLink(const QString& caption, int group);
@@ -142,6 +166,8 @@ public:
 
 private:
     bool focusField(int group, int field);
+    // A parish name that several parishes begin with offers them in a list: Enter takes the first.
+    bool parishTyped(int group, int field, const QString& parish);
     bool waitForFocusInGroup(int group);
     bool partsChosen();
     // The machine has no printer queue: the file dialog of the PDF file takes `pdf`, and the

@@ -244,17 +244,27 @@ TEST_F(MemoryBackups, RestoreOfTheOldestCopyWhenNineExist) {
                                                   "copy 6", "copy 7", "copy 8"}));
 }
 
+// A restored copy the check cannot open is said to be unrepaired. The transcription's groups lose
+// where they stood in the file that went; the documentation and user groups stand in the project
+// base, which the restore leaves alone: the current transcription's documentation record is the
+// one the exit keeps for the next start.
 TEST_F(MemoryBackups, ARestoredCopyThatCannotBeCheckedIsSaidToBeUnrepaired) {
     putCopies(1);
     test::StoreFileBuilder unusable(2);
     unusable.header().nParts() = 60;
     files.putFile(copy(1), unusable.bytes());
     store.cursors.at(2) = GroupCursor{9, 3, 5, false};
+    const FormDefinition& form = host.form();
+    store.cursors.at(form.docGroup) = GroupCursor{12, 1, 8, false};
+    store.cursors.at(form.userGroup) = GroupCursor{14, 2, 2, false};
     restoreAndCheck(store, host.data, "12345678", 1);
     EXPECT_EQ(files.fileBytes(copy(0)), unusable.bytes());
     EXPECT_EQ(files.fileBytes(copy(1)), "current");
     EXPECT_EQ(store.cursors.at(2).currentPost, 0);
     EXPECT_EQ(store.cursors.at(2).seq, 0);
+    EXPECT_EQ(store.cursors.at(form.docGroup).currentPost, 12);
+    EXPECT_EQ(store.cursors.at(form.docGroup).seq, 1);
+    EXPECT_EQ(store.cursors.at(form.userGroup).seq, 2);
     ASSERT_FALSE(boxes.texts().empty());
     EXPECT_EQ(boxes.texts().back(), "Fejl i Databasen er ikke blevet korrigeret");
 }
