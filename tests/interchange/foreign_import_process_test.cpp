@@ -1,0 +1,276 @@
+// The foreign import as a real process (foreign_import_process) on the real file system: on a
+// small disk that fills at the backup copy, at the first run of blocks, halfway and at the close,
+// and killed at random moments. Whatever happens, the transcription's file holds the old
+// transcription or the whole new one, sound as it stands; every old person is in it or in its
+// newest backup copy; and a count told is the count in the file.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "store/store_fixture.h"
+#include "support/temp_folder.h"
+
+namespace vurn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPersons = 2;
+constexpr int kOldPersons = 49;
+
+// A foreign_import_process run to its end or killed; its output lines.
+class ImportProcess {
+public:
+    explicit ImportProcess(std::vector<std::string> arguments) {
+        int output[2];
+        if (::pipe(output) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(output[1], STDOUT_FILENO);
+            ::close(output[0]);
+            std::vector<char*> argv;
+            arguments.insert(arguments.begin(), FOREIGN_IMPORT_PROGRAM);
+            for (std::string& a : arguments) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(FOREIGN_IMPORT_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+        ::close(output[1]);
+        fromChild_ = output[0];
+    }
+    ~ImportProcess() {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (fromChild_ >= 0) ::close(fromChild_);
+    }
+    ImportProcess(const ImportProcess&) = delete;
+    ImportProcess& operator=(const ImportProcess&) = delete;
+
+    // Everything the process writes until it ends, by line.
+    std::vector<std::string> runToEnd() {
+        std::string all;
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(fromChild_, chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<std::size_t>(got));
+        wait();
+        std::vector<std::string> lines;
+        for (std::size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
+            lines.push_back(all.substr(start, end - start));
+        }
+        return lines;
+    }
+    void kill() {
+        ::kill(pid_, SIGKILL);
+        wait();
+    }
+
+private:
+    void wait() {
+        if (ended_) return;
+        ::waitpid(pid_, nullptr, 0);
+        ended_ = true;
+    }
+    pid_t pid_ = -1;
+    int fromChild_ = -1;
+    bool ended_ = false;
+};
+
+bool said(const std::vector<std::string>& lines, const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+}
+
+// The name (the first value) of every person in a database file, in list order.
+std::vector<std::string> personNames(const std::string& bytes) {
+    std::vector<std::string> names;
+    for (const std::string& post : partTexts(bytes, kPersons)) names.push_back(post.substr(0, post.find('\0')));
+    return names;
+}
+
+std::vector<std::string> oldNames() {
+    std::vector<std::string> names;
+    for (int k = 1; k <= kOldPersons; ++k) names.push_back("Old" + std::to_string(k));
+    return names;
+}
+
+// The import file: a header and `count` persons "P1" ... and their names.
+std::string personsSource(int count, std::vector<std::string>& names) {
+    std::string bytes = "Navn;Alder;F\xF8" "dt;Erhverv\r\n";
+    for (int k = 1; k <= count; ++k) {
+        names.push_back("P" + std::to_string(k));
+        bytes += names.back() + ";30;3 feb 1805;Smed i byen\r\n";
+    }
+    return bytes;
+}
+
+class ForeignImportProcess : public ::testing::Test {
+protected:
+    fs::path data() const { return folder / "data"; }
+    fs::path database() const { return data() / "K2000.vdb"; }
+
+    // The transcription's folder holds only K2000.vdb with its old persons.
+    void startWithOldTranscription() {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(data(), error)) fs::remove_all(entry.path(), error);
+        ImportProcess old({"old", data().string(), std::to_string(kOldPersons)});
+        ASSERT_TRUE(said(old.runToEnd(), "RESULT 1"));
+        ASSERT_EQ(personNames(readFile(database())), oldNames());
+    }
+
+    // What the file at the path must be after any import, finished, refused or cut off: the old
+    // transcription or the whole new one (then the old one is its newest backup copy), sound as
+    // it stands; nothing of the new one left beside it when the import ended by itself. True when
+    // it is the new one.
+    bool expectOldOrWholeNew(const std::vector<std::string>& newNames, bool ended) {
+        const std::string bytes = readFile(database());
+        EXPECT_EQ(fileProblems(bytes), "");
+        const std::vector<std::string> names = personNames(bytes);
+        const bool isNew = names == newNames;
+        EXPECT_TRUE(isNew || names == oldNames()) << names.size() << " persons";
+        if (isNew) EXPECT_EQ(personNames(readFile(data() / "K2000.vd1")), oldNames());
+        if (ended) EXPECT_FALSE(fs::exists(data() / "K2000.import.vdb"));
+        return isNew;
+    }
+
+    TempFolder folder;
+};
+
+// The disk as much as `free` bytes from full: a file takes the rest.
+void leaveFree(const fs::path& disk, std::int64_t free) {
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(disk.c_str(), &space), 0);
+    const std::int64_t available = static_cast<std::int64_t>(space.f_bavail) * static_cast<std::int64_t>(space.f_frsize);
+    if (available <= free) return;
+    const int fd = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::posix_fallocate(fd, 0, available - free), 0);
+    ::close(fd);
+}
+
+// A tmpfs of `bytes` mounted at a folder, unmounted again at the end (also when the test fails).
+class SmallDisk {
+public:
+    SmallDisk(const fs::path& at, std::int64_t bytes) : at_(at) {
+        fs::create_directories(at_);
+        const std::string options = "size=" + std::to_string(bytes);
+        if (::mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            error_ = errno;
+            return;
+        }
+        mounted_ = true;
+    }
+    ~SmallDisk() {
+        if (mounted_ && ::umount2(at_.c_str(), 0) != 0) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    std::string why() const { return std::strerror(error_); }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+// The disk fills at each step in turn: the free room is set to end at the backup copy, at the
+// first run of blocks, halfway through the new database, just before its close, and not at all.
+TEST_F(ForeignImportProcess, ADiskThatFillsLeavesTheOldTranscriptionOrTheWholeNewOne) {
+    constexpr std::int64_t kDiskBytes = 16 << 20;
+    SmallDisk disk(data(), kDiskBytes);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "a small file system cannot be mounted here (" << disk.why()
+                     << "); the test of a full disk needs the right to mount a tmpfs, as root has";
+    }
+    std::vector<std::string> newNames;
+    writeFile(folder / "folk.csv", personsSource(10000, newNames));
+
+    // The room a whole import takes, measured on the empty disk.
+    startWithOldTranscription();
+    const std::int64_t oldBytes = static_cast<std::int64_t>(fs::file_size(database()));
+    ImportProcess measured({"import", data().string(), (folder / "folk.csv").string()});
+    ASSERT_TRUE(said(measured.runToEnd(), "RESULT 1"));
+    const std::int64_t newBytes = static_cast<std::int64_t>(fs::file_size(database()));
+    ASSERT_GT(newBytes, 4 * 1024 * 1024) << "the import is to need several runs of blocks";
+
+    struct FillCase {
+        const char* where;
+        std::int64_t free;
+        const char* told;  // the start of a box the import showed
+    };
+    const std::vector<FillCase> cases = {
+        {"at the backup copy", oldBytes / 2, "BOX Problemer med sikkerhedskopien"},
+        {"at the first run", oldBytes + 64 * 1024, "BOX Fejl ved skrivning af importerede data - disken er fuld"},
+        {"halfway", oldBytes + newBytes / 2, "BOX Fejl ved skrivning af importerede data - disken er fuld"},
+        {"at the close", oldBytes + newBytes - 128 * 1024, "BOX Fejl ved skrivning af importerede data"},
+        {"not at all", oldBytes + newBytes + 1024 * 1024, "BOX 10000 poster er importeret til Personer"},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.where);
+        startWithOldTranscription();
+        leaveFree(data(), c.free);
+        ImportProcess import({"import", data().string(), (folder / "folk.csv").string()});
+        const std::vector<std::string> lines = import.runToEnd();
+        EXPECT_TRUE(said(lines, c.told)) << ::testing::PrintToString(lines);
+        const bool isNew = expectOldOrWholeNew(newNames, true);
+        EXPECT_EQ(said(lines, "RESULT 1"), isNew);
+        // A count is told only for the records in the file.
+        EXPECT_EQ(said(lines, "BOX " + std::to_string(newNames.size()) + " poster er importeret til Personer"), isNew)
+            << ::testing::PrintToString(lines);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("er importeret til") != std::string::npos; }),
+                  isNew ? 1 : 0);
+        if (!isNew) EXPECT_TRUE(said(lines, "BOX ")) << "a refused import is told";
+    }
+}
+
+// Killed at seeded random moments of an import that replaces the transcription: the path never
+// holds an empty or a cut file, and the next import, left to run, is not stopped by what a kill
+// left beside it.
+TEST_F(ForeignImportProcess, KilledAtAnyMomentItLeavesTheOldTranscriptionOrTheWholeNewOne) {
+    constexpr int kKills = 12;
+    fs::create_directories(data());
+    std::vector<std::string> newNames;
+    writeFile(folder / "folk.csv", personsSource(20000, newNames));
+    startWithOldTranscription();
+    const auto begun = std::chrono::steady_clock::now();
+    ImportProcess measured({"import", data().string(), (folder / "folk.csv").string()});
+    ASSERT_TRUE(said(measured.runToEnd(), "RESULT 1"));
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun);
+
+    std::mt19937 random(1845);
+    std::uniform_int_distribution<std::int64_t> moment(0, whole.count());
+    for (int kill = 1; kill <= kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        startWithOldTranscription();
+        ImportProcess import({"import", data().string(), (folder / "folk.csv").string()});
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        import.kill();
+        expectOldOrWholeNew(newNames, false);
+        if (HasFailure()) return;
+    }
+    // A new database a kill left behind is nobody's: the next import replaces it.
+    startWithOldTranscription();
+    writeFile(data() / "K2000.import.vdb", "cut off");
+    ImportProcess last({"import", data().string(), (folder / "folk.csv").string()});
+    EXPECT_TRUE(said(last.runToEnd(), "RESULT 1"));
+    EXPECT_TRUE(expectOldOrWholeNew(newNames, true));
+}
+
+}  // namespace
+}  // namespace vurn::test
