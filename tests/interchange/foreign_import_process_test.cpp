@@ -7,7 +7,6 @@
 
 #include <sys/mount.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "store/store_fixture.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace vurn::test {
@@ -32,67 +32,12 @@ namespace fs = std::filesystem;
 constexpr int kPersons = 2;
 constexpr int kOldPersons = 49;
 
-// A foreign_import_process run to its end or killed; its output lines.
-class ImportProcess {
+// A foreign_import_process run on arguments.
+class ImportProcess : public ChildProcess {
 public:
-    explicit ImportProcess(std::vector<std::string> arguments) {
-        int output[2];
-        if (::pipe(output) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(output[1], STDOUT_FILENO);
-            ::close(output[0]);
-            std::vector<char*> argv;
-            arguments.insert(arguments.begin(), FOREIGN_IMPORT_PROGRAM);
-            for (std::string& a : arguments) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(FOREIGN_IMPORT_PROGRAM, argv.data());
-            ::_exit(127);
-        }
-        ::close(output[1]);
-        fromChild_ = output[0];
-    }
-    ~ImportProcess() {
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (fromChild_ >= 0) ::close(fromChild_);
-    }
-    ImportProcess(const ImportProcess&) = delete;
-    ImportProcess& operator=(const ImportProcess&) = delete;
-
-    // Everything the process writes until it ends, by line.
-    std::vector<std::string> runToEnd() {
-        std::string all;
-        char chunk[4096];
-        for (ssize_t got; (got = ::read(fromChild_, chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<std::size_t>(got));
-        wait();
-        std::vector<std::string> lines;
-        for (std::size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
-            lines.push_back(all.substr(start, end - start));
-        }
-        return lines;
-    }
-    void kill() {
-        ::kill(pid_, SIGKILL);
-        wait();
-    }
-
-private:
-    void wait() {
-        if (ended_) return;
-        ::waitpid(pid_, nullptr, 0);
-        ended_ = true;
-    }
-    pid_t pid_ = -1;
-    int fromChild_ = -1;
-    bool ended_ = false;
+    explicit ImportProcess(std::vector<std::string> arguments)
+        : ChildProcess(FOREIGN_IMPORT_PROGRAM, std::move(arguments)) {}
 };
-
-bool said(const std::vector<std::string>& lines, const std::string& start) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
-}
 
 // The name (the first value) of every person in a database file, in list order.
 std::vector<std::string> personNames(const std::string& bytes) {
@@ -127,7 +72,8 @@ protected:
         std::error_code error;
         for (const fs::directory_entry& entry : fs::directory_iterator(data(), error)) fs::remove_all(entry.path(), error);
         ImportProcess old({"old", data().string(), std::to_string(kOldPersons)});
-        ASSERT_TRUE(said(old.runToEnd(), "RESULT 1"));
+        old.readToEnd();
+        ASSERT_TRUE(old.said("RESULT 1"));
         ASSERT_EQ(personNames(readFile(database())), oldNames());
     }
 
@@ -141,8 +87,12 @@ protected:
         const std::vector<std::string> names = personNames(bytes);
         const bool isNew = names == newNames;
         EXPECT_TRUE(isNew || names == oldNames()) << names.size() << " persons";
-        if (isNew) EXPECT_EQ(personNames(readFile(data() / "K2000.vd1")), oldNames());
-        if (ended) EXPECT_FALSE(fs::exists(data() / "K2000.import.vdb"));
+        if (isNew) {
+            EXPECT_EQ(personNames(readFile(data() / "K2000.vd1")), oldNames());
+        }
+        if (ended) {
+            EXPECT_FALSE(fs::exists(data() / "K2000.import.vdb"));
+        }
         return isNew;
     }
 
@@ -204,7 +154,8 @@ TEST_F(ForeignImportProcess, ADiskThatFillsLeavesTheOldTranscriptionOrTheWholeNe
     startWithOldTranscription();
     const std::int64_t oldBytes = static_cast<std::int64_t>(fs::file_size(database()));
     ImportProcess measured({"import", data().string(), (folder / "folk.csv").string()});
-    ASSERT_TRUE(said(measured.runToEnd(), "RESULT 1"));
+    measured.readToEnd();
+    ASSERT_TRUE(measured.said("RESULT 1"));
     const std::int64_t newBytes = static_cast<std::int64_t>(fs::file_size(database()));
     ASSERT_GT(newBytes, 4 * 1024 * 1024) << "the import is to need several runs of blocks";
 
@@ -225,17 +176,19 @@ TEST_F(ForeignImportProcess, ADiskThatFillsLeavesTheOldTranscriptionOrTheWholeNe
         startWithOldTranscription();
         leaveFree(data(), c.free);
         ImportProcess import({"import", data().string(), (folder / "folk.csv").string()});
-        const std::vector<std::string> lines = import.runToEnd();
-        EXPECT_TRUE(said(lines, c.told)) << ::testing::PrintToString(lines);
+        const std::vector<std::string>& lines = import.readToEnd();
+        EXPECT_TRUE(import.said(c.told)) << ::testing::PrintToString(lines);
         const bool isNew = expectOldOrWholeNew(newNames, true);
-        EXPECT_EQ(said(lines, "RESULT 1"), isNew);
+        EXPECT_EQ(import.said("RESULT 1"), isNew);
         // A count is told only for the records in the file.
-        EXPECT_EQ(said(lines, "BOX " + std::to_string(newNames.size()) + " poster er importeret til Personer"), isNew)
+        EXPECT_EQ(import.said("BOX " + std::to_string(newNames.size()) + " poster er importeret til Personer"), isNew)
             << ::testing::PrintToString(lines);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string& l) { return l.find("er importeret til") != std::string::npos; }),
                   isNew ? 1 : 0);
-        if (!isNew) EXPECT_TRUE(said(lines, "BOX ")) << "a refused import is told";
+        if (!isNew) {
+            EXPECT_TRUE(import.said("BOX ")) << "a refused import is told";
+        }
     }
 }
 
@@ -250,7 +203,8 @@ TEST_F(ForeignImportProcess, KilledAtAnyMomentItLeavesTheOldTranscriptionOrTheWh
     startWithOldTranscription();
     const auto begun = std::chrono::steady_clock::now();
     ImportProcess measured({"import", data().string(), (folder / "folk.csv").string()});
-    ASSERT_TRUE(said(measured.runToEnd(), "RESULT 1"));
+    measured.readToEnd();
+    ASSERT_TRUE(measured.said("RESULT 1"));
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun);
 
     std::mt19937 random(1845);
@@ -268,7 +222,8 @@ TEST_F(ForeignImportProcess, KilledAtAnyMomentItLeavesTheOldTranscriptionOrTheWh
     startWithOldTranscription();
     writeFile(data() / "K2000.import.vdb", "cut off");
     ImportProcess last({"import", data().string(), (folder / "folk.csv").string()});
-    EXPECT_TRUE(said(last.runToEnd(), "RESULT 1"));
+    last.readToEnd();
+    EXPECT_TRUE(last.said("RESULT 1"));
     EXPECT_TRUE(expectOldOrWholeNew(newNames, true));
 }
 
