@@ -135,11 +135,7 @@ std::string passingPathOf(const std::string& database) {
 bool prepareReplacement(StoreState& store, DatabaseReplacement& replacement, const std::string& path) {
     const Status prepared = replacement.prepare();
     if (prepared.ok()) return true;
-    if (prepared.kind() == Status::Kind::IoError && prepared.ioStatus() == kFileInUseStatus) {
-        WARN(databaseInUseMessage(store, path, "Den kan ikke erstattes, f\xF8r det andet program har lukket den."));
-    } else {
-        WARN(prepared.message() + "\rUden sikkerhedskopi erstatter jeg ikke " + path + " - intet er importeret");
-    }
+    WARN(replacementRefusedMessage(store, prepared, path, "Den kan ikke erstattes, f\xF8r det andet program har lukket den."));
     return false;
 }
 

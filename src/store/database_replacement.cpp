@@ -22,6 +22,14 @@ Status DatabaseReplacement::commit(const std::string& newVersion) {
     return s;
 }
 
+std::string replacementRefusedMessage(const StoreState& store, const Status& refused, const std::string& path,
+                                      std::string_view inUseConsequence) {
+    if (refused.kind() == Status::Kind::IoError && refused.ioStatus() == kFileInUseStatus) {
+        return databaseInUseMessage(store, path, inUseConsequence);
+    }
+    return refused.message() + "\rUden sikkerhedskopi erstatter jeg ikke " + path + " - intet er importeret";
+}
+
 void DatabaseReplacement::release() {
     // Opened only to hold the file; nothing was written to it.
     if (held_) held_->close().ignoreError();

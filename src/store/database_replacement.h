@@ -11,6 +11,7 @@
 //   if (s.ok()) s = replacement.commit("/data/K1845.import.vdb");   // the path holds the new version
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/status.h"
 #include "store/block_file.h"
@@ -41,5 +42,11 @@ private:
     std::string path_;
     std::unique_ptr<BlockFile> held_;  // the old file, open only to hold it
 };
+
+// What the user is told when prepare() refused: the file another program holds, with what
+// follows for the user (inUseConsequence), or the backup copy that could not be made and that
+// the file at `path` is therefore not replaced.
+std::string replacementRefusedMessage(const StoreState& store, const Status& refused, const std::string& path,
+                                      std::string_view inUseConsequence);
 
 }  // namespace vurn

@@ -219,6 +219,27 @@ TEST_F(ImportCommand, YesDoesNotReplaceATranscriptionAnotherProgramWrites) {
     EXPECT_TRUE(LOOKUPDOC("K1845"));  // its documentation stays
 }
 
+// The transcription a package would replace cannot be kept as its backup copy (a folder stands
+// where the copy is made): it is not replaced, its documentation stays, and the user is told why.
+TEST_F(ImportCommand, YesDoesNotReplaceATranscriptionThatCannotBeBackedUp) {
+    const std::filesystem::path zip = exportPackage();
+    const std::filesystem::path database = program.startFolderPath() / "K1845.vdb";
+    ASSERT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845.vd1"));
+    std::filesystem::create_directories(program.startFolderPath() / "K1845.vd1.tmp" / "in the way");
+    const std::string before = readFile(database);
+    importPackage(zip, {BoxAnswer::Yes, BoxAnswer::Ok});
+    const std::vector<std::string> texts = program.boxes.texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+        return startsWith(text, "Problemer med sikkerhedskopien - LastError= ") &&
+               text.find("\rUden sikkerhedskopi erstatter jeg ikke " + database.string() + " - intet er importeret") !=
+                   std::string::npos;
+    })) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(shown("Import gennemf\xF8rt"));
+    EXPECT_EQ(readFile(database), before);
+    EXPECT_TRUE(LOOKUPDOC("K1845"));  // its documentation stays
+    EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845.import.vdb"));
+}
+
 TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {
     TempFolder elsewhere;
     answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::EksporterSomEnkeltfiler); });
