@@ -5,15 +5,10 @@
 // newest backup copy; and a count told is the count in the file.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -22,6 +17,7 @@
 
 #include "store/store_fixture.h"
 #include "support/child_process.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
 
 namespace vurn::test {
@@ -99,54 +95,12 @@ protected:
     TempFolder folder;
 };
 
-// The disk as much as `free` bytes from full: a file takes the rest.
-void leaveFree(const fs::path& disk, std::int64_t free) {
-    struct statvfs space {};
-    ASSERT_EQ(::statvfs(disk.c_str(), &space), 0);
-    const std::int64_t available = static_cast<std::int64_t>(space.f_bavail) * static_cast<std::int64_t>(space.f_frsize);
-    if (available <= free) return;
-    const int fd = ::open((disk / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(::posix_fallocate(fd, 0, available - free), 0);
-    ::close(fd);
-}
-
-// A tmpfs of `bytes` mounted at a folder, unmounted again at the end (also when the test fails).
-class SmallDisk {
-public:
-    SmallDisk(const fs::path& at, std::int64_t bytes) : at_(at) {
-        fs::create_directories(at_);
-        const std::string options = "size=" + std::to_string(bytes);
-        if (::mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            error_ = errno;
-            return;
-        }
-        mounted_ = true;
-    }
-    ~SmallDisk() {
-        if (mounted_ && ::umount2(at_.c_str(), 0) != 0) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    std::string why() const { return std::strerror(error_); }
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
-
 // The disk fills at each step in turn: the free room is set to end at the backup copy, at the
 // first run of blocks, halfway through the new database, just before its close, and not at all.
 TEST_F(ForeignImportProcess, ADiskThatFillsLeavesTheOldTranscriptionOrTheWholeNewOne) {
     constexpr std::int64_t kDiskBytes = 16 << 20;
     SmallDisk disk(data(), kDiskBytes);
-    if (!disk.mounted()) {
-        GTEST_SKIP() << "a small file system cannot be mounted here (" << disk.why()
-                     << "); the test of a full disk needs the right to mount a tmpfs, as root has";
-    }
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
     std::vector<std::string> newNames;
     writeFile(folder / "folk.csv", personsSource(10000, newNames));
 
