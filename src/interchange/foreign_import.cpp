@@ -221,7 +221,6 @@ void abandonNewDatabase(StoreState& store, const std::string& passingPath, const
     WARN(headline.empty() ? told : headline + "\r" + told);
 }
 
-
 // The documentation of the imported transcription names its source and the import, in its
 // "Import source" and "Import bem" fields; without an "Import bem" field it is left as it is.
 void noteImportInDocumentation(const ForeignImportSettings& settings, ForeignImportHost& host, const ForeignImport& run) {
@@ -244,7 +243,7 @@ void noteImportInDocumentation(const ForeignImportSettings& settings, ForeignImp
 // UTF-8 file without an 8-bit form.
 void tellImportResult(const RecordImportResult& result, const std::string& groupTitle, int replacedLetters) {
     if (result.writeErrors > 0) {
-        WARN("Fejl ved skrivning af importerede data - " + decimal(result.writeErrors) + " poster kunne ikke skrives");
+        WARN(writeFailure(decimal(result.writeErrors) + " poster kunne ikke skrives"));
     }
     const int errors = result.dateErrors + result.writeErrors + result.otherSeparator + replacedLetters;
     if (errors > 0) {
