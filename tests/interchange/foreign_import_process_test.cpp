@@ -150,10 +150,10 @@ TEST_F(ForeignImportProcess, ADiskThatFillsLeavesTheOldTranscriptionOrTheWholeNe
 // holds an empty or a cut file, and the next import, left to run, is not stopped by what a kill
 // left beside it.
 TEST_F(ForeignImportProcess, KilledAtAnyMomentItLeavesTheOldTranscriptionOrTheWholeNewOne) {
-    constexpr int kKills = 12;
+    constexpr int kKills = 30;
     fs::create_directories(data());
     std::vector<std::string> newNames;
-    writeFile(folder / "folk.csv", personsSource(20000, newNames));
+    writeFile(folder / "folk.csv", personsSource(100000, newNames));
     startWithOldTranscription();
     const auto begun = std::chrono::steady_clock::now();
     ImportProcess measured({"import", data().string(), (folder / "folk.csv").string()});
