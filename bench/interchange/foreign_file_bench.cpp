@@ -62,10 +62,10 @@ GroupDefinition benchGroup() {
 // The database's writer, counting what it is given.
 class CountingSink : public ForeignRecordSink {
 public:
-    int writeRecord(const FieldValues& values, int) override {
+    RecordWritten writeRecord(const FieldValues& values, int) override {
         bytes += values.at(kColumns).size();
         ++records;
-        return 0;
+        return RecordWritten::taken;
     }
     void log(const std::string&) override {}
     std::size_t bytes = 0;

@@ -7,8 +7,8 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "interchange/foreign_records.h"
-#include "store/backup.h"
 #include "store/base_io.h"
+#include "store/database_replacement.h"
 #include "store/file_in_place.h"
 #include "store/read_record.h"
 #include "store/store_messages.h"
@@ -121,106 +121,105 @@ std::optional<std::string> databaseToMake(StoreState& store, ForeignImportHost& 
     return path;
 }
 
-// The transcription's new database at path, with its group 1 record; a file it replaces is kept
-// as its newest backup copy. False when it cannot be made, after the user was told.
-bool createImportDatabase(const ForeignImportSettings& settings, ForeignImportHost& host, const std::string& path) {
-    StoreState& store = *settings.store;
-    if (store.database.isOpen) closeBase(store);
-    if (store.fileOps->fileExists(path)) {
-        std::string folder;
-        std::string name;
-        splitDatabasePath(path, folder, name);
-        backupDatabaseAndReport(*store.fileOps, folder, name);
-    }
-    switch (host.createDatabase()) {
-        case NewTranscription::Created: return true;
-        case NewTranscription::NotCreated:
-            WARN("Jeg kan ikke oprette en ny database \"" + path + "\"");
-            return false;
+// Where the new database is built: beside the transcription's file, under the number and
+// ".import" ("/data/K2000.vdb" -> "K2000.import", "/data/K2000.import.vdb"), so that the
+// transcription's own file is left as it is until the new one is whole.
+constexpr std::string_view kPassingSuffix = ".import";
+std::string passingPathOf(const std::string& database) {
+    return database.substr(0, database.size() - std::string_view(".vdb").size()) + std::string(kPassingSuffix) + ".vdb";
+}
+
+// The transcription's file held and backed up before the new database is begun; false, after
+// the user was told, when another program writes it or its backup copy cannot be made: then
+// nothing may replace it.
+bool prepareReplacement(StoreState& store, DatabaseReplacement& replacement, const std::string& path) {
+    const Status prepared = replacement.prepare();
+    if (prepared.ok()) return true;
+    WARN(replacementRefusedMessage(store, prepared, path, "Den kan ikke erstattes, f\xF8r det andet program har lukket den."));
+    return false;
+}
+
+// The headline of a write the new database could not take.
+std::string writeFailure(const std::string& why) { return "Fejl ved skrivning af importerede data - " + why; }
+
+// The new database under its passing name, with its group 1 record; when it cannot be made, the
+// headline of what the user is told.
+std::optional<std::string> createImportDatabase(ForeignImportHost& host, const std::string& passingName,
+                                                const std::string& passingPath) {
+    switch (host.createDatabase(passingName)) {
+        case NewTranscription::Created: return std::nullopt;
+        case NewTranscription::NotCreated: return "Jeg kan ikke oprette en ny database \"" + passingPath + "\"";
         case NewTranscription::GroupOneNotWritten:
-            WARN("Fejl ved skrivning af importerede data - den nye database " + path + " mangler sin f\xF8rste post");
-            return false;
+            return writeFailure("den nye database " + passingPath + " mangler sin f\xF8rste post");
     }
-    return false;
+    return std::string();
 }
 
-// The import's database, written under SyncAtCloseFileSystem, closed - its last run written and
-// its one sync - and opened again as every transcription is, so that the saves after the import
-// are durable one at a time again. Nothing to do when the import left no database open. False
-// when the writes could not be made durable, or the file they left cannot be opened again (a
-// refused run held its first blocks), after the user was told: then nothing may be told as
-// imported.
-bool reopenDurably(StoreState& store, const std::string& path) {
-    if (!store.database.isOpen) return true;
-    const std::string name = store.database.openName;
-    if (closeBase(store) && openBase(store, unit::kDatabase, name, false, "O")) return true;
-    WARN("Fejl ved skrivning af importerede data - den nye database " + path + " kunne ikke skrives f\xE6rdig");
-    return false;
-}
-
-// The records go to the target group of the open database; the log gets what the import says.
-// The store's writes are held and go out together, in a run, when enough are held and at the
-// close (SyncAtCloseFileSystem): a record costs no system call of its own. Once in each run the
-// sink looks whether the path still names the database, as a save does before each record.
+// The records go to the target group of the database being built; the log gets what the import
+// says. The store's writes are held and go out together, in a run, when enough are held and at
+// the close (SyncAtCloseFileSystem): a record costs no system call of its own. Once in each run
+// the sink looks whether the path still names the database, as a save does before each record.
 //
-// A run the disk refuses takes with it every record whose blocks it held: the records written
-// since the last run went out and the one being written are refused together. The first refusal
-// is told in its box; the import goes on with the next record and counts the refusals after it,
-// which its end tells in one line, so that a full disk does not show one box for every line left.
-// A database that could not be kept at its path (it was removed or replaced, and could not be
-// put back) holds nothing that would last: every record is refused from then on, those taken
-// before included.
+// A record that cannot be stored (it does not fit a record) is refused on its own, nothing of it
+// written: the first is told in its box, the rest only counted, which the end tells in one line,
+// so that a file of many such lines does not show a box for each. A write the disk refuses ends
+// the import: the blocks of its run are lost, and no later write would make the file whole
+// again. So does a database that could not be kept at its path.
 class DatabaseSink : public ForeignRecordSink {
 public:
     DatabaseSink(ForeignImportHost& host, StoreState& store, const SyncAtCloseFileSystem& disk, int group)
         : host_(host), store_(store), disk_(disk), group_(group) {}
-    int writeRecord(const FieldValues& values, int fieldCount) override {
-        if (lost_) return 1;
+    RecordWritten writeRecord(const FieldValues& values, int fieldCount) override {
         if (!lookedInRun_ || *lookedInRun_ != disk_.flushes()) {
             lookedInRun_ = disk_.flushes();
-            if (!databaseInPlace()) {
-                lost_ = true;
-                return refuse(taken_);
+            if (!keepOpenDatabaseInPlace(store_)) {
+                failure_ = Status::cancelled("");
+                return RecordWritten::stop;
             }
         }
-        const std::uint64_t flushes = disk_.flushes();
-        const std::uint64_t failedFlushes = disk_.failedFlushes();
-        const bool saved = appendToDatabaseBeingBuilt(store_, group_, values, fieldCount,
-                                                      diskFailureTold_ ? DiskFailure::countedOnly : DiskFailure::told);
-        if (!saved) return refuse(disk_.failedFlushes() != failedFlushes ? notOut_ : 0);
-        // A run that went out during this record took the records before it to the file; this
-        // one's last blocks may wait for the next.
-        notOut_ = disk_.flushes() != flushes ? 1 : notOut_ + 1;
-        ++taken_;
-        return 0;
+        const Status appended = appendRecordBeingBuilt(store_, group_, values, fieldCount);
+        if (appended.ok()) return RecordWritten::taken;
+        if (appended.kind() == Status::Kind::IoError || appended.kind() == Status::Kind::Corruption) {
+            failure_ = appended;
+            return RecordWritten::stop;
+        }
+        if (!refusalTold_) reportFailure(appended, unit::kDatabase, "WriteRecord");
+        refusalTold_ = true;
+        return RecordWritten::refused;
     }
     void log(const std::string& line) override { host_.log(line); }
+    // Why the import stopped: a Cancelled status when the user was told already.
+    const Status& failure() const { return failure_; }
 
 private:
-    // The record being written refused, with `takenBack` records taken before it.
-    int refuse(int takenBack) {
-        diskFailureTold_ = true;
-        taken_ -= takenBack;
-        notOut_ = 0;
-        return takenBack + 1;
-    }
-    bool databaseInPlace() {
-        Notices notices;
-        const Status inPlace = keepDatabaseInPlace(store_, notices);
-        showNotices(notices);
-        return inPlace.ok();
-    }
-
     ForeignImportHost& host_;
     StoreState& store_;
     const SyncAtCloseFileSystem& disk_;
     int group_;
     std::optional<std::uint64_t> lookedInRun_;  // the run last looked in, by the count of runs gone out
-    int taken_ = 0;                             // records taken and not refused since
-    int notOut_ = 0;                            // records taken whose blocks may still be held
-    bool diskFailureTold_ = false;
-    bool lost_ = false;
+    bool refusalTold_ = false;                  // a refused record was told in its box
+    Status failure_;
 };
+
+// Why the new database was not whole: the disk's refusal as a transcriber reads it, or the
+// store's own text for damage.
+std::string failureText(const Status& failure) {
+    if (failure.kind() == Status::Kind::IoError) return fileErrorText(failure.ioStatus());
+    return failure.message();
+}
+
+// An import that stopped once its new database was begun: the new database is removed, the
+// transcription's file left as it was, and the user told what happened (headline, empty when
+// the user was told already) and that nothing was imported.
+void abandonNewDatabase(StoreState& store, const std::string& passingPath, const std::string& path,
+                        const std::string& headline) {
+    // The new file goes: what its close would have written does not matter.
+    if (store.database.isOpen) closeBase(store);
+    store.fileOps->removeFile(passingPath).ignoreError();  // a file nobody uses; the next import removes it
+    std::string told = "Intet er importeret";
+    if (store.fileOps->fileExists(path)) told += " - " + path + " er, som den var";
+    WARN(headline.empty() ? told : headline + "\r" + told);
+}
 
 // The documentation of the imported transcription names its source and the import, in its
 // "Import source" and "Import bem" fields; without an "Import bem" field it is left as it is.
@@ -244,7 +243,7 @@ void noteImportInDocumentation(const ForeignImportSettings& settings, ForeignImp
 // UTF-8 file without an 8-bit form.
 void tellImportResult(const RecordImportResult& result, const std::string& groupTitle, int replacedLetters) {
     if (result.writeErrors > 0) {
-        WARN("Fejl ved skrivning af importerede data - " + decimal(result.writeErrors) + " poster kunne ikke skrives");
+        WARN(writeFailure(decimal(result.writeErrors) + " poster kunne ikke skrives"));
     }
     const int errors = result.dateErrors + result.writeErrors + result.otherSeparator + replacedLetters;
     if (errors > 0) {
@@ -304,34 +303,64 @@ bool runForeignImport(const ForeignImportSettings& settings, ForeignImportHost& 
     }
     host.phaseReached(7);
     StoreState& store = *settings.store;
+    if (store.database.isOpen) closeBase(store);
+    DatabaseReplacement replacement(store, *database);
+    if (!prepareReplacement(store, replacement, *database)) return false;
+    const std::string passingPath = passingPathOf(*database);
+    // Left only by an import that was cut off: nobody's.
+    store.fileOps->removeFile(passingPath).ignoreError();
     RecordImportResult result;
     Status imported;
-    bool made = false;
+    Status failure;
     {
-        // The new database is nobody's until the import has ended: its records are written without
-        // a sync each (two syncs a record made an import of 10,000 lines take over a minute), and
-        // the file is made durable once, at its close below, before the count is told. Its blocks
-        // go out in runs (see DatabaseSink): every record counted as written is in the file when
-        // the close has written the last run and synced it.
+        // The new database is nobody's until it takes the transcription's path: its records are
+        // written without a sync each (two syncs a record made an import of 10,000 lines take
+        // over a minute), and the file is made durable once, at its close, before it is renamed
+        // over the path and the count is told. Its blocks go out in runs (see DatabaseSink).
         SyncAtCloseFileSystem syncAtClose(*store.fileSystem);
         const FileSystemSwap swap(store, syncAtClose);
-        made = createImportDatabase(settings, host, *database);
-        if (made) {
-            host.writingRecords(true);
+        const std::optional<std::string> notCreated =
+            createImportDatabase(host, settings.transcriptionNumber + std::string(kPassingSuffix), passingPath);
+        if (notCreated) {
+            abandonNewDatabase(store, passingPath, *database, *notCreated);
+            return false;
+        }
+        host.writingRecords(true);
+        {
             SourceProgress progress(host, "Import fra " + std::string(trim(run.sourceDescription)), run.scan.recordCount);
             DatabaseSink sink(host, store, syncAtClose, rules.dataType);
             if (reading.utf8) sink.log(textReadingNote(reading));
             for (const std::string& line : unlinkable) sink.log(line);
             imported = importForeignRecords(rules, rules.recordsToSkip, run.scan.recordCount, group, source, sink, result,
                                             progress.callback());
+            failure = sink.failure();
         }
         host.writingRecords(false);
     }
-    if (!reopenDurably(store, *database) || !made) return false;
     if (!imported.ok()) {
-        WARN("Fejl ved l\xE6sning af import-data: " + imported.message());
+        abandonNewDatabase(store, passingPath, *database, "Fejl ved l\xE6sning af import-data: " + imported.message());
         return false;
     }
+    if (!failure.ok()) {
+        const bool told = failure.kind() == Status::Kind::Cancelled;
+        abandonNewDatabase(store, passingPath, *database, told ? std::string() : writeFailure(failureText(failure)));
+        return false;
+    }
+    // The last run written and the one sync: every record counted is on the disk.
+    if (!closeBase(store)) {
+        abandonNewDatabase(store, passingPath, *database,
+                           writeFailure("den nye database kunne ikke skrives f\xE6rdig: " + fileErrorText(store.ioStatus)));
+        return false;
+    }
+    const Status renamed = replacement.commit(passingPath);
+    if (!renamed.ok()) {
+        abandonNewDatabase(store, passingPath, *database,
+                           writeFailure("den nye database kan ikke f\xE5 navnet " + *database + ": " +
+                                        fileErrorText(renamed.ioStatus())));
+        return false;
+    }
+    // Open as every transcription is, so that the saves after the import are made durable one at a time.
+    openBase(store, unit::kDatabase, settings.transcriptionNumber, false, "O");
     tellImportResult(result, std::string(trim(group.groupTitle)), reading.replaced);
     noteImportInDocumentation(settings, host, run);
     return true;

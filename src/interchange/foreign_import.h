@@ -6,10 +6,12 @@
 // rules applied, to a new semicolon file beside it: liste.csv becomes liste[ny].csv.
 //
 // runForeignImport asks about unmapped obligatory fields and columns that cannot link, appends the
-// set-up log, creates the transcription's new database with its group 1 record, writes every
+// set-up log, keeps the transcription's file as its newest backup copy, builds its new database
+// beside it under a passing name ("K2000.import.vdb") with its group 1 record, writes every
 // record of the import file into the target group through the store in runs of blocks, makes
-// the database durable once at its close, tells the count and notes the import in the
-// transcription's documentation.
+// the database durable once at its close, renames it over the transcription's file, tells the
+// count and notes the import in the transcription's documentation. Until that rename the
+// transcription's file is as it was: an import the disk refuses, or one cut off, leaves it so.
 //
 // The window half (entry/import/foreign_import_run.h) gives it the program through a
 // ForeignImportHost: the panel's phase, the progress window, the transcription's files and its
@@ -40,10 +42,10 @@ public:
     // The path of the transcription's database file; none when its number names no file, after
     // the user was told why.
     virtual std::optional<std::string> transcriptionFile() = 0;
-    // The transcription's database made new in the data folder (the open database closed and a
-    // file there replaced; the run kept its copy), open, with its group 1 record taken from the
-    // transcription's documentation.
-    virtual NewTranscription createDatabase() = 0;
+    // The new database `fileName` (without ".vdb", the transcription's number and a passing
+    // suffix) made in the data folder (the open database closed), open, with its group 1 record
+    // taken from the transcription's documentation.
+    virtual NewTranscription createDatabase(const std::string& fileName) = 0;
     // The project base made the open database and the transcription's documentation record
     // found: its post; none when the project base holds no such record.
     virtual std::optional<std::int32_t> openDocumentation() = 0;
@@ -77,8 +79,9 @@ void runForeignConversion(const ForeignImportSettings& settings, ForeignImportHo
 
 // The import (the panel's phase 5). True when the records were written and told, and the import
 // noted in the documentation: the start page follows. False when it stopped before (a question
-// answered No, a file that cannot be read or made, a read error, writes that could not be made
-// durable), every message shown; the panel stays.
+// answered No, a file that cannot be read, backed up or made, a read error, a write the disk
+// refused), every message shown, nothing imported and the transcription's file as it was; the
+// panel stays.
 bool runForeignImport(const ForeignImportSettings& settings, ForeignImportHost& host, ForeignImport& run,
                       const ImportRuleSet& rules);
 

@@ -144,9 +144,13 @@ Status importForeignRecords(const ImportRuleSet& rules, int skipCount, int recor
             foreignRecordValues(group, flags, rules.mapping, record, k, values, dateErrors);
             for (const std::string& line : dateErrors) sink.log(line);
             result.dateErrors += static_cast<int>(dateErrors.size());
-            const int refused = sink.writeRecord(values, group.fieldCount);
-            result.written += 1 - refused;
-            result.writeErrors += refused;
+            const RecordWritten written = sink.writeRecord(values, group.fieldCount);
+            if (written == RecordWritten::stop) {
+                result.stopped = true;
+                return Status::okStatus();
+            }
+            if (written == RecordWritten::taken) ++result.written;
+            if (written == RecordWritten::refused) ++result.writeErrors;
             if (progress) progress(source.consumed, source.bytes.size());
         }
         result.dropped = reader.dropped();

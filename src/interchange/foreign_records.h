@@ -60,20 +60,26 @@ void foreignRecordValues(const GroupDefinition& group, const ForeignFieldFlags& 
                          const OneBasedArray<int, kDatabaseFields>& mapping, const ForeignRecordView& record,
                          int recordNumber, FieldValues& values, std::vector<std::string>& dateErrors);
 
+// What the database made of one record of an import.
+enum class RecordWritten {
+    taken,    // the record is in the database (on the disk once the database is closed)
+    refused,  // the record was not written (it does not fit a record); the import goes on
+    stop,     // the database cannot be written any more (the disk refused it): the import ends
+};
+
 // Where the records of an import go: the new transcription's database and the log.
 class ForeignRecordSink {
 public:
     virtual ~ForeignRecordSink() = default;
-    // Appends one record of the target group. Returns how many records the write refused: 0
-    // when it took the record, 1 when it refused it, more when the refusal took with it records
-    // it had taken before (written out together with this one, they did not reach the file).
-    virtual int writeRecord(const FieldValues& values, int fieldCount) = 0;
+    // Appends one record of the target group.
+    virtual RecordWritten writeRecord(const FieldValues& values, int fieldCount) = 0;
     virtual void log(const std::string& line) = 0;
 };
 
 struct RecordImportResult {
     int written = 0;
-    int writeErrors = 0;       // records that could not be written, taken back ones included (the import goes on)
+    int writeErrors = 0;       // records the database refused one by one (the import goes on)
+    bool stopped = false;      // the database could not be written any more: the import ended there
     int dateErrors = 0;        // dates kept as imported, each with its line in the log
     int dropped = 0;           // data lines that are no record
     int leftOut = 0;           // records after the first recordLimit, not imported
@@ -87,7 +93,8 @@ struct RecordImportResult {
 // error, each line with the other separator than the header's, and, at the end, the line "<n>
 // poster importeret" (and " - <m> kunne ikke skrives" when some failed, " - de sidste <m> er
 // udeladt" when the limit left records out, " - <m> linier med andet skilletegn" for those lines). A source that ends
-// before its header is refused with "Læsefejl - importen opgives" and nothing is written.
+// before its header is refused with "Læsefejl - importen opgives" and nothing is written. A
+// record the sink answers with stop ends the import there (result.stopped), without the count.
 Status importForeignRecords(const ImportRuleSet& rules, int skipCount, int recordLimit, const GroupDefinition& group,
                             MemberBuffer& source, ForeignRecordSink& sink, RecordImportResult& result,
                             const ReadProgress& progress);

@@ -533,13 +533,13 @@ namespace {
 // Takes the status of a writing routine and shows its notices and any damage or refusal; I/O
 // errors are left to the callers, which test the status.
 bool finishWrite(StoreState& store, const Status& status, std::int32_t& statusWord, const Notices& notices,
-                 std::string_view routine, DiskFailure diskFailure = DiskFailure::told) {
+                 std::string_view routine) {
     statusWord = status.ioStatus();
     showNotices(notices);
     reportFailure(status, unit::kDatabase, routine, false);
     // The callers only test the status: a save that failed on the disk says so here, or the
     // user's "&Gem" would seem to do nothing.
-    if (status.kind() == Status::Kind::IoError && diskFailure == DiskFailure::told) {
+    if (status.kind() == Status::Kind::IoError) {
         const OpenDatabase& db = store.database;
         const std::string holder = db.readOnly ? store.fileSystem->writerOf(db.path) : std::string();
         WARN(unsavedMessage(db.path, db.file != nullptr, db.readOnly, holder, status.ioStatus()));
@@ -550,7 +550,7 @@ bool finishWrite(StoreState& store, const Status& status, std::int32_t& statusWo
 }  // namespace
 
 bool saveRecordAndReport(StoreState& store, std::int32_t& status, const RecordSave& save, const FieldValues& values,
-                         std::int32_t valueCount, std::string_view routine, DiskFailure diskFailure) {
+                         std::int32_t valueCount, std::string_view routine) {
     if (save.group < 1 || save.group > kMaxGroups) {
         const Status noGroup = Status::invalidArgument(std::string(routine) + ": ingen gruppe er valgt");
         return finishWrite(store, noGroup, status, {}, routine);
@@ -558,14 +558,21 @@ bool saveRecordAndReport(StoreState& store, std::int32_t& status, const RecordSa
     Notices notices;
     Status s = keepDatabaseInPlace(store, notices);
     if (s.ok()) s = saveRecord(store, save, values, valueCount, notices);
-    return finishWrite(store, s, status, notices, routine, diskFailure);
+    return finishWrite(store, s, status, notices, routine);
 }
 
-bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount,
-                                DiskFailure diskFailure) {
+bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount) {
     Notices notices;
     const Status s = saveRecord(store, RecordSave{group, SaveKind::append, 0}, values, valueCount, notices);
-    return finishWrite(store, s, store.ioStatus, notices, "WriteRecord", diskFailure);
+    return finishWrite(store, s, store.ioStatus, notices, "WriteRecord");
+}
+
+Status appendRecordBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount) {
+    Notices notices;
+    const Status s = saveRecord(store, RecordSave{group, SaveKind::append, 0}, values, valueCount, notices);
+    store.ioStatus = s.ioStatus();
+    showNotices(notices);
+    return s;
 }
 
 bool deleteDataAndReport(StoreState& store, int group, std::int32_t seq) {

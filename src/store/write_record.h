@@ -61,22 +61,22 @@ Status saveRecord(StoreState& store, const RecordSave& save, const FieldValues& 
 // Whether a save that failed on the disk shows its box. A run of saves (an import) tells the
 // first and counts the rest itself: a full disk refuses every record after the first, and
 // 100,000 lines must not become 100,000 boxes.
-enum class DiskFailure { told, countedOnly };
-
 // saveRecord after a look at whether the path still names the open file, with the notices and
-// any failure shown (a save that failed on the disk says so, unless diskFailure is countedOnly:
-// the callers only test the status); routine names the save in those messages ("WriteRecord",
-// "Write_Data"). Status is 0 once the record is on the disk; returns whether it is.
+// any failure shown (a save that failed on the disk says so: the callers only test the status);
+// routine names the save in those messages ("WriteRecord", "Write_Data"). Status is 0 once the
+// record is on the disk; returns whether it is.
 bool saveRecordAndReport(StoreState& store, std::int32_t& status, const RecordSave& save, const FieldValues& values,
-                         std::int32_t valueCount, std::string_view routine,
-                         DiskFailure diskFailure = DiskFailure::told);
+                         std::int32_t valueCount, std::string_view routine);
 
 // The append of saveRecordAndReport, for a database being built, which no other program writes
 // yet: without the look, before each record, at whether the path still names the open file (a
 // system call or two per record); the builder looks when it sees fit (once per run of blocks
 // written), and CLOSE_BASE looks when the file is done. The status word is the store's ioStatus.
-bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount,
-                                DiskFailure diskFailure = DiskFailure::told);
+bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount);
+// The same append with its notices shown but a refusal left to the caller, who learns from the
+// Status why: an I/O error (the disk refused the file's blocks; the file is not whole) or a record
+// that cannot be stored (it does not fit a post; nothing of it was written).
+Status appendRecordBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount);
 
 // writeRecord for group g with the store's current values: packs them (refused when the packed
 // text would pass 5000 characters) and appends (n = 0), inserts before post -n (n < 0) or writes over post n

@@ -32,6 +32,7 @@
 #include "store/data_check.h"
 #include "support/bad_sector.h"
 #include "support/modal_answer.h"
+#include "support/small_disk.h"
 #include "support/stored_posts.h"
 
 namespace vurn::test {
@@ -234,6 +235,38 @@ TEST_F(Extract, AReadFailureLeavesNothingBehindAndGemAgainWritesOneDocumentation
     const int docPart = program.form().docGroup - program.form().dataGroupCount;
     const std::vector<std::string> numbers = storedColumn(program.startFolderPath() / "cenA_Projekt.vdb", docPart, 1);
     EXPECT_EQ(std::count(numbers.begin(), numbers.end(), "K9"), 1);
+}
+
+// The new transcription's folder is a small disk that is full: the extract is refused with one
+// box, nothing of it is left there, its documentation is not stored and the source is as it was;
+// "Gem" once there is room writes it whole.
+TEST_F(Extract, AFullDiskLeavesNothingBehindAndGemAgainWritesTheWholeExtract) {
+    const std::filesystem::path oldFile = std::filesystem::path(sourceFolder) / "K1845.vdb";
+    const std::string source = readFile(oldFile);
+    SmallDisk disk(newFolder("K9"), 1 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    leaveFree(newFolder("K9"), 0);
+    prepare(QStringLiteral("K9"));
+    click(panel(), dlg160::Udfoer);
+    click(panel(), dlg160::Udfoer);
+    EXPECT_EQ(program.boxes.texts().size(), 1u) << ::testing::PrintToString(program.boxes.texts());
+    std::vector<std::filesystem::path> left;
+    for (const auto& file : std::filesystem::directory_iterator(newFolder("K9"))) left.push_back(file.path().filename());
+    EXPECT_EQ(left, std::vector<std::filesystem::path>{"filler"});
+    EXPECT_EQ(readFile(oldFile), source);
+    const int docPart = program.form().docGroup - program.form().dataGroupCount;
+    const std::vector<std::string> numbers = storedColumn(program.startFolderPath() / "cenA_Projekt.vdb", docPart, 1);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), "K9"), 0);
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(progressLevels(), 0);
+
+    std::filesystem::remove(newFolder("K9") / "filler");
+    program.boxes.clear();
+    click(panel(), dlg160::Udfoer);
+    EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
+    EXPECT_TRUE(wholeFileIsSound(newFolder("K9") / "K9.vdb", program.form()));
+    EXPECT_EQ(storedPosts(newFolder("K9") / "K9.vdb", kHouseholds).size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(newFolder("K9") / "K9.extract.vdb"));
 }
 
 // One household marked as "from" and "to" in the households' table: that household alone, with

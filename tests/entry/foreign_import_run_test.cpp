@@ -263,46 +263,53 @@ TEST_F(ForeignImportRun, AnExistingDatabaseAnotherProgramWritesIsNotReplaced) {
     EXPECT_TRUE(dialogControl(panel(), dlg160::OK)->isVisible());
 }
 
-// The disk refuses one run of the records, halfway: the records of that run are counted and told,
-// and the start page that follows opens a sound database that holds the records told.
-TEST_F(ForeignImportRun, ARefusedRunIsCountedAndTheStartPageOpensASoundDatabase) {
+// The disk refuses one run of the records, halfway through an import that replaces the
+// transcription: nothing is imported, the user is told so once, and the transcription's file is
+// as it was, sound, with its persons; the new database is gone and the panel stays.
+TEST_F(ForeignImportRun, ARefusedRunLeavesTheTranscriptionAsItWas) {
+    prepare(kSourceBytes, kDataLines);
+    program.boxes.answer(BoxAnswer::Ok);
+    program.boxes.answer(BoxAnswer::Ok);
+    clickOk();
+    ASSERT_TRUE(shown("4 poster er importeret til CEN-1845-Personer")) << ::testing::PrintToString(program.boxes.texts());
+    const std::string before = readFile(database);
+
     prepare(manyPersons(), kMany);
+    program.boxes.clear();
+    program.boxes.answer(BoxAnswer::Yes);  // may K2000.vdb be replaced: yes
     TroubledDisk failing = TroubledDisk::refusingOnce(kMany / 2);
     clickOkOn(failing);
     ASSERT_TRUE(failing.happened);
-    const std::string log = logText();
-    const std::size_t counted = log.rfind(" poster importeret - ");
-    ASSERT_NE(counted, std::string::npos) << ::testing::PrintToString(program.boxes.texts());
-    const std::size_t lineStart = log.rfind('\n', counted) + 1;
-    const int written = std::stoi(log.substr(lineStart, counted - lineStart));
-    const int refused = kMany - written;
-    ASSERT_GT(refused, 0);
-    EXPECT_NE(log.find(std::to_string(written) + " poster importeret - " + std::to_string(refused) + " kunne ikke skrives"),
-              std::string::npos);
-    EXPECT_TRUE(shown("Fejl ved skrivning af importerede data - " + std::to_string(refused) + " poster kunne ikke skrives"))
+    EXPECT_TRUE(shown("Fejl ved skrivning af importerede data - disken er fuld\rIntet er importeret - " + database.string() +
+                      " er, som den var"))
         << ::testing::PrintToString(program.boxes.texts());
-    EXPECT_TRUE(shown(std::to_string(written) + " poster er importeret til CEN-1845-Personer"));
+    EXPECT_EQ(readFile(database), before);
     EXPECT_TRUE(wholeFileIsSound(database, program.form()));
-    EXPECT_EQ(column(kName).size(), static_cast<std::size_t>(written));
+    EXPECT_EQ(column(kName), (std::vector<std::string>{kFirstName, "Bo", "\xC5se", "Carl"}));
+    EXPECT_FALSE(fs::exists(program.startFolderPath() / "K2000.import.vdb"));
+    EXPECT_EQ(readFile(program.startFolderPath() / "K2000.vd1"), before);
+    EXPECT_TRUE(dialogControl(panel(), dlg160::OK)->isVisible());
+    EXPECT_FALSE(program.entry().ImportRunning);
 }
 
-// Another program puts a file of its own at the database's path while the import writes it: the
-// look at the next run finds it, keeps it as the newest backup copy, puts the import's file back
-// and says so; every record is in the file at the path.
+// Another program puts a file of its own at the path of the database the import builds: the look
+// at the next run finds it, keeps it as a backup copy, puts the import's file back and says so;
+// every record reaches the transcription's file.
 TEST_F(ForeignImportRun, ADatabaseReplacedDuringTheImportIsPutBackAtTheNextRun) {
     prepare(manyPersons(), kMany);
     const fs::path other = program.startFolderPath() / "other.vdb";
     writeFile(other, "another program's file");
+    const fs::path building = program.startFolderPath() / "K2000.import.vdb";
     TroubledDisk replacing = TroubledDisk::replacingWith(other, kMany / 2);
     clickOkOn(replacing);
     ASSERT_TRUE(replacing.happened);
     const std::vector<std::string> texts = program.boxes.texts();
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [this](const std::string& text) {
-        return startsWith(text, "Databasen " + database.string() + " er blevet erstattet af en anden fil");
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&building](const std::string& text) {
+        return startsWith(text, "Databasen " + building.string() + " er blevet erstattet af en anden fil");
     })) << ::testing::PrintToString(texts);
     EXPECT_TRUE(shown(std::to_string(kMany) + " poster er importeret til CEN-1845-Personer"))
         << ::testing::PrintToString(texts);
-    EXPECT_EQ(readFile(program.startFolderPath() / "K2000.vd1"), "another program's file");
+    EXPECT_EQ(readFile(program.startFolderPath() / "K2000.import.vd1"), "another program's file");
     EXPECT_TRUE(wholeFileIsSound(database, program.form()));
     EXPECT_EQ(column(kName).size(), static_cast<std::size_t>(kMany));
 }

@@ -23,6 +23,7 @@
 #include "platform/qt_text.h"
 #include "store/block_file.h"
 #include "support/modal_answer.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
 #include "support/this_program.h"
 
@@ -217,6 +218,80 @@ TEST_F(ImportCommand, YesDoesNotReplaceATranscriptionAnotherProgramWrites) {
     EXPECT_FALSE(shown("Import gennemf\xF8rt"));
     EXPECT_EQ(readFile(database), before);
     EXPECT_TRUE(LOOKUPDOC("K1845"));  // its documentation stays
+}
+
+// The transcription a package would replace cannot be kept as its backup copy (a folder stands
+// where the copy is made): it is not replaced, its documentation stays, and the user is told why.
+TEST_F(ImportCommand, YesDoesNotReplaceATranscriptionThatCannotBeBackedUp) {
+    const std::filesystem::path zip = exportPackage();
+    const std::filesystem::path database = program.startFolderPath() / "K1845.vdb";
+    ASSERT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845.vd1"));
+    std::filesystem::create_directories(program.startFolderPath() / "K1845.vd1.tmp" / "in the way");
+    const std::string before = readFile(database);
+    importPackage(zip, {BoxAnswer::Yes, BoxAnswer::Ok});
+    const std::vector<std::string> texts = program.boxes.texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+        return startsWith(text, "Problemer med sikkerhedskopien - LastError= ") &&
+               text.find("\rUden sikkerhedskopi erstatter jeg ikke " + database.string() + " - intet er importeret") !=
+                   std::string::npos;
+    })) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(shown("Import gennemf\xF8rt"));
+    EXPECT_EQ(readFile(database), before);
+    EXPECT_TRUE(LOOKUPDOC("K1845"));  // its documentation stays
+    EXPECT_FALSE(std::filesystem::exists(program.startFolderPath() / "K1845.import.vdb"));
+}
+
+// A package beside the transcription it replaces, on a small disk that fills while the new
+// database is built, at the backup copy of the old one, or not at all: the transcription is left
+// as it was, or replaced whole with its old version as the newest backup copy; nothing is left
+// beside it.
+TEST_F(ImportCommand, OnADiskThatFillsTheTranscriptionIsTheOldOrTheWholeNewOne) {
+    namespace fs = std::filesystem;
+    const fs::path zip = exportPackage();
+    const fs::path original = program.startFolderPath() / "K1845.vdb";
+    const std::size_t persons = storedPosts(original, kPersons).size();
+    const fs::path folder = program.startFolderPath() / "disk";
+    SmallDisk disk(folder, 4 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    const fs::path database = folder / "K1845.vdb";
+    const std::string old = readFile(original);
+    const auto oldBytes = static_cast<std::int64_t>(old.size());
+    struct FillCase {
+        const char* where;
+        std::int64_t free;
+        bool replaced;
+        bool backupTold;  // the backup copy that could not be made is told
+    };
+    // The new database is about as large as the old one, and is built before the old one is
+    // copied: room for one of them fills at the copy.
+    const std::vector<FillCase> cases = {
+        {"while the new database is built", oldBytes / 2, false, false},
+        {"at the backup copy", oldBytes + 4096, false, true},
+        {"not at all", 2 << 20, true, false},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.where);
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+        fs::copy_file(zip, folder / "K1845.zip");
+        writeFile(database, old);
+        leaveFree(folder, c.free);
+        program.boxes.clear();
+        importPackage(folder / "K1845.zip", {BoxAnswer::Yes, BoxAnswer::Ok});
+        const std::vector<std::string> texts = program.boxes.texts();
+        EXPECT_EQ(shown("Import gennemf\xF8rt"), c.replaced) << ::testing::PrintToString(texts);
+        EXPECT_EQ(std::any_of(texts.begin(), texts.end(),
+                              [](const std::string& text) { return startsWith(text, "Problemer med sikkerhedskopien"); }),
+                  c.backupTold)
+            << ::testing::PrintToString(texts);
+        EXPECT_TRUE(wholeFileIsSound(database, program.form()));
+        if (c.replaced) {
+            EXPECT_EQ(storedPosts(database, kPersons).size(), persons);
+            EXPECT_EQ(readFile(folder / "K1845.vd1"), old);
+        } else {
+            EXPECT_EQ(readFile(database), old);
+        }
+        EXPECT_FALSE(fs::exists(folder / "K1845.import.vdb"));
+    }
 }
 
 TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {

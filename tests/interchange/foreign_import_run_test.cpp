@@ -120,9 +120,9 @@ protected:
 
     void phaseReached(int phase) override { phases.push_back(phase); }
     std::optional<std::string> transcriptionFile() override { return dataPath("K2000"); }
-    NewTranscription createDatabase() override {
+    NewTranscription createDatabase(const std::string& fileName) override {
         ++databasesMade;
-        if (refuseDatabase || !openBase(store, 3, "K2000", false, "N")) return NewTranscription::NotCreated;
+        if (refuseDatabase || !openBase(store, 3, fileName, false, "N")) return NewTranscription::NotCreated;
         FieldValues groupOne;
         groupOne.at(1) = "K2000";
         return appendToDatabaseBeingBuilt(store, 1, groupOne, 1) ? NewTranscription::Created
@@ -261,14 +261,16 @@ TEST_F(ForeignImportRun, AnOddLineIsCountedAndAFileWithoutItsHeaderIsRefused) {
     EXPECT_EQ(column(kName), (std::vector<std::string>{"S\xF8ren", "Bo,31,,Bager"}));
     EXPECT_TRUE(logged("linier med andet skilletegn")) << ::testing::PrintToString(logLines);
 
-    // The file shrank to its skipped lines since the scan.
+    // The file shrank to its skipped lines since the scan: the transcription stays as it was.
     closeBase(store);
     boxes.clear();
     run.replaceAgreed = dataPath("K2000");
     rules.recordsToSkip = 3;
     EXPECT_FALSE(import());
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Fejl ved l\xE6sning af import-data: L\xE6sefejl - importen opgives"});
-    EXPECT_TRUE(column(kName).empty());
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Fejl ved l\xE6sning af import-data: L\xE6sefejl - importen opgives\r"
+                                                      "Intet er importeret - " + dataPath("K2000") + " er, som den var"});
+    EXPECT_EQ(column(kName), (std::vector<std::string>{"S\xF8ren", "Bo,31,,Bager"}));
+    EXPECT_FALSE(files.exists(dataPath("K2000.import")));
     EXPECT_EQ(progressOpen, 0);
 }
 
@@ -294,7 +296,8 @@ TEST_F(ForeignImportRun, AFaultBeforeTheFirstRecordIsToldAndWritesNothing) {
         {"the set-up log cannot be written", [this] { fs::create_directory(folder / "VURN_cenA.imp"); },
          [] { return std::string("Jeg kan ikke gemme ops\xE6tningen"); }, {6}, 0},
         {"the database cannot be made", [this] { refuseDatabase = true; },
-         [this] { return "Jeg kan ikke oprette en ny database \"" + dataPath("K2000") + "\""; }, {6, 7}, 1},
+         [this] { return "Jeg kan ikke oprette en ny database \"" + dataPath("K2000.import") + "\"\rIntet er importeret"; },
+         {6, 7}, 1},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -401,89 +404,78 @@ std::string manyPersons(int count) {
     return bytes;
 }
 
-// The records are written in runs of blocks. A run the disk refuses halfway through the file
-// takes its records with it: they are counted as not written, together, and the count says so;
-// the runs before and after it are in the file. The first refusal is told in its box, the rest
-// only counted.
-TEST_F(ForeignImportRun, ARunTheDiskRefusesIsCountedAndTold) {
-    constexpr int kMany = 6000;
-    prepare(manyPersons(kMany));
-    bool planned = false;
-    onStep = [&](std::size_t done, std::size_t total) {
-        if (planned || done < total / 2) return;
-        files.plan({.failWrite = 1});
-        planned = true;
-    };
+// Whatever the disk refuses - the backup copy of the transcription the import replaces, a write
+// of the first run, of a run halfway through the file or of every run after it, the one sync at
+// the close - nothing replaces the transcription: it holds its persons, whole, the new database
+// is gone, and the user is told once why and that nothing was imported.
+TEST_F(ForeignImportRun, AnImportTheDiskRefusesLeavesTheTranscriptionAsItWas) {
     ASSERT_TRUE(import()) << ::testing::PrintToString(boxes.texts());
-    ASSERT_TRUE(planned);
-    const std::string logLine = logLines.empty() ? "" : logLines.back();
-    const int written = std::atoi(logLine.c_str());
-    const int refused = kMany - written;
-    ASSERT_GT(refused, 1) << logLine;
-    EXPECT_EQ(logLine, std::to_string(written) + " poster importeret - " + std::to_string(refused) + " kunne ikke skrives");
-    EXPECT_TRUE(shown("Fejl ved skrivning af importerede data - " + std::to_string(refused) + " poster kunne ikke skrives"))
-        << ::testing::PrintToString(boxes.texts());
-    EXPECT_TRUE(shown(std::to_string(written) + " poster er importeret til Personer"));
-    const std::vector<std::string> told = boxes.texts();
-    EXPECT_EQ(std::count_if(told.begin(), told.end(),
-                            [](const std::string& text) { return text.find("ikke gemt") != std::string::npos; }),
-              1)
-        << "the first refused record is told, the rest only counted: " << ::testing::PrintToString(told);
-    // The records counted as written are the ones in the file.
-    const std::string bytes = files.fileBytes(dataPath("K2000"));
-    std::set<std::string> inFile;
-    for (std::size_t at = bytes.find("P0"); at != std::string::npos; at = bytes.find("P0", at + 1)) {
-        inFile.insert(bytes.substr(at, 6));
-    }
-    EXPECT_EQ(static_cast<int>(inFile.size()), written);
-    EXPECT_EQ(writingEvents, "+-");
-    EXPECT_EQ(progressOpen, 0);
-}
-
-// The disk goes away halfway through the file: the first refusal is told, and the database,
-// whose last run cannot be written at its close, is not told as imported: what it holds may not
-// be on the disk. Nor is one whose one sync fails.
-TEST_F(ForeignImportRun, ADatabaseTheDiskCannotFinishIsToldAndNothingCounted) {
-    struct FinishCase {
+    const std::vector<std::string> before = column(kName);
+    ASSERT_EQ(before.size(), static_cast<std::size_t>(kDataLines));
+    closeBase(store);
+    const std::string oldFile = files.fileBytes(dataPath("K2000"));
+    const std::string writeRefused = "Fejl ved skrivning af importerede data - disken svarer med en l\xE6se- eller skrivefejl";
+    struct RefusalCase {
         const char* what;
-        std::function<void()> arrange;
+        FaultPlan plan;      // from the start of the import
+        bool midway;         // planned when half the source is read instead
+        std::string headline;
     };
-    bool planned = false;
-    const std::vector<FinishCase> cases = {
-        {"the disk gone midway",
-         [&] {
-             planned = false;
-             onStep = [&](std::size_t done, std::size_t total) {
-                 if (planned || done < total / 2) return;
-                 files.plan({.failWrite = 1, .failLaterWrites = true});
-                 planned = true;
-             };
-         }},
-        {"the sync failing", [&] { files.plan({.failSync = true}); }},
+    const std::vector<RefusalCase> cases = {
+        {"the backup copy", {.failFileOperation = 1}, false, "Problemer med sikkerhedskopien"},
+        {"the first run", {.failWrite = 1, .failLaterWrites = true}, false, "Fejl ved skrivning af importerede data"},
+        {"a run midway, once", {.failWrite = 1}, true, writeRefused},
+        {"every run from midway", {.failWrite = 1, .failLaterWrites = true}, true, writeRefused},
+        {"the sync at the close", {.failSync = true}, false, "Fejl ved skrivning af importerede data - den nye database"},
     };
-    for (const FinishCase& c : cases) {
+    for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
         prepare(manyPersons(3000));
         run.replaceAgreed = dataPath("K2000");
         boxes.clear();
-        onStep = nullptr;
-        c.arrange();
+        bool planned = false;
+        onStep = [&](std::size_t done, std::size_t total) {
+            if (!c.midway || planned || done < total / 2) return;
+            files.plan(c.plan);
+            planned = true;
+        };
+        if (!c.midway) files.plan(c.plan);
         EXPECT_FALSE(import());
         files.plan({});
         const std::vector<std::string> texts = boxes.texts();
-        EXPECT_TRUE(shown("Fejl ved skrivning af importerede data - den nye database " + dataPath("K2000") +
-                          " kunne ikke skrives f\xE6rdig"))
-            << ::testing::PrintToString(texts);
-        EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const std::string& text) {
-            return text.find("er importeret til") != std::string::npos;
-        })) << ::testing::PrintToString(texts);
-        EXPECT_LE(std::count_if(texts.begin(), texts.end(),
-                                [](const std::string& text) { return text.find("ikke gemt") != std::string::npos; }),
-                  1)
-            << ::testing::PrintToString(texts);
+        ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+        EXPECT_TRUE(startsWith(texts[0], c.headline)) << texts[0];
+        EXPECT_NE(texts[0].find(dataPath("K2000")), std::string::npos) << texts[0];
+        EXPECT_EQ(files.fileBytes(dataPath("K2000")), oldFile);
+        EXPECT_EQ(column(kName), before);
+        EXPECT_FALSE(files.exists(dataPath("K2000.import")));
         EXPECT_FALSE(store.database.isOpen);
         EXPECT_EQ(progressOpen, 0);
+        onStep = nullptr;
     }
+}
+
+// Lines too long for a record (five full values of 1000 characters) are refused one by one and
+// the import goes on: the first is told in its box, the rest counted, and the count told is the
+// count in the file.
+TEST_F(ForeignImportRun, ManyLinesTooLongForARecordShowOneBoxAndAreCounted) {
+    constexpr int kLong = 10;
+    GroupDefinition& persons = host.formDefinition.group(kPersons);
+    persons.fields.at(kBorn).typeCode.clear();
+    persons.fields.at(kHousehold).keyword.clear();
+    const std::string full(kImportValueWidth, 'x');
+    std::string bytes = manyPersons(5);
+    for (int k = 1; k <= kLong; ++k) bytes += full + ";" + full + ";" + full + ";" + full + ";" + full + "\r\n";
+    prepare(bytes);
+    rules.mapping.at(kHousehold) = 5;
+    ASSERT_TRUE(import()) << ::testing::PrintToString(boxes.texts());
+    const std::vector<std::string> texts = boxes.texts();
+    ASSERT_EQ(texts.size(), 4u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[1], "Fejl ved skrivning af importerede data - " + std::to_string(kLong) + " poster kunne ikke skrives");
+    EXPECT_EQ(texts[3], "5 poster er importeret til Personer");
+    EXPECT_EQ(column(kName).size(), 5u);
+    EXPECT_TRUE(logged("5 poster importeret - " + std::to_string(kLong) + " kunne ikke skrives"));
+    EXPECT_EQ(fileProblems(files.fileBytes(dataPath("K2000"))), "");
 }
 
 // The conversion writes the file with the rules applied, separated by ";", beside the source,

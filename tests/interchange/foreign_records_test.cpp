@@ -112,13 +112,13 @@ TEST(ForeignRecordValues, MissingObligatoryQuestion) {
 // Keeps what an import writes; the writes numbered in failWrites fail.
 class RecordingSink : public ForeignRecordSink {
 public:
-    int writeRecord(const FieldValues& values, int fieldCount) override {
+    RecordWritten writeRecord(const FieldValues& values, int fieldCount) override {
         ++attempts;
-        if (std::find(failWrites.begin(), failWrites.end(), attempts) != failWrites.end()) return 1;
+        if (std::find(failWrites.begin(), failWrites.end(), attempts) != failWrites.end()) return RecordWritten::refused;
         std::vector<std::string> record;
         for (int f = 1; f <= fieldCount; ++f) record.push_back(values.at(f));
         records.push_back(record);
-        return 0;
+        return RecordWritten::taken;
     }
     void log(const std::string& line) override { logLines.push_back(line); }
 

@@ -23,6 +23,7 @@
 #include "store/block_io.h"
 #include "store/data_check.h"
 #include "store/store_fixture.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace vurn::test {
@@ -34,89 +35,9 @@ constexpr int kWaitMilliseconds = 60000;
 
 // A store_writer process with its standard input and output on pipes, killed if it is still
 // running at the end of the test.
-class WriterProcess {
+class WriterProcess : public ChildProcess {
 public:
-    explicit WriterProcess(std::vector<std::string> arguments) {
-        int input[2];
-        int output[2];
-        if (::pipe(input) != 0 || ::pipe(output) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(input[0], STDIN_FILENO);
-            ::dup2(output[1], STDOUT_FILENO);
-            ::close(input[1]);
-            ::close(output[0]);
-            std::vector<char*> argv;
-            arguments.insert(arguments.begin(), STORE_WRITER_PROGRAM);
-            for (std::string& a : arguments) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(STORE_WRITER_PROGRAM, argv.data());
-            ::_exit(127);
-        }
-        ::close(input[0]);
-        ::close(output[1]);
-        toChild_ = input[1];
-        fromChild_ = output[0];
-    }
-    ~WriterProcess() {
-        if (pid_ > 0 && !ended_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (toChild_ >= 0) ::close(toChild_);
-        if (fromChild_ >= 0) ::close(fromChild_);
-    }
-    WriterProcess(const WriterProcess&) = delete;
-    WriterProcess& operator=(const WriterProcess&) = delete;
-
-    pid_t pid() const { return pid_; }
-    int output() const { return fromChild_; }
-    bool open() const { return open_; }
-    const std::vector<std::string>& lines() const { return lines_; }
-
-    // Reads what the process wrote so far into lines (false at the end of its output).
-    bool readAvailable() {
-        char chunk[4096];
-        const ssize_t got = ::read(fromChild_, chunk, sizeof chunk);
-        if (got <= 0) {
-            open_ = false;
-            return false;
-        }
-        partial_.append(chunk, static_cast<std::size_t>(got));
-        for (std::size_t end; (end = partial_.find('\n')) != std::string::npos; partial_.erase(0, end + 1)) {
-            lines_.push_back(partial_.substr(0, end));
-        }
-        return true;
-    }
-    bool said(const std::string& start) const {
-        return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
-    }
-    std::vector<std::string> linesStartingWith(const std::string& start) const {
-        std::vector<std::string> found;
-        for (const std::string& l : lines_) {
-            if (l.rfind(start, 0) == 0) found.push_back(l.substr(start.size()));
-        }
-        return found;
-    }
-    void writeLine(const std::string& line) {
-        const std::string text = line + "\n";
-        ASSERT_EQ(::write(toChild_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    int exitCode() {
-        int status = 0;
-        if (::waitpid(pid_, &status, 0) != pid_) return -1;
-        ended_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int toChild_ = -1;
-    int fromChild_ = -1;
-    bool open_ = true;
-    bool ended_ = false;
-    std::string partial_;
-    std::vector<std::string> lines_;
+    explicit WriterProcess(std::vector<std::string> arguments) : ChildProcess(STORE_WRITER_PROGRAM, std::move(arguments)) {}
 };
 
 // Reads the output of every process until `done` holds or all outputs end; false on time-out.

@@ -34,11 +34,11 @@ public:
         return path;
     }
     // The group 1 record repeats the documentation the panel saved.
-    NewTranscription createDatabase() override {
+    NewTranscription createDatabase(const std::string& fileName) override {
         EntryState& entry = entryState();
         const std::string number(trim(entry.TranscriptionNumber));
         entry.DocFound = lookupDocumentation(store_, number);
-        return createTranscriptionDatabase(store_, number, number, entry.Doc);
+        return createTranscriptionDatabase(store_, fileName, number, entry.Doc);
     }
     std::optional<std::int32_t> openDocumentation() override {
         EntryState& entry = entryState();

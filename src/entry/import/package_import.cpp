@@ -1,9 +1,7 @@
 #include "entry/import/package_import.h"
 
 #include <filesystem>
-#include <memory>
 
-#include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "entry/commands/documentation.h"
@@ -16,9 +14,9 @@
 #include "entry/project/documentation_record.h"
 #include "entry/user_profiles.h"
 #include "platform/progress_window.h"
-#include "store/backup.h"
 #include "store/base_io.h"
-#include "store/block_file.h"
+#include "store/database_replacement.h"
+#include "store/store_messages.h"
 
 namespace vurn {
 namespace {
@@ -84,18 +82,19 @@ bool commit(StoreState& store, ImportedPackage& made) {
     const FormDefinition& form = formDefinition();
     const std::string finalPath = made.finalPath();
     // The transcription the package replaces is held from here to the rename: one that
-    // another program writes is left as it is, and so is its documentation.
+    // another program writes is left as it is, and so is its documentation. It is kept as its
+    // newest backup copy first: without that copy it stays, and so does its documentation.
     if (store.database.isOpen && store.database.path == finalPath) closeBase(store);
-    std::unique_ptr<BlockFile> held;
-    if (!holdForReplacement(store, finalPath, held).ok()) {
-        WARN(databaseInUseMessage(store, finalPath,
-                                  "Den kan ikke erstattes af den importerede database, f\xF8r det andet program "
-                                  "har lukket den."));
+    DatabaseReplacement replacement(store, finalPath);
+    const Status prepared = replacement.prepare();
+    if (!prepared.ok()) {
+        WARN(replacementRefusedMessage(store, prepared, finalPath,
+                                       "Den kan ikke erstattes af den importerede database, f\xF8r det andet program "
+                                       "har lukket den."));
         made.reported = true;
         return false;
     }
     if (made.replaceExisting) {
-        if (fileExists(finalPath)) backupDatabaseAndReport(*store.fileOps, made.packageFolder, made.importNumber);
         openGroupFile(store, form.docGroup);
         if (lookupDocumentation(store, made.importNumber) &&
             !deleteRecordAndReport(store, store.cursors.at(form.docGroup).currentPost, form.docGroup)) {
@@ -105,12 +104,9 @@ bool commit(StoreState& store, ImportedPackage& made) {
         }
     }
     if (store.database.isOpen) closeBase(store);
-    std::error_code error;
-    std::filesystem::rename(made.passingPath(), finalPath, error);
-    // Opened only to hold the file that was replaced; nothing was written to it.
-    if (held) held->close().ignoreError();
-    if (error) {
-        WARN("Jeg kan ikke give databasen navnet " + finalPath + ": " + error.message());
+    const Status renamed = replacement.commit(made.passingPath());
+    if (!renamed.ok()) {
+        WARN("Jeg kan ikke give databasen navnet " + finalPath + ": " + fileErrorText(renamed.ioStatus()));
         made.reported = true;
         return false;
     }
