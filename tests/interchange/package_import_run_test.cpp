@@ -230,5 +230,23 @@ TEST_F(PackageImportRun, ExportImportExportGivesTheSameFiles) {
     }
 }
 
+// A register package of an earlier version named its parts column "Dele" and carried no
+// remarks; the form names it "Kirkebog" now and keeps "Dele" as its earlier name. The package
+// goes in without a question about its labels, with its parts and its records.
+TEST_F(PackageImportRun, ARegisterPackageOfAnEarlierVersionStillImports) {
+    PackageFixture earlier;
+    earlier.settings.documentation.at(4) = "1814-1835";
+    const std::filesystem::path package = folder / "tidligere" / "K1234.zip";
+    std::filesystem::create_directory(package.parent_path());
+    ASSERT_TRUE(earlier.exportTo(package, true).written);
+    fixture.form.group(fixture.form.docGroup).fields.at(2).altColumnName = "Dele";
+    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{package.string(), true}, made))
+        << ::testing::PrintToString(boxes.texts());
+    EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
+    EXPECT_EQ(made.documentation.at(2), "D\xE5" "b");
+    EXPECT_EQ(made.documentation.at(3), "Ribe");
+    EXPECT_EQ(partTexts(files.fileBytes(made.passingPath()), 2).size(), 3u);
+}
+
 }  // namespace
 }  // namespace vurn::test
