@@ -92,7 +92,7 @@ private:
         if (!sameText(valueAt(1), doc_.packageNumber)) {
             WARN("Fejl i indtastningsnummeret");
         } else {
-            if (!secondLabelIsExpected()) WARN("Dokumentationsheaderen er ikke korrekt");
+            if (!secondLabelIsExpected(true)) WARN("Dokumentationsheaderen er ikke korrekt");
         }
         doc_.sourceDescription = doc_.member + " i pakken " + choice_.path;
         return true;
@@ -110,25 +110,34 @@ private:
                 return false;
             }
             if (!readDocumentationLines(buffer)) return false;
-            if (values_.size() != labels_.size() && values_.size() + 1 != labels_.size()) {
-                WARN("Dokumentationsheaderen er ukomplet");
-            }
             doc_.packageNumber = std::string(trim(valueAt(1))).substr(0, kTranscriptionNumberSize);
             if (!numberIsSafe(doc_.packageNumber)) return false;
-            made_.packageFolder = folderOf(path);
-            doc_.sourceDescription = path;
-            if (secondLabelIsExpected()) return editionAccepted();
             std::string part;
             std::string extension;
             splitName(path, part, extension);
-            if (sameText(part, doc_.packageNumber + "dok") || attempt == 1) {
+            const std::string documentationName = doc_.packageNumber + "dok" + extension;
+            const bool namedAsDocumentation = sameText(part, doc_.packageNumber + "dok");
+            // A data file's header can begin as the documentation's labels do (a register's
+            // "Kirkebog"): the documentation file beside it is read when there is one.
+            if (attempt == 0 && !namedAsDocumentation) {
+                const std::optional<std::string> documentation = findInFolder(folderOf(path), documentationName);
+                if (documentation) {
+                    path = *documentation;
+                    continue;
+                }
+            }
+            if (values_.size() != labels_.size() && values_.size() + 1 != labels_.size()) {
+                WARN("Dokumentationsheaderen er ukomplet");
+            }
+            made_.packageFolder = folderOf(path);
+            doc_.sourceDescription = path;
+            if (secondLabelIsExpected(namedAsDocumentation)) return editionAccepted();
+            if (namedAsDocumentation || attempt == 1) {
                 WARN("Dokumentations filen " + path + " indeholder en " + std::string(trim(labelAt(2))) +
                      "\r- jeg forventer en " + firstWordOfLabel2());
                 return false;
             }
-            const std::optional<std::string> documentation =
-                findInFolder(folderOf(path), doc_.packageNumber + "dok" + extension);
-            path = documentation.value_or(folderOf(path) + doc_.packageNumber + "dok" + extension);
+            path = folderOf(path) + documentationName;
         }
         return false;
     }
@@ -185,11 +194,13 @@ private:
     }
 
     // The package's second label names the kind of source the form's second documentation
-    // field holds: the first word of that field's label, or the earlier name of its column.
-    bool secondLabelIsExpected() const {
+    // field holds: the first word of that field's label, or, in a file that is the package's
+    // documentation by its name, the earlier name of its column (a data file's header may begin
+    // with it: the census's "Tælling").
+    bool secondLabelIsExpected(bool earlierNameTaken) const {
         const std::string label(trim(labelAt(2)));
         if (label == firstWordOfLabel2()) return true;
-        return docDefinition().fieldCount >= 2 && !isBlank(docDefinition().fields.at(2).altColumnName) &&
+        return earlierNameTaken && docDefinition().fieldCount >= 2 && !isBlank(docDefinition().fields.at(2).altColumnName) &&
                label == nameOf(docDefinition().fields.at(2).altColumnName);
     }
 

@@ -48,6 +48,7 @@ const EditionRoad kEditions[] = {
 };
 
 std::string nameOf(const ::testing::TestParamInfo<EditionRoad>& info) { return info.param.program; }
+void PrintTo(const EditionRoad& road, std::ostream* out) { *out << road.program; }
 
 // The members of a zip file, by name, as the program wrote them.
 std::map<std::string, std::string> members(const std::filesystem::path& zip) {
@@ -73,6 +74,12 @@ std::string withoutNumberAndTime(std::string text, const std::string& number) {
     out.replace(numberPattern, "<nr>").replace(stampPattern, "<tid>");
     const QByteArray bytes = out.toLatin1();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// A member's name with the number it begins with replaced by a mark: "K1845a45-.csv" -> "<nr>45-.csv".
+std::string withoutNumber(const std::string& name, const std::string& number) {
+    EXPECT_EQ(QString::fromStdString(name.substr(0, number.size())).toUpper(), QString::fromStdString(number).toUpper()) << name;
+    return "<nr>" + name.substr(number.size());
 }
 
 // The documentation member's columns by label, as the import splits them. The columns an import
@@ -116,7 +123,7 @@ protected:
 
     // A census: a household of 1845 and its two persons.
     void typeCensus() {
-        const SourceDocumentation source{number().c_str(), "CEN-1845-Personer", "Ribe", "FT-1845 Ribe 12", "amb", ""};
+        const SourceDocumentation source{number().c_str(), "CEN-1845-Personer", "Ribe", "FT-1845 Ribe 12", "AMB", ""};
         ASSERT_TRUE(steps().firstTranscriptionOpened(source, kHouseholds)) << why();
         ASSERT_TRUE(steps().typeRecord(kHouseholds, {{4, "1845"}, {5, "Ribe"}, {6, "1"}, {7, "1"}})) << why();
         ASSERT_TRUE(steps().leaveNewRecord()) << why();
@@ -148,13 +155,18 @@ protected:
         }
         ASSERT_TRUE(steps().typeFields(kDocGroup, {{kRegisterPeriod, GetParam().period},
                                                    {kRegisterArchiveMark, "KB Ribe 3"},
-                                                   {kRegisterTranscriber, "amb"},
-                                                   {kRegisterSourceRemarks, "Kilde; \"god\", 'ok'\nside 3 mangler"},
-                                                   {kRegisterTranscriberRemarks, "Indtastet fra mikrofilm"}}))
+                                                   {kRegisterTranscriber, "AMB"}}))
             << why();
+        // The remarks follow the data folder, whose picker Tab would open: a click goes past it.
+        ASSERT_TRUE(program().click(fieldControl(kDocGroup, kRegisterSourceRemarks))) << program().lastError().toStdString();
+        // Shift+Enter breaks the line (Enter alone saves the page).
+        ASSERT_TRUE(steps().typeFields(kDocGroup, {{kRegisterSourceRemarks, "Kilde; \"god\", 'ok'"}}) &&
+                    steps().pressKey("Shift+Return") && program().type("side 3 mangler"))
+            << why();
+        ASSERT_TRUE(steps().typeFields(kDocGroup, {{kRegisterTranscriberRemarks, "Indtastet fra mikrofilm"}})) << why();
         ASSERT_TRUE(steps().saveDocumentation()) << why();
         ASSERT_TRUE(steps().openEntryForm()) << why();
-        ASSERT_TRUE(steps().selectTab(QStringLiteral("D\u00e5b"), kBaptisms)) << why();
+        ASSERT_TRUE(steps().selectTab(QStringLiteral("F\u00f8dsel og D\u00e5b"), kBaptisms)) << why();
         ASSERT_TRUE(steps().typeRecord(kBaptisms, {{2, date("3 okt")}, {3, "Maren Pedersdatter"}, {4, "K"},
                                                    {5, "Peder Hansen og Kirsten Olsdatter"}}))
             << why();
@@ -164,7 +176,7 @@ protected:
                                                     {6, "Ane Nielsdatter"}}))
             << why();
         ASSERT_TRUE(steps().leaveNewRecord()) << why();
-        ASSERT_TRUE(steps().selectTab(QStringLiteral("Begravelser"), kBurials)) << why();
+        ASSERT_TRUE(steps().selectTab(QStringLiteral("D\u00f8d og Begravelser"), kBurials)) << why();
         ASSERT_TRUE(steps().typeRecord(kBurials, {{2, date("12 dec")}, {3, "Jens Madsen"}, {4, "70"}})) << why();
         ASSERT_TRUE(steps().leaveNewRecord()) << why();
     }
@@ -191,7 +203,7 @@ TEST_P(PackageRoundTrip, ExportImportUnderANewNumberAndExportAgainGiveTheSamePac
     ASSERT_TRUE(steps().importPackage(QString::fromStdString(first.string()), told, true)) << why();
     const std::string imported = number() + "a";
     const QString own = QString::fromStdString(number());
-    EXPECT_EQ(told, (QStringList{"Indtastningen " + own + QStringLiteral(" findes allerede i databasen\rM\u00e5 den overskrives?"),
+    EXPECT_EQ(told, (QStringList{"Indtastningen " + own + QStringLiteral(" findes allerede i databasen\nM\u00e5 den overskrives?"),
                                  own + " importeres som " + QString::fromStdString(imported),
                                  QStringLiteral("Import gennemf\u00f8rt")}));
     ASSERT_TRUE(steps().pressKey("Escape") && steps().waitForStartPage()) << why();
@@ -205,10 +217,10 @@ TEST_P(PackageRoundTrip, ExportImportUnderANewNumberAndExportAgainGiveTheSamePac
     const std::map<std::string, std::string> after = members(second);
     std::vector<std::string> namesBefore;
     std::vector<std::string> namesAfter;
-    for (const auto& [name, bytes] : before) namesBefore.push_back(withoutNumberAndTime(name, number()));
-    for (const auto& [name, bytes] : after) namesAfter.push_back(withoutNumberAndTime(name, imported));
+    for (const auto& [name, bytes] : before) namesBefore.push_back(withoutNumber(name, number()));
+    for (const auto& [name, bytes] : after) namesAfter.push_back(withoutNumber(name, imported));
     ASSERT_EQ(namesAfter, namesBefore);
-    ASSERT_EQ(before.size(), road.census ? 2u : 4u);  // the documentation and a data file per part
+    ASSERT_EQ(before.size(), road.census ? 3u : 4u);  // the documentation and a data file per part
     auto afterMember = after.begin();
     for (const auto& [name, bytes] : before) {
         if (name.find("dok.csv") != std::string::npos) {
@@ -227,7 +239,9 @@ TEST_P(PackageRoundTrip, ExportImportUnderANewNumberAndExportAgainGiveTheSamePac
         const std::vector<StoredPost> postsBefore = storedPosts(original, part);
         const std::vector<StoredPost> postsAfter = storedPosts(copy, part);
         ASSERT_EQ(postsAfter.size(), postsBefore.size()) << "part " << part;
-        if (part > 1 && (!road.census || part > kCensus1801)) EXPECT_FALSE(postsBefore.empty()) << "part " << part;
+        if (part > 1 && (!road.census || part > kCensus1801)) {
+            EXPECT_FALSE(postsBefore.empty()) << "part " << part;
+        }
         for (std::size_t k = 0; k < postsBefore.size(); ++k) {
             std::vector<std::string> valuesBefore = postsBefore[k].values;
             std::vector<std::string> valuesAfter = postsAfter[k].values;
@@ -248,7 +262,8 @@ TEST_P(PackageRoundTrip, ExportImportUnderANewNumberAndExportAgainGiveTheSamePac
         ASSERT_EQ(main.size(), 1u);
         const std::vector<std::string>& values = main[0].values;
         EXPECT_NE(std::find(values.begin(), values.end(), "D\xE5" "b Vielser Begravelser"), values.end());
-        EXPECT_NE(std::find(values.begin(), values.end(), "Kilde; \"god\", 'ok'\r\nside 3 mangler"), values.end());
+        EXPECT_NE(std::find(values.begin(), values.end(), "Kilde; \"god\", 'ok'\r\nside 3 mangler"), values.end())
+            << ::testing::PrintToString(values);
         EXPECT_NE(std::find(values.begin(), values.end(), "Indtastet fra mikrofilm"), values.end());
     }
 }
