@@ -8,6 +8,7 @@
 #include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
+#include "entry/rules/parts_rules.h"
 #include "interchange/package_output.h"
 
 namespace vurn {
@@ -41,14 +42,6 @@ std::string exportName(const FieldDefinition& field) {
 std::string documentationLabel(const FieldDefinition& field) {
     const std::string name = exportName(field);
     return std::string(trimRight(name.substr(0, name.find(':'))));
-}
-
-// A part's name in the "Del" list: its title up to the first "(", or up to the first blank when
-// the title has no "(".
-std::string partListName(const GroupDefinition& group) {
-    const std::string title(trim(group.groupTitle));
-    const std::size_t paren = title.find('(');
-    return std::string(trimRight(title.substr(0, paren != std::string::npos ? paren : title.find(' '))));
 }
 
 // A part's name in the record prefix: its title up to the first blank.
@@ -91,13 +84,30 @@ struct CheckLines {
 
 bool isUserField(const FieldDefinition& field) { return keywordIs(field, "UserID") || keywordIs(field, "CorrID"); }
 
-// The parts (groups 2 and up) that hold records.
-std::vector<int> partsWithRecords(const FormDefinition& form, const OneBasedArray<std::int32_t, kMaxGroups>& counts) {
+// The parts (groups 2 and up) that hold records, and with chosen set those the transcription's
+// documentation chose too (the "Del" field), so that a part chosen but not begun yet travels
+// with the package and comes back chosen.
+std::vector<int> partsExported(const FormDefinition& form, const OneBasedArray<std::int32_t, kMaxGroups>& counts,
+                               const OneBasedArray<bool, kMaxGroups>& chosen) {
     std::vector<int> parts;
     for (int g = 2; g <= std::min<int>(form.dataGroupCount, kMaxGroups); ++g) {
-        if (counts.at(g) > 0) parts.push_back(g);
+        if (counts.at(g) > 0 || chosen.at(g)) parts.push_back(g);
     }
     return parts;
+}
+
+// The parts the documentation's "Del" field names; none for a census, whose packages carry
+// the parts that hold records only.
+OneBasedArray<bool, kMaxGroups> partsChosen(const ExportSettings& settings) {
+    const FormDefinition& form = *settings.form;
+    OneBasedArray<bool, kMaxGroups> chosen;
+    const int d = form.docGroup;
+    if (settings.censusEdition || d < 1 || d > kMaxGroups) return chosen;
+    const GroupDefinition& doc = form.group(d);
+    for (int f = 1; f <= doc.fieldCount; ++f) {
+        if (keywordBegins(doc.fields.at(f), "Del")) return partsNamedInText(settings.documentation.at(f), form, false).named;
+    }
+    return chosen;
 }
 
 }  // namespace
@@ -173,7 +183,7 @@ Status buildDocumentationLines(const ExportSettings& settings, ExportSource& sou
             std::string names;
             for (int g : parts) {
                 if (!names.empty()) names += " ";
-                names += partListName(form.group(g));
+                names += partListName(form.group(g).groupTitle);
             }
             rendered = quotedDocValue(names);
         } else if (keywordIs(field, "Eksporttidspunkt")) {
@@ -237,7 +247,7 @@ private:
             progress_.status(std::string(trim(form_.group(g).groupTitle)) + " \xE5" "bnes");
             counts_.at(g) = std::max<std::int32_t>(source_.recordCount(g), 0);
         }
-        parts_ = partsWithRecords(form_, counts_);
+        parts_ = partsExported(form_, counts_, partsChosen(settings_));
         if (counts_.at(1) == 0) parts_.clear();
         for (int g : parts_) totalRecords_ += counts_.at(g);
     }

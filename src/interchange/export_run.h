@@ -1,6 +1,7 @@
 #pragma once
 // The export of one transcription as an exchange package: the documentation file and one data
-// file per part that holds records, as members of one zip file or as single files in a folder.
+// file per part that holds records (and, outside the census editions, per part the documentation
+// chose, empty or not), as members of one zip file or as single files in a folder.
 // The window half (export_command.h) gives it the transcription through an ExportSource and
 // writes the export time back when the outcome allows it; this half decides every byte, asks
 // the questions about existing files and reports every failure in the program's words.
@@ -85,7 +86,7 @@ struct DocumentationLines {
     std::string checkValues;  // check line B
 };
 
-// Builds the documentation lines (parts: the groups 2 and up that hold records); date errors are warned about, logged and counted. Fails with
+// Builds the documentation lines (parts: the groups 2 and up exported); date errors are warned about, logged and counted. Fails with
 // NotFound (after the warning "Kan ikke finde Brugerdata for <id>" CR "Eksporten afbrydes")
 // when a user id names no profile.
 Status buildDocumentationLines(const ExportSettings& settings, ExportSource& source, const std::vector<int>& parts,

@@ -175,4 +175,10 @@ RenderedValue renderDataValue(std::string_view value, std::string_view typeCode,
     return {"\"" + std::string(looksNumeric ? " " : "") + text + "\"", false};
 }
 
+std::string partListName(std::string_view groupTitle) {
+    const std::string title(trim(groupTitle));
+    const std::size_t paren = title.find('(');
+    return std::string(trimRight(title.substr(0, paren != std::string::npos ? paren : title.find(' '))));
+}
+
 }  // namespace vurn

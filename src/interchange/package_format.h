@@ -13,6 +13,11 @@
 
 namespace vurn {
 
+// A part's name in the documentation's part list: its group title up to the first "(", or up
+// to the first blank when the title has no "(": "Dåb (efter 1814)" -> "Dåb", "CEN-1845 Land" ->
+// "CEN-1845".
+std::string partListName(std::string_view groupTitle);
+
 // The local time an export starts at, as the stamps need it.
 struct ExportTime {
     int year = 0;

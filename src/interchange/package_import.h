@@ -6,6 +6,11 @@
 // PackageImportHost, and then commits what it made: the database under its own name, the old
 // transcription's documentation replaced, the new profiles and documentation stored.
 //
+// The run in its order lies here; its pieces beside it: package_source.h (the zip file or the
+// folder of single files), package_documentation.h (the documentation file, the edition check,
+// the label walk, the number), package_users.h (the people the package names) and
+// package_parts.h (the data members, their records and links).
+//
 // Every data file is read three times through its PackageStream (checked, counted, written),
 // each reading held against the first; of each record only its 4-byte check sum stays for that,
 // and of each written record 12 bytes for the links, which are written in batches.

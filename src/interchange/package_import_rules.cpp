@@ -1,5 +1,7 @@
 #include "interchange/package_import_rules.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 
 namespace vurn {
@@ -32,6 +34,7 @@ int yearFromFirstDigit(std::string_view text) {
 constexpr std::string_view kCensus = "T\xE6lling";
 constexpr std::string_view kCensusLong = "Folket\xE6lling";
 constexpr std::string_view kRegister = "Kirkebog";
+constexpr std::string_view kRegisterPartsBefore = "Dele";
 
 }  // namespace
 
@@ -97,14 +100,15 @@ int periodYear(std::string_view period) {
 }
 
 EditionVerdict editionCheck(std::string_view programName, std::string_view label2, std::string_view value2,
-                            std::string_view period) {
+                            std::string_view period, const std::vector<int>& censusYearsOffered) {
     const std::string program(trim(programName));
     const std::string label(trim(label2));
     const std::string value(trim(value2));
     const std::string periodText(trim(period));
     // The shipped census definition names its second documentation column "Folketælling".
     const bool census = label == kCensus || label == kCensusLong;
-    const bool churchRegister = startsWith(label, kRegister);
+    // Register packages of earlier versions named their second column after the parts ("Dele").
+    const bool churchRegister = startsWith(label, kRegister) || label == kRegisterPartsBefore;
     const int censusYear = yearFromFirstDigit(value);
     const int registerYear = periodYear(period);
     auto refuse = [](std::string message) { return EditionVerdict{false, std::move(message)}; };
@@ -112,6 +116,9 @@ EditionVerdict editionCheck(std::string_view programName, std::string_view label
     if (startsWith(program, "VURN_reg")) {
         if (census) return refuse(censusTo + (censusYear < 1900 ? "VURN_cenA" : "VURN_cenB"));
         if (!churchRegister) return refuse("Forkert kildetype: " + label);
+        // The register edition without a boundary year of its own: the others send it the
+        // registers before 1892, and it takes every register its own users make.
+        if (program == "VURN_reg") return {};
         if (program == "VURN_regA") {
             if (registerYear < 1892) return {};
             return refuse("Kirkebogen for " + periodText + " skal importes af programmet VURN_regB");
@@ -129,6 +136,8 @@ EditionVerdict editionCheck(std::string_view programName, std::string_view label
                           (registerYear >= 1892 ? "VURN_regB" : "VURN_reg"));
         }
         if (!census) return refuse("Forkert kildetype: " + label);
+        // A census the edition's own form offers is one its users make: it always comes home.
+        if (std::find(censusYearsOffered.begin(), censusYearsOffered.end(), censusYear) != censusYearsOffered.end()) return {};
         if (program == "VURN_cenA") {
             if (censusYear <= 1900) return {};
             return refuse(censusTo + "VURN_cenB");
@@ -140,6 +149,14 @@ EditionVerdict editionCheck(std::string_view programName, std::string_view label
         return refuse("Import - ukendt Kirkebogs programtype " + program);
     }
     return EditionVerdict{true, "Importcheck ny programtype " + program};
+}
+
+std::vector<int> censusYearsOf(const std::vector<std::string>& groupTitles) {
+    std::vector<int> years;
+    for (const std::string& title : groupTitles) {
+        if (startsWith(trimLeft(title), "CEN")) years.push_back(yearFromFirstDigit(title));
+    }
+    return years;
 }
 
 CheckedParts CHECKIMPORT(std::string_view parts, std::vector<ImportedPartName>& names) {

@@ -46,9 +46,16 @@ struct EditionVerdict {
 };
 
 // label2: the documentation's second label ("Tælling" or "Folketælling", "Kirkebog..."); value2 its value (the
-// census or register name); period: the "Periode" value ("Ukendt" when the package has none).
+// census or register name); period: the "Periode" value ("Ukendt" when the package has none);
+// censusYearsOffered: the years of the censuses the program's own form offers, which it always
+// takes back. A census it does not offer goes to the census edition of its year, a register by
+// its period to VURN_regA (before 1892) or VURN_regB; VURN_reg takes every register.
 EditionVerdict editionCheck(std::string_view programName, std::string_view label2, std::string_view value2,
-                            std::string_view period);
+                            std::string_view period, const std::vector<int>& censusYearsOffered);
+
+// The years of the censuses a form offers, from its data groups' titles:
+// {"CEN-1801", "CEN-1845", "CEN-1845-Personer", "Dåb"} -> {1801, 1845, 1845}.
+std::vector<int> censusYearsOf(const std::vector<std::string>& groupTitles);
 
 // The year a period begins with ("1850-1891" -> 1850), 0 when its first four characters are no year.
 int periodYear(std::string_view period);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "app/definition/definition_reader.h"
 #include "core/message_boxes.h"
 #include "interchange/package_fixture.h"
 #include "interchange/package_import.h"
@@ -228,6 +229,81 @@ TEST_F(PackageImportRun, ExportImportExportGivesTheSameFiles) {
         EXPECT_EQ(second.members[m].name, first.members[m].name);
         EXPECT_EQ(second.members[m].bytes, first.members[m].bytes) << first.members[m].name;
     }
+}
+
+// A register package of an earlier version named its parts column "Dele" and carried no
+// remarks; the form names it "Kirkebog" now and keeps "Dele" as its earlier name. The package
+// goes in without a question about its labels, with its parts and its records.
+TEST_F(PackageImportRun, ARegisterPackageOfAnEarlierVersionStillImports) {
+    PackageFixture earlier;
+    earlier.settings.documentation.at(4) = "1814-1835";
+    const std::filesystem::path package = folder / "tidligere" / "K1234.zip";
+    std::filesystem::create_directory(package.parent_path());
+    ASSERT_TRUE(earlier.exportTo(package, true).written);
+    fixture.form.group(fixture.form.docGroup).fields.at(2).altColumnName = "Dele";
+    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{package.string(), true}, made))
+        << ::testing::PrintToString(boxes.texts());
+    EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
+    EXPECT_EQ(made.documentation.at(2), "D\xE5" "b");
+    EXPECT_EQ(made.documentation.at(3), "Ribe");
+    EXPECT_EQ(partTexts(files.fileBytes(made.passingPath()), 2).size(), 3u);
+}
+
+// Single files: a register data file chosen in place of the documentation begins as the
+// documentation does ("Indtastningsnr;Kirkebog;"); the documentation file beside it is read.
+TEST_F(PackageImportRun, AChosenRegisterDataFileLeadsToTheDocumentationBesideIt) {
+    const std::filesystem::path single = folder / "enkeltfiler";
+    std::filesystem::create_directory(single);
+    ASSERT_TRUE(fixture.exportTo(single, false).written);
+    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{(single / "K1234dab.csv").string(), false}, made))
+        << ::testing::PrintToString(boxes.texts());
+    EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
+    EXPECT_EQ(made.documentation.at(3), "Ribe");
+    EXPECT_EQ(passingPosts(2).size(), 3u);
+}
+
+// A register transcription on the shipped form whose documentation chose three parts, of which
+// only the baptisms hold records yet: the package carries every chosen part (the two empty ones
+// as data files without records), and the parts chosen and both remarks come back.
+TEST_F(PackageImportRun, EveryChosenPartAndTheRemarksOfARegisterComeBack) {
+    FormDefinition shipped;
+    const Status read = readDefinition(readFile(std::string(VURN_DATA_DIR) + "/VURN_regdef.csv"), "VURN_reg", shipped);
+    ASSERT_TRUE(read.ok()) << read.message();
+    fixture.form = shipped;
+    constexpr int kParts = 2, kParish = 3, kPeriod = 7, kArchive = 8, kTranscriber = 10, kSourceRemarks = 14,
+                  kTranscriberRemarks = 15;
+    const std::string parts = "D\xE5" "b Vielser Begravelser";
+    const std::string remarks = "Kilde; \"god\", 'ok'\r\nside 3 mangler";
+    FieldValues& doc = fixture.settings.documentation;
+    doc.fill(std::string());
+    doc.at(1) = "K1234";
+    doc.at(kParts) = parts;
+    doc.at(kParish) = "Ribe";
+    doc.at(kPeriod) = "1814-1835";
+    doc.at(kArchive) = "KB Ribe 3";
+    doc.at(kTranscriber) = "AMB";
+    doc.at(kSourceRemarks) = remarks;
+    doc.at(kTranscriberRemarks) = "Indtastet fra mikrofilm";
+    fixture.settings.partIds.at(2) = "dab";
+    fixture.settings.partIds.at(3) = "vie";
+    fixture.settings.partIds.at(4) = "beg";
+    settings.partIds = fixture.settings.partIds;
+    fixture.records = {{1, {{{1, "K1234"}, {2, parts}}}}, {2, {{{1, "1"}, {2, "3 okt 1820"}, {3, "Maren"}, {4, "K"}}}}};
+    std::filesystem::remove(folder / "K1234.zip");
+    ASSERT_TRUE(fixture.exportTo(folder / "K1234.zip", true).written);
+    const ZipContents package = readZip(folder / "K1234.zip");
+    std::vector<std::string> names;
+    for (const auto& member : package.members) names.push_back(member.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"K1234dok.csv", "K1234dabXY.csv", "K1234vieXY.csv", "K1234begXY.csv"}));
+
+    ASSERT_TRUE(import()) << ::testing::PrintToString(boxes.texts());
+    EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
+    EXPECT_EQ(made.documentation.at(kParts), parts);
+    EXPECT_EQ(made.documentation.at(kSourceRemarks), remarks);
+    EXPECT_EQ(made.documentation.at(kTranscriberRemarks), "Indtastet fra mikrofilm");
+    EXPECT_EQ(passingPosts(2).size(), 1u);
+    EXPECT_TRUE(passingPosts(3).empty());
+    EXPECT_TRUE(passingPosts(4).empty());
 }
 
 }  // namespace

@@ -52,25 +52,39 @@ TEST(ImportEdition, EachEditionTakesItsOwnSources) {
         bool accepted;
         const char* message;
     };
+    // The shipped census form offers the censuses of 1801 and 1845 in both census editions.
+    const std::vector<int> offered = censusYearsOf({"CEN-1801", "CEN-1845", "CEN-1845-Personer", "Brugere"});
+    ASSERT_EQ(offered, (std::vector<int>{1801, 1845, 1845}));
     const Case cases[] = {
         {"VURN_cenA", "T\xE6lling", "CEN-1900", "Ukendt", true, ""},
         {"VURN_cenA", "Folket\xE6lling", "CEN-1845", "Ukendt", true, ""},
         {"VURN_cenA", "T\xE6lling", "CEN-1901", "Ukendt", false, "Folket\xE6llingen CEN-1901 skal importes af programmet VURN_cenB"},
         {"VURN_cenB", "T\xE6lling", "CEN-1900", "Ukendt", true, ""},
-        {"VURN_cenB", "T\xE6lling", "CEN-1845", "Ukendt", false, "Folket\xE6llingen CEN-1845 skal importes af programmet VURN_cenA"},
+        {"VURN_cenB", "Folket\xE6lling", "CEN-1845", "Ukendt", true, ""},
+        {"VURN_cenB", "Folket\xE6lling", "CEN-1801", "Ukendt", true, ""},
+        {"VURN_cenB", "T\xE6lling", "CEN-1834", "Ukendt", false, "Folket\xE6llingen CEN-1834 skal importes af programmet VURN_cenA"},
         {"VURN_cenA", "Kirkebog", "Ribe", "1895-1900", false, "Kirkebogen Ribe skal importes af programmet VURN_regB"},
         {"VURN_cenA", "Kirkebog", "Ribe", "1850-1891", false, "Kirkebogen Ribe skal importes af programmet VURN_reg"},
+        {"VURN_cenB", "Dele", "D\xE5" "b", "1850-1891", false, "Kirkebogen D\xE5" "b skal importes af programmet VURN_reg"},
         {"VURN_regA", "Kirkebog", "Ribe", "1850-1891", true, ""},
         {"VURN_regA", "Kirkebog", "Ribe", "1892-1900", false, "Kirkebogen for 1892-1900 skal importes af programmet VURN_regB"},
         {"VURN_regA", "Kirkebog", "Ribe", "Ukendt", true, ""},
+        {"VURN_regA", "Dele", "D\xE5" "b Vielser", "1850-1891", true, ""},
         {"VURN_regB", "Kirkebog", "Ribe", "Ukendt", false, "Kirkebogen for Ukendt skal importes af programmet VURN_reg"},
+        {"VURN_regB", "Kirkebog", "Ribe", "1892-1900", true, ""},
+        {"VURN_reg", "Kirkebog", "Ribe", "1850-1891", true, ""},
+        {"VURN_reg", "Kirkebog", "Ribe", "1892-1900", true, ""},
+        {"VURN_reg", "Dele", "D\xE5" "b", "Ukendt", true, ""},
+        {"VURN_reg", "T\xE6lling", "CEN-1901", "", false, "Folket\xE6llingen CEN-1901 skal importes af programmet VURN_cenB"},
         {"VURN_regA", "T\xE6lling", "CEN-1845", "", false, "Folket\xE6llingen CEN-1845 skal importes af programmet VURN_cenA"},
         {"VURN_regA", "Sogn", "Ribe", "", false, "Forkert kildetype: Sogn"},
         {"VURN_regX", "Kirkebog", "Ribe", "", false, "Import - ukendt Kirkebogs programtype VURN_regX"},
         {"VURN_other", "Sogn", "Ribe", "", true, "Importcheck ny programtype VURN_other"},
     };
     for (const Case& c : cases) {
-        const EditionVerdict verdict = editionCheck(c.program, c.label, c.value, c.period);
+        // A census edition offers the shipped censuses; a register edition offers none.
+        const std::vector<int> years = std::string(c.program).rfind("VURN_cen", 0) == 0 ? offered : std::vector<int>{};
+        const EditionVerdict verdict = editionCheck(c.program, c.label, c.value, c.period, years);
         EXPECT_EQ(verdict.accepted, c.accepted) << c.program << " " << c.value << " " << c.period;
         EXPECT_EQ(verdict.message, c.message) << c.program << " " << c.value << " " << c.period;
     }

@@ -197,12 +197,16 @@ bool TranscriberSteps::openForEntry(int group, bool proofReading) {
 }
 
 bool TranscriberSteps::openForEntry(int group, const QString& caption, bool proofReading) {
+    return openEntryForm(proofReading) && selectTab(group, caption);
+}
+
+bool TranscriberSteps::openEntryForm(bool proofReading) {
     if (!program_.click(control(proofReading ? dlg142::Korrektur : dlg142::IndtastningEtc)))
         return fail("no entry button");
     if (!program_.waitFor([&] { return program_.read(control(dlg141::TabBar)).value("ok").toBool(); })) {
         return fail("the entry form did not open");
     }
-    return selectTab(group, caption);
+    return true;
 }
 
 bool TranscriberSteps::selectGroup(int group) { return selectTab(group, censusTabCaption(group)); }
@@ -370,7 +374,7 @@ bool TranscriberSteps::exportPackage() {
     return true;
 }
 
-bool TranscriberSteps::importPackage(const QString& package, QStringList& told) {
+bool TranscriberSteps::importPackage(const QString& package, QStringList& told, bool keepExisting) {
     if (!program_.click(control(dlg142::Import))) return fail("no \"Import\" button");
     if (!answerBox("Import af VURN-data (ja) eller andre formater (nej)", "Alt+J")) return false;
     if (!program_.waitFor([&] { return program_.state().value("modal").toObject().value("class") == QLatin1String("QFileDialog"); })) {
@@ -384,8 +388,9 @@ bool TranscriberSteps::importPackage(const QString& package, QStringList& told) 
             return fail("the import ended without \"Import gennemf\u00f8rt\"; it said: " + told.join(" / "));
         }
         told << box.value("text").toString();
-        if (!program_.key("Return") || !program_.waitFor([&] { return program_.box().value("text") != told.last(); })) {
-            return fail("the box did not go with Return: " + told.last());
+        const QString key = keepExisting && told.last().contains("overskrives") ? QStringLiteral("Alt+N") : QStringLiteral("Return");
+        if (!program_.key(key) || !program_.waitFor([&] { return program_.box().value("text") != told.last(); })) {
+            return fail("the box did not go with " + key + ": " + told.last());
         }
     }
     if (!program_.waitForFocus(fieldControl(kDocGroup, 1))) return fail("the imported documentation is not shown");

@@ -91,8 +91,10 @@ public:
 
     // "&Indtastning etc." (or "Korrektur"), then the tab of `group`.
     bool openForEntry(int group, bool proofReading = false);
-    // The same, for a group whose tab is captioned `caption` (a register edition's "Dåb").
+    // The same, for a group whose tab is captioned `caption` (a register edition's "D\u00e5b").
     bool openForEntry(int group, const QString& caption, bool proofReading);
+    // "&Indtastning etc." (or "Korrektur"): the entry form on the tab it opens with.
+    bool openEntryForm(bool proofReading = false);
     // A click on the tab of a census group; the focus lands in one of its fields.
     bool selectGroup(int group);
     // A click on the tab `caption` of any edition's group; the focus lands in one of its fields.
@@ -133,7 +135,9 @@ public:
     // "Import" on the start page, "Ja" (the program's own data), the package typed into the file
     // dialog; every box after it is answered with Enter and its text kept in `told`, up to
     // "Import gennemført". The documentation page of the imported transcription is then shown.
-    bool importPackage(const QString& package, QStringList& told);
+    // keepExisting: the question whether the package may replace the transcription of its
+    // number is answered "&Nej", so that it comes in under a new number.
+    bool importPackage(const QString& package, QStringList& told, bool keepExisting = false);
     // "Import" on the start page, "Nej" (another format), the file typed into the file dialog:
     // the import panel with the file's first lines.
     bool startForeignImport(const QString& file);
