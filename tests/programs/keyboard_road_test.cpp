@@ -93,19 +93,20 @@ protected:
         }
         return true;
     }
-    // "Vælg" pressed with Space, the parts chosen with the keys: Tab into the list, Down to the
-    // part, Space checks it, Enter is OK. A part that brings its parent along says so (Enter).
-    bool chooseWithKeys(int downs) {
+    // "Vælg" pressed with Space, the parts chosen with the keys: Tab to the first part, then
+    // `keys` (Down to a census and Space, or Space and Tab from part to part), Enter is OK. A part
+    // that brings its parent along says so (Enter).
+    bool chooseWithKeys(const QStringList& keys) {
         if (!steps_->pressKey("Space") || !program().waitForWindow(kPartChoice)) return steps_->fail("Space did not open the choice");
         for (int tabs = 0; !focus().value("class").toString().endsWith("Box") &&
                            focus().value("class") != QLatin1String("QRadioButton");
              ++tabs) {
             if (tabs == kMostTabs || !steps_->pressKey("Tab")) return steps_->fail("Tab did not reach the parts");
         }
-        for (int k = 0; k < downs; ++k) {
-            if (!steps_->pressKey("Down")) return false;
+        for (const QString& key : keys) {
+            if (!steps_->pressKey(key)) return false;
         }
-        if (!steps_->pressKey("Space") || !steps_->pressKey("Return")) return false;
+        if (!steps_->pressKey("Return")) return false;
         if (program().waitFor([&] { return !program().box().isEmpty(); }, 1000) &&
             !steps_->answerBox(QStringLiteral("medtages"), "Return")) {
             return false;
@@ -150,6 +151,16 @@ protected:
         }
         return true;
     }
+    // The first record of a group saved with Alt+G, and the new record after it left with
+    // "Af&bryd" (Alt+B).
+    bool savedWithAltG() {
+        if (!steps_->pressKey("Alt+G")) return false;
+        if (!program().waitFor([&] { return steps_->recordCount() == "1" || !program().box().isEmpty(); }) ||
+            !program().box().isEmpty()) {
+            return steps_->fail("the record was not saved");
+        }
+        return steps_->leaveNewRecord();
+    }
     // The documentation saved with Alt+G; the new transcription is ready, the start page back.
     bool saveDocumentation() { return steps_->saveDocumentation(); }
 
@@ -172,7 +183,7 @@ TEST_P(CensusByKeys, FirstStartAndAHouseholdWithoutAClick) {
     ASSERT_TRUE(typeInto(kDocGroup, 1, "k1845")) << why();
     // "Folketælling" is a box the user does not type in: Tab goes to its "Vælg"
     ASSERT_TRUE(nextTabIsButton(kChoose)) << why();
-    ASSERT_TRUE(chooseWithKeys(2)) << why();
+    ASSERT_TRUE(chooseWithKeys({"Down", "Down", "Space"})) << why();
     EXPECT_EQ(steps_->fieldText(kDocGroup, 2), "CEN-1845 CEN-1845-Personer");
     ASSERT_TRUE(backOverTheChoiceAndOn()) << why();
     ASSERT_TRUE(typeInto(kDocGroup, 3, "Ribe")) << why();
@@ -193,11 +204,7 @@ TEST_P(CensusByKeys, FirstStartAndAHouseholdWithoutAClick) {
     ASSERT_TRUE(typeInto(kHouseholds, kYear, "1845")) << why();
     ASSERT_TRUE(tabToField(kHouseholds, kPlace) && typeInto(kHouseholds, kPlace, "Ribe")) << why();
     ASSERT_TRUE(tabToField(kHouseholds, kHouseholdNumber) && typeInto(kHouseholds, kHouseholdNumber, "1")) << why();
-    ASSERT_TRUE(steps_->pressKey("Alt+G")) << why();
-    ASSERT_TRUE(program().waitFor([&] { return steps_->recordCount() == "1" || !program().box().isEmpty(); }))
-        << "the household was not saved";
-    ASSERT_TRUE(program().box().isEmpty()) << program().box().value("text").toString().toStdString();
-    ASSERT_TRUE(steps_->leaveNewRecord()) << why();
+    ASSERT_TRUE(savedWithAltG()) << why();
 
     // the table view and back with "Enkelt post" (Alt+E): the focus is in the year, where the
     // keys work, and Ctrl with a group's number goes to that group's tab
@@ -211,6 +218,9 @@ TEST_P(CensusByKeys, FirstStartAndAHouseholdWithoutAClick) {
 
 INSTANTIATE_TEST_SUITE_P(CensusEditions, CensusByKeys, ::testing::Values("VURN_cenA", "VURN_cenB"));
 
+// The register's groups: baptisms (the child's name its third field) and burials.
+constexpr int kBaptisms = 2, kBaptismDate = 2, kChildsName = 3, kBurials = 4;
+
 TEST_P(RegisterByKeys, FirstStartWithThePartsChosenByKeys) {
     ASSERT_TRUE(userByKeys()) << why();
     ASSERT_TRUE(startPageButton(dlg142::DokumentationAfIndtastning)) << why();
@@ -218,7 +228,7 @@ TEST_P(RegisterByKeys, FirstStartWithThePartsChosenByKeys) {
     ASSERT_TRUE(typeInto(kDocGroup, 1, "r1")) << why();
     // "Dele" is a box the user does not type in: Tab goes to its "Vælg"
     ASSERT_TRUE(nextTabIsButton(kChoose)) << why();
-    ASSERT_TRUE(chooseWithKeys(0)) << why();
+    ASSERT_TRUE(chooseWithKeys({"Space", "Tab", "Space", "Tab", "Space"})) << why();
     EXPECT_FALSE(steps_->fieldText(kDocGroup, 2).trimmed().isEmpty());
     ASSERT_TRUE(backOverTheChoiceAndOn()) << why();
     ASSERT_TRUE(typeInto(kDocGroup, 3, "Ribe")) << why();
@@ -231,8 +241,17 @@ TEST_P(RegisterByKeys, FirstStartWithThePartsChosenByKeys) {
     ASSERT_TRUE(program().waitFor([&] { return program().read(control(dlg141::TabBar)).value("ok").toBool(); }))
         << "the entry form did not open";
     ASSERT_TRUE(press("Ctrl+2")) << why();
-    ASSERT_TRUE(program().waitFor([&] { return steps_->focusedField(2) != 0; })) << "Ctrl+2 did not open the baptisms";
-    ASSERT_TRUE(tabToField(2, 3) && typeInto(2, 3, "Maren")) << why();
+    ASSERT_TRUE(program().waitFor([&] { return steps_->focusedField(kBaptisms) != 0; })) << "Ctrl+2 did not open the baptisms";
+    ASSERT_TRUE(tabToField(kBaptisms, kBaptismDate) && typeInto(kBaptisms, kBaptismDate, "3 maj 1850")) << why();
+    ASSERT_TRUE(tabToField(kBaptisms, kChildsName) && typeInto(kBaptisms, kChildsName, "Maren")) << why();
+    ASSERT_TRUE(savedWithAltG()) << why();
+    // the table view and back with "Enkelt post" (Alt+E): the focus is in a field the keys work
+    // in, and Ctrl+4 goes to the burials' tab
+    ASSERT_TRUE(steps_->openTableView()) << why();
+    ASSERT_TRUE(steps_->pressKey("Alt+E") && focusSeen("after \"Enkelt post\"")) << why();
+    ASSERT_NE(steps_->focusedField(kBaptisms), 0) << "\"Enkelt post\" left the focus outside the baptisms";
+    ASSERT_TRUE(press("Ctrl+4")) << why();
+    ASSERT_TRUE(program().waitFor([&] { return steps_->focusedField(kBurials) != 0; })) << "Ctrl+4 did not open the burials";
     ASSERT_TRUE(steps_->exitProgram()) << why();
 }
 
