@@ -78,7 +78,8 @@ public:
         proposals.push_back(proposal);
         return chosenFile;
     }
-    void chooseParts(int group, int field, bool, bool) override;
+    // "parts <group> <field>", followed by " offered" when the choice is offered whatever the text names
+    void chooseParts(int group, int field, bool, bool forceDialog) override;
     bool selectUser(StoreState&, const std::string&) override { return false; }
     void pressStartPageButton(int controlId) override;
     void pressProjectPageButton(int group, int controlId) override;
