@@ -19,10 +19,10 @@
 //   F7                      the field's last saved value
 //   '=', F8, letters        the field's remember list: its newest entry, the popup, completion
 //   1..9 with the popup     pick that line
-// The button beside a field (the census's "Vælg", "AO-mappe", "Gennemse...", "Rediger") is a stop
-// of Tab between its field and the next, and of Shift+Tab coming back: Space or Enter on it does
-// what a click does, Tab goes on to the next field, Shift+Tab back to its own field. Enter and
-// Down go from field to field, past the buttons.
+// The cursor stands only in the fields the user types in, never in a read-only box. The button
+// right of a field or box (the census's "Vælg", "AO-mappe", "Gennemse...", "AO") is a stop of Tab
+// between it and the next field, and of Shift+Tab coming back: Space or Enter on it does what a
+// click does. Enter and Down go from field to field, past the buttons.
 // Enter in the record-number box (1063) goes to the typed record. In browse mode no key types.
 // In the table view Up and Down move the current row by one, PgUp and PgDn by 25; the row is
 // the record "Enkelt post" opens.
@@ -120,11 +120,23 @@ int firstCursorField(int g, int m) {
     return first;
 }
 
-// A button on the Tab road: beside a field or a read-only box that the road goes by, not beside
-// a link box or a copied value (they never stop), a field the user set not to stop in, or a field
-// whose button takes the place of its input ("Udskriv dokumentation", which has its Alt key).
+// True when the field's code puts its button before its input: "Rediger" of a remark (the
+// remark itself takes typing) and the list of an "L" code.
+bool buttonBeforeInput(int g, int f) {
+    const std::vector<GroupLayout>& layout = shellState().formWindows.layout;
+    if (g < 1 || static_cast<std::size_t>(g) > layout.size()) return false;
+    const std::vector<FieldLayout>& fields = layout[static_cast<std::size_t>(g - 1)].fields;
+    if (f < 1 || static_cast<std::size_t>(f) > fields.size()) return false;
+    const char letter = fields[static_cast<std::size_t>(f - 1)].letter;
+    return letter == 'M' || letter == 'L';
+}
+
+// A button on the Tab road: right of a field or a read-only box that the road goes by ("Vælg",
+// "AO-mappe", "Gennemse...", "AO"), not beside a link box or a copied value (they never stop), a
+// field the user set not to stop in, a field whose button comes before its input, or a field whose
+// button takes the place of its input ("Udskriv dokumentation", which has its Alt key).
 QWidget* roadButton(int g, int f) {
-    if (neverStops(g, f) || userPassesOver(g, f)) return nullptr;
+    if (neverStops(g, f) || userPassesOver(g, f) || buttonBeforeInput(g, f)) return nullptr;
     const QWidget* input = widgetOf(fieldWindow(g, f));
     if (input == nullptr || input->isHidden()) return nullptr;
     return reachableFieldButton(g, f);

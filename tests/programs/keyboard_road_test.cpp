@@ -76,6 +76,15 @@ protected:
         return true;
     }
     bool tabToField(int group, int field) { return tabTo(fieldControl(group, field)); }
+    // The same to the button with that caption.
+    bool tabToButton(const QString& caption) {
+        for (int tabs = 0; focus().value("text").toString() != caption; ++tabs) {
+            if (tabs == kMostTabs) return steps_->fail("Tab never reached \"" + caption + "\"");
+            if (!press("Tab")) return false;
+            if (program().state().contains("modal")) return steps_->fail("a dialog opened on the way to " + caption);
+        }
+        return focus().value("class").toString().endsWith("Button") || steps_->fail(caption + " is no button");
+    }
     // Tab from the field just typed: the very next stop is the button with that caption.
     bool nextTabIsButton(const QString& caption) {
         if (!press("Tab")) return false;
@@ -192,6 +201,16 @@ TEST_P(CensusByKeys, FirstStartAndAHouseholdWithoutAClick) {
     ASSERT_TRUE(typeInto(kDocGroup, 11, "C 123")) << why();
     ASSERT_TRUE(tabToField(kDocGroup, 13)) << why();
     ASSERT_TRUE(typeInto(kDocGroup, 13, "amb")) << why();
+    // "AO-mappe" beside the image folder is on the road too: Space opens its file dialog, and
+    // after Escape the focus is back on the button
+    ASSERT_TRUE(tabToButton("AO-mappe")) << why();
+    ASSERT_TRUE(steps_->pressKey("Space")) << why();
+    ASSERT_TRUE(program().waitFor([&] {
+        return program().state().value("modal").toObject().value("class") == QLatin1String("QFileDialog");
+    })) << "Space on \"AO-mappe\" opened no file dialog";
+    ASSERT_TRUE(steps_->pressKey("Escape") && program().waitFor([&] { return !program().state().contains("modal"); }))
+        << "the file dialog did not close with Escape";
+    ASSERT_TRUE(focusSeen("after the file dialog")) << why();
     ASSERT_TRUE(saveDocumentation()) << why();
 
     ASSERT_TRUE(startPageButton(dlg142::IndtastningEtc)) << why();
