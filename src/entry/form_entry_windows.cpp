@@ -130,7 +130,14 @@ void FormEntryWindows::keepFocusedField() {
     if (const auto [group, field] = focusedField(); field > 0) entryState().LastFieldFocus = fieldWindow(group, field);
 }
 
-void FormEntryWindows::focusKeptField() { setFocus(entryState().LastFieldFocus); }
+void FormEntryWindows::focusKeptField() {
+    const WindowHandle kept = entryState().LastFieldFocus;
+    if (const auto [group, field] = fieldOfInput(shellState().formWindows, kept); field > 0) {
+        focusFieldWhereSeen(group, field);
+    } else {
+        setFocus(kept);
+    }
+}
 
 bool FormEntryWindows::typedIntoField(int group, int field) {
     // a read-only box takes no typing; a multi-line edit counts as typed into, its rule runs as always
