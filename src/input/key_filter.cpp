@@ -20,7 +20,7 @@
 //   '=', F8, letters        the field's remember list: its newest entry, the popup, completion
 //   1..9 with the popup     pick that line
 // The cursor stands only in the fields the user types in, never in a read-only box. The button
-// right of a field or box (the census's "Vælg", "AO-mappe", "Gennemse...", "AO") is a stop of Tab
+// right of a field or box (the census's "VÃ¦lg", "AO-mappe", "Gennemse...", "AO") is a stop of Tab
 // between it and the next field, and of Shift+Tab coming back: Space or Enter on it does what a
 // click does. Enter and Down go from field to field, past the buttons.
 // Enter in the record-number box (1063) goes to the typed record. In browse mode no key types.
@@ -131,7 +131,7 @@ bool buttonBeforeInput(int g, int f) {
     return letter == 'M' || letter == 'L';
 }
 
-// A button on the Tab road: right of a field or a read-only box that the road goes by ("Vælg",
+// A button on the Tab road: right of a field or a read-only box that the road goes by ("VÃ¦lg",
 // "AO-mappe", "Gennemse...", "AO"), not beside a link box or a copied value (they never stop), a
 // field the user set not to stop in, a field whose button comes before its input, or a field whose
 // button takes the place of its input ("Udskriv dokumentation", which has its Alt key).

@@ -185,7 +185,7 @@ class RegisterByKeys : public KeyboardRoad {};
 // Household fields: the year, the place and the household's number.
 constexpr int kYear = 4, kPlace = 5, kHouseholdNumber = 6;
 
-TEST_P(CensusByKeys, FirstStartAndAHouseholdWithoutAClick) {
+TEST_P(CensusByKeys, FirstStartAndAHouseholdByKeysAlone) {
     ASSERT_TRUE(userByKeys()) << why();
     ASSERT_TRUE(startPageButton(dlg142::DokumentationAfIndtastning)) << why();
     ASSERT_TRUE(program().waitForFocus(fieldControl(kDocGroup, 1))) << "the documentation page did not open";
