@@ -36,6 +36,49 @@ WindowHandle fieldWindow(int group, int field) {
     return shellState().formWindows.input.at(group).at(field);
 }
 
+bool takesTyping(int group, int field) {
+    const QWidget* window = widgetOf(fieldWindow(group, field));
+    return window != nullptr && !window->isHidden() &&
+           (qobject_cast<const QLineEdit*>(window) != nullptr || qobject_cast<const QPlainTextEdit*>(window) != nullptr);
+}
+
+QWidget* reachableFieldButton(int group, int field) {
+    if (group < 1 || group > kMaxGroups || field < 1 || field > kMaxFields) return nullptr;
+    QWidget* button = widgetOf(shellState().formWindows.button.at(group).at(field));
+    return button != nullptr && button->isVisible() && button->isEnabled() ? button : nullptr;
+}
+
+namespace {
+
+// The first field after f of group g that takes typing; 0 when none does.
+int nextTypingField(int group, int field) {
+    for (int f = field + 1; f <= fieldCountOf(group); ++f) {
+        if (takesTyping(group, f)) return f;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void focusFieldWhereSeen(int group, int field) {
+    const WindowHandle window = fieldWindow(group, field);
+    if (takesTyping(group, field)) {
+        setFocus(window);
+    } else if (QWidget* button = reachableFieldButton(group, field)) {
+        button->setFocus(Qt::TabFocusReason);
+    } else if (const int next = nextTypingField(group, field)) {
+        setFocus(fieldWindow(group, next));
+    } else {
+        setFocus(window);
+    }
+    entryState().LastFieldFocus = window;
+}
+
+void focusFieldAfterDialog(int group, int field) {
+    const int next = takesTyping(group, field) ? field : nextTypingField(group, field);
+    setFocus(fieldWindow(group, next > 0 ? next : field));
+}
+
 std::string FormEntryWindows::fieldText(int group, int field) {
     return windowText(fieldWindow(group, field)).substr(0, kValueSize - 1);
 }
@@ -79,11 +122,7 @@ std::string FormEntryWindows::textAsShown(int group, int field, std::string_view
     return fieldText(group, field);
 }
 
-void FormEntryWindows::focusField(int group, int field) {
-    const WindowHandle window = fieldWindow(group, field);
-    setFocus(window);
-    entryState().LastFieldFocus = window;
-}
+void FormEntryWindows::focusField(int group, int field) { focusFieldWhereSeen(group, field); }
 
 std::pair<int, int> FormEntryWindows::focusedField() { return fieldOfInput(shellState().formWindows, focusWindow()); }
 
@@ -91,7 +130,21 @@ void FormEntryWindows::keepFocusedField() {
     if (const auto [group, field] = focusedField(); field > 0) entryState().LastFieldFocus = fieldWindow(group, field);
 }
 
-void FormEntryWindows::focusKeptField() { setFocus(entryState().LastFieldFocus); }
+void FormEntryWindows::focusKeptField() {
+    const WindowHandle kept = entryState().LastFieldFocus;
+    if (const auto [group, field] = fieldOfInput(shellState().formWindows, kept); field > 0) {
+        focusFieldWhereSeen(group, field);
+    } else {
+        setFocus(kept);
+    }
+}
+
+bool FormEntryWindows::typedIntoField(int group, int field) {
+    // a read-only box takes no typing; a multi-line edit counts as typed into, its rule runs as always
+    const QWidget* window = widgetOf(fieldWindow(group, field));
+    if (const auto* line = qobject_cast<const QLineEdit*>(window)) return line->isModified();
+    return takesTyping(group, field);
+}
 
 bool FormEntryWindows::cursorStopsAt(int group, int field) {
     return !shellState().NoStop.at(group).at(std::min(field, kMaxFields));

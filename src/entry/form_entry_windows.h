@@ -20,6 +20,7 @@ public:
     std::string textAsShown(int group, int field, std::string_view value) override;
     void focusField(int group, int field) override;
     std::pair<int, int> focusedField() override;
+    bool typedIntoField(int group, int field) override;
     bool cursorStopsAt(int group, int field) override;
     void keepFocusedField() override;
     void focusKeptField() override;

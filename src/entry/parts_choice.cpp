@@ -187,7 +187,14 @@ void askParts(StoreState& store, WindowHandle& field, bool singlePart, bool forc
         setWindowText(field, text);
         entry.PartInUse.at(1) = true;
     }
-    setFocus(field);
+    // the census chosen shows in a box the user does not type in: the keys typed next go to the
+    // field after it
+    const auto [group, fieldNumber] = fieldOfInput(shellState().formWindows, field);
+    if (fieldNumber > 0) {
+        focusFieldAfterDialog(group, fieldNumber);
+    } else {
+        setFocus(field);
+    }
     entry.LastFieldFocus = field;
     entry.Doc.SourceForm = fixedWidth(text, kSourceFormWidth);
 }

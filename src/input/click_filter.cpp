@@ -263,6 +263,14 @@ bool fieldButton(StoreState& store, int g, int f) {
 
 }  // namespace
 
+void pressFieldButton(StoreState& store, int group, int field) {
+    InputState& state = input();
+    if (state.FileDialogBusy) return;
+    state.PendingClick.kind = msg::WM_LBUTTONUP;
+    state.PendingClick.window = shellState().formWindows.button.at(group).at(field);
+    fieldButton(store, group, field);
+}
+
 std::string buttonWord(std::string_view keyword) {
     const std::string head = fixedWidth(keyword, kButtonWordWidth);
     const std::size_t blank = head.find(' ');

@@ -22,6 +22,11 @@ void deferFieldAction(int group, int field);
 // The click timer procedure.
 void CLICK_HANDLER();
 
+// The button beside field f of group g pressed from the keyboard (it has the focus, and Space or
+// Enter is pressed): it does what a click on it does, the deferred actions after the click
+// timer as well. Nothing while a file dialog of a field button is open.
+void pressFieldButton(StoreState& store, int group, int field);
+
 // The button word of a keyword: its first 20 characters up to the first blank, trailing blanks
 // cut ("Skema Land Købstad" -> "Skema", "AOopslag" -> "AOopslag").
 std::string buttonWord(std::string_view keyword);

@@ -19,6 +19,10 @@
 //   F7                      the field's last saved value
 //   '=', F8, letters        the field's remember list: its newest entry, the popup, completion
 //   1..9 with the popup     pick that line
+// The cursor stands only in the fields the user types in, never in a read-only box. The button
+// right of a field or box (the census's "Vælg", "AO-mappe", "Gennemse...", "AO") is a stop of Tab
+// between it and the next field, and of Shift+Tab coming back: Space or Enter on it does what a
+// click does. Enter and Down go from field to field, past the buttons.
 // Enter in the record-number box (1063) goes to the typed record. In browse mode no key types.
 // In the table view Up and Down move the current row by one, PgUp and PgDn by 25; the row is
 // the record "Enkelt post" opens.
@@ -47,6 +51,7 @@
 #include "entry/commands/update_field.h"
 #include "entry/rules/code_rules.h"
 #include "entry/table/list_view_control.h"
+#include "input/click_handler.h"
 #include "input/entry_aids.h"
 #include "input/input_aids.h"
 #include "input/input_services.h"
@@ -92,30 +97,69 @@ int firstStopField(int g) {
 
 bool neverStops(int g, int f) { return keywordBegins(g, f, "X") || keywordBegins(g, f, "Kopi"); }
 bool userPassesOver(int g, int f) { return shellState().NoStop.at(g).at(f); }
-// A field the layout gives no input it shows ("Invisible"): the focus cannot go there, so the
-// cursor passes over it like over a field that never stops (else Tab would stay where it is,
-// and the fields after it could not be reached with the keyboard).
-bool hasNoShownInput(int g, int f) {
-    QWidget* input = widgetOf(fieldWindow(g, f));
-    return input == nullptr || !input->isVisibleTo(input->parentWidget());
-}
-bool passedOver(int g, int f) { return neverStops(g, f) || hasNoShownInput(g, f); }
-
-// A field the cursor can stand in: an edit window that is not hidden. The read-only boxes (the
-// import's running number that ends the import documentation, the versions, the paths) never
-// take the cursor.
-bool takesInput(int g, int f) {
-    const QWidget* window = widgetOf(fieldWindow(g, f));
-    return window != nullptr && !window->isHidden() &&
-           (qobject_cast<const QLineEdit*>(window) != nullptr || qobject_cast<const QPlainTextEdit*>(window) != nullptr);
-}
+// The cursor stands only in a field the user types in: it passes over a field the layout gives
+// no input it shows ("Invisible"; the fields after it could not be reached otherwise) and over
+// the read-only boxes (the census chosen, the versions, the paths, the links), where the focus
+// would show nowhere and the keys typed would be lost. A box's button is on the Tab road.
+bool passedOver(int g, int f) { return neverStops(g, f) || !takesTyping(g, f); }
 
 // Where the record ends for the keys: its last field that takes input. On the import
 // documentation page Enter there is the panel's OK, although read-only boxes follow it.
 int lastInputField(int g) {
     int m = fieldCountOf(g);
-    while (m > firstStopField(g) && !takesInput(g, m)) --m;
+    while (m > firstStopField(g) && !takesTyping(g, m)) --m;
     return m;
+}
+
+// Where the cursor's road through the record begins: FirstStopField, or the first field after
+// it that the cursor stands in (the household's first field after its number is a link box).
+int firstCursorField(int g, int m) {
+    int first = firstStopField(g);
+    while (first < m && passedOver(g, first)) ++first;
+    return first;
+}
+
+// True when the field's code puts its button before its input: "Rediger" of a remark (the
+// remark itself takes typing) and the list of an "L" code.
+bool buttonBeforeInput(int g, int f) {
+    const std::vector<GroupLayout>& layout = shellState().formWindows.layout;
+    if (g < 1 || static_cast<std::size_t>(g) > layout.size()) return false;
+    const std::vector<FieldLayout>& fields = layout[static_cast<std::size_t>(g - 1)].fields;
+    if (f < 1 || static_cast<std::size_t>(f) > fields.size()) return false;
+    const char letter = fields[static_cast<std::size_t>(f - 1)].letter;
+    return letter == 'M' || letter == 'L';
+}
+
+// A button on the Tab road: right of a field or a read-only box that the road goes by ("Vælg",
+// "AO-mappe", "Gennemse...", "AO"), not beside a link box or a copied value (they never stop), a
+// field the user set not to stop in, a field whose button comes before its input, or a field whose
+// button takes the place of its input ("Udskriv dokumentation", which has its Alt key).
+QWidget* roadButton(int g, int f) {
+    if (neverStops(g, f) || userPassesOver(g, f) || buttonBeforeInput(g, f)) return nullptr;
+    const QWidget* input = widgetOf(fieldWindow(g, f));
+    if (input == nullptr || input->isHidden()) return nullptr;
+    return reachableFieldButton(g, f);
+}
+
+// The first road button of the fields from `from` up to `to` (forward) or down to `to`; null
+// when none of them has one, or the range is empty.
+QWidget* roadButtonAmong(int g, int from, int to, bool forward) {
+    const int step = forward ? 1 : -1;
+    for (int f = from; forward ? f <= to : f >= to; f += step) {
+        if (QWidget* button = roadButton(g, f)) return button;
+    }
+    return nullptr;
+}
+
+// The field of the current group whose button on the Tab road the key is addressed to; 0 when
+// none.
+int fieldOfButton(const KeyMessage& key) {
+    const int g = entryState().currentGroup;
+    if (g < 1 || g > formDefinition().groupCount) return 0;
+    for (int f = firstStopField(g); f <= fieldCountOf(g); ++f) {
+        if (roadButton(g, f) != nullptr && shellState().formWindows.button.at(g).at(f) == key.message.window) return f;
+    }
+    return 0;
 }
 
 // The field of the current group whose window the key is addressed to.
@@ -266,6 +310,47 @@ bool importPageEnter(const StoreState& store, int g) {
     return true;
 }
 
+// The field after p that Tab, Enter (down false) or Down (down true) goes to, m being the
+// record's last field that takes input.
+int nextStop(int g, int p, int m, bool down) {
+    int t = p + 1;
+    while (t < m && (passedOver(g, t) || (!down && userPassesOver(g, t)))) ++t;
+    return t;
+}
+
+// Where Tab goes from field f, or from a button after it: the next stop; after the last field,
+// field 2, or the first field after it that the cursor stands in.
+int nextTabStop(int g, int f) {
+    const int m = lastInputField(g);
+    return f >= m ? nextStop(g, std::min(1, m - 1), m, true) : nextStop(g, f, m, false);
+}
+
+// Where Shift+Tab goes from field f, or from a button after it: the field before it that the
+// cursor stands in; before the first one, the last field.
+int previousTabStop(int g, int f) {
+    const int m = lastInputField(g);
+    const int first = firstCursorField(g, m);
+    if (f <= first) return m;
+    int t = std::min(f - 1, m);
+    while (t > first && passedOver(g, t)) --t;
+    return t;
+}
+
+// The button the Tab road meets on its way from field f, or from the button beside it, to field
+// t: going forward the one beside f itself, then those beside the boxes passed over; going
+// backward the other way round, down to the one beside t. Where the road wraps round the end of
+// the record, the buttons after the last field. Null when there is none.
+QWidget* buttonOnTheWay(int g, int f, int t, bool forward, bool fromButton) {
+    const int last = fieldCountOf(g);
+    if (forward) return roadButtonAmong(g, fromButton ? f + 1 : f, t > f ? t - 1 : last, true);
+    return roadButtonAmong(g, t < f ? f - 1 : last, t, false);
+}
+
+void focusButton(QWidget* button) {
+    button->setFocus(Qt::TabFocusReason);
+    closePopup();
+}
+
 // Tab, Enter, the arrows and the page keys in field f of the current group.
 bool fieldMovement(const KeyMessage& key) {
     int f = key.field;
@@ -275,7 +360,7 @@ bool fieldMovement(const KeyMessage& key) {
     f = key.field;
     g = key.group;
     const int m = lastInputField(g);
-    const int first = firstStopField(g);
+    const int first = firstCursorField(g, m);
     const RecordMode mode = editModeOf(g);
     const bool browsing = mode == RecordMode::proofBrowse || mode == RecordMode::browse;
     const bool backward = key.key == vk::Up || (key.key == vk::Tab && key.shift);
@@ -293,18 +378,15 @@ bool fieldMovement(const KeyMessage& key) {
             t = m;
         }
     } else if (backward) {
-        if (f > first) {
-            t = f - 1;
-            while (t > first && passedOver(g, t)) --t;
-        } else if (key.key == vk::Tab) {
-            t = m;
+        if (f > first || key.key == vk::Tab) {
+            t = previousTabStop(g, f);
         } else if (browsing) {
             pressFrameButton(dlg101::Previous);
         }
     } else if (f >= m) {
         const FormDefinition& form = formDefinition();
         if (key.key == vk::Tab) {
-            t = std::min(2, m);
+            t = nextTabStop(g, f);
         } else if (key.key == vk::Enter) {
             if (g == form.userGroup || g == form.docGroup) {
                 VURN_SETUP(shellState().dialogs.frame, dlg101::Gem, CLICKED);
@@ -316,9 +398,7 @@ bool fieldMovement(const KeyMessage& key) {
             return true;
         }
     } else {
-        const bool down = key.key == vk::Down;
-        t = p + 1;
-        while (t < m && (passedOver(g, t) || (!down && userPassesOver(g, t)))) ++t;
+        t = nextStop(g, p, m, key.key == vk::Down);
         if (key.key == vk::Enter && t == m && userPassesOver(g, m)) {
             if (g == formDefinition().importDocGroup) {
                 closePopup();
@@ -328,7 +408,41 @@ bool fieldMovement(const KeyMessage& key) {
             return true;
         }
     }
+    if (key.key == vk::Tab) {
+        if (QWidget* button = buttonOnTheWay(g, f, t, !key.shift, false)) {
+            focusButton(button);
+            return true;
+        }
+    }
     moveFocus(key.store, g, t, key.key == vk::Enter);
+    return true;
+}
+
+// The keys of the button beside field f of the current group, which has the focus: Space and
+// Enter press it, Tab and Shift+Tab go on along the road (Shift+Tab back to field f when the
+// cursor stands there), Ctrl+1..9 choose a group's tab as in a field. Every other key goes on to
+// the button.
+bool fieldButtonKey(KeyMessage& key, int f) {
+    const int g = entryState().currentGroup;
+    if (key.control) {
+        key.group = g;
+        groupTabKey(key);
+        return false;
+    }
+    if (key.key == vk::Space || key.key == vk::Enter) {
+        pressFieldButton(key.store, g, f);
+        return true;
+    }
+    if (key.key != vk::Tab) return false;
+    const bool backToOwnField = key.shift && !passedOver(g, f);
+    const int t = backToOwnField ? f : key.shift ? previousTabStop(g, f) : nextTabStop(g, f);
+    if (!backToOwnField) {
+        if (QWidget* button = buttonOnTheWay(g, f, t, !key.shift, true)) {
+            focusButton(button);
+            return true;
+        }
+    }
+    moveFocus(key.store, g, t, false);
     return true;
 }
 
@@ -480,7 +594,10 @@ bool KEYCLICKACTION(MessageRecord& message) {
     if (imageStripKey(key)) return true;
     if (keyState.alt) return false;
     if (code == vk::F3 || (key.control && (code == 'F' || code == 'H'))) return searchKey(code, key.shift, key.field);
-    if (key.field == 0) return keyOutsideField(key);
+    if (key.field == 0) {
+        if (const int buttonOf = fieldOfButton(key)) return fieldButtonKey(key, buttonOf);
+        return keyOutsideField(key);
+    }
     if (code == vk::F1) {
         HELP(key.field, key.group);
         return true;

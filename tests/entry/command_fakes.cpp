@@ -21,8 +21,8 @@ void FakeEntryWindows::showNavigation(StoreState&, int group) { steps.push_back(
 
 void FakeEntryWindows::pressButton(int controlId) { steps.push_back("press " + decimal(controlId)); }
 
-void FakeEntryShell::chooseParts(StoreState&, int group, int field, bool, bool) {
-    steps.push_back("parts " + decimal(group) + " " + decimal(field));
+void FakeEntryShell::chooseParts(StoreState&, int group, int field, bool, bool forceDialog) {
+    steps.push_back("parts " + decimal(group) + " " + decimal(field) + (forceDialog ? " offered" : ""));
 }
 
 void FakeEntryShell::pressStartPageButton(int controlId) { steps.push_back("start page " + decimal(controlId)); }

@@ -41,10 +41,14 @@ using Field = std::pair<int, int>;
 class FakeEntryWindows : public EntryWindows {
 public:
     std::string fieldText(int group, int field) override;
-    void setFieldText(int group, int field, std::string_view text) override { texts[{group, field}] = std::string(text); }
+    void setFieldText(int group, int field, std::string_view text) override {
+        texts[{group, field}] = std::string(text);
+        typed.erase({group, field});
+    }
     std::string textAsShown(int group, int field, std::string_view value) override;
     void focusField(int group, int field) override { kept = focus = {group, field}; }
     std::pair<int, int> focusedField() override { return focus; }
+    bool typedIntoField(int group, int field) override { return typed.count({group, field}) != 0; }
     void keepFocusedField() override {
         if (focus.second > 0) kept = focus;
     }
@@ -60,6 +64,7 @@ public:
     Field focus{0, 0};
     Field kept{0, 0};  // the field the focus is given back to
     std::set<Field> passedOver;  // the fields the cursor passes over
+    std::set<Field> typed;       // the fields the user typed into since their text was set
     std::map<int, bool> linkButtonEnabled;
     std::vector<std::string> steps;
 };
@@ -73,7 +78,8 @@ public:
         proposals.push_back(proposal);
         return chosenFile;
     }
-    void chooseParts(StoreState&, int group, int field, bool, bool) override;
+    // "parts <group> <field>", followed by " offered" when the choice is offered whatever the text names
+    void chooseParts(StoreState&, int group, int field, bool, bool forceDialog) override;
     bool selectUser(StoreState&, const std::string&) override { return false; }
     void pressStartPageButton(int controlId) override;
     void pressProjectPageButton(int group, int controlId) override;

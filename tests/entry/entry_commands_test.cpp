@@ -499,7 +499,8 @@ protected:
         const std::vector<std::pair<std::string, std::string>> page = {{"Indtastningsnr.", "DocID"}, {"Sogn", "Sogn"},
                                                                         {"Sognekode", "Sognekode"}, {"Herred", "Herred"},
                                                                         {"Amt", "Amt"}, {"Periode", "Periode"},
-                                                                        {"Datafolder", "Sti"}};
+                                                                        {"Datafolder", "Sti"},
+                                                                        {"Folket\xE6lling", "Skema Land K\xF8" "bstad"}};
         doc.fieldCount = static_cast<std::int32_t>(page.size());
         for (int f = 1; f <= doc.fieldCount; ++f) {
             doc.fields.at(f).label = page[static_cast<std::size_t>(f - 1)].first;
@@ -523,7 +524,8 @@ protected:
     }
     int doc() const { return host.formDefinition.docGroup; }
 
-    static constexpr int kParish = 2, kParishCode = 3, kHundred = 4, kCounty = 5, kPeriod = 6, kDataFolder = 7;
+    static constexpr int kParish = 2, kParishCode = 3, kHundred = 4, kCounty = 5, kPeriod = 6, kDataFolder = 7,
+                         kCensus = 8;
     InputState input;
     Installation<InputState> inputInstalled{input};
     ParishListHost aidsHost{host.formDefinition};
@@ -562,6 +564,18 @@ TEST_F(LeaveFieldTest, ADateOrACodeIsShownInTheFormItsRuleCompletes) {
     EXPECT_TRUE(leave(1, 3, "10 maj 1851"));
     EXPECT_EQ(windows.texts[(Field{1, 3})], "10 maj 1851");
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"\xC5rstallet ligger i fremtiden !"});
+}
+
+TEST_F(LeaveFieldTest, TheCensusTheUserTypedIsOfferedInThePartChoiceAndTheOneTheChoiceWroteIsNot) {
+    entry.currentGroup = doc();
+    windows.typed.insert({doc(), kCensus});
+    EXPECT_TRUE(leave(doc(), kCensus, "CEN-1845"));
+    // the choice (or a look-up) wrote the text: left again, the choice comes only when it names
+    // no census
+    windows.setFieldText(doc(), kCensus, "CEN-1845");
+    EXPECT_TRUE(leave(doc(), kCensus, "CEN-1845"));
+    const std::string parts = "parts " + decimal(doc()) + " " + decimal(kCensus);
+    EXPECT_EQ(shell.steps, (std::vector<std::string>{parts + " offered", "form type", parts, "form type"}));
 }
 
 TEST_F(LeaveFieldTest, AFieldWhoseRuleRefusesItsTextKeepsTheFocus) {

@@ -353,7 +353,8 @@ TEST_F(ForeignImportRoad, UdfoerTakesTheNumberAndWithoutASelectionLaterOnlyWarns
 }
 
 // The page's field 26 has no window ("Invisible"): Tab passes over it, so the
-// keyboard reaches the data folder and the parts imported after it, as the mouse does.
+// keyboard reaches the data folder and the parts imported after it, as the mouse does. Both are
+// boxes the user does not type in: Tab stops at their buttons ("Gennemse...", "Vælg").
 TEST_F(ForeignImportRoad, TabPassesOverTheFieldWithoutAWindow) {
     importForeign(personsFile());
     clickButton(panel(), dlg160::Udfoer);
@@ -371,8 +372,15 @@ TEST_F(ForeignImportRoad, TabPassesOverTheFieldWithoutAWindow) {
     activate(remarks);
     QTest::mouseClick(remarks, Qt::LeftButton);
     ASSERT_EQ(focusedField(), 25);
+    auto button = [this](int f) { return widgetOf(program.shell().formWindows.button.at(importGroup()).at(f)); };
     QTest::keyClick(remarks, Qt::Key_Tab);
-    EXPECT_EQ(focusedField(), 27);
+    ASSERT_NE(button(27), nullptr);
+    EXPECT_TRUE(button(27)->hasFocus());
+    QTest::keyClick(button(27), Qt::Key_Tab);
+    ASSERT_NE(button(28), nullptr);
+    EXPECT_TRUE(button(28)->hasFocus());
+    QTest::keyClick(button(28), Qt::Key_Tab);
+    EXPECT_EQ(focusedField(), 29);
 
 }
 
@@ -639,8 +647,9 @@ TEST_F(ForeignImportRoad, LabelsThatDifferAreToldOncePerFieldAndTheRestIsSaved) 
     EXPECT_EQ(std::string(trim(program.store().values.current.at(3))), "Ribe");
 }
 
-// The part field lies far down the documentation's fields: the refusal puts the cursor into it
-// and scrolls it into view, wherever the user left the page.
+// The part field lies far down the documentation's fields: the refusal puts the focus on the
+// button beside it (the field is a box the user does not type in) and scrolls it into view,
+// wherever the user left the page.
 TEST_F(ForeignImportRoad, APartThatNamesNoGroupStaysInTheDocumentationStep) {
     constexpr int kPartField = 28;
     importForeign(personsFile());
@@ -651,6 +660,8 @@ TEST_F(ForeignImportRoad, APartThatNamesNoGroupStaysInTheDocumentationStep) {
     ASSERT_NE(fields, nullptr);
     QWidget* partInput = widgetOf(program.shell().formWindows.input.at(importGroup()).at(kPartField));
     ASSERT_NE(partInput, nullptr);
+    QWidget* partButton = widgetOf(program.shell().formWindows.button.at(importGroup()).at(kPartField));
+    ASSERT_NE(partButton, nullptr);
     QWidget* firstInput = widgetOf(program.shell().formWindows.input.at(importGroup()).at(1));
     const auto inView = [fields](QWidget* input) {
         return fields->viewport()->rect().contains(QRect(input->mapTo(fields->viewport(), QPoint(0, 0)), input->size()));
@@ -668,7 +679,7 @@ TEST_F(ForeignImportRoad, APartThatNamesNoGroupStaysInTheDocumentationStep) {
         EXPECT_EQ(program.boxes.texts(),
                   std::vector<std::string>{"Der findes ingen del med navnet \"" + part +
                                            "\" - ret feltet med de dele, der importeres, og slut med [OK]"});
-        EXPECT_TRUE(waitUntil([&] { return partInput->hasFocus() && inView(partInput); }));
+        EXPECT_TRUE(waitUntil([&] { return partButton->hasFocus() && inView(partInput); }));
         EXPECT_EQ(program.entry().ImportPhase, 3);
         EXPECT_EQ(rules().dataType, 0);
         EXPECT_FALSE(LOOKUPDOC("K1850"));

@@ -122,10 +122,8 @@ bool TranscriberSteps::fillDocumentation(const SourceDocumentation& source, int 
         return fail("the part picker did not open");
     }
     if (!program_.clickButton(source.part) || !program_.click(control(dlg231::OK)) || !partsChosen()) return false;
-    // leaving the census field offers the picker again with the choice made: Enter keeps it
-    if (!program_.key("Tab") || !program_.waitForWindow("d231") || !program_.key("Return") || !partsChosen()) {
-        return fail("the part picker was not offered again");
-    }
+    // the census shows in a box the user does not type in: the focus is in the field after it
+    if (!program_.waitForFocus(fieldControl(group, 3))) return fail("the part picker left the focus elsewhere");
     if (!parishTyped(group, 3, source.parish)) return false;
     FieldTexts fields{{11, source.archiveMark}, {13, source.transcriber}};
     if (!source.proofReader.isEmpty()) fields.push_back({14, source.proofReader});
@@ -133,6 +131,7 @@ bool TranscriberSteps::fillDocumentation(const SourceDocumentation& source, int 
 }
 
 bool TranscriberSteps::parishTyped(int group, int field, const QString& parish) {
+    // a parish name that several parishes begin with offers them in a list: Enter takes the first
     if (!typeFields(group, {{field, parish}}) || !program_.key("Tab")) return false;
     if (program_.waitFor([&] { return program_.frontWindow() == QLatin1String("d223"); }, 1000) &&
         (!program_.key("Return") || !program_.waitForWindow("d101"))) {
@@ -412,14 +411,13 @@ bool TranscriberSteps::startForeignImport(const QString& file) {
 
 bool TranscriberSteps::chooseImportedPart(const QString& census) {
     if (!program_.click(fieldControl(kImportDocGroup, kImportedParts - 3))) return fail("no remarks field: " + program_.lastError());
-    for (int tabs = 0; program_.frontWindow() != "d231"; ++tabs) {
-        if (tabs == 20) return fail("no census offered");
-        if (program_.state().value("modal").toObject().value("class") == QLatin1String("QFileDialog") &&
-            (!program_.key("Escape") || !program_.waitForWindow("d101"))) {
-            return fail("the folder picker stayed");
-        }
+    // Tab goes on past the data folder's "Gennemse..." to the "Vælg" beside the parts, and
+    // Space presses it
+    for (int tabs = 0; program_.state().value("focus").toObject().value("text") != QStringLiteral("Vælg"); ++tabs) {
+        if (tabs == 20) return fail("Tab never reached the parts' button");
         if (!program_.key("Tab")) return fail("Tab was not taken");
     }
+    if (!program_.key("Space") || !program_.waitForWindow("d231")) return fail("no census offered");
     if (!program_.clickButton(census) || !program_.click(control(dlg231::OK))) return fail("no census " + census + ": " + program_.lastError());
     if (!program_.waitFor([&] { return fieldText(kImportDocGroup, kImportedParts).trimmed() == census; })) return fail("no census chosen");
     return true;

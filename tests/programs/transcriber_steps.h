@@ -141,9 +141,8 @@ public:
     // "Import" on the start page, "Nej" (another format), the file typed into the file dialog:
     // the import panel with the file's first lines.
     bool startForeignImport(const QString& file);
-    // On the import's documentation: a click into its remarks and Tab on to "Dele der
-    // importeres", whose list of censuses opens; `census` is chosen there. Leaving the data
-    // folder offers its picker on the way: Escape keeps the folder.
+    // On the import's documentation: a click into its remarks, Tab on to the "Vælg" beside
+    // "Dele der importeres" and Space, which opens its list of censuses; `census` is chosen there.
     bool chooseImportedPart(const QString& census);
 
     // A key ("Alt+G") or a click on a frame button.

@@ -33,6 +33,8 @@ public:
     virtual void focusField(int group, int field) = 0;
     // The group and field of the window that has the focus ({0, 0} when it is no field window).
     virtual std::pair<int, int> focusedField() = 0;
+    // True when the user typed into the field's window since a command last set its text.
+    virtual bool typedIntoField(int group, int field) = 0;
     // False where the stop setup lets the cursor pass over the field's window.
     virtual bool cursorStopsAt(int group, int field) = 0;
     // The window of the field that has the focus kept as the one the commands give the focus

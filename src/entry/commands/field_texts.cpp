@@ -34,4 +34,6 @@ void focusField(int group, int field) { windows().focusField(group, field); }
 
 std::pair<int, int> focusedField() { return windows().focusedField(); }
 
+bool typedIntoField(int group, int field) { return windows().typedIntoField(group, field); }
+
 }  // namespace vurn

@@ -30,5 +30,8 @@ void clearFieldTexts(int group);
 void focusField(int group, int field);
 // The group and field of the window that has the focus ({0, 0} when it is no field window).
 std::pair<int, int> focusedField();
+// True when the user typed into the field's window since a command last set its text (a text
+// the part choice or a look-up wrote there is not typed).
+bool typedIntoField(int group, int field);
 
 }  // namespace vurn

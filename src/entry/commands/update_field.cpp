@@ -182,9 +182,12 @@ FieldEnding partsStep(const LeftField& at, bool singlePart, bool forceDialog) {
     return FieldEnding::Leave;
 }
 
+// The census form. A text the user typed offers the part choice with it; a text the part choice
+// or a look-up wrote, left again with Tab, offers it only when it names no census: the choice
+// just made is not asked for a second time.
 FieldEnding sourceFormStep(const LeftField& at, const std::string& text) {
     if (isBlank(text)) return FieldEnding::Remember;
-    partsStep(at, true, true);
+    partsStep(at, true, typedIntoField(at.g, at.f));
     entryState().SkemaWord = fixedWidth(skemaWord(at.def.keyword), 40);
     shell().applyFormType(at.store);
     return FieldEnding::Remember;

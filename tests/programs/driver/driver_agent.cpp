@@ -234,7 +234,8 @@ QJsonObject state() {
         reply["focus"] = QJsonObject{{"name", focus->objectName()},
                                      {"class", focus->metaObject()->className()},
                                      {"text", textOf(focus)},
-                                     {"window", focus->window()->objectName()}};
+                                     {"window", focus->window()->objectName()},
+                                     {"visible", focus->isVisible()}};
     }
     QJsonArray windows;
     for (QWidget* w : QApplication::topLevelWidgets()) {
