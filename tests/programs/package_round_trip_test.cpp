@@ -28,8 +28,7 @@ using driver::DrivenProgram;
 // The register editions' pages: the three parts of a church register.
 constexpr int kBaptisms = 2, kMarriages = 3, kBurials = 4;
 // The register documentation's fields typed here.
-constexpr int kRegisterParish = 3, kRegisterPeriod = 7, kRegisterArchiveMark = 8, kRegisterTranscriber = 10,
-              kRegisterSourceRemarks = 14, kRegisterTranscriberRemarks = 15;
+constexpr int kRegisterSourceRemarks = 14, kRegisterTranscriberRemarks = 15;
 
 struct EditionRoad {
     const char* program;
@@ -106,9 +105,13 @@ std::map<std::string, std::string> documentationColumns(const std::string& membe
 
 class PackageRoundTrip : public ::testing::TestWithParam<EditionRoad> {
 protected:
+    QString programPath() const {
+        return QString::fromStdString((std::filesystem::path(VURN_PROGRAM).parent_path() / GetParam().program).string());
+    }
+
     void SetUp() override {
         program_ = std::make_unique<DrivenProgram>(driver::DrivenProgramSetup{
-            .program = QString::fromStdString((std::filesystem::path(VURN_PROGRAM).parent_path() / GetParam().program).string()),
+            .program = programPath(),
             .arguments = {}, .folder = QString::fromStdString(folder_.path().string()),
             .configHome = QString::fromStdString(settings_.path().string()), .offscreenSize = {1600, 1200}});
         ASSERT_TRUE(program_->start()) << program_->lastError().toStdString();
@@ -137,25 +140,9 @@ protected:
     // documentation page, a record in each part.
     void typeRegister() {
         ASSERT_TRUE(steps().createUser("amb", "Anna Marie Berg Holm")) << why();
-        ASSERT_TRUE(steps().openDocumentationPage()) << why();
-        ASSERT_TRUE(steps().typeFields(kDocGroup, {{1, GetParam().number}})) << why();
-        ASSERT_TRUE(program().clickButton(QStringLiteral("V\u00e6lg")) && program().waitForWindow("d231")) << why();
-        ASSERT_TRUE(program().click(QStringLiteral("c%1").arg(dlg231::VaelgAlle)) &&
-                    program().click(QStringLiteral("c%1").arg(dlg231::OK)))
-            << program().lastError().toStdString();
-        ASSERT_TRUE(program().waitFor([&] { return program().frontWindow() == QLatin1String("d101"); })) << why();
-        // leaving the parts field may offer the choice again: Enter keeps it
-        ASSERT_TRUE(program().key("Tab")) << why();
-        if (program().waitFor([&] { return program().frontWindow() == QLatin1String("d231"); }, 1000)) {
-            ASSERT_TRUE(program().key("Return") && program().waitForWindow("d101")) << why();
-        }
-        ASSERT_TRUE(steps().typeFields(kDocGroup, {{kRegisterParish, "Ribe"}}) && program().key("Tab")) << why();
-        if (program().waitFor([&] { return program().frontWindow() == QLatin1String("d223"); }, 1000)) {
-            ASSERT_TRUE(program().key("Return") && program().waitForWindow("d101")) << why();
-        }
-        ASSERT_TRUE(steps().typeFields(kDocGroup, {{kRegisterPeriod, GetParam().period},
-                                                   {kRegisterArchiveMark, "KB Ribe 3"},
-                                                   {kRegisterTranscriber, "AMB"}}))
+        const RegisterDocumentation source{GetParam().number, "Ribe", GetParam().period, "KB Ribe 3", "AMB"};
+        ASSERT_TRUE(steps().openDocumentationPage() &&
+                    steps().fillRegisterDocumentation(editionDefinition(programPath()), source))
             << why();
         // The remarks follow the data folder, whose picker Tab would open: a click goes past it.
         ASSERT_TRUE(program().click(fieldControl(kDocGroup, kRegisterSourceRemarks))) << program().lastError().toStdString();

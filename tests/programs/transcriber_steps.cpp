@@ -161,12 +161,8 @@ bool TranscriberSteps::fillRegisterDocumentation(const FormDefinition& form, con
         return fail("the part picker did not open");
     }
     if (!program_.click(control(dlg231::VaelgAlle)) || !program_.click(control(dlg231::OK)) || !partsChosen()) return false;
-    // leaving the parts' field may offer the picker again with the choice made: Enter keeps it
-    if (!program_.key("Tab")) return fail("Tab was not taken");
-    if (program_.waitFor([&] { return program_.frontWindow() == QLatin1String("d231"); }, 1000) &&
-        (!program_.key("Return") || !partsChosen())) {
-        return false;
-    }
+    // the parts show in a box the user does not type in: the focus is in the field after it
+    if (!program_.waitForFocus(fieldControl(d, parts + 1))) return fail("the part picker left the focus elsewhere");
     return parishTyped(d, parish, source.parish) &&
            typeFields(d, {{period, source.period}, {archiveMark, source.archiveMark}, {transcriber, source.transcriber}});
 }

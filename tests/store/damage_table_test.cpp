@@ -507,9 +507,9 @@ protected:
     // The damaged file as the transcriber leaves it after appending `houses` houses to it.
     std::string afterAppendingHouses(const std::string& damaged, int houses) {
         files.putFile(dataPath(), damaged);
-        if (houses == 0 || !OPEN_BASE(3, host.transcription, false, "O")) return damaged;
+        if (houses == 0 || !openBase(store, 3, host.transcription, false, "O")) return damaged;
         for (int k = 1; k <= houses; ++k) append(kHouses, {"", "", "", "Nyt hus " + decimal(k)});
-        CLOSE_BASE(3);
+        closeBase(store);
         return fileBytes();
     }
 
