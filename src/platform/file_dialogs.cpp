@@ -1,6 +1,8 @@
 #include "platform/file_dialogs.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -41,6 +43,19 @@ void proposeName(QFileDialog& dialog, const QString& proposal) {
     dialog.selectFile(proposal);
 }
 
+// What the user types into the name box is the answer. While a path is typed, the dialog selects
+// in its list each folder the text names on the way (.../a, then .../a/x, ...) and unselects it
+// when the text moves on; when a folder's contents arrive from the dialog's reading thread in
+// between, a folder can stay selected, and Enter then opens that folder and empties the name box
+// instead of taking the typed file. With the list's selection dropped at every typed key, Enter
+// takes the text; a click in the list still selects, and fills the name box.
+void takeTheTypedName(QFileDialog& dialog) {
+    auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (nameBox == nullptr || list == nullptr) return;
+    QObject::connect(nameBox, &QLineEdit::textEdited, &dialog, [list] { list->clearSelection(); });
+}
+
 void runFileDialog(FileDialogKind kind, WindowHandle owner, std::string& name, const std::string& title,
                    const std::string& filter, const std::string& defaultExtension, std::size_t maxLength) {
     ModalScope modal;
@@ -56,6 +71,7 @@ void runFileDialog(FileDialogKind kind, WindowHandle owner, std::string& name, c
     const QStringList filters = qtFilters(filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     proposeName(dialog, toQString(trim(name)));
+    takeTheTypedName(dialog);
 
     name.clear();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
