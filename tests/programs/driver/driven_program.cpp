@@ -1,5 +1,6 @@
 #include "driven_program.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -46,7 +47,13 @@ QString DrivenProgram::platformWithScreen() {
 }
 
 bool DrivenProgram::start() {
-    const QString socketPath = session_.filePath(QStringLiteral("driver"));
+    // A name in the abstract namespace, not a file in the session's folder: a socket's path has
+    // room for some 107 bytes, which a clone in a deep folder leaves no room for, and a name of
+    // this process and this program alone meets no other session's.
+    static int sessions = 0;
+    const QString socketPath =
+        QStringLiteral("vurn-driver-%1-%2").arg(QCoreApplication::applicationPid()).arg(++sessions);
+    server_.setSocketOptions(QLocalServer::AbstractNamespaceOption);
     if (!server_.listen(socketPath)) {
         lastError_ = "cannot listen on " + socketPath + ": " + server_.errorString();
         return false;

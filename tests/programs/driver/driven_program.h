@@ -86,7 +86,7 @@ private:
     QString platformWithScreen();
 
     DrivenProgramSetup setup_;
-    QTemporaryDir session_;  // the socket and the program's output, outside its folder
+    QTemporaryDir session_;  // the program's output and its screen, outside its folder
     QLocalServer server_;
     std::unique_ptr<QLocalSocket> agent_;
     QByteArray received_;

@@ -302,6 +302,7 @@ QJsonObject pressableButtons() {
 DriverAgent::DriverAgent(const QString& socketPath) {
     QCoreApplication::instance()->installEventFilter(this);
     connect(&socket_, &QLocalSocket::readyRead, this, &DriverAgent::readCommands);
+    socket_.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket_.connectToServer(socketPath);
     if (!socket_.waitForConnected(10000)) {
         std::fprintf(stderr, "driver: cannot reach %s\n", qPrintable(socketPath));
