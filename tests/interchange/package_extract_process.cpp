@@ -15,8 +15,10 @@
 //
 // Lines on the standard output, each flushed at once:
 //   BOX <text>       a message box shown (answered with its default; "\r" shown as " | ")
+//   REFUSED <text>   the import's replacement of K1234.vdb failed: why
 //   RESULT <0|1>     at the end: whether the run succeeded
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -110,7 +112,7 @@ bool importPackage(StoreState& store, test::TestHost& host, const std::string& f
     DatabaseReplacement replacement(store, made.finalPath());
     Status s = replacement.prepare();
     if (s.ok()) s = replacement.commit(made.passingPath());
-    if (!s.ok()) std::cout << "BOX " << s.message() << std::endl;
+    if (!s.ok()) std::cout << "REFUSED " << s.message() << std::endl;
     return s.ok();
 }
 
