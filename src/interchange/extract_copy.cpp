@@ -1,5 +1,6 @@
 #include "interchange/extract_copy.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,6 +192,17 @@ Status copyExtract(StoreState& store, const ExtractRun& run, ExtractProgress& pr
     copy = ExtractCopy{};
     ExtractCopier copier(store, progress, copy);
     return copier.run(run);
+}
+
+std::error_code giveExtractItsName(const std::string& passingPath, const std::string& finalPath, bool& passingLeft) {
+    std::error_code error;
+    passingLeft = true;
+    std::filesystem::create_hard_link(passingPath, finalPath, error);
+    if (error) return error;
+    std::error_code removeError;
+    std::filesystem::remove(passingPath, removeError);
+    passingLeft = static_cast<bool>(removeError);
+    return error;
 }
 
 }  // namespace vurn

@@ -21,6 +21,8 @@
 // Every read and write is checked: the first failure ends the copy, and sourceFailed tells
 // which file failed. The new file is synced before a success is reported.
 #include <cstdint>
+#include <string>
+#include <system_error>
 
 #include "core/status.h"
 #include "store/store_state.h"
@@ -56,5 +58,11 @@ struct ExtractCopy {
 // unit 3 (store.database), whose parts are the form's data groups. The group cursors of the
 // groups written are used for the appends.
 Status copyExtract(StoreState& store, const ExtractRun& run, ExtractProgress& progress, ExtractCopy& copy);
+
+// The whole extract, closed and synced under its passing name, takes its own name: linked there,
+// never over a file already there, and then the passing name removed, so that a run cut off at
+// any moment leaves the own name holding nothing or the whole extract. The link's error (its
+// message says why) when the name was not given; passingLeft is true when the passing name stays.
+std::error_code giveExtractItsName(const std::string& passingPath, const std::string& finalPath, bool& passingLeft);
 
 }  // namespace vurn

@@ -16,9 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "core/installed_state.h"
-#include "core/message_boxes.h"
 #include "core/text.h"
+#include "interchange/child_program_support.h"
 #include "interchange/foreign_import.h"
 #include "store/base_io.h"
 #include "store/store_fixture.h"
@@ -30,16 +29,6 @@ using namespace vurn;
 
 constexpr int kPersons = 2;
 const std::string kNumber = "K2000";
-
-class PrintingPrompter : public Prompter {
-public:
-    BoxAnswer show(BoxKind, const std::string& text) override {
-        std::string line = text;
-        for (std::size_t at = line.find('\r'); at != std::string::npos; at = line.find('\r')) line.replace(at, 1, " | ");
-        std::cout << "BOX " << line << std::endl;
-        return BoxAnswer{};
-    }
-};
 
 // Group 1 with the transcription number, and the persons.
 FormDefinition personsForm() {
@@ -57,11 +46,7 @@ public:
     void phaseReached(int) override {}
     std::optional<std::string> transcriptionFile() override { return database_; }
     NewTranscription createDatabase(const std::string& fileName) override {
-        if (!openBase(store_, unit::kDatabase, fileName, false, "N")) return NewTranscription::NotCreated;
-        FieldValues groupOne;
-        groupOne.at(1) = kNumber;
-        return appendToDatabaseBeingBuilt(store_, 1, groupOne, 1) ? NewTranscription::Created
-                                                                  : NewTranscription::GroupOneNotWritten;
+        return test::createWithGroupOne(store_, fileName, kNumber);
     }
     std::optional<std::int32_t> openDocumentation() override { return std::nullopt; }
     void writingRecords(bool) override {}
@@ -117,18 +102,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string mode = argv[1];
-    test::TestHost host;
-    host.formDefinition = personsForm();
-    host.data = std::string(argv[2]) + "/";
-    host.transcription = kNumber;
-    StoreState store;
-    store.host = &host;
-    install<StoreState>(&store);
-    PrintingPrompter prompter;
-    setPrompter(&prompter);
-    const bool done = mode == "old" ? makeOldTranscription(store, std::atoi(argv[3])) : importSource(store, host, argv[3]);
-    std::cout << "RESULT " << (done ? 1 : 0) << std::endl;
-    setPrompter(nullptr);
-    install<StoreState>(nullptr);
+    test::ChildProgram program(personsForm(), std::string(argv[2]) + "/", kNumber);
+    test::ChildProgram::finish(mode == "old" ? makeOldTranscription(program.store, std::atoi(argv[3]))
+                                             : importSource(program.store, program.host, argv[3]));
     return 0;
 }

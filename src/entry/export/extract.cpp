@@ -222,15 +222,12 @@ private:
 
     // The whole file takes its own name, never that of a file already there.
     bool takeFinalName() {
-        std::error_code error;
-        std::filesystem::create_hard_link(passingPath(), plan_.newDatabasePath(), error);
+        const std::error_code error = giveExtractItsName(passingPath(), plan_.newDatabasePath(), passingMade_);
         if (error) {
             WARN("Jeg kan ikke give databasen navnet " + plan_.newDatabasePath() + ": " + error.message());
             return false;
         }
         finalMade_ = true;
-        std::filesystem::remove(passingPath(), error);
-        passingMade_ = static_cast<bool>(error);
         return true;
     }
 
