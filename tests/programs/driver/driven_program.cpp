@@ -1,6 +1,7 @@
 #include "driven_program.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -43,7 +44,10 @@ QString DrivenProgram::platformWithScreen() {
         config.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson()) < 0) {
         return setup_.platform;  // the platform's own screen: the session then sees what a small screen shows
     }
-    return setup_.platform + ":configfile=" + configFile;
+    // Qt reads the platform's arguments as Latin-1: a path with other letters (a temporary folder
+    // under "æblegrød") would name no file. The path from the program's working folder names the
+    // same file in the letters the two paths do not share, which are the session's own.
+    return setup_.platform + ":configfile=" + QDir(setup_.folder).relativeFilePath(configFile);
 }
 
 bool DrivenProgram::start() {
