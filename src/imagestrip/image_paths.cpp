@@ -6,6 +6,7 @@
 
 #include "core/case_conversion.h"
 #include "core/text.h"
+#include "imagestrip/image_step.h"
 
 namespace vurn {
 namespace fs = std::filesystem;
@@ -65,10 +66,10 @@ std::optional<std::string> resolveImageFolder(std::string_view stored) {
 }
 
 std::optional<RecordImage> recordImageOf(std::string_view reference, std::string_view imageRoot) {
-    const std::string_view text = trimLeft(reference);
-    const std::size_t blank = text.find(' ');
-    RecordImage image{std::string(text.substr(0, blank)), ""};
-    if (blank != std::string_view::npos) image.position = std::string(trim(text.substr(blank)));
+    // The position is the text from the last " [" on: a folder's name may hold blanks
+    // ("/home/anna/mine scanninger/IMG0001.jpg [400,80]").
+    ReferenceAndPosition parts = splitReferenceText(reference);
+    RecordImage image{std::move(parts.reference), std::move(parts.position)};
     const std::string_view root = trimRight(imageRoot);
     if (image.file.empty() || !startsWith(image.file, root) || !resolveImagePath(image.file)) return std::nullopt;
     return image;

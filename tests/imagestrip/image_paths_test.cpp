@@ -29,6 +29,25 @@ TEST(ImagePaths, StoredPathsAreFoundWhateverTheirCaseAndSeparators) {
     EXPECT_FALSE(resolveImagePath(""));
 }
 
+TEST(ImagePaths, ARecordsImageIsItsReferenceUpToThePositionBlanksInFoldersIncluded) {
+    test::TempFolder folder;
+    std::filesystem::create_directories(folder / "mine scan" / "data");
+    test::writeFile(folder / "mine scan" / "data" / "IMG0001.jpg", "x");
+    const std::string root = (folder / "mine scan" / "data").string() + "/";
+    const std::string file = root + "IMG0001.jpg";
+    const struct {
+        std::string reference;
+        std::string position;
+    } cases[] = {{file, ""}, {file + " [400,80]", "[400,80]"}, {"  " + file + " [0,12]   ", "[0,12]"}};
+    for (const auto& c : cases) {
+        const auto image = recordImageOf(c.reference, root);
+        ASSERT_TRUE(image) << c.reference;
+        EXPECT_EQ(image->file, file) << c.reference;
+        EXPECT_EQ(image->position, c.position) << c.reference;
+    }
+    EXPECT_FALSE(recordImageOf(root + "IMG0002.jpg [1,1]", root));
+}
+
 TEST(ImagePaths, ExactNameWinsOverOneThatDiffersInCase) {
     test::TempFolder folder;
     test::writeFile(folder / "a.jpg", "lower");
