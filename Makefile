@@ -12,8 +12,8 @@ JOBS    ?= $(shell nproc)
 BUILD   ?= build
 ASAN    ?= build-asan
 UBSAN   ?= build-ubsan
-# The tests that start and end the real program under UBSan.
-UBSAN_TESTS = transcriber_day_test
+# The test that starts and ends the real program under UBSan.
+UBSAN_TEST = transcriber_day_test
 WORKDIR ?= workdir
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
@@ -32,7 +32,7 @@ build-asan: deps
 
 build-ubsan: deps
 	@cmake -S . -B $(UBSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVURN_SANITIZE_UNDEFINED=ON -DVURN_BENCH=OFF >/dev/null
-	@cmake --build $(UBSAN) -j $(JOBS) --target $(UBSAN_TESTS)
+	@cmake --build $(UBSAN) -j $(JOBS) --target $(UBSAN_TEST)
 
 test: build build-asan build-ubsan
 	@failed=; \
@@ -40,7 +40,7 @@ test: build build-asan build-ubsan
 	(cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)) || failed="$$failed $(ASAN)"; \
 	(cd $(UBSAN) && UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -R '^$(UBSAN_TESTS)$$') || failed="$$failed $(UBSAN)"; \
+	  ctest --output-on-failure -j $(JOBS) -R '^$(UBSAN_TEST)$$') || failed="$$failed $(UBSAN)"; \
 	if [ -n "$$failed" ]; then echo "make test: tests failed in$$failed"; exit 1; fi
 
 # What `make run` runs: the program with every edition's data files beside it (copied when the

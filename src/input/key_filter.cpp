@@ -157,7 +157,7 @@ int fieldOfButton(const KeyMessage& key) {
     const int g = entryState().currentGroup;
     if (g < 1 || g > formDefinition().groupCount) return 0;
     for (int f = firstStopField(g); f <= fieldCountOf(g); ++f) {
-        if (roadButton(g, f) != nullptr && shellState().formWindows.button.at(g).at(f) == key.message.window) return f;
+        if (shellState().formWindows.button.at(g).at(f) == key.message.window && roadButton(g, f) != nullptr) return f;
     }
     return 0;
 }

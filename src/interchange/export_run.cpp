@@ -9,6 +9,7 @@
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "entry/rules/parts_rules.h"
+#include "interchange/package_field_names.h"
 #include "interchange/package_output.h"
 
 namespace vurn {
@@ -20,7 +21,6 @@ constexpr std::size_t kPrefixValueSize = 30;
 constexpr std::size_t kControlLabelSize = 30;
 constexpr std::string_view kTrailerLead = "\" ---------\"";
 
-bool keywordIs(const FieldDefinition& field, std::string_view word) { return sameText(field.keyword, word); }
 bool keywordBegins(const FieldDefinition& field, std::string_view word) {
     return startsWith(fixedWidth(field.keyword, kLabelSize), word);
 }

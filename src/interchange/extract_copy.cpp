@@ -202,7 +202,7 @@ std::error_code giveExtractItsName(const std::string& passingPath, const std::st
     std::error_code removeError;
     std::filesystem::remove(passingPath, removeError);
     passingLeft = static_cast<bool>(removeError);
-    return error;
+    return {};
 }
 
 }  // namespace vurn

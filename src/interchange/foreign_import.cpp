@@ -124,9 +124,9 @@ std::optional<std::string> databaseToMake(StoreState& store, ForeignImportHost& 
 // Where the new database is built: beside the transcription's file, under the number and
 // ".import" ("/data/K2000.vdb" -> "K2000.import", "/data/K2000.import.vdb"), so that the
 // transcription's own file is left as it is until the new one is whole.
-constexpr std::string_view kPassingSuffix = ".import";
 std::string passingPathOf(const std::string& database) {
-    return database.substr(0, database.size() - std::string_view(".vdb").size()) + std::string(kPassingSuffix) + ".vdb";
+    return database.substr(0, database.size() - std::string_view(".vdb").size()) + std::string(kImportPassingSuffix) +
+           ".vdb";
 }
 
 // The transcription's file held and backed up before the new database is begun; false, after
@@ -320,7 +320,7 @@ bool runForeignImport(const ForeignImportSettings& settings, ForeignImportHost& 
         SyncAtCloseFileSystem syncAtClose(*store.fileSystem);
         const FileSystemSwap swap(store, syncAtClose);
         const std::optional<std::string> notCreated =
-            createImportDatabase(host, settings.transcriptionNumber + std::string(kPassingSuffix), passingPath);
+            createImportDatabase(host, settings.transcriptionNumber + std::string(kImportPassingSuffix), passingPath);
         if (notCreated) {
             abandonNewDatabase(store, passingPath, *database, *notCreated);
             return false;
@@ -359,7 +359,8 @@ bool runForeignImport(const ForeignImportSettings& settings, ForeignImportHost& 
                                         fileErrorText(renamed.ioStatus())));
         return false;
     }
-    // Open as every transcription is, so that the saves after the import are made durable one at a time.
+    // Open as every transcription is, so that the saves after the import are made durable one at a
+    // time. The import is whole in the file either way; an open that fails has told the user why.
     openBase(store, unit::kDatabase, settings.transcriptionNumber, false, "O");
     tellImportResult(result, std::string(trim(group.groupTitle)), reading.replaced);
     noteImportInDocumentation(settings, host, run);

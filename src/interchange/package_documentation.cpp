@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "interchange/import_line.h"
 #include "interchange/package_import_rules.h"
+#include "interchange/package_field_names.h"
 #include "interchange/package_source.h"
 #include "interchange/package_users.h"
 
@@ -17,20 +18,14 @@ namespace vurn {
 namespace {
 
 constexpr std::size_t kKeywordSize = 50;
-constexpr std::size_t kNameSize = 40;
 constexpr std::size_t kDocumentationMemberCap = 1024 * 1024;
 constexpr std::size_t kPeriodWidth = 20;  // the period as a transcription's documentation holds it
 
 std::string keywordOf(const FieldDefinition& field) { return fixedWidth(field.keyword, kKeywordSize); }
-bool keywordIs(const FieldDefinition& field, std::string_view word) { return sameText(field.keyword, word); }
-// The first 40 characters of an export name, trimmed.
-std::string nameOf(const std::string& columnName) {
-    return std::string(trim(std::string(trimLeft(columnName)).substr(0, kNameSize)));
-}
 // Whether a column's label names the field: its export name, or its alternative export name
 // (the name packages of earlier versions gave the column).
 bool labelNames(const std::string& label, const FieldDefinition& field) {
-    return label == nameOf(field.columnName) || (!isBlank(field.altColumnName) && label == nameOf(field.altColumnName));
+    return label == exportName(field.columnName) || (!isBlank(field.altColumnName) && label == exportName(field.altColumnName));
 }
 
 class DocumentationRun {
@@ -201,12 +196,12 @@ private:
         const std::string label(trim(labelAt(2)));
         if (label == firstWordOfLabel2()) return true;
         return earlierNameTaken && docDefinition().fieldCount >= 2 && !isBlank(docDefinition().fields.at(2).altColumnName) &&
-               label == nameOf(docDefinition().fields.at(2).altColumnName);
+               label == exportName(docDefinition().fields.at(2).altColumnName);
     }
 
     std::string period() const {
         for (std::size_t i = 1; i <= labels_.size(); ++i) {
-            if (sameText(labelAt(i).substr(0, kNameSize), "Periode")) return std::string(trim(valueAt(i))).substr(0, 20);
+            if (sameText(labelAt(i).substr(0, kExportNameSize), "Periode")) return std::string(trim(valueAt(i))).substr(0, kPeriodWidth);
         }
         return "Ukendt";
     }
@@ -231,7 +226,7 @@ private:
         std::size_t valuesLeftOut = 0;
         for (std::size_t i = 1; i <= labels_.size(); ++i) {
             std::string label = labelAt(i);
-            label = std::string(trim(label.substr(0, label.find('|')).substr(0, kNameSize)));
+            label = std::string(trim(label.substr(0, label.find('|')).substr(0, kExportNameSize)));
             const std::string value = valueAt(i - valuesLeftOut);
             if (users_.isOpen()) {
                 settleUser(users_.take(label, value));
@@ -263,7 +258,7 @@ private:
                 doc_.partText = doc_.partText.substr(0, 200);
                 doc_.values.at(settled_) = doc_.partText;
             } else {
-                const std::string expected = "Under import af dokumentation forventes <" + nameOf(field.columnName) + ">";
+                const std::string expected = "Under import af dokumentation forventes <" + exportName(field.columnName) + ">";
                 host_.log(expected);
                 host_.log("     - jeg fik <" + label + ">");
                 if (!ASK_YN(expected + "\r- jeg fik <" + label + ">\raccepter alligevel?")) {

@@ -14,13 +14,13 @@
 #include "interchange/package_parts.h"
 #include "interchange/package_source.h"
 #include "store/base_io.h"
+#include "store/database_replacement.h"
 #include "store/sync_at_close.h"
 
 namespace vurn {
 namespace {
 
 constexpr std::size_t kImportLogSize = 2000;
-constexpr std::string_view kPassingSuffix = ".import";
 constexpr std::size_t kUntakenNamed = 5;  // data files not imported that the box names
 constexpr std::size_t kHeldBlocks = 2048;  // written blocks of the new database held before they go out (1 MB)
 
@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    std::string passingName() const { return made_.importNumber + std::string(kPassingSuffix); }
+    std::string passingName() const { return made_.importNumber + std::string(kImportPassingSuffix); }
 
     PackageSource& source() {
         if (choice_.zip) {
@@ -113,7 +113,7 @@ private:
 
 }  // namespace
 
-std::string ImportedPackage::passingPath() const { return packageFolder + importNumber + std::string(kPassingSuffix) + ".vdb"; }
+std::string ImportedPackage::passingPath() const { return packageFolder + importNumber + std::string(kImportPassingSuffix) + ".vdb"; }
 
 std::string ImportedPackage::finalPath() const { return packageFolder + importNumber + ".vdb"; }
 

@@ -4,18 +4,14 @@
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/text.h"
+#include "interchange/package_field_names.h"
 #include "interchange/package_import_rules.h"
 
 namespace vurn {
 namespace {
 
 constexpr int kMaxIdSuffix = 99;
-constexpr std::size_t kNameSize = 40;
-
-bool keywordIs(const FieldDefinition& field, std::string_view word) { return sameText(field.keyword, word); }
-std::string nameOf(const FieldDefinition& field) {
-    return std::string(trim(std::string(trimLeft(field.columnName)).substr(0, kNameSize)));
-}
+std::string nameOf(const FieldDefinition& field) { return exportName(field.columnName); }
 
 }  // namespace
 

@@ -165,15 +165,11 @@ void mendChildLinks(CheckRun& r, int p, const std::vector<std::int32_t>& posts) 
         std::size_t end = k;
         while (end < posts.size() && r.w(posts[end], 5) != before && unconfirmed(posts[end])) ++end;
         const std::int32_t after = end < posts.size() ? r.w(posts[end], 5) : 0;
+        // Every child of the stretch is unconfirmed: a parent that names one of them as its
+        // first would have ended the stretch before it.
         const bool between = before != 0 && before == after;
-        // A parent that names a child of the stretch as its first confirms that child's run.
-        const bool confirmed = std::any_of(posts.begin() + static_cast<std::ptrdiff_t>(k),
-                                           posts.begin() + static_cast<std::ptrdiff_t>(end), [&](std::int32_t post) {
-                                               const std::int32_t parent = r.w(post, 5);
-                                               return parent != 0 && !wrong(post) && r.w(parent, 5) == post;
-                                           });
         for (; k < end; ++k) {
-            if (between && !confirmed) {
+            if (between) {
                 giveParentBack(r, p, parentPart, posts[k], before);
             } else if (wrong(posts[k])) {
                 detachChild(r, p, parentPart, posts[k]);

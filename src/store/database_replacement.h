@@ -19,6 +19,10 @@
 
 namespace vurn {
 
+// What an import adds to the transcription's number for the passing name it builds the new
+// database under, beside the transcription's file: "K1845" -> "K1845.import.vdb".
+inline constexpr std::string_view kImportPassingSuffix = ".import";
+
 class DatabaseReplacement {
 public:
     DatabaseReplacement(StoreState& store, std::string path) : store_(store), path_(std::move(path)) {}

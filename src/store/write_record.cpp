@@ -561,18 +561,17 @@ bool saveRecordAndReport(StoreState& store, std::int32_t& status, const RecordSa
     return finishWrite(store, s, status, notices, routine);
 }
 
-bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount) {
-    Notices notices;
-    const Status s = saveRecord(store, RecordSave{group, SaveKind::append, 0}, values, valueCount, notices);
-    return finishWrite(store, s, store.ioStatus, notices, "WriteRecord");
-}
-
 Status appendRecordBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount) {
     Notices notices;
     const Status s = saveRecord(store, RecordSave{group, SaveKind::append, 0}, values, valueCount, notices);
     store.ioStatus = s.ioStatus();
     showNotices(notices);
     return s;
+}
+
+bool appendToDatabaseBeingBuilt(StoreState& store, int group, const FieldValues& values, std::int32_t valueCount) {
+    const Status s = appendRecordBeingBuilt(store, group, values, valueCount);
+    return finishWrite(store, s, store.ioStatus, {}, "WriteRecord");
 }
 
 bool deleteDataAndReport(StoreState& store, int group, std::int32_t seq) {

@@ -58,9 +58,6 @@ RecordSave recordSaveAt(int group, std::int32_t n);
 Status saveRecord(StoreState& store, const RecordSave& save, const FieldValues& values, std::int32_t valueCount,
                   Notices& notices);
 
-// Whether a save that failed on the disk shows its box. A run of saves (an import) tells the
-// first and counts the rest itself: a full disk refuses every record after the first, and
-// 100,000 lines must not become 100,000 boxes.
 // saveRecord after a look at whether the path still names the open file, with the notices and
 // any failure shown (a save that failed on the disk says so: the callers only test the status);
 // routine names the save in those messages ("WriteRecord", "Write_Data"). Status is 0 once the
