@@ -7,11 +7,13 @@
 #include <string>
 #include <system_error>
 
+#include "core/system_path.h"
+
 namespace vurn {
 
 inline bool fileExists(const std::string& path) {
     std::error_code error;
-    return std::filesystem::exists(path, error);
+    return std::filesystem::exists(systemPath(path), error);
 }
 
 }  // namespace vurn

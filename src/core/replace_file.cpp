@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "core/system_path.h"
+
 namespace vurn {
 namespace {
 
@@ -48,7 +50,7 @@ Status syncAndClose(int fd, const std::string& path) {
 std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
 
 Status writeTemporaryFile(const std::string& temporaryPath, std::string_view bytes) {
-    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(systemPath(temporaryPath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return errnoStatus(temporaryPath, errno);
     Status status = writeAll(fd, bytes, temporaryPath);
     if (status.ok()) {
@@ -56,19 +58,19 @@ Status writeTemporaryFile(const std::string& temporaryPath, std::string_view byt
     } else {
         ::close(fd);
     }
-    if (!status.ok()) std::remove(temporaryPath.c_str());
+    if (!status.ok()) std::remove(systemPath(temporaryPath).c_str());
     return status;
 }
 
 Status replaceWithTemporary(const std::string& temporaryPath, const std::string& path) {
-    if (std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+    if (std::rename(systemPath(temporaryPath).c_str(), systemPath(path).c_str()) != 0) {
         const int error = errno;
-        std::remove(temporaryPath.c_str());
+        std::remove(systemPath(temporaryPath).c_str());
         return errnoStatus(path, error);
     }
     // The rename itself lasts only once the folder is on the disk; a folder that cannot be
     // flushed (some file systems refuse) leaves the new file in place all the same.
-    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(systemPath(folderOf(path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
@@ -89,7 +91,7 @@ FileReplacement::~FileReplacement() { abandon(); }
 
 Status FileReplacement::open() {
     abandon();
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = ::open(systemPath(temporary_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd_ < 0 ? errnoStatus(temporary_, errno) : Status::okStatus();
 }
 
@@ -115,7 +117,7 @@ Status FileReplacement::commit() {
     s = syncAndClose(fd_, temporary_);
     fd_ = -1;
     if (!s.ok()) {
-        std::remove(temporary_.c_str());
+        std::remove(systemPath(temporary_).c_str());
         return s;
     }
     return replaceWithTemporary(temporary_, path_);
@@ -126,7 +128,7 @@ void FileReplacement::abandon() {
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;
-    std::remove(temporary_.c_str());
+    std::remove(systemPath(temporary_).c_str());
 }
 
 }  // namespace vurn

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "core/system_path.h"
+
 namespace vurn::test {
 
 TempFolder::TempFolder() {
@@ -26,6 +28,8 @@ WorkingFolder::~WorkingFolder() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
 }
+
+std::string programPath(const std::filesystem::path& path) { return pathFromSystem(path.string()); }
 
 void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -33,6 +33,11 @@ private:
     std::filesystem::path previous_;
 };
 
+// The path as the programs spell it (cp1252), for handing a test's file to a function of the
+// programs and for finding it in their messages; the test's own file calls take path itself.
+// Under a temporary folder such as /tmp/Ã¦bler the two differ ("/tmp/\xE6" "bler").
+std::string programPath(const std::filesystem::path& path);
+
 // Writes bytes to a file, replacing it.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 // The whole file as bytes ("" when it cannot be read).
