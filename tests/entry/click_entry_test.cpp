@@ -387,7 +387,7 @@ protected:
     }
     int d() { return program.form().docGroup; }
     std::filesystem::path otherFolder() { return program.startFolderPath() / "andre"; }
-    std::string otherFolderText() { return otherFolder().string() + "/"; }
+    std::string otherFolderText() { return programPath(otherFolder()) + "/"; }
 };
 
 TEST_F(DataFolderButton, TheFolderOfThePointedOutDatabaseBecomesTheDataFolderAndCancelKeepsIt) {

@@ -135,9 +135,9 @@ class ParishListHost : public EntryAidsHost {
 public:
     explicit ParishListHost(const FormDefinition& form) : form_(form) {}
     const FormDefinition& form() const override { return form_; }
-    std::string dataFolder() const override { return folder.path().string() + "/"; }
+    std::string dataFolder() const override { return programPath(folder.path()) + "/"; }
     std::string transcriptionNumber() const override;
-    std::string parishListPath() const override { return (folder / "sogne.csv").string(); }
+    std::string parishListPath() const override { return programPath(folder / "sogne.csv"); }
     bool transcriptionWritable(std::string_view, std::string_view) override { return true; }
     ColumnWidthTable& columnWidths() override { return widths_; }
     ColumnChoiceTable& columnChoice() override { return columns_; }

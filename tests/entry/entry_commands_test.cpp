@@ -587,7 +587,7 @@ TEST_F(LeaveFieldTest, AFieldWhoseRuleRefusesItsTextKeepsTheFocus) {
     writeFile(start / "fil", "x");  // a file where the data folder needs a folder
     const std::vector<Case> cases = {
         {1, 3, "10 maj 17x9", "Skriv datoen som f.eks. 10 maj 1789"},
-        {doc(), kDataFolder, (start / "fil" / "nye").string(), "Stien indeholder forbudte tegn - brug Gennemse..."},
+        {doc(), kDataFolder, programPath(start / "fil" / "nye"), "Stien indeholder forbudte tegn - brug Gennemse..."},
         {doc(), kPeriod, "1835-1814", "Start\xE5ret skal st\xE5 f\xF8rst"},
     };
     for (const Case& c : cases) {
@@ -630,11 +630,11 @@ TEST_F(LeaveFieldTest, ABlankDataFolderLeftWithTheKeyboardIsChosenInTheSaveDialo
     EXPECT_TRUE(leave(doc(), kDataFolder, "", true));
     EXPECT_EQ(windows.texts[(Field{doc(), kDataFolder})], "");
 
-    shell.chosenFile = (start / "arkiv" / "K1234.vdb").string();
+    shell.chosenFile = programPath(start / "arkiv" / "K1234.vdb");
     EXPECT_TRUE(leave(doc(), kDataFolder, "", true));
 
     EXPECT_EQ(shell.proposals, (std::vector<std::string>{"K1234.vdb", "K1234.vdb"}));
-    const std::string folder = (start / "arkiv").string() + "/";
+    const std::string folder = programPath(start / "arkiv") + "/";
     EXPECT_EQ(windows.texts[(Field{doc(), kDataFolder})], folder);
     EXPECT_EQ(entry.DataFolder, folder);
     EXPECT_TRUE(std::filesystem::is_directory(start / "arkiv"));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/installed_state.h"
+#include "core/system_path.h"
 #include "input/input_services.h"
 #include "platform/message_loop.h"
 #include "platform/window_handles.h"
@@ -68,7 +69,7 @@ EntryProgram::~EntryProgram() {
 bool EntryProgram::start() { return showStartPage() && run_->finishStart(); }
 
 bool EntryProgram::showStartPage() {
-    run_ = std::make_unique<ProgramRun>(StartRequest{(programFolder_ / edition_).string(), 1, nullptr});
+    run_ = std::make_unique<ProgramRun>(StartRequest{programPath(programFolder_ / edition_), 1, nullptr});
     return run_->showStartPage();
 }
 
@@ -170,7 +171,7 @@ bool EntryProgram::writeTranscriptionWithPersons(int count) {
     openForEntry();
     pressFrame(dlg101::Tilbage);
     exit();
-    return count == 0 || appendPersons((startFolderPath() / "K1801.vdb").string(), count).ok();
+    return count == 0 || appendPersons(programPath(startFolderPath() / "K1801.vdb"), count).ok();
 }
 
 bool EntryProgram::startWithPersons(int count) {
@@ -285,6 +286,8 @@ std::vector<StoredPost> EntryProgram::storedPosts(const std::string& fileName, i
 std::vector<std::string> EntryProgram::storedColumn(const std::string& fileName, int part, int value) {
     return test::storedColumn(startFolderPath() / fileName, part, value);
 }
+
+std::string EntryProgram::logText() { return readFile(systemPath(shell().identity.LogPath)); }
 
 void EntryProgram::openForEntry() { press(startPage(), dlg142::IndtastningEtc); }
 

@@ -107,7 +107,8 @@ public:
     // the way are cleared. False when the program did not start or the persons not written.
     bool startWithPersons(int count);
     // A further documentation record, made with "&Ny" on the documentation page; with a data
-    // folder typed into its "Datamappe" when one is given (its files lie there).
+    // folder typed into its "Datamappe" when one is given (its files lie there), in the
+    // programs' spelling (programPath).
     void addDocumentation(const std::string& number, const std::string& part, const std::string& dataFolder = "");
     // The program's message loop started (its filters see every key and click first) and the
     // frame made the active window, as on the user's screen. False when there is no frame.
@@ -133,6 +134,8 @@ public:
     std::vector<StoredPost> storedPosts(const std::string& fileName, int part);
     // Value v (1-based) of each stored record of part p: {"Hans", "Maren", ...}.
     std::vector<std::string> storedColumn(const std::string& fileName, int part, int value);
+    // The program's log file as it lies on disk.
+    std::string logText();
 
     std::filesystem::path startFolderPath() const { return startFolder_.path(); }
     std::filesystem::path programFolderPath() const { return programFolder_.path(); }

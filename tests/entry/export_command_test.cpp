@@ -33,7 +33,7 @@ QString buttonText(QWidget* dialog, int id) {
 std::vector<std::string> memberNames(const std::filesystem::path& zip) {
     ZipPackage package;
     std::vector<std::string> names;
-    if (!package.open(zip.string()).ok()) return names;
+    if (!package.open(programPath(zip)).ok()) return names;
     for (const ZipEntry& entry : package.entries()) names.push_back(entry.name);
     return names;
 }
@@ -60,7 +60,7 @@ protected:
             defaultText = buttonText(menu, 4);
             clickControl(menu, button);
         });
-        if (!saveAs.empty()) answerNextModal([saveAs](QWidget* dialog) { chooseFile(dialog, toQString(saveAs.string())); });
+        if (!saveAs.empty()) answerNextModal([saveAs](QWidget* dialog) { chooseFile(dialog, toQString(programPath(saveAs))); });
         program.press(program.startPage(), dlg142::Eksport);
         EXPECT_EQ(pendingModalAnswers(), 0);
     }
@@ -82,7 +82,7 @@ TEST_F(ExportCommand, TheDefaultExportWritesTheZipAndStampsTheTranscription) {
     EXPECT_EQ(defaultText.mid(defaultStart.size()).trimmed().toStdString(), toQString(program.entry().DataFolder).toStdString());
     EXPECT_EQ(memberNames(zip), (std::vector<std::string>{"K1801dok.csv", "K1801.csv"}));
     EXPECT_TRUE(program.boxes.texts().empty());
-    EXPECT_EQ(statusLine(), "Indtastningen K1801 er eksporteret til " + zip.string());
+    EXPECT_EQ(statusLine(), "Indtastningen K1801 er eksporteret til " + programPath(zip));
     EXPECT_FALSE(isBlank(program.entry().Doc.Eksporttidspunkt));
     const std::vector<std::string> stamped = program.storedColumn("K1801.vdb", 1, kGroupOneExportTime);
     ASSERT_EQ(stamped.size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(ExportCommand, TheDefaultExportWritesTheZipAndStampsTheTranscription) {
     EXPECT_FALSE(program.entry().ExportRunning);
 
     ZipPackage package;
-    ASSERT_TRUE(package.open(zip.string()).ok());
+    ASSERT_TRUE(package.open(programPath(zip)).ok());
     MemberBuffer data;
     ASSERT_TRUE(package.load("K1801.csv", data).ok());
     EXPECT_NE(data.bytes.find(";\"Hans \"\"Store\"\" Jensen\";"), std::string::npos);
@@ -179,7 +179,7 @@ TEST(ExportCommandLinked, HouseholdsAndPersonsCarryEachOthersNumbers) {
     const std::string personsMember = "K1845" + std::string(trim(program.shell().formWindows.groupId.at(kPersons))) + ".csv";
     ASSERT_EQ(memberNames(zip), (std::vector<std::string>{"K1845dok.csv", "K1845.csv", personsMember}));
     ZipPackage package;
-    ASSERT_TRUE(package.open(zip.string()).ok());
+    ASSERT_TRUE(package.open(programPath(zip)).ok());
     MemberBuffer households;
     MemberBuffer persons;
     ASSERT_TRUE(package.load("K1845.csv", households).ok());

@@ -61,6 +61,7 @@ protected:
         ASSERT_TRUE(program.start());
         program.boxes.clear();
         sourceFolder = program.entry().DataFolder;
+        ASSERT_EQ(sourceFolder, programPath(sourceFolderPath()) + "/");
         ASSERT_TRUE(program.runMessageLoop());
     }
 
@@ -104,7 +105,10 @@ protected:
 
     DialogRecord& panel() { return program.shell().dialogs.importPanel; }
     bool panelShown() { return dialogWidget(panel()) != nullptr && dialogWidget(panel())->isVisible(); }
-    std::filesystem::path newFolder(const std::string& number) { return std::filesystem::path(sourceFolder) / number; }
+    // The source transcription's folder on disk (its data folder is the start folder), and the
+    // folder below it that an extract makes.
+    std::filesystem::path sourceFolderPath() const { return program.startFolderPath(); }
+    std::filesystem::path newFolder(const std::string& number) { return sourceFolderPath() / number; }
 
     static std::vector<std::string> partLines;
     EntryProgram program;
@@ -147,8 +151,8 @@ TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolde
     click(panel(), dlg160::Udfoer);
     EXPECT_EQ(program.entry().ImportPhase, -2);
     EXPECT_EQ(program.caption(panel(), dlg160::Udfoer), "Gem");
-    const std::string newPath = (newFolder("K9") / "K9.vdb").string();
-    EXPECT_EQ(program.caption(panel(), dlg160::ImportFileChoice), newPath);
+    const std::filesystem::path newFile = newFolder("K9") / "K9.vdb";
+    EXPECT_EQ(program.caption(panel(), dlg160::ImportFileChoice), programPath(newFile));
     EXPECT_EQ(program.text(page, 27), sourceFolder + "K9/");  // "Sti"
     EXPECT_EQ(program.text(page, kExported), "");
     EXPECT_EQ(program.text(page, kRecordCount), "");
@@ -166,12 +170,12 @@ TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolde
     for (const auto& file : std::filesystem::directory_iterator(newFolder("K9"))) inFolder.push_back(file.path().filename());
     EXPECT_EQ(inFolder, std::vector<std::string>{"K9.vdb"});  // the passing file is gone
 
-    const std::filesystem::path oldFile = std::filesystem::path(sourceFolder) / "K1845.vdb";
+    const std::filesystem::path oldFile = sourceFolderPath() / "K1845.vdb";
     for (int part : {kHouseholds, kPersons}) {
-        EXPECT_EQ(valuesOf(storedPosts(newPath, part)), valuesOf(storedPosts(oldFile, part))) << part;
+        EXPECT_EQ(valuesOf(storedPosts(newFile, part)), valuesOf(storedPosts(oldFile, part))) << part;
     }
-    const std::vector<StoredPost> households = storedPosts(newPath, kHouseholds);
-    const std::vector<StoredPost> persons = storedPosts(newPath, kPersons);
+    const std::vector<StoredPost> households = storedPosts(newFile, kHouseholds);
+    const std::vector<StoredPost> persons = storedPosts(newFile, kPersons);
     ASSERT_EQ(households.size(), 2u);
     ASSERT_EQ(persons.size(), 4u);
     EXPECT_EQ(households[0].lkX, persons[0].block);
@@ -183,7 +187,7 @@ TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolde
         EXPECT_EQ(persons[static_cast<std::size_t>(k)].nrX, k + 1);
     }
     EXPECT_EQ(persons[3].lkX, households[1].block);
-    const std::vector<StoredPost> main = storedPosts(newPath, kMain);
+    const std::vector<StoredPost> main = storedPosts(newFile, kMain);
     ASSERT_EQ(main.size(), 1u);
     EXPECT_EQ(main[0].values.at(0), "K9");
     EXPECT_EQ(main[0].values.at(2), "Ribe");
@@ -208,7 +212,7 @@ TEST_F(Extract, TheHouseholdsAndTheirPersonsBecomeANewTranscriptionInItsOwnFolde
 // A bad sector in the source half-way: nothing of the new transcription stays, the program is
 // back on the source transcription, and "Gem" once the sector reads again writes it once.
 TEST_F(Extract, AReadFailureLeavesNothingBehindAndGemAgainWritesOneDocumentation) {
-    const std::filesystem::path oldFile = std::filesystem::path(sourceFolder) / "K1845.vdb";
+    const std::filesystem::path oldFile = sourceFolderPath() / "K1845.vdb";
     const std::vector<StoredPost> households = storedPosts(oldFile, kHouseholds);
     ASSERT_EQ(households.size(), 2u);
     prepare(QStringLiteral("K9"));
@@ -241,7 +245,7 @@ TEST_F(Extract, AReadFailureLeavesNothingBehindAndGemAgainWritesOneDocumentation
 // box, nothing of it is left there, its documentation is not stored and the source is as it was;
 // "Gem" once there is room writes it whole.
 TEST_F(Extract, AFullDiskLeavesNothingBehindAndGemAgainWritesTheWholeExtract) {
-    const std::filesystem::path oldFile = std::filesystem::path(sourceFolder) / "K1845.vdb";
+    const std::filesystem::path oldFile = sourceFolderPath() / "K1845.vdb";
     const std::string source = readFile(oldFile);
     SmallDisk disk(newFolder("K9"), 1 << 20);
     if (!disk.mounted()) GTEST_SKIP() << disk.why();
@@ -339,7 +343,7 @@ TEST_F(Extract, GemNeverReplacesADatabaseThatAppearedMeanwhile) {
     { std::ofstream(newFolder("K9") / "K9.vdb") << "keep"; }
     click(panel(), dlg160::Udfoer);
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Jeg kan ikke oprette en ny database \"" +
-                                                              (newFolder("K9") / "K9.vdb").string() +
+                                                              programPath(newFolder("K9") / "K9.vdb") +
                                                               "\"\rDen findes allerede"});
     std::ifstream kept(newFolder("K9") / "K9.vdb");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
@@ -449,7 +453,7 @@ TEST_F(Extract, AUsedNumberAndAnExistingDatabaseAreRefusedAndTheNumberAskedAgain
     ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
     EXPECT_EQ(texts[0], "Indtastningen K1845 findes allerede\rV\xE6lg et andet indtastningsnummer til eksporten");
     EXPECT_NE(texts[1].find("../X"), std::string::npos);
-    EXPECT_EQ(texts[2], "Databasen " + (newFolder("K7") / "K7.vdb").string() +
+    EXPECT_EQ(texts[2], "Databasen " + programPath(newFolder("K7") / "K7.vdb") +
                             " findes allerede\rV\xE6lg et andet indtastningsnummer til eksporten");
     EXPECT_TRUE(panelShown());
     EXPECT_EQ(program.entry().Extract.newNumber, "K8");

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/message_boxes.h"
+#include "core/system_path.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
 #include "entry_program.h"
@@ -42,7 +43,8 @@ public:
     Status pathIdentity(const std::string& path, FileIdentity& id) override { return disk_.pathIdentity(path, id); }
     Status open(const std::string& path, OpenMode mode, std::unique_ptr<BlockFile>& file) override {
         std::error_code error;
-        const fs::path checked = fs::exists(path, error) ? fs::path(path) : fs::path(path).parent_path();
+        const fs::path onDisk = systemPath(path);
+        const fs::path checked = fs::exists(onDisk, error) ? onDisk : onDisk.parent_path();
         const fs::perms writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
         if (mode != OpenMode::ReadOnly && (fs::status(checked, error).permissions() & writeBits) == fs::perms::none) {
             return Status::ioError(EACCES, "open: Permission denied");
@@ -69,7 +71,9 @@ protected:
         fs::permissions(folder(), fs::perms::owner_write, fs::perm_options::add, error);
     }
     fs::path folder() const { return program.startFolderPath(); }
-    std::string database() const { return (folder() / "K1801.vdb").string(); }
+    fs::path database() const { return folder() / "K1801.vdb"; }
+    // The database as the program names it in its messages and opens it.
+    std::string databaseName() const { return programPath(database()); }
     void typePerson(const std::string& name) {
         program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {kNameField, name}, {kAgeField, "40"}});
     }
@@ -92,7 +96,7 @@ protected:
         program.pressFrame(dlg101::Ny);
         typePerson("Niels Nielsen");
         EXPECT_EQ(program.boxes.texts(),
-                  Names{"Jeg kan ikke gemme i " + database() + ": " + why + ".\rPosten er ikke gemt."});
+                  Names{"Jeg kan ikke gemme i " + databaseName() + ": " + why + ".\rPosten er ikke gemt."});
         EXPECT_EQ(program.text(kPersons1801, kNameField), "Niels Nielsen");  // still there to be saved later
     }
     // A file only shown offers no command that writes: "&Ny", "&Ret", "Slet", "&Indsæt" and
@@ -139,7 +143,7 @@ TEST_F(FileTrouble, ARemovedTranscriptionComesBackAtTheNextSaveAndWhenItIsClosed
     // The next save: the file is put back before the record is written.
     fs::remove(database());
     typePerson("Maren Hansdatter");
-    EXPECT_EQ(program.boxes.texts(), Names{removedMessage(database())});
+    EXPECT_EQ(program.boxes.texts(), Names{removedMessage(databaseName())});
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter"}));
 
     // Back to the start page and on to the users: the transcription is closed, put back first.
@@ -149,7 +153,7 @@ TEST_F(FileTrouble, ARemovedTranscriptionComesBackAtTheNextSaveAndWhenItIsClosed
     program.pressFrame(dlg101::Tilbage);
     program.pressFrame(dlg101::Tilbage);
     program.press(program.startPage(), dlg142::Brugerdata);
-    EXPECT_EQ(program.boxes.texts(), Names{removedMessage(database())});
+    EXPECT_EQ(program.boxes.texts(), Names{removedMessage(databaseName())});
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter", "Niels Nielsen"}));
 }
 
@@ -158,7 +162,7 @@ TEST_F(FileTrouble, ARemovedTranscriptionComesBackAtTheExitAndItsCopiesStayOnThe
     typePerson("Hans Jensen");
     fs::remove(database());
     program.exit();
-    EXPECT_EQ(program.boxes.texts(), Names{removedMessage(database())});
+    EXPECT_EQ(program.boxes.texts(), Names{removedMessage(databaseName())});
     EXPECT_EQ(storedNames(), Names{"Hans Jensen"});
     EXPECT_EQ(readFile(folder() / "K1801.vd1"), readFile(database()));
 
@@ -167,7 +171,7 @@ TEST_F(FileTrouble, ARemovedTranscriptionComesBackAtTheExitAndItsCopiesStayOnThe
     const std::vector<std::string> lines = restoreList();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "Nr\t    Backupfil\t      fra");
-    EXPECT_EQ(lines[2].rfind(" 1\t" + (folder() / "K1801.vd1").string() + "\t", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].rfind(" 1\t" + programPath(folder() / "K1801.vd1") + "\t", 0), 0u) << lines[2];
 }
 
 TEST_F(FileTrouble, AReplacedTranscriptionComesBackAndTheFileInItsPlaceIsKeptAsACopy) {
@@ -182,10 +186,10 @@ TEST_F(FileTrouble, AReplacedTranscriptionComesBackAndTheFileInItsPlaceIsKeptAsA
     program.pressFrame(dlg101::Ny);
     typePerson("Niels Nielsen");
     EXPECT_EQ(program.boxes.texts(),
-              Names{"Databasen " + database() +
+              Names{"Databasen " + databaseName() +
                     " er blevet erstattet af en anden fil, mens programmet havde den \xE5" "ben.\rJeg har lagt den "
                     "tilbage med alt, hvad der var gemt i den, s\xE5 intet er tabt.\rDen anden fil er gemt som "
-                    "sikkerhedskopi " + (folder() / "K1801.vd1").string() + "."});
+                    "sikkerhedskopi " + programPath(folder() / "K1801.vd1") + "."});
     EXPECT_EQ(storedNames(), (Names{"Hans Jensen", "Maren Hansdatter", "Niels Nielsen"}));
     EXPECT_EQ(readFile(folder() / "K1801.vd1"), older);
 }
@@ -201,7 +205,7 @@ TEST_F(FileTrouble, AWriteProtectedTranscriptionShowsItsRecordsAndSaysWhyNothing
     ASSERT_TRUE(program.start());
     PermissionsOfAUser permissions;
     program.store().fileSystem = &permissions;
-    expectShownButNotSaved("Jeg kan ikke skrive i " + database() +
+    expectShownButNotSaved("Jeg kan ikke skrive i " + databaseName() +
                                ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rJeg viser, hvad "
                                "den indeholder, men intet kan gemmes, f\xF8r filen kan skrives.",
                            2, "Maren Hansdatter");
@@ -217,8 +221,8 @@ TEST_F(FileTrouble, ATranscriptionAnotherProgramWritesIsShownWithThatProgramName
 
     // Another program holds the transcription for writing: a handle of its own on the file.
     std::unique_ptr<BlockFile> other;
-    ASSERT_TRUE(posixFileSystem().open(database(), OpenMode::ReadWrite, other).ok());
-    expectShownButNotSaved("Databasen " + database() + " er i brug af et andet program (" + thisProgramAsHolder() +
+    ASSERT_TRUE(posixFileSystem().open(databaseName(), OpenMode::ReadWrite, other).ok());
+    expectShownButNotSaved("Databasen " + databaseName() + " er i brug af et andet program (" + thisProgramAsHolder() +
                                ").\rJeg viser, hvad den indeholder, men intet kan gemmes i den, f\xF8r det andet "
                                "program har lukket den.",
                            1, "Hans Jensen", "filen er i brug af et andet program (" + thisProgramAsHolder() + ")");
@@ -259,11 +263,11 @@ TEST_F(FileTrouble, AfterGivingWayTheNextOpeningReachesTheFileThePathNames) {
     writeFile(folder() / "K1801.incoming", othersFile);
     fs::rename(folder() / "K1801.incoming", database());
     std::unique_ptr<BlockFile> other;
-    ASSERT_TRUE(posixFileSystem().open(database(), OpenMode::ReadWrite, other).ok());
+    ASSERT_TRUE(posixFileSystem().open(databaseName(), OpenMode::ReadWrite, other).ok());
 
     program.boxes.clear();
     typePersonByKeys("Niels Nielsen");
-    const std::string kept = (folder() / "K1801.vdk").string();
+    const std::string kept = programPath(folder() / "K1801.vdk");
     const std::string holder = "(" + thisProgramAsHolder() + ")";
     ASSERT_EQ(program.boxes.texts().size(), 2u) << ::testing::PrintToString(program.boxes.texts());
     EXPECT_NE(program.boxes.texts()[0].find("er gemt som " + kept + "."), std::string::npos);
@@ -283,7 +287,7 @@ TEST_F(FileTrouble, AfterGivingWayTheNextOpeningReachesTheFileThePathNames) {
     };
     openAgain();
     EXPECT_EQ(program.boxes.texts(),
-              Names{"Databasen " + database() + " er i brug af et andet program " + holder +
+              Names{"Databasen " + databaseName() + " er i brug af et andet program " + holder +
                     ".\rJeg viser, hvad den indeholder, men intet kan gemmes i den, f\xF8r det andet program har "
                     "lukket den."});
     EXPECT_EQ(program.store().cursors.at(kPersons1801).recordCount, 1);  // the file the path names
@@ -313,7 +317,7 @@ TEST_F(FileTrouble, AChainEndThatCannotBeMendedIsNotSaidToBeMended) {
     program.store().fileSystem = &permissions;
     {
         std::unique_ptr<BlockFile> file;
-        ASSERT_TRUE(posixFileSystem().open(database(), OpenMode::ReadWrite, file).ok());
+        ASSERT_TRUE(posixFileSystem().open(databaseName(), OpenMode::ReadWrite, file).ok());
         BlockBytes bytes;
         ASSERT_TRUE(file->readBlock(kPersons1801 + 1, bytes).ok());
         const std::int32_t lastPerson = decodeBlock(bytes).lkLast();
@@ -346,7 +350,7 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseShowsItsUsersAndSaysWhyANewOneIsNo
     program.press(program.startPage(), dlg142::Brugerdata);  // "&Brugerdata" reopens the project base
     const int users = program.form().userGroup;
     EXPECT_EQ(program.boxes.texts(),
-              Names{"Jeg kan ikke skrive i " + projectBase.string() +
+              Names{"Jeg kan ikke skrive i " + programPath(projectBase) +
                     ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rJeg viser, hvad den "
                     "indeholder, men intet kan gemmes, f\xF8r filen kan skrives."});
     EXPECT_EQ(program.store().cursors.at(users).recordCount, 1);
@@ -358,7 +362,7 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseShowsItsUsersAndSaysWhyANewOneIsNo
     program.pressFrame(dlg101::Gem);
     ASSERT_FALSE(program.boxes.texts().empty());
     EXPECT_EQ(program.boxes.texts().back(),
-              "Jeg kan ikke gemme i " + projectBase.string() +
+              "Jeg kan ikke gemme i " + programPath(projectBase) +
                   ": filen er kun \xE5" "bnet til l\xE6sning.\rPosten er ikke gemt.");
     EXPECT_EQ(readFile(projectBase), before);
 }
@@ -372,7 +376,7 @@ TEST_F(FileTrouble, AWriteProtectedProjectBaseAtTheStartIsShownAsAProject) {
     program.boxes.clear();
     ASSERT_TRUE(program.start());
     EXPECT_EQ(program.boxes.texts(),
-              Names{"Jeg kan ikke skrive i " + projectBase.string() +
+              Names{"Jeg kan ikke skrive i " + programPath(projectBase) +
                     ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rJeg viser, hvad den "
                     "indeholder, men intet kan gemmes, f\xF8r filen kan skrives."});
     EXPECT_EQ(program.store().cursors.at(program.form().userGroup).recordCount, 1);
@@ -390,10 +394,10 @@ TEST_F(FileTrouble, ANewTranscriptionInAWriteProtectedFolderSaysWhyNothingIsSave
     program.openForEntry();
     program.selectTab(kPersons1801);
     // Opening copies the documentation into the first part's record, which cannot be saved either.
-    const std::string unsaved = "Jeg kan ikke gemme i " + database() +
+    const std::string unsaved = "Jeg kan ikke gemme i " + databaseName() +
                                 ": databasen kunne ikke \xE5" "bnes.\rPosten er ikke gemt.";
     EXPECT_EQ(program.boxes.texts(),
-              (Names{"Jeg kan ikke oprette " + database() +
+              (Names{"Jeg kan ikke oprette " + databaseName() +
                          ": der er ikke skriveadgang til filen eller mappen (skrivebeskyttet).\rIntet kan gemmes, "
                          "f\xF8r der kan skrives i mappen.",
                      unsaved}));

@@ -100,7 +100,7 @@ TEST(FirstRun, AfterTheFirstProfileThePageShowsWhatTheNextStartShows) {
     ASSERT_TRUE(isWindowVisible(program.startPage().window));
     const std::vector<std::string> afterTheProfile = shown();
     EXPECT_EQ(afterTheProfile.at(0), kFillInDocumentationStatus);
-    EXPECT_EQ(afterTheProfile.at(1), (program.startFolderPath() / "cenA_Projekt.vdb").string());
+    EXPECT_EQ(afterTheProfile.at(1), programPath(program.startFolderPath() / "cenA_Projekt.vdb"));
     EXPECT_TRUE(isBlank(afterTheProfile.at(2)));
 
     program.exit();

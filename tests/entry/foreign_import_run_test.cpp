@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/installed_state.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "dialogs/d142.h"
 #include "dialogs/d160.h"
@@ -114,7 +115,7 @@ private:
             if (disk_.happened || first + count <= disk_.block_) return false;
             disk_.happened = true;
             if (disk_.other_.empty()) return true;
-            std::filesystem::rename(disk_.other_, path_);
+            std::filesystem::rename(disk_.other_, systemPath(path_));
             return false;
         }
         TroubledDisk& disk_;
@@ -150,13 +151,13 @@ protected:
         writeFile(importFile, source);
         ForeignImport& run = installed<ForeignImport>();
         run = ForeignImport{};
-        run.importFilePath = importFile.string();
-        run.sourceDescription = importFile.string();
+        run.importFilePath = programPath(importFile);
+        run.sourceDescription = programPath(importFile);
         run.partName = "CEN-1845-Personer";
         run.worked = true;
         run.importSourceField = kImportSource;
         run.importRemarkField = kImportRemark;
-        run.importRemark = "Import af CEN-1845-Personer fra: " + importFile.string();
+        run.importRemark = "Import af CEN-1845-Personer fra: " + programPath(importFile);
         ImportRuleSet& rules = installed<ImportRulesState>().rules;
         rules = ImportRuleSet{};
         MemberBuffer bytes{source};
@@ -194,7 +195,6 @@ protected:
     // A person's stored values begin with field 4: the running number and the two household
     // links are no stored values.
     std::vector<std::string> column(int field) { return program.storedColumn("K2000.vdb", kPersons, field - 3); }
-    std::string logText() { return readFile(program.shell().identity.LogPath); }
     bool shown(const std::string& text) {
         const std::vector<std::string> texts = program.boxes.texts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -226,15 +226,15 @@ TEST_F(ForeignImportRun, TheStartPageFollowsAnImportIntoASoundDatabase) {
     ASSERT_EQ(main.size(), 1u);
     EXPECT_EQ(main[0].values.at(0), "K2000");
     EXPECT_EQ(main[0].values.at(2), "Ribe");
-    EXPECT_NE(logText().find(std::to_string(kDataLines) + " poster importeret"), std::string::npos);
+    EXPECT_NE(program.logText().find(std::to_string(kDataLines) + " poster importeret"), std::string::npos);
     EXPECT_EQ(program.entry().ImportPhase, 7);
     EXPECT_FALSE(program.entry().ImportRunning);
 
     // The documentation names the source; the start page is back and names the transcription.
     ASSERT_TRUE(LOOKUPDOC(number));
-    EXPECT_EQ(std::string(trimRight(program.store().values.current.at(kImportSource))), importFile.string());
+    EXPECT_EQ(std::string(trimRight(program.store().values.current.at(kImportSource))), programPath(importFile));
     EXPECT_EQ(std::string(trimRight(program.store().values.current.at(kImportRemark))),
-              "Import af CEN-1845-Personer fra: " + importFile.string());
+              "Import af CEN-1845-Personer fra: " + programPath(importFile));
     EXPECT_FALSE(dialogControl(panel(), dlg160::OK)->isVisible());
     EXPECT_TRUE(startsWith(program.caption(program.startPage(), dlg142::IndtastningEtc), "&Indtastning: K2000"));
     // As after a package import: the start page set up again, its commands ready for the
@@ -243,7 +243,7 @@ TEST_F(ForeignImportRun, TheStartPageFollowsAnImportIntoASoundDatabase) {
         EXPECT_TRUE(program.enabled(program.startPage(), id)) << id;
     }
     EXPECT_EQ(program.caption(program.startPage(), dlg142::Eksport), "&Eksport: K2000");
-    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), database.string());
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), programPath(database));
     EXPECT_EQ(program.entry().currentGroup, 0);
     EXPECT_TRUE(program.shell().formWindows.RebuildTabs);
 }
@@ -251,11 +251,11 @@ TEST_F(ForeignImportRun, TheStartPageFollowsAnImportIntoASoundDatabase) {
 TEST_F(ForeignImportRun, AnExistingDatabaseAnotherProgramWritesIsNotReplaced) {
     writeFile(database, "the user's own transcription");
     std::unique_ptr<BlockFile> otherProgram;
-    ASSERT_TRUE(posixFileSystem().open(database.string(), OpenMode::ReadWrite, otherProgram).ok());
+    ASSERT_TRUE(posixFileSystem().open(programPath(database), OpenMode::ReadWrite, otherProgram).ok());
     prepare(kSourceBytes, kDataLines);
     program.boxes.answer(BoxAnswer::Yes);  // may it be replaced: yes
     clickOk();
-    EXPECT_TRUE(shown("Databasen " + database.string() + " er i brug af et andet program (" + thisProgramAsHolder() +
+    EXPECT_TRUE(shown("Databasen " + programPath(database) + " er i brug af et andet program (" + thisProgramAsHolder() +
                       ").\rDen kan ikke erstattes, f\xF8r det andet program har lukket den."))
         << ::testing::PrintToString(program.boxes.texts());
     EXPECT_EQ(readFile(database), "the user's own transcription");
@@ -280,7 +280,7 @@ TEST_F(ForeignImportRun, ARefusedRunLeavesTheTranscriptionAsItWas) {
     TroubledDisk failing = TroubledDisk::refusingOnce(kMany / 2);
     clickOkOn(failing);
     ASSERT_TRUE(failing.happened);
-    EXPECT_TRUE(shown("Fejl ved skrivning af importerede data - disken er fuld\rIntet er importeret - " + database.string() +
+    EXPECT_TRUE(shown("Fejl ved skrivning af importerede data - disken er fuld\rIntet er importeret - " + programPath(database) +
                       " er, som den var"))
         << ::testing::PrintToString(program.boxes.texts());
     EXPECT_EQ(readFile(database), before);
@@ -305,7 +305,7 @@ TEST_F(ForeignImportRun, ADatabaseReplacedDuringTheImportIsPutBackAtTheNextRun) 
     ASSERT_TRUE(replacing.happened);
     const std::vector<std::string> texts = program.boxes.texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&building](const std::string& text) {
-        return startsWith(text, "Databasen " + building.string() + " er blevet erstattet af en anden fil");
+        return startsWith(text, "Databasen " + programPath(building) + " er blevet erstattet af en anden fil");
     })) << ::testing::PrintToString(texts);
     EXPECT_TRUE(shown(std::to_string(kMany) + " poster er importeret til CEN-1845-Personer"))
         << ::testing::PrintToString(texts);

@@ -85,7 +85,7 @@ protected:
                        std::function<void(QWidget*)> member = nullptr) {
         program.boxes.answer(BoxAnswer::No);
         for (BoxAnswer answer : answers) program.boxes.answer(answer);
-        answerNextModal([file](QWidget* dialog) { chooseFile(dialog, toQString(file.string())); });
+        answerNextModal([file](QWidget* dialog) { chooseFile(dialog, toQString(programPath(file))); });
         if (member) answerNextModal(member);
         clickButton(program.startPage(), dlg142::Import);
     }
@@ -134,7 +134,6 @@ protected:
         clickButton(panel(), dlg160::OpsaetRegel);
     }
 
-    std::string logText() { return readFile(program.shell().identity.LogPath); }
 
     std::string rowText(int listId, int r, int column) {
         QTreeWidget* tree = list(listId);
@@ -248,8 +247,8 @@ TEST_F(ForeignImportRoad, NejScansTheFileAndLeavesThePanelWaitingForTheNumber) {
     EXPECT_EQ(program.text(importGroup(), 1), "K1850");
     // The reading is logged, and its progress window closed.
     EXPECT_EQ(progressLevels(), 0);
-    const std::string log = logText();
-    EXPECT_NE(log.find("1 kByte import data l\xE6ses fra importfilen: " + personsFile().string()), std::string::npos) << log;
+    const std::string log = program.logText();
+    EXPECT_NE(log.find("1 kByte import data l\xE6ses fra importfilen: " + programPath(personsFile())), std::string::npos) << log;
 }
 
 TEST_F(ForeignImportRoad, AZipMemberIsChosenAndCancelReadsNothing) {
@@ -312,7 +311,7 @@ TEST_F(ForeignImportRoad, ASourceThatCannotBeReadEndsTheImportAtItsFirstBox) {
              spoilCheckSums(zip);
              return zip;
          },
-         "Error calling unzReadCurrentFile\rZip-filen " + zip.string() + " er beskadiget: K1851liste.csv har en forkert kontrolsum"},
+         "Error calling unzReadCurrentFile\rZip-filen " + programPath(zip) + " er beskadiget: K1851liste.csv har en forkert kontrolsum"},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -402,7 +401,7 @@ TEST_F(ForeignImportRoad, ExistingDocumentationWithoutDatabaseAsksNothing) {
     ASSERT_TRUE(LOOKUPDOC("K1845"));
     EXPECT_EQ(program.entry().DocCount, 1);
     EXPECT_EQ(std::string(trim(program.store().values.current.at(22))),
-              (program.startFolderPath() / "K1845_liste.csv").string());
+              programPath(program.startFolderPath() / "K1845_liste.csv"));
     EXPECT_EQ(std::string(trim(program.store().values.current.at(11))), "C 123");
 }
 
@@ -447,7 +446,7 @@ TEST_F(ForeignImportRoad, ReplacingDataIsAskedOnceForTheWholeImport) {
     program.boxes.answer(BoxAnswer::Yes);  // the fields the file does not feed stay empty: go on
     program.boxes.answer(BoxAnswer::Ok);
     clickButton(panel(), dlg160::OK);
-    const std::string again = database.string() + " findes allerede - m\xE5 den overskrives";
+    const std::string again = programPath(database) + " findes allerede - m\xE5 den overskrives";
     EXPECT_FALSE(shown(again)) << ::testing::PrintToString(program.boxes.texts());
     EXPECT_TRUE(shown("3 poster er importeret til CEN-1845-Personer")) << ::testing::PrintToString(program.boxes.texts());
     EXPECT_EQ(program.boxes.unscriptedCount(), 0) << ::testing::PrintToString(program.boxes.texts());
@@ -611,7 +610,7 @@ TEST_F(ForeignImportRoad, TheDocumentationIsSavedAndTheFieldListFilledForThePart
     EXPECT_EQ(rowText(dlg160::List1162, 5, 2), "Kildenavn");
     ASSERT_TRUE(LOOKUPDOC("K1850"));
     // The documentation tells where the import came from.
-    EXPECT_EQ(std::string(trim(program.store().values.current.at(22))), (program.startFolderPath() / "K1850ab.csv").string());
+    EXPECT_EQ(std::string(trim(program.store().values.current.at(22))), programPath(program.startFolderPath() / "K1850ab.csv"));
     EXPECT_NE(program.store().values.current.at(23).find("Import af CEN-1801 fra: "), std::string::npos);
     // Double clicks map the columns: Navn onto field 6, Alder onto field 8.
     doubleClickRow(dlg160::List1157, 0);
@@ -967,7 +966,7 @@ TEST_F(ForeignImportRoad, EveryDataLineOfTheFileBecomesARecordOfTheNewTranscript
     EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 2), (std::vector<std::string>{"Ribe", "Ribe", "Ribe"}));
     // An obligatory field the file does not feed gets "??".
     EXPECT_EQ(program.storedColumn("K1850.vdb", kTarget, 1), (std::vector<std::string>{"??", "??", "??"}));
-    const std::string log = logText();
+    const std::string log = program.logText();
     EXPECT_NE(log.find("3 poster importeret"), std::string::npos) << log;
     EXPECT_TRUE(isWindowVisible(program.startPage().window));
 }

@@ -68,7 +68,7 @@ protected:
     void importPackage(const std::filesystem::path& package, std::vector<BoxAnswer> answers = {}) {
         program.boxes.answer(BoxAnswer::Yes);
         for (BoxAnswer answer : answers) program.boxes.answer(answer);
-        answerNextModal([package](QWidget* dialog) { chooseFile(dialog, toQString(package.string())); });
+        answerNextModal([package](QWidget* dialog) { chooseFile(dialog, toQString(programPath(package))); });
         clickImport();
         EXPECT_EQ(pendingModalAnswers(), 0);
     }
@@ -94,7 +94,6 @@ protected:
         return values;
     }
 
-    std::string logText() { return readFile(program.shell().identity.LogPath); }
 
     EntryProgram program;
 };
@@ -146,7 +145,7 @@ TEST_F(ImportCommand, ARoundTripGivesASoundDatabaseWithTheSameValuesAndLinks) {
     // The linking of the persons to their households is logged as the progress window shows it.
     const std::string linking = "Nu krydslinkes til " + std::string(trim(program.form().group(kPersons).groupTitle)) +
                                 " fra: " + std::string(trim(program.form().group(kHouseholds).groupTitle));
-    EXPECT_NE(logText().find(linking), std::string::npos) << logText();
+    EXPECT_NE(program.logText().find(linking), std::string::npos) << program.logText();
     EXPECT_FALSE(shown("Sekvensfejl ved skrivning af databasepost"));
     // The documentation of K1845a tells where it came from.
     ASSERT_TRUE(LOOKUPDOC("K1845a"));
@@ -208,10 +207,10 @@ TEST_F(ImportCommand, YesDoesNotReplaceATranscriptionAnotherProgramWrites) {
     program.press(program.startPage(), dlg142::Brugerdata);  // the project base in the transcription's place
     program.pressFrame(dlg101::Tilbage);
     std::unique_ptr<BlockFile> otherProgram;
-    ASSERT_TRUE(posixFileSystem().open(database.string(), OpenMode::ReadWrite, otherProgram).ok());
+    ASSERT_TRUE(posixFileSystem().open(programPath(database), OpenMode::ReadWrite, otherProgram).ok());
     const std::string before = readFile(database);
     importPackage(zip, {BoxAnswer::Yes, BoxAnswer::Ok});
-    EXPECT_TRUE(shown("Databasen " + database.string() + " er i brug af et andet program (" + thisProgramAsHolder() +
+    EXPECT_TRUE(shown("Databasen " + programPath(database) + " er i brug af et andet program (" + thisProgramAsHolder() +
                       ").\rDen kan ikke erstattes af den importerede database, f\xF8r det andet program har lukket "
                       "den."))
         << ::testing::PrintToString(program.boxes.texts());
@@ -232,7 +231,7 @@ TEST_F(ImportCommand, YesDoesNotReplaceATranscriptionThatCannotBeBackedUp) {
     const std::vector<std::string> texts = program.boxes.texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
         return startsWith(text, "Problemer med sikkerhedskopien - LastError= ") &&
-               text.find("\rUden sikkerhedskopi erstatter jeg ikke " + database.string() + " - intet er importeret") !=
+               text.find("\rUden sikkerhedskopi erstatter jeg ikke " + programPath(database) + " - intet er importeret") !=
                    std::string::npos;
     })) << ::testing::PrintToString(texts);
     EXPECT_FALSE(shown("Import gennemf\xF8rt"));
@@ -297,7 +296,7 @@ TEST_F(ImportCommand, OnADiskThatFillsTheTranscriptionIsTheOldOrTheWholeNewOne) 
 TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {
     TempFolder elsewhere;
     answerNextModal([](QWidget* menu) { clickControl(menu, dlg196::EksporterSomEnkeltfiler); });
-    answerNextModal([&elsewhere](QWidget* dialog) { chooseFile(dialog, toQString((elsewhere / "x.csv").string())); });
+    answerNextModal([&elsewhere](QWidget* dialog) { chooseFile(dialog, toQString(programPath(elsewhere / "x.csv"))); });
     program.press(program.startPage(), dlg142::Eksport);
     program.boxes.clear();
     std::filesystem::path personsFile;
@@ -310,7 +309,7 @@ TEST_F(ImportCommand, SingleFilesAreFoundFromAnyOfTheirDataFiles) {
     EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
     const std::filesystem::path imported = elsewhere / "K1845a.vdb";
     EXPECT_TRUE(wholeFileIsSound(imported, program.form()));
-    EXPECT_EQ(program.entry().DataFolder, elsewhere.path().string() + "/");
+    EXPECT_EQ(program.entry().DataFolder, programPath(elsewhere.path()) + "/");
     for (int part : {kHouseholds, kPersons}) {
         const auto before = storedPosts(program.startFolderPath() / "K1845.vdb", part);
         const auto after = storedPosts(imported, part);
@@ -333,7 +332,7 @@ TEST_F(ImportCommand, CancelChangesNothing) {
 TEST_F(ImportCommand, ThePackageDialogOpensInTheDataFolderWithNoNameProposed) {
     const std::filesystem::path packages = program.startFolderPath() / "pkg";
     std::filesystem::create_directory(packages);
-    program.entry().DataFolder = packages.string() + "/";
+    program.entry().DataFolder = programPath(packages) + "/";
     QString folder;
     QString name = QStringLiteral("?");
     QStringList filters;
@@ -348,7 +347,7 @@ TEST_F(ImportCommand, ThePackageDialogOpensInTheDataFolderWithNoNameProposed) {
     });
     clickImport();
     EXPECT_EQ(pendingModalAnswers(), 0);
-    EXPECT_EQ(folder, toQString(packages.string()));
+    EXPECT_EQ(folder, toQString(programPath(packages)));
     EXPECT_EQ(name, QString());
     EXPECT_EQ(filters, (QStringList{QStringLiteral("Zip-pakke (xxxx.zip) (*.zip)"), QStringLiteral("Dokumentfil (xxxxdoc.csv) (*.csv)")}));
     EXPECT_EQ(program.entry().ImportPhase, 1);
@@ -368,7 +367,7 @@ protected:
         const std::filesystem::path zip = exportPackage();
         SoundMembers m;
         ZipPackage package;
-        EXPECT_TRUE(package.open(zip.string()).ok());
+        EXPECT_TRUE(package.open(programPath(zip)).ok());
         MemberBuffer buffer;
         EXPECT_TRUE(package.load("K1845dok.csv", buffer).ok());
         m.documentation = buffer.bytes;
@@ -397,7 +396,7 @@ protected:
         EXPECT_EQ(after, expected);
         EXPECT_FALSE(LOOKUPDOC("K1845a"));
         EXPECT_EQ(program.entry().TranscriptionNumber, numberBefore);
-        EXPECT_EQ(program.entry().DataFolder, program.startFolderPath().string() + "/");
+        EXPECT_EQ(program.entry().DataFolder, programPath(program.startFolderPath()) + "/");
     }
 
     std::filesystem::path hostile() const { return program.startFolderPath() / "hostile.zip"; }
@@ -459,7 +458,7 @@ TEST_F(PackageByHand, AMemberNameLeadingOutOfTheFolderIsRefused) {
     writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"../K1845.csv", m.households}});
     program.boxes.clear();
     program.boxes.answer(BoxAnswer::Yes);
-    answerNextModal([this](QWidget* dialog) { chooseFile(dialog, toQString(hostile().string())); });
+    answerNextModal([this](QWidget* dialog) { chooseFile(dialog, toQString(programPath(hostile()))); });
     clickImport();
     const std::vector<std::string> texts = program.boxes.texts();
     ASSERT_GE(texts.size(), 2u);
@@ -490,7 +489,7 @@ TEST_F(PackageByHand, RowsWithAWrongControlNumberAreAllLoggedAndNothingIsImporte
     writeZip(hostile(), {{"K1845dok.csv", m.documentation}, {"K1845.csv", m.households}, {m.personsName, changed}});
     program.boxes.clear();
     refused(hostile(), "Kontrolnummerfejl - fik nr. 9 forventede nr. 1");
-    const std::string log = logText();
+    const std::string log = program.logText();
     EXPECT_NE(log.find("Kontrolnummerfejl - fik nr. 9 forventede nr. 1"), std::string::npos);
     EXPECT_NE(log.find("Kontrolnummerfejl - fik nr. 9 forventede nr. 3"), std::string::npos);
     EXPECT_TRUE(shown("Datafilen er ukomplet"));
@@ -517,7 +516,7 @@ TEST_P(UnknownHouseholdReference, ThePersonIsImportedUnlinkedAndLogged) {
     program.boxes.clear();
     importPackage(hostile(), {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok});
     EXPECT_TRUE(shown("Import gennemf\xF8rt")) << ::testing::PrintToString(program.boxes.texts());
-    EXPECT_NE(logText().find(GetParam().logLine), std::string::npos) << logText();
+    EXPECT_NE(program.logText().find(GetParam().logLine), std::string::npos) << program.logText();
     const std::filesystem::path imported = program.startFolderPath() / "K1845a.vdb";
     EXPECT_TRUE(wholeFileIsSound(imported, program.form()));
     const std::vector<StoredPost> persons = storedPosts(imported, kPersons);

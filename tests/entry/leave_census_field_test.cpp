@@ -147,11 +147,11 @@ TEST_F(LeavingADocumentationField, AReversedPeriodIsRefused) {
 
 TEST_F(LeavingADocumentationField, TheDataFolderIsCreatedLevelByLevelAndAnImpossibleOneKeepsTheFocus) {
     TempFolder start;
-    const std::string base = start.path().string();
+    const std::string base = programPath(start.path());
     EXPECT_TRUE(leave(doc, kDataFolder, base + "/arkiv/nye"));
     EXPECT_EQ(text(doc, kDataFolder), base + "/arkiv/nye/");
     EXPECT_EQ(entry.DataFolder, base + "/arkiv/nye/");
-    EXPECT_TRUE(std::filesystem::is_directory(base + "/arkiv/nye"));
+    EXPECT_TRUE(std::filesystem::is_directory(start / "arkiv" / "nye"));
     EXPECT_TRUE(boxes.texts().empty());
 
     writeFile(start / "fil", "x");

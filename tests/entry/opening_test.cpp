@@ -41,7 +41,7 @@ using Texts = std::vector<std::string>;
 // Changes one block of a database file in place, as damage would.
 void changeBlock(const std::filesystem::path& file, std::int32_t n, const std::function<void(RecordBlock&)>& change) {
     std::unique_ptr<BlockFile> f;
-    ASSERT_TRUE(posixFileSystem().open(file.string(), OpenMode::ReadWrite, f).ok());
+    ASSERT_TRUE(posixFileSystem().open(programPath(file), OpenMode::ReadWrite, f).ok());
     BlockBytes bytes;
     ASSERT_TRUE(f->readBlock(n, bytes).ok());
     RecordBlock block = decodeBlock(bytes);
@@ -54,7 +54,7 @@ RecordBlock blockOf(const std::filesystem::path& file, std::int32_t n) {
     std::unique_ptr<BlockFile> f;
     BlockBytes bytes{};
     // A block that cannot be read reads as zeros, which no test expects.
-    if (posixFileSystem().open(file.string(), OpenMode::ReadOnly, f).ok()) f->readBlock(n, bytes).ignoreError();
+    if (posixFileSystem().open(programPath(file), OpenMode::ReadOnly, f).ok()) f->readBlock(n, bytes).ignoreError();
     return decodeBlock(bytes);
 }
 

@@ -115,7 +115,7 @@ TEST_F(OtherCommands, TheLogIsSavedBesideTheTranscriptionAndStaysInUse) {
     program.press(program.startPage(), dlg142::VisLogfilen);
     ASSERT_EQ(program.boxes.texts().size(), 1u);
     EXPECT_TRUE(startsWith(program.boxes.texts()[0], "Logfilen gemmes som "));
-    EXPECT_EQ(readLogLines(copy.string()), readLogLines(log.path()));
+    EXPECT_EQ(readLogLines(programPath(copy)), readLogLines(log.path()));
     log.writeLine("bagefter");
     EXPECT_EQ(readLogLines(log.path()).back(), "bagefter");
 }

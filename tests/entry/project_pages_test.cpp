@@ -224,7 +224,7 @@ TEST_F(ProjectPages, TwoTranscriptionsInOneProjectBaseKeepOneFileOpenAtATime) {
     program.addDocumentation("k2", "CEN-1801");
     EXPECT_EQ(storedIds(kDocumentationPart), (Texts{"K1", "K2"}));
     EXPECT_EQ(program.entry().TranscriptionNumber, "K2      ");
-    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), (program.startFolderPath() / "K2.vdb").string())
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), programPath(program.startFolderPath() / "K2.vdb"))
         << "the start page names the file of the transcription just documented";
 
     program.openForEntry();
@@ -249,7 +249,7 @@ TEST_F(ProjectPages, TwoTranscriptionsInOneProjectBaseKeepOneFileOpenAtATime) {
     program.saveRecord({{2, "1801"}, {3, "Ribe"}, {4, "1"}, {6, "Bodil"}, {8, "20"}});
     EXPECT_EQ(program.storedColumn("K1.vdb", 2, 5), (Texts{"Bodil"}));
     EXPECT_EQ(program.storedColumn("K2.vdb", 2, 5), (Texts{"Anders"}));
-    EXPECT_EQ(program.store().database.path, (program.startFolderPath() / "K1.vdb").string());
+    EXPECT_EQ(program.store().database.path, programPath(program.startFolderPath() / "K1.vdb"));
 }
 
 }  // namespace

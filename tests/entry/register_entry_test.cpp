@@ -154,7 +154,7 @@ TEST_F(RegisterEntry, TheDocumentationPagePrintsWithItsButtonAndAltU) {
         answerNextModal([&](QWidget* dialog) { chooseFile(dialog, QString::fromStdString(pdf.string())); });
         press();
         ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty(); }));
-        EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Udskriften er gemt som PDF-fil i " + pdf.string()});
+        EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Udskriften er gemt som PDF-fil i " + programPath(pdf)});
         const std::string text = pdfText(pdf);
         EXPECT_NE(text.find("KB 12"), std::string::npos) << text;
         EXPECT_NE(text.find("1850-1891"), std::string::npos) << text;

@@ -86,7 +86,7 @@ protected:
     void importAsK1845a(const std::filesystem::path& package) {
         program.boxes.clear();
         for (BoxAnswer answer : {BoxAnswer::Yes, BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok}) program.boxes.answer(answer);
-        answerNextModal([package](QWidget* dialog) { chooseFile(dialog, toQString(package.string())); });
+        answerNextModal([package](QWidget* dialog) { chooseFile(dialog, toQString(programPath(package))); });
         click(dialogControl(program.startPage(), dlg142::Import));
         EXPECT_EQ(pendingModalAnswers(), 0);
     }
@@ -196,7 +196,7 @@ TEST_F(RoundTrip, ATranscriptionWithAnEmptyPartComesBackFromItsOwnPackage) {
 
     // A package that lacks the households' file, too, is refused, and the box names that file.
     ZipPackage package;
-    ASSERT_TRUE(package.open(zip.string()).ok());
+    ASSERT_TRUE(package.open(programPath(zip)).ok());
     MemberBuffer documentationMember;
     ASSERT_TRUE(package.load("K1845dok.csv", documentationMember).ok());
     const std::filesystem::path cut = program.startFolderPath() / "cut.zip";

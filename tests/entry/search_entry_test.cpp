@@ -746,7 +746,7 @@ TEST_P(BoxInsideWalk, TakesTheUsersClickOrEnterAndTheWalkEnds) {
     if (trouble.failingSave) {
         EXPECT_EQ(walkingWhenShown, std::vector<bool>{true});
         ASSERT_EQ(texts.size(), 1u);
-        EXPECT_EQ(texts[0], "Jeg kan ikke gemme i " + (program.startFolderPath() / "K1801.vdb").string() +
+        EXPECT_EQ(texts[0], "Jeg kan ikke gemme i " + programPath(program.startFolderPath() / "K1801.vdb") +
                                 ": disken er fuld.\rPosten er ikke gemt.");
         // the persons saved before the disk failed are replaced, the rest are as they were
         const std::vector<std::string> names = storedNames();

@@ -183,7 +183,7 @@ protected:
         fs::create_directory(packages);
         fs::rename(folder() / "K1845.zip", packages / "K1845.zip");
         for (BoxAnswer answer : {BoxAnswer::Yes, BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::Ok}) program.boxes.answer(answer);
-        const QString package = toQString((packages / "K1845.zip").string());
+        const QString package = toQString(programPath(packages / "K1845.zip"));
         answerNextModal([package](QWidget* dialog) { chooseFile(dialog, package); });
         click(program.startPage(), dlg142::Import);
         EXPECT_EQ(pendingModalAnswers(), 0);
@@ -200,7 +200,7 @@ protected:
         std::ofstream(file, std::ios::binary) << kPersonsFile;
         const fs::path target = folder() / "fremmed";
         program.boxes.answer(BoxAnswer::No);
-        answerNextModal([file](QWidget* dialog) { chooseFile(dialog, toQString(file.string())); });
+        answerNextModal([file](QWidget* dialog) { chooseFile(dialog, toQString(programPath(file))); });
         click(program.startPage(), dlg142::Import);
         click(panel(), dlg160::Udfoer);
         EXPECT_EQ(program.entry().ImportPhase, 3) << ::testing::PrintToString(program.boxes.texts());
@@ -211,7 +211,7 @@ protected:
         program.typeAndLeave(g, 11, "C 123");
         program.typeAndLeave(g, 13, "AMB");
         fs::create_directory(target);
-        program.type(g, kDocumentationDataFolder, target.string());
+        program.type(g, kDocumentationDataFolder, programPath(target));
         choosePart(28);
         click(panel(), dlg160::OK);
         EXPECT_EQ(program.entry().ImportPhase, 5) << ::testing::PrintToString(program.boxes.texts());
@@ -299,7 +299,7 @@ TEST_P(ChosenAgain, TheFirstTranscriptionOpensItsOwnFileAndASaveLandsThere) {
     const fs::path own = folder() / "K1845.vdb";
     EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "K1845");
     EXPECT_EQ(program.entry().DataFolder, startFolder());
-    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), own.string());
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), programPath(own));
     EXPECT_TRUE(startsWith(program.caption(program.startPage(), dlg142::IndtastningEtc), "&Indtastning: K1845\r"));
     EXPECT_TRUE(startsWith(program.caption(program.startPage(), dlg142::Eksport), "&Eksport: K1845"));
     EXPECT_TRUE(program.enabled(program.startPage(), dlg142::Eksport));
@@ -323,9 +323,9 @@ TEST_P(ChosenAgain, TheFirstTranscriptionOpensItsOwnFileAndASaveLandsThere) {
     exitProgram();
     restart();
     EXPECT_EQ(std::string(trim(program.entry().TranscriptionNumber)), "K1845");
-    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), own.string());
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), programPath(own));
     chooseInTheOverview(other);
-    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), (otherFolder / (other + ".vdb")).string());
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), programPath(otherFolder / (other + ".vdb")));
 }
 
 const RoadCase kRoads[] = {
@@ -352,7 +352,7 @@ protected:
         ASSERT_TRUE(fs::exists(folder() / "K1845.vd1"));
     }
     std::string questionStart(const fs::path& path) {
-        return "Databasen " + path.string() + " findes ikke.\rDokumentationen af K1845 siger, at der er indtastet 5 poster, " +
+        return "Databasen " + programPath(path) + " findes ikke.\rDokumentationen af K1845 siger, at der er indtastet 5 poster, " +
                "og at den er eksporteret ";
     }
     bool tabHostShown() { return isWindowVisible(program.shell().dialogs.tabHost.window); }
@@ -397,7 +397,7 @@ TEST_F(MissingDatabase, JaRestoresABackupCopyAndOpensIt) {
     const Texts texts = program.boxes.texts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_TRUE(startsWith(texts[0], questionStart(database))) << texts[0];
-    EXPECT_EQ(texts[1], "Skal jeg genskabe databasen fra backup: " + (folder() / "K1845.vd1").string());
+    EXPECT_EQ(texts[1], "Skal jeg genskabe databasen fra backup: " + programPath(folder() / "K1845.vd1"));
     EXPECT_EQ(program.store().cursors.at(kHouseholds).recordCount, 2);
     addHousehold("43");
     EXPECT_EQ(households(database), (Texts{"41", "42", "43"}));
@@ -414,7 +414,7 @@ TEST_F(MissingDatabase, NejFindsTheFileInAnotherFolderAndTheDocumentationKeepsTh
     // First a folder without the file: said so, and asked again; then the folder it was moved to.
     for (BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Ok, BoxAnswer::No}) program.boxes.answer(answer);
     for (const fs::path& chosen : {empty / "andet.vdb", moved / "K1845.vdb"}) {
-        const QString path = toQString(chosen.string());
+        const QString path = toQString(programPath(chosen));
         answerNextModal([path](QWidget* dialog) { chooseFile(dialog, path); });
     }
     openForEntry();
@@ -422,9 +422,9 @@ TEST_F(MissingDatabase, NejFindsTheFileInAnotherFolderAndTheDocumentationKeepsTh
     const Texts texts = program.boxes.texts();
     ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
     EXPECT_TRUE(startsWith(texts[0], questionStart(folder() / "K1845.vdb"))) << texts[0];
-    EXPECT_EQ(texts[1], "Der er ingen K1845.vdb i " + empty.string() + "/ - databasen er ikke fundet");
+    EXPECT_EQ(texts[1], "Der er ingen K1845.vdb i " + programPath(empty) + "/ - databasen er ikke fundet");
     EXPECT_EQ(texts[2], texts[0]);
-    EXPECT_EQ(program.entry().DataFolder, moved.string() + "/");
+    EXPECT_EQ(program.entry().DataFolder, programPath(moved) + "/");
     EXPECT_EQ(program.store().cursors.at(kHouseholds).recordCount, 2);
     addHousehold("43");
     EXPECT_EQ(households(moved / "K1845.vdb"), (Texts{"41", "42", "43"}));
@@ -432,10 +432,10 @@ TEST_F(MissingDatabase, NejFindsTheFileInAnotherFolderAndTheDocumentationKeepsTh
 
     // The documentation keeps the folder: the next start opens the file there without a word.
     const int docPart = program.form().docGroup - program.form().dataGroupCount;
-    EXPECT_EQ(storedColumn(folder() / "cenA_Projekt.vdb", docPart, kDocumentationDataFolder), Texts{moved.string() + "/"});
+    EXPECT_EQ(storedColumn(folder() / "cenA_Projekt.vdb", docPart, kDocumentationDataFolder), Texts{programPath(moved) + "/"});
     exitProgram();
     restart();
-    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), (moved / "K1845.vdb").string());
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), programPath(moved / "K1845.vdb"));
     openForEntry();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
@@ -455,7 +455,7 @@ TEST_F(TranscriptionFiles, AMissingDatabaseWhoseBackupCopiesLieInTheFolderIsNotM
     click(program.startPage(), dlg142::IndtastningEtc);
     const Texts texts = program.boxes.texts();
     ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
-    EXPECT_TRUE(startsWith(texts[0], "Databasen " + database.string() + " findes ikke.\r")) << texts[0];
+    EXPECT_TRUE(startsWith(texts[0], "Databasen " + programPath(database) + " findes ikke.\r")) << texts[0];
     EXPECT_NE(texts[0].find("\rDer ligger sikkerhedskopier af den i mappen.\rJeg opretter ikke en ny, tom database"),
               std::string::npos)
         << texts[0];

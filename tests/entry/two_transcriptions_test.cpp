@@ -21,6 +21,7 @@
 #include <filesystem>
 
 #include "app/shell/registry.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "dialogs/d101.h"
 #include "dialogs/d142.h"
@@ -28,6 +29,7 @@
 #include "entry_program.h"
 #include "input/input_aids.h"
 #include "input/input_state.h"
+#include "platform/qt_text.h"
 #include "platform/window_handles.h"
 #include "support/modal_answer.h"
 #include "support/temp_folder.h"
@@ -44,17 +46,17 @@ constexpr const char* kParts = "CEN-1845 CEN-1845-Personer";
 const std::string kDeleteQuestion =
     "Hvis du sletter dokumentationen kan du miste hele indtastningen.\rVil du slette den alligevel?";
 
-// The value a settings file keeps under `name` ("Doc_ID"), as the exit wrote it; the quotes
-// that keep trailing blanks taken off.
+// The value a settings file keeps under `name` ("Doc_ID"), as the exit wrote it, in the
+// program's cp1252 (the file holds UTF-8); the quotes that keep trailing blanks taken off.
 std::string storedSetting(const std::string& name) {
-    const std::string text = readFile(settingsFilePath(registryKey("VURN_cenA")));
+    const std::string text = readFile(systemPath(settingsFilePath(registryKey("VURN_cenA"))));
     const std::string key = "\n" + name + "=";
     const std::size_t at = text.find(key);
     if (at == std::string::npos) return "<none>";
     std::string value = text.substr(at + key.size(), text.find('\n', at + 1) - at - key.size());
     if (!value.empty() && value.back() == '\r') value.pop_back();
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    return std::string(trimRight(value));
+    return fromQString(QString::fromUtf8(trimRight(value)));
 }
 
 class TwoTranscriptions : public ::testing::Test {
@@ -65,7 +67,7 @@ protected:
         program.openForEntry();
         program.pressFrame(dlg101::Tilbage);
         fs::create_directory(otherFolder());
-        program.addDocumentation("e1845", "CEN-1845-Personer", otherFolder().string());
+        program.addDocumentation("e1845", "CEN-1845-Personer", programPath(otherFolder()));
         ASSERT_EQ(number(), "E1845");
         program.openForEntry();
         program.pressFrame(dlg101::Tilbage);
@@ -145,7 +147,7 @@ TEST_F(TwoTranscriptions, AfterADeletedDocumentationTheTranscriptionShownIsCurre
     EXPECT_EQ(number(), "K1845");
     EXPECT_EQ(program.entry().DataFolder, startFolder());
     EXPECT_EQ(status(), readyForEntryStatus("K1845"));
-    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), ownFile().string());
+    EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), programPath(ownFile()));
     EXPECT_TRUE(program.enabled(program.startPage(), dlg142::IndtastningEtc));
 
     ASSERT_TRUE(program.runMessageLoop());
@@ -189,9 +191,9 @@ TEST_F(TwoTranscriptions, NyThenAfbrydKeepsTheTranscriptionShownCurrent) {
 
         ASSERT_TRUE(isWindowVisible(program.startPage().window));
         EXPECT_EQ(number(), shown);
-        EXPECT_EQ(program.entry().DataFolder, file.parent_path().string() + "/");
+        EXPECT_EQ(program.entry().DataFolder, programPath(file.parent_path()) + "/");
         EXPECT_EQ(status(), readyForEntryStatus(shown));
-        EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), file.string());
+        EXPECT_EQ(program.caption(program.startPage(), dlg142::VRNnrVdb), programPath(file));
         altI();
         ASSERT_EQ(program.entry().currentGroup, 1);
         EXPECT_EQ(program.text(1, 1), shown);
@@ -235,7 +237,7 @@ TEST_F(TwoTranscriptions, TheDataFolderPickerTakesAnExistingFilesFolderWithoutAQ
     QApplication::processEvents();
     EXPECT_EQ(question.toStdString(), "");
     EXPECT_EQ(proposed.toStdString(), otherFile().string());
-    EXPECT_EQ(program.text(d, kDocumentationDataFolder), otherFolder().string() + "/");
+    EXPECT_EQ(program.text(d, kDocumentationDataFolder), programPath(otherFolder()) + "/");
     EXPECT_EQ(readFile(otherFile()), before);
     EXPECT_TRUE(program.boxes.texts().empty()) << ::testing::PrintToString(program.boxes.texts());
 }

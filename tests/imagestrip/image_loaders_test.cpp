@@ -14,7 +14,8 @@ using test::JpegColours;
 using test::Rgb;
 using test::TempFolder;
 
-std::string path(const TempFolder& folder, const std::string& name) { return (folder / name).string(); }
+// The file as the loaders are handed it: in the programs' spelling.
+std::string path(const TempFolder& folder, const std::string& name) { return test::programPath(folder / name); }
 
 std::uint8_t byteAt(const LoadedBitmap& b, int row, std::size_t offset) {
     return b.bytes[static_cast<std::size_t>(row) * b.rowBytes + offset];
@@ -75,11 +76,11 @@ TEST(TiffLoader, RowsComeBottomFirstWhateverTheFileOrientation) {
 
 TEST(JpegLoader, MissingFileSaysSoOnTheErrorStream) {
     TempFolder folder;
-    const std::string missing = path(folder, "none.jpg");
     LoadFailure failure = LoadFailure::None;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(load_jpeg_bitmap(missing, failure));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "can't open " + missing + "\n");
+    EXPECT_FALSE(load_jpeg_bitmap(path(folder, "none.jpg"), failure));
+    // the error stream is the terminal's, which names the file as the file system does
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "can't open " + (folder / "none.jpg").string() + "\n");
     EXPECT_EQ(failure, LoadFailure::CannotOpen);
     EXPECT_FALSE(load_tiff_bitmap(path(folder, "none.tif"), failure));
     EXPECT_EQ(failure, LoadFailure::CannotOpen);

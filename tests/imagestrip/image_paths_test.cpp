@@ -17,15 +17,15 @@ TEST(ImagePaths, StoredPathsAreFoundWhateverTheirCaseAndSeparators) {
     test::TempFolder folder;
     std::filesystem::create_directories(folder / "Data" / "B1");
     test::writeFile(folder / "Data" / "B1" / "img0012.jpg", "x");
-    const std::string real = (folder / "Data" / "B1" / "img0012.jpg").string();
-    const std::string upper = (folder / "data" / "b1" / "IMG0012.JPG").string();
+    const std::string real = test::programPath(folder / "Data" / "B1" / "img0012.jpg");
+    const std::string upper = test::programPath(folder / "data" / "b1" / "IMG0012.JPG");
     EXPECT_EQ(resolveImagePath(real), real);
     EXPECT_EQ(resolveImagePath(upper), real);
     EXPECT_EQ(resolveImagePath(windowsStyle(upper)), real);
     EXPECT_EQ(resolveImagePath(upper + "   "), real);
-    EXPECT_FALSE(resolveImagePath((folder / "data" / "b1" / "IMG0013.JPG").string()));
-    EXPECT_FALSE(resolveImagePath((folder / "data" / "b1").string()));  // a folder is no image
-    EXPECT_TRUE(resolveImageFolder(windowsStyle((folder / "DATA" / "b1").string())));
+    EXPECT_FALSE(resolveImagePath(test::programPath(folder / "data" / "b1" / "IMG0013.JPG")));
+    EXPECT_FALSE(resolveImagePath(test::programPath(folder / "data" / "b1")));  // a folder is no image
+    EXPECT_TRUE(resolveImageFolder(windowsStyle(test::programPath(folder / "DATA" / "b1"))));
     EXPECT_FALSE(resolveImagePath(""));
 }
 
@@ -33,7 +33,7 @@ TEST(ImagePaths, ARecordsImageIsItsReferenceUpToThePositionBlanksInFoldersInclud
     test::TempFolder folder;
     std::filesystem::create_directories(folder / "mine scan" / "data");
     test::writeFile(folder / "mine scan" / "data" / "IMG0001.jpg", "x");
-    const std::string root = (folder / "mine scan" / "data").string() + "/";
+    const std::string root = test::programPath(folder / "mine scan" / "data") + "/";
     const std::string file = root + "IMG0001.jpg";
     const struct {
         std::string reference;
@@ -52,8 +52,8 @@ TEST(ImagePaths, ExactNameWinsOverOneThatDiffersInCase) {
     test::TempFolder folder;
     test::writeFile(folder / "a.jpg", "lower");
     test::writeFile(folder / "A.jpg", "upper");
-    EXPECT_EQ(resolveImagePath((folder / "A.jpg").string()), (folder / "A.jpg").string());
-    EXPECT_EQ(resolveImagePath((folder / "a.jpg").string()), (folder / "a.jpg").string());
+    EXPECT_EQ(resolveImagePath(test::programPath(folder / "A.jpg")), test::programPath(folder / "A.jpg"));
+    EXPECT_EQ(resolveImagePath(test::programPath(folder / "a.jpg")), test::programPath(folder / "a.jpg"));
 }
 
 TEST(ImagePaths, ExtensionIsLowerCasedFromTheFileName) {

@@ -78,7 +78,7 @@ protected:
     void pick(const std::filesystem::path& file) {
         QWidget* button = widgetOf(program.shell().formWindows.button.at(kPersons).at(kImageField));
         ASSERT_TRUE(button->isVisible());
-        answerNextModal([file](QWidget* dialog) { chooseFile(dialog, toQString(file.string())); });
+        answerNextModal([file](QWidget* dialog) { chooseFile(dialog, toQString(programPath(file))); });
         QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
     }
@@ -383,14 +383,14 @@ TEST_F(StripWindow, DocumentationsImageFolderIsTheScanFolderUpToData) {
     ASSERT_TRUE(button != nullptr && button->isVisible());
     EXPECT_EQ(fromQString(static_cast<QPushButton*>(button)->text()), "AO-mappe");
 
-    answerNextModal([&](QWidget* dialog) { chooseFile(dialog, toQString((scans / "IMG0001.jpg").string())); });
+    answerNextModal([&](QWidget* dialog) { chooseFile(dialog, toQString(programPath(scans / "IMG0001.jpg"))); });
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
-    EXPECT_EQ(strip().AO_Root, (program.startFolderPath() / "scans" / "data").string() + "/");
-    EXPECT_EQ(program.text(d, kImageFolderField), (scans / "IMG0001.jpg").string());
+    EXPECT_EQ(strip().AO_Root, programPath(program.startFolderPath() / "scans" / "data") + "/");
+    EXPECT_EQ(program.text(d, kImageFolderField), programPath(scans / "IMG0001.jpg"));
     EXPECT_TRUE(program.store().cursors.at(d).modified);
 
-    answerNextModal([&](QWidget* dialog) { chooseFile(dialog, toQString(elsewhere.string())); });
+    answerNextModal([&](QWidget* dialog) { chooseFile(dialog, toQString(programPath(elsewhere))); });
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return pendingModalAnswers() == 0; }));
     EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Den udpegede fil kan ikke bruges - forkert mappestruktur"});
