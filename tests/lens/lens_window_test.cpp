@@ -369,10 +369,10 @@ TEST_F(LensWindowTest, DamagedHeaderOffersTheBasePassWhichKeepsEveryByte) {
 // nothing, and writes once that program has closed the file.
 class LensBesideAWriter : public LensWindowTest {
 protected:
-    void holdTheFile() { ASSERT_TRUE(posixFileSystem().open(database().string(), OpenMode::ReadWrite, writer).ok()); }
+    void holdTheFile() { ASSERT_TRUE(posixFileSystem().open(programPath(database()), OpenMode::ReadWrite, writer).ok()); }
     // "Databasen <path> er i brug af et andet program (<this test program>, proces <pid>).\r<then>"
     std::string inUse(const std::string& then) const {
-        return "Databasen " + database().string() + " er i brug af et andet program (" + thisProgramAsHolder() +
+        return "Databasen " + programPath(database()) + " er i brug af et andet program (" + thisProgramAsHolder() +
                ").\r" + then +
                ", f\xF8r det andet program har lukket den.";
     }
@@ -404,7 +404,7 @@ TEST_F(LensBesideAWriter, AHeldFileIsSaidToBeShownOnlyAsItOpensAndARefusedBlockK
     writeFile(database(), file.bytes());
     holdTheFile();
     start({database().string()});
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen " + database().string() +
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen " + programPath(database()) +
                                                       " er i brug af et andet program (" + thisProgramAsHolder() +
                                                       ").\rJeg viser den kun: ingen blok kan skrives eller repareres, "
                                                       "f\xF8r det andet program har lukket den."});
@@ -449,7 +449,7 @@ TEST_F(LensWindowTest, TheShownChainIsDumpedBesideTheFile) {
     doubleClickBlock(5);
     clickControl(window(), dlg301::DumpChain);
     const std::filesystem::path csv = folder / "12345678_vdb_ABC.csv";
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Chain dumped to: " + csv.string()});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Chain dumped to: " + programPath(csv)});
     EXPECT_EQ(readFile(csv), ";ABC - Navn;Alder;\r\n;Han;sen;Jens\x01;;\r\n;\"Ane\n\t\r\x7F\x81\";;\r\n");
 }
 
@@ -546,7 +546,7 @@ protected:
         EXPECT_EQ(pendingModalAnswers(), 0);
         EXPECT_FALSE(boxes.texts().empty());
         if (!boxes.texts().empty()) {
-            EXPECT_EQ(boxes.texts().back(), "Udskriften er gemt som PDF-fil i " + pdf().string());
+            EXPECT_EQ(boxes.texts().back(), "Udskriften er gemt som PDF-fil i " + programPath(pdf()));
         }
         return pdfPages(pdf());
     }
@@ -679,7 +679,7 @@ TEST_F(LensPrintTest, EscInTheProgressWindowStopsThePrintAndKeepsThePagesDone) {
     ASSERT_TRUE(esc.pressed);
     EXPECT_EQ(esc.message, QStringLiteral("Side 5 er udskrevet"));
     EXPECT_FALSE(run->state().ended);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Udskriften er afbrudt: 5 sider er gemt som PDF-fil i " + pdf().string()});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Udskriften er afbrudt: 5 sider er gemt som PDF-fil i " + programPath(pdf())});
     const std::vector<QString> pages = pdfPages(pdf());
     ASSERT_EQ(pages.size(), 5u);
     for (std::size_t p = 0; p < pages.size(); ++p) {
