@@ -53,7 +53,7 @@ protected:
     }
     void startOnFile() {
         writeFile(database(), file.bytes());
-        start({database().string()});
+        start({programPath(database())});
     }
     QDialog* window() { return dialogWidget(run->state().main); }
     template <typename Widget>
@@ -182,7 +182,7 @@ TEST_F(LensWindowTest, ALineWiderThanTheListCanBeScrolledToItsEnd) {
     StoreFileBuilder wide(1);
     wide.list(1, {3}, {postText({std::string(150, 'x'), "end"})});
     writeFile(database(), wide.bytes());
-    start({database().string()});
+    start({programPath(database())});
     QListView* list = control<QListView>(dlg301::Listing);
     QTest::qWait(20);  // the list lays its lines out from the loop
     int longest = 0;
@@ -208,15 +208,15 @@ TEST_F(LensWindowTest, StartedWithoutAFileAsksAtOnceAndCancelLeavesAnEmptyWindow
 }
 
 TEST_F(LensWindowTest, APathThatCannotBeOpenedIsSaidAndKept) {
-    const std::string missing = (folder / "nowhere.vdb").string();
+    const std::string missing = programPath(folder / "nowhere.vdb");
     start({missing});
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Can't open base"});
-    EXPECT_EQ(text(dlg301::Path).toStdString(), missing);
+    EXPECT_EQ(text(dlg301::Path), toQString(missing));
 }
 
 TEST_F(LensWindowTest, AFileShorterThanOneBlockIsSaid) {
     writeFile(database(), std::string(100, 'x'));
-    start({database().string()});
+    start({programPath(database())});
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("too short"), std::string::npos) << boxes.texts()[0];
     EXPECT_TRUE(listed().isEmpty());
@@ -403,7 +403,7 @@ TEST_F(LensBesideAWriter, ARewriteWaitsUntilTheProgramThatHoldsTheFileHasClosedI
 TEST_F(LensBesideAWriter, AHeldFileIsSaidToBeShownOnlyAsItOpensAndARefusedBlockKeepsItsButton) {
     writeFile(database(), file.bytes());
     holdTheFile();
-    start({database().string()});
+    start({programPath(database())});
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen " + programPath(database()) +
                                                       " er i brug af et andet program (" + thisProgramAsHolder() +
                                                       ").\rJeg viser den kun: ingen blok kan skrives eller repareres, "
