@@ -381,7 +381,7 @@ protected:
 
 TEST_F(LensBesideAWriter, ARewriteWaitsUntilTheProgramThatHoldsTheFileHasClosedIt) {
     startOnFile();
-    holdTheFile();
+    ASSERT_NO_FATAL_FAILURE(holdTheFile());
     doubleClickBlock(5);
     typeOver(dlg301::Next, "6");
     clickControl(window(), dlg301::RepairRecord);
@@ -402,7 +402,7 @@ TEST_F(LensBesideAWriter, ARewriteWaitsUntilTheProgramThatHoldsTheFileHasClosedI
 // button, and the same click writes it once the program has closed the file.
 TEST_F(LensBesideAWriter, AHeldFileIsSaidToBeShownOnlyAsItOpensAndARefusedBlockKeepsItsButton) {
     writeFile(database(), file.bytes());
-    holdTheFile();
+    ASSERT_NO_FATAL_FAILURE(holdTheFile());
     start({programPath(database())});
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen " + programPath(database()) +
                                                       " er i brug af et andet program (" + thisProgramAsHolder() +
@@ -429,7 +429,7 @@ TEST_F(LensBesideAWriter, AHeldFileIsSaidToBeShownOnlyAsItOpensAndARefusedBlockK
 TEST_F(LensBesideAWriter, TheBasePassWaitsUntilTheProgramThatHoldsTheFileHasClosedIt) {
     file.header().word(6) = 1;
     startOnFile();
-    holdTheFile();
+    ASSERT_NO_FATAL_FAILURE(holdTheFile());
     clickControl(window(), dlg301::RepairBase);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{inUse("Databasen repareres ikke")});
     EXPECT_EQ(listed().last(), "Databasen kan repareres");  // the listing and the offer stay

@@ -61,11 +61,14 @@ protected:
         file.list(1, {3, 4, 5}, {postText({"Jens", "12"}), postText({"Ane;Marie", "9"}), postText({"Peder", ""})});
     }
     std::filesystem::path database() const { return folder / "12345678.vdb"; }
-    // Writes the file, lists it and dumps the chain from the shown block.
+    // Writes the file, lists it and dumps the chain from the shown block; the open's failure when
+    // the file cannot be opened.
     Status dump(std::int32_t shownNext, std::int32_t shownBlock, std::string& csvPath) {
         writeFile(database(), file.bytes());
         std::unique_ptr<BlockFile> opened;
-        EXPECT_TRUE(posixFileSystem().open(programPath(database()), OpenMode::ReadOnly, opened).ok());
+        const Status open = posixFileSystem().open(programPath(database()), OpenMode::ReadOnly, opened);
+        EXPECT_TRUE(open.ok()) << open.message();
+        if (!open.ok()) return open;
         EXPECT_TRUE(listDatabase(*opened, false, nullptr, listing).ok());
         return dumpChain(posixFileSystem(), programPath(database()), listing, shownNext, shownBlock, csvPath);
     }
