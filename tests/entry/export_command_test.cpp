@@ -76,10 +76,12 @@ TEST_F(ExportCommand, TheDefaultExportWritesTheZipAndStampsTheTranscription) {
     exportWith(4);
     const std::filesystem::path zip = program.startFolderPath() / "K1801.zip";
     EXPECT_EQ(caption, QStringLiteral("Eksport af K1801 - Ribe"));
-    // the button wraps its caption at blanks to its width: a long data folder goes on a line of its own
+    // the button wraps its caption at blanks to its width: a long data folder goes on a line of
+    // its own, and one with blanks in its name may wrap at them too
     const QString defaultStart = QStringLiteral("Eksportér indtastningen som K1801.zip\n\ntil datamappen:");
     EXPECT_TRUE(defaultText.startsWith(defaultStart)) << defaultText.toStdString();
-    EXPECT_EQ(defaultText.mid(defaultStart.size()).trimmed().toStdString(), toQString(program.entry().DataFolder).toStdString());
+    const QString shownFolder = defaultText.mid(defaultStart.size()).trimmed().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    EXPECT_EQ(shownFolder.toStdString(), toQString(program.entry().DataFolder).toStdString());
     EXPECT_EQ(memberNames(zip), (std::vector<std::string>{"K1801dok.csv", "K1801.csv"}));
     EXPECT_TRUE(program.boxes.texts().empty());
     EXPECT_EQ(statusLine(), "Indtastningen K1801 er eksporteret til " + programPath(zip));
