@@ -6,6 +6,7 @@
 
 #include "app/shell/shell_state.h"
 #include "core/message_boxes.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "dialogs/d157.h"
 #include "entry/commands/entry_states.h"
@@ -31,7 +32,8 @@ void saveLogCopy(const std::string& logPath) {
         std::string(trim(entry.DataFolder)) + std::string(trim(entry.TranscriptionNumber)) + ".log";
     if (!ASK_YN("Logfilen gemmes som " + target)) return;
     std::error_code failed;
-    std::filesystem::copy_file(logPath, target, std::filesystem::copy_options::overwrite_existing, failed);
+    std::filesystem::copy_file(systemPath(logPath), systemPath(target), std::filesystem::copy_options::overwrite_existing,
+                               failed);
     if (failed) WARN("Logfilen kunne ikke gemmes");
 }
 
@@ -39,7 +41,7 @@ void saveLogCopy(const std::string& logPath) {
 
 std::vector<std::string> readLogLines(const std::string& path) {
     std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(systemPath(path), std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -8,6 +8,7 @@
 #include "app/shell/shell_state.h"
 #include "core/file_exists.h"
 #include "core/message_boxes.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "dialogs/d142.h"
 #include "entry/commands/database_files.h"
@@ -27,14 +28,15 @@ namespace {
 std::string findParishList(const ProgramIdentity& identity) {
     const std::string name = std::string(trim(identity.EditionCode)) + "sogne.csv";
     std::error_code error;
-    const std::string inProgramFolder = std::filesystem::absolute(identity.ProgramFolder + name, error).string();
+    const std::string inProgramFolder =
+        pathFromSystem(std::filesystem::absolute(systemPath(identity.ProgramFolder + name), error).string());
     if (fileExists(inProgramFolder)) return inProgramFolder;
     const std::string inStartFolder = identity.StartFolder + name;
     return fileExists(inStartFolder) ? inStartFolder : std::string();
 }
 
 void showParishListVersion(DialogRecord& startPage, const std::string& path) {
-    std::ifstream list(path, std::ios::binary);
+    std::ifstream list(systemPath(path), std::ios::binary);
     if (!list) return;
     std::string line;
     if (!std::getline(list, line)) return;

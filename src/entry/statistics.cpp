@@ -2,9 +2,9 @@
 
 #include <QWidget>
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 
+#include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d132.h"
@@ -82,7 +82,7 @@ void statistics(StoreState& store, bool withWindow) {
     FormDefinition& form = formDefinition();
     entry.PostCounts.fill(0);
     const std::optional<std::string> path = transcriptionFile();
-    if (!path || !std::filesystem::exists(*path)) {
+    if (!path || !fileExists(*path)) {
         WARN("Databasen er tom og klar til indtastning");
         return;
     }

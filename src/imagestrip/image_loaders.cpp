@@ -13,6 +13,8 @@
 #include <jerror.h>
 #include <tiffio.h>
 
+#include "core/system_path.h"
+
 namespace vurn {
 namespace {
 
@@ -22,7 +24,7 @@ enum class FileStart { Unreadable, Tiff, Other };
 // TIFF the library cannot open is damaged (a truncated one has lost its directory at the end),
 // anything else is no TIFF at all.
 FileStart fileStart(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(systemPath(path).c_str(), "rb");
     if (file == nullptr) return FileStart::Unreadable;
     char head[4] = {};
     const std::size_t n = std::fread(head, 1, sizeof head, file);
@@ -142,7 +144,7 @@ std::optional<LoadedBitmap> load_tiff_bitmap(const std::string& path, LoadFailur
         failure = LoadFailure::CannotOpen;
         return std::nullopt;
     }
-    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    TIFF* tif = TIFFOpen(systemPath(path).c_str(), "r");
     if (tif == nullptr) {
         failure = start == FileStart::Tiff ? LoadFailure::Damaged : LoadFailure::NotThisKind;
         return std::nullopt;
@@ -175,7 +177,7 @@ std::optional<LoadedBitmap> load_tiff_bitmap(const std::string& path, LoadFailur
 std::optional<GreyRows> read_grey_tiff(const std::string& path, LoadFailure& failure) {
     failure = LoadFailure::None;
     if (fileStart(path) != FileStart::Tiff) return std::nullopt;  // load_tiff_bitmap tells why
-    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    TIFF* tif = TIFFOpen(systemPath(path).c_str(), "r");
     if (tif == nullptr) return std::nullopt;
     std::uint32_t width = 0, length = 0, rowsPerStrip = 0;
     std::uint16_t bits = 0, samples = 0, photometric = 0, orientation = ORIENTATION_TOPLEFT;
@@ -211,9 +213,9 @@ std::optional<GreyRows> read_grey_tiff(const std::string& path, LoadFailure& fai
 }
 
 std::optional<LoadedBitmap> load_jpeg_bitmap(const std::string& path, LoadFailure& failure) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(systemPath(path).c_str(), "rb");
     if (file == nullptr) {
-        std::fprintf(stderr, "can't open %s\n", path.c_str());
+        std::fprintf(stderr, "can't open %s\n", systemPath(path).c_str());
         failure = LoadFailure::CannotOpen;
         return std::nullopt;
     }

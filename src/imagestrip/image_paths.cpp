@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/case_conversion.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "imagestrip/image_step.h"
 
@@ -12,14 +13,15 @@ namespace vurn {
 namespace fs = std::filesystem;
 namespace {
 
-// The entry of the folder whose name equals the wanted one, case ignored (exact first).
+// The entry of the folder (as the system names it) whose name equals the wanted one (cp1252),
+// case ignored (exact first).
 std::optional<fs::path> entryIgnoringCase(const fs::path& folder, const std::string& wanted) {
     std::error_code error;
-    const fs::path exact = folder / wanted;
+    const fs::path exact = folder / systemPath(wanted);
     if (fs::exists(exact, error)) return exact;
     const std::string key = caps(wanted);
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (caps(it->path().filename().string()) == key) return it->path();
+        if (caps(pathFromSystem(it->path().filename().string())) == key) return it->path();
     }
     return std::nullopt;
 }
@@ -29,7 +31,7 @@ std::optional<std::string> resolveStoredPath(std::string_view stored, bool (*isW
     const std::string local = localImagePath(stored);
     if (local.empty()) return std::nullopt;
     std::error_code error;
-    if (isWanted(local, error)) return local;
+    if (isWanted(systemPath(local), error)) return local;
     fs::path found = local.front() == '/' ? fs::path("/") : fs::path(".");
     for (const fs::path& part : fs::path(local).relative_path()) {
         const std::string name = part.string();
@@ -43,7 +45,7 @@ std::optional<std::string> resolveStoredPath(std::string_view stored, bool (*isW
         found = *entry;
     }
     if (!isWanted(found, error)) return std::nullopt;
-    return found.lexically_normal().string();
+    return pathFromSystem(found.lexically_normal().string());
 }
 
 }  // namespace

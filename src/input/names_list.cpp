@@ -5,6 +5,7 @@
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
 #include "core/replace_file.h"
+#include "core/system_path.h"
 #include "input/input_aids.h"
 #include "input/input_state.h"
 #include "input/names_file.h"
@@ -62,13 +63,13 @@ void LOAD_NAMESLIST() {
     input.NamesFileFolder = folder;
     input.NamesFileShownOnly = !isBlank(transcription) && !host.transcriptionWritable(transcription, folder);
     std::error_code error;
-    if (isBlank(transcription) || (!std::filesystem::exists(path, error) && !error)) {
+    if (isBlank(transcription) || (!std::filesystem::exists(systemPath(path), error) && !error)) {
         keepTables(std::move(tables), input, host);
         input.NamesFileOwner = transcription;
         input.NamesChanged = false;
         return;
     }
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(systemPath(path), std::ios::binary);
     NamesFileReading reading;
     if (file) {
         reading = readNamesFile(file, host.form(), tables);

@@ -3,6 +3,7 @@
 
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
+#include "core/system_path.h"
 #include "input/input_aids.h"
 #include "input/input_state.h"
 
@@ -23,7 +24,7 @@ bool LOOKUPSOGN(std::string_view name, int n, std::vector<ParishAnswer>& answers
     const std::string path(trimRight(host.parishListPath()));
     const std::size_t pairs = static_cast<std::size_t>(std::max(n, 0));
     answers.assign(pairs, ParishAnswer{});
-    std::ifstream list(path, std::ios::binary);
+    std::ifstream list(systemPath(path), std::ios::binary);
     const bool opened = !path.empty() && list.is_open();
     ParishSearchResult found;
     if (opened) found = searchParishList(list, {name, pairs, input.PlaceKind.empty() ? ' ' : input.PlaceKind[0], input.parishCode});

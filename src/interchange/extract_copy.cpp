@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system_path.h"
 #include "store/block_io.h"
 #include "store/field_packing.h"
 #include "store/link_words.h"
@@ -197,10 +198,10 @@ Status copyExtract(StoreState& store, const ExtractRun& run, ExtractProgress& pr
 std::error_code giveExtractItsName(const std::string& passingPath, const std::string& finalPath, bool& passingLeft) {
     std::error_code error;
     passingLeft = true;
-    std::filesystem::create_hard_link(passingPath, finalPath, error);
+    std::filesystem::create_hard_link(systemPath(passingPath), systemPath(finalPath), error);
     if (error) return error;
     std::error_code removeError;
-    std::filesystem::remove(passingPath, removeError);
+    std::filesystem::remove(systemPath(passingPath), removeError);
     passingLeft = static_cast<bool>(removeError);
     return {};
 }

@@ -7,6 +7,7 @@
 
 #include "core/case_conversion.h"
 #include "core/cp1252.h"
+#include "core/system_path.h"
 #include "core/text.h"
 
 namespace vurn {
@@ -314,7 +315,7 @@ Status convertForeignFile(const ImportRuleSet& rules, int skipCount, int recordL
     reader.limitRecords(recordLimit);
 
     const std::string partial = target + ".tmp";
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    std::ofstream out(systemPath(partial), std::ios::binary | std::ios::trunc);
     if (!out) return Status::ioError(5, "Jeg kan ikke oprette filen " + target);
     std::string line;
     appendPackedLine(line, rules, rules.fieldNames);
@@ -333,12 +334,12 @@ Status convertForeignFile(const ImportRuleSet& rules, int skipCount, int recordL
     out.close();
     std::error_code error;
     if (out.fail()) {
-        std::filesystem::remove(partial, error);
+        std::filesystem::remove(systemPath(partial), error);
         return Status::ioError(5, "Error writing file " + target);
     }
-    std::filesystem::rename(partial, target, error);
+    std::filesystem::rename(systemPath(partial), systemPath(target), error);
     if (error) {
-        std::filesystem::remove(partial, error);
+        std::filesystem::remove(systemPath(partial), error);
         return Status::ioError(5, "Jeg kan ikke gemme filen " + target);
     }
     return Status::okStatus();

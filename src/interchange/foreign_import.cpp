@@ -5,6 +5,7 @@
 
 #include "core/file_exists.h"
 #include "core/message_boxes.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "interchange/foreign_records.h"
 #include "store/base_io.h"
@@ -97,7 +98,8 @@ std::string linesOf(const std::vector<std::string>& lines) {
 // The four lines of this import appended, with CR LF, to the set-up log in the data folder;
 // false when the log cannot be written.
 bool appendSetupLog(const ForeignImportSettings& settings, const ForeignImport& run, const ImportRuleSet& rules) {
-    std::ofstream log(settings.dataFolder + settings.programName + ".imp", std::ios::binary | std::ios::app);
+    const std::string logPath = settings.dataFolder + settings.programName + ".imp";
+    std::ofstream log(systemPath(logPath), std::ios::binary | std::ios::app);
     if (!log) return false;
     const GroupDefinition& group = settings.form->group(rules.dataType);
     for (const std::string& line : setupLogLines(rules.dataType, group, rules, run.scan.columnCount)) log << line << "\r\n";

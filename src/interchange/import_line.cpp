@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/message_boxes.h"
+#include "core/system_path.h"
 #include "core/text.h"
 
 namespace vurn {
@@ -30,7 +31,7 @@ Status ImportTextFile::open(const std::string& path) {
     reader_.reset();
     in_.close();
     in_.clear();
-    in_.open(path, std::ios::binary);
+    in_.open(systemPath(path), std::ios::binary);
     if (!in_) return Status::notFound("Filen " + path + " kan ikke l\xE6ses");
     reader_ = std::make_unique<LineReader>(in_, kImportLineSize);
     consumed = 0;

@@ -8,6 +8,7 @@
 
 #include "core/message_boxes.h"
 #include "core/number_text.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "interchange/package_documentation.h"
 #include "interchange/package_import_rules.h"
@@ -64,7 +65,7 @@ private:
         sourceDescription_ = doc_.sourceDescription;
         if (store_.database.isOpen) closeBase(store_);
         std::error_code error;
-        std::filesystem::remove(made_.passingPath(), error);
+        std::filesystem::remove(systemPath(made_.passingPath()), error);
         SyncAtCloseFileSystem syncAtClose(*store_.fileSystem, kHeldBlocks);
         const FileSystemSwap swap(store_, syncAtClose);
         // The new transcription lies beside its package; the data folder follows it there.

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <filesystem>
 
+#include "core/system_path.h"
 #include "core/text.h"
 
 namespace vurn {
@@ -76,7 +77,7 @@ Status ZipPackage::open(const std::string& path) {
     entries_.clear();
     comment_.clear();
     path_ = path;
-    zip_ = unzOpen(path.c_str());
+    zip_ = unzOpen(systemPath(path).c_str());
     if (zip_ == nullptr) return Status::notFound("Zip-filen " + path + " kan ikke \xE5" "bnes");
     const unzFile zip = static_cast<unzFile>(zip_);
     std::string comment(kMaxCommentSize, '\0');
@@ -170,13 +171,13 @@ Status FileStream::restart() {
     in_.close();
     in_.clear();
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path_, error);
+    const std::uintmax_t size = std::filesystem::file_size(systemPath(path_), error);
     if (error) return Status::notFound("Filen " + path_ + " kan ikke l\xE6ses");
     if (size > maxSize_) {
         return Status::corruption("Filen " + path_ + " fylder " + decimal(static_cast<long long>(size)) +
                                   " bytes, mere end " + decimal(static_cast<long long>(maxSize_)));
     }
-    in_.open(path_, std::ios::binary);
+    in_.open(systemPath(path_), std::ios::binary);
     if (!in_) return Status::ioError(5, "Filen " + path_ + " kan ikke l\xE6ses");
     return Status::okStatus();
 }

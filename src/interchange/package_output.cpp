@@ -11,6 +11,7 @@
 
 #include "core/file_exists.h"
 #include "core/replace_file.h"
+#include "core/system_path.h"
 #include "core/text.h"
 
 namespace vurn {
@@ -25,7 +26,7 @@ Status writeError(const std::string& what, const std::string& path) {
 
 // The file's bytes reach the disk before it takes its final name.
 Status flushToDisk(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
+    const int fd = ::open(systemPath(path).c_str(), O_RDONLY);
     if (fd < 0) return writeError("Kan ikke \xE5" "bne", path);
     const int synced = ::fsync(fd);
     ::close(fd);
@@ -35,7 +36,7 @@ Status flushToDisk(const std::string& path) {
 
 void removeQuietly(const std::string& path) {
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(systemPath(path), ignored);
 }
 
 class ZipOutput : public PackageOutput {
@@ -46,7 +47,7 @@ public:
 
     Status open() override {
         errno = 0;
-        zip_ = zipOpen(temporary_.c_str(), APPEND_STATUS_CREATE);
+        zip_ = zipOpen(systemPath(temporary_).c_str(), APPEND_STATUS_CREATE);
         if (zip_ == nullptr) return writeError("Kan ikke oprette", temporary_);
         return Status::okStatus();
     }
@@ -136,7 +137,7 @@ public:
         current_ = folder_ + name;
         const std::string temporary = temporaryPathFor(current_);
         errno = 0;
-        file_ = std::fopen(temporary.c_str(), "wb");
+        file_ = std::fopen(systemPath(temporary).c_str(), "wb");
         if (file_ == nullptr) return writeError("Kan ikke oprette", temporary);
         written_.push_back(current_);
         return Status::okStatus();

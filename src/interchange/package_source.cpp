@@ -5,6 +5,7 @@
 
 #include "core/case_conversion.h"
 #include "core/file_exists.h"
+#include "core/system_path.h"
 
 namespace vurn {
 
@@ -28,8 +29,8 @@ void splitName(const std::string& path, std::string& namePart, std::string& exte
 std::optional<std::string> findInFolder(const std::string& folder, const std::string& name) {
     if (fileExists(folder + name)) return folder + name;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string candidate = entry.path().filename().string();
+    for (const auto& entry : std::filesystem::directory_iterator(systemPath(folder), error)) {
+        const std::string candidate = pathFromSystem(entry.path().filename().string());
         if (caps(candidate) == caps(name) && entry.is_regular_file(error)) return folder + candidate;
     }
     return std::nullopt;

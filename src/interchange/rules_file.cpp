@@ -1,14 +1,15 @@
 #include "interchange/rules_file.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 
 #include "app/definition/separated_file.h"
 #include "core/case_conversion.h"
+#include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
 #include "core/replace_file.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "interchange/import_line.h"
 
@@ -252,7 +253,7 @@ void RulesFileReader::readMapping() {
 
 // At most limit + 1 bytes of the file, so that a file far too large is told apart without being read whole.
 Status readBoundedFile(const std::string& path, std::size_t limit, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(systemPath(path), std::ios::binary);
     if (!in) return Status::notFound(path);
     bytes.assign(limit + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -366,8 +367,7 @@ void SAVE_RULES(std::string_view importPath, const ImportRuleSet& rules, const R
 
 bool saveRulesAtStart(std::string_view importPath, const ImportRuleSet& rules, const RulesFileTarget& target) {
     const std::string path = rulesFileName(importPath);
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
+    if (fileExists(path)) {
         std::string wanted;
         std::string stored;
         const bool same = composeRulesFile(rules, target, wanted).ok() &&

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/cp1252.h"
 #include "core/replace_file.h"
 #include "core/text.h"
 #include "lens/block_text.h"
@@ -18,13 +17,11 @@ namespace {
 constexpr std::string_view kRunningNumberHeading = "L\xF8""be nr";
 constexpr std::size_t kIdLength = 3;
 
-// A character of a part id as it may stand in a file name (UTF-8), or "_".
-std::string fileNameCharacter(unsigned char byte) {
+// A character of a part id as it may stand in a file name, or '_'.
+char fileNameCharacter(unsigned char byte) {
     const bool asciiLetterOrDigit = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
-    if (asciiLetterOrDigit || byte == '-') return std::string(1, static_cast<char>(byte));
     const bool latinLetter = byte >= 0xC0 && byte != 0xD7 && byte != 0xF7;
-    if (latinLetter) return cp1252ToUtf8(std::string(1, static_cast<char>(byte)));
-    return "_";
+    return asciiLetterOrDigit || byte == '-' || latinLetter ? static_cast<char>(byte) : '_';
 }
 
 std::string csvValue(std::string_view value) {

@@ -1,10 +1,10 @@
 #include "lens/lens_program.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QWidget>
 
 #include "core/installed_state.h"
+#include "core/system_path.h"
 #include "dialogs/d301.h"
 #include "dialogs/d356.h"
 #include "lens/lens_window.h"
@@ -84,7 +84,7 @@ bool LensRun::start() {
     initLensPrintSetup(printSetup);
     if (!arguments_.empty()) {
         states_->lens.startFlag = true;
-        DLGSETTEXT(main, dlg301::Path, fromQString(QFile::decodeName(QByteArray::fromStdString(arguments_.front()))));
+        DLGSETTEXT(main, dlg301::Path, arguments_.front());
     }
     VURNLENSAPPLY_SUB(main, dlg301::Database, CLICKED);
     return true;
@@ -104,7 +104,7 @@ int runLens(int argc, char** argv) {
     HeadlessPrompter headlessBoxes;
     Prompter* previous = setPrompter(runsWithoutScreen() ? static_cast<Prompter*>(&headlessBoxes) : &boxes);
     std::vector<std::string> arguments;
-    if (argc > 1) arguments.emplace_back(argv[1]);
+    if (argc > 1) arguments.emplace_back(pathFromSystem(argv[1]));
     int result = 0;
     {
         LensRun run(std::move(arguments));

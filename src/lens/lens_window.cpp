@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QListView>
 #include <QSpinBox>
@@ -316,7 +315,7 @@ void dumpShownChain(LensState& lens) {
     std::string csvPath;
     const Status dumped = dumpChain(posixFileSystem(), lensDatabasePath(main), lens.listing, next, shownBlock, csvPath);
     if (dumped.ok()) {
-        TELL("Chain dumped to: " + fromQString(QFile::decodeName(QByteArray::fromStdString(csvPath))));
+        TELL("Chain dumped to: " + csvPath);
     } else {
         WARN(dumped.message());
     }
@@ -367,7 +366,7 @@ void printListing(LensState& lens) {
 std::string lensDatabasePath(DialogRecord& dialog) {
     std::string path;
     DLGGETTEXT(dialog, dlg301::Path, path);
-    return QFile::encodeName(toQString(trim(path))).toStdString();
+    return std::string(trim(path));
 }
 
 void VURNLENSSUB(DialogRecord& dialog, int controlId, int eventKind) {

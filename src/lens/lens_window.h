@@ -51,7 +51,7 @@ void SHOW_RECORD(DialogRecord& dialog, std::int32_t n);
 // false when it holds no number, and then value is not set.
 bool DLGGETIVALUE(DialogRecord& dialog, int controlId, std::int32_t& value);
 
-// The file system path of the path field.
+// The database path typed in the path field, trimmed.
 std::string lensDatabasePath(DialogRecord& dialog);
 
 }  // namespace vurn

@@ -11,6 +11,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "core/system_path.h"
 #include "store/write_back.h"
 
 namespace vurn {
@@ -46,7 +47,7 @@ Status holdForWriting(int fd, const std::string& path) {
 bool pathNamesOpenFile(int fd, const std::string& path) {
     struct stat openInfo {};
     struct stat namedInfo {};
-    if (::fstat(fd, &openInfo) != 0 || ::stat(path.c_str(), &namedInfo) != 0) return false;
+    if (::fstat(fd, &openInfo) != 0 || ::stat(systemPath(path).c_str(), &namedInfo) != 0) return false;
     return identityOf(openInfo) == identityOf(namedInfo);
 }
 
@@ -55,7 +56,7 @@ std::string programName(long pid) {
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
     std::string name;
     std::getline(comm, name);
-    return name;
+    return pathFromSystem(name);
 }
 
 // The process that holds the file (device, inode) with a write lock of flock, from the
@@ -187,21 +188,21 @@ class PosixFileSystem : public BlockFileSystem {
 public:
     Status fileSize(const std::string& path, std::int64_t& bytes) override {
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0) return errnoStatus("stat");
+        if (::stat(systemPath(path).c_str(), &info) != 0) return errnoStatus("stat");
         bytes = static_cast<std::int64_t>(info.st_size);
         return Status::okStatus();
     }
 
     Status pathIdentity(const std::string& path, FileIdentity& id) override {
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0) return errnoStatus("stat");
+        if (::stat(systemPath(path).c_str(), &info) != 0) return errnoStatus("stat");
         id = identityOf(info);
         return Status::okStatus();
     }
 
     std::string writerOf(const std::string& path) override {
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0) return {};
+        if (::stat(systemPath(path).c_str(), &info) != 0) return {};
         const long pid = flockWriterOf(info);
         if (pid == 0) return {};
         const std::string name = programName(pid);
@@ -227,7 +228,7 @@ public:
         // the lock counts only while the path still names the locked file, else we open again.
         constexpr int kOpenAttempts = 3;
         for (int attempt = 1;; ++attempt) {
-            const int fd = ::open(path.c_str(), flags, 0666);
+            const int fd = ::open(systemPath(path).c_str(), flags, 0666);
             if (fd < 0) return errnoStatus("open");
             auto opened = std::make_unique<PosixBlockFile>(fd);
             if (mode != OpenMode::ReadOnly) {

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/system_path.h"
+
 namespace vurn {
 namespace {
 
@@ -20,7 +22,7 @@ Status failure(const std::error_code& error, const std::string& what) {
 
 // Makes a file, or a folder's entries, durable.
 Status syncPath(const fs::path& path, bool folder) {
-    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    const int fd = ::open(systemPath(path.string()).c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
     if (fd < 0) return failure(std::error_code(errno, std::generic_category()), "open " + path.string());
     const int synced = ::fsync(fd);
     const int error = errno;
@@ -50,7 +52,7 @@ bool writeAll(int fd, const char* bytes, std::size_t size) {
 Status copyOpenFile(int source, const std::string& from, const std::string& to) {
     struct stat original {};
     if (::fstat(source, &original) != 0) return systemFailure("stat " + from);
-    const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int target = ::open(systemPath(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (target < 0) return systemFailure("open " + to);
     Status s = Status::okStatus();
     std::vector<char> buffer(std::size_t{1} << 20);
@@ -80,12 +82,12 @@ class DiskFileOperations : public FileOperations {
 public:
     bool fileExists(const std::string& path) override {
         std::error_code error;
-        return fs::is_regular_file(path, error);
+        return fs::is_regular_file(systemPath(path), error);
     }
 
     Status modifiedTime(const std::string& path, std::int64_t& nanoseconds) override {
         std::error_code error;
-        const fs::file_time_type time = fs::last_write_time(path, error);
+        const fs::file_time_type time = fs::last_write_time(systemPath(path), error);
         if (error) return failure(error, "last_write_time " + path);
         const auto since1970 = std::chrono::file_clock::to_sys(time).time_since_epoch();
         nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count();
@@ -94,20 +96,20 @@ public:
 
     Status removeFile(const std::string& path) override {
         std::error_code error;
-        fs::remove(path, error);
+        fs::remove(systemPath(path), error);
         if (error) return failure(error, "remove " + path);
         return syncPath(folderOf(path), true);
     }
 
     Status renameFile(const std::string& from, const std::string& to) override {
         std::error_code error;
-        fs::rename(from, to, error);
+        fs::rename(systemPath(from), systemPath(to), error);
         if (error) return failure(error, "rename " + from);
         return syncPath(folderOf(to), true);
     }
 
     Status copyFile(const std::string& from, const std::string& to) override {
-        const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+        const int source = ::open(systemPath(from).c_str(), O_RDONLY | O_CLOEXEC);
         if (source < 0) return systemFailure("open " + from);
         Status s = copyOpenFile(source, from, to);
         ::close(source);
@@ -117,15 +119,15 @@ public:
     Status replacementTarget(const std::string& path, std::string& target) override {
         // The system's own limit of links followed in one path (ELOOP beyond it).
         constexpr int kMostLinks = 40;
-        fs::path at = path;
+        fs::path at = systemPath(path);
         for (int links = 0; links <= kMostLinks; ++links) {
             std::error_code error;
             if (!fs::is_symlink(at, error)) {
-                target = at.string();
+                target = pathFromSystem(at.string());
                 return Status::okStatus();
             }
             const fs::path next = fs::read_symlink(at, error);
-            if (error) return failure(error, "readlink " + at.string());
+            if (error) return failure(error, "readlink " + pathFromSystem(at.string()));
             at = next.is_absolute() ? next : folderOf(at) / next;
         }
         return failure(std::error_code(ELOOP, std::generic_category()), "links from " + path);

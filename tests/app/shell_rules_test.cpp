@@ -202,6 +202,24 @@ TEST(LoadDefs, AMissingDefinitionIsReportedWithTheStartFolderPath) {
     EXPECT_TRUE(log.isOpen());  // the log was made before the definition was looked for
 }
 
+TEST(LoadDefs, AStartFolderWhoseNameTheProgramCannotWriteIsToldAndNothingIsMade) {
+    TempFolder programFolder;
+    TempFolder outer;
+    const std::filesystem::path start = outer / "\xE4\xB8\xAD";  // a CJK sign: no cp1252 letter
+    std::filesystem::create_directory(start);
+    test::WorkingFolder startedIn(start);
+    test::writeFile(programFolder / "VURN_cenAdef.csv", kSmallDefinition);
+    ScriptedPrompter boxes;
+    ProgramIdentity identity;
+    LogFile log;
+    auto definition = std::make_unique<FormDefinition>();
+    EXPECT_FALSE(loadDefinitions(test::programPath(programFolder / "VURN_cenA"), {2025, 5, 5}, identity, log,
+                                 *definition));
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{unnamableStartFolderMessage(test::programPath(start) + "/")});
+    EXPECT_FALSE(log.isOpen());
+    EXPECT_TRUE(std::filesystem::is_empty(start));
+}
+
 TEST(LoadDefs, AnUnknownProgramPathEndsWithoutAWord) {
     ProgramSetup installation;
     ScriptedPrompter boxes;

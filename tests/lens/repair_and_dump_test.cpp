@@ -133,7 +133,7 @@ TEST_F(ChainDumpTest, APostLongerThanOneBlockKeepsEveryValue) {
 
 TEST_F(ChainDumpTest, AnIdFromTheFileNeverLeavesTheFolder) {
     const std::pair<std::string, std::string> ids[] = {
-        {"../", "___"}, {"/et", "_et"}, {"a\0b"s, "a_b"}, {"\x01\x02\x03", "___"}, {"\xC6rt", "\xC3\x86rt"}, {"A  ", "A"}};
+        {"../", "___"}, {"/et", "_et"}, {"a\0b"s, "a_b"}, {"\x01\x02\x03", "___"}, {"\xC6rt", "\xC6rt"}, {"A  ", "A"}};
     for (const auto& [id, inName] : ids) {
         SCOPED_TRACE(id);
         EXPECT_EQ(chainDumpPath("/data/12345678.vdb", id + " - Navn"), "/data/12345678_vdb_" + inName + ".csv");

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/file_exists.h"
+#include "core/system_path.h"
 #include "core/text.h"
 
 namespace vurn {
@@ -15,20 +17,18 @@ std::string editionFilePath(std::string_view programFolder, std::string_view pro
     const std::string fileName = std::string(trim(programName)) + std::string(suffix);
     const std::filesystem::path besideProgram = std::filesystem::path(std::string(trim(programFolder))) / fileName;
     std::error_code ignored;
-    if (!trim(programFolder).empty() && std::filesystem::is_regular_file(besideProgram, ignored)) {
+    if (!trim(programFolder).empty() && std::filesystem::is_regular_file(systemPath(besideProgram.string()), ignored)) {
         return besideProgram.string();
     }
-    return std::filesystem::absolute(fileName, ignored).string();
+    return pathFromSystem(std::filesystem::absolute(systemPath(fileName), ignored).string());
 }
 
 WholeFile readWholeFile(const std::string& path) {
     WholeFile file;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = ::open(systemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         file.errorNumber = errno;
-        std::error_code ignored;
-        file.outcome = std::filesystem::exists(path, ignored) ? WholeFile::Outcome::NotOpened
-                                                               : WholeFile::Outcome::Missing;
+        file.outcome = fileExists(path) ? WholeFile::Outcome::NotOpened : WholeFile::Outcome::Missing;
         return file;
     }
     file.outcome = WholeFile::Outcome::Read;

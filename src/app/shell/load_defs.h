@@ -21,6 +21,9 @@ struct CalendarDate {
 
 // The message of a log file that another running copy holds or that cannot be written.
 std::string logRefusedMessage(const std::string& logPath);
+// The box when the start folder's name holds a character the programs cannot write (it shows
+// as '?' in startFolder).
+std::string unnamableStartFolderMessage(const std::string& startFolder);
 
 // LOAD_DEFS with its inputs given: the executable's path as it was started and today's date;
 // the current folder is the start folder. Fills identity, opens log and

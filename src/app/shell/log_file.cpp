@@ -8,6 +8,7 @@
 
 #include "app/definition/separated_file.h"
 #include "core/io_status.h"
+#include "core/system_path.h"
 #include "core/text.h"
 
 namespace vurn {
@@ -18,7 +19,7 @@ bool LogFile::open(const std::string& path) {
     close();
     path_ = path;
     // Not O_TRUNC: the file is emptied only once the lock is ours.
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int descriptor = ::open(systemPath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0) return false;
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(descriptor, 0) != 0) {
         ::close(descriptor);

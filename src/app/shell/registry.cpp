@@ -12,6 +12,7 @@
 #include "app/shell/shell_state.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
+#include "core/system_path.h"
 #include "entry/entry_state.h"
 #include "imagestrip/image_strip_state.h"
 #include "platform/qt_text.h"
@@ -147,10 +148,10 @@ std::string settingsFilePath(std::string_view key) {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     std::string folder;
     if (configHome != nullptr && configHome[0] == '/') {
-        folder = configHome;
+        folder = pathFromSystem(configHome);
     } else {
         const char* home = std::getenv("HOME");
-        folder = std::string(home != nullptr ? home : "") + "/.config";
+        folder = pathFromSystem(home != nullptr ? home : "") + "/.config";
     }
     return folder + "/" + path + ".ini";
 }

@@ -286,8 +286,8 @@ int WinMain(const StartRequest& request) {
 std::string executablePathOf(const char* argv0) {
     if (argv0 == nullptr || argv0[0] == '\0') return {};
     const QString given = QString::fromLocal8Bit(argv0);
-    if (given.contains(QLatin1Char('/'))) return given.toLocal8Bit().toStdString();
-    return QStandardPaths::findExecutable(given).toLocal8Bit().toStdString();
+    if (given.contains(QLatin1Char('/'))) return fromQString(given);
+    return fromQString(QStandardPaths::findExecutable(given));
 }
 
 int runProgram(const char* argv0) {

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/file_exists.h"
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "entry/commands/documentation.h"
 #include "entry/commands/entry_shell.h"
@@ -167,9 +169,9 @@ FieldEnding dataFolderStep(const LeftField& at, const std::string& text, bool in
     setFieldText(at.g, at.f, path);
     entryState().DataFolder = path;
     for (const std::string& level : folderLevels(path)) {
+        if (fileExists(level)) continue;
         std::error_code error;
-        if (std::filesystem::exists(level, error)) continue;
-        if (!std::filesystem::create_directory(level, error) || error) {
+        if (!std::filesystem::create_directory(systemPath(level), error) || error) {
             WARN(kForbiddenPathWarning);
             return FieldEnding::KeepFocus;
         }

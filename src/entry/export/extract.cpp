@@ -13,6 +13,7 @@
 #include "core/io_status.h"
 #include "core/message_boxes.h"
 #include "core/number_text.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "dialogs/d160.h"
 #include "entry/commands/entry_states.h"
@@ -135,11 +136,11 @@ private:
 
     bool makeFolder() {
         std::error_code error;
-        folderMade_ = std::filesystem::create_directory(plan_.newFolder(), error);
+        folderMade_ = std::filesystem::create_directory(systemPath(plan_.newFolder()), error);
         if (error) return cannotCreate("\r" + error.message());
         if (fileExists(plan_.newDatabasePath())) return cannotCreate("\rDen findes allerede");
         // A passing file is left only by an extract that was cut off: nobody else's.
-        std::filesystem::remove(passingPath(), error);
+        std::filesystem::remove(systemPath(passingPath()), error);
         return true;
     }
 
@@ -244,9 +245,9 @@ private:
         // The new file is removed below: what its close would have written does not matter.
         if (store_.database.isOpen) closeBase(store_);
         std::error_code error;
-        if (passingMade_) std::filesystem::remove(passingPath(), error);
-        if (finalMade_) std::filesystem::remove(plan_.newDatabasePath(), error);
-        if (folderMade_) std::filesystem::remove(plan_.newFolder(), error);
+        if (passingMade_) std::filesystem::remove(systemPath(passingPath()), error);
+        if (finalMade_) std::filesystem::remove(systemPath(plan_.newDatabasePath()), error);
+        if (folderMade_) std::filesystem::remove(systemPath(plan_.newFolder()), error);
     }
 
     EntryState& entry_;

@@ -8,10 +8,10 @@
 //   8  conversion only                        OK ("Konv.") writes the converted file
 //
 // While the export flag is set the extract borrows the panel, and every call goes to it.
+#include "core/file_exists.h"
 #include "entry/import/import_panel.h"
 
 #include <QWidget>
-#include <filesystem>
 
 #include "app/form_windows/form_fonts.h"
 #include "app/shell/shell_state.h"
@@ -229,8 +229,7 @@ std::string panelRulesFile() { return rulesFileName(foreignImport().importFilePa
 
 void offerSavedRules(DialogRecord& panel, const std::string& loadedText) {
     const std::string path = panelRulesFile();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return;
+    if (!fileExists(path)) return;
     if (!ASK_YN("Jeg har fundet gemte importregler - skal jeg hente dem?")) return;
     ImportRuleSet& rules = importRules().rules;
     if (LOAD_RULES(path, rules, rulesFileTarget())) {

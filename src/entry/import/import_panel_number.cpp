@@ -6,8 +6,8 @@
 // question comes whenever the file exists and holds records, whether or not the documentation
 // exists, and the import later creates the file at the very path asked about here, without
 // asking again.
-#include <filesystem>
 
+#include "core/file_exists.h"
 #include "core/message_boxes.h"
 #include "core/text.h"
 #include "dialogs/d160.h"
@@ -32,8 +32,7 @@ constexpr const char* kChooseFirst = "Du skal f\xF8rst udpege et felt nedenunder
 // True when the transcription's database file exists and holds records.
 bool databaseHoldsData(StoreState& store) {
     const std::optional<std::string> file = transcriptionFile();
-    std::error_code error;
-    if (!file || !std::filesystem::exists(*file, error)) return false;
+    if (!file || !fileExists(*file)) return false;
     if (store.database.isOpen) closeBase(store);
     return ANYDATA();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/message_boxes.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "entry/commands/documentation.h"
 #include "app/shell/shell_state.h"
@@ -133,7 +134,7 @@ void removePassingFile(StoreState& store, const ImportedPackage& made) {
     if (!made.databaseMade) return;
     if (store.database.isOpen) closeBase(store);
     std::error_code error;
-    std::filesystem::remove(made.passingPath(), error);
+    std::filesystem::remove(systemPath(made.passingPath()), error);
 }
 
 }  // namespace
