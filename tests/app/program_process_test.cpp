@@ -131,7 +131,8 @@ TEST(ProgramProcess, EveryEditionStartsOnItsOwnFiles) {
         EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(projectBase) || copy.ended(); }, kStartTimeoutMs));
         EXPECT_TRUE(copy.running());
         EXPECT_TRUE(std::filesystem::exists(projectBase));
-        EXPECT_EQ(test::readFile(folder / (std::string(c.program) + ".log")).rfind(std::string(c.program) + " - logfil ", 0), 0u);
+        const std::string log = test::readFile(folder / (std::string(c.program) + ".log"));
+        EXPECT_EQ(log.rfind(std::string(c.program) + " - logfil ", 0), 0u);
         copy.killHard();
         const std::string errors = copy.errorOutput();
         EXPECT_EQ(errors.find("Advarsel"), std::string::npos) << errors;

@@ -186,7 +186,8 @@ TEST(LoadDefs, ASecondCopyIsToldAndLeavesTheFirstCopysLogAlone) {
                                  secondLog, *definition));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Programmet k\xF8rer allerede- eller logfilen " +
                                                       installation.start() + "VURN_cenA.log er skrivebeskyttet"});
-    EXPECT_EQ(test::readFile(installation.startFolder / "VURN_cenA.log"), "VURN_cenA - logfil  5 maj 2025     \r\nwork of the first copy\r\n");
+    EXPECT_EQ(test::readFile(installation.startFolder / "VURN_cenA.log"),
+              "VURN_cenA - logfil  5 maj 2025     \r\nwork of the first copy\r\n");
 }
 
 TEST(LoadDefs, AMissingDefinitionIsReportedWithTheStartFolderPath) {
