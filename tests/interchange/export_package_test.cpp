@@ -127,11 +127,11 @@ TEST_F(ExportPackageTest, AnsweringNoGivesNumberedNames) {
         boxes.answer(BoxAnswer::No);
         const ExportOutcome out = fixture.exportTo(folder / "K1234.zip", true);
         EXPECT_TRUE(out.written);
-        EXPECT_EQ(out.target, (folder / expected).string());
+        EXPECT_EQ(out.target, programPath(folder / expected));
         EXPECT_TRUE(std::filesystem::exists(folder / expected));
     }
     ASSERT_EQ(boxes.texts().size(), 2u);
-    EXPECT_EQ(boxes.texts()[0], "Eksportfilen " + (folder / "K1234.zip").string() +
+    EXPECT_EQ(boxes.texts()[0], "Eksportfilen " + programPath(folder / "K1234.zip") +
                                     " findes allerede - m\xE5 den overskrives?");
 }
 
@@ -140,7 +140,7 @@ TEST_F(ExportPackageTest, SingleFilesAskBeforeReplacingAnyOfThem) {
     boxes.answer(BoxAnswer::No);
     EXPECT_FALSE(fixture.exportTo(folder.path(), false).written);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
-                                 "Eksportfilen " + (folder / "K1234dab.csv").string() +
+                                 "Eksportfilen " + programPath(folder / "K1234dab.csv") +
                                      " findes allerede - m\xE5 den og de \xF8vrige filer overskrives?",
                                  "Jeg afbryder eksporten"}));
     EXPECT_EQ(readFile(folder / "K1234dab.csv"), "kept");

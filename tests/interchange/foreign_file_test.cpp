@@ -125,18 +125,18 @@ TEST(ForeignConversion, WritesEveryRecordAsSemicolonLines) {
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        const std::string target = (folder / "liste[ny].csv").string();
+        const std::filesystem::path target = folder / "liste[ny].csv";
         MemberBuffer source{c.bytes};
         const ImportRuleSet rules = plainRules({"Navn", "Sted", "Alder"});
         ForeignScan scan;
         ASSERT_TRUE(scanForeignFile(source, rules, 0, scan, {}).ok());
         ConversionResult result;
-        ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, target, result, {}).ok());
+        ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, programPath(target), result, {}).ok());
         EXPECT_EQ(result.written, 3);
         EXPECT_EQ(result.written, scan.recordCount);
         EXPECT_EQ(result.dropped, c.dropped);
         EXPECT_EQ(readFile(target), c.want);
-        EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
+        EXPECT_FALSE(std::filesystem::exists(target.string() + ".tmp"));
     }
 }
 
@@ -153,10 +153,10 @@ TEST(ForeignConversion, RecordsAreTheirLinesWithRulesOrWithout) {
     for (const ImportRuleSet& rules : {plainRules({"A", "B", "C"}), withRule}) {
         SCOPED_TRACE(rules.rule(2).type);
         TempFolder folder;
-        const std::string target = (folder / "l[ny].csv").string();
+        const std::filesystem::path target = folder / "l[ny].csv";
         MemberBuffer source{bytes};
         ConversionResult result;
-        ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, target, result, {}).ok());
+        ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, programPath(target), result, {}).ok());
         EXPECT_EQ(result.written, 4);
         EXPECT_EQ(readFile(target), want);
     }
@@ -164,7 +164,7 @@ TEST(ForeignConversion, RecordsAreTheirLinesWithRulesOrWithout) {
 
 TEST(ForeignConversion, AppliesTheRulesIntoHelperFields) {
     TempFolder folder;
-    const std::string target = (folder / "b[ny].csv").string();
+    const std::filesystem::path target = folder / "b[ny].csv";
     ImportRuleSet rules = plainRules({"Navn", "Alder", "Fornavn", "Efternavn"});
     ImportRule& split = rules.rule(1);
     split.type = kRuleSplit;
@@ -173,13 +173,13 @@ TEST(ForeignConversion, AppliesTheRulesIntoHelperFields) {
     split.a2 = 4;
     MemberBuffer source{"Navn;Alder\nBerg, Anna;3\nHans;4\n"};
     ConversionResult result;
-    ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, target, result, {}).ok());
+    ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, programPath(target), result, {}).ok());
     EXPECT_EQ(readFile(target), "Navn;Alder;Fornavn;Efternavn\r\nBerg, Anna;3;Berg;Anna\r\nHans;4;Hans;\r\n");
 }
 
 TEST(ForeignConversion, DoubleLineRecords) {
     TempFolder folder;
-    const std::string target = (folder / "d[ny].csv").string();
+    const std::filesystem::path target = folder / "d[ny].csv";
     ImportRuleSet rules = plainRules({"Navn", "Alder", "Navn 2"});
     rules.rule(1).type = kRuleDoubleLine;
     rules.rule(1).a1 = 3;
@@ -189,7 +189,7 @@ TEST(ForeignConversion, DoubleLineRecords) {
     // record. The last record misses its second line, which the result tells.
     MemberBuffer source{"Navn;Alder\nAnna;3\nAnne;x\nBo;\nCarl;5\nKarl;y\nDorte;6\n"};
     ConversionResult result;
-    ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, target, result, {}).ok());
+    ASSERT_TRUE(convertForeignFile(rules, 0, kEveryRecord, source, programPath(target), result, {}).ok());
     EXPECT_EQ(result.written, 2);
     EXPECT_EQ(result.dropped, 1);
     EXPECT_TRUE(result.secondLineMissing);
@@ -203,7 +203,7 @@ TEST(ForeignConversion, FailedWriteLeavesTheOlderFile) {
     std::filesystem::create_directory(target.string() + ".tmp");
     MemberBuffer source{"A\nx\n"};
     ConversionResult result;
-    EXPECT_FALSE(convertForeignFile(plainRules({"A"}), 0, kEveryRecord, source, target.string(), result, {}).ok());
+    EXPECT_FALSE(convertForeignFile(plainRules({"A"}), 0, kEveryRecord, source, programPath(target), result, {}).ok());
     EXPECT_EQ(readFile(target), "gammel");
 }
 
@@ -215,9 +215,9 @@ TEST(ForeignConversion, AWriteThatFailsOnTheWayIsToldAndLeavesTheOlderFile) {
     std::filesystem::create_symlink("/dev/full", target.string() + ".tmp");
     MemberBuffer source{"A\n" + std::string(100000, 'x') + "\n"};
     ConversionResult result;
-    const Status s = convertForeignFile(plainRules({"A"}), 0, kEveryRecord, source, target.string(), result, {});
+    const Status s = convertForeignFile(plainRules({"A"}), 0, kEveryRecord, source, programPath(target), result, {});
     EXPECT_FALSE(s.ok());
-    EXPECT_EQ(s.message(), "Error writing file " + target.string());
+    EXPECT_EQ(s.message(), "Error writing file " + programPath(target));
     EXPECT_EQ(readFile(target), "gammel");
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target.string() + ".tmp")));
 }
@@ -245,7 +245,7 @@ TEST(ForeignSource, ZipMemberIsReadWhole) {
     ASSERT_TRUE(fixture.exportTo(zip, true).written);
     const ZipContents contents = readZip(zip);
     ZipPackage package;
-    ASSERT_TRUE(package.open(zip.string()).ok());
+    ASSERT_TRUE(package.open(programPath(zip)).ok());
     const std::vector<std::string> offered = importableMembers(package.entries());
     ASSERT_FALSE(offered.empty());
     const auto member = std::find_if(contents.members.begin(), contents.members.end(),
@@ -253,14 +253,14 @@ TEST(ForeignSource, ZipMemberIsReadWhole) {
     ASSERT_NE(member, contents.members.end());
 
     MemberBuffer source;
-    ASSERT_TRUE(loadForeignSource(zip.string(), offered.front(), source).ok());
+    ASSERT_TRUE(loadForeignSource(programPath(zip), offered.front(), source).ok());
     EXPECT_EQ(source.bytes, member->bytes);
     ForeignScan scan;
     EXPECT_TRUE(scanForeignFile(source, ImportRuleSet{}, 0, scan, {}).ok());
     EXPECT_GT(scan.headerFieldCount, 0);
 
     MemberBuffer missing;
-    EXPECT_FALSE(loadForeignSource(zip.string(), "findes-ikke.csv", missing).ok());
+    EXPECT_FALSE(loadForeignSource(programPath(zip), "findes-ikke.csv", missing).ok());
     EXPECT_TRUE(missing.bytes.empty());
 }
 
@@ -311,7 +311,7 @@ TEST(ForeignSource, AUtf8FileIsReadAsUtf8AndWhatHasNo8BitFormIsCounted) {
     std::ofstream(file, std::ios::binary) << "Navn;Sted\r\nS\xC3\xB8ren;\xE2\x86\x92\r\n";
     MemberBuffer source;
     ForeignTextReading reading;
-    ASSERT_TRUE(loadForeignSource(file.string(), "", source, &reading).ok());
+    ASSERT_TRUE(loadForeignSource(programPath(file), "", source, &reading).ok());
     EXPECT_EQ(source.bytes, "Navn;Sted\r\nS\xF8ren;?\r\n");
     EXPECT_TRUE(reading.utf8);
     EXPECT_EQ(reading.replaced, 1);
@@ -325,7 +325,7 @@ TEST(ForeignSource, AnOverlongSeparatorNeverSplitsAField) {
     std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBFNavn;Sted\r\nS\xC3\xB8ren\xE0\x80\xBBHansen;Ribe\r\n";
     MemberBuffer source;
     ForeignTextReading reading;
-    ASSERT_TRUE(loadForeignSource(file.string(), "", source, &reading).ok());
+    ASSERT_TRUE(loadForeignSource(programPath(file), "", source, &reading).ok());
     EXPECT_EQ(reading.replaced, 3);
     EXPECT_EQ(textReadingNote(reading), "Filen er l\xE6st som UTF-8 - 3 tegn uden 8-bit form er erstattet af ?");
     ForeignScan scan;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "core/system_path.h"
 #include "core/text.h"
 #include "interchange/child_program_support.h"
 #include "interchange/foreign_import.h"
@@ -102,8 +103,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string mode = argv[1];
-    test::ChildProgram program(personsForm(), std::string(argv[2]) + "/", kNumber);
+    test::ChildProgram program(personsForm(), pathFromSystem(argv[2]) + "/", kNumber);
     test::ChildProgram::finish(mode == "old" ? makeOldTranscription(program.store, std::atoi(argv[3]))
-                                             : importSource(program.store, program.host, argv[3]));
+                                             : importSource(program.store, program.host, pathFromSystem(argv[3])));
     return 0;
 }

@@ -74,7 +74,7 @@ protected:
         host.formDefinition = personsForm();
         settings.form = &host.formDefinition;
         settings.store = &store;
-        settings.dataFolder = folder.path().string() + "/";
+        settings.dataFolder = programPath(folder.path()) + "/";
         settings.programName = "VURN_cenA";
         settings.transcriptionNumber = "K2000";
         prepare(kPersonsFile);
@@ -85,8 +85,8 @@ protected:
         importFile = folder / "folk.csv";
         writeFile(importFile, bytes);
         run = ForeignImport{};
-        run.importFilePath = importFile.string();
-        run.sourceDescription = importFile.string();
+        run.importFilePath = programPath(importFile);
+        run.sourceDescription = programPath(importFile);
         run.worked = true;
         rules = ImportRuleSet{};
         MemberBuffer source{bytes};
@@ -202,7 +202,7 @@ TEST_F(ForeignImportRun, EveryPersonIsWrittenIntoTheNewDatabaseAndCounted) {
 
         EXPECT_EQ(phases, (std::vector<int>{6, 7}));
         EXPECT_EQ(writingEvents, "+-");
-        EXPECT_EQ(progressMessages, std::vector<std::string>{"Import fra " + importFile.string()});
+        EXPECT_EQ(progressMessages, std::vector<std::string>{"Import fra " + programPath(importFile)});
         EXPECT_EQ(progressCount, kDataLines);
         EXPECT_EQ(progressOpen, 0);
         EXPECT_TRUE(logged("Datofejl i feltet F\xF8" "dt i post nr. 3: 31 flj 1801"));
@@ -234,7 +234,7 @@ TEST_F(ForeignImportRun, TheDocumentationNamesTheImport) {
     keepsDocumentation = true;
     const int doc = host.formDefinition.docGroup;
     run.importRemarkField = 2;
-    run.importRemark = "Import af Personer fra: " + importFile.string();
+    run.importRemark = "Import af Personer fra: " + programPath(importFile);
     ASSERT_TRUE(import()) << ::testing::PrintToString(boxes.texts());
     readRecordAndReport(store, store.ioStatus, doc, store.cursors.at(doc).currentPost);
     ASSERT_EQ(store.ioStatus, 0);
@@ -242,7 +242,7 @@ TEST_F(ForeignImportRun, TheDocumentationNamesTheImport) {
     EXPECT_EQ(std::string(trimRight(store.values.current.at(2))), run.importRemark);
 
     run.importSourceField = 1;
-    run.sourceDescription = "folk.csv i pakken " + (folder / "pakke.zip").string();
+    run.sourceDescription = "folk.csv i pakken " + programPath(folder / "pakke.zip");
     run.replaceAgreed = dataPath("K2000");
     ASSERT_TRUE(import()) << ::testing::PrintToString(boxes.texts());
     readRecordAndReport(store, store.ioStatus, doc, store.cursors.at(doc).currentPost);
@@ -286,13 +286,13 @@ TEST_F(ForeignImportRun, AFaultBeforeTheFirstRecordIsToldAndWritesNothing) {
     };
     const std::vector<StopCase> cases = {
         {"the import file is gone", [this] { fs::remove(importFile); },
-         [this] { return "Jeg kan ikke l\xE6se " + importFile.string() + ": "; }, {}, 0},
+         [this] { return "Jeg kan ikke l\xE6se " + programPath(importFile) + ": "; }, {}, 0},
         {"the import file is a folder now",
          [this] {
              fs::remove(importFile);
              fs::create_directory(importFile);
          },
-         [this] { return "Jeg kan ikke l\xE6se " + importFile.string() + ": "; }, {}, 0},
+         [this] { return "Jeg kan ikke l\xE6se " + programPath(importFile) + ": "; }, {}, 0},
         {"the set-up log cannot be written", [this] { fs::create_directory(folder / "VURN_cenA.imp"); },
          [] { return std::string("Jeg kan ikke gemme ops\xE6tningen"); }, {6}, 0},
         {"the database cannot be made", [this] { refuseDatabase = true; },
@@ -491,16 +491,16 @@ TEST_F(ForeignImportRun, TheConversionWritesTheRulesAppliedBesideTheSource) {
     rules.rule(kTrade).text = fixedWidth("|Smed=>smed| =>?", kRuleTextWidth);  // anything else: "?"
     runForeignConversion(settings, *this, run, rules);
     const fs::path target = folder / "folk[ny].csv";
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"4 poster er konverteret til " + target.string()});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"4 poster er konverteret til " + programPath(target)});
     EXPECT_EQ(readFile(target), converted);
-    EXPECT_EQ(progressMessages, std::vector<std::string>{"Konverterer filen " + importFile.string()});
+    EXPECT_EQ(progressMessages, std::vector<std::string>{"Konverterer filen " + programPath(importFile)});
     EXPECT_EQ(progressOpen, 0);
     EXPECT_TRUE(run.rulesFileSaved);
     EXPECT_TRUE(phases.empty());
     EXPECT_EQ(databasesMade, 0);
 
     writeFile(target, "older");
-    const std::string question = target.string() + " findes allerede - m\xE5 den overskrives";
+    const std::string question = programPath(target) + " findes allerede - m\xE5 den overskrives";
     for (const BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Yes}) {
         boxes.clear();
         boxes.answer(answer);
@@ -515,7 +515,7 @@ TEST_F(ForeignImportRun, TheConversionWritesTheRulesAppliedBesideTheSource) {
 TEST_F(ForeignImportRun, AMemberOfAPackageIsConvertedBesideThePackage) {
     const fs::path package = folder / "pakke.zip";
     {
-        const std::unique_ptr<PackageOutput> out = PackageOutput::zip(package.string(), ExportTime{2026, 1, 2, 3, 4});
+        const std::unique_ptr<PackageOutput> out = PackageOutput::zip(programPath(package), ExportTime{2026, 1, 2, 3, 4});
         ASSERT_TRUE(out->open().ok());
         ASSERT_TRUE(out->beginFile("data/folk.csv").ok());
         ASSERT_TRUE(out->writeLine("Navn;Alder;F\xF8" "dt;Erhverv").ok());
@@ -524,14 +524,14 @@ TEST_F(ForeignImportRun, AMemberOfAPackageIsConvertedBesideThePackage) {
         ASSERT_TRUE(out->commit("").ok());
     }
     fs::remove(importFile);
-    run.importFilePath = package.string();
+    run.importFilePath = programPath(package);
     run.zip = true;
     run.memberName = "data/folk.csv";
     run.scan.recordCount = 1;
     runForeignConversion(settings, *this, run, rules);
-    EXPECT_EQ(run.sourceDescription, "data/folk.csv i pakken " + package.string());
+    EXPECT_EQ(run.sourceDescription, "data/folk.csv i pakken " + programPath(package));
     const fs::path converted = folder / "folk[ny].csv";
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"1 poster er konverteret til " + converted.string()});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"1 poster er konverteret til " + programPath(converted)});
     EXPECT_EQ(readFile(converted), "Navn;Alder;F\xF8" "dt;Erhverv\r\nS\xF8ren;40;3 feb 1805;Smed\r\n");
     EXPECT_FALSE(fs::exists(folder / "pakke[ny].zip"));
 }
@@ -546,7 +546,7 @@ TEST_F(ForeignImportRun, TheRulesFileIsReplacedOnlyWhenTheUserAgrees) {
     rules.rule(kTrade).type = kRuleTranslate;
     rules.rule(kTrade).text = fixedWidth("|Smed=>smed|", kRuleTextWidth);
     const std::string question =
-        "Filen " + rulesFile.string() + " indeholder andre importregler - m\xE5 de erstattes af de nuv\xE6rende?";
+        "Filen " + programPath(rulesFile) + " indeholder andre importregler - m\xE5 de erstattes af de nuv\xE6rende?";
     boxes.answer(BoxAnswer::No);
     runForeignConversion(settings, *this, run, rules);
     ASSERT_FALSE(boxes.texts().empty());
@@ -563,7 +563,7 @@ TEST_F(ForeignImportRun, TheRulesFileIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_TRUE(run.rulesFileSaved);
     ImportRuleSet loaded;
     loaded.dataType = kPersons;
-    EXPECT_TRUE(LOAD_RULES(rulesFile.string(), loaded, rulesFileTargetOf(host.formDefinition, "K2000")));
+    EXPECT_TRUE(LOAD_RULES(programPath(rulesFile), loaded, rulesFileTargetOf(host.formDefinition, "K2000")));
     EXPECT_EQ(loaded.rule(kTrade).type, kRuleTranslate);
     EXPECT_EQ(loaded.mapping.at(kTrade), kTrade);
 
@@ -571,7 +571,7 @@ TEST_F(ForeignImportRun, TheRulesFileIsReplacedOnlyWhenTheUserAgrees) {
     rules.rule(kTrade).text = fixedWidth("|Smed=>SMED|", kRuleTextWidth);
     ASSERT_TRUE(import()) << ::testing::PrintToString(boxes.texts());
     EXPECT_FALSE(shown(question)) << ::testing::PrintToString(boxes.texts());
-    ASSERT_TRUE(LOAD_RULES(rulesFile.string(), loaded, rulesFileTargetOf(host.formDefinition, "K2000")));
+    ASSERT_TRUE(LOAD_RULES(programPath(rulesFile), loaded, rulesFileTargetOf(host.formDefinition, "K2000")));
     EXPECT_EQ(std::string(trimRight(loaded.rule(kTrade).text)), "|Smed=>SMED|");
 }
 

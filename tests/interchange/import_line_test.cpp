@@ -194,7 +194,7 @@ TEST(ReadLine, TextFilesAcceptCrLfAndCountWhatWasConsumed) {
     TempFolder folder;
     std::ofstream(folder / "a.csv", std::ios::binary) << "a;b\r\nc\nlast";
     ImportTextFile file;
-    ASSERT_TRUE(file.open((folder / "a.csv").string()).ok());
+    ASSERT_TRUE(file.open(programPath(folder / "a.csv")).ok());
     std::string line(10, ' ');
     std::string rest(2, ' ');
     std::int32_t status = 0;
@@ -206,7 +206,7 @@ TEST(ReadLine, TextFilesAcceptCrLfAndCountWhatWasConsumed) {
     EXPECT_EQ(status, -1);
     EXPECT_EQ(file.consumed, 3 + 2 + 1 + 2 + 4 + 2);
     ImportTextFile missing;
-    EXPECT_FALSE(missing.open((folder / "none.csv").string()).ok());
+    EXPECT_FALSE(missing.open(programPath(folder / "none.csv")).ok());
     READLINE(missing, status, line, rest);
     EXPECT_GT(status, 0);
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system_path.h"
 #include "interchange/child_program_support.h"
 #include "interchange/extract_copy.h"
 #include "interchange/package_fixture.h"
@@ -62,13 +63,13 @@ bool makeOldTranscription(StoreState& store, int count) {
     return closeBase(store);
 }
 
-bool makePackage(const std::string& folder, int count) {
+bool makePackage(const fs::path& folder, int count) {
     test::PackageFixture fixture = registerFixture();
     fixture.records[kBaptisms].clear();
     for (int k = 1; k <= count; ++k) {
         fixture.records[kBaptisms].push_back({{1, std::to_string(k)}, {3, "Ny " + std::to_string(k)}});
     }
-    return fixture.exportTo(fs::path(folder) / (kNumber + ".zip"), true).written;
+    return fixture.exportTo(folder / (kNumber + ".zip"), true).written;
 }
 
 // The program around the package import: the project base holds K1234, and the user lets the
@@ -129,9 +130,9 @@ bool extractBaptisms(StoreState& store, test::TestHost& host, const std::string&
     const std::string passing = newFolder + kExtractNumber + ".extract.vdb";
     const std::string final = newFolder + kExtractNumber + ".vdb";
     std::error_code error;
-    fs::create_directory(newFolder, error);
-    if (fs::exists(final)) return false;
-    fs::remove(passing, error);
+    fs::create_directory(systemPath(newFolder), error);
+    if (fs::exists(systemPath(final))) return false;
+    fs::remove(systemPath(passing), error);
     std::unique_ptr<BlockFile> source;
     if (!store.fileSystem->open(folder + kNumber + ".vdb", OpenMode::ReadOnly, source).ok()) return false;
     host.data = newFolder;
@@ -160,12 +161,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string mode = argv[1];
-    const std::string folder = std::string(argv[2]) + "/";
+    const fs::path systemFolder = argv[2];                     // as the file system names it
+    const std::string folder = pathFromSystem(argv[2]) + "/";  // as the program does
     const int count = argc > 3 ? std::atoi(argv[3]) : 0;
     test::ChildProgram program(registerFixture().form, folder, kNumber);
     bool done = false;
     if (mode == "old") done = makeOldTranscription(program.store, count);
-    if (mode == "package") done = makePackage(folder, count);
+    if (mode == "package") done = makePackage(systemFolder, count);
     if (mode == "import") done = importPackage(program.store, program.host, folder);
     if (mode == "extract") done = extractBaptisms(program.store, program.host, folder, count);
     test::ChildProgram::finish(done);

@@ -3,6 +3,7 @@
 #include "app/definition/definition_reader.h"
 #include "core/cp1252.h"
 #include "interchange/package_input.h"
+#include "support/temp_folder.h"
 
 namespace vurn::test {
 
@@ -66,7 +67,7 @@ PackageFixture::PackageFixture() {
 }
 
 ExportOutcome PackageFixture::exportTo(const std::filesystem::path& target, bool zip) {
-    return exportPackage(settings, *this, *this, target.string(), zip);
+    return exportPackage(settings, *this, *this, programPath(target), zip);
 }
 
 bool PackageFixture::userProfile(const std::string& id, FieldValues& values) {
@@ -98,7 +99,7 @@ Status PackageFixture::readRecord(int group, std::int32_t seq, FieldValues& valu
 ZipContents readZip(const std::filesystem::path& path) {
     ZipContents contents;
     ZipPackage package;
-    if (!package.open(path.string()).ok()) return contents;
+    if (!package.open(programPath(path)).ok()) return contents;
     contents.comment = package.comment();
     for (const ZipEntry& entry : package.entries()) {
         MemberBuffer member;

@@ -39,7 +39,7 @@ protected:
     }
 
     bool import() {
-        return readAndWritePackage(settings, *this, PackageChoice{(folder / "K1234.zip").string(), true}, made);
+        return readAndWritePackage(settings, *this, PackageChoice{programPath(folder / "K1234.zip"), true}, made);
     }
     // The values of the posts of group g in the database under its passing name.
     std::vector<std::string> passingPosts(int g) const { return partTexts(files.fileBytes(made.passingPath()), g); }
@@ -138,7 +138,7 @@ TEST_F(PackageImportRun, ATakenNumberIsReplacedOrStepsOn) {
         EXPECT_EQ(made.replaceExisting, c.replaceExisting) << c.number;
         EXPECT_EQ(made.documentation.at(1), c.number);
         EXPECT_EQ(boxes.texts(), c.boxes) << c.number;
-        EXPECT_EQ(made.passingPath(), (folder / (c.number + ".import.vdb")).string());
+        EXPECT_EQ(made.passingPath(), programPath(folder / (c.number + ".import.vdb")));
         EXPECT_EQ(passingPosts(2).size(), 3u) << c.number;
         if (!c.fileOnDisk.empty()) std::filesystem::remove(folder / c.fileOnDisk);
     }
@@ -156,7 +156,7 @@ TEST_F(PackageImportRun, ADataFileChangedOnTheDiskAfterItsCheckIsNotImported) {
     ASSERT_TRUE(std::filesystem::exists(data));
     boxes.answer(BoxAnswer::Ok);
     beforeWriting = [&data] { replaceIn(data, "Maren", "Karen"); };
-    EXPECT_FALSE(readAndWritePackage(settings, *this, PackageChoice{(single / "K1234dok.csv").string(), false}, made));
+    EXPECT_FALSE(readAndWritePackage(settings, *this, PackageChoice{programPath(single / "K1234dok.csv"), false}, made));
     const std::vector<std::string> texts = boxes.texts();
     ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
     EXPECT_EQ(texts[0].rfind("Datafilen ", 0), 0u) << texts[0];
@@ -170,7 +170,7 @@ TEST_F(PackageImportRun, ADataFileChangedOnTheDiskAfterItsCheckIsNotImported) {
     boxes.clear();
     replaceIn(data, "Karen", "Maren");
     beforeWriting = nullptr;
-    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{(single / "K1234dok.csv").string(), false}, made))
+    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{programPath(single / "K1234dok.csv"), false}, made))
         << ::testing::PrintToString(boxes.texts());
     EXPECT_EQ(passingPosts(2).size(), 3u);
 }
@@ -187,7 +187,7 @@ TEST_F(PackageImportRun, ADataFileWithACutCheckLineIsImportedAndToldDamaged) {
     text.resize(text.size() - 8);  // the last value loses its end and its closing quote
     writeFile(data, text);
     boxes.answer(BoxAnswer::Ok);
-    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{(single / "K1234dok.csv").string(), false}, made))
+    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{programPath(single / "K1234dok.csv"), false}, made))
         << ::testing::PrintToString(boxes.texts());
     const std::vector<std::string> texts = boxes.texts();
     ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
@@ -241,7 +241,7 @@ TEST_F(PackageImportRun, ARegisterPackageOfAnEarlierVersionStillImports) {
     std::filesystem::create_directory(package.parent_path());
     ASSERT_TRUE(earlier.exportTo(package, true).written);
     fixture.form.group(fixture.form.docGroup).fields.at(2).altColumnName = "Dele";
-    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{package.string(), true}, made))
+    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{programPath(package), true}, made))
         << ::testing::PrintToString(boxes.texts());
     EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
     EXPECT_EQ(made.documentation.at(2), "D\xE5" "b");
@@ -255,7 +255,7 @@ TEST_F(PackageImportRun, AChosenRegisterDataFileLeadsToTheDocumentationBesideIt)
     const std::filesystem::path single = folder / "enkeltfiler";
     std::filesystem::create_directory(single);
     ASSERT_TRUE(fixture.exportTo(single, false).written);
-    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{(single / "K1234dab.csv").string(), false}, made))
+    ASSERT_TRUE(readAndWritePackage(settings, *this, PackageChoice{programPath(single / "K1234dab.csv"), false}, made))
         << ::testing::PrintToString(boxes.texts());
     EXPECT_TRUE(boxes.texts().empty()) << ::testing::PrintToString(boxes.texts());
     EXPECT_EQ(made.documentation.at(3), "Ribe");

@@ -425,7 +425,7 @@ TEST_F(DataFileInPieces, AReadFaultInALaterReadingIsToldAsTheFault) {
 // something changes before a chosen reading (another program writing it, a sync client).
 class ChangingFile : public PackageStream {
 public:
-    explicit ChangingFile(std::filesystem::path path) : path_(std::move(path)), file_(path_.string()) {}
+    explicit ChangingFile(std::filesystem::path path) : path_(std::move(path)), file_(programPath(path_)) {}
     Status restart() override {
         ++readings;
         const auto change = beforeReading.find(readings);
@@ -475,9 +475,9 @@ TEST_F(DataFileInPieces, AFileChangedOnTheDiskBetweenItsReadingsIsRefused) {
         {"a record more before the writing", 3, writing(recordMore), changed, ""},
         {"the same bytes written again", 3, writing(original), "", ""},
         {"removed before the check of the records", 2, [](const std::filesystem::path& file) { std::filesystem::remove(file); },
-         "", "Filen " + path.string() + " kan ikke l\xE6ses"},
+         "", "Filen " + programPath(path) + " kan ikke l\xE6ses"},
         {"removed before the writing", 3, [](const std::filesystem::path& file) { std::filesystem::remove(file); },
-         "", "Filen " + path.string() + " kan ikke l\xE6ses"},
+         "", "Filen " + programPath(path) + " kan ikke l\xE6ses"},
     };
     request.name = "K1234dab.csv";
     for (const auto& c : cases) {

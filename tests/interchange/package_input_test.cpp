@@ -21,10 +21,12 @@ protected:
         for (int k = 0; k < 200; ++k) ASSERT_TRUE(out->writeLine("Sogn;Ribe;" + std::to_string(k)).ok());
         ASSERT_TRUE(out->endFile().ok());
         ASSERT_TRUE(out->commit("VURN for ???").ok());
-        bytes = readFile(path());
+        bytes = readFile(file());
     }
-    std::string path() const { return (folder / "K1234.zip").string(); }
-    void rewrite(const std::string& changed) { std::ofstream(path(), std::ios::binary | std::ios::trunc) << changed; }
+    // The package as the test's own file calls name it, and as the program does.
+    std::filesystem::path file() const { return folder / "K1234.zip"; }
+    std::string path() const { return programPath(file()); }
+    void rewrite(const std::string& changed) { std::ofstream(file(), std::ios::binary | std::ios::trunc) << changed; }
     // The 4-byte little-endian word at offset at.
     void putWord(std::string& text, std::size_t at, std::uint32_t value) {
         for (int k = 0; k < 4; ++k) text[at + static_cast<std::size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);

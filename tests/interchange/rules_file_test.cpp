@@ -74,7 +74,7 @@ void expectSameRules(const ImportRuleSet& got, const ImportRuleSet& want) {
 
 TEST(RulesFile, SavedRulesLoadBackUnchanged) {
     TempFolder folder;
-    const std::string importPath = (folder / "folk.csv").string();
+    const std::string importPath = programPath(folder / "folk.csv");
     const ImportRuleSet saved = sampleRules();
     ScriptedPrompter boxes;
     SAVE_RULES(importPath, saved, target());
@@ -82,7 +82,7 @@ TEST(RulesFile, SavedRulesLoadBackUnchanged) {
 
     ImportRuleSet loaded;
     loaded.dataType = 3;
-    EXPECT_TRUE(LOAD_RULES((folder / "folk.imp").string(), loaded, target()));
+    EXPECT_TRUE(LOAD_RULES(programPath(folder / "folk.imp"), loaded, target()));
     EXPECT_TRUE(boxes.texts().empty());
     expectSameRules(loaded, saved);
 }
@@ -145,12 +145,12 @@ TEST(RulesFile, TranscriptionAndDataTypeAreChecked) {
 TEST(RulesFile, AGroupThatGainedAFieldIsToldAndChangesNothing) {
     TempFolder folder;
     ScriptedPrompter boxes;
-    SAVE_RULES((folder / "folk.csv").string(), sampleRules(), target());
+    SAVE_RULES(programPath(folder / "folk.csv"), sampleRules(), target());
     ImportRuleSet current;
     current.dataType = 3;
     current.rule(1).type = kRuleFixedText;
     const ImportRuleSet before = current;
-    EXPECT_FALSE(LOAD_RULES((folder / "folk.imp").string(), current, target({"Navn", "Alder", "K\xF8n", "Stilling"})));
+    EXPECT_FALSE(LOAD_RULES(programPath(folder / "folk.imp"), current, target({"Navn", "Alder", "K\xF8n", "Stilling"})));
     EXPECT_EQ(boxes.texts().size(), 1u);
     expectSameRules(current, before);
 }
@@ -209,10 +209,9 @@ TEST(RulesFile, HostileFilesAreToldAndLeaveTheRulesAsTheyWere) {
         current.fieldNames.at(1) = fixedWidth("f\xF8r", kRuleNameWidth);
         const ImportRuleSet before = current;
         TempFolder folder;
-        const std::string path = (folder / "folk.imp").string();
-        std::ofstream(path, std::ios::binary) << d.change(compose(sampleRules()));
+        std::ofstream(folder / "folk.imp", std::ios::binary) << d.change(compose(sampleRules()));
         ScriptedPrompter boxes;
-        EXPECT_FALSE(LOAD_RULES(path, current, target())) << d.what;
+        EXPECT_FALSE(LOAD_RULES(programPath(folder / "folk.imp"), current, target())) << d.what;
         ASSERT_FALSE(boxes.texts().empty()) << d.what;
         EXPECT_TRUE(startsWith(boxes.texts().front(), d.warningStart)) << d.what << ": " << boxes.texts().front();
         EXPECT_LE(boxes.texts().back().size(), 300u) << d.what;
@@ -224,16 +223,16 @@ TEST(RulesFile, MissingAndHugeFilesAreTold) {
     TempFolder folder;
     ScriptedPrompter boxes;
     ImportRuleSet current;
-    EXPECT_FALSE(LOAD_RULES((folder / "none.imp").string(), current, target()));
-    std::ofstream((folder / "huge.imp").string(), std::ios::binary) << std::string(3 * 1024 * 1024, 'x');
-    EXPECT_FALSE(LOAD_RULES((folder / "huge.imp").string(), current, target()));
+    EXPECT_FALSE(LOAD_RULES(programPath(folder / "none.imp"), current, target()));
+    std::ofstream(folder / "huge.imp", std::ios::binary) << std::string(3 * 1024 * 1024, 'x');
+    EXPECT_FALSE(LOAD_RULES(programPath(folder / "huge.imp"), current, target()));
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>(2, "Det lykkedes ikke at l\xE6se regels\xE6ttet")));
 }
 
 TEST(RulesFile, ASaveThatCannotBeWrittenIsToldAndKeepsTheOldFile) {
     TempFolder folder;
     ScriptedPrompter boxes;
-    SAVE_RULES((folder / "missing-folder/folk.csv").string(), sampleRules(), target());
+    SAVE_RULES(programPath(folder / "missing-folder/folk.csv"), sampleRules(), target());
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_TRUE(startsWith(boxes.texts()[0], "Jeg kan ikke gemme regels\xE6ttet - (iostat="));
 }
@@ -242,9 +241,9 @@ TEST(RulesFile, ASaveThatCannotBeWrittenIsToldAndKeepsTheOldFile) {
 // so a file with other rules is replaced only on Yes; one with these rules is left alone.
 TEST(RulesFile, TheSaveAtARunsStartAsksBeforeReplacingOtherRules) {
     TempFolder folder;
-    const std::string importPath = (folder / "folk.csv").string();
-    const std::string rulesPath = (folder / "folk.imp").string();
-    const std::string question = "Filen " + rulesPath + " indeholder andre importregler - m\xE5 de erstattes af de nuv\xE6rende?";
+    const std::string importPath = programPath(folder / "folk.csv");
+    const std::filesystem::path rulesPath = folder / "folk.imp";
+    const std::string question = "Filen " + programPath(rulesPath) + " indeholder andre importregler - m\xE5 de erstattes af de nuv\xE6rende?";
     ImportRuleSet other = sampleRules();
     other.recordsToSkip = 5;
     struct StartCase {

@@ -161,12 +161,12 @@ TEST(Damage, TheDumpOfADamagedFileStaysInItsFolderAndEnds) {
     file.block(6).next() = 4;
     writeFile(folder / "12345678.vdb", file.bytes());
     std::unique_ptr<BlockFile> opened;
-    ASSERT_TRUE(posixFileSystem().open((folder / "12345678.vdb").string(), OpenMode::ReadOnly, opened).ok());
+    ASSERT_TRUE(posixFileSystem().open(programPath(folder / "12345678.vdb"), OpenMode::ReadOnly, opened).ok());
     DatabaseListing listing;
     ASSERT_TRUE(listDatabase(*opened, false, nullptr, listing).ok());
     std::string csvPath;
-    ASSERT_TRUE(dumpChain(posixFileSystem(), (folder / "12345678.vdb").string(), listing, 5, 4, csvPath).ok());
-    EXPECT_EQ(csvPath, (folder / "12345678_vdb____.csv").string());
+    ASSERT_TRUE(dumpChain(posixFileSystem(), programPath(folder / "12345678.vdb"), listing, 5, 4, csvPath).ok());
+    EXPECT_EQ(csvPath, programPath(folder / "12345678_vdb____.csv"));
 }
 
 }  // namespace

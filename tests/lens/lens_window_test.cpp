@@ -53,7 +53,7 @@ protected:
     }
     void startOnFile() {
         writeFile(database(), file.bytes());
-        start({database().string()});
+        start({programPath(database())});
     }
     QDialog* window() { return dialogWidget(run->state().main); }
     template <typename Widget>
@@ -182,7 +182,7 @@ TEST_F(LensWindowTest, ALineWiderThanTheListCanBeScrolledToItsEnd) {
     StoreFileBuilder wide(1);
     wide.list(1, {3}, {postText({std::string(150, 'x'), "end"})});
     writeFile(database(), wide.bytes());
-    start({database().string()});
+    start({programPath(database())});
     QListView* list = control<QListView>(dlg301::Listing);
     QTest::qWait(20);  // the list lays its lines out from the loop
     int longest = 0;
@@ -208,15 +208,15 @@ TEST_F(LensWindowTest, StartedWithoutAFileAsksAtOnceAndCancelLeavesAnEmptyWindow
 }
 
 TEST_F(LensWindowTest, APathThatCannotBeOpenedIsSaidAndKept) {
-    const std::string missing = (folder / "nowhere.vdb").string();
+    const std::string missing = programPath(folder / "nowhere.vdb");
     start({missing});
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Can't open base"});
-    EXPECT_EQ(text(dlg301::Path).toStdString(), missing);
+    EXPECT_EQ(text(dlg301::Path), toQString(missing));
 }
 
 TEST_F(LensWindowTest, AFileShorterThanOneBlockIsSaid) {
     writeFile(database(), std::string(100, 'x'));
-    start({database().string()});
+    start({programPath(database())});
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_NE(boxes.texts()[0].find("too short"), std::string::npos) << boxes.texts()[0];
     EXPECT_TRUE(listed().isEmpty());
@@ -369,10 +369,10 @@ TEST_F(LensWindowTest, DamagedHeaderOffersTheBasePassWhichKeepsEveryByte) {
 // nothing, and writes once that program has closed the file.
 class LensBesideAWriter : public LensWindowTest {
 protected:
-    void holdTheFile() { ASSERT_TRUE(posixFileSystem().open(database().string(), OpenMode::ReadWrite, writer).ok()); }
+    void holdTheFile() { ASSERT_TRUE(posixFileSystem().open(programPath(database()), OpenMode::ReadWrite, writer).ok()); }
     // "Databasen <path> er i brug af et andet program (<this test program>, proces <pid>).\r<then>"
     std::string inUse(const std::string& then) const {
-        return "Databasen " + database().string() + " er i brug af et andet program (" + thisProgramAsHolder() +
+        return "Databasen " + programPath(database()) + " er i brug af et andet program (" + thisProgramAsHolder() +
                ").\r" + then +
                ", f\xF8r det andet program har lukket den.";
     }
@@ -381,7 +381,7 @@ protected:
 
 TEST_F(LensBesideAWriter, ARewriteWaitsUntilTheProgramThatHoldsTheFileHasClosedIt) {
     startOnFile();
-    holdTheFile();
+    ASSERT_NO_FATAL_FAILURE(holdTheFile());
     doubleClickBlock(5);
     typeOver(dlg301::Next, "6");
     clickControl(window(), dlg301::RepairRecord);
@@ -402,9 +402,9 @@ TEST_F(LensBesideAWriter, ARewriteWaitsUntilTheProgramThatHoldsTheFileHasClosedI
 // button, and the same click writes it once the program has closed the file.
 TEST_F(LensBesideAWriter, AHeldFileIsSaidToBeShownOnlyAsItOpensAndARefusedBlockKeepsItsButton) {
     writeFile(database(), file.bytes());
-    holdTheFile();
-    start({database().string()});
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen " + database().string() +
+    ASSERT_NO_FATAL_FAILURE(holdTheFile());
+    start({programPath(database())});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen " + programPath(database()) +
                                                       " er i brug af et andet program (" + thisProgramAsHolder() +
                                                       ").\rJeg viser den kun: ingen blok kan skrives eller repareres, "
                                                       "f\xF8r det andet program har lukket den."});
@@ -429,7 +429,7 @@ TEST_F(LensBesideAWriter, AHeldFileIsSaidToBeShownOnlyAsItOpensAndARefusedBlockK
 TEST_F(LensBesideAWriter, TheBasePassWaitsUntilTheProgramThatHoldsTheFileHasClosedIt) {
     file.header().word(6) = 1;
     startOnFile();
-    holdTheFile();
+    ASSERT_NO_FATAL_FAILURE(holdTheFile());
     clickControl(window(), dlg301::RepairBase);
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{inUse("Databasen repareres ikke")});
     EXPECT_EQ(listed().last(), "Databasen kan repareres");  // the listing and the offer stay
@@ -449,7 +449,7 @@ TEST_F(LensWindowTest, TheShownChainIsDumpedBesideTheFile) {
     doubleClickBlock(5);
     clickControl(window(), dlg301::DumpChain);
     const std::filesystem::path csv = folder / "12345678_vdb_ABC.csv";
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Chain dumped to: " + csv.string()});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Chain dumped to: " + programPath(csv)});
     EXPECT_EQ(readFile(csv), ";ABC - Navn;Alder;\r\n;Han;sen;Jens\x01;;\r\n;\"Ane\n\t\r\x7F\x81\";;\r\n");
 }
 
@@ -546,7 +546,7 @@ protected:
         EXPECT_EQ(pendingModalAnswers(), 0);
         EXPECT_FALSE(boxes.texts().empty());
         if (!boxes.texts().empty()) {
-            EXPECT_EQ(boxes.texts().back(), "Udskriften er gemt som PDF-fil i " + pdf().string());
+            EXPECT_EQ(boxes.texts().back(), "Udskriften er gemt som PDF-fil i " + programPath(pdf()));
         }
         return pdfPages(pdf());
     }
@@ -679,7 +679,7 @@ TEST_F(LensPrintTest, EscInTheProgressWindowStopsThePrintAndKeepsThePagesDone) {
     ASSERT_TRUE(esc.pressed);
     EXPECT_EQ(esc.message, QStringLiteral("Side 5 er udskrevet"));
     EXPECT_FALSE(run->state().ended);
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Udskriften er afbrudt: 5 sider er gemt som PDF-fil i " + pdf().string()});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Udskriften er afbrudt: 5 sider er gemt som PDF-fil i " + programPath(pdf())});
     const std::vector<QString> pages = pdfPages(pdf());
     ASSERT_EQ(pages.size(), 5u);
     for (std::size_t p = 0; p < pages.size(); ++p) {

@@ -196,8 +196,8 @@ TEST(Listing, AnUnreadableBlockEndsOnlyTheWalkThatReachesIt) {
     file.list(2, {9}, {});
     file.block(8);  // in no chain, but within reach of a read ahead from part 1's posts
     TempFolder folder;
-    const std::string path = (folder / "12345678.vdb").string();
-    writeFile(path, file.bytes());
+    writeFile(folder / "12345678.vdb", file.bytes());
+    const std::string path = programPath(folder / "12345678.vdb");
     const struct {
         std::int32_t bad;
         std::vector<std::int32_t> listedBlocks;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/system_path.h"
 #include "core/text.h"
 #include "lens/base_repair.h"
 #include "lens/chain_dump.h"
@@ -60,13 +61,16 @@ protected:
         file.list(1, {3, 4, 5}, {postText({"Jens", "12"}), postText({"Ane;Marie", "9"}), postText({"Peder", ""})});
     }
     std::filesystem::path database() const { return folder / "12345678.vdb"; }
-    // Writes the file, lists it and dumps the chain from the shown block.
+    // Writes the file, lists it and dumps the chain from the shown block; the open's failure when
+    // the file cannot be opened.
     Status dump(std::int32_t shownNext, std::int32_t shownBlock, std::string& csvPath) {
         writeFile(database(), file.bytes());
         std::unique_ptr<BlockFile> opened;
-        EXPECT_TRUE(posixFileSystem().open(database().string(), OpenMode::ReadOnly, opened).ok());
+        const Status open = posixFileSystem().open(programPath(database()), OpenMode::ReadOnly, opened);
+        EXPECT_TRUE(open.ok()) << open.message();
+        if (!open.ok()) return open;
         EXPECT_TRUE(listDatabase(*opened, false, nullptr, listing).ok());
-        return dumpChain(posixFileSystem(), database().string(), listing, shownNext, shownBlock, csvPath);
+        return dumpChain(posixFileSystem(), programPath(database()), listing, shownNext, shownBlock, csvPath);
     }
 
     TempFolder folder;
@@ -77,8 +81,8 @@ protected:
 TEST_F(ChainDumpTest, WritesHeadingAndOneLinePerPostBesideTheDatabase) {
     std::string csvPath;
     ASSERT_TRUE(dump(4, 3, csvPath).ok());
-    EXPECT_EQ(csvPath, (folder / "12345678_vdb_ABC.csv").string());
-    EXPECT_EQ(readFile(csvPath), ";Navn;Alder;\r\n;Jens;12;;\r\n;\"Ane;Marie\";9;;\r\n;Peder; ;;\r\n");
+    EXPECT_EQ(csvPath, programPath(folder / "12345678_vdb_ABC.csv"));
+    EXPECT_EQ(readFile(systemPath(csvPath)), ";Navn;Alder;\r\n;Jens;12;;\r\n;\"Ane;Marie\";9;;\r\n;Peder; ;;\r\n");
 }
 
 // A post does not hold its part's leading computed fields (the running number and the links to
@@ -88,7 +92,7 @@ TEST_F(ChainDumpTest, TheHeadingNamesTheColumnsOfTheRows) {
     file.list(1, {3, 4}, {postText({"1845", "Hans"}), postText({"1845", "Ane"})});
     std::string csvPath;
     ASSERT_TRUE(dump(4, 3, csvPath).ok());
-    EXPECT_EQ(readFile(csvPath), ";Kalender\xE5r;Navn;\r\n;1845;Hans;;\r\n;1845;Ane;;\r\n");
+    EXPECT_EQ(readFile(systemPath(csvPath)), ";Kalender\xE5r;Navn;\r\n;1845;Hans;;\r\n;1845;Ane;;\r\n");
 
     const std::pair<std::size_t, std::string> cases[] = {
         {5, ";P01 - L\xF8""be nr;Husstand;Nr i husstand;Kalender\xE5r;Navn;"},  // a file of the first format holds them all
@@ -116,8 +120,8 @@ TEST_F(ChainDumpTest, AFreeBlockHasNoChainAndNothingIsWritten) {
 TEST_F(ChainDumpTest, TheShownLastPostDumpsItsWholeChain) {
     std::string csvPath;
     ASSERT_TRUE(dump(-2, 5, csvPath).ok());  // Next of the last post is minus its head
-    EXPECT_EQ(readFile(csvPath).substr(0, 14), ";Navn;Alder;\r\n");
-    EXPECT_NE(readFile(csvPath).find(";Peder; ;;"), std::string::npos);
+    EXPECT_EQ(readFile(systemPath(csvPath)).substr(0, 14), ";Navn;Alder;\r\n");
+    EXPECT_NE(readFile(systemPath(csvPath)).find(";Peder; ;;"), std::string::npos);
 }
 
 TEST_F(ChainDumpTest, APostLongerThanOneBlockKeepsEveryValue) {
@@ -128,7 +132,7 @@ TEST_F(ChainDumpTest, APostLongerThanOneBlockKeepsEveryValue) {
     file.continuation(6, 3, 0, text.substr(2 * kBlockTextSize));
     std::string csvPath;
     ASSERT_TRUE(dump(-2, 3, csvPath).ok());
-    EXPECT_EQ(readFile(csvPath), ";Navn;Alder;\r\n;" + std::string(700, 'a') + ";" + std::string(700, 'b') + ";;\r\n");
+    EXPECT_EQ(readFile(systemPath(csvPath)), ";Navn;Alder;\r\n;" + std::string(700, 'a') + ";" + std::string(700, 'b') + ";;\r\n");
 }
 
 TEST_F(ChainDumpTest, AnIdFromTheFileNeverLeavesTheFolder) {
@@ -141,7 +145,7 @@ TEST_F(ChainDumpTest, AnIdFromTheFileNeverLeavesTheFolder) {
     file.head(1).setText("../ - Navn"s + '\0');
     std::string csvPath;
     ASSERT_TRUE(dump(4, 3, csvPath).ok());
-    EXPECT_EQ(std::filesystem::path(csvPath).parent_path(), folder.path());
+    EXPECT_EQ(std::filesystem::path(systemPath(csvPath)).parent_path(), folder.path());
     EXPECT_TRUE(std::filesystem::exists(folder / "12345678_vdb____.csv"));
 }
 
@@ -150,7 +154,7 @@ TEST_F(ChainDumpTest, LoopsInTheTablesAndInContinuationsEndTheDump) {
     file.block(4).lkData() = 4;                    // and a post is its own continuation
     std::string csvPath;
     ASSERT_TRUE(dump(4, 3, csvPath).ok());
-    EXPECT_FALSE(readFile(csvPath).empty());
+    EXPECT_FALSE(readFile(systemPath(csvPath)).empty());
 
     LinkTables circle;                             // tables that lead back without a head
     circle.blocksInFile = 4;
@@ -181,7 +185,7 @@ TEST_F(ChainDumpTest, ALongChainIsDumpedWholeInItsOrderWithTheHeadingOfItsWidest
     std::string expected = ";Navn;Alder;\r\n";
     for (int k = 1; k < kPosts; ++k) expected += ";Post " + std::to_string(k) + ";;\r\n";
     expected += ";Post " + std::to_string(kPosts) + ";7;;\r\n";
-    EXPECT_EQ(readFile(csvPath), expected);
+    EXPECT_EQ(readFile(systemPath(csvPath)), expected);
 }
 
 TEST_F(ChainDumpTest, NothingToDumpOrNothingWrittenIsReported) {

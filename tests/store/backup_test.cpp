@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/installed_state.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "store/backup.h"
 #include "store/store_fixture.h"
@@ -34,8 +35,10 @@ protected:
     DiskBackups() : previous_(install<StoreState>(&store_)) {}
     ~DiskBackups() override { install<StoreState>(previous_); }
 
-    std::string folder() const { return folder_.path().string() + "/"; }
-    fs::path copy(int k) const { return backupCopyName(folder(), "12345678", k); }
+    // The folder and copy k as the program names them, and copy k as the test's own file calls do.
+    std::string folder() const { return test::programPath(folder_.path()) + "/"; }
+    std::string copyName(int k) const { return backupCopyName(folder(), "12345678", k); }
+    fs::path copy(int k) const { return systemPath(copyName(k)); }
     // A save: new content, written at the given time.
     void save(const std::string& content, std::chrono::sys_seconds time) const {
         test::writeFile(copy(0), content);
@@ -43,7 +46,7 @@ protected:
     }
     std::int64_t timeOf(int k) const {
         std::int64_t t = 0;
-        EXPECT_TRUE(diskFileOperations().modifiedTime(copy(k).string(), t).ok());
+        EXPECT_TRUE(diskFileOperations().modifiedTime(copyName(k), t).ok());
         return t;
     }
 
@@ -64,7 +67,7 @@ TEST_F(DiskBackups, TwelveSavesAndExitsKeepTheNineNewestWithTheirTimes) {
         EXPECT_EQ(test::readFile(copy(k)), "version " + decimal(version));
         EXPECT_EQ(timeOf(k), nanosecondsOf(kOctober3 + std::chrono::minutes(version)));
     }
-    EXPECT_FALSE(fs::exists(siblingFileName(folder(), "12345678", ".vd10")));
+    EXPECT_FALSE(fs::exists(systemPath(siblingFileName(folder(), "12345678", ".vd10"))));
     EXPECT_TRUE(boxes.texts().empty());
 
     // An exit without a change in between: the newest copy holds this version already.
@@ -132,10 +135,10 @@ TEST_F(DiskBackups, RestoreListShowsTheDatabaseAndItsCopiesInUniversalTime) {
     save("c", kOctober3 + 24h * 30 + 11h + 1min);
     const std::vector<std::string> expected = {
         " \t    Database\t      fra",
-        " \t" + copy(0).string() + "\t 3-nov-2013  1:06",
+        " \t" + copyName(0) + "\t 3-nov-2013  1:06",
         "Nr\t    Backupfil\t      fra",
-        " 1\t" + copy(1).string() + "\t 4-oct-2013 15:05",
-        " 2\t" + copy(2).string() + "\t 3-oct-2013 14:05",
+        " 1\t" + copyName(1) + "\t 4-oct-2013 15:05",
+        " 2\t" + copyName(2) + "\t 3-oct-2013 14:05",
     };
     const std::vector<std::string> lines = backupListLines(diskFileOperations(), folder(), "12345678");
     ASSERT_EQ(lines.size(), expected.size());

@@ -270,7 +270,7 @@ TEST_F(BlockLayer, BatchedReadsOfAFileCutShortReadEveryBlockItHolds) {
 
 TEST(PosixBlockFile, ARunOfBlocksIsWrittenAndReadInOneCallAndTheFileGrows) {
     test::TempFolder folder;
-    const std::string path = (folder / "f.vdb").string();
+    const std::string path = test::programPath(folder / "f.vdb");
     std::unique_ptr<BlockFile> file;
     ASSERT_TRUE(posixFileSystem().open(path, OpenMode::Replace, file).ok());
     std::vector<unsigned char> run(3 * kBlockSize);

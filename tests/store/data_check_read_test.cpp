@@ -149,9 +149,8 @@ TEST(DataCheckRead, ReadingThreadsSideBySideMakeTheTablesTheCheckMakesAlone) {
     for (const FileCase& c : fileCases()) {
         SCOPED_TRACE(c.name);
         const std::string bytes = c.bytes();
-        const std::string path = (folder / "12345678.vdb").string();
-        test::writeFile(path, bytes);
-        expectTheSameTablesBothWays(posixFileSystem(), path, bytes);
+        test::writeFile(folder / "12345678.vdb", bytes);
+        expectTheSameTablesBothWays(posixFileSystem(), test::programPath(folder / "12345678.vdb"), bytes);
     }
 }
 
@@ -168,8 +167,8 @@ TEST(DataCheckRead, OneReadingThreadOnAFileReadOneCallAtATimeMakesTheSameTables)
 // A bad block in the third piece: both ways stop there with the read's own failure.
 TEST(DataCheckRead, ABlockThatCannotBeReadInTheMiddleFailsTheSameBothWays) {
     const test::TempFolder folder;
-    const std::string path = (folder / "12345678.vdb").string();
-    test::writeFile(path, aDayOfEditsWithDamagedLinks());
+    test::writeFile(folder / "12345678.vdb", aDayOfEditsWithDamagedLinks());
+    const std::string path = test::programPath(folder / "12345678.vdb");
     test::BadSectorFileSystem bad(2 * kBlocksPerPiece + 700, [](const std::string&) { return true; });
     const ReadTables own = readTablesOf(bad, path, kPiecesReadByTheCheck);
     const ReadTables threads = readTablesOf(bad, path, 0);

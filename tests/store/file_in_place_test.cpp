@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/installed_state.h"
+#include "core/system_path.h"
 #include "store/backup.h"
 #include "store/base_io.h"
 #include "store/file_in_place.h"
@@ -24,11 +25,11 @@ namespace fs = std::filesystem;
 class DatabaseInPlace : public ::testing::Test {
 protected:
     void SetUp() override {
-        host.data = (folder / "data").string() + "/";
+        host.data = test::programPath(folder / "data") + "/";
         fs::create_directory(folder / "data");
         store.host = &host;
         previous_ = install<StoreState>(&store);
-        test::writeFile(path(), test::StoreFileBuilder(3).bytes());
+        test::writeFile(systemPath(path()), test::StoreFileBuilder(3).bytes());
         ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
     }
     void TearDown() override {
@@ -73,7 +74,7 @@ TEST_F(DatabaseInPlace, ASaveIsRefusedUntilTheFileCanBePutBack) {
     status = test::saveCurrentValues(store, 1, SaveKind::append);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(boxes.texts().size() == 1 && boxes.texts()[0].find("Jeg har lagt den tilbage") != std::string::npos);
-    EXPECT_EQ(test::partTexts(test::readFile(path()), 1).size(), 1u);
+    EXPECT_EQ(test::partTexts(test::readFile(systemPath(path())), 1).size(), 1u);
 }
 
 TEST_F(DatabaseInPlace, AFileThatCannotBePutBackAtTheCloseIsSaidToBeLost) {
@@ -86,15 +87,16 @@ TEST_F(DatabaseInPlace, AFileThatCannotBePutBackAtTheCloseIsSaidToBeLost) {
 
 // Another file renamed over the database while it is open, as a sync client does.
 void renameOver(const std::string& path, const std::string& bytes) {
-    test::writeFile(path + ".incoming", bytes);
-    fs::rename(path + ".incoming", path);
+    const fs::path incoming = systemPath(path + ".incoming");
+    test::writeFile(incoming, bytes);
+    fs::rename(incoming, systemPath(path));
 }
 
 TEST_F(DatabaseInPlace, AReplacedFileIsKeptUnderItsOwnNameWhenNineCopiesExistAndNoneOfThemGoes) {
     std::vector<std::string> generations;
     for (int k = 1; k <= kBackupCopies; ++k) {
         generations.push_back("generation " + std::to_string(k));
-        test::writeFile(backupCopyName(host.data, "12345678", k), generations.back());
+        test::writeFile(systemPath(backupCopyName(host.data, "12345678", k)), generations.back());
     }
     const std::string other = test::StoreFileBuilder(3).bytes();
     renameOver(path(), other);
@@ -108,11 +110,11 @@ TEST_F(DatabaseInPlace, AReplacedFileIsKeptUnderItsOwnNameWhenNineCopiesExistAnd
                                  " er blevet erstattet af en anden fil, mens programmet havde den \xE5" "ben.\rJeg har "
                                  "lagt den tilbage med alt, hvad der var gemt i den, s\xE5 intet er tabt.\rDen anden fil "
                                  "er gemt som " + kept + "."});
-    EXPECT_EQ(test::readFile(kept), other);
+    EXPECT_EQ(test::readFile(systemPath(kept)), other);
     for (int k = 1; k <= kBackupCopies; ++k) {
-        EXPECT_EQ(test::readFile(backupCopyName(host.data, "12345678", k)), generations[k - 1]) << k;
+        EXPECT_EQ(test::readFile(systemPath(backupCopyName(host.data, "12345678", k))), generations[k - 1]) << k;
     }
-    EXPECT_EQ(test::partTexts(test::readFile(path()), 1).size(), 1u);
+    EXPECT_EQ(test::partTexts(test::readFile(systemPath(path())), 1).size(), 1u);
 }
 
 // The file in the database's place is held by a second copy of the program that opened the path
@@ -123,11 +125,11 @@ TEST_F(DatabaseInPlace, AReplacedFileAnotherProgramHoldsIsNeverRenamedOverAndThe
     store.values.current.at(1) = "Hans";
     store.values.currentCount = 1;
     ASSERT_EQ(test::saveCurrentValues(store, 1, SaveKind::append), 0);
-    const std::string ownBytes = test::readFile(path());
+    const std::string ownBytes = test::readFile(systemPath(path()));
     renameOver(path(), test::StoreFileBuilder(3).bytes());
     std::unique_ptr<BlockFile> secondCopy;
     ASSERT_TRUE(posixFileSystem().open(path(), OpenMode::ReadWrite, secondCopy).ok());
-    const std::string theirs = test::readFile(path());
+    const std::string theirs = test::readFile(systemPath(path()));
 
     store.values.current.at(1) = "Maren";
     EXPECT_NE(test::saveCurrentValues(store, 1, SaveKind::append), 0);
@@ -141,9 +143,9 @@ TEST_F(DatabaseInPlace, AReplacedFileAnotherProgramHoldsIsNeverRenamedOverAndThe
                                  ".\rJeg l\xE6gger ikke min fil tilbage over den, og intet mere kan gemmes her. Alt, "
                                  "hvad der var gemt i min fil, er gemt som " + kept + ".",
                                  refused}));
-    EXPECT_EQ(test::readFile(path()), theirs);
-    EXPECT_EQ(test::readFile(kept), ownBytes);
-    EXPECT_FALSE(fs::exists(backupCopyName(host.data, "12345678", 1)));
+    EXPECT_EQ(test::readFile(systemPath(path())), theirs);
+    EXPECT_EQ(test::readFile(systemPath(kept)), ownBytes);
+    EXPECT_FALSE(fs::exists(systemPath(backupCopyName(host.data, "12345678", 1))));
 
     boxes.clear();
     EXPECT_NE(test::saveCurrentValues(store, 1, SaveKind::append), 0);
@@ -151,9 +153,9 @@ TEST_F(DatabaseInPlace, AReplacedFileAnotherProgramHoldsIsNeverRenamedOverAndThe
     boxes.clear();
     EXPECT_TRUE(closeBase(store));
     EXPECT_TRUE(boxes.texts().empty());
-    EXPECT_EQ(test::readFile(path()), theirs);
-    EXPECT_EQ(test::readFile(kept), ownBytes);
-    EXPECT_FALSE(fs::exists(host.data + "12345678.vdk2"));
+    EXPECT_EQ(test::readFile(systemPath(path())), theirs);
+    EXPECT_EQ(test::readFile(systemPath(kept)), ownBytes);
+    EXPECT_FALSE(fs::exists(systemPath(host.data + "12345678.vdk2")));
 }
 
 // Whether the program may write the database file at a path, and so the files beside it that

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/system_path.h"
 #include "core/text.h"
 #include "store/backup.h"
 #include "store/base_io.h"
@@ -56,7 +57,7 @@ class OnDisk : public test::StoreTest {
 protected:
     OnDisk() {
         fs::create_directory(folder / "data");
-        host.data = (folder / "data").string() + "/";
+        host.data = test::programPath(folder / "data") + "/";
         store.fileSystem = &posixFileSystem();
         store.fileOps = &diskFileOperations();
         store.log = &log;
@@ -64,13 +65,15 @@ protected:
         store.converter = &converter;
     }
 
+    // The database (or a file beside it) as the program names it, and as the test's own file calls do.
     std::string path(const std::string& extension = ".vdb") const { return host.data + "12345678" + extension; }
-    std::string onDisk(const std::string& extension = ".vdb") const { return test::readFile(path(extension)); }
+    fs::path file(const std::string& extension = ".vdb") const { return folder / "data" / ("12345678" + extension); }
+    std::string onDisk(const std::string& extension = ".vdb") const { return test::readFile(file(extension)); }
     // The backup copies present, newest first, up to the first missing one.
     std::vector<std::string> copies() const {
         std::vector<std::string> kept;
-        for (int k = 1; k <= kBackupCopies && fs::exists(backupCopyName(host.data, "12345678", k)); ++k) {
-            kept.push_back(test::readFile(backupCopyName(host.data, "12345678", k)));
+        for (int k = 1; k <= kBackupCopies && fs::exists(systemPath(backupCopyName(host.data, "12345678", k))); ++k) {
+            kept.push_back(test::readFile(systemPath(backupCopyName(host.data, "12345678", k))));
         }
         return kept;
     }
@@ -134,7 +137,7 @@ TEST_F(OnDisk, AnOlderFileIsConvertedOnceWithOneCopyAndNoFalseWarning) {
         SCOPED_TRACE(c.kind);
         fs::remove_all(folder / "data");
         fs::create_directory(folder / "data");
-        test::writeFile(path(), c.bytes);
+        test::writeFile(file(), c.bytes);
         if (c.openBefore) {
             ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         }
@@ -175,7 +178,7 @@ TEST_F(OnDisk, AnOlderFileIsConvertedOnceWithOneCopyAndNoFalseWarning) {
         EXPECT_EQ(boxes.texts(), std::vector<std::string>{});
         EXPECT_EQ(onDisk(), worked);
         EXPECT_EQ(copies(), (std::vector<std::string>{worked, c.bytes}));
-        EXPECT_FALSE(fs::exists(path(".vd$")));
+        EXPECT_FALSE(fs::exists(file(".vd$")));
     }
 }
 
@@ -203,10 +206,10 @@ TEST_F(OnDisk, ADatabaseReachedThroughALinkIsReplacedInTheFileTheLinkLeadsTo) {
         fs::create_directory(folder / "data");
         fs::create_directory(archive);
         test::writeFile(target, c.bytes);
-        fs::create_symlink(leadsTo, path());
+        fs::create_symlink(leadsTo, file());
         const auto stillTheLink = [&] {
-            EXPECT_TRUE(fs::is_symlink(path()));
-            EXPECT_EQ(fs::read_symlink(path()), leadsTo);
+            EXPECT_TRUE(fs::is_symlink(file()));
+            EXPECT_EQ(fs::read_symlink(file()), leadsTo);
             EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(archive), fs::directory_iterator()),
                       std::vector<fs::path>{target});
         };
@@ -257,7 +260,7 @@ public:
     Status removeFile(const std::string& path) override { return disk_.removeFile(path); }
     Status renameFile(const std::string& from, const std::string& to) override { return disk_.renameFile(from, to); }
     Status copyFile(const std::string& from, const std::string& to) override {
-        copiedTo.push_back(to);
+        copiedTo.push_back(systemPath(to));
         return disk_.copyFile(from, to);
     }
     Status replacementTarget(const std::string& path, std::string& target) override {
@@ -314,13 +317,13 @@ TEST_F(OnDisk, AFileOfLevelOneOnAnotherDiskIsConvertedBesideTheFileTheLinkLeadsT
     const fs::path target = archive.path() / "K1845.vdb";
     const std::string levelOne = levelOneHousesAndNotes();
     test::writeFile(target, levelOne);
-    fs::create_symlink(target, path());
+    fs::create_symlink(target, file());
 
     boxes.answer(BoxAnswer::Ok);
     EXPECT_TRUE(check());
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Databasen 12345678 konverteres til version 2"});
     EXPECT_EQ(status.shown.back(), "Databasen 12345678 er godkendt");
-    EXPECT_TRUE(fs::is_symlink(path()));
+    EXPECT_TRUE(fs::is_symlink(file()));
     const std::string converted = test::readFile(target);
     EXPECT_EQ(test::fileProblems(converted), "");
     EXPECT_EQ(test::partTexts(converted, 1), (std::vector<std::string>{postText({"Ribe"}), postText({"Varde"})}));
@@ -380,7 +383,7 @@ TEST_F(OnDisk, ACheckWhoseSafetyCopyFailsLeavesTheFileAsItWas) {
     f.list(1, {4, 5, 6, 7, 8}, {postText({"A"}), postText({"B"}), postText({"C"}), postText({"D"}), postText({"E"})});
     f.block(5).next() = 4;  // a loop, cut at block 5: the repair writes below the last block
     const std::string damaged = f.bytes();
-    test::writeFile(path(), damaged);
+    test::writeFile(file(), damaged);
     {
         const FileSizeLimit full(damaged.size() - kBlockSize);
         EXPECT_TRUE(check());
@@ -391,7 +394,7 @@ TEST_F(OnDisk, ACheckWhoseSafetyCopyFailsLeavesTheFileAsItWas) {
     EXPECT_EQ(status.shown.back(), "Databasen 12345678 indeholder fejl, der ikke kunne repareres");
     EXPECT_EQ(onDisk(), damaged);
     EXPECT_EQ(copies(), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(path(".vd1.tmp")));
+    EXPECT_FALSE(fs::exists(file(".vd1.tmp")));
     EXPECT_FALSE(store.database.isOpen);
 }
 
@@ -407,7 +410,7 @@ TEST_F(OnDisk, ALargeFileIsCheckedWholeWhereverItsDamageOrABadBlockLies) {
     const std::string damaged = f.bytes();
     for (std::int32_t bad : {5, 3000, kPosts + 5}) {
         SCOPED_TRACE(bad);
-        test::writeFile(path(), damaged);
+        test::writeFile(file(), damaged);
         test::BadSectorFileSystem badSector(bad, [](const std::string&) { return true; });
         store.fileSystem = &badSector;
         EXPECT_FALSE(check());
@@ -416,7 +419,7 @@ TEST_F(OnDisk, ALargeFileIsCheckedWholeWhereverItsDamageOrABadBlockLies) {
         EXPECT_EQ(onDisk(), damaged);
         EXPECT_FALSE(store.database.isOpen);
     }
-    test::writeFile(path(), damaged);
+    test::writeFile(file(), damaged);
     EXPECT_TRUE(check());
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{
                                  "I Gruppe 1 var 1000 poster faldet ud af listen - de er sat ind igen, hvor de h\xF8rer til",
@@ -457,7 +460,7 @@ TEST_F(OnDisk, ARecordNumberReadsThePostNowThereAfterAnotherCopyChangedTheList) 
         const auto [blocks, texts] = posts({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         before.list(1, blocks, texts);
         before.block(15);
-        test::writeFile(path(), before.bytes());
+        test::writeFile(file(), before.bytes());
         ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
         ASSERT_EQ(readValues(1, 7)[0], "Post 7");
         ASSERT_EQ(readValues(2, 1)[0], "");
@@ -471,7 +474,7 @@ TEST_F(OnDisk, ARecordNumberReadsThePostNowThereAfterAnotherCopyChangedTheList) 
         }
         after.block(15);
         if (c.notesAdded) after.list(2, {15}, {postText({"Note", "", "", ""})});
-        test::writeFile(path(), after.bytes());  // in place: the open handle reads the new bytes
+        test::writeFile(file(), after.bytes());  // in place: the open handle reads the new bytes
         for (const auto& [group, s] : c.reads) {
             const std::vector<int>& shownPart = c.part1;
             const std::string expected = group == 2 ? "Note" : "Post " + decimal(shownPart.at(static_cast<std::size_t>(s - 1)));

@@ -80,7 +80,8 @@ std::multiset<std::string> storedSaves(const std::string& bytes) {
 
 TEST(TwoWriterProcesses, EachWaitsForTheOtherAndEverySaveReportedDoneIsInTheWholeFile) {
     TempFolder folder;
-    const std::string database = (folder / "12345678.vdb").string();
+    const std::filesystem::path database = folder / "12345678.vdb";
+    const std::string databaseName = programPath(database);  // as the store names it
     writeFile(database, StoreFileBuilder(1).bytes());
 
     WriterProcess first(writerArguments(folder, "A", true));
@@ -93,7 +94,7 @@ TEST(TwoWriterProcesses, EachWaitsForTheOtherAndEverySaveReportedDoneIsInTheWhol
     ASSERT_TRUE(readUntil({&second}, [&] { return second.said("TOLD "); })) << ::testing::PrintToString(second.lines());
     EXPECT_FALSE(second.said("OPEN"));
     EXPECT_EQ(second.linesStartingWith("TOLD ").front(),
-              "Databasen " + database + " er i brug af et andet program (store_writer, proces " +
+              "Databasen " + databaseName + " er i brug af et andet program (store_writer, proces " +
                   std::to_string(first.pid()) + ").\rJeg venter.");
 
     first.writeLine("go");
@@ -121,7 +122,7 @@ TEST(TwoWriterProcesses, EachWaitsForTheOtherAndEverySaveReportedDoneIsInTheWhol
     // independent reader.
     EXPECT_EQ(fileProblems(bytes), "");
     std::unique_ptr<BlockFile> file;
-    ASSERT_TRUE(posixFileSystem().open(database, OpenMode::ReadOnly, file).ok());
+    ASSERT_TRUE(posixFileSystem().open(databaseName, OpenMode::ReadOnly, file).ok());
     RecordBlock bounds = decodeFile(bytes).front();
     bool whole = false;
     std::vector<std::int32_t> counts;
@@ -139,8 +140,9 @@ TEST(TwoWriterProcesses, EachWaitsForTheOtherAndEverySaveReportedDoneIsInTheWhol
 // nine backup generations is touched.
 TEST(TwoWriterProcesses, AFileRenamedOverThePathStaysWithTheWriterThatHoldsItAndNoReportedSaveIsLost) {
     TempFolder folder;
-    const std::string database = (folder / "12345678.vdb").string();
-    const std::string keptCopy = (folder / "12345678.vdk").string();
+    const std::filesystem::path database = folder / "12345678.vdb";
+    const std::string databaseName = programPath(database);  // as the store names it
+    const std::filesystem::path keptCopy = folder / "12345678.vdk";
     writeFile(database, StoreFileBuilder(1).bytes());
     std::vector<std::string> generations;
     for (int k = 1; k <= 9; ++k) {
@@ -166,11 +168,11 @@ TEST(TwoWriterProcesses, AFileRenamedOverThePathStaysWithTheWriterThatHoldsItAnd
     const std::string holder = "(store_writer, proces " + std::to_string(second.pid()) + ")";
     EXPECT_EQ(first.linesStartingWith("BOX "),
               (std::vector<std::string>{
-                  "Databasen " + database + " er blevet erstattet af en anden fil, mens programmet havde den \xE5" "ben.\r"
-                  "Databasen " + database + " er i brug af et andet program " + holder + ".\rJeg l\xE6gger ikke min fil "
+                  "Databasen " + databaseName + " er blevet erstattet af en anden fil, mens programmet havde den \xE5" "ben.\r"
+                  "Databasen " + databaseName + " er i brug af et andet program " + holder + ".\rJeg l\xE6gger ikke min fil "
                   "tilbage over den, og intet mere kan gemmes her. Alt, hvad der var gemt i min fil, er gemt som " +
-                  keptCopy + ".",
-                  "Jeg kan ikke gemme i " + database + ": filen er i brug af et andet program " + holder +
+                  programPath(keptCopy) + ".",
+                  "Jeg kan ikke gemme i " + databaseName + ": filen er i brug af et andet program " + holder +
                       ".\rPosten er ikke gemt."}));
 
     second.writeLine("go");
@@ -204,16 +206,17 @@ TEST(TwoWriterProcesses, AFileRenamedOverThePathStaysWithTheWriterThatHoldsItAnd
 // A writer that dies with the file open lets it go: the next writer opens it at once.
 TEST(TwoWriterProcesses, AWriterKilledWithTheFileOpenLetsItGo) {
     TempFolder folder;
-    const std::string database = (folder / "12345678.vdb").string();
+    const std::filesystem::path database = folder / "12345678.vdb";
+    const std::string databaseName = programPath(database);  // as the store names it
     writeFile(database, StoreFileBuilder(1).bytes());
     {
         WriterProcess killed(writerArguments(folder, "A", true));
         ASSERT_TRUE(readUntil({&killed}, [&] { return killed.said("HOLDING"); }));
         std::unique_ptr<BlockFile> file;
-        EXPECT_EQ(posixFileSystem().open(database, OpenMode::ReadWrite, file).ioStatus(), kFileInUseStatus);
+        EXPECT_EQ(posixFileSystem().open(databaseName, OpenMode::ReadWrite, file).ioStatus(), kFileInUseStatus);
     }  // SIGKILL
     std::unique_ptr<BlockFile> file;
-    EXPECT_TRUE(posixFileSystem().open(database, OpenMode::ReadWrite, file).ok());
+    EXPECT_TRUE(posixFileSystem().open(databaseName, OpenMode::ReadWrite, file).ok());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 
 #include "core/installed_state.h"
 #include "core/message_boxes.h"
+#include "core/system_path.h"
 #include "core/text.h"
 #include "store/base_io.h"
 #include "store/block_file.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
 
     test::TestHost host;
     host.formDefinition = test::plainForm(1, 2);
-    host.data = std::string(argv[1]) + "/";
+    host.data = pathFromSystem(argv[1]) + "/";
     StoreState store;
     store.host = &host;
     install<StoreState>(&store);

@@ -149,7 +149,7 @@ TEST_F(WriterLock, ACrashLetsEveryHoldGo) {
 // On disk: flock on the open file.
 class WriterLockOnDisk : public ::testing::Test {
 protected:
-    WriterLockOnDisk() { test::writeFile(path, StoreFileBuilder(1).bytes()); }
+    WriterLockOnDisk() { test::writeFile(file, StoreFileBuilder(1).bytes()); }
     std::unique_ptr<BlockFile> opened(OpenMode mode, int& status) {
         std::unique_ptr<BlockFile> file;
         status = posixFileSystem().open(path, mode, file).ioStatus();
@@ -157,11 +157,13 @@ protected:
     }
 
     test::TempFolder folder;
-    const std::string path = (folder / "12345678.vdb").string();
+    // The database as the test's own file calls name it, and as the program does.
+    const std::filesystem::path file = folder / "12345678.vdb";
+    const std::string path = test::programPath(file);
 };
 
 TEST_F(WriterLockOnDisk, AFileHeldForWritingRefusesEveryOtherWriterButNoReader) {
-    const std::string before = test::readFile(path);
+    const std::string before = test::readFile(file);
     int status = 0;
     std::unique_ptr<BlockFile> holder = opened(OpenMode::ReadWrite, status);
     ASSERT_EQ(status, 0);
@@ -171,20 +173,20 @@ TEST_F(WriterLockOnDisk, AFileHeldForWritingRefusesEveryOtherWriterButNoReader) 
     EXPECT_EQ(status, kFileInUseStatus);
     EXPECT_EQ(opened(OpenMode::Replace, status), nullptr);
     EXPECT_EQ(status, kFileInUseStatus);
-    EXPECT_EQ(test::readFile(path), before);  // the refused replacement emptied nothing
+    EXPECT_EQ(test::readFile(file), before);  // the refused replacement emptied nothing
     EXPECT_NE(opened(OpenMode::ReadOnly, status), nullptr);
 
     ASSERT_TRUE(holder->close().ok());
     EXPECT_EQ(posixFileSystem().writerOf(path), "");
     EXPECT_NE(opened(OpenMode::Replace, status), nullptr);
-    EXPECT_EQ(test::readFile(path), "");
+    EXPECT_EQ(test::readFile(file), "");
 }
 
 TEST_F(WriterLockOnDisk, TheHoldGoesWithTheFileThroughARename) {
-    const std::string newVersion = (folder / "12345678.vd$").string();
+    const std::filesystem::path newVersion = folder / "12345678.vd$";
     std::unique_ptr<BlockFile> holder;
-    ASSERT_TRUE(posixFileSystem().open(newVersion, OpenMode::Replace, holder).ok());
-    std::filesystem::rename(newVersion, path);
+    ASSERT_TRUE(posixFileSystem().open(test::programPath(newVersion), OpenMode::Replace, holder).ok());
+    std::filesystem::rename(newVersion, file);
     int status = 0;
     EXPECT_EQ(opened(OpenMode::ReadWrite, status), nullptr);
     EXPECT_EQ(status, kFileInUseStatus);

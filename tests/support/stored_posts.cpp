@@ -7,13 +7,14 @@
 #include "store/block_format.h"
 #include "store/block_io.h"
 #include "store/data_check.h"
+#include "support/temp_folder.h"
 
 namespace vurn::test {
 
 std::vector<StoredPost> storedPosts(const std::filesystem::path& fileName, int part) {
     std::vector<StoredPost> records;
     std::unique_ptr<BlockFile> file;
-    if (!posixFileSystem().open(fileName.string(), OpenMode::ReadOnly, file).ok()) return records;
+    if (!posixFileSystem().open(programPath(fileName), OpenMode::ReadOnly, file).ok()) return records;
     auto block = [&file](std::int32_t n, RecordBlock& into) {
         BlockBytes bytes;
         if (!file->readBlock(n, bytes).ok()) return false;
@@ -55,7 +56,7 @@ std::vector<std::string> storedColumn(const std::filesystem::path& file, int par
 
 bool wholeFileIsSound(const std::filesystem::path& file, const FormDefinition& form) {
     std::unique_ptr<BlockFile> opened;
-    if (!posixFileSystem().open(file.string(), OpenMode::ReadOnly, opened).ok()) return false;
+    if (!posixFileSystem().open(programPath(file), OpenMode::ReadOnly, opened).ok()) return false;
     BlockBytes bytes;
     if (!opened->readBlock(1, bytes).ok()) return false;
     const RecordBlock header = decodeBlock(bytes);
