@@ -45,7 +45,7 @@ void clickRow(QWidget* dialog, int row, bool twice = false) {
 class BackupWindow : public ::testing::Test {
 protected:
     BackupWindow() {
-        host.data = folder.path().string() + "/";
+        host.data = test::programPath(folder.path()) + "/";
         host.formDefinition = test::plainForm(2, 3);
         store.host = &host;
         store.log = &log;
@@ -65,7 +65,11 @@ protected:
         install<StoreState>(previousStore_);
     }
 
+    // Copy `copy` as the program names it (0: the database itself), and the same file on disk.
     std::string file(int copy) const { return backupCopyName(host.data, "12345678", copy); }
+    std::filesystem::path fileOnDisk(int copy) const {
+        return folder / std::filesystem::path(file(copy)).filename();
+    }
     // A database whose part 1 holds the posts named, written `minutes` after 3 October 2013 14:05.
     void put(int copy, const std::vector<std::string>& names, int minutes) const {
         test::StoreFileBuilder f(2);
@@ -76,16 +80,16 @@ protected:
             texts.push_back(postText({names[k], "", ""}));
         }
         f.list(1, blocks, texts);
-        test::writeFile(file(copy), f.bytes());
-        std::filesystem::last_write_time(file(copy),
+        test::writeFile(fileOnDisk(copy), f.bytes());
+        std::filesystem::last_write_time(fileOnDisk(copy),
                                          std::chrono::file_clock::from_sys(kOctober3 + std::chrono::minutes(minutes)));
     }
     // The database .vdb and the copies .vd1 .. as the names of their posts.
     std::vector<std::vector<std::string>> versions() const {
         std::vector<std::vector<std::string>> out;
-        for (int copy = 0; copy <= kBackupCopies && std::filesystem::exists(file(copy)); ++copy) {
+        for (int copy = 0; copy <= kBackupCopies && std::filesystem::exists(fileOnDisk(copy)); ++copy) {
             out.emplace_back();
-            for (const std::string& text : test::partTexts(test::readFile(file(copy)), 1)) {
+            for (const std::string& text : test::partTexts(test::readFile(fileOnDisk(copy)), 1)) {
                 out.back().push_back(text.substr(0, text.find('\0')));
             }
         }
@@ -200,7 +204,7 @@ TEST_F(BackupWindow, TheOpenDatabaseIsClosedAndARestoredCopyWithDamageIsRepaired
     test::StoreFileBuilder damaged(2);
     damaged.list(1, {4, 5}, {postText({"A", "", ""}), postText({"B", "", ""})});
     damaged.block(5).next() = 2;
-    test::writeFile(file(1), damaged.bytes());
+    test::writeFile(fileOnDisk(1), damaged.bytes());
     ASSERT_TRUE(openBase(store, 3, host.transcription, false, "O"));
 
     answerNextModal([](QWidget* w) {
@@ -214,7 +218,7 @@ TEST_F(BackupWindow, TheOpenDatabaseIsClosedAndARestoredCopyWithDamageIsRepaired
                                                        "DataCheck - gennemf\xF8rt med rettelser"}));
     EXPECT_EQ(status.shown.back(), "Databasen 12345678 er repareret");
     EXPECT_EQ(versions().front(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(test::fileProblems(test::readFile(file(0))), "");
+    EXPECT_EQ(test::fileProblems(test::readFile(fileOnDisk(0))), "");
 }
 
 TEST_F(BackupWindow, WithoutADatabaseTheListHoldsItsHeadingAlone) {

@@ -347,16 +347,17 @@ TEST(READ_DEFS, MissingUnreadableAndReadFiles) {
     test::TempFolder folder;
     auto definition = std::make_unique<FormDefinition>();
     ScriptedPrompter boxes;
-    const std::string missing = (folder / "VURN_cenAdef.csv").string();
+    const std::filesystem::path definitionPath = folder / "VURN_cenAdef.csv";
+    const std::string missing = test::programPath(definitionPath);
     EXPECT_FALSE(READ_DEFS(1, missing, "/opt/vurn/", "VURN_cenA", *definition));
     EXPECT_EQ(boxes.texts().back(),
               "Jeg kan ikke finde definitionsfilen: " + missing + "\rPath: \"/opt/vurn/\" - type: \"VURN_cenA\"");
 
-    test::writeFile(missing, definitionFile(kSpecialGroups));
+    test::writeFile(definitionPath, definitionFile(kSpecialGroups));
     EXPECT_TRUE(READ_DEFS(1, missing, "/opt/vurn/", "VURN_cenA", *definition));
     EXPECT_EQ(definition->groupCount, 2);
 
-    const std::string folderPath = folder.path().string();
+    const std::string folderPath = test::programPath(folder.path());
     EXPECT_FALSE(READ_DEFS(1, folderPath, "/opt/vurn/", "VURN_cenA", *definition));
     EXPECT_EQ(boxes.texts().back(), "File 1 - IOSTAT error #21 in Read_Defs");  // EISDIR
 }

@@ -278,13 +278,13 @@ TEST(LOAD_HELP, FindsTheFileBesideTheProgramAndReportsAMissingOne) {
     auto store = std::make_unique<HelpStore>();
     ScriptedPrompter boxes;
     test::writeFile(folder / "VURN_cenAhlp.csv", helpFile({"Generelt;1;a;beside the program"}));
-    EXPECT_TRUE(LOAD_HELP(folder.path().string() + "/", "VURN_cenA", *definition, *store));
-    EXPECT_EQ(store->HelpPath, (folder / "VURN_cenAhlp.csv").string());
+    EXPECT_TRUE(LOAD_HELP(test::programPath(folder.path()) + "/", "VURN_cenA", *definition, *store));
+    EXPECT_EQ(store->HelpPath, test::programPath(folder / "VURN_cenAhlp.csv"));
     EXPECT_EQ(trimRight(store->entry(1, 0).text), "beside the program");
 
-    EXPECT_FALSE(LOAD_HELP(folder.path().string(), "VURN_ingen", *definition, *store));
+    EXPECT_FALSE(LOAD_HELP(test::programPath(folder.path()), "VURN_ingen", *definition, *store));
     EXPECT_EQ(boxes.texts().back(), "Jeg kan ikke finde Hj\xE6lpefilen: " + store->HelpPath);
-    EXPECT_EQ(store->HelpPath, (std::filesystem::current_path() / "VURN_ingenhlp.csv").string());
+    EXPECT_EQ(store->HelpPath, test::programPath(std::filesystem::current_path() / "VURN_ingenhlp.csv"));
 }
 
 }  // namespace

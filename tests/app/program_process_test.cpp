@@ -57,15 +57,15 @@ private:
 };
 
 // True while a running copy holds the log of the folder.
-bool logIsHeld(const std::string& logPath) {
+bool logIsHeld(const std::filesystem::path& logPath) {
     LogFile probe;
-    return !probe.open(logPath);
+    return !probe.open(test::programPath(logPath));
 }
 
 TEST(ProgramProcess, OneCopyPerFolderAndAKilledCopyDoesNotBlockTheNext) {
     TempFolder folder;
     TempFolder configHome;
-    const std::string logPath = folder.path().string() + "/VURN_cenA.log";
+    const std::filesystem::path logPath = folder / "VURN_cenA.log";
 
     ProgramCopy first(folder, configHome);
     ASSERT_TRUE(waitUntil([&] { return test::readFile(logPath).find("\r\n") != std::string::npos; }, kStartTimeoutMs));
@@ -77,7 +77,7 @@ TEST(ProgramProcess, OneCopyPerFolderAndAKilledCopyDoesNotBlockTheNext) {
     ASSERT_TRUE(second.finish());
     EXPECT_NE(second.exitCode(), 0);
     const std::string refused = second.errorOutput();
-    EXPECT_NE(refused.find("Advarsel: Programmet k\xC3\xB8rer allerede- eller logfilen " + logPath +
+    EXPECT_NE(refused.find("Advarsel: Programmet k\xC3\xB8rer allerede- eller logfilen " + logPath.string() +
                            " er skrivebeskyttet"),
               std::string::npos)
         << refused;
@@ -104,7 +104,7 @@ TEST(ProgramProcess, AnEditionIsTheProgramUnderAnotherName) {
     TempFolder configHome;
     // VURN_reg is a link to the program beside it, with its own definition and help files there.
     ProgramCopy reg(folder, configHome, QStringLiteral(VURN_PROGRAM_FOLDER "/VURN_reg"));
-    const std::string logPath = folder.path().string() + "/VURN_reg.log";
+    const std::filesystem::path logPath = folder / "VURN_reg.log";
     EXPECT_TRUE(waitUntil([&] { return test::readFile(logPath).rfind("VURN_reg - logfil ", 0) == 0; }, kStartTimeoutMs));
     EXPECT_TRUE(logIsHeld(logPath));
     EXPECT_TRUE(reg.running());
@@ -131,7 +131,8 @@ TEST(ProgramProcess, EveryEditionStartsOnItsOwnFiles) {
         EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(projectBase) || copy.ended(); }, kStartTimeoutMs));
         EXPECT_TRUE(copy.running());
         EXPECT_TRUE(std::filesystem::exists(projectBase));
-        EXPECT_EQ(test::readFile(folder.path().string() + "/" + c.program + ".log").rfind(std::string(c.program) + " - logfil ", 0), 0u);
+        const std::string log = test::readFile(folder / (std::string(c.program) + ".log"));
+        EXPECT_EQ(log.rfind(std::string(c.program) + " - logfil ", 0), 0u);
         copy.killHard();
         const std::string errors = copy.errorOutput();
         EXPECT_EQ(errors.find("Advarsel"), std::string::npos) << errors;

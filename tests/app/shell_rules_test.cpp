@@ -66,7 +66,7 @@ TEST(LogHeader, NamesTheProgramAndTheStartDate) {
 TEST(LogFile, WritesLinesWithCrLf) {
     TempFolder folder;
     LogFile log;
-    ASSERT_TRUE(log.open(folder / "VURN_cenA.log"));
+    ASSERT_TRUE(log.open(test::programPath(folder / "VURN_cenA.log")));
     log.writeLine("VURN_cenA - logfil");
     log.writeLine("Huskeliste nr.  1");
     log.close();
@@ -77,41 +77,41 @@ TEST(LogFile, IsReplacedAtEveryStart) {
     TempFolder folder;
     test::writeFile(folder / "VURN_cenA.log", "the last run's log\r\n");
     LogFile log;
-    ASSERT_TRUE(log.open(folder / "VURN_cenA.log"));
+    ASSERT_TRUE(log.open(test::programPath(folder / "VURN_cenA.log")));
     log.writeLine("new");
     EXPECT_EQ(test::readFile(folder / "VURN_cenA.log"), "new\r\n");
 }
 
 TEST(LogFile, HeldByOneCopyOnlyAndLeftUntouchedForTheOther) {
     TempFolder folder;
-    const std::string path = folder / "VURN_cenA.log";
+    const std::filesystem::path path = folder / "VURN_cenA.log";
     LogFile first;
-    ASSERT_TRUE(first.open(path));
+    ASSERT_TRUE(first.open(test::programPath(path)));
     first.writeLine("first copy");
     LogFile second;
-    EXPECT_FALSE(second.open(path));
+    EXPECT_FALSE(second.open(test::programPath(path)));
     EXPECT_FALSE(second.isOpen());
     second.writeLine("second copy");
     EXPECT_EQ(test::readFile(path), "first copy\r\n");
     first.close();
-    EXPECT_TRUE(second.open(path));
+    EXPECT_TRUE(second.open(test::programPath(path)));
 }
 
 TEST(LogFile, ReadOnlyFileIsRefused) {
     if (geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
     TempFolder folder;
-    const std::string path = folder / "VURN_cenA.log";
+    const std::filesystem::path path = folder / "VURN_cenA.log";
     test::writeFile(path, "kept\r\n");
     chmod(path.c_str(), 0444);
     LogFile log;
-    EXPECT_FALSE(log.open(path));
+    EXPECT_FALSE(log.open(test::programPath(path)));
     EXPECT_EQ(test::readFile(path), "kept\r\n");
 }
 
 TEST(LogFile, RefusedWhenItsFolderIsGone) {
     TempFolder folder;
     LogFile log;
-    EXPECT_FALSE(log.open(folder / "gone" / "VURN_cenA.log"));
+    EXPECT_FALSE(log.open(test::programPath(folder / "gone" / "VURN_cenA.log")));
 }
 
 TEST(RememberLists, OnlyListsWithAFirstEntryUpToTheFirstBlank) {
@@ -127,13 +127,14 @@ TEST(RememberLists, OnlyListsWithAFirstEntryUpToTheFirstBlank) {
     EXPECT_EQ(rememberListLines(lists), expected);
 }
 
-// A program folder with a definition beside the program and a start folder.
+// A program folder with a definition beside the program and a start folder; start() and
+// program() spell them as the programs do.
 struct ProgramSetup {
     TempFolder programFolder;
     TempFolder startFolder;
     test::WorkingFolder startedIn{startFolder.path()};
-    std::string start() const { return startFolder.path().string() + "/"; }
-    std::string program(const std::string& name) const { return (programFolder / name).string(); }
+    std::string start() const { return test::programPath(startFolder.path()) + "/"; }
+    std::string program(const std::string& name) const { return test::programPath(programFolder / name); }
 };
 
 const char* const kSmallDefinition =
@@ -157,7 +158,7 @@ TEST(LoadDefs, ReadsTheDefinitionBesideTheProgramAndWritesTheLogInTheStartFolder
     ASSERT_TRUE(loadDefinitions(installation.program("VURN_cenA"), {2025, 5, 5}, identity, log,
                                 *definition));
     EXPECT_TRUE(boxes.texts().empty());
-    EXPECT_EQ(identity.ProgramFolder, installation.programFolder.path().string() + "/");
+    EXPECT_EQ(identity.ProgramFolder, test::programPath(installation.programFolder.path()) + "/");
     EXPECT_EQ(identity.ProgramName, "VURN_cenA");
     EXPECT_EQ(identity.EditionCode, "cenA_ ");
     EXPECT_EQ(identity.CurrentYear, 2025);
@@ -165,7 +166,7 @@ TEST(LoadDefs, ReadsTheDefinitionBesideTheProgramAndWritesTheLogInTheStartFolder
     EXPECT_EQ(identity.DefinitionPath, installation.program("VURN_cenAdef.csv"));
     EXPECT_EQ(definition->groupCount, 2);
     log.close();
-    EXPECT_EQ(test::readFile(identity.LogPath), "VURN_cenA - logfil  5 maj 2025     \r\n");
+    EXPECT_EQ(test::readFile(installation.startFolder / "VURN_cenA.log"), "VURN_cenA - logfil  5 maj 2025     \r\n");
 }
 
 TEST(LoadDefs, ASecondCopyIsToldAndLeavesTheFirstCopysLogAlone) {
@@ -185,7 +186,8 @@ TEST(LoadDefs, ASecondCopyIsToldAndLeavesTheFirstCopysLogAlone) {
                                  secondLog, *definition));
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Programmet k\xF8rer allerede- eller logfilen " +
                                                       installation.start() + "VURN_cenA.log er skrivebeskyttet"});
-    EXPECT_EQ(test::readFile(first.LogPath), "VURN_cenA - logfil  5 maj 2025     \r\nwork of the first copy\r\n");
+    EXPECT_EQ(test::readFile(installation.startFolder / "VURN_cenA.log"),
+              "VURN_cenA - logfil  5 maj 2025     \r\nwork of the first copy\r\n");
 }
 
 TEST(LoadDefs, AMissingDefinitionIsReportedWithTheStartFolderPath) {

@@ -111,7 +111,7 @@ protected:
 
     bool start(const std::string& name) {
         run = std::make_unique<ProgramRun>(StartRequest{
-            (programFolder / name).string(), 1, [this](const std::string& text) { failureBoxes.push_back(text); }});
+            test::programPath(programFolder / name), 1, [this](const std::string& text) { failureBoxes.push_back(text); }});
         return run->start();
     }
 
@@ -119,7 +119,7 @@ protected:
     bool showStartPage() {
         installEdition("VURN_cenA");
         run = std::make_unique<ProgramRun>(StartRequest{
-            (programFolder / "VURN_cenA").string(), 1, [this](const std::string& text) { failureBoxes.push_back(text); }});
+            test::programPath(programFolder / "VURN_cenA"), 1, [this](const std::string& text) { failureBoxes.push_back(text); }});
         return run->showStartPage();
     }
 
@@ -131,10 +131,12 @@ protected:
     }
 
     ShellState& shell() { return installed<ShellState>(); }
-    std::string start() const { return startFolder.path().string() + "/"; }
-    std::string settingsFile(const std::string& name) const {
-        return configFolder.path().string() + "/PEXA/" + name + ".ini";
+    // The start folder as the program spells it, and the edition's settings file on disk.
+    std::string start() const { return test::programPath(startFolder.path()) + "/"; }
+    std::filesystem::path settingsFile(const std::string& name) const {
+        return configFolder / "PEXA" / (name + ".ini");
     }
+    std::filesystem::path logFile(const std::string& name) const { return startFolder / (name + ".log"); }
 
     TempFolder programFolder;
     TempFolder startFolder;
@@ -175,10 +177,10 @@ TEST_F(ShellTest, EachEditionStartsUnderItsOwnNameWithItsOwnFiles) {
         EXPECT_EQ(identity.EditionDigits, c.digits);
         EXPECT_EQ(identity.StartFolder, start());
         EXPECT_EQ(identity.LogPath, start() + c.name + ".log");
-        EXPECT_EQ(identity.DefinitionPath, (programFolder / (std::string(c.name) + "def.csv")).string());
-        EXPECT_EQ(shell().help.HelpPath, (programFolder / (std::string(c.name) + "hlp.csv")).string());
-        EXPECT_EQ(test::readFile(identity.LogPath).rfind(std::string(c.name) + " - logfil ", 0), 0u);
-        EXPECT_EQ(settingsFilePath(registryKey(c.name)), settingsFile(c.name));
+        EXPECT_EQ(identity.DefinitionPath, test::programPath(programFolder / (std::string(c.name) + "def.csv")));
+        EXPECT_EQ(shell().help.HelpPath, test::programPath(programFolder / (std::string(c.name) + "hlp.csv")));
+        EXPECT_EQ(test::readFile(logFile(c.name)).rfind(std::string(c.name) + " - logfil ", 0), 0u);
+        EXPECT_EQ(settingsFilePath(registryKey(c.name)), test::programPath(settingsFile(c.name)));
         const std::string caption = fromQString(dialogWidget(shell().dialogs.frame)->windowTitle());
         EXPECT_EQ(caption, std::string(trim(shell().definition.DefinitionTitle)) +
                                " - Version: 3.12 - 3. oktober 2013");
@@ -382,7 +384,6 @@ TEST_F(ShellTest, ClosingTheFrameBeforeTheRestOfTheStartTakesTheExitsRoad) {
     };
     installed<EntryState>().TranscriptionNumber = "00000042";
     installed<InputState>().RememberLists.at(3)[0] = fixedWidth("Ribe", 60);
-    const std::string logPath = shell().identity.LogPath;
     dialogWidget(shell().dialogs.frame)->close();
     EXPECT_EQ(shell().dialogs.frame.window, kNoWindow);  // DESTROY ran
     EXPECT_EQ(run->messageLoop(), 0);
@@ -391,7 +392,7 @@ TEST_F(ShellTest, ClosingTheFrameBeforeTheRestOfTheStartTakesTheExitsRoad) {
     run.reset();
     EXPECT_EQ(backups, std::vector<std::string>{start() + "|00000042"});
     EXPECT_TRUE(std::filesystem::exists(settingsFile("VURN_cenA")));
-    EXPECT_NE(test::readFile(logPath).find("\r\nHuskeliste nr.  3\r\nRibe\r\n"), std::string::npos);
+    EXPECT_NE(test::readFile(logFile("VURN_cenA")).find("\r\nHuskeliste nr.  3\r\nRibe\r\n"), std::string::npos);
     EXPECT_TRUE(failureBoxes.empty());
 }
 
@@ -451,7 +452,7 @@ TEST_F(ShellTest, TheDataPagesBuiltAfterTheFirstDrawingShowTheLabelsTheDocumenta
         installEdition("VURN_cenA");
         givePlaceLabelAlternatives(programFolder / "VURN_cenAdef.csv");
         run = std::make_unique<ProgramRun>(StartRequest{
-            (programFolder / "VURN_cenA").string(), 1, [this](const std::string& text) { failureBoxes.push_back(text); }});
+            test::programPath(programFolder / "VURN_cenA"), 1, [this](const std::string& text) { failureBoxes.push_back(text); }});
         ASSERT_TRUE(run->showStartPage());
         const FormWindows& windows = shell().formWindows;
         EXPECT_EQ(windows.label.at(kPlaceGroup).at(kPlaceField), kNoWindow);  // not built yet
@@ -659,9 +660,8 @@ TEST_F(ShellTest, TheRememberListsGoToTheLogAtTheEnd) {
     ASSERT_TRUE(start("VURN_cenA"));
     installed<InputState>().RememberLists.at(3)[0] = fixedWidth("Ribe", 60);
     installed<InputState>().RememberLists.at(3)[1] = fixedWidth("Kolding", 60);
-    const std::string logPath = shell().identity.LogPath;
     exitAndShutDown();
-    const std::string log = test::readFile(logPath);
+    const std::string log = test::readFile(logFile("VURN_cenA"));
     EXPECT_NE(log.find("\r\nHuskeliste nr.  3\r\nRibe\r\nKolding\r\n"), std::string::npos);
 }
 
@@ -684,7 +684,7 @@ TEST_F(ShellTest, DamagedSettingsGiveAVisibleFrameAndLogLines) {
     EXPECT_TRUE(screen.contains(dialogWidget(shell().dialogs.frame)->geometry().topLeft()));
     EXPECT_TRUE(isWindowVisible(shell().dialogs.frame.window));
     shell().log.close();
-    const std::string log = test::readFile(shell().identity.LogPath);
+    const std::string log = test::readFile(logFile("VURN_cenA"));
     for (const char* name : {"WinFontSize", "FontName", "FontSize", "Data_Path"}) {
         EXPECT_NE(log.find(std::string("Indstillingen ") + name + " = "), std::string::npos) << name;
     }
@@ -702,7 +702,7 @@ TEST_F(ShellTest, ASettingsFileWithoutAWindowIsReported) {
 }
 
 TEST_F(ShellTest, AMissingDefinitionEndsTheStartAndWritesNoSettings) {
-    EXPECT_EQ(WinMain({(programFolder / "VURN_cenA").string(), 1,
+    EXPECT_EQ(WinMain({test::programPath(programFolder / "VURN_cenA"), 1,
                        [this](const std::string& text) { failureBoxes.push_back(text); }}),
               1);
     ASSERT_EQ(boxes.texts().size(), 1u);

@@ -28,9 +28,9 @@ public:
         definition.SexWordsK = fixedWidth(" Ane", 100);
     }
     const FormDefinition& form() const override { return definition; }
-    std::string dataFolder() const override { return folder.path().string() + "/" + subfolder; }
+    std::string dataFolder() const override { return test::programPath(folder.path()) + "/" + subfolder; }
     std::string transcriptionNumber() const override { return transcription; }
-    std::string parishListPath() const override { return (folder / "sogne.csv").string(); }
+    std::string parishListPath() const override { return test::programPath(folder / "sogne.csv"); }
     bool transcriptionWritable(std::string_view, std::string_view) override { return writable; }
     ColumnWidthTable& columnWidths() override { return widths; }
     ColumnChoiceTable& columnChoice() override { return columns; }

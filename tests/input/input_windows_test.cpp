@@ -44,12 +44,12 @@ protected:
     }
 
     bool start() {
-        run = std::make_unique<ProgramRun>(StartRequest{(programFolder / "VURN_cenA").string(), 1, nullptr});
+        run = std::make_unique<ProgramRun>(StartRequest{test::programPath(programFolder / "VURN_cenA"), 1, nullptr});
         if (!run->start()) return false;
         boxes.clear();  // what the first start in an empty folder tells
-        entry().DataFolder = dataFolder.path().string() + "/";
+        entry().DataFolder = test::programPath(dataFolder.path()) + "/";
         entry().TranscriptionNumber = fixedWidth("K1234", 8);
-        entry().ParishListPath = fixedWidth(kDataDir + "/cenA_sogne.csv", 260);
+        entry().ParishListPath = fixedWidth(test::programPath(kDataDir + "/cenA_sogne.csv"), 260);
         return true;
     }
     // "Afslut programmet" on the start page, and the end of the run.
@@ -113,7 +113,7 @@ TEST_F(InputWindowsTest, ANamesFileThatCannotBeReadIsNeverWrittenOver) {
     std::filesystem::create_directory(namesFile());
     test::writeFile(namesFile() / "kept", "kept");
     LOAD_NAMESLIST();
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Navnefilen " + namesFile().string() +
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Navnefilen " + test::programPath(namesFile()) +
                                                       " kan ikke l\xE6ses.\nNavne og huskelister, der l\xE6res nu, "
                                                       "gemmes ikke, s\xE5 filen ikke overskrives."});
     EXPECT_TRUE(isBlank(input().NamesFileOwner));
@@ -129,7 +129,7 @@ TEST_F(InputWindowsTest, ADamagedNamesFileIsToldAndReadAsFarAsItCanBe) {
                                      fixedWidth("Ane", 30) + "K\r\n");
     LOAD_NAMESLIST();
     ASSERT_EQ(boxes.texts().size(), 1u);
-    EXPECT_EQ(boxes.texts()[0], "Navnefilen " + namesFile().string() +
+    EXPECT_EQ(boxes.texts()[0], "Navnefilen " + test::programPath(namesFile()) +
                                     " er beskadiget:\nlinie 2: linien er for lang; kun de f\xF8rste 1000 tegn er "
                                     "l\xE6st\nDet, der kunne l\xE6ses, er hentet.");
     EXPECT_EQ(sexOf("Ane"), 'K');
@@ -141,12 +141,12 @@ TEST_F(InputWindowsTest, ADamagedNamesFileIsToldAndReadAsFarAsItCanBe) {
 }
 
 TEST_F(InputWindowsTest, AFailedSaveIsToldAndKeepsTheChange) {
-    entry().DataFolder = (dataFolder / "missing").string() + "/";
+    entry().DataFolder = test::programPath(dataFolder / "missing") + "/";
     LOAD_NAMESLIST();
     SET_SEX("Jens", 'M');
     SAVE_NAMESLIST();
     ASSERT_EQ(boxes.texts().size(), 1u);
-    EXPECT_TRUE(startsWith(boxes.texts()[0], "Navnefilen " + (dataFolder / "missing" / "K1234.nam").string() +
+    EXPECT_TRUE(startsWith(boxes.texts()[0], "Navnefilen " + test::programPath(dataFolder / "missing" / "K1234.nam") +
                                                  " kunne ikke gemmes ("));
     EXPECT_TRUE(input().NamesChanged);
 }
@@ -233,10 +233,10 @@ TEST_F(InputWindowsTest, AMissingOrBrokenListIsToldOnceAndNothingFoundIsSilent) 
     EXPECT_FALSE(LOOKUPSOGN("xyzzy", 6, answers, true));
     EXPECT_TRUE(boxes.texts().empty());
 
-    const std::string list = (dataFolder / "cenA_sogne.csv").string();
-    entry().ParishListPath = fixedWidth(list, 260);
+    const std::filesystem::path list = dataFolder / "cenA_sogne.csv";
+    entry().ParishListPath = fixedWidth(test::programPath(list), 260);
     EXPECT_FALSE(LOOKUPSOGN("Ribe", 6, answers, true));
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Jeg kan ikke \xE5" "bne sognelisten: " + list});
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Jeg kan ikke \xE5" "bne sognelisten: " + test::programPath(list)});
 
     boxes.clear();
     test::writeFile(list, "Navn;Nummer\r\nRibe;19001\r\n");

@@ -338,7 +338,8 @@ NamesTables readFile(const std::filesystem::path& path) {
 
 TEST(NamesFileWriting, ACrashBeforeTheRenameLeavesTheOldFile) {
     test::TempFolder folder;
-    const std::string path = (folder / "K1234.nam").string();
+    const std::filesystem::path file = folder / "K1234.nam";
+    const std::string path = test::programPath(file);
     const NamesTables before = fullTables();
     NamesTables after = fullTables();
     after.learnedNames.push_back({fixedWidth("Jens", 30), 'M'});
@@ -346,12 +347,12 @@ TEST(NamesFileWriting, ACrashBeforeTheRenameLeavesTheOldFile) {
 
     // The new file is written in full, and the program dies before it takes the old one's place.
     ASSERT_TRUE(writeTemporaryFile(temporaryPathFor(path), namesFileText(smallForm(), after)).ok());
-    EXPECT_EQ(readFile(path).learnedNames, before.learnedNames);
+    EXPECT_EQ(readFile(file).learnedNames, before.learnedNames);
 
     // The next save writes over the stale temporary file and replaces the old one.
     ASSERT_TRUE(replaceFileContents(path, namesFileText(smallForm(), after)).ok());
-    EXPECT_EQ(readFile(path).learnedNames, after.learnedNames);
-    EXPECT_FALSE(std::filesystem::exists(temporaryPathFor(path)));
+    EXPECT_EQ(readFile(file).learnedNames, after.learnedNames);
+    EXPECT_FALSE(std::filesystem::exists(folder / "K1234.nam.tmp"));
 }
 
 }  // namespace

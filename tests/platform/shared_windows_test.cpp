@@ -109,20 +109,21 @@ TEST_F(FileDialogs, ALongPathComesBackWhole) {
     answerNextModal([&](QWidget* w) { test::chooseFile(w, QString::fromStdString(path)); });
     std::string name;
     FIND_FILEW(kNoWindow, name, "Udpeg en fil til import", "Datafil (xxxx.csv)|*.csv|Andre filer|*.*||");
-    EXPECT_EQ(name, path);
+    EXPECT_EQ(name, test::programPath(path));
 }
 
 TEST_F(FileDialogs, OnlyTheExtensionVariantAddsTheDefaultExtension) {
-    const QString typed = QString::fromStdString((folder.path() / "projekt").string());
+    const std::filesystem::path project = folder.path() / "projekt";
+    const QString typed = QString::fromStdString(project.string());
     std::string name;
     answerNextModal([&](QWidget* w) { test::chooseFile(w, typed); });
     SAVE_FILEW_EXT(kNoWindow, name, "Udpeg Datafolder ", "VURN_datafolder|*.vdb||", "vdb");
-    EXPECT_EQ(name, typed.toStdString() + ".vdb");
+    EXPECT_EQ(name, test::programPath(project) + ".vdb");
 
     name.clear();
     answerNextModal([&](QWidget* w) { test::chooseFile(w, typed); });
     SAVE_FILEW_O(kNoWindow, name, "Udpeg Datafolder ", "VURN_datafolder|*.vdb||");
-    EXPECT_EQ(name, typed.toStdString());
+    EXPECT_EQ(name, test::programPath(project));
 }
 
 TEST_F(FileDialogs, CancelGivesABlankNameEvenWhenOneWasProposed) {
@@ -156,7 +157,7 @@ TEST_F(FileDialogs, APathLongerThanTheCallersRoomIsReportedNotCut) {
     FIND_FILEW(kNoWindow, name, "Udpeg en fil til import", "Andre filer|*.*||", 30);
     EXPECT_TRUE(name.empty());
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_NE(boxes.shown()[0].text.find(path), std::string::npos);
+    EXPECT_NE(boxes.shown()[0].text.find(test::programPath(path)), std::string::npos);
 }
 
 // Where the last column of a tab-separated line ends, as the list draws it: each column at the

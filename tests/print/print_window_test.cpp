@@ -75,7 +75,7 @@ protected:
     void expectToldWhere(const std::filesystem::path& path) {
         const std::vector<std::string> texts = program.boxes.texts();
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.back(), "Udskriften er gemt som PDF-fil i " + path.string());
+        EXPECT_EQ(texts.back(), "Udskriften er gemt som PDF-fil i " + test::programPath(path));
     }
 
     // "Tabelvisning" of the current part, "Print" with the options as they are, and the PDF
@@ -238,7 +238,7 @@ protected:
         program.openForEntry();
         program.pressFrame(dlg101::Tilbage);
         program.exit();
-        ASSERT_TRUE(appendPersons((program.startFolderPath() / "K1801.vdb").string(), persons).ok());
+        ASSERT_TRUE(appendPersons(test::programPath(program.startFolderPath() / "K1801.vdb"), persons).ok());
         ASSERT_TRUE(program.start());
         program.openForEntry();
         program.selectTab(kPersonPart);
@@ -347,7 +347,7 @@ TEST_F(LongTablePrint, EscInTheProgressWindowStopsThePrintoutAndThePdfKeepsThePa
     ASSERT_TRUE(esc.pressed);
     EXPECT_EQ(esc.message, QStringLiteral("Side 5 er udskrevet"));
     EXPECT_EQ(progressLevels(), 0);
-    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Udskriften er afbrudt: 5 sider er gemt som PDF-fil i " + file.string()});
+    EXPECT_EQ(program.boxes.texts(), std::vector<std::string>{"Udskriften er afbrudt: 5 sider er gemt som PDF-fil i " + test::programPath(file)});
     const std::vector<QString> pages = pdfPages(file);
     ASSERT_EQ(pages.size(), 5u);
     QString all;
@@ -531,7 +531,7 @@ TEST_F(PrintWindows, AltUToAFileThatCannotBeWrittenSaysTheJobWasRefused) {
     QWidget* numberField = widgetOf(program.shell().formWindows.input.at(program.form().docGroup).at(1));
     ASSERT_NE(numberField, nullptr);
     QTest::keyClick(numberField, Qt::Key_U, Qt::AltModifier);
-    const std::string refused = "Udskriften blev afvist af PDF-filen " + file.string() +
+    const std::string refused = "Udskriften blev afvist af PDF-filen " + test::programPath(file) +
                                 " - intet er udskrevet. Pr\xF8v igen, eventuelt med en anden printer eller fil";
     ASSERT_TRUE(waitUntil([&] { return !program.boxes.texts().empty() && program.boxes.texts().back() == refused; }))
         << ::testing::PrintToString(program.boxes.texts());

@@ -53,7 +53,7 @@ void PrintTo(const EditionRoad& road, std::ostream* out) { *out << road.program;
 std::map<std::string, std::string> members(const std::filesystem::path& zip) {
     std::map<std::string, std::string> found;
     ZipPackage package;
-    EXPECT_TRUE(package.open(zip.string()).ok()) << zip;
+    EXPECT_TRUE(package.open(programPath(zip)).ok()) << zip;
     for (const ZipEntry& entry : package.entries()) {
         MemberBuffer member;
         EXPECT_TRUE(package.load(entry.name, member).ok()) << entry.name;

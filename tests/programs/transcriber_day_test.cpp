@@ -234,7 +234,7 @@ TEST_F(TranscriberDay, AReplaceAllOverAThousandRecordsIsNotCutShortByAClickOnAno
     ASSERT_TRUE(steps().documentTranscription({"k1801", "CEN-1801", "Ribe", "C 123", "AMB", ""})) << why();
     ASSERT_TRUE(steps().openForEntry(kCensus1801)) << why();  // the persons' part is made
     ASSERT_TRUE(steps().exitProgram()) << why();
-    ASSERT_TRUE(appendPersons(file("K1801.vdb").string(), kCount).ok());
+    ASSERT_TRUE(appendPersons(programPath(file("K1801.vdb")), kCount).ok());
 
     startProgram();
     ASSERT_TRUE(steps().openForEntry(kCensus1801, true)) << why();

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/definition/definition_reader.h"
+#include "core/cp1252.h"
 #include "dialogs/d101.h"
 #include "dialogs/d139.h"
 #include "dialogs/d142.h"
@@ -257,7 +258,7 @@ protected:
 
         const std::filesystem::path base = folderA_ / "K1845.vdb";
         EXPECT_EQ(storedColumn(base, kHouseholds, stored(kImage)),
-                  (Names{firstImage.toStdString(), secondImage.toStdString()}));
+                  (Names{utf8ToCp1252(firstImage.toStdString()), utf8ToCp1252(secondImage.toStdString())}));
         Names names;
         for (const Person& p : allPersons()) names.push_back(p.name.toStdString());
         EXPECT_EQ(storedColumn(base, kPersons, stored(kName)), names);
@@ -319,7 +320,7 @@ protected:
         const std::filesystem::path original = folderA_ / "K1845.vdb";
         const std::filesystem::path imported = folderB_ / "K1845.vdb";
         // The scans' references travel relative to the image root: "./ft1845/IMG0001.jpg [0,100]".
-        const std::string imageRoot = (folderA_.path() / "scans" / "data").string();
+        const std::string imageRoot = programPath(folderA_.path() / "scans" / "data");
         for (int part : {kHouseholds, kPersons}) {
             const std::vector<StoredPost> before = storedPosts(original, part);
             const std::vector<StoredPost> after = storedPosts(imported, part);
