@@ -13,6 +13,23 @@ function(vurn_pure_library name)
   set_property(GLOBAL APPEND PROPERTY VURN_PURE_TARGETS ${name})
 endfunction()
 
+# vurn_child_process_test(name SOURCES ... DEPS ... PROGRAM <helper> PROGRAM_SOURCES ...
+#                         PROGRAM_DEPS ... DEFINE <macro>): a Qt-free test that starts a helper
+# program of its own as a child process, built with it; the test finds the helper at the path
+# the compile definition <macro> holds.
+#   vurn_child_process_test(store_process_test SOURCES store_process_test.cpp DEPS vurn_store
+#     PROGRAM store_writer PROGRAM_SOURCES store_writer.cpp PROGRAM_DEPS vurn_store
+#     DEFINE STORE_WRITER_PROGRAM)
+function(vurn_child_process_test name)
+  cmake_parse_arguments(ARG "" "PROGRAM;DEFINE" "SOURCES;DEPS;PROGRAM_SOURCES;PROGRAM_DEPS" ${ARGN})
+  add_executable(${ARG_PROGRAM} ${ARG_PROGRAM_SOURCES})
+  target_link_libraries(${ARG_PROGRAM} PRIVATE ${ARG_PROGRAM_DEPS})
+  set_property(GLOBAL APPEND PROPERTY VURN_PURE_TARGETS ${ARG_PROGRAM})
+  vurn_pure_test(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  add_dependencies(${name} ${ARG_PROGRAM})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINE}="$<TARGET_FILE:${ARG_PROGRAM}>")
+endfunction()
+
 # vurn_qt_library(name SOURCES ... [DEPS ...]): a window layer over Qt Widgets (skipped when
 # VURN_WITH_QT is off). .ui files among the sources are compiled by uic.
 function(vurn_qt_library name)
